@@ -1,0 +1,12 @@
+# Cortex-R52 firmware compile check: the same sources, the real 32-bit ABI, newlib.
+set(CMAKE_SYSTEM_NAME Generic)
+set(CMAKE_SYSTEM_PROCESSOR arm)
+set(CMAKE_C_COMPILER arm-none-eabi-gcc)
+set(CMAKE_CXX_COMPILER arm-none-eabi-g++)
+set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
+set(TALVERN_ARCH_FLAGS "-mcpu=cortex-r52 -mfloat-abi=hard -mfpu=neon-fp-armv8 -marm")
+set(CMAKE_C_FLAGS_INIT "${TALVERN_ARCH_FLAGS}")
+set(CMAKE_CXX_FLAGS_INIT "${TALVERN_ARCH_FLAGS}")
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -1,0 +1,5 @@
+/* Every shared header, compiled as C (host and target); layout checks live in the headers. */
+#include "result_codes.h"
+
+_Static_assert(RET_UNSUPPORTED_ID == 0xffff, "result codes");
+_Static_assert(sizeof(RESULT) == 4, "RESULT is a 32-bit int");
