@@ -40,25 +40,17 @@ void Brn_Assert(const char *file, int line);
 void Brn_AssertSetCallback(Brn_AssertCallback routine);
 
 /* Argument checks of driver calls; the return only matters once Brn_AssertWait is 0. */
-#define BRN_ASSERT_VOID(cond)                                       \
-    do {                                                            \
-        if (cond) {                                                 \
-            __atomic_store_n(&Brn_AssertStatus, 0, __ATOMIC_RELAXED); \
-        } else {                                                    \
-            Brn_Assert(__FILE__, __LINE__);                         \
-            return;                                                 \
-        }                                                           \
+#define BRN_ASSERT_CHECK_(cond, onFailure)                              \
+    do {                                                                \
+        if (cond) {                                                     \
+            __atomic_store_n(&Brn_AssertStatus, 0, __ATOMIC_RELAXED);   \
+        } else {                                                        \
+            Brn_Assert(__FILE__, __LINE__);                             \
+            onFailure;                                                  \
+        }                                                               \
     } while (0)
-
-#define BRN_ASSERT_NONVOID(cond)                                    \
-    do {                                                            \
-        if (cond) {                                                 \
-            __atomic_store_n(&Brn_AssertStatus, 0, __ATOMIC_RELAXED); \
-        } else {                                                    \
-            Brn_Assert(__FILE__, __LINE__);                         \
-            return 0;                                               \
-        }                                                           \
-    } while (0)
+#define BRN_ASSERT_VOID(cond) BRN_ASSERT_CHECK_(cond, return)
+#define BRN_ASSERT_NONVOID(cond) BRN_ASSERT_CHECK_(cond, return 0)
 
 #ifdef __cplusplus
 }
