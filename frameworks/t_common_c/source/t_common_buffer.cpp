@@ -1,0 +1,217 @@
+// Byte buffer: creation, copies, and whole or partial file loads and saves.
+#include "t_common_buffer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "t_common_filesystem.h"
+#include "t_common_handle.h"
+
+namespace {
+
+// Writes all n bytes at off, taking up short writes and interrupted calls.
+bool writeAll(int fd, const unsigned char* pData, size_t n, off_t off) {
+  while (n > 0) {
+    ssize_t written = pwrite(fd, pData, n, off);
+    if (written < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return false;
+    }
+    if (written == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    pData += written;
+    n -= static_cast<size_t>(written);
+    off += written;
+  }
+  return true;
+}
+
+// A new, exclusive file beside pPath: "DIR/.NAME.PID.N" (the name cut so that it stays a valid
+// file name). Created with the mode an existing file at pPath has, else as fopen() would.
+int createBeside(const std::string& folder, const std::string& name, const char* pPath, std::string* pTemporary) {
+  static std::atomic<unsigned> counter{0};
+  struct stat status {};
+  bool isExisting = stat(pPath, &status) == 0 && S_ISREG(status.st_mode);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    *pTemporary = folder + "/." + name.substr(0, 200) + "." + std::to_string(getpid()) + "." +
+                  std::to_string(counter.fetch_add(1));
+    int fd = open(pTemporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      if (isExisting) {
+        fchmod(fd, status.st_mode & 07777);
+      }
+      return fd;
+    }
+    if (errno != EEXIST) {
+      return -1;
+    }
+  }
+  return -1;
+}
+
+RESULT save(const TCommonBuffer_t* pBuffer, const char* pFilename, size_t offset) {
+  if (offset > static_cast<size_t>(LLONG_MAX) - pBuffer->size) {
+    errno = EFBIG;
+    TCOMMON_TRACE_RESULT_ERRNO(RET_FAILURE);
+    return RET_FAILURE;
+  }
+  std::string folderCopy(pFilename);
+  std::string nameCopy(pFilename);
+  const std::string folder = TCommonLibgen_dirname(folderCopy.data());
+  const std::string name = TCommonLibgen_basename(nameCopy.data());
+  RESULT result = TCommonFilesystem_mkdirP(folder.c_str());
+  if (result != RET_SUCCESS) {
+    TCOMMON_TRACE_RESULT(result);
+    return result;
+  }
+  std::string temporary;
+  int fd = createBeside(folder, name, pFilename, &temporary);
+  if (fd < 0) {
+    TCOMMON_TRACE_RESULT_ERRNO(RET_FAILURE);
+    return RET_FAILURE;
+  }
+  // The bytes before offset read back as zeros, as in a file emptied and written at offset.
+  bool isWritten = ftruncate(fd, static_cast<off_t>(offset)) == 0 &&
+                   writeAll(fd, pBuffer->pBegin, pBuffer->size, static_cast<off_t>(offset)) && fsync(fd) == 0;
+  int error = errno;
+  if (close(fd) != 0 && isWritten) {
+    isWritten = false;
+    error = errno;
+  }
+  if (isWritten && rename(temporary.c_str(), pFilename) != 0) {
+    isWritten = false;
+    error = errno;
+  }
+  if (isWritten) {
+    return RET_SUCCESS;
+  }
+  unlink(temporary.c_str());
+  errno = error;
+  TCOMMON_TRACE_RESULT_ERRNO(RET_FAILURE);
+  return RET_FAILURE;
+}
+
+}  // namespace
+
+RESULT TCommonBuffer_create(TCommonBuffer_t** ppBuffer) {
+  if (ppBuffer == nullptr || *ppBuffer != nullptr) {
+    return RET_INVALID_PARM;
+  }
+  *ppBuffer = static_cast<TCommonBuffer_t*>(calloc(1, sizeof(TCommonBuffer_t)));
+  return *ppBuffer == nullptr ? RET_OUT_OF_MEMORY : RET_SUCCESS;
+}
+
+RESULT TCommonBuffer_delete(TCommonBuffer_t** ppBuffer) {
+  if (ppBuffer == nullptr) {
+    return RET_INVALID_PARM;
+  }
+  if (*ppBuffer != nullptr) {
+    TCommonBuffer_clear(*ppBuffer);
+    free(*ppBuffer);
+    *ppBuffer = nullptr;
+  }
+  return RET_SUCCESS;
+}
+
+RESULT TCommonBuffer_clear(TCommonBuffer_t* pBuffer) {
+  if (pBuffer == nullptr) {
+    return RET_INVALID_PARM;
+  }
+  if (pBuffer->isAllocated) {
+    free(pBuffer->pBegin);
+  }
+  *pBuffer = TCommonBuffer_t{};
+  return RET_SUCCESS;
+}
+
+RESULT TCommonBuffer_duplicate(const TCommonBuffer_t* pBuffer, TCommonBuffer_t** ppBuffer2) {
+  if (pBuffer == nullptr || ppBuffer2 == nullptr || *ppBuffer2 != nullptr ||
+      (pBuffer->pBegin == nullptr && pBuffer->size != 0)) {
+    return RET_INVALID_PARM;
+  }
+  RESULT result = TCommonBuffer_create(ppBuffer2);
+  if (result != RET_SUCCESS) {
+    TCOMMON_TRACE_RESULT(result);
+    return result;
+  }
+  TCommonBuffer_t* pCopy = *ppBuffer2;
+  // One zero byte more keeps a duplicated text terminated, like a loaded one.
+  pCopy->pBegin = pBuffer->size == SIZE_MAX ? nullptr : static_cast<unsigned char*>(calloc(pBuffer->size + 1, 1));
+  if (pCopy->pBegin == nullptr) {
+    TCOMMON_TRACE_RESULT(RET_OUT_OF_MEMORY);
+    return RET_OUT_OF_MEMORY;
+  }
+  if (pBuffer->size != 0) {
+    memcpy(pCopy->pBegin, pBuffer->pBegin, pBuffer->size);
+  }
+  pCopy->size = pBuffer->size;
+  pCopy->isAllocated = true;
+  return RET_SUCCESS;
+}
+
+RESULT TCommonBuffer_load2(const char* pFilename, size_t offset, size_t size, TCommonBuffer_t* pBuffer) {
+  if (pFilename == nullptr || pBuffer == nullptr) {
+    return RET_INVALID_PARM;
+  }
+  TCOMMON_TRACE_PLAIN(TCommonTracerLevel_Debug, "Buffer <<< %s, offset=%lu, size=%lu\n", pFilename,
+                      static_cast<unsigned long>(offset), static_cast<unsigned long>(size));
+  TCommonBuffer_clear(pBuffer);
+  FILE* pStream = basekit::openForReading(pFilename);
+  if (pStream == nullptr) {
+    return RET_FAILURE;
+  }
+  size_t length = 0;
+  if (!basekit::streamLength(pStream, &length)) {
+    TCOMMON_TRACE_RESULT_ERRNO(RET_FAILURE);
+    fclose(pStream);
+    return RET_FAILURE;
+  }
+  if (size != 0 && (offset > length || size > length - offset)) {
+    fclose(pStream);
+    return RET_OUT_OF_RANGE;
+  }
+  // Size 0 asks for the whole length, read from offset: only offset 0 can deliver it.
+  size_t wanted = size != 0 ? size : length;
+  auto* pData = wanted == SIZE_MAX ? nullptr : static_cast<unsigned char*>(calloc(wanted + 1, 1));
+  if (pData == nullptr) {
+    fclose(pStream);
+    return RET_OUT_OF_MEMORY;
+  }
+  pBuffer->pBegin = pData;
+  pBuffer->size = wanted;
+  pBuffer->isAllocated = true;
+  bool isRead = offset <= static_cast<size_t>(LLONG_MAX) && fseeko(pStream, static_cast<off_t>(offset), SEEK_SET) == 0 &&
+                fread(pData, 1, wanted, pStream) == wanted;
+  fclose(pStream);
+  if (!isRead) {
+    TCommonBuffer_clear(pBuffer);
+    return RET_FAILURE;
+  }
+  return RET_SUCCESS;
+}
+
+RESULT TCommonBuffer_save2(const TCommonBuffer_t* pBuffer, const char* pFilename, size_t offset) {
+  if (pBuffer == nullptr || pBuffer->pBegin == nullptr || pFilename == nullptr) {
+    return RET_INVALID_PARM;
+  }
+  TCOMMON_TRACE_PLAIN(TCommonTracerLevel_Debug, "Buffer >>> %s, offset=%lu\n", pFilename,
+                      static_cast<unsigned long>(offset));
+  try {
+    return save(pBuffer, pFilename, offset);
+  } catch (const std::bad_alloc&) {
+    TCOMMON_TRACE_RESULT(RET_OUT_OF_MEMORY);
+    return RET_OUT_OF_MEMORY;
+  }
+}
