@@ -1,4 +1,7 @@
 /* Every shared header, compiled as C (host and target); layout checks live in the headers. */
+#include "cam_device_types.h"
+#include "isi_sensor_types.h"
+#include "cam_device_api.h"
 #include "result_codes.h"
 
 _Static_assert(RET_UNSUPPORTED_ID == 0xffff, "result codes");

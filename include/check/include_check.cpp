@@ -1,4 +1,7 @@
 // Every shared header, compiled as C++.
+#include "cam_device_types.h"
+#include "isi_sensor_types.h"
+#include "cam_device_api.h"
 #include "result_codes.h"
 
 static_assert(RET_TIMEOUT == 16);
