@@ -1,4 +1,4 @@
-# Runs kbuild on a copy of a module's sources (cmake -P; see kbuild.cmake).
+# Runs kbuild on a copy of a module's sources (cmake -P; see kbuild_check.cmake).
 #   -DSOURCE_DIR=<module sources> -DBUILD_DIR=<copy> -DKERNEL_DIR=<kbuild tree> -DKCFLAGS=<flags>
 if(NOT KERNEL_DIR OR NOT EXISTS "${KERNEL_DIR}/Makefile")
   message(FATAL_ERROR "no kbuild tree found ('${KERNEL_DIR}'): install linux-headers-amd64")
