@@ -108,41 +108,19 @@ void finish(benchmark::State& state, size_t members) {
   state.counters["members"] = static_cast<double>(members);
 }
 
-// Reading: the model is freed outside the timing.
-void BM_ReadFile_cfgsect(benchmark::State& state) {
-  TInitializationReaderHandle_t hReader = 0;
-  TInitializationReader_open(&hReader);
-  size_t members = 0;
-  for (auto _ : state) {
-    auto* pQueue = new SectionQueue;
-    if (TInitializationReader_load(hReader, fixture().path.c_str(), pQueue->handle) != RET_SUCCESS) state.SkipWithError("load failed");
-    state.PauseTiming();
-    members = memberCount(pQueue->handle);
-    delete pQueue;
-    state.ResumeTiming();
-  }
-  TInitializationReader_close(&hReader);
-  finish(state, members);
-}
-
-void BM_ReadFile_inih(benchmark::State& state) {
-  size_t members = 0;
-  for (auto _ : state) {
-    members = 0;
-    if (ini_parse(fixture().path.c_str(), countMember, &members) != 0) state.SkipWithError("ini_parse failed");
-    benchmark::DoNotOptimize(members);
-  }
-  finish(state, members);
-}
-
-void BM_ParseText_cfgsect(benchmark::State& state) {
+// Reading with libcfgsect, from the file or from the text in memory; the model is freed
+// outside the timing.
+template <bool fromFile>
+void readCfgsect(benchmark::State& state) {
   TInitializationReaderHandle_t hReader = 0;
   TInitializationReader_open(&hReader);
   TCommonBuffer_t buffer = {reinterpret_cast<unsigned char*>(fixture().text.data()), 0, fixture().text.size(), nullptr, false};
   size_t members = 0;
   for (auto _ : state) {
     auto* pQueue = new SectionQueue;
-    if (TInitializationReader_parse(hReader, &buffer, pQueue->handle) != RET_SUCCESS) state.SkipWithError("parse failed");
+    const RESULT result = fromFile ? TInitializationReader_load(hReader, fixture().path.c_str(), pQueue->handle)
+                                   : TInitializationReader_parse(hReader, &buffer, pQueue->handle);
+    if (result != RET_SUCCESS) state.SkipWithError("reading failed");
     state.PauseTiming();
     members = memberCount(pQueue->handle);
     delete pQueue;
@@ -152,15 +130,23 @@ void BM_ParseText_cfgsect(benchmark::State& state) {
   finish(state, members);
 }
 
-void BM_ParseText_inih(benchmark::State& state) {
+template <bool fromFile>
+void readInih(benchmark::State& state) {
   size_t members = 0;
   for (auto _ : state) {
     members = 0;
-    if (ini_parse_string(fixture().text.c_str(), countMember, &members) != 0) state.SkipWithError("ini_parse_string failed");
+    const int result = fromFile ? ini_parse(fixture().path.c_str(), countMember, &members)
+                                : ini_parse_string(fixture().text.c_str(), countMember, &members);
+    if (result != 0) state.SkipWithError("reading failed");
     benchmark::DoNotOptimize(members);
   }
   finish(state, members);
 }
+
+void BM_ReadFile_cfgsect(benchmark::State& state) { readCfgsect<true>(state); }
+void BM_ReadFile_inih(benchmark::State& state) { readInih<true>(state); }
+void BM_ParseText_cfgsect(benchmark::State& state) { readCfgsect<false>(state); }
+void BM_ParseText_inih(benchmark::State& state) { readInih<false>(state); }
 
 // Writing the model that the reader made of the file.
 template <bool toFile>

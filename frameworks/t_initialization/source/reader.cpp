@@ -261,20 +261,9 @@ RESULT readSection(Context& c, TCommonDQueueHandle_t hQueueSection, std::size_t*
 
 }  // namespace
 
-RESULT TInitializationReader_open(TInitializationReaderHandle_t* pHandle) {
-  if (!pHandle || *pHandle) return RET_INVALID_PARM;
-  auto* pContext = static_cast<Context*>(std::calloc(1, sizeof(Context)));
-  if (!pContext) return RET_OUT_OF_MEMORY;
-  *pHandle = reinterpret_cast<TInitializationReaderHandle_t>(pContext);
-  return RET_SUCCESS;
-}
+RESULT TInitializationReader_open(TInitializationReaderHandle_t* pHandle) { return cfgsect::openContext<Context>(pHandle); }
 
-RESULT TInitializationReader_close(TInitializationReaderHandle_t* pHandle) {
-  if (!pHandle || !*pHandle) return RET_INVALID_PARM;
-  std::free(context(*pHandle));
-  *pHandle = 0;
-  return RET_SUCCESS;
-}
+RESULT TInitializationReader_close(TInitializationReaderHandle_t* pHandle) { return cfgsect::closeContext<Context>(pHandle); }
 
 RESULT TInitializationReader_load(TInitializationReaderHandle_t handle, const char* pFilename,
                                   TCommonDQueueHandle_t hQueueSection) {

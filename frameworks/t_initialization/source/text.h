@@ -1,9 +1,11 @@
-// Character classes and text copies shared by the reader and the writer: both must agree on
-// what a line, white space and a comment marker are, or written text would not read back.
+// What the reader and the writer share: the character classes (both must agree on what a line,
+// white space and a comment marker are, or written text would not read back), text copies and
+// the handle contexts.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -38,6 +40,24 @@ inline char* copyText(const char* pBegin, const char* pEnd) {
     p[length] = '\0';
   }
   return p;
+}
+
+// The reader's and the writer's handles: a zeroed context behind a pointer-sized integer.
+template <typename Context>
+RESULT openContext(std::uintptr_t* pHandle) {
+  if (!pHandle || *pHandle) return RET_INVALID_PARM;
+  void* pContext = std::calloc(1, sizeof(Context));
+  if (!pContext) return RET_OUT_OF_MEMORY;
+  *pHandle = reinterpret_cast<std::uintptr_t>(pContext);
+  return RET_SUCCESS;
+}
+
+template <typename Context>
+RESULT closeContext(std::uintptr_t* pHandle) {
+  if (!pHandle || !*pHandle) return RET_INVALID_PARM;
+  std::free(reinterpret_cast<Context*>(*pHandle));
+  *pHandle = 0;
+  return RET_SUCCESS;
 }
 
 // Delete handler of a queue of owned texts.

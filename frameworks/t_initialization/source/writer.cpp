@@ -177,20 +177,9 @@ class Pass {
 
 }  // namespace
 
-RESULT TInitializationWriter_open(TInitializationWriterHandle_t* pHandle) {
-  if (!pHandle || *pHandle) return RET_INVALID_PARM;
-  auto* pContext = static_cast<Context*>(std::calloc(1, sizeof(Context)));
-  if (!pContext) return RET_OUT_OF_MEMORY;
-  *pHandle = reinterpret_cast<TInitializationWriterHandle_t>(pContext);
-  return RET_SUCCESS;
-}
+RESULT TInitializationWriter_open(TInitializationWriterHandle_t* pHandle) { return cfgsect::openContext<Context>(pHandle); }
 
-RESULT TInitializationWriter_close(TInitializationWriterHandle_t* pHandle) {
-  if (!pHandle || !*pHandle) return RET_INVALID_PARM;
-  std::free(context(*pHandle));
-  *pHandle = 0;
-  return RET_SUCCESS;
-}
+RESULT TInitializationWriter_close(TInitializationWriterHandle_t* pHandle) { return cfgsect::closeContext<Context>(pHandle); }
 
 RESULT TInitializationWriter_serialize(TInitializationWriterHandle_t handle, TCommonDQueueHandle_t hQueueSection,
                                        TCommonBuffer_t* pBuffer) {

@@ -13,12 +13,22 @@ namespace {
 
 using namespace ini_test;
 
-std::string renderModel(const Model& model, RESULT expected = RET_SUCCESS) {
+std::string renderModel(const Model& model) {
   Queue queue;
   build(model, queue.handle());
   std::string text;
-  EXPECT_EQ(render(queue.handle(), &text), expected);
+  EXPECT_EQ(render(queue.handle(), &text), RET_SUCCESS);
   return text;
+}
+
+// The text reads back into the model and writes back into the same text.
+void expectReadsBack(const std::string& text, const Model& model) {
+  Queue queue;
+  ASSERT_EQ(parse(text, queue.handle()), RET_SUCCESS);
+  EXPECT_EQ(dump(queue.handle()), model);
+  std::string again;
+  EXPECT_EQ(render(queue.handle(), &again), RET_SUCCESS);
+  EXPECT_EQ(again, text);
 }
 
 TEST(WriterTest, WritesTwoSectionsWithCommentsAndHeaders) {
@@ -79,12 +89,7 @@ TEST_P(ValueTest, WritesAndReadsBack) {
   const Model model = {{.header = "S", .members = {{"k", GetParam().pValue, "; c"}}}};
   const std::string text = renderModel(model);
   EXPECT_EQ(text, std::string("[S]\n\n") + GetParam().pLine + " ; c\n");
-  Queue queue;
-  ASSERT_EQ(parse(text, queue.handle()), RET_SUCCESS);
-  EXPECT_EQ(dump(queue.handle()), model);
-  std::string again;
-  EXPECT_EQ(render(queue.handle(), &again), RET_SUCCESS);
-  EXPECT_EQ(again, text);
+  expectReadsBack(text, model);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, ValueTest, testing::ValuesIn(kValueCases));
@@ -184,12 +189,7 @@ TEST(RoundTripTest, ModelToTextAndBack) {
       {.header = "END"},
   };
   const std::string text = renderModel(model);
-  Queue queue;
-  ASSERT_EQ(parse(text, queue.handle()), RET_SUCCESS);
-  EXPECT_EQ(dump(queue.handle()), model);
-  std::string again;
-  EXPECT_EQ(render(queue.handle(), &again), RET_SUCCESS);
-  EXPECT_EQ(again, text);
+  expectReadsBack(text, model);
 }
 
 // Read -> write -> read -> write: what the reader made writes back the same, blank lines aside.
@@ -199,15 +199,9 @@ TEST(RoundTripTest, TextToModelAndBack) {
       "[EMPTY]\r\n# above TM\r\n[TM]\r\nq=\"\\\"\"\r\n# tail\r\n";
   Queue queue;
   ASSERT_EQ(parse(text, queue.handle()), RET_SUCCESS);
-  const Model model = dump(queue.handle());
   std::string first;
   ASSERT_EQ(render(queue.handle(), &first), RET_SUCCESS);
-  Queue again;
-  ASSERT_EQ(parse(first, again.handle()), RET_SUCCESS);
-  EXPECT_EQ(dump(again.handle()), model);
-  std::string second;
-  ASSERT_EQ(render(again.handle(), &second), RET_SUCCESS);
-  EXPECT_EQ(second, first);
+  expectReadsBack(first, dump(queue.handle()));
   EXPECT_EQ(first,
             "top=1\n\n# above SS\n\n[SS]\n\nname=my cam ; c\nid=7 #x\n\n; split\n\nrest=a b c\n\n[EMPTY]\n\n\n"
             "# above TM\n\n[TM]\n\nq=\"\\\"\"\n\n# tail\n\n");
