@@ -19,6 +19,8 @@ struct ReadCase {
   Model expected;
 };
 
+void PrintTo(const ReadCase& c, std::ostream* pOut) { *pOut << testing::PrintToString(std::string(c.pName)); }
+
 const ReadCase kReadCases[] = {
     {"header and member", "[SS]\nid=1\n", {{.header = "SS", .members = {{"id", "1"}}}}},
     {"no final newline", "[SS]\nid=1", {{.header = "SS", .members = {{"id", "1"}}}}},
@@ -88,6 +90,8 @@ struct RefusedCase {
   std::string text;
   const char* pTrace;  // what the trace says, line number included
 };
+
+void PrintTo(const RefusedCase& c, std::ostream* pOut) { *pOut << testing::PrintToString(std::string(c.pName)); }
 
 const RefusedCase kRefusedCases[] = {
     {"member without equals", "[SS]\na=1\nnoequals\nb=2\n", "line 3: member line without '='"},

@@ -43,6 +43,8 @@ struct TextCase {
   const char* pText;
 };
 
+void PrintTo(const TextCase& c, std::ostream* pOut) { *pOut << testing::PrintToString(std::string(c.pName)); }
+
 const TextCase kTextCases[] = {
     {"no header and no comments", {{.members = {{"a", "1"}, {"b", "2"}}}}, "a=1\nb=2\n"},
     {"empty value", {{.members = {{"k", ""}}}}, "k=\n"},
@@ -65,6 +67,8 @@ struct ValueCase {
   const char* pValue;
   const char* pLine;
 };
+
+void PrintTo(const ValueCase& c, std::ostream* pOut) { *pOut << testing::PrintToString(std::string(c.pValue)); }
 
 const ValueCase kValueCases[] = {
     {"1.5", "k=1.5"},
@@ -99,6 +103,8 @@ struct RefusedCase {
   Model model;
   const char* pTrace;
 };
+
+void PrintTo(const RefusedCase& c, std::ostream* pOut) { *pOut << testing::PrintToString(std::string(c.pName)); }
 
 const RefusedCase kRefusedCases[] = {
     {"key with equals", {{.members = {{"a=b", "1"}}}}, "section 1: a key holds"},
