@@ -1,0 +1,73 @@
+/* The processor of one real-time core (a Cortex-R52) as the firmware's start-up and board
+ * support see it: the system registers reached by coprocessor moves, the program status
+ * word, the banked stack pointers, the cycle counter and the generic counter. Every write is
+ * recorded so tests can read what the firmware programmed; a register the model does not
+ * know is a fault. One model per process: the process is the core. */
+#ifndef SOC_CPU_H
+#define SOC_CPU_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* A coprocessor register as (coprocessor, opc1, CRn, CRm, opc2); 64-bit registers reached
+ * by the two-register moves as (coprocessor, opc1, CRm) with the wide flag. */
+#define SOC_SYSREG(cp, op1, crn, crm, op2) \
+  ((uint32_t)(((cp) << 16) | ((op1) << 12) | ((crn) << 8) | ((crm) << 4) | (op2)))
+#define SOC_SYSREG64(cp, op1, crm) ((uint32_t)((1u << 24) | ((cp) << 16) | ((op1) << 12) | ((crm) << 4)))
+/* The floating-point exception register, moved with vmrs/vmsr. */
+#define SOC_SYSREG_FPEXC SOC_SYSREG(10, 7, 8, 0, 0)
+
+uint32_t soc_cpu_mrc(uint32_t reg);
+void soc_cpu_mcr(uint32_t reg, uint32_t value);
+uint64_t soc_cpu_mrrc(uint32_t reg);
+void soc_cpu_mcrr(uint32_t reg, uint64_t value);
+
+/* Program status word: mode bits 0-4, F 6, I 7, A 8. Reset: hypervisor mode, all masked. */
+#define SOC_CPSR_MODE_MASK 0x1Fu
+#define SOC_CPSR_F 0x40u
+#define SOC_CPSR_I 0x80u
+#define SOC_CPSR_A 0x100u
+uint32_t soc_cpu_cpsr(void);
+/* Sets the mode and mask bits; other bits are ignored. */
+void soc_cpu_set_cpsr(uint32_t value);
+/* Stack pointer of a mode (mode number 0x10..0x1F), as last set; a value that does not fit
+ * the processor's 32 bits is a fault. */
+void soc_cpu_set_banked_sp(uint32_t mode, uint64_t sp);
+uint32_t soc_cpu_banked_sp(uint32_t mode);
+
+/* Operations that change no register but that a test may want to see happened (clearing
+ * the general or floating-point registers, zeroing the data sections, ...): counted by name. */
+void soc_cpu_note(const char *what);
+unsigned soc_cpu_note_count(const char *what);
+/* The wait-for-event hint of busy loops: gives the host processor away for a moment. */
+void soc_cpu_relax(void);
+
+/* Core identification: affinity level 0 (core in cluster) and level 1 (cluster). */
+void soc_cpu_set_affinity(uint32_t cluster, uint32_t core);
+/* The default affinity of a firmware core number: 6 -> cluster 3 core 0, 7 -> 3/1,
+ * 8 -> 4/0, 9 -> 4/1; other numbers n -> cluster n / 2, core n % 2. */
+void soc_cpu_default_affinity(unsigned core_number, uint32_t *cluster, uint32_t *core);
+
+/* Back to the reset state (registers, regions, notes, counters); keeps the affinity. */
+void soc_cpu_reset(void);
+
+/* Memory-protection region registers of region n (0..15) as programmed. */
+uint32_t soc_cpu_region_base(unsigned n);
+uint32_t soc_cpu_region_limit(unsigned n);
+/* Register name for a register number, or NULL when the model does not know it. */
+const char *soc_cpu_reg_name(uint32_t reg);
+/* Writes every register, region, stack pointer and note as "NAME 0xVALUE" lines. */
+int soc_cpu_dump(const char *path);
+
+/* Clocks the processor counters run at. */
+#define SOC_CPU_CLOCK_HZ 874987176u
+#define SOC_TIMESTAMP_CLOCK_HZ 99999001u
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,111 @@
+// The register bus: a sorted table of device windows, looked up on every access.
+#include "soc_bus.h"
+
+#include "soc_host.h"
+
+#include <errno.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <mutex>
+#include <shared_mutex>
+#include <vector>
+
+namespace {
+
+struct Bus {
+  std::shared_mutex lock;
+  std::vector<SocDevice> devices;  // sorted by base, windows disjoint
+};
+
+Bus &bus() {
+  static Bus *b = new Bus;  // never destroyed: device threads may access it during exit
+  return *b;
+}
+
+uint64_t window_end(const SocDevice &d) { return uint64_t{d.base} + d.size; }
+
+// The device whose window holds pa, copied out so the call runs without the lock.
+bool find(uint32_t pa, SocDevice *out) {
+  Bus &b = bus();
+  std::shared_lock guard(b.lock);
+  auto it = std::upper_bound(b.devices.begin(), b.devices.end(), pa,
+                             [](uint32_t a, const SocDevice &d) { return a < d.base; });
+  if (it == b.devices.begin()) return false;
+  --it;
+  if (pa >= window_end(*it)) return false;
+  *out = *it;
+  return true;
+}
+
+const char *kind_name(bool write) { return write ? "write" : "read"; }
+
+uint32_t access(uint32_t pa, unsigned width, bool write, uint32_t value) {
+  if (pa % width != 0) soc_fault("misaligned register %s%u at 0x%08X", kind_name(write), width * 8, pa);
+  SocDevice d;
+  if (!find(pa, &d)) soc_fault("unclaimed register %s%u at 0x%08X", kind_name(write), width * 8, pa);
+  if (uint64_t{pa} + width > window_end(d))
+    soc_fault("register %s%u at 0x%08X crosses the end of %s", kind_name(write), width * 8, pa, d.name);
+  const uint32_t offset = pa - d.base;
+  bool ok;
+  if (write) {
+    ok = d.ops->write && d.ops->write(d.ctx, offset, width, value);
+  } else {
+    value = 0;
+    ok = d.ops->read && d.ops->read(d.ctx, offset, width, &value);
+  }
+  if (!ok)
+    soc_fault("%s has no register for %s%u at 0x%08X (offset 0x%X)", d.name, kind_name(write), width * 8, pa,
+              offset);
+  return value;
+}
+
+}  // namespace
+
+extern "C" void soc_fault(const char *fmt, ...) {
+  soc_uart_flush();
+  fflush(stdout);
+  char text[512];
+  va_list ap;
+  va_start(ap, fmt);
+  vsnprintf(text, sizeof text, fmt, ap);
+  va_end(ap);
+  fprintf(stderr, "soc: fault: %s\n", text);
+  fflush(stderr);
+  abort();
+}
+
+extern "C" int soc_bus_attach(const SocDevice *device) {
+  if (!device || !device->ops || device->size == 0 || window_end(*device) > (uint64_t{1} << 32)) return -EINVAL;
+  Bus &b = bus();
+  std::unique_lock guard(b.lock);
+  auto it = std::lower_bound(b.devices.begin(), b.devices.end(), device->base,
+                             [](const SocDevice &d, uint32_t base) { return d.base < base; });
+  if (it != b.devices.end() && window_end(*device) > it->base) return -EEXIST;
+  if (it != b.devices.begin() && window_end(*(it - 1)) > device->base) return -EEXIST;
+  b.devices.insert(it, *device);
+  return 0;
+}
+
+extern "C" int soc_bus_detach(uint32_t base) {
+  Bus &b = bus();
+  std::unique_lock guard(b.lock);
+  auto it = std::find_if(b.devices.begin(), b.devices.end(), [&](const SocDevice &d) { return d.base == base; });
+  if (it == b.devices.end()) return -ENOENT;
+  b.devices.erase(it);
+  return 0;
+}
+
+extern "C" const char *soc_bus_owner(uint32_t pa) {
+  SocDevice d;
+  return find(pa, &d) ? d.name : nullptr;
+}
+
+extern "C" uint8_t soc_reg_read8(uint32_t pa) { return static_cast<uint8_t>(access(pa, 1, false, 0)); }
+extern "C" uint16_t soc_reg_read16(uint32_t pa) { return static_cast<uint16_t>(access(pa, 2, false, 0)); }
+extern "C" uint32_t soc_reg_read32(uint32_t pa) { return access(pa, 4, false, 0); }
+extern "C" void soc_reg_write8(uint32_t pa, uint8_t value) { access(pa, 1, true, value); }
+extern "C" void soc_reg_write16(uint32_t pa, uint16_t value) { access(pa, 2, true, value); }
+extern "C" void soc_reg_write32(uint32_t pa, uint32_t value) { access(pa, 4, true, value); }

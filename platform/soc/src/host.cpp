@@ -1,0 +1,85 @@
+// Set-up of a firmware core process.
+#include "soc_host.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "soc_cpu.h"
+#include "soc_memory.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: %s [--mpidr-cluster=C] [--mpidr-core=K] [--boot-status=B]\n"
+    "  C, K: affinity the processor reports (0..255); B: boot-status word\n";
+
+bool parse_number(const char *text, uint32_t max, uint32_t *out) {
+  if (!text || !*text) return false;
+  char *end = nullptr;
+  unsigned long long v = strtoull(text, &end, 0);
+  if (*end != '\0' || text[0] == '-' || v > max) return false;
+  *out = static_cast<uint32_t>(v);
+  return true;
+}
+
+struct Setting {
+  const char *option;  // "--name="
+  const char *env;
+  uint32_t max;
+  uint32_t SocHostConfig::*field;
+};
+
+constexpr Setting kSettings[] = {
+    {"--mpidr-cluster=", "SOC_MPIDR_CLUSTER", 0xFF, &SocHostConfig::cluster},
+    {"--mpidr-core=", "SOC_MPIDR_CORE", 0xFF, &SocHostConfig::cpu},
+    {"--boot-status=", "SOC_BOOT_STATUS", 0xFFFFFFFF, &SocHostConfig::boot_status},
+};
+
+const char *dump_path = nullptr;
+
+void dump_at_exit() {
+  if (dump_path && soc_cpu_dump(dump_path) != 0) fprintf(stderr, "soc: cannot write %s\n", dump_path);
+}
+
+}  // namespace
+
+extern "C" int soc_host_parse(int argc, char **argv, unsigned core, SocHostConfig *config) {
+  const char *prog = argc > 0 && argv[0] ? argv[0] : "corefirm";
+  *config = SocHostConfig{};
+  config->core = core;
+  soc_cpu_default_affinity(core, &config->cluster, &config->cpu);
+  for (const Setting &s : kSettings) {
+    const char *text = getenv(s.env);
+    if (text && *text && !parse_number(text, s.max, &(config->*s.field))) {
+      fprintf(stderr, "%s: bad %s value '%s'\n", prog, s.env, text);
+      return -1;
+    }
+  }
+  for (int i = 1; i < argc; i++) {
+    const Setting *match = nullptr;
+    for (const Setting &s : kSettings)
+      if (strncmp(argv[i], s.option, strlen(s.option)) == 0) match = &s;
+    if (!match || !parse_number(argv[i] + strlen(match->option), match->max, &(config->*match->field))) {
+      fprintf(stderr, "%s: bad argument '%s'\n", prog, argv[i]);
+      fprintf(stderr, kUsage, prog);
+      return -1;
+    }
+  }
+  return 0;
+}
+
+extern "C" int soc_host_setup(const SocHostConfig *config) {
+  setvbuf(stdout, nullptr, _IOLBF, 0);
+  int rc = soc_memory_attach(nullptr, soc_memory_regions_of_core(config->core));
+  if (rc != 0) return rc;
+  soc_cpu_set_affinity(config->cluster, config->cpu);
+  if ((rc = soc_uart_attach()) != 0 || (rc = soc_boot_status_attach()) != 0) {
+    fprintf(stderr, "soc: cannot attach the device models: %s\n", strerror(-rc));
+    return rc;
+  }
+  soc_boot_status_set(config->cluster, config->cpu, config->boot_status);
+  dump_path = getenv("SOC_CPU_DUMP");
+  if (dump_path && *dump_path) atexit(dump_at_exit);
+  return 0;
+}

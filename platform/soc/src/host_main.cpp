@@ -1,0 +1,16 @@
+// Process entry of a firmware core: the SoC first, then the firmware's reset code.
+// Compiled into each core's program with TALVERN_CORE set to its core number.
+#include "soc_host.h"
+
+#ifndef TALVERN_CORE
+#error "TALVERN_CORE must name the core this program is built for"
+#endif
+
+extern "C" [[noreturn]] void _boot(void);
+
+int main(int argc, char **argv) {
+  SocHostConfig config;
+  if (soc_host_parse(argc, argv, TALVERN_CORE, &config) != 0) return 2;
+  if (soc_host_setup(&config) != 0) return 1;
+  _boot();
+}

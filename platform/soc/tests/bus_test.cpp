@@ -1,0 +1,93 @@
+#include <errno.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "soc_bus.h"
+
+namespace {
+
+struct Access {
+  bool write;
+  uint32_t offset;
+  unsigned width;
+  uint32_t value;
+  bool operator==(const Access &) const = default;
+};
+
+// A device that answers reads with 0xA0000000 | offset and refuses offset 0x40.
+struct Recorder {
+  std::vector<Access> log;
+  static bool read(void *ctx, uint32_t offset, unsigned width, uint32_t *value) {
+    if (offset == 0x40) return false;
+    *value = 0xA0000000u | offset;
+    static_cast<Recorder *>(ctx)->log.push_back({false, offset, width, *value});
+    return true;
+  }
+  static bool write(void *ctx, uint32_t offset, unsigned width, uint32_t value) {
+    if (offset == 0x40) return false;
+    static_cast<Recorder *>(ctx)->log.push_back({true, offset, width, value});
+    return true;
+  }
+};
+
+const SocDeviceOps kRecorderOps = {Recorder::read, Recorder::write};
+constexpr uint32_t kBase = 0x40000000;
+
+class SocBus : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const SocDevice dev = {"recorder", kBase, 0x100, &kRecorderOps, &rec_};
+    ASSERT_EQ(soc_bus_attach(&dev), 0);
+  }
+  void TearDown() override { soc_bus_detach(kBase); }
+  Recorder rec_;
+};
+
+TEST_F(SocBus, AccessesReachTheDeviceWithOffsetAndWidth) {
+  EXPECT_EQ(soc_reg_read32(kBase + 0x10), 0xA0000010u);
+  EXPECT_EQ(soc_reg_read16(kBase + 0x22), 0x0022u);  // narrowed to the access width
+  EXPECT_EQ(soc_reg_read8(kBase + 0xFF), 0xFFu);
+  soc_reg_write32(kBase + 0xFC, 0x12345678);
+  soc_reg_write16(kBase + 0x02, 0xBEEF);
+  soc_reg_write8(kBase + 0x01, 0x5A);
+  const std::vector<Access> want = {
+      {false, 0x10, 4, 0xA0000010}, {false, 0x22, 2, 0xA0000022}, {false, 0xFF, 1, 0xA00000FF},
+      {true, 0xFC, 4, 0x12345678},  {true, 0x02, 2, 0xBEEF},      {true, 0x01, 1, 0x5A},
+  };
+  EXPECT_EQ(rec_.log, want);
+  EXPECT_STREQ(soc_bus_owner(kBase + 0xFF), "recorder");
+  EXPECT_EQ(soc_bus_owner(kBase + 0x100), nullptr);
+}
+
+TEST_F(SocBus, RefusesOverlappingAndEmptyWindows) {
+  struct Case {
+    uint32_t base, size;
+    int result;
+  };
+  for (const Case &c : {Case{kBase, 0x100, -EEXIST}, Case{kBase - 0x10, 0x20, -EEXIST},
+                        Case{kBase + 0xFC, 0x10, -EEXIST}, Case{kBase - 0x100, 0x1000, -EEXIST},
+                        Case{kBase + 0x100, 0, -EINVAL}, Case{0xFFFFFF00, 0x200, -EINVAL}}) {
+    const SocDevice dev = {"other", c.base, c.size, &kRecorderOps, nullptr};
+    EXPECT_EQ(soc_bus_attach(&dev), c.result) << std::hex << c.base << "+" << c.size;
+  }
+  // Neighbours on both sides fit.
+  for (uint32_t base : {kBase - 0x10, kBase + 0x100}) {
+    const SocDevice dev = {"neighbour", base, 0x10, &kRecorderOps, nullptr};
+    EXPECT_EQ(soc_bus_attach(&dev), 0);
+    EXPECT_EQ(soc_bus_detach(base), 0);
+  }
+  EXPECT_EQ(soc_bus_detach(kBase + 4), -ENOENT);
+}
+
+using SocBusDeathTest = SocBus;
+
+TEST_F(SocBusDeathTest, AccessNoModelServesIsAFault) {
+  EXPECT_DEATH(soc_reg_read32(0x12345678), "soc: fault: unclaimed register read32 at 0x12345678");
+  EXPECT_DEATH(soc_reg_write8(kBase + 0x100, 1), "unclaimed register write8 at 0x40000100");
+  EXPECT_DEATH(soc_reg_read16(kBase + 0x40), "recorder has no register for read16 at 0x40000040");
+  EXPECT_DEATH(soc_reg_write32(kBase + 0x40, 0), "recorder has no register for write32");
+  EXPECT_DEATH(soc_reg_read32(kBase + 0x02), "misaligned register read32 at 0x40000002");
+}
+
+}  // namespace

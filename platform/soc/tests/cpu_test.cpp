@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "soc_cpu.h"
+#include "soc_testing.h"
+
+namespace {
+
+constexpr uint32_t cp15(uint32_t op1, uint32_t crn, uint32_t crm, uint32_t op2) {
+  return SOC_SYSREG(15, op1, crn, crm, op2);
+}
+constexpr uint32_t kMPIDR = cp15(0, 0, 0, 5), kSCTLR = cp15(0, 1, 0, 0), kPRSELR = cp15(0, 6, 2, 1),
+                   kPRBAR = cp15(0, 6, 3, 0), kPRLAR = cp15(0, 6, 3, 1), kPMCR = cp15(0, 9, 12, 0),
+                   kPMCNTENSET = cp15(0, 9, 12, 1), kPMCNTENCLR = cp15(0, 9, 12, 2), kPMOVSR = cp15(0, 9, 12, 3);
+constexpr uint32_t kPMCCNTR = SOC_SYSREG64(15, 0, 9);
+
+class SocCpu : public ::testing::Test {
+ protected:
+  void SetUp() override { soc_cpu_reset(); }
+};
+
+TEST_F(SocCpu, AffinityOfEveryCore) {
+  struct Case {
+    unsigned core;
+    uint32_t cluster, cpu, mpidr;
+  };
+  for (const Case &c : {Case{6, 3, 0, 0x80000300}, Case{7, 3, 1, 0x80000301}, Case{8, 4, 0, 0x80000400},
+                        Case{9, 4, 1, 0x80000401}, Case{0, 0, 0, 0x80000000}, Case{3, 1, 1, 0x80000101}}) {
+    uint32_t cluster = 99, cpu = 99;
+    soc_cpu_default_affinity(c.core, &cluster, &cpu);
+    EXPECT_EQ(cluster, c.cluster) << "core " << c.core;
+    EXPECT_EQ(cpu, c.cpu) << "core " << c.core;
+    soc_cpu_set_affinity(cluster, cpu);
+    EXPECT_EQ(soc_cpu_mrc(kMPIDR), c.mpidr) << "core " << c.core;
+  }
+}
+
+TEST_F(SocCpu, ResetStateAndRecordedWrites) {
+  EXPECT_EQ(soc_cpu_cpsr(), 0x1Au | SOC_CPSR_F | SOC_CPSR_I | SOC_CPSR_A);
+  EXPECT_EQ(soc_cpu_mrc(kSCTLR) & 0x1005u, 0u);  // protection and caches off
+  soc_cpu_mcr(kSCTLR, soc_cpu_mrc(kSCTLR) | 0x1005);
+  soc_cpu_set_cpsr(0x1F);
+  soc_cpu_set_banked_sp(0x12, 0x1000);
+  soc_cpu_note("thing done");
+  soc_cpu_note("thing done");
+  EXPECT_EQ(soc_cpu_mrc(kSCTLR) & 0x1005u, 0x1005u);
+  EXPECT_EQ(soc_cpu_cpsr(), 0x1Fu);
+  EXPECT_EQ(soc_cpu_banked_sp(0x12), 0x1000u);
+  EXPECT_EQ(soc_cpu_note_count("thing done"), 2u);
+  soc_cpu_reset();
+  EXPECT_EQ(soc_cpu_mrc(kSCTLR) & 0x1005u, 0u);
+  EXPECT_EQ(soc_cpu_note_count("thing done"), 0u);
+}
+
+TEST_F(SocCpu, RegionRegistersFollowTheSelection) {
+  for (uint32_t n = 0; n < 16; n++) {
+    soc_cpu_mcr(kPRSELR, n);
+    soc_cpu_mcr(kPRBAR, 0x1000u * n | 2);
+    soc_cpu_mcr(kPRLAR, 0x1000u * n + 0xFC1);
+  }
+  for (uint32_t n = 0; n < 16; n++) {
+    EXPECT_EQ(soc_cpu_region_base(n), 0x1000u * n | 2);
+    EXPECT_EQ(soc_cpu_region_limit(n), 0x1000u * n + 0xFC1);
+  }
+  soc_cpu_mcr(kPRSELR, 5);
+  EXPECT_EQ(soc_cpu_mrc(kPRLAR), 0x5FC1u);
+}
+
+// Counting, stopping, resetting and the divider: outcomes only.
+TEST_F(SocCpu, CycleCounter) {
+  EXPECT_EQ(soc_cpu_mrrc(kPMCCNTR), 0u);  // not enabled: does not count
+  usleep(1000);
+  EXPECT_EQ(soc_cpu_mrrc(kPMCCNTR), 0u);
+  soc_cpu_mcr(kPMCNTENSET, 1u << 31);
+  soc_cpu_mcr(kPMCR, 0x47);  // enable, reset, count every cycle
+  EXPECT_EQ(soc_cpu_mrc(kPMCR), 0x41u);  // the reset bits read as zero
+  usleep(1000);
+  const uint64_t a = soc_cpu_mrrc(kPMCCNTR);
+  EXPECT_GT(a, 0u);
+  EXPECT_GE(soc_cpu_mrrc(kPMCCNTR), a);
+  soc_cpu_mcr(kPMCNTENCLR, 1u << 31);
+  const uint64_t stopped = soc_cpu_mrrc(kPMCCNTR);
+  usleep(1000);
+  EXPECT_EQ(soc_cpu_mrrc(kPMCCNTR), stopped);
+  EXPECT_EQ(soc_cpu_mrc(kPMCNTENSET), 0u);
+  soc_cpu_mcr(kPMCR, 0x45);  // reset again while stopped
+  EXPECT_EQ(soc_cpu_mrrc(kPMCCNTR), 0u);
+  soc_cpu_mcr(kPMOVSR, 1u << 31);
+  EXPECT_EQ(soc_cpu_mrc(kPMOVSR), 0u);
+}
+
+TEST_F(SocCpu, DumpNamesEveryRegister) {
+  soc_testing::ScratchMemoryFile file;  // a unique scratch path
+  soc_cpu_set_affinity(4, 1);
+  soc_cpu_mcr(kPRSELR, 3);
+  soc_cpu_mcr(kPRBAR, 0x1234);
+  soc_cpu_note("marker");
+  ASSERT_EQ(soc_cpu_dump(file.path().c_str()), 0);
+  auto dump = soc_testing::read_cpu_dump(file.path());
+  EXPECT_EQ(dump["MPIDR"], 0x80000401u);
+  EXPECT_EQ(dump["PRBAR3"], 0x1234u);
+  EXPECT_EQ(dump["PRSELR"], 3u);
+  EXPECT_EQ(dump["CPSR"], 0x1DAu);
+  EXPECT_EQ(dump["note:marker"], 1u);
+  EXPECT_TRUE(dump.count("SCTLR"));
+  EXPECT_STREQ(soc_cpu_reg_name(kSCTLR), "SCTLR");
+}
+
+using SocCpuDeathTest = SocCpu;
+
+TEST_F(SocCpuDeathTest, WrongAccessesAreFaults) {
+  EXPECT_DEATH(soc_cpu_mrc(cp15(0, 15, 15, 7)), "unknown system register read 0x00F0FF7");
+  EXPECT_DEATH(soc_cpu_mcr(kMPIDR, 0), "write of read-only system register MPIDR");
+  EXPECT_DEATH(soc_cpu_mrc(cp15(0, 7, 5, 0)), "read of write-only system register ICIALLU");
+  EXPECT_DEATH(soc_cpu_mrc(kPMCCNTR), "32-bit read of 64-bit system register");
+  EXPECT_DEATH((soc_cpu_mcr(kPRSELR, 16), soc_cpu_mrc(kPRBAR)), "PRSELR selects region 16 of 16");
+  EXPECT_DEATH(soc_cpu_set_banked_sp(0x12, 0x100000000ull), "above 4 GB");
+}
+
+}  // namespace
