@@ -11,6 +11,21 @@ unsigned log2_ceil(uint32_t v) {
   return n;
 }
 
+// A cache is invalidated before it is switched on, so no stale line is ever hit.
+void enable(uint32_t sctlr_bit, void (*invalidate)(void)) {
+  if (sysreg::SCTLR::read() & sctlr_bit) return;
+  invalidate();
+  dsb();
+  sysreg::SCTLR::set_bits(sctlr_bit);
+  isb();
+}
+
+void disable(uint32_t sctlr_bit) {
+  dsb();
+  sysreg::SCTLR::clear_bits(sctlr_bit);
+  isb();
+}
+
 }  // namespace
 
 extern "C" void Brn_DCacheInvalidate(void) {
@@ -29,19 +44,9 @@ extern "C" void Brn_DCacheInvalidate(void) {
   irq_restore(saved);
 }
 
-extern "C" void Brn_DCacheEnable(void) {
-  if (sysreg::SCTLR::read() & bits::kSctlrC) return;
-  Brn_DCacheInvalidate();
-  dsb();
-  sysreg::SCTLR::set_bits(bits::kSctlrC);
-  isb();
-}
+extern "C" void Brn_DCacheEnable(void) { enable(bits::kSctlrC, Brn_DCacheInvalidate); }
 
-extern "C" void Brn_DCacheDisable(void) {
-  dsb();
-  sysreg::SCTLR::clear_bits(bits::kSctlrC);
-  isb();
-}
+extern "C" void Brn_DCacheDisable(void) { disable(bits::kSctlrC); }
 
 extern "C" void Brn_DCacheFlush(void) {}
 
@@ -53,15 +58,6 @@ extern "C" void Brn_ICacheInvalidate(void) {
   isb();
 }
 
-extern "C" void Brn_ICacheEnable(void) {
-  if (sysreg::SCTLR::read() & bits::kSctlrI) return;
-  Brn_ICacheInvalidate();
-  sysreg::SCTLR::set_bits(bits::kSctlrI);
-  isb();
-}
+extern "C" void Brn_ICacheEnable(void) { enable(bits::kSctlrI, Brn_ICacheInvalidate); }
 
-extern "C" void Brn_ICacheDisable(void) {
-  dsb();
-  sysreg::SCTLR::clear_bits(bits::kSctlrI);
-  isb();
-}
+extern "C" void Brn_ICacheDisable(void) { disable(bits::kSctlrI); }
