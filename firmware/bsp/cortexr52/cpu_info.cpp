@@ -4,7 +4,7 @@
 
 using namespace brn;
 
-extern "C" const BnCortexr52_Config BnCortexr52_ConfigTable[1] = {{99999001, 874987176, 6}};
+extern "C" const BnCortexr52_Config BnCortexr52_ConfigTable[1] = {{BRN_TIMESTAMP_CLOCK_HZ, BRN_CPU_CLOCK_HZ, 6}};
 
 namespace {
 // One boot-status word per core of every cluster in the system controller.

@@ -15,6 +15,9 @@ typedef struct {
   uint32_t Platform;
 } BnCortexr52_Config;
 
+#define BRN_TIMESTAMP_CLOCK_HZ 99999001u
+#define BRN_CPU_CLOCK_HZ 874987176u
+
 extern const BnCortexr52_Config BnCortexr52_ConfigTable[1];
 
 /* Affinity level 0 (bits 0-7) and level 1 (bits 8-15) of the multiprocessor-affinity register. */

@@ -10,4 +10,12 @@
 #define BRN_TARGET 0
 #endif
 
+/* The mode stacks live in a section of their own: start-up zeroes the data sections while
+ * running on the system stack. The host keeps them with its other data. */
+#if BRN_TARGET
+#define BRN_STACK_SECTION __attribute__((section(".stack")))
+#else
+#define BRN_STACK_SECTION
+#endif
+
 #endif

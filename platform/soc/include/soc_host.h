@@ -25,8 +25,14 @@ typedef struct {
 /* Fills the configuration from the build's core, the environment and the arguments.
  * Returns 0, or -1 after printing the problem and the usage to stderr. */
 int soc_host_parse(int argc, char **argv, unsigned core, SocHostConfig *config);
-/* Maps the SoC memory, sets up the processor and the device models of the core. */
+/* Maps the SoC memory, sets up the processor and the device models of the core, and makes
+ * SIGTERM and SIGINT a request to stop: it goes to the stop hook (the kernel stand-in's
+ * scheduler stop), and a core that busy-waits before its kernel runs ends at its next wait
+ * with status 0. */
 int soc_host_setup(const SocHostConfig *config);
+void soc_host_set_stop_hook(void (*hook)(void));
+/* Non-zero once a stop was requested. */
+int soc_host_stop_requested(void);
 
 /* Boot-status words of the system controller (one per cluster and core). */
 void soc_boot_status_set(uint32_t cluster, uint32_t core, uint32_t value);

@@ -1,5 +1,7 @@
 // Boot-status words of the system controller, one per cluster and core: bit 0 set means
-// the core was started again with its memory kept.
+// the core was started again with its memory kept. Clusters 0 to 4 have two cores each; the
+// words of cores that do not exist (up to cluster 7, core 3) read 0, as a processor set to
+// such an identity in a test still reads its word at start-up.
 #include <errno.h>
 
 #include <atomic>
@@ -12,8 +14,8 @@ namespace {
 constexpr uint32_t kBase = 0xEB588200;
 constexpr uint32_t kClusterStride = 0x10000;
 constexpr uint32_t kCoreStride = 0x4000;
-constexpr uint32_t kClusters = 5;
-constexpr uint32_t kCoresPerCluster = 2;
+constexpr uint32_t kClusters = 8;
+constexpr uint32_t kCoresPerCluster = 4;
 
 std::atomic<uint32_t> words[kClusters][kCoresPerCluster];
 

@@ -3,6 +3,7 @@
 
 #include <sched.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <time.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "soc_bus.h"
+#include "soc_host.h"
 #include "soc_time.h"
 
 namespace {
@@ -289,6 +291,8 @@ extern "C" unsigned soc_cpu_note_count(const char *what) {
 }
 
 extern "C" void soc_cpu_relax(void) {
+  // A core asked to stop while it waits before its kernel runs has nothing to hand over.
+  if (soc_host_stop_requested()) exit(0);
   const timespec pause = {0, 100000};
   nanosleep(&pause, nullptr);
 }

@@ -1,6 +1,7 @@
 // Set-up of a firmware core process.
 #include "soc_host.h"
 
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -37,6 +38,13 @@ constexpr Setting kSettings[] = {
 };
 
 const char *dump_path = nullptr;
+volatile sig_atomic_t stop_requested = 0;
+void (*volatile stop_hook)(void) = nullptr;
+
+void on_stop_signal(int) {
+  stop_requested = 1;
+  if (stop_hook) stop_hook();
+}
 
 void dump_at_exit() {
   if (dump_path && soc_cpu_dump(dump_path) != 0) fprintf(stderr, "soc: cannot write %s\n", dump_path);
@@ -79,7 +87,16 @@ extern "C" int soc_host_setup(const SocHostConfig *config) {
     return rc;
   }
   soc_boot_status_set(config->cluster, config->cpu, config->boot_status);
+  struct sigaction sa = {};
+  sa.sa_handler = on_stop_signal;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGTERM, &sa, nullptr);
+  sigaction(SIGINT, &sa, nullptr);
   dump_path = getenv("SOC_CPU_DUMP");
   if (dump_path && *dump_path) atexit(dump_at_exit);
   return 0;
 }
+
+extern "C" void soc_host_set_stop_hook(void (*hook)(void)) { stop_hook = hook; }
+
+extern "C" int soc_host_stop_requested(void) { return stop_requested; }

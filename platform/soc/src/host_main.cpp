@@ -1,5 +1,6 @@
 // Process entry of a firmware core: the SoC first, then the firmware's reset code.
 // Compiled into each core's program with TALVERN_CORE set to its core number.
+#include "rtos_host.h"
 #include "soc_host.h"
 
 #ifndef TALVERN_CORE
@@ -11,6 +12,7 @@ extern "C" [[noreturn]] void _boot(void);
 int main(int argc, char **argv) {
   SocHostConfig config;
   if (soc_host_parse(argc, argv, TALVERN_CORE, &config) != 0) return 2;
+  soc_host_set_stop_hook(rtos_host_stop_scheduler);
   if (soc_host_setup(&config) != 0) return 1;
   _boot();
 }
