@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/mman.h>
+#include <sys/personality.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,6 +41,18 @@ constexpr bool regions_consistent() {
   return true;
 }
 static_assert(regions_consistent(), "regions must be page aligned, ascending, disjoint and packed in the file");
+
+// The kernel places the heap of a program linked without PIE anywhere in the gigabyte above
+// the program, which takes in the SoC addresses. A process that maps SoC memory therefore
+// runs with the fixed layout: the heap right after the program's data. Runs before the
+// process's own initialisation; without the fixed layout, a clash is reported at mapping.
+__attribute__((constructor(101))) void run_with_fixed_layout(int, char **argv, char **) {
+  const int persona = personality(0xFFFFFFFF);
+  if (persona == -1 || (persona & ADDR_NO_RANDOMIZE) || !argv) return;
+  if (personality(static_cast<unsigned long>(persona) | ADDR_NO_RANDOMIZE) == -1) return;
+  execv("/proc/self/exe", argv);
+  personality(static_cast<unsigned long>(persona));  // exec failed: carry on as we are
+}
 
 std::mutex attach_lock;
 uint32_t attached_mask = 0;
