@@ -3,7 +3,7 @@
 
 #include <stdint.h>
 
-#include "console_out.h"
+#include "brn_serial.h"
 
 namespace {
 

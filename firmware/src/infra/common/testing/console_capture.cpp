@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "../src/console_out.h"
+#include "brn_serial.h"
 
 namespace {
 std::mutex lock;
