@@ -12,6 +12,8 @@ if(TALVERN_WERROR)
   list(APPEND TALVERN_WARNINGS -Werror)
 endif()
 add_compile_options(${TALVERN_WARNINGS})
+# Source paths in assertion messages read as in the tree, not as on the build machine.
+add_compile_options(-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
 
 if(TALVERN_SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
