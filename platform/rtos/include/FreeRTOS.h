@@ -49,11 +49,11 @@ void vPortFree(void *p);
 size_t xPortGetFreeHeapSize(void);
 /* Called by pvPortMalloc when the heap cannot serve a request; provided by the application. */
 void vApplicationMallocFailedHook(void);
-/* Called when a task overflows its stack; provided by the application. */
 
 /* Port: interrupts and yields. */
+/* Set by an interrupt handler that woke a task which should run next; the interrupt exit
+ * switches task and clears it. */
 extern volatile uint32_t ulPortYieldRequired;
-extern volatile uint32_t ulPortInterruptNesting;
 BaseType_t xPortInstallInterruptHandler(uint16_t id, void (*handler)(void *), void *arg);
 void vPortEnableInterrupt(uint8_t id);
 void vPortDisableInterrupt(uint8_t id);

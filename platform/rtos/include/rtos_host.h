@@ -1,0 +1,69 @@
+/* Host-only services of the kernel stand-in, for device models, the host process entry and
+ * tests. Firmware never includes this header. */
+#ifndef RTOS_HOST_H
+#define RTOS_HOST_H
+
+#include "FreeRTOS.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Process exit status of a halted core (a failed assertion). */
+#define RTOS_HOST_HALT_STATUS 70
+/* Stack of the tasks the helpers below create, in words, as the firmware's own threads. */
+#define RTOS_HOST_TASK_STACK_WORDS 20480
+
+typedef void (*RtosHostTaskFn)(void *arg);
+
+/* Host microseconds per 10-ms kernel tick: TALVERN_TICK_US, default 10000. */
+uint32_t rtos_host_tick_us(void);
+
+/* Delivers an interrupt identifier to the interrupt thread, which runs the port's dispatch
+ * vApplicationIRQHandler(id) in interrupt context and then honours ulPortYieldRequired.
+ * Returns at once; interrupts raised before the scheduler starts wait for it. */
+void rtos_host_raise_interrupt(uint32_t id);
+/* 1 in interrupt context (the interrupt thread, the tick), else 0. */
+int rtos_host_in_interrupt(void);
+
+/* Stops the scheduler cleanly: every task ends and vTaskStartScheduler returns. Safe from a
+ * signal handler; SIGTERM and SIGINT do the same while the scheduler runs. */
+void rtos_host_stop_scheduler(void);
+
+/* Halts the core: flushes the output and ends the process with RTOS_HOST_HALT_STATUS. */
+void rtos_host_halt(void) __attribute__((noreturn));
+
+/* Heap fault injection: after `after` more successful allocations, the next `count` fail
+ * (through the malloc-failed hook, as a real exhaustion). count 0 switches it off. */
+void rtos_host_heap_fail(uint32_t after, uint32_t count);
+
+/* How the calling task's last blocking-capable kernel call went: whether it blocked and how
+ * many kernel ticks passed from its entry to its return. */
+typedef struct {
+  uint32_t blocked;
+  TickType_t ticks;
+} RtosHostWait;
+RtosHostWait rtos_host_last_wait(void);
+
+/* Runs fn(arg) in a new kernel task of the given priority and returns once fn returned
+ * (starting the scheduler on a host thread first if nobody has). For tests and host tools
+ * whose own thread is not a kernel task. */
+void rtos_host_run_as_task(RtosHostTaskFn fn, void *arg, UBaseType_t priority);
+/* Runs fn(arg) on the interrupt thread, in interrupt context, and returns once it returned. */
+void rtos_host_run_as_isr(RtosHostTaskFn fn, void *arg);
+
+#ifdef __cplusplus
+}
+
+/* The same for any callable (a lambda with captures). */
+template <class F>
+void rtosRunAsTask(F f, UBaseType_t priority = 0) {
+  rtos_host_run_as_task([](void *p) { (*static_cast<F *>(p))(); }, &f, priority);
+}
+template <class F>
+void rtosRunAsIsr(F f) {
+  rtos_host_run_as_isr([](void *p) { (*static_cast<F *>(p))(); }, &f);
+}
+#endif
+
+#endif

@@ -1,0 +1,270 @@
+// Kernel lock, blocking and waking, the tick, the scheduler's start and stop, the assertion.
+#include "kernel.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <semaphore.h>
+#include <unistd.h>
+
+#include "rtos_host.h"
+
+namespace rtos {
+namespace {
+
+thread_local Tcb *tlsTask = nullptr;
+thread_local bool tlsInInterrupt = false;
+thread_local char tlsOwnerToken;
+
+// The board's tick timer interrupts every 1 ms; the kernel tick is 10 ms.
+constexpr unsigned kBoardTicksPerKernelTick = 10;
+
+// Posted by rtos_host_stop_scheduler, also from a signal handler.
+sem_t gStopSem;
+std::once_flag gStopSemOnce;
+
+void initStopSem() {
+  std::call_once(gStopSemOnce, [] { sem_init(&gStopSem, 0, 0); });
+}
+
+void onStopSignal(int) { sem_post(&gStopSem); }
+
+void append(WaitList &l, Tcb *t) {
+  t->waitingOn = &l;
+  t->waitPrev = l.tail;
+  t->waitNext = nullptr;
+  (l.tail ? l.tail->waitNext : l.head) = t;
+  l.tail = t;
+}
+
+void unlink(Tcb *t) {
+  WaitList &l = *t->waitingOn;
+  (t->waitPrev ? t->waitPrev->waitNext : l.head) = t->waitNext;
+  (t->waitNext ? t->waitNext->waitPrev : l.tail) = t->waitPrev;
+  t->waitingOn = nullptr;
+  t->waitPrev = t->waitNext = nullptr;
+}
+
+// Ends every task and releases it; the scheduler is Stopping.
+void deleteAllTasks() {
+  Kernel &k = kernel();
+  std::vector<Tcb *> all;
+  {
+    Lock lk(k.m);
+    for (Tcb *t : k.tasks) {
+      t->deleted = true;
+      wake(t, Wake::Deleted);
+    }
+    k.stateCv.notify_all();
+    k.stateCv.wait(lk, [&] {
+      return std::all_of(k.tasks.begin(), k.tasks.end(), [](Tcb *t) { return t->exited; });
+    });
+    all.swap(k.tasks);
+    k.zombies.clear();
+  }
+  for (Tcb *t : all) releaseTask(t);
+}
+
+}  // namespace
+
+Kernel &kernel() {
+  static Kernel *k = new Kernel;
+  return *k;
+}
+
+Tcb *currentTask() { return tlsTask; }
+void bindCurrentTask(Tcb *t) { tlsTask = t; }
+bool inInterrupt() { return tlsInInterrupt; }
+void setInterruptContext(bool on) { tlsInInterrupt = on; }
+const void *currentOwner() { return tlsTask ? static_cast<const void *>(tlsTask) : &tlsOwnerToken; }
+
+Lock enter() {
+  Lock lk(kernel().m);
+  Tcb *t = tlsTask;
+  if (t && t->deleted) exitCurrentTask(lk);
+  return lk;
+}
+
+void exitCurrentTask(Lock &lk) {
+  Tcb *t = tlsTask;
+  configASSERT(t != nullptr);
+  lk.unlock();
+  std::longjmp(t->exitJump, 1);
+}
+
+bool timedOut(TickType_t start, TickType_t ticks) {
+  return ticks != portMAX_DELAY && static_cast<TickType_t>(kernel().tick - start) >= ticks;
+}
+
+Wake block(Lock &lk, WaitList *list, TickType_t start, TickType_t ticks) {
+  Tcb *t = tlsTask;
+  t->blocked = true;
+  t->why = Wake::None;
+  t->waitStart = start;
+  t->waitTicks = ticks;
+  t->callBlocked = true;
+  if (list) append(*list, t);
+  t->cv.wait(lk, [t] { return t->why != Wake::None; });
+  Wake why = t->why;
+  t->why = Wake::None;
+  if (why == Wake::Deleted || t->deleted) exitCurrentTask(lk);
+  return why;
+}
+
+void wake(Tcb *t, Wake why) {
+  if (!t->blocked) return;
+  if (t->waitingOn) unlink(t);
+  t->blocked = false;
+  t->why = why;
+  t->wokeAt = kernel().tick;
+  t->cv.notify_one();
+}
+
+Tcb *wakeOne(WaitList &list) {
+  Tcb *best = nullptr;
+  for (Tcb *t = list.head; t; t = t->waitNext)
+    if (!best || t->priority > best->priority) best = t;
+  if (best) wake(best, Wake::Event);
+  return best;
+}
+
+void wakeAll(WaitList &list, Wake why) {
+  while (list.head) wake(list.head, why);
+}
+
+void assertMayBlock() {
+  configASSERT(!tlsInInterrupt);
+  configASSERT(tlsTask != nullptr);
+}
+
+UBaseType_t interruptedPriority() {
+  UBaseType_t p = tskIDLE_PRIORITY;
+  for (Tcb *t : kernel().tasks)
+    if (t->released && !t->deleted && !t->blocked) p = std::max(p, t->priority);
+  return p;
+}
+
+CallRecord::CallRecord() : task_(tlsTask), start_(kernel().tick) {
+  if (task_) task_->callBlocked = false;
+}
+
+CallRecord::~CallRecord() {
+  if (!task_) return;
+  // A blocked call counts to the tick that woke it, not to whenever its thread got to run.
+  task_->lastBlocked = task_->callBlocked;
+  task_->lastWaitTicks = (task_->callBlocked ? task_->wokeAt : kernel().tick) - start_;
+}
+
+}  // namespace rtos
+
+using namespace rtos;
+
+extern "C" {
+
+void FreeRTOS_Tick_Handler(void) {
+  configASSERT(inInterrupt());
+  Kernel &k = kernel();
+  Lock lk(k.m);
+  if (k.state != SchedState::Running) return;
+  if (++k.tickDivider < kBoardTicksPerKernelTick) return;
+  k.tickDivider = 0;
+  ++k.tick;
+  for (Tcb *t : k.tasks)
+    if (t->blocked && timedOut(t->waitStart, t->waitTicks)) wake(t, Wake::Timeout);
+}
+
+TickType_t xTaskGetTickCount(void) {
+  Lock lk = enter();
+  return kernel().tick;
+}
+
+TickType_t xTaskGetTickCountFromISR(void) {
+  configASSERT(inInterrupt());
+  Lock lk(kernel().m);
+  return kernel().tick;
+}
+
+BaseType_t xTaskGetSchedulerState(void) {
+  Lock lk(kernel().m);
+  return kernel().state == SchedState::NotStarted ? taskSCHEDULER_NOT_STARTED : taskSCHEDULER_RUNNING;
+}
+
+void vTaskStartScheduler(void) {
+  configASSERT(currentTask() == nullptr && !inInterrupt());
+  Kernel &k = kernel();
+  initStopSem();
+  struct sigaction sa = {};
+  sa.sa_handler = onStopSignal;
+  sigemptyset(&sa.sa_mask);
+  struct sigaction oldTerm, oldInt;
+  sigaction(SIGTERM, &sa, &oldTerm);
+  sigaction(SIGINT, &sa, &oldInt);
+  {
+    Lock lk(k.m);
+    configASSERT(k.state == SchedState::NotStarted);
+    k.state = SchedState::Running;
+    k.stateCv.notify_all();
+  }
+
+  startIdle();
+  startInterruptThread();
+  vConfigureTickInterrupt();
+
+  while (sem_wait(&gStopSem) != 0 && errno == EINTR) {
+  }
+
+  {
+    Lock lk(k.m);
+    k.state = SchedState::Stopping;
+    k.stateCv.notify_all();
+  }
+  stopHostTick();
+  stopInterruptThread();
+  deleteAllTasks();
+  stopIdle();
+  sigaction(SIGTERM, &oldTerm, nullptr);
+  sigaction(SIGINT, &oldInt, nullptr);
+  Lock lk(k.m);
+  k.state = SchedState::Stopped;
+  k.stateCv.notify_all();
+}
+
+void vTaskEndScheduler(void) {
+  rtos_host_stop_scheduler();
+  if (currentTask() == nullptr) return;
+  // The calling task ends with all others once the scheduler stops.
+  Lock lk = enter();
+  block(lk, nullptr, kernel().tick, portMAX_DELAY);
+  configASSERT(false);
+}
+
+__attribute__((weak)) void vApplicationAssert(const char *file, uint32_t line) {
+  std::printf("Assert failed in file %s, line %lu\r\n", file, static_cast<unsigned long>(line));
+  rtos_host_halt();
+}
+
+void rtos_host_halt(void) {
+  std::fflush(nullptr);
+  _exit(RTOS_HOST_HALT_STATUS);
+}
+
+void rtos_host_stop_scheduler(void) {
+  initStopSem();
+  sem_post(&gStopSem);
+}
+
+int rtos_host_in_interrupt(void) { return inInterrupt() ? 1 : 0; }
+
+RtosHostWait rtos_host_last_wait(void) {
+  Lock lk(kernel().m);
+  Tcb *t = currentTask();
+  RtosHostWait w = {0, 0};
+  if (t) {
+    w.blocked = t->lastBlocked ? 1 : 0;
+    w.ticks = t->lastWaitTicks;
+  }
+  return w;
+}
+
+}  // extern "C"

@@ -1,0 +1,145 @@
+// Internal state of the kernel stand-in. Every kernel object and every task's scheduling state
+// is guarded by one kernel lock; a blocked task sleeps on its own condition variable, so the
+// tick, an object or a deletion can wake exactly that task.
+#pragma once
+
+#include <condition_variable>
+#include <csetjmp>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <pthread.h>
+#include <unordered_set>
+#include <vector>
+
+#include "FreeRTOS.h"
+#include "event_groups.h"
+#include "queue.h"
+#include "task.h"
+
+struct tskTaskControlBlock;
+
+namespace rtos {
+
+using Tcb = tskTaskControlBlock;
+using Lock = std::unique_lock<std::mutex>;
+
+enum class Wake : uint8_t { None, Event, Timeout, Deleted, ObjectGone };
+
+// Tasks blocked on one object, in the order they started waiting (intrusive list).
+struct WaitList {
+  Tcb *head = nullptr;
+  Tcb *tail = nullptr;
+};
+
+enum class SchedState : uint8_t { NotStarted, Running, Stopping, Stopped };
+
+enum class NotifyState : uint8_t { NotWaiting, Waiting, Received };
+
+struct Kernel {
+  std::mutex m;
+  std::condition_variable stateCv;  // scheduler state changes, task exits, zombies
+  SchedState state = SchedState::NotStarted;
+  TickType_t tick = 0;
+  unsigned tickDivider = 0;
+  std::vector<Tcb *> tasks;  // every task whose memory is not yet released
+  std::vector<Tcb *> zombies;  // self-deleted tasks whose thread has ended
+  std::unordered_set<const void *> queues;
+  std::unordered_set<const void *> groups;
+};
+
+// The kernel outlives static destruction: host threads may still run while the process exits.
+Kernel &kernel();
+
+// The calling thread's task, or null on a host thread that is not a kernel task.
+Tcb *currentTask();
+void bindCurrentTask(Tcb *t);
+bool inInterrupt();
+void setInterruptContext(bool on);
+// Identity of the calling thread for mutex ownership (its task, or a per-thread token).
+const void *currentOwner();
+
+// Takes the kernel lock; a task that was deleted meanwhile ends here instead of returning.
+Lock enter();
+[[noreturn]] void exitCurrentTask(Lock &lk);
+
+// Blocks the calling task until woken or until `ticks` have passed since `start`
+// (portMAX_DELAY: no time-out). Never returns Wake::Deleted: a deleted task ends.
+Wake block(Lock &lk, WaitList *list, TickType_t start, TickType_t ticks);
+// Unblocks a waiting task with the given reason (removing it from its wait list).
+void wake(Tcb *t, Wake why);
+// Unblocks the first waiter of the highest priority; returns it (null when none waits).
+Tcb *wakeOne(WaitList &list);
+// Unblocks every waiter with the given reason.
+void wakeAll(WaitList &list, Wake why);
+// A blocking call must come from a task, never from interrupt context.
+void assertMayBlock();
+// The priority of the task an interrupt preempted: the highest among tasks not blocked.
+UBaseType_t interruptedPriority();
+bool timedOut(TickType_t start, TickType_t ticks);
+
+// Records how long the calling task's kernel call waited (rtos_host_last_wait).
+class CallRecord {
+ public:
+  CallRecord();
+  ~CallRecord();
+  CallRecord(const CallRecord &) = delete;
+  CallRecord &operator=(const CallRecord &) = delete;
+  TickType_t start() const { return start_; }
+
+ private:
+  Tcb *task_;
+  TickType_t start_;
+};
+
+// Low memory below 4 GB: the kernel heap and the host stacks of the tasks.
+void *stackAllocate(size_t bytes);
+void stackRelease(void *p, size_t bytes);
+// Releases a task's thread and memory once its thread has ended (kernel lock not held).
+void releaseTask(Tcb *t);
+
+// Host services behind the port (port.cpp).
+void startInterruptThread();
+void stopInterruptThread();
+void startHostTick();
+void stopHostTick();
+void startIdle();
+void stopIdle();
+
+}  // namespace rtos
+
+struct tskTaskControlBlock {
+  char name[configMAX_TASK_NAME_LEN] = {};
+  UBaseType_t priority = 0;
+  TaskFunction_t code = nullptr;
+  void *param = nullptr;
+  pthread_t thread{};
+  void *hostStack = nullptr;
+  size_t hostStackSize = 0;
+  std::condition_variable cv;
+  bool released = false;  // handle written, may run once the scheduler runs
+  bool deleted = false;
+  bool selfDeleted = false;
+  bool exited = false;
+  // Blocking.
+  bool blocked = false;
+  rtos::Wake why = rtos::Wake::None;
+  rtos::WaitList *waitingOn = nullptr;
+  tskTaskControlBlock *waitPrev = nullptr;
+  tskTaskControlBlock *waitNext = nullptr;
+  TickType_t waitStart = 0;
+  TickType_t waitTicks = 0;
+  TickType_t wokeAt = 0;  // tick at which the last wait ended
+  bool callBlocked = false;
+  bool lastBlocked = false;
+  TickType_t lastWaitTicks = 0;
+  // Event-group wait.
+  EventBits_t egBits = 0;
+  bool egClearOnExit = false;
+  bool egWaitAll = false;
+  EventBits_t egResult = 0;
+  // Notification at index 0.
+  uint32_t notifyValue = 0;
+  rtos::NotifyState notifyState = rtos::NotifyState::NotWaiting;
+  std::jmp_buf exitJump;
+};

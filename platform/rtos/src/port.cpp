@@ -1,0 +1,269 @@
+// The port: the interrupt thread that runs handlers in interrupt context, the default
+// interrupt table and tick source that the board support replaces, yields, and the host
+// helpers of rtos_host.h.
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <cstdlib>
+#include <ctime>
+#include <deque>
+#include <mutex>
+#include <sched.h>
+#include <thread>
+
+#include "kernel.h"
+#include "rtos_host.h"
+
+extern "C" {
+volatile uint32_t ulPortYieldRequired = 0;
+}
+
+namespace rtos {
+namespace {
+
+// The interrupt controller's identifiers that carry handlers.
+constexpr uint32_t kInterruptIds = 288;
+constexpr uint32_t kIdMask = 0x3ff;
+
+struct Pending {
+  uint32_t id = 0;
+  RtosHostTaskFn fn = nullptr;  // set: run this in interrupt context instead of an IRQ
+  void *arg = nullptr;
+  bool *done = nullptr;
+};
+
+struct Port {
+  std::mutex m;
+  std::condition_variable cv;
+  std::deque<Pending> pending;
+  bool stop = false;
+  std::thread thread;
+  struct Entry {
+    void (*handler)(void *) = nullptr;
+    void *arg = nullptr;
+    bool enabled = false;
+  } table[kInterruptIds];
+  std::mutex tableMutex;
+  std::atomic<bool> tickStop{false};
+  std::thread tick;
+};
+
+Port &port() {
+  static Port *p = new Port;
+  return *p;
+}
+
+void interruptThread() {
+  setInterruptContext(true);
+  Port &p = port();
+  std::unique_lock<std::mutex> lk(p.m);
+  for (;;) {
+    p.cv.wait(lk, [&] { return p.stop || !p.pending.empty(); });
+    if (p.stop) break;
+    Pending item = p.pending.front();
+    p.pending.pop_front();
+    lk.unlock();
+    if (item.fn)
+      item.fn(item.arg);
+    else
+      vApplicationIRQHandler(item.id);
+    if (ulPortYieldRequired) {
+      ulPortYieldRequired = 0;
+      sched_yield();
+    }
+    lk.lock();
+    if (item.done) {
+      *item.done = true;
+      p.cv.notify_all();
+    }
+  }
+  // Whoever waits for a handler that will not run any more is let go.
+  for (Pending &item : p.pending)
+    if (item.done) *item.done = true;
+  p.pending.clear();
+  p.cv.notify_all();
+}
+
+void post(const Pending &item) {
+  Port &p = port();
+  std::lock_guard<std::mutex> g(p.m);
+  p.pending.push_back(item);
+  p.cv.notify_all();
+}
+
+// Ten board-timer interrupts per kernel tick, every TALVERN_TICK_US host microseconds.
+void hostTick() {
+  setInterruptContext(true);
+  Port &p = port();
+  const long periodNs = static_cast<long>(rtos_host_tick_us()) * 1000;
+  timespec next;
+  clock_gettime(CLOCK_MONOTONIC, &next);
+  while (!p.tickStop.load()) {
+    next.tv_nsec += periodNs;
+    while (next.tv_nsec >= 1000000000L) {
+      next.tv_nsec -= 1000000000L;
+      ++next.tv_sec;
+    }
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr) == EINTR) {
+    }
+    for (int i = 0; i < 10; ++i) FreeRTOS_Tick_Handler();
+    // After a stall (a stopped debugger, an overloaded host) the tick resumes from now
+    // instead of catching up in a burst.
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    if ((now.tv_sec - next.tv_sec) * 1000000000L + (now.tv_nsec - next.tv_nsec) > periodNs) next = now;
+  }
+}
+
+void ensureScheduler() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    Kernel &k = kernel();
+    Lock lk(k.m);
+    if (k.state == SchedState::NotStarted) std::thread([] { vTaskStartScheduler(); }).detach();
+  });
+  Kernel &k = kernel();
+  Lock lk(k.m);
+  k.stateCv.wait(lk, [&] { return k.state != SchedState::NotStarted; });
+  configASSERT(k.state == SchedState::Running);
+}
+
+struct RunRequest {
+  RtosHostTaskFn fn = nullptr;
+  void *arg = nullptr;
+  std::mutex m;
+  std::condition_variable cv;
+  bool done = false;
+};
+
+// Runs the request, then waits to be deleted by the requester, which so gets the task's
+// memory back before it returns.
+void runRequest(void *p) {
+  auto *r = static_cast<RunRequest *>(p);
+  r->fn(r->arg);
+  {
+    std::lock_guard<std::mutex> g(r->m);
+    r->done = true;
+    r->cv.notify_all();
+  }
+  for (;;) vTaskDelay(portMAX_DELAY);
+}
+
+}  // namespace
+
+void startInterruptThread() {
+  Port &p = port();
+  // Interrupts raised before the scheduler starts wait until now.
+  std::lock_guard<std::mutex> g(p.m);
+  p.stop = false;
+  p.thread = std::thread(interruptThread);
+}
+
+void stopInterruptThread() {
+  Port &p = port();
+  {
+    std::lock_guard<std::mutex> g(p.m);
+    p.stop = true;
+    p.cv.notify_all();
+  }
+  if (p.thread.joinable()) p.thread.join();
+}
+
+void startHostTick() {
+  Port &p = port();
+  p.tickStop = false;
+  p.tick = std::thread(hostTick);
+}
+
+void stopHostTick() {
+  Port &p = port();
+  p.tickStop = true;
+  if (p.tick.joinable()) p.tick.join();
+}
+
+}  // namespace rtos
+
+using namespace rtos;
+
+extern "C" {
+
+__attribute__((weak)) BaseType_t xPortInstallInterruptHandler(uint16_t id, void (*handler)(void *),
+                                                              void *arg) {
+  if (id >= kInterruptIds || handler == nullptr) return pdFAIL;
+  Port &p = port();
+  std::lock_guard<std::mutex> g(p.tableMutex);
+  p.table[id].handler = handler;
+  p.table[id].arg = arg;
+  return pdPASS;
+}
+
+__attribute__((weak)) void vPortEnableInterrupt(uint8_t id) {
+  Port &p = port();
+  std::lock_guard<std::mutex> g(p.tableMutex);
+  p.table[id].enabled = true;
+}
+
+__attribute__((weak)) void vPortDisableInterrupt(uint8_t id) {
+  Port &p = port();
+  std::lock_guard<std::mutex> g(p.tableMutex);
+  p.table[id].enabled = false;
+}
+
+__attribute__((weak)) void vApplicationIRQHandler(uint32_t ulICCIAR) {
+  uint32_t id = ulICCIAR & kIdMask;
+  if (id >= kInterruptIds) return;
+  Port &p = port();
+  Port::Entry e;
+  {
+    std::lock_guard<std::mutex> g(p.tableMutex);
+    e = p.table[id];
+  }
+  if (e.handler && e.enabled) e.handler(e.arg);
+}
+
+__attribute__((weak)) void vConfigureTickInterrupt(void) { startHostTick(); }
+
+void vPortYield(void) {
+  configASSERT(!inInterrupt());
+  sched_yield();
+}
+
+uint32_t rtos_host_tick_us(void) {
+  static const uint32_t us = [] {
+    const char *s = std::getenv("TALVERN_TICK_US");
+    if (!s || !*s) return uint32_t{10000};
+    char *end = nullptr;
+    unsigned long v = std::strtoul(s, &end, 10);
+    return (*end == '\0' && v > 0 && v <= 10000000UL) ? static_cast<uint32_t>(v) : uint32_t{10000};
+  }();
+  return us;
+}
+
+void rtos_host_raise_interrupt(uint32_t id) { post(Pending{id, nullptr, nullptr, nullptr}); }
+
+void rtos_host_run_as_isr(RtosHostTaskFn fn, void *arg) {
+  configASSERT(fn != nullptr && !inInterrupt());
+  ensureScheduler();
+  bool done = false;
+  post(Pending{0, fn, arg, &done});
+  Port &p = port();
+  std::unique_lock<std::mutex> lk(p.m);
+  p.cv.wait(lk, [&] { return done; });
+}
+
+void rtos_host_run_as_task(RtosHostTaskFn fn, void *arg, UBaseType_t priority) {
+  configASSERT(fn != nullptr && !inInterrupt());
+  ensureScheduler();
+  RunRequest r;
+  r.fn = fn;
+  r.arg = arg;
+  TaskHandle_t task = nullptr;
+  configASSERT(xTaskCreate(runRequest, "host", RTOS_HOST_TASK_STACK_WORDS, &r, priority, &task) == pdPASS);
+  {
+    std::unique_lock<std::mutex> lk(r.m);
+    r.cv.wait(lk, [&] { return r.done; });
+  }
+  vTaskDelete(task);
+}
+
+}  // extern "C"

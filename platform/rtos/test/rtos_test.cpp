@@ -1,0 +1,529 @@
+// The kernel stand-in's own semantics, measured in kernel ticks.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "FreeRTOS.h"
+#include "event_groups.h"
+#include "queue.h"
+#include "rtos_host.h"
+#include "semphr.h"
+#include "task.h"
+
+namespace {
+
+// A fast tick: 1 ms of host time per kernel tick.
+const int kFastTick = setenv("TALVERN_TICK_US", "1000", 0);
+
+std::atomic<int> gMallocFailures{0};
+
+// Kernel messages go to the console (standard output); death tests read standard error.
+#define EXPECT_HALT(statement, regex)                                                     \
+  EXPECT_EXIT(                                                                             \
+      {                                                                                    \
+        dup2(STDERR_FILENO, STDOUT_FILENO);                                                \
+        statement;                                                                         \
+      },                                                                                   \
+      testing::ExitedWithCode(RTOS_HOST_HALT_STATUS), regex)
+
+bool lowAddress(const void *p) { return reinterpret_cast<uintptr_t>(p) < (uintptr_t{1} << 32); }
+
+// Waits (in kernel ticks, as a task) until the condition holds; false after `ticks`.
+template <class F>
+bool waitTicks(F done, int ticks = 2000) {
+  for (int i = 0; i < ticks; ++i) {
+    if (done()) return true;
+    vTaskDelay(1);
+  }
+  return done();
+}
+
+// Every test gives back all the heap it took, including the memory of tasks that deleted
+// themselves (released by the idle duty a little later).
+class Rtos : public testing::Test {
+ protected:
+  void SetUp() override {
+    (void)kFastTick;
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    heap_ = xPortGetFreeHeapSize();
+  }
+  void TearDown() override {
+    for (int tick = 0; tick < 2000 && xPortGetFreeHeapSize() != heap_; ++tick) rtosRunAsTask([] { vTaskDelay(1); });
+    EXPECT_EQ(xPortGetFreeHeapSize(), heap_) << "leak";
+  }
+
+ private:
+  size_t heap_ = 0;
+};
+
+}  // namespace
+
+extern "C" void vApplicationMallocFailedHook(void) { ++gMallocFailures; }
+
+TEST_F(Rtos, HeapIsFirstFitCoalescesAndLiesBelow4GB) {
+  size_t before = xPortGetFreeHeapSize();
+  void *a = pvPortMalloc(1000);
+  void *b = pvPortMalloc(3000);
+  void *c = pvPortMalloc(1000);
+  ASSERT_TRUE(a && b && c);
+  EXPECT_TRUE(lowAddress(a) && lowAddress(b) && lowAddress(c));
+  vPortFree(b);
+  EXPECT_EQ(pvPortMalloc(2000), b) << "first fit reuses the first hole large enough";
+  vPortFree(b);
+  vPortFree(a);
+  vPortFree(c);
+  vPortFree(nullptr);
+  EXPECT_EQ(xPortGetFreeHeapSize(), before);
+  // Only a fully coalesced heap serves the whole size at once.
+  void *all = pvPortMalloc(before);
+  EXPECT_NE(all, nullptr);
+  vPortFree(all);
+}
+
+TEST_F(Rtos, HeapExhaustionAndInjectedFailuresCallTheHook) {
+  int failures = gMallocFailures;
+  EXPECT_EQ(pvPortMalloc(configTOTAL_HEAP_SIZE + 1), nullptr);
+  EXPECT_EQ(pvPortMalloc(0), nullptr);
+  EXPECT_EQ(gMallocFailures, failures + 2);
+
+  rtos_host_heap_fail(1, 2);
+  std::vector<void *> got;
+  for (int i = 0; i < 4; ++i) got.push_back(pvPortMalloc(64));
+  EXPECT_NE(got[0], nullptr);
+  EXPECT_EQ(got[1], nullptr);
+  EXPECT_EQ(got[2], nullptr);
+  EXPECT_NE(got[3], nullptr);
+  EXPECT_EQ(gMallocFailures, failures + 4);
+  for (void *p : got) vPortFree(p);
+
+  // Kernel objects come from the same heap.
+  rtos_host_heap_fail(0, 1);
+  EXPECT_EQ(xQueueGenericCreate(4, 4, queueQUEUE_TYPE_BASE), nullptr);
+  rtos_host_heap_fail(0, 1);
+  TaskHandle_t t = nullptr;
+  EXPECT_EQ(xTaskCreate([](void *) {}, "x", 200, nullptr, 0, &t), errCOULD_NOT_ALLOCATE_REQUIRED_MEMORY);
+}
+
+TEST_F(Rtos, HeapIsThreadSafe) {
+  size_t before = xPortGetFreeHeapSize();
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([t] {
+      std::vector<void *> mine;
+      for (int i = 0; i < 500; ++i) {
+        void *p = pvPortMalloc(16 + (i * 7 + t) % 300);
+        ASSERT_NE(p, nullptr);
+        *static_cast<int *>(p) = t;
+        mine.push_back(p);
+        if (i % 3 == 0) {
+          vPortFree(mine.front());
+          mine.erase(mine.begin());
+        }
+      }
+      for (void *p : mine) vPortFree(p);
+    });
+  for (auto &th : threads) th.join();
+  EXPECT_EQ(xPortGetFreeHeapSize(), before);
+}
+
+TEST_F(Rtos, TasksCreatedBeforeTheStartRunFromTheStartAndSigtermStopsCleanly) {
+  EXPECT_EXIT(
+      {
+        static TaskHandle_t first = nullptr;
+        xTaskCreate(
+            [](void *) {
+              fprintf(stderr, "running %s, scheduler %ld\n", pcTaskGetName(nullptr),
+                      static_cast<long>(xTaskGetSchedulerState()));
+              raise(SIGTERM);
+              for (;;) vTaskDelay(1);
+            },
+            "early", 200, nullptr, 1, &first);
+        fprintf(stderr, "before start\n");
+        vTaskStartScheduler();
+        fprintf(stderr, "stopped, task %d\n", static_cast<int>(eTaskGetState(first)));
+        exit(0);
+      },
+      testing::ExitedWithCode(0), "before start\nrunning early, scheduler 2\nstopped, task 4\n");
+}
+
+TEST_F(Rtos, TaskStacksLieBelow4GBAndNamesAreTruncated) {
+  rtosRunAsTask([] {
+    int local = 0;
+    EXPECT_TRUE(lowAddress(&local));
+    EXPECT_TRUE(lowAddress(xTaskGetCurrentTaskHandle()));
+    EXPECT_EQ(eTaskGetState(xTaskGetCurrentTaskHandle()), eRunning);
+  });
+  static char name[configMAX_TASK_NAME_LEN + 1];
+  rtosRunAsTask([] {
+    TaskHandle_t t = nullptr;
+    xTaskCreate([](void *) { snprintf(name, sizeof name, "%s", pcTaskGetName(nullptr)); vTaskDelete(nullptr); },
+                "a-name-of-thirty-characters-x", 200, nullptr, 0, &t);
+    EXPECT_TRUE(waitTicks([t] { return eTaskGetState(t) == eDeleted; }));
+  });
+  EXPECT_STREQ(name, "a-name-of-thirty-ch");
+}
+
+TEST_F(Rtos, DeletedTasksReallyStopAndReleaseTheirMemory) {
+  rtosRunAsTask([] {
+    static std::atomic<int> after{0};
+    static QueueHandle_t q; q = xQueueGenericCreate(1, 4, queueQUEUE_TYPE_BASE);
+    size_t heap = xPortGetFreeHeapSize();
+    // Deleted by another task while blocked forever.
+    TaskHandle_t blocked = nullptr;
+    xTaskCreate([](void *) { uint32_t v; xQueueReceive(q, &v, portMAX_DELAY); ++after; for (;;) vTaskDelay(1); },
+                "blocked", 200, nullptr, 0, &blocked);
+    EXPECT_TRUE(waitTicks([&] { return eTaskGetState(blocked) == eBlocked; }));
+    vTaskDelete(blocked);
+    EXPECT_EQ(eTaskGetState(blocked), eDeleted);
+    uint32_t v = 1;
+    EXPECT_EQ(xQueueGenericSend(q, &v, 0, queueSEND_TO_BACK), pdPASS);
+    EXPECT_EQ(uxQueueMessagesWaiting(q), 1u) << "the deleted task took no item";
+    EXPECT_EQ(xPortGetFreeHeapSize(), heap);
+
+    // Deleted by another task while running: it stops at its next kernel call.
+    static std::atomic<bool> spinning{false};
+    TaskHandle_t busy = nullptr;
+    xTaskCreate([](void *) { for (;;) { spinning = true; (void)xTaskGetTickCount(); ++after; } },
+                "busy", 200, nullptr, 0, &busy);
+    EXPECT_TRUE(waitTicks([] { return spinning.load(); }));
+    vTaskDelete(busy);
+    int stopped = after;
+    vTaskDelay(3);
+    EXPECT_EQ(after, stopped);
+
+    // Deleting itself: nothing after the call runs; the idle duty releases its memory.
+    TaskHandle_t self = nullptr;
+    static std::atomic<int> reached{0};
+    xTaskCreate([](void *) { reached = 1; vTaskDelete(nullptr); reached = 2; }, "self", 200, nullptr, 0, &self);
+    EXPECT_TRUE(waitTicks([&] { return eTaskGetState(self) == eDeleted; }));
+    EXPECT_TRUE(waitTicks([&] { return xPortGetFreeHeapSize() == heap; }));
+    EXPECT_EQ(reached, 1);
+    vQueueDelete(q);
+  });
+}
+
+TEST_F(Rtos, DelaysAndTimedWaitsLastTheirTicks) {
+  rtosRunAsTask([] {
+    QueueHandle_t q = xQueueGenericCreate(1, 4, queueQUEUE_TYPE_BASE);
+    EventGroupHandle_t g = xEventGroupCreate();
+    uint32_t item = 0;
+    struct Case {
+      const char *what;
+      TickType_t ticks;
+      std::function<void(TickType_t)> call;
+    } cases[] = {
+        {"delay", 1, [](TickType_t n) { vTaskDelay(n); }},
+        {"delay", 4, [](TickType_t n) { vTaskDelay(n); }},
+        {"receive on empty", 3, [&](TickType_t n) { EXPECT_EQ(xQueueReceive(q, &item, n), pdFALSE); }},
+        {"send on full", 2, [&](TickType_t n) { EXPECT_EQ(xQueueGenericSend(q, &item, n, queueSEND_TO_BACK), pdFALSE); }},
+        {"event bits", 2, [&](TickType_t n) { EXPECT_EQ(xEventGroupWaitBits(g, 1, pdTRUE, pdTRUE, n), 0u); }},
+        {"notification", 3, [](TickType_t n) { EXPECT_EQ(xTaskGenericNotifyWait(0, 0, 0, nullptr, n), pdFALSE); }},
+    };
+    for (const Case &c : cases) {
+      if (c.what == std::string("send on full")) xQueueGenericSend(q, &item, 0, queueSEND_TO_BACK);
+      TickType_t before = xTaskGetTickCount();
+      c.call(c.ticks);
+      RtosHostWait w = rtos_host_last_wait();
+      EXPECT_TRUE(w.blocked) << c.what;
+      EXPECT_EQ(w.ticks, c.ticks) << c.what;
+      EXPECT_GE(xTaskGetTickCount() - before, c.ticks) << c.what;
+    }
+    // A zero time-out tries without blocking.
+    EXPECT_EQ(xQueueGenericSend(q, &item, 0, queueSEND_TO_BACK), errQUEUE_FULL);
+    EXPECT_FALSE(rtos_host_last_wait().blocked);
+    vEventGroupDelete(g);
+    vQueueDelete(q);
+  });
+}
+
+TEST_F(Rtos, QueuesCopyItemsInOrder) {
+  struct Item {
+    uint32_t a;
+    char text[12];
+  };
+  QueueHandle_t q = xQueueGenericCreate(3, sizeof(Item), queueQUEUE_TYPE_BASE);
+  Item in = {1, "one"};
+  EXPECT_EQ(xQueueGenericSend(q, &in, 0, queueSEND_TO_BACK), pdPASS);
+  in = {2, "two"};  // the queue holds its own copy
+  EXPECT_EQ(xQueueGenericSend(q, &in, 0, queueSEND_TO_BACK), pdPASS);
+  in = {0, "front"};
+  EXPECT_EQ(xQueueGenericSend(q, &in, 0, queueSEND_TO_FRONT), pdPASS);
+  EXPECT_EQ(xQueueGenericSend(q, &in, 0, queueSEND_TO_BACK), errQUEUE_FULL);
+  EXPECT_EQ(uxQueueMessagesWaiting(q), 3u);
+  const char *order[] = {"front", "one", "two"};
+  for (const char *want : order) {
+    Item out = {};
+    EXPECT_EQ(xQueueReceive(q, &out, 0), pdPASS);
+    EXPECT_STREQ(out.text, want);
+  }
+  Item out;
+  EXPECT_EQ(xQueueReceive(q, &out, 0), errQUEUE_EMPTY);
+  vQueueDelete(q);
+
+  QueueHandle_t box = xQueueGenericCreate(1, sizeof(uint32_t), queueQUEUE_TYPE_BASE);
+  for (uint32_t v : {5u, 6u}) EXPECT_EQ(xQueueGenericSend(box, &v, 0, queueOVERWRITE), pdPASS);
+  uint32_t v = 0;
+  EXPECT_EQ(xQueueReceive(box, &v, 0), pdPASS);
+  EXPECT_EQ(v, 6u);
+  vQueueDelete(box);
+}
+
+TEST_F(Rtos, BlockedTasksWakeByPriorityAndFifo) {
+  rtosRunAsTask([] {
+    static QueueHandle_t q; q = xQueueGenericCreate(1, sizeof(uint32_t), queueQUEUE_TYPE_BASE);
+    static QueueHandle_t done; done = xQueueGenericCreate(4, sizeof(uint32_t), queueQUEUE_TYPE_BASE);
+    // Receivers start waiting in the order low, high, low2; items go high, low, low2.
+    static const uint32_t prio[] = {1, 3, 1};
+    std::vector<TaskHandle_t> t(3);
+    for (uint32_t i = 0; i < 3; ++i) {
+      xTaskCreate([](void *p) {
+        uint32_t got;
+        xQueueReceive(q, &got, portMAX_DELAY);
+        uint32_t who = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)) * 10 + got;
+        xQueueGenericSend(done, &who, portMAX_DELAY, queueSEND_TO_BACK);
+        for (;;) vTaskDelay(100);
+      }, "rx", 200, reinterpret_cast<void *>(uintptr_t{i}), prio[i], &t[i]);
+      EXPECT_TRUE(waitTicks([&] { return eTaskGetState(t[i]) == eBlocked; }));
+    }
+    uint32_t results[3];
+    for (uint32_t v = 1; v <= 3; ++v) {
+      xQueueGenericSend(q, &v, portMAX_DELAY, queueSEND_TO_BACK);
+      xQueueReceive(done, &results[v - 1], portMAX_DELAY);
+    }
+    EXPECT_EQ(results[0], 11u);  // task 1, the highest priority, got item 1
+    EXPECT_EQ(results[1], 2u);   // then the first low one
+    EXPECT_EQ(results[2], 23u);
+    for (TaskHandle_t h : t) vTaskDelete(h);
+    vQueueDelete(q);
+    vQueueDelete(done);
+  });
+}
+
+TEST_F(Rtos, BlockingSendAndReceivePairUp) {
+  rtosRunAsTask([] {
+    static QueueHandle_t q; q = xQueueGenericCreate(2, sizeof(uint32_t), queueQUEUE_TYPE_BASE);
+    TaskHandle_t producer = nullptr;
+    xTaskCreate([](void *) {
+      for (uint32_t v = 0; v < 50; ++v) xQueueGenericSend(q, &v, portMAX_DELAY, queueSEND_TO_BACK);
+      vTaskDelete(nullptr);
+    }, "producer", 200, nullptr, 0, &producer);
+    for (uint32_t want = 0; want < 50; ++want) {
+      uint32_t got = 99;
+      ASSERT_EQ(xQueueReceive(q, &got, portMAX_DELAY), pdPASS);
+      EXPECT_EQ(got, want);
+    }
+    vQueueDelete(q);
+  });
+}
+
+TEST_F(Rtos, MutexTakeBlocksUntilTheHolderGives) {
+  rtosRunAsTask([] {
+    static SemaphoreHandle_t m; m = xSemaphoreCreateMutex();
+    static std::atomic<int> phase{0};
+    EXPECT_EQ(xSemaphoreGive(m), pdFAIL) << "a free mutex cannot be given";
+    EXPECT_EQ(xSemaphoreTake(m, portMAX_DELAY), pdPASS);
+    EXPECT_EQ(xSemaphoreTake(m, 0), pdFAIL);
+    TaskHandle_t other = nullptr;
+    xTaskCreate([](void *) {
+      xSemaphoreTake(m, portMAX_DELAY);
+      phase = 2;
+      xSemaphoreGive(m);
+      vTaskDelete(nullptr);
+    }, "other", 200, nullptr, 0, &other);
+    EXPECT_TRUE(waitTicks([&] { return eTaskGetState(other) == eBlocked; }));
+    phase = 1;
+    EXPECT_EQ(xSemaphoreGive(m), pdPASS);
+    EXPECT_TRUE(waitTicks([] { return phase == 2; }));
+    EXPECT_EQ(xSemaphoreTake(m, 0), pdPASS);
+    EXPECT_EQ(xSemaphoreGive(m), pdPASS);
+    vSemaphoreDelete(m);
+  });
+}
+
+TEST_F(Rtos, EventGroupWaitConditions) {
+  struct Case {
+    EventBits_t initial, wanted;
+    BaseType_t all, clear;
+    EventBits_t returned, left;
+  } cases[] = {
+      {0x5, 0x1, pdTRUE, pdFALSE, 0x5, 0x5},   // met, kept
+      {0x5, 0x1, pdTRUE, pdTRUE, 0x5, 0x4},    // met, its bits cleared
+      {0x5, 0x3, pdTRUE, pdTRUE, 0x5, 0x5},    // not all: untouched
+      {0x5, 0x3, pdFALSE, pdTRUE, 0x5, 0x4},   // any: the wanted bits go
+      {0x0, 0x1, pdFALSE, pdTRUE, 0x0, 0x0},   // nothing set
+  };
+  EventGroupHandle_t g = xEventGroupCreate();
+  for (const Case &c : cases) {
+    xEventGroupClearBits(g, 0xffffff);
+    xEventGroupSetBits(g, c.initial);
+    EXPECT_EQ(xEventGroupWaitBits(g, c.wanted, c.clear, c.all, 0), c.returned);
+    EXPECT_EQ(xEventGroupGetBits(g), c.left);
+  }
+  vEventGroupDelete(g);
+}
+
+TEST_F(Rtos, SettingBitsReleasesEveryWaiterItSatisfies) {
+  rtosRunAsTask([] {
+    static EventGroupHandle_t g; g = xEventGroupCreate();
+    static std::atomic<int> released{0};
+    std::vector<TaskHandle_t> t(3);
+    for (auto &h : t) {
+      xTaskCreate([](void *) {
+        if (xEventGroupWaitBits(g, 0x3, pdTRUE, pdTRUE, portMAX_DELAY) == 0x3) ++released;
+        vTaskDelete(nullptr);
+      }, "waiter", 200, nullptr, 0, &h);
+      EXPECT_TRUE(waitTicks([&] { return eTaskGetState(h) == eBlocked; }));
+    }
+    xEventGroupSetBits(g, 0x1);
+    vTaskDelay(2);
+    EXPECT_EQ(released, 0) << "wait-for-all needs both bits";
+    xEventGroupSetBits(g, 0x2);
+    EXPECT_TRUE(waitTicks([] { return released == 3; }));
+    EXPECT_EQ(xEventGroupGetBits(g), 0u) << "cleared once all waiters saw them";
+    vEventGroupDelete(g);
+  });
+}
+
+TEST_F(Rtos, NotificationActions) {
+  struct Case {
+    uint32_t start;
+    bool pending;
+    eNotifyAction action;
+    uint32_t value;
+    BaseType_t result;
+    uint32_t after;
+  } cases[] = {
+      {0x10, false, eNoAction, 0x1, pdPASS, 0x10},
+      {0x10, false, eSetBits, 0x3, pdPASS, 0x13},
+      {0x10, false, eIncrement, 0, pdPASS, 0x11},
+      {0x10, true, eSetValueWithOverwrite, 0x7, pdPASS, 0x7},
+      {0x10, false, eSetValueWithoutOverwrite, 0x7, pdPASS, 0x7},
+      {0x10, true, eSetValueWithoutOverwrite, 0x7, pdFAIL, 0x10},
+  };
+  rtosRunAsTask([&] {
+    TaskHandle_t self = xTaskGetCurrentTaskHandle();
+    for (const Case &c : cases) {
+      xTaskGenericNotifyWait(0, 0, 0, nullptr, 0);  // consume whatever is pending
+      xTaskGenericNotify(self, 0, c.start, eSetValueWithOverwrite, nullptr);
+      if (!c.pending) xTaskGenericNotifyWait(0, 0, 0, nullptr, 0);
+      uint32_t previous = 0;
+      EXPECT_EQ(xTaskGenericNotify(self, 0, c.value, c.action, &previous), c.result);
+      EXPECT_EQ(previous, c.start);
+      uint32_t now = 0;
+      EXPECT_EQ(xTaskGenericNotifyWait(0, 0, 0, &now, 0), pdTRUE);
+      EXPECT_EQ(now, c.after) << "action " << c.action;
+    }
+    // Clear-on-entry applies only when nothing is pending; clear-on-exit after receipt.
+    xTaskGenericNotify(self, 0, 0xff, eSetValueWithOverwrite, nullptr);
+    xTaskGenericNotifyWait(0, 0, 0, nullptr, 0);
+    uint32_t now = 0;
+    EXPECT_EQ(xTaskGenericNotifyWait(0, 0x0f, 0, &now, 0), pdFALSE);
+    EXPECT_EQ(now, 0xf0u);
+    xTaskGenericNotify(self, 0, 0x100, eSetBits, nullptr);
+    EXPECT_EQ(xTaskGenericNotifyWait(0, 0xffff, 0xf00, &now, 0), pdTRUE);
+    EXPECT_EQ(now, 0x1f0u);
+    xTaskGenericNotify(self, 0, 0, eNoAction, nullptr);
+    xTaskGenericNotifyWait(0, 0, 0, &now, 0);
+    EXPECT_EQ(now, 0x0f0u);
+  });
+}
+
+TEST_F(Rtos, InterruptsRunHandlersInInterruptContext) {
+  rtosRunAsTask([] {
+    static QueueHandle_t q; q = xQueueGenericCreate(4, sizeof(uint32_t), queueQUEUE_TYPE_BASE);
+    static TaskHandle_t waiter = nullptr;
+    static std::atomic<BaseType_t> woken{pdFALSE};
+    static std::atomic<uint32_t> notified{0};
+    xTaskCreate([](void *) {
+      uint32_t v = 0;
+      xTaskGenericNotifyWait(0, 0, 0, &v, portMAX_DELAY);
+      notified = v;
+      vTaskDelete(nullptr);
+    }, "waiter", 200, nullptr, 2, &waiter);
+    EXPECT_TRUE(waitTicks([] { return eTaskGetState(waiter) == eBlocked; }));
+
+    static uint32_t arg = 42;
+    ASSERT_EQ(xPortInstallInterruptHandler(77, [](void *a) {
+      EXPECT_TRUE(rtos_host_in_interrupt());
+      BaseType_t w = pdFALSE;
+      xQueueGenericSendFromISR(q, a, &w, queueSEND_TO_BACK);
+      xTaskGenericNotifyFromISR(waiter, 0, 9, eSetValueWithOverwrite, nullptr, &w);
+      woken = w;
+      portYIELD_FROM_ISR(w);
+      EXPECT_EQ(ulPortYieldRequired, 1u);
+    }, &arg), pdPASS);
+    EXPECT_EQ(xPortInstallInterruptHandler(288, [](void *) {}, nullptr), pdFAIL);
+
+    rtos_host_raise_interrupt(77);  // not enabled: ignored
+    rtosRunAsIsr([] {});            // the interrupt thread has seen it
+    EXPECT_EQ(uxQueueMessagesWaiting(q), 0u) << "the disabled interrupt sent nothing";
+    vPortEnableInterrupt(77);
+    rtos_host_raise_interrupt(77);
+    uint32_t got = 0;
+    EXPECT_EQ(xQueueReceive(q, &got, 1000), pdPASS);
+    EXPECT_EQ(got, 42u);
+    EXPECT_TRUE(waitTicks([] { return notified == 9; }));
+    rtosRunAsIsr([] { EXPECT_EQ(ulPortYieldRequired, 0u) << "the interrupt exit cleared it"; });
+    EXPECT_EQ(woken, pdTRUE) << "the woken task outranks every running one";
+    vPortDisableInterrupt(77);
+    vQueueDelete(q);
+  });
+}
+
+TEST_F(Rtos, HostThreadsCreateAndPollButDoNotBlock) {
+  QueueHandle_t q = xQueueGenericCreate(1, sizeof(uint32_t), queueQUEUE_TYPE_BASE);
+  uint32_t v = 3;
+  EXPECT_EQ(xTaskGetCurrentTaskHandle(), nullptr);
+  EXPECT_EQ(xQueueGenericSend(q, &v, 0, queueSEND_TO_BACK), pdPASS);
+  EXPECT_EQ(xQueueReceive(q, &v, portMAX_DELAY), pdPASS) << "an item is there: no need to block";
+  EXPECT_EQ(rtos_host_last_wait().blocked, 0u);
+  vQueueDelete(q);
+}
+
+TEST_F(Rtos, MisuseIsAKernelAssertion) {
+  const char *assertText = "Assert failed in file .*(queues|tasks|kernel|heap|event_groups)\\.cpp, line [0-9]+\r\n";
+  struct Case {
+    const char *what;
+    void (*misuse)();
+  } cases[] = {
+      {"blocking on a host thread", [] {
+         QueueHandle_t q = xQueueGenericCreate(1, 4, queueQUEUE_TYPE_BASE);
+         uint32_t v;
+         xQueueReceive(q, &v, 10);
+       }},
+      {"delay on a host thread", [] { vTaskDelay(1); }},
+      {"blocking in an interrupt", [] {
+         rtosRunAsIsr([] { xEventGroupWaitBits(xEventGroupCreate(), 1, pdTRUE, pdTRUE, 5); });
+       }},
+      {"FromISR outside an interrupt", [] {
+         QueueHandle_t q = xQueueGenericCreate(1, 4, queueQUEUE_TYPE_BASE);
+         uint32_t v = 0;
+         xQueueGenericSendFromISR(q, &v, nullptr, queueSEND_TO_BACK);
+       }},
+      {"notify action 5", [] {
+         rtosRunAsTask([] { xTaskGenericNotify(xTaskGetCurrentTaskHandle(), 0, 0, static_cast<eNotifyAction>(5), nullptr); });
+       }},
+      {"giving a mutex held by another", [] {
+         SemaphoreHandle_t m = xSemaphoreCreateMutex();
+         xSemaphoreTake(m, 0);
+         rtosRunAsTask([m] { xSemaphoreGive(m); });
+       }},
+      {"freeing what the heap did not hand out", [] { vPortFree(reinterpret_cast<void *>(0x30000008)); }},
+      {"a deleted queue", [] {
+         QueueHandle_t q = xQueueGenericCreate(1, 4, queueQUEUE_TYPE_BASE);
+         vQueueDelete(q);
+         uxQueueMessagesWaiting(q);
+       }},
+      {"a task function that returns", [] { rtosRunAsTask([] { xTaskCreate([](void *) {}, "ret", 200, nullptr, 0, nullptr); vTaskDelay(1000); }); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_HALT(c.misuse(), assertText);
+  }
+}
