@@ -4,6 +4,7 @@
 #define RTOS_HOST_H
 
 #include "FreeRTOS.h"
+#include "task.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -44,6 +45,9 @@ typedef struct {
   TickType_t ticks;
 } RtosHostWait;
 RtosHostWait rtos_host_last_wait(void);
+
+/* The stack depth in words a task was created with. */
+uint32_t rtos_host_task_stack_words(TaskHandle_t task);
 
 /* Runs fn(arg) in a new kernel task of the given priority and returns once fn returned
  * (starting the scheduler on a host thread first if nobody has). For tests and host tools

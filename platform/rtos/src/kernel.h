@@ -111,6 +111,7 @@ void stopIdle();
 struct tskTaskControlBlock {
   char name[configMAX_TASK_NAME_LEN] = {};
   UBaseType_t priority = 0;
+  configSTACK_DEPTH_TYPE stackDepth = 0;
   TaskFunction_t code = nullptr;
   void *param = nullptr;
   pthread_t thread{};

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "kernel.h"
+#include "rtos_host.h"
 
 namespace rtos {
 namespace {
@@ -141,6 +142,7 @@ BaseType_t xTaskCreate(TaskFunction_t code, const char *name, configSTACK_DEPTH_
   Tcb *t = new (mem) Tcb;
   if (name) std::strncpy(t->name, name, configMAX_TASK_NAME_LEN - 1);
   t->priority = priority;
+  t->stackDepth = stackDepth;
   t->code = code;
   t->param = parameters;
   size_t want = std::max(kMinHostStack, size_t{stackDepth} * kHostBytesPerWord);
@@ -222,6 +224,16 @@ TaskHandle_t xTaskGetCurrentTaskHandle(void) { return currentTask(); }
 char *pcTaskGetName(TaskHandle_t task) {
   Lock lk = enter();
   return taskOrSelf(task)->name;
+}
+
+UBaseType_t uxTaskPriorityGet(TaskHandle_t task) {
+  Lock lk = enter();
+  return taskOrSelf(task)->priority;
+}
+
+uint32_t rtos_host_task_stack_words(TaskHandle_t task) {
+  Lock lk = enter();
+  return validTask(task)->stackDepth;
 }
 
 BaseType_t xTaskGenericNotify(TaskHandle_t task, UBaseType_t index, uint32_t value,
