@@ -1,0 +1,138 @@
+/* Operating-system layer: the only way firmware modules reach the real-time kernel. Times are
+ * in milliseconds (kernel ticks of 10 ms, truncated) unless a call says ticks; programming
+ * errors (a null record, a kernel object never created) are fatal assertions. */
+#ifndef TALVERN_OSLAYER_H
+#define TALVERN_OSLAYER_H
+
+#include <stdint.h>
+
+#include "FreeRTOS.h"
+#include "event_groups.h"
+#include "queue.h"
+#include "semphr.h"
+#include "task.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Result of the layer's calls. */
+typedef int32_t OSLAYER_STATUS;
+#define OSLAYER_OK ((OSLAYER_STATUS)0)
+/* Invalid argument, a kernel object that cannot be created, a failed mutex take or give. */
+#define OSLAYER_ERROR ((OSLAYER_STATUS)-1)
+/* An untimed operation failed, a thread or interrupt handler cannot be set up, a write from
+ * an interrupt handler failed. */
+#define OSLAYER_OPERATION_FAILED ((OSLAYER_STATUS)-3)
+/* Time-out, or a non-blocking attempt that would have blocked. */
+#define OSLAYER_TIMEOUT ((OSLAYER_STATUS)-5)
+
+/* Ticks per second of the kernel (a 10-ms tick). */
+#define OSLAYER_TICKS_PER_SECOND 100u
+#define OSLAYER_MS_PER_TICK 10u
+/* Stack of a thread that asks for less than the kernel's minimum, in words. */
+#define OSLAYER_DEFAULT_STACK_WORDS 20480u
+#define OSLAYER_MIN_STACK_WORDS 200u
+#define OSLAYER_THREAD_NAME_SIZE 20u
+
+/* One two-state event (bit 0 of a kernel event group). */
+typedef struct {
+  EventGroupHandle_t handle; /* null until created */
+  uint32_t autoReset;        /* 1: a wait that returns with the event set clears it */
+  uint32_t spare;
+  uint32_t waitAll;          /* always 1 */
+} osEvent;
+
+/* A plain (non-recursive) kernel mutex with priority inheritance; null when not created. */
+typedef struct {
+  SemaphoreHandle_t handle;
+} osMutex;
+
+/* A queue of fixed-size items, copied in on write and out on read. */
+typedef struct {
+  QueueHandle_t handle;
+  uint32_t depth;    /* number of items */
+  uint32_t itemSize; /* bytes */
+} osQueue;
+
+typedef void (*osThreadFunc)(void *arg);
+
+/* A firmware thread. The creator fills name, stackSize and priority, then calls
+ * osThreadCreate. */
+typedef struct {
+  const char *name;    /* may be null */
+  uint32_t stackSize;  /* words, as requested */
+  uint32_t priority;   /* overwritten with 0: every firmware thread has the same */
+  TaskHandle_t handle; /* the kernel task; null after a failed create */
+  char nameCopy[OSLAYER_THREAD_NAME_SIZE];
+  osEvent exitEvent;   /* set once the entry function has returned */
+  osThreadFunc entry;
+  void *arg;
+} osThread;
+
+OSLAYER_STATUS osEventInit(osEvent *event, uint32_t autoReset, uint32_t initialState);
+OSLAYER_STATUS osEventSignal(osEvent *event);
+OSLAYER_STATUS osEventWait(osEvent *event);
+OSLAYER_STATUS osEventTimedWait(osEvent *event, uint32_t ms);
+OSLAYER_STATUS osEventDestroy(osEvent *event);
+
+OSLAYER_STATUS osMutexInit(osMutex *mutex);
+OSLAYER_STATUS osMutexLock(osMutex *mutex);
+OSLAYER_STATUS osMutexUnlock(osMutex *mutex);
+OSLAYER_STATUS osMutexDestroy(osMutex *mutex);
+
+OSLAYER_STATUS osQueueInit(osQueue *queue, uint32_t depth, uint32_t itemSize);
+/* 1 when no item waits, else 0. */
+int32_t osQueueEmpty(osQueue *queue);
+OSLAYER_STATUS osQueueRead(osQueue *queue, void *item);
+OSLAYER_STATUS osQueueTryRead(osQueue *queue, void *item);
+OSLAYER_STATUS osQueueTimedRead(osQueue *queue, void *item, uint32_t ms);
+OSLAYER_STATUS osQueueWrite(osQueue *queue, const void *item);
+OSLAYER_STATUS osQueueTryWrite(osQueue *queue, const void *item);
+OSLAYER_STATUS osQueueTimedWrite(osQueue *queue, const void *item, uint32_t ms);
+/* Interrupt context only. */
+OSLAYER_STATUS osQueueWriteFromISR(osQueue *queue, const void *item, BaseType_t *switchNeeded);
+OSLAYER_STATUS osQueueDestroy(osQueue *queue);
+
+OSLAYER_STATUS osThreadCreate(osThread *thread, osThreadFunc entry, void *arg);
+/* Returns once the thread's entry function has returned. */
+OSLAYER_STATUS osThreadWait(osThread *thread);
+OSLAYER_STATUS osThreadClose(osThread *thread);
+
+/* At least one tick. */
+OSLAYER_STATUS osSleep(uint32_t ms);
+uint64_t osGetTick(void);
+uint64_t osGetFrequency(void);
+void *osMalloc(uint32_t size);
+OSLAYER_STATUS osFree(void *p);
+OSLAYER_STATUS osTimeStampUs(uint64_t *us);
+/* A plain read-modify-write, not protected against interrupts or other tasks. */
+uint32_t osAtomicDecrement(uint32_t *counter);
+void osTaskYield(void);
+
+/* Waits for a notification at index 0; the time-out is in kernel ticks (portMAX_DELAY: none). */
+OSLAYER_STATUS osTaskNotifyWait(uint32_t clearOnEntry, uint32_t clearOnExit, uint32_t *value,
+                                uint32_t ticks);
+/* Interrupt context only; action is the kernel's notify action, 0 to 4. */
+void osTaskNotifyFromISR(TaskHandle_t *task, uint32_t value, uint32_t action, BaseType_t *switchNeeded);
+void osPortYieldFromISR(BaseType_t *switchNeeded);
+OSLAYER_STATUS osPortInstallInterruptHandler(uint16_t id, void (*handler)(void *), void *arg);
+void osPortEnableInterrupt(uint32_t id);
+void osPortDisableInterrupt(uint32_t id);
+
+#ifdef __cplusplus
+}
+#endif
+
+/* The records' layout with the target's 32-bit pointers. */
+#if UINTPTR_MAX == 0xffffffffu
+#ifdef __cplusplus
+static_assert(sizeof(osEvent) == 16 && sizeof(osMutex) == 4 && sizeof(osQueue) == 12, "oslayer records");
+static_assert(sizeof(osThread) == 60, "osThread");
+#else
+_Static_assert(sizeof(osEvent) == 16 && sizeof(osMutex) == 4 && sizeof(osQueue) == 12, "oslayer records");
+_Static_assert(sizeof(osThread) == 60, "osThread");
+#endif
+#endif
+
+#endif

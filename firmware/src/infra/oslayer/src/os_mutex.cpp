@@ -1,0 +1,29 @@
+// Mutexes: plain kernel mutexes, taken without time-out and given back without waiting.
+#include "os_private.h"
+
+extern "C" {
+
+OSLAYER_STATUS osMutexInit(osMutex *mutex) {
+  FW_ASSERT(mutex != nullptr);
+  mutex->handle = xQueueCreateMutex(queueQUEUE_TYPE_MUTEX);
+  return mutex->handle ? OSLAYER_OK : OSLAYER_ERROR;
+}
+
+OSLAYER_STATUS osMutexLock(osMutex *mutex) {
+  FW_ASSERT(mutex != nullptr && mutex->handle != nullptr);
+  return oslayer::result(xQueueSemaphoreTake(mutex->handle, portMAX_DELAY), OSLAYER_ERROR);
+}
+
+OSLAYER_STATUS osMutexUnlock(osMutex *mutex) {
+  FW_ASSERT(mutex != nullptr && mutex->handle != nullptr);
+  return oslayer::result(xQueueGenericSend(mutex->handle, nullptr, 0, queueSEND_TO_BACK), OSLAYER_ERROR);
+}
+
+OSLAYER_STATUS osMutexDestroy(osMutex *mutex) {
+  FW_ASSERT(mutex != nullptr && mutex->handle != nullptr);
+  vQueueDelete(mutex->handle);
+  mutex->handle = nullptr;
+  return OSLAYER_OK;
+}
+
+}  // extern "C"
