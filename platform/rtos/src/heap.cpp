@@ -2,7 +2,9 @@
 // configTOTAL_HEAP_SIZE bytes, first fit with coalescing, and the pool of host task stacks.
 // The allocator keeps its bookkeeping outside the memory it hands out, so a firmware overrun
 // cannot corrupt it and a bad free is caught.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -15,10 +17,12 @@
 namespace rtos {
 namespace {
 
-// Outside the SoC regions (0x0C000000 to 0x1E4E8000) and below the sanitizers' shadow memory.
-constexpr uintptr_t kHeapBase = 0x30000000;
-constexpr uintptr_t kStackBase = 0x34000000;
-constexpr size_t kStackPoolSize = size_t{1} << 30;
+// Above the SoC regions (0x0C000000 to 0x1E4E8000) and above where the kernel may start the
+// program break of a program linked without PIE (up to 1 GB past its end), below the
+// sanitizers' shadow memory (0x7fff8000).
+constexpr uintptr_t kHeapBase = 0x50000000;
+constexpr uintptr_t kStackBase = 0x54000000;
+constexpr size_t kStackPoolSize = size_t{1} << 29;
 constexpr size_t kHeapAlign = 16;
 constexpr size_t kPage = 4096;
 
@@ -93,8 +97,8 @@ void *mapFixed(uintptr_t at, size_t size) {
   void *p = mmap(reinterpret_cast<void *>(at), size, PROT_READ | PROT_WRITE,
                  MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED_NOREPLACE, -1, 0);
   if (p != reinterpret_cast<void *>(at)) {
-    std::fprintf(stderr, "kernel stand-in: cannot map low memory at 0x%lx\n",
-                 static_cast<unsigned long>(at));
+    std::fprintf(stderr, "kernel stand-in: cannot map low memory at 0x%lx: %s\n",
+                 static_cast<unsigned long>(at), std::strerror(errno));
     std::abort();
   }
   return p;

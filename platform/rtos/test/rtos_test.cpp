@@ -514,7 +514,7 @@ TEST_F(Rtos, MisuseIsAKernelAssertion) {
          xSemaphoreTake(m, 0);
          rtosRunAsTask([m] { xSemaphoreGive(m); });
        }},
-      {"freeing what the heap did not hand out", [] { vPortFree(reinterpret_cast<void *>(0x30000008)); }},
+      {"freeing what the heap did not hand out", [] { vPortFree(static_cast<char *>(pvPortMalloc(32)) + 8); }},
       {"a deleted queue", [] {
          QueueHandle_t q = xQueueGenericCreate(1, 4, queueQUEUE_TYPE_BASE);
          vQueueDelete(q);

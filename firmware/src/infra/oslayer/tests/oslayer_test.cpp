@@ -47,7 +47,12 @@ Outcome inTask(const std::function<OSLAYER_STATUS()> &call) {
   return o;
 }
 
-// Runs `entry` in a firmware thread, for the other side of a blocking call.
+// Lets a helper act only once the task it serves is blocked, whatever the host's speed.
+void untilBlocked(TaskHandle_t task) {
+  for (int i = 0; i < 5000 && eTaskGetState(task) != eBlocked; ++i) osSleep(10);
+}
+
+// Runs `body` in a firmware thread, for the other side of a blocking call.
 struct Helper {
   osThread thread{};
   std::function<void()> body;
@@ -131,8 +136,9 @@ TEST_F(OsLayer, AutoResetAndManualEvents) {
   ASSERT_EQ(osEventInit(&e, 1, 0), OSLAYER_OK);
   Outcome o;
   rtosRunAsTask([&] {
+    TaskHandle_t me = xTaskGetCurrentTaskHandle();
     Helper signaller([&] {
-      osSleep(30);
+      untilBlocked(me);
       osEventSignal(&e);
     });
     o = outcome(osEventWait(&e));
@@ -240,8 +246,9 @@ TEST_F(OsLayer, QueueReadsAndWrites) {
 
   // A full queue: the blocking write waits until a reader makes room.
   rtosRunAsTask([&] {
+    TaskHandle_t me = xTaskGetCurrentTaskHandle();
     Helper reader([&] {
-      osSleep(30);
+      untilBlocked(me);
       Item first{};
       osQueueRead(&q, &first);
       EXPECT_STREQ(first.text, "one");
@@ -258,8 +265,9 @@ TEST_F(OsLayer, QueueReadsAndWrites) {
 
   // An empty queue: the blocking read waits for a writer.
   rtosRunAsTask([&] {
+    TaskHandle_t me = xTaskGetCurrentTaskHandle();
     Helper writer([&] {
-      osSleep(30);
+      untilBlocked(me);
       Item late = {4, "four"};
       osQueueWrite(&q, &late);
     });
