@@ -63,8 +63,17 @@ ScratchMemoryFile::~ScratchMemoryFile() { unlink(path_.c_str()); }
 Child::Child(const std::vector<std::string> &argv, const std::vector<std::string> &env) {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return;
+  // The given entries replace inherited ones of the same name (getenv takes the first).
+  auto overridden = [&](const char *entry) {
+    for (const std::string &e : env) {
+      const size_t name_end = e.find('=') + 1;
+      if (strncmp(entry, e.c_str(), name_end) == 0) return true;
+    }
+    return false;
+  };
   std::vector<std::string> envs;
-  for (char **e = environ; *e; e++) envs.emplace_back(*e);
+  for (char **e = environ; *e; e++)
+    if (!overridden(*e)) envs.emplace_back(*e);
   for (const std::string &e : env) envs.push_back(e);
   std::vector<char *> args, envp;
   for (const std::string &a : argv) args.push_back(const_cast<char *>(a.c_str()));
