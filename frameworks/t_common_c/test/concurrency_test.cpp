@@ -173,19 +173,27 @@ uintptr_t idOf(int producer, int i) {
   return static_cast<uintptr_t>(producer * kItemsEach + i + 1);
 }
 
+// kProducers threads, each handing its kItemsEach ids, in order, to produce(id, i).
+template <class Produce>
+void addProducers(Crowd& crowd, Produce produce) {
+  for (int p = 0; p < kProducers; ++p) {
+    crowd.add([p, produce] {
+      for (int i = 0; i < kItemsEach; ++i) {
+        produce(idOf(p, i), i);
+      }
+    });
+  }
+}
+
 TEST(Concurrency, DQueueSharedByProducersAndConsumers) {
   TCommonDQueueHandle_t queue = 0;
   ASSERT_EQ(RET_SUCCESS, TCommonDQueue_open(nullptr, &queue));
   Ledger ledger;
   Crowd crowd;
-  for (int p = 0; p < kProducers; ++p) {
-    crowd.add([&, p] {
-      for (int i = 0; i < kItemsEach; ++i) {
-        void* pData = reinterpret_cast<void*>(idOf(p, i));
-        ASSERT_EQ(RET_SUCCESS, (i % 2 ? TCommonDQueue_pushFront : TCommonDQueue_pushBack)(queue, &pData));
-      }
-    });
-  }
+  addProducers(crowd, [&](uintptr_t id, int i) {
+    void* pData = reinterpret_cast<void*>(id);
+    ASSERT_EQ(RET_SUCCESS, (i % 2 ? TCommonDQueue_pushFront : TCommonDQueue_pushBack)(queue, &pData));
+  });
   for (int c = 0; c < kConsumers; ++c) {
     crowd.add([&, c] {
       while (ledger.total() < kItems) {
@@ -253,16 +261,12 @@ TEST(Concurrency, BufferQueueCarriesEveryBufferThroughBothChannels) {
   ASSERT_EQ(RET_SUCCESS, TCommonBufferQueue_open(nullptr, &queue));
   Ledger ledger;
   Crowd crowd;
-  for (int p = 0; p < kProducers; ++p) {
-    crowd.add([&, p] {
-      for (int i = 0; i < kItemsEach; ++i) {
-        TCommonBuffer_t* pBuffer = nullptr;
-        ASSERT_EQ(RET_SUCCESS, TCommonBuffer_create(&pBuffer));
-        pBuffer->offset = idOf(p, i);
-        ASSERT_EQ(RET_SUCCESS, TCommonBufferQueue_inputPush(queue, &pBuffer));
-      }
-    });
-  }
+  addProducers(crowd, [&](uintptr_t id, int) {
+    TCommonBuffer_t* pBuffer = nullptr;
+    ASSERT_EQ(RET_SUCCESS, TCommonBuffer_create(&pBuffer));
+    pBuffer->offset = id;
+    ASSERT_EQ(RET_SUCCESS, TCommonBufferQueue_inputPush(queue, &pBuffer));
+  });
   // Workers move buffers from input to output, waiting without end; a buffer with offset 0
   // tells one of them to stop.
   for (int w = 0; w < kConsumers; ++w) {
@@ -322,13 +326,9 @@ TEST(Concurrency, LoggerFilledFromManyThreadsDrainedFromAnother) {
   ASSERT_EQ(RET_SUCCESS, TCommonLogger_open(&fifo, &logger));
   Ledger ledger;
   Crowd crowd;
-  for (int p = 0; p < kProducers; ++p) {
-    crowd.add([&, p] {
-      for (int i = 0; i < kItemsEach; ++i) {
-        ASSERT_EQ(RET_SUCCESS, TCommonLogger_log(logger, std::to_string(idOf(p, i)).c_str()));
-      }
-    });
-  }
+  addProducers(crowd, [&](uintptr_t id, int) {
+    ASSERT_EQ(RET_SUCCESS, TCommonLogger_log(logger, std::to_string(id).c_str()));
+  });
   crowd.add([&] {
     std::vector<int> lastOf(kProducers, -1);
     while (ledger.total() < kItems) {
