@@ -20,7 +20,7 @@ Number parse(const char* pBegin, char** ppEnd, Site site, Convert convert) {
     }
     return 0;
   }
-  char* pEnd = const_cast<char*>(pBegin);  // the C library leaves it alone for a refused base
+  char* pEnd = const_cast<char*>(pBegin);
   errno = 0;
   Number value = convert(pBegin, &pEnd);
   int error = errno;
@@ -41,8 +41,14 @@ Number parse(const char* pBegin, char** ppEnd, Site site, Convert convert) {
 }  // namespace
 
 long TCommonStdlib_strtol(const char* pBegin, char** ppEnd, int32_t base) {
-  return parse<long>(pBegin, ppEnd, {__func__, __LINE__},
-                     [base](const char* p, char** pp) { return strtol(p, pp, base); });
+  return parse<long>(pBegin, ppEnd, {__func__, __LINE__}, [base](const char* p, char** pp) {
+    // The end position the C library gives for a base it refuses is unspecified.
+    if (base < 0 || base == 1 || base > 36) {
+      errno = EINVAL;
+      return 0L;
+    }
+    return strtol(p, pp, base);
+  });
 }
 
 float TCommonStdlib_strtof(const char* pBegin, char** ppEnd) {
