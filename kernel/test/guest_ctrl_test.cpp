@@ -1,0 +1,365 @@
+// The custom controls of the ISP sub-device, in the guest: what the framework reports of each,
+// which requests each serves, and the controls the driver serves itself.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <linux/videodev2.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "guest_env.h"
+#include "isp_stack.h"
+#include "ovra_tesk_uapi.h"
+
+namespace {
+
+struct ExpectedCtrl {
+    uint32_t id;
+    const char* name;
+    const char* kind;
+    int64_t min;
+    int64_t max;
+    int64_t def;
+    std::vector<uint32_t> dims;
+};
+
+const std::vector<ExpectedCtrl> kExpected = {
+#include "expected_controls.inc"
+};
+
+constexpr uint32_t kFlags = V4L2_CTRL_FLAG_VOLATILE | V4L2_CTRL_FLAG_EXECUTE_ON_WRITE;
+
+struct KindFacts {
+    uint32_t type;
+    uint32_t elem_size;  // 0: the string's maximum length plus its terminator
+    bool payload;
+};
+
+const std::map<std::string, KindFacts> kKinds = {
+    {"bool", {V4L2_CTRL_TYPE_BOOLEAN, 4, false}},
+    {"int", {V4L2_CTRL_TYPE_INTEGER, 4, false}},
+    {"string", {V4L2_CTRL_TYPE_STRING, 0, true}},
+    {"u8", {V4L2_CTRL_TYPE_U8, 1, true}},
+    {"u16", {V4L2_CTRL_TYPE_U16, 2, true}},
+    {"u32", {V4L2_CTRL_TYPE_U32, 4, true}},
+};
+
+class GuestCtrl : public testing::Test {
+protected:
+    void SetUp() override { open_stack({}); }
+    void TearDown() override
+    {
+        if (fd_ >= 0) {
+            close(fd_);
+        }
+        isp::down();
+    }
+
+    void open_stack(const isp::StackOptions& options)
+    {
+        if (fd_ >= 0) {
+            close(fd_);
+            isp::down();
+        }
+        ASSERT_TRUE(isp::up(options));
+        node_ = isp::node(0);
+        ASSERT_NE(node_, "");
+        fd_ = open(node_.c_str(), O_RDWR);
+        ASSERT_GE(fd_, 0);
+    }
+
+    std::map<uint32_t, v4l2_query_ext_ctrl> query_all() const
+    {
+        std::map<uint32_t, v4l2_query_ext_ctrl> all;
+        v4l2_query_ext_ctrl q{};
+        q.id = V4L2_CTRL_FLAG_NEXT_CTRL | V4L2_CTRL_FLAG_NEXT_COMPOUND;
+        while (ioctl(fd_, VIDIOC_QUERY_EXT_CTRL, &q) == 0) {
+            if (q.type != V4L2_CTRL_TYPE_CTRL_CLASS) {
+                all[q.id] = q;
+            }
+            q.id |= V4L2_CTRL_FLAG_NEXT_CTRL | V4L2_CTRL_FLAG_NEXT_COMPOUND;
+        }
+        return all;
+    }
+
+    int fd_ = -1;
+    std::string node_;
+};
+
+TEST_F(GuestCtrl, EveryControlAsTheTableSays)
+{
+    auto all = query_all();
+    EXPECT_EQ(all.size(), 782u);
+    ASSERT_EQ(kExpected.size(), 782u);
+    for (const auto& want : kExpected) {
+        SCOPED_TRACE(want.name);
+        auto it = all.find(want.id);
+        ASSERT_NE(it, all.end()) << "control missing";
+        const v4l2_query_ext_ctrl& q = it->second;
+        const KindFacts& kind = kKinds.at(want.kind);
+        // The framework keeps the first 31 characters of a name.
+        EXPECT_EQ(std::string(q.name), std::string(want.name).substr(0, sizeof(q.name) - 1));
+        EXPECT_EQ(q.type, kind.type);
+        EXPECT_EQ(q.minimum, want.min);
+        EXPECT_EQ(q.maximum, want.max);
+        EXPECT_EQ(q.step, 1u);
+        EXPECT_EQ(q.default_value, want.def);
+        EXPECT_EQ(q.flags, kFlags | (kind.payload ? V4L2_CTRL_FLAG_HAS_PAYLOAD : 0u));
+        EXPECT_EQ(q.elem_size, kind.elem_size ? kind.elem_size : uint32_t(want.max) + 1);
+        ASSERT_EQ(q.nr_of_dims, want.dims.size());
+        uint32_t elems = 1;
+        for (size_t d = 0; d < want.dims.size(); ++d) {
+            EXPECT_EQ(q.dims[d], want.dims[d]);
+            elems *= want.dims[d];
+        }
+        EXPECT_EQ(q.elems, elems);
+    }
+}
+
+// v4l2-ctl lists a control once it has read its value: every control but those whose read
+// is refused, or fails while the firmware cannot be reached.
+const std::set<uint32_t> kUnreadable = {
+    0x982a01, 0x982b01, 0x982e00, 0x983101, 0x983201, 0x983801, 0x984001,  // set only
+    0x983742, 0x98392f, 0x983930, 0x983931,                                // refused
+    0x984702, 0x984703, 0x984704, 0x984705,                                // refused
+    0x984706, 0x984707,                                                    // firmware queries
+};
+
+TEST_F(GuestCtrl, V4l2CtlListsEveryReadableControl)
+{
+    int status = 0;
+    std::string out = guest::sh_output("v4l2-ctl -d " + node_ + " --list-ctrls-menus 2>/dev/null",
+                                       &status);
+    EXPECT_EQ(status, 0);
+    std::set<uint32_t> listed;
+    std::regex id(" 0x([0-9a-f]{8}) \\(");
+    for (std::sregex_iterator it(out.begin(), out.end(), id), end; it != end; ++it) {
+        listed.insert(static_cast<uint32_t>(std::stoul((*it)[1], nullptr, 16)));
+    }
+    std::set<uint32_t> readable;
+    for (const auto& c : kExpected) {
+        if (kUnreadable.count(c.id) == 0) {
+            readable.insert(c.id);
+        }
+    }
+    EXPECT_EQ(listed, readable);
+    EXPECT_EQ(listed.size() + kUnreadable.size(), 782u);
+    std::cout << out.substr(0, out.find('\n', out.find("isp_ae_sem_mode"))) << "\n...\n";
+}
+
+struct AccessCase {
+    const char* name;
+    uint32_t id;
+    bool set;           // a set request, else a get
+    size_t payload;     // bytes of a payload control, 0 for a 32-bit value
+    int32_t value;
+    int error;          // errno the request ends with
+    const char* message;
+
+    friend void PrintTo(const AccessCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const std::vector<AccessCase> kAccess = {
+    {"ResultIsGetOnly", 0x982934, true, 0, 0, EACCES, "unknown v4l2 ctrl id 9972020"},
+    {"ResetIsSetOnly", 0x982a01, false, 0, 0, EACCES, "unknown v4l2 ctrl id 9972225"},
+    {"RefusedBothWaysSet", 0x983742, true, 12, 0, EACCES, "unknow v4l2 ctrl id 9975618"},
+    {"RefusedBothWaysGet", 0x983742, false, 12, 0, EACCES, "unknow v4l2 ctrl id 9975618"},
+    {"HistogramRefused", 0x98392f, false, 4, 0, EACCES, "unknown v4l2 ctrl id 9976111"},
+    {"SensorPathControlsRefused", 0x984702, true, 64, 0, EACCES, "unknown v4l2 ctrl id"},
+    {"GeStatThresholdIntegerReadOnly", 0x983803, true, 0, 5, EACCES, "unknow v4l2 ctrl id"},
+    {"GeStatThresholdArrayReadOnly", 0x98380b, true, 12, 0, EACCES, "unknow v4l2 ctrl id"},
+    {"SetBeforeStreamOnIsBusy", 0x982906, true, 0, 100, EBUSY,
+     "unable to set control prior to streamon"},
+    {"ArraySetBeforeStreamOnIsBusy", 0x98291b, true, 200, 0, EBUSY,
+     "unable to set control prior to streamon"},
+    {"GetBeforeStreamOnReadsZero", 0x982906, false, 0, 0, 0, nullptr},
+    {"ArrayGetBeforeStreamOnReadsZero", 0x98291b, false, 200, 0, 0, nullptr},
+    // The firmware query fails while the mailbox carries nothing: a negative errno, not 10.
+    {"SensorNumberFailsWithErrno", 0x984706, false, 0, 0, ENODEV,
+     "CamDevice get support sensor number failed, ret is 10"},
+    {"SensorListFailsWithErrno", 0x984707, false, 22320, 0, ENODEV,
+     "CamDevice get support sensor number failed, ret is 10"},
+};
+
+class GuestCtrlAccess : public GuestCtrl, public testing::WithParamInterface<AccessCase> {};
+
+TEST_P(GuestCtrlAccess, Request)
+{
+    const AccessCase& c = GetParam();
+    guest::KernelLog log;
+    isp::CtrlValue v;
+    v.value = c.value;
+    v.bytes.assign(c.payload, 0);
+    int err = c.set ? isp::set_ctrl(fd_, c.id, v) : isp::get_ctrl(fd_, c.id, v, c.payload);
+    EXPECT_EQ(err, c.error) << strerror(err);
+    if (c.message != nullptr) {
+        EXPECT_NE(log.since().find(c.message), std::string::npos) << c.message;
+    }
+    if (!c.set && c.error == 0) {
+        EXPECT_EQ(v.value, 0);
+        EXPECT_EQ(v.bytes, std::vector<uint8_t>(c.payload, 0));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ctrl, GuestCtrlAccess, testing::ValuesIn(kAccess),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+constexpr uint32_t kSensorName = 0x984700;
+constexpr uint32_t kSensorMode = 0x984701;
+
+// Port `port`'s block of the procfs text.
+std::string proc_block(int port)
+{
+    std::string text = guest::read_file(isp::proc_file(0));
+    auto at = text.find("isp0 port" + std::to_string(port) + ":");
+    return at == std::string::npos ? "" : text.substr(at, text.find("####", at) - at);
+}
+
+TEST_F(GuestCtrl, SensorNameAndModeKeptByTheDriver)
+{
+    isp::CtrlValue name;
+    name.bytes.assign(20, 0);
+    std::memcpy(name.bytes.data(), "imx728", 6);
+    ASSERT_EQ(isp::set_ctrl(fd_, kSensorName, name), 0);
+    isp::CtrlValue mode;
+    mode.value = 5;
+    ASSERT_EQ(isp::set_ctrl(fd_, kSensorMode, mode), 0);
+
+    isp::CtrlValue got;
+    ASSERT_EQ(isp::get_ctrl(fd_, kSensorName, got, 20), 0);
+    EXPECT_STREQ(reinterpret_cast<const char*>(got.bytes.data()), "imx728");
+    ASSERT_EQ(isp::get_ctrl(fd_, kSensorMode, got), 0);
+    EXPECT_EQ(got.value, 5);
+    std::string block = proc_block(0);
+    EXPECT_NE(block.find("sensor      : imx728\n"), std::string::npos) << block;
+    EXPECT_NE(block.find("mode        : 5\n"), std::string::npos) << block;
+}
+
+// A name longer than the control, set through procfs, reads back cut and terminated.
+TEST_F(GuestCtrl, LongSensorNameReadsBackTerminated)
+{
+    std::string longname(40, 'n');
+    ASSERT_EQ(guest::write_file(isp::proc_file(0), "0 sensor=" + longname + "\n"), 0);
+    isp::CtrlValue got;
+    ASSERT_EQ(isp::get_ctrl(fd_, kSensorName, got, 20), 0);
+    EXPECT_EQ(got.bytes.back(), 0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(got.bytes.data())), longname.substr(0, 19));
+}
+
+TEST_F(GuestCtrl, PerPadRequestsServeThePortOfThePad)
+{
+    open_stack({"num_streams=2", ""});
+    isp::CtrlValue name;
+    name.bytes.assign(20, 0);
+    std::memcpy(name.bytes.data(), "ox08b40", 7);
+    ASSERT_EQ(isp::set_pad_ctrl(fd_, 5, kSensorName, name), 0);
+    EXPECT_NE(proc_block(1).find("sensor      : ox08b40\n"), std::string::npos) << proc_block(1);
+    EXPECT_NE(proc_block(0).find("sensor      : ox03f10\n"), std::string::npos) << proc_block(0);
+    isp::CtrlValue got;
+    ASSERT_EQ(isp::get_pad_ctrl(fd_, 9, kSensorName, got, 20), 0);
+    EXPECT_STREQ(reinterpret_cast<const char*>(got.bytes.data()), "ox08b40");
+}
+
+TEST_F(GuestCtrl, PerPadRequestsRefusePadsThatDoNotExist)
+{
+    for (uint32_t pad : {5u, 19u, 20u}) {
+        guest::KernelLog log;
+        isp::CtrlValue got;
+        EXPECT_EQ(isp::get_pad_ctrl(fd_, pad, kSensorMode, got), EINVAL) << pad;
+        EXPECT_EQ(isp::set_pad_ctrl(fd_, pad, kSensorMode, got), EINVAL) << pad;
+        EXPECT_NE(log.since().find("pad " + std::to_string(pad) + " does not exist"),
+                  std::string::npos);
+    }
+    isp::CtrlValue got;
+    EXPECT_EQ(isp::get_pad_ctrl(fd_, 4, kSensorMode, got), 0);
+}
+
+constexpr uint32_t kBlsBitWidth = 0x982e22;
+
+TEST_F(GuestCtrl, BitWidthRefusedOnAStreamingPad)
+{
+    ASSERT_EQ(isp::set_stream_state(0, 1, 1), 0);
+    isp::CtrlValue width;
+    width.bytes = {10};
+    guest::KernelLog log;
+    EXPECT_EQ(isp::set_pad_ctrl(fd_, 1, kBlsBitWidth, width), EACCES);
+    EXPECT_NE(log.since().find("ctrl 0x982e22 can not be set after streamon"), std::string::npos);
+    // Named through a pad that does not stream it goes to the listener, which is not there.
+    log.mark();
+    EXPECT_EQ(isp::set_pad_ctrl(fd_, 2, kBlsBitWidth, width), EPIPE);
+    EXPECT_NE(log.since().find("post event 6 not subscribed"), std::string::npos);
+}
+
+// Drops CAP_SYS_ADMIN from the calling process's effective set.
+bool drop_sys_admin()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (syscall(SYS_capget, &header, data) != 0) {
+        return false;
+    }
+    data[CAP_TO_INDEX(CAP_SYS_ADMIN)].effective &= ~CAP_TO_MASK(CAP_SYS_ADMIN);
+    return syscall(SYS_capset, &header, data) == 0;
+}
+
+struct RawCase {
+    const char* name;
+    uint32_t id;
+    size_t payload;
+
+    friend void PrintTo(const RawCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const std::vector<RawCase> kRaw = {
+    {"IspRegisterAddress", 0x984a00, 4},
+    {"IspRegisterValue", 0x984a01, 4},
+    {"SensorRegisterAddress", 0x984708, 2},
+    {"SensorRegisterValue", 0x984709, 2},
+};
+
+class GuestRawRegister : public GuestCtrl, public testing::WithParamInterface<RawCase> {};
+
+TEST_P(GuestRawRegister, NeedsSysAdmin)
+{
+    const RawCase& c = GetParam();
+    isp::CtrlValue v;
+    v.bytes.assign(c.payload, 1);
+    // With the capability the request reaches the event channel: busy before stream-on.
+    EXPECT_EQ(isp::set_ctrl(fd_, c.id, v), EBUSY);
+    EXPECT_EQ(isp::get_ctrl(fd_, c.id, v, c.payload), 0);
+
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int status = 0;
+        if (!drop_sys_admin()) {
+            _exit(90);
+        }
+        isp::CtrlValue w;
+        w.bytes.assign(c.payload, 1);
+        status |= isp::set_ctrl(fd_, c.id, w) == EPERM ? 0 : 1;
+        status |= isp::get_ctrl(fd_, c.id, w, c.payload) == EPERM ? 0 : 2;
+        _exit(status);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: set not refused, 2: get not refused, 90: capset";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ctrl, GuestRawRegister, testing::ValuesIn(kRaw),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

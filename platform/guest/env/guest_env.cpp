@@ -1,0 +1,168 @@
+#include "guest_env.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace guest {
+
+int sh(const std::string& command)
+{
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string sh_output(const std::string& command, int* status)
+{
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        if (status != nullptr) {
+            *status = -1;
+        }
+        return out;
+    }
+    std::array<char, 4096> buf{};
+    size_t n = 0;
+    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) {
+        out.append(buf.data(), n);
+    }
+    int st = pclose(pipe);
+    if (status != nullptr) {
+        *status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    }
+    return out;
+}
+
+bool load_module(const std::string& name, const std::string& params)
+{
+    return sh("insmod /modules/" + name + ".ko " + params + " 2>/dev/null") == 0;
+}
+
+bool module_loaded(const std::string& name)
+{
+    return exists("/sys/module/" + name);
+}
+
+bool unload_module(const std::string& name)
+{
+    if (module_loaded(name)) {
+        sh("rmmod " + name + " 2>/dev/null");
+    }
+    return !module_loaded(name);
+}
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int write_file(const std::string& path, const std::string& text)
+{
+    int fd = open(path.c_str(), O_WRONLY);
+    if (fd < 0) {
+        return errno;
+    }
+    ssize_t n = write(fd, text.data(), text.size());
+    int err = n < 0 ? errno : 0;
+    close(fd);
+    return err;
+}
+
+bool exists(const std::string& path)
+{
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0;
+}
+
+KernelLog::KernelLog()
+{
+    fd_ = open("/dev/kmsg", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    mark();
+}
+
+KernelLog::~KernelLog()
+{
+    if (fd_ >= 0) {
+        close(fd_);
+    }
+}
+
+void KernelLog::mark()
+{
+    if (fd_ >= 0) {
+        lseek(fd_, 0, SEEK_END);
+    }
+    pending_.clear();
+}
+
+// Each read returns one record: "prio,seq,time,flags;text" and continuation lines.
+std::string KernelLog::since()
+{
+    std::array<char, 8192> buf{};
+    while (fd_ >= 0) {
+        ssize_t n = read(fd_, buf.data(), buf.size() - 1);
+        if (n < 0 && errno == EPIPE) {
+            continue;  // records were overwritten; go on with the next
+        }
+        if (n <= 0) {
+            break;
+        }
+        std::string record(buf.data(), static_cast<size_t>(n));
+        auto semi = record.find(';');
+        auto end = record.find('\n');
+        if (semi != std::string::npos && end != std::string::npos && semi < end) {
+            pending_ += record.substr(semi + 1, end - semi - 1) + "\n";
+        }
+    }
+    return pending_;
+}
+
+std::vector<std::string> KernelLog::lines()
+{
+    std::vector<std::string> out;
+    std::istringstream in(since());
+    for (std::string line; std::getline(in, line);) {
+        out.push_back(line);
+    }
+    return out;
+}
+
+std::string subdev_node(const std::string& name)
+{
+    DIR* dir = opendir("/sys/class/video4linux");
+    if (dir == nullptr) {
+        return "";
+    }
+    std::string node;
+    while (dirent* entry = readdir(dir)) {
+        std::string dev = entry->d_name;
+        if (dev.rfind("v4l-subdev", 0) != 0) {
+            continue;
+        }
+        std::string dev_name = read_file("/sys/class/video4linux/" + dev + "/name");
+        while (!dev_name.empty() && dev_name.back() == '\n') {
+            dev_name.pop_back();
+        }
+        if (dev_name == name) {
+            node = "/dev/" + dev;
+            break;
+        }
+    }
+    closedir(dir);
+    return node;
+}
+
+}  // namespace guest

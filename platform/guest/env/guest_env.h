@@ -1,0 +1,48 @@
+// Helpers of the guest test programs: shell commands, kernel modules, the kernel log, files.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace guest {
+
+// Runs a command line with /bin/sh; returns its exit status, or -1 when it did not exit.
+int sh(const std::string& command);
+
+// Runs a command line and returns its standard output; `status` receives its exit status.
+std::string sh_output(const std::string& command, int* status = nullptr);
+
+// Loads /modules/<name>.ko with the given parameters; true on success.
+bool load_module(const std::string& name, const std::string& params = "");
+// Unloads a module; true when it is gone afterwards (also when it was not loaded).
+bool unload_module(const std::string& name);
+bool module_loaded(const std::string& name);
+
+// The whole file, or an empty string when it cannot be read.
+std::string read_file(const std::string& path);
+// Writes `text` in one write call; returns 0 or the errno of the failure.
+int write_file(const std::string& path, const std::string& text);
+bool exists(const std::string& path);
+
+// The kernel messages logged after construction (or after the last mark()).
+class KernelLog {
+public:
+    KernelLog();
+    ~KernelLog();
+    KernelLog(const KernelLog&) = delete;
+    KernelLog& operator=(const KernelLog&) = delete;
+
+    void mark();
+    // Messages since the mark, one a line, without the record prefix.
+    std::string since();
+    std::vector<std::string> lines();
+
+private:
+    int fd_ = -1;
+    std::string pending_;
+};
+
+// The device node (/dev/v4l-subdevN) of the sub-device with this name, or "" when none.
+std::string subdev_node(const std::string& name);
+
+}  // namespace guest
