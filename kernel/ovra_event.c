@@ -479,81 +479,85 @@ static void ovra_fill_fusa(struct ovra_isp_dev *isp_dev, const struct ovra_reque
 	head->shm_fd = isp_dev->event_shm->fd;
 }
 
-int ovra_l_calib_event(struct ovra_isp_dev *isp_dev, u32 pad)
+/* Each load names a file of its port: without it the load is refused before a byte is written. */
+static bool ovra_calib_set(struct ovra_isp_dev *isp_dev, u32 port)
 {
-	struct ovra_request req = { .eid = OVRA_EVENT_LOAD_CALIB, .pad = pad,
-				    .fill = ovra_fill_calib };
+	if (isp_dev->isp_ports[port].sensor.Calib[0])
+		return true;
+	dev_err(isp_dev->dev, "calib path not set for port %d, aborting calib event\n", port);
+	return false;
+}
+
+static bool ovra_json_set(struct ovra_isp_dev *isp_dev, u32 port)
+{
+	struct ovra_sensor_info *sensor = &isp_dev->isp_ports[port].sensor;
+
+	if (sensor->ManuJson[0] && sensor->AutoJson[0])
+		return true;
+	dev_err(isp_dev->dev, "%s path not set for port %d\n",
+		sensor->ManuJson[0] ? "auto_json" : "manu_json", port);
+	return false;
+}
+
+static bool ovra_fusa_set(struct ovra_isp_dev *isp_dev, u32 port)
+{
+	if (isp_dev->isp_ports[port].fusa_json[0])
+		return true;
+	dev_err(isp_dev->dev, "fusa_json path not set for port %d, aborting fusa event\n", port);
+	return false;
+}
+
+struct ovra_load {
+	u32 eid;
+	size_t needed;		/* buffer bytes the package takes */
+	void (*fill)(struct ovra_isp_dev *isp_dev, const struct ovra_request *req);
+	bool (*ready)(struct ovra_isp_dev *isp_dev, u32 port);
+	const char *fail;	/* tag of the failure message */
+};
+
+static const struct ovra_load ovra_loads[] = {
+	{ OVRA_EVENT_LOAD_CALIB, OVRA_PKG_CALIB_END, ovra_fill_calib, ovra_calib_set, "[FAIL]" },
+	{ OVRA_EVENT_LOAD_JSON, OVRA_PKG_JSON_PORT + 4, ovra_fill_json, ovra_json_set,
+	  "[EVENT_FAIL]" },
+	{ OVRA_EVENT_LOAD_FUSA, OVRA_PKG_FUSA_END, ovra_fill_fusa, ovra_fusa_set, "[EVENT_FAIL]" },
+	{ OVRA_EVENT_STOP_FUSA, OVRA_PKG_DATA, ovra_fill_fusa, NULL, "[EVENT_FAIL]" },
+};
+
+static int ovra_load_event(struct ovra_isp_dev *isp_dev, u32 pad, const struct ovra_load *load,
+			   const char *func)
+{
+	struct ovra_request req = { .eid = load->eid, .pad = pad, .fill = load->fill };
 	int ret;
 
-	ret = ovra_load_check(isp_dev, req.eid, pad, OVRA_PKG_CALIB_END);
+	ret = ovra_load_check(isp_dev, load->eid, pad, load->needed);
 	if (ret)
 		return ret;
-	if (!isp_dev->isp_ports[ovra_pad_port(pad)].sensor.Calib[0]) {
-		dev_err(isp_dev->dev, "calib path not set for port %d, aborting calib event\n",
-			ovra_pad_port(pad));
+	if (load->ready && !load->ready(isp_dev, ovra_pad_port(pad)))
 		return -EINVAL;
-	}
 	ret = ovra_event_request(isp_dev, &req);
 	if (ret)
-		dev_info(isp_dev->dev, "[FAIL] %s %d\n", __func__, __LINE__);
+		dev_info(isp_dev->dev, "%s %s %d\n", load->fail, func, __LINE__);
 	return ret;
+}
+
+int ovra_l_calib_event(struct ovra_isp_dev *isp_dev, u32 pad)
+{
+	return ovra_load_event(isp_dev, pad, &ovra_loads[0], __func__);
 }
 
 int ovra_l_json_event(struct ovra_isp_dev *isp_dev, u32 pad)
 {
-	struct ovra_request req = { .eid = OVRA_EVENT_LOAD_JSON, .pad = pad,
-				    .fill = ovra_fill_json };
-	struct ovra_sensor_info *sensor;
-	int ret;
-
-	ret = ovra_load_check(isp_dev, req.eid, pad, OVRA_PKG_JSON_PORT + 4);
-	if (ret)
-		return ret;
-	sensor = &isp_dev->isp_ports[ovra_pad_port(pad)].sensor;
-	if (!sensor->ManuJson[0] || !sensor->AutoJson[0]) {
-		dev_err(isp_dev->dev, "%s path not set for port %d\n",
-			sensor->ManuJson[0] ? "auto_json" : "manu_json", ovra_pad_port(pad));
-		return -EINVAL;
-	}
-	ret = ovra_event_request(isp_dev, &req);
-	if (ret)
-		dev_info(isp_dev->dev, "[EVENT_FAIL] %s %d\n", __func__, __LINE__);
-	return ret;
+	return ovra_load_event(isp_dev, pad, &ovra_loads[1], __func__);
 }
 
 int ovra_l_fusa_event(struct ovra_isp_dev *isp_dev, u32 pad)
 {
-	struct ovra_request req = { .eid = OVRA_EVENT_LOAD_FUSA, .pad = pad,
-				    .fill = ovra_fill_fusa };
-	int ret;
-
-	ret = ovra_load_check(isp_dev, req.eid, pad, OVRA_PKG_FUSA_END);
-	if (ret)
-		return ret;
-	if (!isp_dev->isp_ports[ovra_pad_port(pad)].fusa_json[0]) {
-		dev_err(isp_dev->dev, "fusa_json path not set for port %d, aborting fusa event\n",
-			ovra_pad_port(pad));
-		return -EINVAL;
-	}
-	ret = ovra_event_request(isp_dev, &req);
-	if (ret)
-		dev_info(isp_dev->dev, "[EVENT_FAIL] %s %d\n", __func__, __LINE__);
-	return ret;
+	return ovra_load_event(isp_dev, pad, &ovra_loads[2], __func__);
 }
 
 int ovra_stop_fusa_event(struct ovra_isp_dev *isp_dev, u32 pad)
 {
-	struct ovra_request req = { .eid = OVRA_EVENT_STOP_FUSA, .pad = pad,
-				    .fill = ovra_fill_fusa };
-	int ret;
-
-	ret = ovra_load_check(isp_dev, req.eid, pad, OVRA_PKG_DATA);
-	if (ret)
-		return ret;
-	ret = ovra_event_request(isp_dev, &req);
-	if (ret)
-		dev_info(isp_dev->dev, "[EVENT_FAIL] %s %d\n", __func__, __LINE__);
-	return ret;
+	return ovra_load_event(isp_dev, pad, &ovra_loads[3], __func__);
 }
 
 /* The buffer as a dma-buf */

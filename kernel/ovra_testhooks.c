@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0
 /*
  * Test hooks, built into the guest test variant of the module only:
- *   /sys/kernel/debug/ovra_tesk/<sub-device>/pad_stream_state   write "<pad> <0|1>"
- *   /sys/kernel/debug/ovra_tesk/<sub-device>/load_event         write "<calib|json|fusa|stop> <pad>"
+ * in /sys/kernel/debug/ovra_tesk/<sub-device>/,
+ *   pad_stream_state   write "<pad> <0|1>"
+ *   load_event         write "<calib|json|fusa|stop> <pad>"
  * A write answers the request's result, so a test sees what the driver returned.
  */
 #include <linux/debugfs.h>
