@@ -1,0 +1,732 @@
+// JSON reader: one pass over the text, without recursion.
+//
+// Values of an open array and members of an open object wait on two scratch stacks of the
+// reader; when the container closes they move into one block of exactly their number. The
+// nesting is kept in a fixed stack of frames, so depth is bounded by TJSON_DEPTH_MAX and the
+// text is read once whatever its nesting.
+#include <ctype.h>
+#include <stdarg.h>
+#include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "json_internal.h"
+#include "t_common_buffer.h"
+#include "t_common_stdlib.h"
+#include "t_common_tracer.h"
+#include "t_json_reader.h"
+
+namespace {
+
+enum : unsigned char { kSpace = 1, kDigit = 2, kNumberText = 4 };
+
+// Character classes: the C library's white space, and the characters a number text runs over
+// (digits, letters for prefixes and exponents, the point and the signs).
+struct CharClass {
+  unsigned char bits[256] = {};
+  constexpr CharClass() {
+    for (const char* p = " \t\n\v\f\r"; *p; ++p) bits[static_cast<unsigned char>(*p)] = kSpace;
+    for (int c = '0'; c <= '9'; ++c) bits[c] = kDigit | kNumberText;
+    for (int c = 'a'; c <= 'z'; ++c) bits[c] = kNumberText;
+    for (int c = 'A'; c <= 'Z'; ++c) bits[c] = kNumberText;
+    bits['.'] = bits['+'] = bits['-'] = kNumberText;
+  }
+};
+constexpr CharClass kClass;
+
+inline bool isSpace(char c) { return kClass.bits[static_cast<unsigned char>(c)] & kSpace; }
+inline bool isDigit(char c) { return kClass.bits[static_cast<unsigned char>(c)] & kDigit; }
+inline bool isNumberText(char c) { return kClass.bits[static_cast<unsigned char>(c)] & kNumberText; }
+
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The first double quote or backslash in [p, pEnd), eight bytes at a time.
+const char* quoteOrBackslash(const char* p, const char* pEnd) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  while (pEnd - p >= 8) {
+    uint64_t word;
+    memcpy(&word, p, 8);
+    uint64_t quote = word ^ (kOnes * '"'), slash = word ^ (kOnes * '\\');
+    uint64_t hit = (((quote - kOnes) & ~quote) | ((slash - kOnes) & ~slash)) & kHighs;
+    if (hit != 0) {
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+      return p + (__builtin_ctzll(hit) >> 3);
+#else
+      break;
+#endif
+    }
+    p += 8;
+  }
+  while (p < pEnd && *p != '"' && *p != '\\') ++p;
+  return p;
+}
+
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// A value being filled: a node of its own (the root, a member's value) or a slot of the value
+// scratch stack, which moves when that stack grows.
+struct Ref {
+  TJsonValue_t* pNode;
+  size_t index;
+};
+
+struct Frame {
+  Ref container;
+  size_t base;      // where its entries begin on its scratch stack
+  size_t commas;
+  bool isObject;
+  bool separated;   // a comma since the last entry, or no entry yet
+  bool any;         // an entry or a comma was seen
+};
+
+struct Context {
+  const char* pBegin;
+  const char* pCurrent;
+  const char* pEnd;
+  TJsonValue_t* pValues;
+  size_t valueNumber, valueCapacity;
+  TJsonValuePair_t* pPairs;
+  size_t pairNumber, pairCapacity;
+  int depth;
+  Frame frames[TJSON_DEPTH_MAX];
+  Ref last;           // the value comments attach to
+  bool hasLast;
+  char* pPending;     // comments waiting for the next value
+  char* pPending2;
+};
+
+template <typename Slot>
+bool grow(Slot** ppBlock, size_t* pCapacity, size_t needed) {
+  if (needed <= *pCapacity) return true;
+  size_t capacity = *pCapacity ? *pCapacity * 2 : 64;
+  if (capacity < needed) capacity = needed;
+  if (capacity > SIZE_MAX / sizeof(Slot)) return false;
+  auto* pBlock = static_cast<Slot*>(realloc(*ppBlock, capacity * sizeof(Slot)));
+  if (pBlock == nullptr) return false;
+  *ppBlock = pBlock;
+  *pCapacity = capacity;
+  return true;
+}
+
+class Parser {
+ public:
+  explicit Parser(Context* pContext) : c_(*pContext), p_(pContext->pCurrent), pEnd_(pContext->pEnd) {}
+  int run(TJsonValue_t* pRoot);
+  void discard();
+
+ private:
+  TJsonValue_t* at(Ref ref) { return ref.pNode ? ref.pNode : &c_.pValues[ref.index]; }
+  int fail(int result, const char* pFormat, ...) __attribute__((format(printf, 3, 4)));
+  int unexpected();
+  int truncated() { return fail(RET_FAILURE, "Unexpected end of text"); }
+  int skip();
+  int comment(bool isLine, const char* pText, size_t length);
+  int attachPending(Ref ref);
+  int scalar(Ref target);
+  int literal(const char* pWord, size_t length, const char* pMismatch);
+  int string(char** ppText);
+  int decode(const char* p, const char* pEnd, char* pOut);
+  int number(TJsonValue_t* pNode);
+  int numberText(const char* pBegin, const char* pEnd, TJsonValue_t* pNode);
+  int integerText(const char* pBegin, const char* pDigits, const char* pEnd, int base, TJsonValue_t* pNode);
+  int floatText(const char* pBegin, const char* pEnd, TJsonValue_t* pNode);
+  int open(Ref target, bool isObject);
+  int close();
+
+  Context& c_;
+  const char* p_;
+  const char* pEnd_;
+};
+
+int Parser::fail(int result, const char* pFormat, ...) {
+  size_t line = 1;
+  const char* pLine = c_.pBegin;
+  for (const char* p = c_.pBegin; p < p_; ++p)
+    if (*p == '\n') ++line, pLine = p + 1;
+  if (TCommonTracer_prefixSet(hTracer, TCommonTracerLevel_Error, __FILE__, __LINE__, __func__) == RET_SUCCESS) {
+    FILE* pFile = TCommonTracer_file(hTracer);
+    va_list arguments;
+    va_start(arguments, pFormat);
+    vfprintf(pFile, pFormat, arguments);
+    va_end(arguments);
+    fprintf(pFile, " (line %zu, column %zu)\n", line, static_cast<size_t>(p_ - pLine) + 1);
+  }
+  return result;
+}
+
+int Parser::unexpected() {
+  unsigned char c = static_cast<unsigned char>(*p_);
+  if (isprint(c)) return fail(RET_FAILURE, "Unexpected char: %c", c);
+  return fail(RET_FAILURE, "Unexpected char: \\x%02x", c);
+}
+
+// Skips white space and comments; a comment attaches to the last value, or waits for the next.
+int Parser::skip() {
+  for (;;) {
+    while (p_ < pEnd_ && isSpace(*p_)) ++p_;
+    if (p_ == pEnd_ || *p_ != '/') return RET_SUCCESS;
+    if (pEnd_ - p_ >= 2 && p_[1] == '/') {
+      const char* pStop = static_cast<const char*>(memchr(p_ + 2, '\n', pEnd_ - p_ - 2));
+      if (pStop == nullptr) pStop = pEnd_;
+      const char* pText = p_;
+      p_ = pStop;
+      if (pStop[-1] == '\r') --pStop; // part of the line end
+      int result = comment(true, pText, pStop - pText);
+      if (result != RET_SUCCESS) return result;
+    } else if (pEnd_ - p_ >= 2 && p_[1] == '*') {
+      const char* pStop = static_cast<const char*>(memmem(p_ + 2, pEnd_ - p_ - 2, "*/", 2));
+      if (pStop == nullptr) return fail(RET_FAILURE, "Unterminated comment");
+      const char* pText = p_;
+      p_ = pStop + 2;
+      int result = comment(false, pText, p_ - pText);
+      if (result != RET_SUCCESS) return result;
+    } else {
+      return fail(RET_FAILURE, "Block type COMMENT not matched");
+    }
+  }
+}
+
+int Parser::comment(bool isLine, const char* pText, size_t length) {
+  char** ppComment;
+  if (c_.hasLast) {
+    TJsonValue_t* pValue = at(c_.last);
+    ppComment = isLine ? &pValue->pComment : &pValue->pComment2;
+  } else {
+    ppComment = isLine ? &c_.pPending : &c_.pPending2;
+  }
+  return jot::commentAppend(ppComment, pText, length, isLine ? '\n' : ' ') ? RET_SUCCESS : RET_OUT_OF_MEMORY;
+}
+
+int Parser::attachPending(Ref ref) {
+  TJsonValue_t* pValue = at(ref);
+  char** pending[2][2] = {{&c_.pPending, &pValue->pComment}, {&c_.pPending2, &pValue->pComment2}};
+  for (int i = 0; i < 2; ++i) {
+    char*& pText = *pending[i][0];
+    if (pText == nullptr) continue;
+    char*& pComment = *pending[i][1];
+    if (pComment == nullptr) {
+      pComment = pText;
+    } else {
+      if (!jot::commentAppend(&pComment, pText, strlen(pText), i == 0 ? '\n' : ' ')) return RET_OUT_OF_MEMORY;
+      free(pText);
+    }
+    pText = nullptr;
+  }
+  return RET_SUCCESS;
+}
+
+int Parser::literal(const char* pWord, size_t length, const char* pMismatch) {
+  if (static_cast<size_t>(pEnd_ - p_) < length) return truncated();
+  // Recognised by the first letter; a misspelling is only traced.
+  if (memcmp(p_, pWord, length) != 0) TCOMMON_TRACE(TCommonTracerLevel_Error, "%s\n", pMismatch);
+  p_ += length;
+  return RET_SUCCESS;
+}
+
+// Decodes the escapes of the string text [p, pEnd) into pOut, which has room for pEnd - p bytes
+// and a NUL.
+int Parser::decode(const char* p, const char* pEnd, char* pOut) {
+  while (p < pEnd) {
+    const char* pPlain = quoteOrBackslash(p, pEnd);
+    memcpy(pOut, p, pPlain - p);
+    pOut += pPlain - p;
+    p = pPlain;
+    if (p == pEnd) break;
+    const char* pEscape = p;
+    char e = p[1]; // the caller made sure a character follows every backslash
+    p += 2;
+    switch (e) {
+      case '"': *pOut++ = '"'; continue;
+      case '\\': *pOut++ = '\\'; continue;
+      case '/': *pOut++ = '/'; continue;
+      case 'b': *pOut++ = '\b'; continue;
+      case 'f': *pOut++ = '\f'; continue;
+      case 'n': *pOut++ = '\n'; continue;
+      case 'r': *pOut++ = '\r'; continue;
+      case 't': *pOut++ = '\t'; continue;
+      case 'u': break;
+      default:
+        p_ = pEscape;
+        return isprint(static_cast<unsigned char>(e)) ? fail(RET_FAILURE, "Invalid escape: \\%c", e)
+                                                      : fail(RET_FAILURE, "Invalid escape: \\\\x%02x", static_cast<unsigned char>(e));
+    }
+    auto hex4 = [&](const char* q) -> long {
+      if (pEnd - q < 4) return -1;
+      long value = 0;
+      for (int i = 0; i < 4; ++i) {
+        int digit = hexValue(q[i]);
+        if (digit < 0) return -1;
+        value = value * 16 + digit;
+      }
+      return value;
+    };
+    long code = hex4(p);
+    if (code < 0) {
+      p_ = pEscape;
+      return fail(RET_FAILURE, "Invalid \\u escape");
+    }
+    p += 4;
+    if (code >= 0xD800 && code <= 0xDBFF) {
+      long low = pEnd - p >= 6 && p[0] == '\\' && p[1] == 'u' ? hex4(p + 2) : -1;
+      if (low < 0xDC00 || low > 0xDFFF) {
+        p_ = pEscape;
+        return fail(RET_FAILURE, "Lone surrogate in \\u escape");
+      }
+      p += 6;
+      code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+    } else if (code >= 0xDC00 && code <= 0xDFFF) {
+      p_ = pEscape;
+      return fail(RET_FAILURE, "Lone surrogate in \\u escape");
+    } else if (code == 0) {
+      p_ = pEscape;
+      return fail(RET_FAILURE, "String holds \\u0000, which a text cannot carry");
+    }
+    if (code < 0x80) {
+      *pOut++ = static_cast<char>(code);
+    } else if (code < 0x800) {
+      *pOut++ = static_cast<char>(0xC0 | (code >> 6));
+      *pOut++ = static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+      *pOut++ = static_cast<char>(0xE0 | (code >> 12));
+      *pOut++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      *pOut++ = static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      *pOut++ = static_cast<char>(0xF0 | (code >> 18));
+      *pOut++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+      *pOut++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+      *pOut++ = static_cast<char>(0x80 | (code & 0x3F));
+    }
+  }
+  *pOut = '\0';
+  return RET_SUCCESS;
+}
+
+// Reads the string at the opening quote into a new text.
+int Parser::string(char** ppText) {
+  const char* pStart = p_ + 1;
+  const char* p = quoteOrBackslash(pStart, pEnd_);
+  bool escaped = false;
+  while (p < pEnd_ && *p == '\\' && pEnd_ - p >= 2) {
+    escaped = true;
+    p = quoteOrBackslash(p + 2, pEnd_);
+  }
+  if (p >= pEnd_ || *p != '"') return fail(RET_FAILURE, "Unterminated string");
+  if (!escaped) {
+    *ppText = jot::textCopy(pStart, p - pStart);
+    p_ = p + 1;
+    return *ppText ? RET_SUCCESS : RET_OUT_OF_MEMORY;
+  }
+  auto* pText = static_cast<char*>(malloc(p - pStart + 1));
+  if (pText == nullptr) return RET_OUT_OF_MEMORY;
+  int result = decode(pStart, p, pText);
+  if (result != RET_SUCCESS) {
+    free(pText);
+    return result;
+  }
+  *ppText = pText;
+  p_ = p + 1;
+  return RET_SUCCESS;
+}
+
+// The integer digits [pDigits, pEnd) of the number text at pBegin, in base, through the common
+// conversion.
+int Parser::integerText(const char* pBegin, const char* pDigits, const char* pEnd, int base, TJsonValue_t* pNode) {
+  static constexpr const char kValid[] = "0123456789abcdef";
+  int textLength = static_cast<int>(pEnd - pBegin);
+  size_t length = pEnd - pDigits;
+  char buffer[72];
+  if (length == 0 || length > sizeof buffer - 2) return fail(RET_FAILURE, "Invalid number: %.*s", textLength, pBegin);
+  bool nonZero = false;
+  for (const char* p = pDigits; p < pEnd; ++p) {
+    const char* pAt = strchr(kValid, tolower(static_cast<unsigned char>(*p)));
+    if (pAt == nullptr || pAt - kValid >= base) return fail(RET_FAILURE, "Invalid number: %.*s", textLength, pBegin);
+    nonZero |= *p != '0';
+  }
+  buffer[0] = '-';
+  memcpy(buffer + 1, pDigits, length);
+  buffer[length + 1] = '\0';
+  char* pStop = nullptr;
+  long value = TCommonStdlib_strtol(*pBegin == '-' ? buffer : buffer + 1, &pStop, base);
+  if (value == 0 && nonZero) return fail(RET_FAILURE, "Number out of range: %.*s", textLength, pBegin);
+  pNode->type = TJsonValueType_Integer;
+  pNode->holder.integer = value;
+  return RET_SUCCESS;
+}
+
+// A Float through the common conversion; the whole text must be the number.
+int Parser::floatText(const char* pBegin, const char* pEnd, TJsonValue_t* pNode) {
+  size_t length = pEnd - pBegin;
+  char local[128];
+  char* pCopy = length < sizeof local ? local : static_cast<char*>(malloc(length + 1));
+  if (pCopy == nullptr) return RET_OUT_OF_MEMORY;
+  memcpy(pCopy, pBegin, length);
+  pCopy[length] = '\0';
+  char* pStop = nullptr;
+  double value = TCommonStdlib_strtod(pCopy, &pStop);
+  bool whole = pStop == pCopy + length;
+  // 0 for text with a non-zero digit is a number beyond the double range: beyond its top when
+  // the first such digit stands left of the point after the exponent is applied.
+  int magnitude = 0;
+  if (whole && value == 0.0) {
+    bool isHex = strpbrk(pCopy, "xX") != nullptr;
+    const char* p = pCopy + (*pCopy == '-') + (isHex ? 2 : 0);
+    long position = 0;
+    bool seen = false, point = false;
+    for (; *p && (isDigit(*p) || *p == '.' || (isHex && isxdigit(static_cast<unsigned char>(*p)))); ++p) {
+      if (*p == '.') { point = true; continue; }
+      if (*p != '0' && !seen) { seen = true; position = 0; }
+      if (seen && !point) ++position;
+      if (!seen && point) --position;
+    }
+    if (seen) {
+      long exponent = (*p == 'e' || *p == 'E' || *p == 'p' || *p == 'P') ? strtol(p + 1, nullptr, 10) : 0;
+      magnitude = position + exponent > 0 ? 1 : -1;
+    }
+  }
+  if (pCopy != local) free(pCopy);
+  if (!whole) return fail(RET_FAILURE, "Invalid number: %.*s", static_cast<int>(length), pBegin);
+  if (magnitude > 0) return fail(RET_FAILURE, "Number out of range: %.*s", static_cast<int>(length), pBegin);
+  pNode->type = TJsonValueType_Float;
+  pNode->holder._float = magnitude < 0 && *pBegin == '-' ? -0.0 : value;
+  return RET_SUCCESS;
+}
+
+// A number text that is not plain decimal JSON: the C prefixes, decimal integers beyond the
+// 64-bit range and the C forms of floats ("1.", "1.e5").
+int Parser::numberText(const char* pBegin, const char* pEnd, TJsonValue_t* pNode) {
+  bool negative = *pBegin == '-';
+  const char* p = pBegin + negative;
+  size_t length = pEnd - p;
+  auto has = [&](const char* pSet) {
+    for (const char* q = p; q < pEnd; ++q)
+      if (strchr(pSet, *q) != nullptr) return true;
+    return false;
+  };
+  if (length >= 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X'))
+    return has(".pP") ? floatText(pBegin, pEnd, pNode) : integerText(pBegin, p + 2, pEnd, 16, pNode);
+  if (length >= 2 && p[0] == '0' && (p[1] == 'b' || p[1] == 'B')) return integerText(pBegin, p + 2, pEnd, 2, pNode);
+  bool isFloat = has(".eE");
+  if (length >= 2 && p[0] == '0' && isDigit(p[1]) && !isFloat) return integerText(pBegin, p + 1, pEnd, 8, pNode);
+  if (length != 0 && isDigit(*p)) return floatText(pBegin, pEnd, pNode); // a float, or an integer too large
+  return fail(RET_FAILURE, "Invalid number: %.*s", static_cast<int>(pEnd - pBegin), pBegin);
+}
+
+// Plain decimal JSON numbers are converted here; the rest goes to numberText.
+int Parser::number(TJsonValue_t* pNode) {
+  const char* pBegin = p_;
+  const char* p = p_;
+  bool negative = *p == '-';
+  p += negative;
+  uint64_t mantissa = 0;
+  int significant = 0, fraction = 0;
+  long exponent = 0;
+  bool isFloat = false, plain = p < pEnd_ && isDigit(*p) && !(*p == '0' && p + 1 < pEnd_ && isDigit(p[1]));
+  auto digits = [&](bool isFraction) {
+    const char* pStart = p;
+    for (; p < pEnd_ && isDigit(*p); ++p) {
+      unsigned digit = *p - '0';
+      if (isFraction) ++fraction;
+      if (mantissa == 0 && digit == 0) continue;
+      if (significant == 19) {
+        plain = false;
+        continue;
+      }
+      mantissa = mantissa * 10 + digit;
+      ++significant;
+    }
+    return p > pStart;
+  };
+  if (plain) {
+    digits(false);
+    if (p < pEnd_ && *p == '.') {
+      ++p;
+      isFloat = true;
+      plain = digits(true) && plain;
+    }
+    if (plain && p < pEnd_ && (*p == 'e' || *p == 'E')) {
+      ++p;
+      isFloat = true;
+      bool down = p < pEnd_ && *p == '-';
+      if (p < pEnd_ && (*p == '-' || *p == '+')) ++p;
+      const char* pStart = p;
+      for (; p < pEnd_ && isDigit(*p); ++p)
+        if (exponent < 100000) exponent = exponent * 10 + (*p - '0');
+      if (p == pStart) plain = false;
+      if (down) exponent = -exponent;
+    }
+    if (p < pEnd_ && isNumberText(*p)) plain = false;
+  }
+  if (plain && !isFloat) {
+    if (negative ? mantissa <= (1ull << 63) : mantissa < (1ull << 63)) {
+      pNode->type = TJsonValueType_Integer;
+      pNode->holder.integer = negative ? static_cast<ssize_t>(0 - mantissa) : static_cast<ssize_t>(mantissa);
+      p_ = p;
+      return RET_SUCCESS;
+    }
+    plain = false; // beyond 64 bits: a Float
+  }
+  if (plain) {
+    long scale = exponent - fraction;
+    if (mantissa == 0 || (mantissa <= (1ull << 53) && scale >= -22 && scale <= 22)) {
+      // Both operands exact, so one rounding: the correctly rounded value.
+      double value = static_cast<double>(mantissa);
+      value = scale < 0 ? value / kPow10[-scale] : value * kPow10[scale];
+      pNode->type = TJsonValueType_Float;
+      pNode->holder._float = negative ? -value : value;
+      p_ = p;
+      return RET_SUCCESS;
+    }
+  }
+  while (p < pEnd_ && isNumberText(*p)) ++p;
+  p_ = p;
+  int result = numberText(pBegin, p, pNode);
+  if (result != RET_SUCCESS) p_ = pBegin;
+  return result;
+}
+
+int Parser::scalar(Ref target) {
+  TJsonValue_t* pNode = at(target);
+  switch (*p_) {
+    case '"': {
+      char* pText = nullptr;
+      int result = string(&pText);
+      if (result != RET_SUCCESS) return result;
+      pNode->type = TJsonValueType_String;
+      pNode->holder.pChar = pText;
+      return RET_SUCCESS;
+    }
+    case 't':
+      pNode->type = TJsonValueType_Boolean;
+      pNode->holder._bool = true;
+      return literal("true", 4, "Block type TRUE not matched");
+    case 'f':
+      pNode->type = TJsonValueType_Boolean;
+      pNode->holder._bool = false;
+      return literal("false", 5, "Block type FALSE not matched");
+    case 'n':
+      return literal("null", 4, "Block type NULL not matched");
+    default:
+      if (*p_ == '-' || isDigit(*p_)) return number(pNode);
+      return unexpected();
+  }
+}
+
+int Parser::open(Ref target, bool isObject) {
+  if (c_.depth == TJSON_DEPTH_MAX) return fail(RET_FAILURE, "Nesting deeper than %d levels", TJSON_DEPTH_MAX);
+  int result = attachPending(target);
+  if (result != RET_SUCCESS) return result;
+  c_.frames[c_.depth++] = {target, isObject ? c_.pairNumber : c_.valueNumber, 0, isObject, true, false};
+  c_.hasLast = false;
+  ++p_;
+  return RET_SUCCESS;
+}
+
+// Moves the entries of the innermost container from the scratch stack into its own block.
+int Parser::close() {
+  Frame& frame = c_.frames[c_.depth - 1];
+  TJsonValue_t* pNode;
+  if (!frame.isObject) {
+    size_t filled = c_.valueNumber - frame.base;
+    // Every comma beyond those between the values adds a Null at the end.
+    size_t number = frame.any ? frame.commas + 1 : 0;
+    TJsonValue_t* pBlock = nullptr;
+    if (number != 0) {
+      pBlock = static_cast<TJsonValue_t*>(malloc(number * sizeof(TJsonValue_t)));
+      if (pBlock == nullptr) return RET_OUT_OF_MEMORY;
+      if (filled != 0) memcpy(pBlock, c_.pValues + frame.base, filled * sizeof(TJsonValue_t));
+      memset(pBlock + filled, 0, (number - filled) * sizeof(TJsonValue_t));
+    }
+    TJsonValueArray_t* pArray = jot::arrayBodyNew(pBlock, number);
+    if (pArray == nullptr) {
+      free(pBlock);
+      return RET_OUT_OF_MEMORY;
+    }
+    c_.valueNumber = frame.base;
+    pNode = at(frame.container);
+    pNode->type = TJsonValueType_Array;
+    pNode->holder.pArray = pArray;
+  } else {
+    size_t number = c_.pairNumber - frame.base;
+    TJsonValuePair_t* pBlock = nullptr;
+    if (number != 0) {
+      pBlock = static_cast<TJsonValuePair_t*>(malloc(number * sizeof(TJsonValuePair_t)));
+      if (pBlock == nullptr) return RET_OUT_OF_MEMORY;
+      memcpy(pBlock, c_.pPairs + frame.base, number * sizeof(TJsonValuePair_t));
+    }
+    TJsonValueObject_t* pObject = jot::objectBodyNew(pBlock, number);
+    if (pObject == nullptr) {
+      free(pBlock);
+      return RET_OUT_OF_MEMORY;
+    }
+    c_.pairNumber = frame.base;
+    pNode = at(frame.container);
+    pNode->type = TJsonValueType_Object;
+    pNode->holder.pObject = pObject;
+  }
+  // Comments in an empty container stay with the container.
+  int result = attachPending(frame.container);
+  c_.last = frame.container;
+  c_.hasLast = true;
+  --c_.depth;
+  return result;
+}
+
+int Parser::run(TJsonValue_t* pRoot) {
+  Ref target{pRoot, 0};
+  int result;
+  for (;;) {
+    // A value for target.
+    if ((result = skip()) != RET_SUCCESS) return result;
+    if (p_ == pEnd_) {
+      if (c_.depth != 0) return truncated();
+      return attachPending(target); // an empty document is Null
+    }
+    if (*p_ == '[' || *p_ == '{') {
+      if ((result = open(target, *p_ == '{')) != RET_SUCCESS) return result;
+    } else {
+      if ((result = scalar(target)) != RET_SUCCESS) return result;
+      if ((result = attachPending(target)) != RET_SUCCESS) return result;
+      c_.last = target;
+      c_.hasLast = true;
+    }
+    // Close what ends, up to the next value.
+    for (;;) {
+      if ((result = skip()) != RET_SUCCESS) return result;
+      if (c_.depth == 0) {
+        if (p_ != pEnd_) return fail(RET_FAILURE, "Text after the document");
+        return RET_SUCCESS;
+      }
+      if (p_ == pEnd_) return truncated();
+      Frame& frame = c_.frames[c_.depth - 1];
+      char c = *p_;
+      if (c == ',') {
+        ++frame.commas;
+        frame.any = frame.separated = true;
+        ++p_;
+        continue;
+      }
+      if (c == (frame.isObject ? '}' : ']')) {
+        if ((result = close()) != RET_SUCCESS) return result;
+        ++p_;
+        continue;
+      }
+      if (c == ']' || c == '}') return unexpected();
+      if (!frame.separated) {
+        bool valueStart = c == '"' || c == '[' || c == '{' || c == '-' || isDigit(c) || isalpha(static_cast<unsigned char>(c));
+        if (!valueStart) return unexpected();
+        return fail(RET_FAILURE, frame.isObject ? "Missing comma between members" : "Missing comma between elements");
+      }
+      frame.separated = false;
+      frame.any = true;
+      c_.hasLast = false;
+      if (!frame.isObject) {
+        if (!grow(&c_.pValues, &c_.valueCapacity, c_.valueNumber + 1)) return RET_OUT_OF_MEMORY;
+        memset(&c_.pValues[c_.valueNumber], 0, sizeof(TJsonValue_t));
+        target = {nullptr, c_.valueNumber++};
+        break;
+      }
+      if (c != '"') return unexpected(); // keys are strings
+      char* pKey = nullptr;
+      if ((result = string(&pKey)) != RET_SUCCESS) return result;
+      TJsonValue_t* pMember = jot::nodeNew();
+      if (pMember == nullptr || !grow(&c_.pPairs, &c_.pairCapacity, c_.pairNumber + 1)) {
+        free(pKey);
+        free(pMember);
+        return RET_OUT_OF_MEMORY;
+      }
+      c_.pPairs[c_.pairNumber++] = {pKey, pMember};
+      target = {pMember, 0};
+      if ((result = skip()) != RET_SUCCESS) return result;
+      if (p_ == pEnd_) return truncated();
+      if (*p_ != ':') return fail(RET_FAILURE, "Missing colon after key \"%s\"", pKey);
+      ++p_;
+      break;
+    }
+  }
+}
+
+// Releases whatever a failed parse left on the scratch stacks.
+void Parser::discard() {
+  for (size_t i = 0; i < c_.valueNumber; ++i) jot::nodeRelease(&c_.pValues[i]);
+  for (size_t i = 0; i < c_.pairNumber; ++i) {
+    free(c_.pPairs[i].pKey);
+    jot::nodeDelete(c_.pPairs[i].pValue);
+  }
+  c_.valueNumber = c_.pairNumber = 0;
+  c_.depth = 0;
+}
+
+Context* contextOf(TJsonReaderHandle_t handle) { return reinterpret_cast<Context*>(handle); }
+
+} // namespace
+
+extern "C" {
+
+int TJsonReader_open(TJsonReaderHandle_t* pHandle) {
+  if (pHandle == nullptr || *pHandle != 0) return RET_INVALID_PARM;
+  auto* pContext = static_cast<Context*>(calloc(1, sizeof(Context)));
+  if (pContext == nullptr) return RET_OUT_OF_MEMORY;
+  *pHandle = reinterpret_cast<TJsonReaderHandle_t>(pContext);
+  return RET_SUCCESS;
+}
+
+int TJsonReader_close(TJsonReaderHandle_t* pHandle) {
+  if (pHandle == nullptr || *pHandle == 0) return RET_INVALID_PARM;
+  Context* pContext = contextOf(*pHandle);
+  free(pContext->pValues);
+  free(pContext->pPairs);
+  free(pContext);
+  *pHandle = 0;
+  return RET_SUCCESS;
+}
+
+int TJsonReader_parse(TJsonReaderHandle_t handle, const char* pBegin, const char* pEnd, TJsonValue_t** ppValue) {
+  if (handle == 0 || pBegin == nullptr || pEnd == nullptr || pEnd < pBegin || ppValue == nullptr || *ppValue != nullptr)
+    return RET_INVALID_PARM;
+  Context* pContext = contextOf(handle);
+  // The text ends at pEnd or at a NUL before it.
+  if (const void* pNul = memchr(pBegin, '\0', pEnd - pBegin)) pEnd = static_cast<const char*>(pNul);
+  pContext->pBegin = pContext->pCurrent = pBegin;
+  pContext->pEnd = pEnd;
+  pContext->hasLast = false;
+  TJsonValue_t* pRoot = jot::nodeNew();
+  if (pRoot == nullptr) return RET_OUT_OF_MEMORY;
+  Parser parser(pContext);
+  int result = parser.run(pRoot);
+  free(pContext->pPending);
+  free(pContext->pPending2);
+  pContext->pPending = pContext->pPending2 = nullptr;
+  if (result != RET_SUCCESS) {
+    TCOMMON_TRACE_RESULT(result);
+    parser.discard();
+    jot::nodeDelete(pRoot);
+    return result;
+  }
+  *ppValue = pRoot;
+  return RET_SUCCESS;
+}
+
+int TJsonReader_load(TJsonReaderHandle_t handle, const char* pFilename, TJsonValue_t** ppValue) {
+  if (handle == 0 || pFilename == nullptr || ppValue == nullptr || *ppValue != nullptr) return RET_INVALID_PARM;
+  TCOMMON_TRACE_PLAIN(TCommonTracerLevel_Info, "Load %s\n", pFilename);
+  TCommonBuffer_t buffer = {};
+  int result = TCommonBuffer_load2(pFilename, 0, 0, &buffer);
+  if (result != RET_SUCCESS) {
+    TCOMMON_TRACE_RESULT(result);
+    return result;
+  }
+  const char* pText = reinterpret_cast<const char*>(buffer.pBegin);
+  result = pText ? TJsonReader_parse(handle, pText, pText + buffer.size, ppValue)
+                 : TJsonReader_parse(handle, "", "", ppValue);
+  TCommonBuffer_clear(&buffer);
+  if (result != RET_SUCCESS) TCOMMON_TRACE_RESULT(result);
+  return result;
+}
+
+} // extern "C"

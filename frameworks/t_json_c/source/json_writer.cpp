@@ -1,0 +1,496 @@
+// JSON writer: renders a tree into a text of its own, then hands it out or saves it.
+#include <math.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "json_internal.h"
+#include "t_common_buffer.h"
+#include "t_common_semaphore.h"
+#include "t_common_tracer.h"
+#include "t_json_writer.h"
+
+namespace {
+
+// Far beyond what a double holds; keeps every rendering inside the local texts below.
+constexpr int kDecimalsMax = 64;
+// Decimals up to here are rendered from the exact binary value with 64-bit digits.
+constexpr int kFastDecimals = 19;
+
+constexpr uint64_t kPow10[] = {1ull,
+                               10ull,
+                               100ull,
+                               1000ull,
+                               10000ull,
+                               100000ull,
+                               1000000ull,
+                               10000000ull,
+                               100000000ull,
+                               1000000000ull,
+                               10000000000ull,
+                               100000000000ull,
+                               1000000000000ull,
+                               10000000000000ull,
+                               100000000000000ull,
+                               1000000000000000ull,
+                               10000000000000000ull,
+                               100000000000000000ull,
+                               1000000000000000000ull,
+                               10000000000000000000ull};
+
+// How each byte of a string is written: 0 as it is, else the letter of its short escape or 'u'.
+struct EscapeTable {
+  char codes[256] = {};
+  constexpr EscapeTable() {
+    for (int c = 0; c < 0x20; ++c) codes[c] = 'u';
+    codes['\b'] = 'b';
+    codes['\f'] = 'f';
+    codes['\n'] = 'n';
+    codes['\r'] = 'r';
+    codes['\t'] = 't';
+    codes['"'] = '"';
+    codes['\\'] = '\\';
+  }
+};
+constexpr EscapeTable kEscape;
+
+struct Context {
+  TJsonWriterOpenParam_t openParam;
+  int32_t level;
+  TCommonSemaphoreHandle_t hSemaphore;
+  // The text being rendered.
+  char* pText;
+  size_t length;
+  size_t capacity;
+  bool isOutOfMemory;
+  bool isCompact;
+  size_t indentLength;
+};
+
+class Renderer {
+ public:
+  explicit Renderer(Context* pContext) : c_(*pContext) {}
+  int value(const TJsonValue_t* pValue, int depth);
+  void trailer(const TJsonValue_t* pValue, bool isLast);
+
+  // Room for n more bytes at the end of the text; NULL once memory ran out.
+  char* room(size_t n) {
+    if (c_.capacity - c_.length < n + 1 && !grow(n)) return nullptr;
+    return c_.pText + c_.length;
+  }
+  void put(const char* p, size_t n) {
+    if (char* pOut = room(n)) {
+      memcpy(pOut, p, n);
+      c_.length += n;
+    }
+  }
+  void put(const char* p) { put(p, strlen(p)); }
+  void put(char c) {
+    if (char* pOut = room(1)) {
+      *pOut = c;
+      ++c_.length;
+    }
+  }
+
+ private:
+  bool grow(size_t n);
+  void lineBreak();
+  void string(const char* pText);
+  void integer(int64_t value);
+  void floating(double value);
+  void fixed(double value, int decimals);
+  void lineCommentAsBlock(const char* pComment);
+  int array(const TJsonValueArray_t* pArray, int depth);
+  int object(const TJsonValueObject_t* pObject, int depth);
+
+  Context& c_;
+};
+
+bool Renderer::grow(size_t n) {
+  if (c_.isOutOfMemory) return false;
+  size_t capacity = c_.capacity ? c_.capacity : 4096;
+  while (capacity - c_.length < n + 1) capacity *= 2;
+  auto* pText = static_cast<char*>(realloc(c_.pText, capacity));
+  if (pText == nullptr) {
+    c_.isOutOfMemory = true;
+    return false;
+  }
+  c_.pText = pText;
+  c_.capacity = capacity;
+  return true;
+}
+
+// A line break and the indentation of the current level; nothing in compact mode.
+void Renderer::lineBreak() {
+  if (c_.isCompact) return;
+  size_t n = 1 + c_.indentLength * c_.level;
+  char* pOut = room(n);
+  if (pOut == nullptr) return;
+  *pOut++ = '\n';
+  for (int i = 0; i < c_.level; ++i, pOut += c_.indentLength) memcpy(pOut, c_.openParam.indent, c_.indentLength);
+  c_.length += n;
+}
+
+void Renderer::string(const char* pText) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  put('"');
+  const auto* p = reinterpret_cast<const unsigned char*>(pText);
+  for (;;) {
+    const unsigned char* pPlain = p;
+    while (*p != '\0' && kEscape.codes[*p] == 0) ++p;
+    put(reinterpret_cast<const char*>(pPlain), p - pPlain);
+    if (*p == '\0') break;
+    char code = kEscape.codes[*p];
+    if (code == 'u') {
+      char escape[6] = {'\\', 'u', '0', '0', kHex[*p >> 4], kHex[*p & 0xF]};
+      put(escape, sizeof escape);
+    } else {
+      char escape[2] = {'\\', code};
+      put(escape, sizeof escape);
+    }
+    ++p;
+  }
+  put('"');
+}
+
+void Renderer::integer(int64_t value) {
+  char* pOut = room(20);
+  if (pOut == nullptr) return;
+  char digits[20];
+  int n = 0;
+  uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  do {
+    digits[n++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  size_t length = n + (value < 0);
+  if (value < 0) *pOut++ = '-';
+  while (n > 0) *pOut++ = digits[--n];
+  c_.length += length;
+}
+
+// round(magnitude * 10^decimals), halves to even as the C library prints, from the exact binary
+// value; false when that does not fit 64 bits.
+bool scaled(double magnitude, int decimals, uint64_t* pScaled) {
+  uint64_t bits;
+  memcpy(&bits, &magnitude, sizeof bits);
+  int exponent = static_cast<int>((bits >> 52) & 0x7FF);
+  uint64_t mantissa = bits & ((1ull << 52) - 1);
+  if (exponent == 0) {
+    exponent = -1074;
+  } else {
+    mantissa |= 1ull << 52;
+    exponent -= 1075;
+  }
+  unsigned __int128 product = static_cast<unsigned __int128>(mantissa) * kPow10[decimals]; // below 2^117
+  if (exponent >= 0) {
+    if (exponent > 10) return false;
+    product <<= exponent;
+  } else if (-exponent >= 128) {
+    product = 0; // below half a unit
+  } else {
+    int shift = -exponent;
+    unsigned __int128 quotient = product >> shift;
+    unsigned __int128 rest = product - (quotient << shift);
+    unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+    if (rest > half || (rest == half && (quotient & 1))) ++quotient;
+    product = quotient;
+  }
+  if (product >> 64) return false;
+  *pScaled = static_cast<uint64_t>(product);
+  return true;
+}
+
+// "%.*f" at the precision P that keeps the value's decimals up to `decimals`, trailing zeros
+// dropped down to one decimal.
+void Renderer::fixed(double value, int decimals) {
+  uint64_t scaledValue;
+  if (decimals <= kFastDecimals && scaled(fabs(value), decimals, &scaledValue)) {
+    uint64_t unit = kPow10[decimals];
+    uint64_t whole = scaledValue / unit, fraction = scaledValue % unit;
+    int zeros = 0;
+    if (fraction == 0) {
+      zeros = decimals;
+    } else {
+      while (fraction % 10 == 0) fraction /= 10, ++zeros;
+    }
+    int precision = decimals - zeros;
+    if (precision == 0) {
+      precision = 1;
+      fraction = 0;
+    }
+    if (signbit(value)) put('-');
+    integer(static_cast<int64_t>(whole));
+    char* pOut = room(1 + precision);
+    if (pOut == nullptr) return;
+    *pOut = '.';
+    for (int i = precision; i > 0; --i, fraction /= 10) pOut[i] = static_cast<char>('0' + fraction % 10);
+    c_.length += 1 + precision;
+    return;
+  }
+  // Beyond 64-bit digits: the C library renders; the fraction's decimals are counted on the
+  // magnitude less its integer part (saturated to 32 bits, which keeps the fraction's digits).
+  double magnitude = fabs(value);
+  double whole = magnitude >= 2147483647.0 ? 2147483647.0 : trunc(magnitude);
+  char text[512];
+  snprintf(text, sizeof text, "%.*f", decimals, magnitude - whole);
+  const char* pPoint = strchr(text, '.');
+  int precision = decimals;
+  if (pPoint != nullptr) {
+    const char* pLast = pPoint + decimals;
+    while (precision > 0 && *pLast == '0') --pLast, --precision;
+  }
+  if (precision == 0) precision = 1;
+  int n = snprintf(text, sizeof text, "%.*f", precision, value);
+  put(text, static_cast<size_t>(n));
+}
+
+void Renderer::floating(double value) {
+  if (!isfinite(value)) {
+    put("null", 4); // no JSON text stands for them
+    return;
+  }
+  int decimals = c_.openParam.decimals;
+  if (decimals > 0) {
+    fixed(value, decimals);
+    return;
+  }
+  char text[128];
+  int n = snprintf(text, sizeof text, "%.*e", -decimals, value);
+  put(text, static_cast<size_t>(n));
+}
+
+// A line comment rendered as a block comment, for compact mode: the text after the "//" stays,
+// except that it may not end the block early or break the line.
+void Renderer::lineCommentAsBlock(const char* pComment) {
+  const char* pText = strncmp(pComment, "//", 2) == 0 ? pComment + 2 : pComment;
+  put(" /*", 3);
+  for (const char* p = pText; *p != '\0'; ++p) {
+    if (*p == '\n' || *p == '\r')
+      put(' ');
+    else if (p[0] == '*' && p[1] == '/')
+      put("* ", 2);
+    else
+      put(*p);
+  }
+  put(*pText == ' ' ? " */" : "*/");
+}
+
+// What follows a value in its container: its comments and the comma.
+void Renderer::trailer(const TJsonValue_t* pValue, bool isLast) {
+  if (pValue->pComment2 != nullptr) {
+    put(' ');
+    put(pValue->pComment2);
+  }
+  if (c_.isCompact && pValue->pComment != nullptr) lineCommentAsBlock(pValue->pComment);
+  if (!isLast) put(',');
+  if (!c_.isCompact && pValue->pComment != nullptr) {
+    put(' ');
+    put(pValue->pComment);
+  }
+}
+
+int Renderer::array(const TJsonValueArray_t* pArray, int depth) {
+  size_t number = pArray->number;
+  if (number == 0) {
+    put("[]", 2);
+    return RET_SUCCESS;
+  }
+  put('[');
+  ++c_.level;
+  lineBreak();
+  uint32_t perLine = c_.openParam.elementNumberPerLine;
+  for (size_t i = 0; i < number; ++i) {
+    const TJsonValue_t* pItem = &pArray->pValues[i];
+    int result = value(pItem, depth + 1);
+    if (result != RET_SUCCESS) return result;
+    bool isLast = i + 1 == number;
+    trailer(pItem, isLast);
+    if (isLast) break;
+    unsigned type = jot::typeOf(pItem);
+    bool isNumber = type == TJsonValueType_Integer || type == TJsonValueType_Float;
+    // A line comment ends its line, or it would take in what follows.
+    bool lineEnds = !isNumber || (i + 1) % perLine == 0 || pItem->pComment != nullptr;
+    if (lineEnds)
+      lineBreak();
+    else if (!c_.isCompact)
+      put(' ');
+  }
+  --c_.level;
+  lineBreak();
+  put(']');
+  return RET_SUCCESS;
+}
+
+int Renderer::object(const TJsonValueObject_t* pObject, int depth) {
+  // Unfilled pairs (no key or no value) are not written.
+  size_t last = SIZE_MAX;
+  for (size_t i = 0; i < pObject->number; ++i)
+    if (pObject->pPairs[i].pKey != nullptr && pObject->pPairs[i].pValue != nullptr) last = i;
+  if (last == SIZE_MAX) {
+    put("{}", 2);
+    return RET_SUCCESS;
+  }
+  put('{');
+  ++c_.level;
+  lineBreak();
+  for (size_t i = 0; i <= last; ++i) {
+    const TJsonValuePair_t& pair = pObject->pPairs[i];
+    if (pair.pKey == nullptr || pair.pValue == nullptr) continue;
+    string(pair.pKey);
+    put(c_.isCompact ? ":" : ": ");
+    int result = value(pair.pValue, depth + 1);
+    if (result != RET_SUCCESS) return result;
+    trailer(pair.pValue, i == last);
+    if (i != last) lineBreak();
+  }
+  --c_.level;
+  lineBreak();
+  put('}');
+  return RET_SUCCESS;
+}
+
+int Renderer::value(const TJsonValue_t* pValue, int depth) {
+  if (pValue == nullptr) return RET_INVALID_PARM;
+  switch (jot::typeOf(pValue)) {
+    case TJsonValueType_Null:
+      put("null", 4);
+      return RET_SUCCESS;
+    case TJsonValueType_Boolean:
+      if (pValue->holder._bool)
+        put("true", 4);
+      else
+        put("false", 5);
+      return RET_SUCCESS;
+    case TJsonValueType_Integer:
+      integer(pValue->holder.integer);
+      return RET_SUCCESS;
+    case TJsonValueType_Float:
+      floating(pValue->holder._float);
+      return RET_SUCCESS;
+    case TJsonValueType_String:
+      if (pValue->holder.pChar == nullptr)
+        put("null", 4);
+      else
+        string(pValue->holder.pChar);
+      return RET_SUCCESS;
+    case TJsonValueType_Array:
+    case TJsonValueType_Object:
+      if (depth >= TJSON_DEPTH_MAX) {
+        TCOMMON_TRACE(TCommonTracerLevel_Error, "Nesting deeper than %d levels\n", TJSON_DEPTH_MAX);
+        return RET_FAILURE;
+      }
+      return jot::typeOf(pValue) == TJsonValueType_Array ? array(pValue->holder.pArray, depth)
+                                                         : object(pValue->holder.pObject, depth);
+    default:
+      TCOMMON_TRACE(TCommonTracerLevel_Error, "Value of unknown type %u\n", jot::typeOf(pValue));
+      return RET_FAILURE;
+  }
+}
+
+Context* contextOf(TJsonWriterHandle_t handle) { return reinterpret_cast<Context*>(handle); }
+
+// Renders the tree under the writer's semaphore; on success *ppText holds the NUL-terminated
+// text and *pLength its length.
+int render(Context* pContext, const TJsonValue_t* pValue, bool finalLineBreak, char** ppText, size_t* pLength) {
+  int result = TCommonSemaphore_wait(pContext->hSemaphore);
+  if (result != RET_SUCCESS) {
+    TCOMMON_TRACE_RESULT(result);
+    return result;
+  }
+  pContext->level = 0;
+  pContext->pText = nullptr;
+  pContext->length = pContext->capacity = 0;
+  pContext->isOutOfMemory = false;
+  Renderer renderer(pContext);
+  result = renderer.value(pValue, 0);
+  if (result == RET_SUCCESS) {
+    renderer.trailer(pValue, true); // the document's own comments
+    if (finalLineBreak && !pContext->isCompact) renderer.put('\n');
+    if (renderer.room(0) == nullptr) result = RET_OUT_OF_MEMORY;
+  }
+  if (result == RET_SUCCESS) {
+    pContext->pText[pContext->length] = '\0';
+    *ppText = pContext->pText;
+    *pLength = pContext->length;
+  } else {
+    TCOMMON_TRACE_RESULT(result);
+    free(pContext->pText);
+  }
+  pContext->pText = nullptr;
+  pContext->level = 0;
+  int posted = TCommonSemaphore_post(pContext->hSemaphore);
+  if (posted != RET_SUCCESS) TCOMMON_TRACE_RESULT(posted);
+  return result;
+}
+
+} // namespace
+
+extern "C" {
+
+int TJsonWriter_open(const TJsonWriterOpenParam_t* pParam, TJsonWriterHandle_t* pHandle) {
+  if (pParam == nullptr || pHandle == nullptr || *pHandle != 0) return RET_INVALID_PARM;
+  size_t indentLength = strnlen(pParam->indent, sizeof pParam->indent);
+  if (indentLength == sizeof pParam->indent) return RET_INVALID_PARM;
+  for (size_t i = 0; i < indentLength; ++i)
+    if (strchr(" \t\n\v\f\r", pParam->indent[i]) == nullptr) return RET_INVALID_PARM; // the reader must read it back
+  auto* pContext = static_cast<Context*>(calloc(1, sizeof(Context)));
+  if (pContext == nullptr) return RET_OUT_OF_MEMORY;
+  pContext->openParam = *pParam;
+  TJsonWriterOpenParam_t& param = pContext->openParam;
+  if (param.elementNumberPerLine == 0) param.elementNumberPerLine = 10;
+  if (param.decimals == 0) param.decimals = 6;
+  if (param.decimals > kDecimalsMax) param.decimals = kDecimalsMax;
+  if (param.decimals < -kDecimalsMax) param.decimals = -kDecimalsMax;
+  pContext->indentLength = indentLength;
+  pContext->isCompact = indentLength == 0;
+  *pHandle = reinterpret_cast<TJsonWriterHandle_t>(pContext);
+  int result = TCommonSemaphore_open(nullptr, &pContext->hSemaphore);
+  if (result != RET_SUCCESS) {
+    TCOMMON_TRACE_RESULT(result);
+    if (pContext->hSemaphore != 0) TCommonSemaphore_close(&pContext->hSemaphore);
+    free(pContext);
+    *pHandle = 0;
+    return result;
+  }
+  return RET_SUCCESS;
+}
+
+int TJsonWriter_close(TJsonWriterHandle_t* pHandle) {
+  if (pHandle == nullptr || *pHandle == 0) return RET_INVALID_PARM;
+  Context* pContext = contextOf(*pHandle);
+  int result = TCommonSemaphore_close(&pContext->hSemaphore);
+  if (result != RET_SUCCESS) {
+    TCOMMON_TRACE_RESULT(result);
+    return result;
+  }
+  free(pContext);
+  *pHandle = 0;
+  return RET_SUCCESS;
+}
+
+int TJsonWriter_save(TJsonWriterHandle_t handle, const TJsonValue_t* pValue, const char* pFilename) {
+  if (handle == 0 || pValue == nullptr || pFilename == nullptr) return RET_INVALID_PARM;
+  TCOMMON_TRACE_PLAIN(TCommonTracerLevel_Info, "Save %s\n", pFilename);
+  char* pText = nullptr;
+  size_t length = 0;
+  int result = render(contextOf(handle), pValue, true, &pText, &length);
+  if (result != RET_SUCCESS) return result;
+  // Written beside the file and renamed over it, so a failed save leaves the old file whole.
+  TCommonBuffer_t buffer = {};
+  buffer.pBegin = reinterpret_cast<unsigned char*>(pText);
+  buffer.size = length;
+  result = TCommonBuffer_save2(&buffer, pFilename, 0);
+  free(pText);
+  if (result != RET_SUCCESS) TCOMMON_TRACE_RESULT(result);
+  return result;
+}
+
+int TJsonWriter_stringify(TJsonWriterHandle_t handle, const TJsonValue_t* pValue, char** ppText) {
+  if (handle == 0 || pValue == nullptr || ppText == nullptr || *ppText != nullptr) return RET_INVALID_PARM;
+  size_t length = 0;
+  return render(contextOf(handle), pValue, false, ppText, &length);
+}
+
+} // extern "C"

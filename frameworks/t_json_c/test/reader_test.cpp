@@ -1,0 +1,247 @@
+// The reader: the dialect it accepts, numbers, strings and escapes, where comments go, what it
+// refuses, and that it never reads past the end of its text.
+#include <math.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace {
+
+using jottest::JsonTest;
+using jottest::Tree;
+using namespace std::string_literals;
+
+class ReaderTest : public JsonTest {};
+
+TEST_F(ReaderTest, AcceptedTextsGiveTheseTrees) {
+  struct Case {
+    std::string text;
+    const char* pCompact;
+  };
+  const Case cases[] = {
+      {"", "null"},
+      {" \t\r\n\v\f", "null"},
+      {"[]", "[]"},
+      {"[ \n ]", "[]"},
+      {"[,]", "[null,null]"},
+      {"[1,,2]", "[1,2,null]"},
+      {"[1,2,]", "[1,2,null]"},
+      {"[,1]", "[1,null]"},
+      {"{}", "{}"},
+      {"{,\"a\":1,,}", "{\"a\":1}"},
+      {"{\"a\":1,\"a\":2}", "{\"a\":1,\"a\":2}"},
+      {"{\"a\":{\"b\":[true,false,null]}}", "{\"a\":{\"b\":[true,false,null]}}"},
+      {"[tru3, fals3, nul1]", "[true,false,null]"},
+      {"\"lonely\"", "\"lonely\""},
+      {"  42  ", "42"},
+      {"[1]\0[2]"s, "[1]"},
+      {"{\"\":0}", "{\"\":0}"},
+  };
+  for (const Case& c : cases) {
+    Tree tree;
+    ASSERT_EQ(parse(c.text, tree), RET_SUCCESS) << c.text;
+    EXPECT_EQ(compact(tree.p), c.pCompact) << c.text;
+  }
+}
+
+TEST_F(ReaderTest, NumbersGetTheirTypeAndValue) {
+  struct Case {
+    const char* pText;
+    TJsonValueType_t type;
+    double value; // the Integer's value for Integers
+  };
+  const Case cases[] = {
+      {"0", TJsonValueType_Integer, 0},
+      {"-0", TJsonValueType_Integer, 0},
+      {"010", TJsonValueType_Integer, 8},
+      {"-010", TJsonValueType_Integer, -8},
+      {"0x10", TJsonValueType_Integer, 16},
+      {"-0X1f", TJsonValueType_Integer, -31},
+      {"0b101", TJsonValueType_Integer, 5},
+      {"1e3", TJsonValueType_Float, 1000},
+      {"2E3", TJsonValueType_Float, 2000},
+      {"1e-05", TJsonValueType_Float, 1e-05},
+      {"1.5e3", TJsonValueType_Float, 1500},
+      {"1.5E+3", TJsonValueType_Float, 1500},
+      {"0.1", TJsonValueType_Float, 0.1},
+      {"-12.25", TJsonValueType_Float, -12.25},
+      {"1.", TJsonValueType_Float, 1},
+      {"0.30000000000000004", TJsonValueType_Float, 0.30000000000000004},
+      {"123456789.123456789e-3", TJsonValueType_Float, 123456.789123456789},
+      {"9223372036854775807", TJsonValueType_Integer, 9223372036854775807.0},
+      {"9223372036854775808", TJsonValueType_Float, 9223372036854775808.0},
+      {"123456789012345678901234567890", TJsonValueType_Float, 1.2345678901234568e29},
+      {"1e-400", TJsonValueType_Float, 0},
+      {"2.2250738585072014e-308", TJsonValueType_Float, 2.2250738585072014e-308},
+      {"1.7976931348623157e308", TJsonValueType_Float, 1.7976931348623157e308},
+  };
+  for (const Case& c : cases) {
+    Tree tree;
+    ASSERT_EQ(parse(c.pText, tree), RET_SUCCESS) << c.pText;
+    EXPECT_EQ(tree->type, c.type) << c.pText;
+    if (c.type == TJsonValueType_Integer)
+      EXPECT_EQ(static_cast<double>(tree->holder.integer), c.value) << c.pText;
+    else
+      EXPECT_EQ(tree->holder._float, c.value) << c.pText;
+  }
+  Tree minimum, negativeZero;
+  read("-9223372036854775808", minimum);
+  EXPECT_EQ(minimum->holder.integer, INT64_MIN);
+  read("-0.0", negativeZero);
+  EXPECT_TRUE(signbit(negativeZero->holder._float));
+}
+
+TEST_F(ReaderTest, StringsDecodeTheStandardEscapes) {
+  struct Case {
+    const char* pText;
+    const char* pDecoded;
+  };
+  const Case cases[] = {
+      {R"("plain")", "plain"},
+      {R"("a\\b")", "a\\b"},
+      {R"("\"q\"")", "\"q\""},
+      {R"("\/\b\f\n\r\t")", "/\b\f\n\r\t"},
+      {R"("\u0041\u00e9\u20AC")", "A\xc3\xa9\xe2\x82\xac"},
+      {R"("\ud834\udd1e")", "\xf0\x9d\x84\x9e"},
+      {"\"raw\ttab\"", "raw\ttab"},
+      {R"("")", ""},
+      {"\"\xc3\xa9t\xc3\xa9\"", "\xc3\xa9t\xc3\xa9"},
+  };
+  for (const Case& c : cases) {
+    Tree tree;
+    ASSERT_EQ(parse(c.pText, tree), RET_SUCCESS) << c.pText;
+    EXPECT_STREQ(TJsonValue_asString(tree.p), c.pDecoded) << c.pText;
+  }
+  Tree keyed;
+  read(R"({"a\"b": 1})", keyed);
+  EXPECT_STREQ(TJsonValue_memberKey(keyed.p, 0), "a\"b");
+}
+
+// A comment stays with the value it follows, or the value that comes next where none precedes
+// it, or its empty container.
+TEST_F(ReaderTest, CommentsAttachToTheirValue) {
+  struct Case {
+    const char* pText;
+    const char* pPath; // where the comments are; "" the document
+    const char* pLine;
+    const char* pBlock;
+  };
+  const Case cases[] = {
+      {"{\"a\": 1 // x\n, \"b\": 2}", "a", "// x", nullptr},
+      {"{\"a\": 1, \"b\": 2 /* y */}", "b", nullptr, "/* y */"},
+      {"{\"a\": 1, // after the comma\n \"b\": 2}", "a", "// after the comma", nullptr},
+      {"[1, // one\n 2]", "0", "// one", nullptr},
+      {"// head\n{\"a\": 1}", "", "// head", nullptr},
+      {"{ /* lead */ \"a\": 1}", "a", nullptr, "/* lead */"},
+      {"{\"a\" /* k */ : /* v */ 1}", "a", nullptr, "/* k */ /* v */"},
+      {"[ /* none */ ]", "", nullptr, "/* none */"},
+      {"[1 // a\n // b\n]", "0", "// a\n// b", nullptr},
+      {"[1 /*a*/ /*b*/ // c\n]", "0", "// c", "/*a*/ /*b*/"},
+      {"[1 // crlf\r\n]", "0", "// crlf", nullptr},
+      {"{\"a\": [1] // on the array\n}", "a", "// on the array", nullptr},
+      {"[1] // after the document", "", "// after the document", nullptr},
+      {"// only a comment", "", "// only a comment", nullptr},
+  };
+  for (const Case& c : cases) {
+    Tree tree;
+    ASSERT_EQ(parse(c.pText, tree), RET_SUCCESS) << c.pText;
+    TJsonValue_t* pValue = tree.p;
+    if (*c.pPath != '\0') {
+      ASSERT_EQ(TJsonPath(tree.p, c.pPath, &pValue), RET_SUCCESS) << c.pText;
+    }
+    EXPECT_STREQ(pValue->pComment, c.pLine) << c.pText;
+    EXPECT_STREQ(pValue->pComment2, c.pBlock) << c.pText;
+  }
+  Tree counted;
+  read("[1 // a, b, c\n]", counted);
+  EXPECT_EQ(TJsonValue_size(counted.p), 1u); // commas inside a comment are text
+}
+
+TEST_F(ReaderTest, BadTextIsRefusedAndLeavesNoTree) {
+  std::string deep(TJSON_DEPTH_MAX + 1, '[');
+  deep += std::string(TJSON_DEPTH_MAX + 1, ']');
+  std::string deepest(TJSON_DEPTH_MAX, '[');
+  const std::string cases[] = {
+      "+1", ".5", "{a:1}", "[1 2]", "{\"a\" 1}", "{\"a\":1 \"b\":2}", "{\"a\":}", "{1:2}", "[1}", "[1:2]",
+      "[", "[1", "{\"a\":", "{\"a\"", "\"abc", "\"abc\\", "[\"a\\", "/* open", "/x", "[1] /", "nul", "[t",
+      "1e400", "-1e400", "12abc", "1e", "1.5e+", "-", "--1", "0x", "0xg", "08", "0b2", "0xFFFFFFFFFFFFFFFFF",
+      "[1]x", "[1]]", "{}{}", "\"\\x\"", "\"\\u12\"", "\"\\u12G4\"", "\"\\ud800\"", "\"\\ud800\\u0041\"",
+      "\"\\udc00\"", "\"\\u0000\"", "'a'", deep, deepest,
+  };
+  for (const std::string& text : cases) {
+    Tree tree;
+    EXPECT_EQ(parse(text, tree), RET_FAILURE) << text.substr(0, 40);
+    EXPECT_EQ(tree.p, nullptr);
+  }
+  Tree good;
+  read(std::string(TJSON_DEPTH_MAX, '[') + std::string(TJSON_DEPTH_MAX, ']'), good);
+  Tree after;
+  read("[1]", after); // the reader is whole again after every failure
+}
+
+// Every proper prefix of a document is a truncated document: refused, and read no further than
+// its end (the prefix lies at the end of a heap block of exactly its size).
+TEST_F(ReaderTest, TruncatedTextIsRefusedWithoutReadingPastItsEnd) {
+  const char* documents[] = {
+      R"({"name": "gain \"x\" \u00e9\ud834\udd1e", "list": [1, -2.5e3, 0x1F, true, false, null], "o": {}})",
+      "[ /* block */ 1, // line\n 2.25, \"s\" ]",
+      R"([[[[{"a":[{"b":"c"}]}]]]])",
+      "{\"k\" : 010 , \"t\" : trxe }",
+  };
+  for (const char* pDocument : documents) {
+    size_t length = strlen(pDocument);
+    Tree whole;
+    ASSERT_EQ(parse(pDocument, whole), RET_SUCCESS) << pDocument;
+    for (size_t n = 0; n < length; ++n) {
+      std::unique_ptr<char[]> text(new char[n ? n : 1]);
+      memcpy(text.get(), pDocument, n);
+      Tree tree;
+      int result = TJsonReader_parse(reader_, text.get(), text.get() + n, &tree.p);
+      if (n == 0) {
+        EXPECT_EQ(result, RET_SUCCESS);
+      } else {
+        EXPECT_EQ(result, RET_FAILURE) << std::string(pDocument, n);
+      }
+    }
+  }
+}
+
+TEST_F(ReaderTest, LoadReadsAWholeFile) {
+  char path[] = "/tmp/jot_reader_XXXXXX";
+  int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  const char text[] = "{\"gains\": [1, 2, 3] // three\n}\n";
+  ASSERT_EQ(write(fd, text, sizeof text - 1), static_cast<ssize_t>(sizeof text - 1));
+  close(fd);
+  Tree tree;
+  ASSERT_EQ(TJsonReader_load(reader_, path, &tree.p), RET_SUCCESS);
+  EXPECT_EQ(compact(tree.p), "{\"gains\":[1,2,3] /* three */}");
+  unlink(path);
+
+  Tree missing;
+  EXPECT_EQ(TJsonReader_load(reader_, "/nonexistent/jot.json", &missing.p), RET_FAILURE);
+  EXPECT_EQ(missing.p, nullptr);
+}
+
+TEST_F(ReaderTest, MissingArgumentsAreRefused) {
+  const char text[] = "1";
+  Tree tree, set;
+  read("2", set);
+  TJsonReaderHandle_t none = 0;
+  EXPECT_EQ(TJsonReader_parse(0, text, text + 1, &tree.p), RET_INVALID_PARM);
+  EXPECT_EQ(TJsonReader_parse(reader_, nullptr, text + 1, &tree.p), RET_INVALID_PARM);
+  EXPECT_EQ(TJsonReader_parse(reader_, text + 1, text, &tree.p), RET_INVALID_PARM);
+  EXPECT_EQ(TJsonReader_parse(reader_, text, text + 1, &set.p), RET_INVALID_PARM);
+  EXPECT_EQ(TJsonReader_load(reader_, nullptr, &tree.p), RET_INVALID_PARM);
+  EXPECT_EQ(TJsonReader_open(&reader_), RET_INVALID_PARM);
+  EXPECT_EQ(TJsonReader_close(&none), RET_INVALID_PARM);
+  EXPECT_EQ(TJsonReader_open(nullptr), RET_INVALID_PARM);
+}
+
+} // namespace
