@@ -9,6 +9,9 @@
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "json_internal.h"
 #include "t_common_buffer.h"
@@ -35,29 +38,49 @@ struct CharClass {
 constexpr CharClass kClass;
 
 inline bool isSpace(char c) { return kClass.bits[static_cast<unsigned char>(c)] & kSpace; }
-inline bool isDigit(char c) { return kClass.bits[static_cast<unsigned char>(c)] & kDigit; }
+inline bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 inline bool isNumberText(char c) { return kClass.bits[static_cast<unsigned char>(c)] & kNumberText; }
 
 constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// The first double quote or backslash in [p, pEnd), eight bytes at a time.
-const char* quoteOrBackslash(const char* p, const char* pEnd) {
+// The first byte at or after p that is not a blank, eight bytes at a time: indentation comes
+// in runs.
+inline const char* blanksEnd(const char* p, const char* pEnd) {
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  while (pEnd - p >= 8) {
+    uint64_t word;
+    memcpy(&word, p, 8);
+    uint64_t other = word ^ 0x2020202020202020ull;
+    if (other != 0) return p + (__builtin_ctzll(other) >> 3);
+    p += 8;
+  }
+#endif
+  while (p < pEnd && *p == ' ') ++p;
+  return p;
+}
+
+// The first double quote or backslash in [p, pEnd), sixteen or eight bytes at a time.
+inline const char* quoteOrBackslash(const char* p, const char* pEnd) {
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"'), slash = _mm_set1_epi8('\\');
+  while (pEnd - p >= 16) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    int hit = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, slash)));
+    if (hit != 0) return p + __builtin_ctz(static_cast<unsigned>(hit));
+    p += 16;
+  }
+#elif __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
   constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
   while (pEnd - p >= 8) {
     uint64_t word;
     memcpy(&word, p, 8);
     uint64_t quote = word ^ (kOnes * '"'), slash = word ^ (kOnes * '\\');
     uint64_t hit = (((quote - kOnes) & ~quote) | ((slash - kOnes) & ~slash)) & kHighs;
-    if (hit != 0) {
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-      return p + (__builtin_ctzll(hit) >> 3);
-#else
-      break;
-#endif
-    }
+    if (hit != 0) return p + (__builtin_ctzll(hit) >> 3);
     p += 8;
   }
+#endif
   while (p < pEnd && *p != '"' && *p != '\\') ++p;
   return p;
 }
@@ -114,6 +137,14 @@ bool grow(Slot** ppBlock, size_t* pCapacity, size_t needed) {
   return true;
 }
 
+// A string of the text: its opening quote, its closing quote and whether it holds escapes.
+struct Span {
+  const char* pOpen;
+  const char* pStop;
+  bool escaped;
+  size_t room() const { return pStop - pOpen; } // its raw length and a NUL
+};
+
 class Parser {
  public:
   explicit Parser(Context* pContext) : c_(*pContext), p_(pContext->pCurrent), pEnd_(pContext->pEnd) {}
@@ -126,16 +157,22 @@ class Parser {
   int unexpected();
   int truncated() { return fail(RET_FAILURE, "Unexpected end of text"); }
   int skip();
+  int comments();
   int comment(bool isLine, const char* pText, size_t length);
   int attachPending(Ref ref);
+  int attach(Ref ref);
   int scalar(Ref target);
   int literal(const char* pWord, size_t length, const char* pMismatch);
+  int stringSpan(Span* pSpan);
+  int stringCopy(const Span& span, char* pOut);
   int string(char** ppText);
+  int member(TJsonValue_t** ppMember, bool* pIsRead);
   int decode(const char* p, const char* pEnd, char* pOut);
   int number(TJsonValue_t* pNode);
   int numberText(const char* pBegin, const char* pEnd, TJsonValue_t* pNode);
   int integerText(const char* pBegin, const char* pDigits, const char* pEnd, int base, TJsonValue_t* pNode);
   int floatText(const char* pBegin, const char* pEnd, TJsonValue_t* pNode);
+  int value(Ref target);
   int open(Ref target, bool isObject);
   int close();
 
@@ -167,7 +204,20 @@ int Parser::unexpected() {
 }
 
 // Skips white space and comments; a comment attaches to the last value, or waits for the next.
-int Parser::skip() {
+inline int Parser::skip() {
+  while (p_ < pEnd_) {
+    char c = *p_;
+    if (c == ' ')
+      p_ = blanksEnd(p_ + 1, pEnd_);
+    else if (isSpace(c))
+      ++p_;
+    else
+      return c == '/' ? comments() : RET_SUCCESS;
+  }
+  return RET_SUCCESS;
+}
+
+int Parser::comments() {
   for (;;) {
     while (p_ < pEnd_ && isSpace(*p_)) ++p_;
     if (p_ == pEnd_ || *p_ != '/') return RET_SUCCESS;
@@ -203,7 +253,12 @@ int Parser::comment(bool isLine, const char* pText, size_t length) {
   return jot::commentAppend(ppComment, pText, length, isLine ? '\n' : ' ') ? RET_SUCCESS : RET_OUT_OF_MEMORY;
 }
 
-int Parser::attachPending(Ref ref) {
+inline int Parser::attachPending(Ref ref) {
+  if (c_.pPending == nullptr && c_.pPending2 == nullptr) return RET_SUCCESS;
+  return attach(ref);
+}
+
+int Parser::attach(Ref ref) {
   TJsonValue_t* pValue = at(ref);
   char** pending[2][2] = {{&c_.pPending, &pValue->pComment}, {&c_.pPending2, &pValue->pComment2}};
   for (int i = 0; i < 2; ++i) {
@@ -307,30 +362,78 @@ int Parser::decode(const char* p, const char* pEnd, char* pOut) {
   return RET_SUCCESS;
 }
 
-// Reads the string at the opening quote into a new text.
-int Parser::string(char** ppText) {
-  const char* pStart = p_ + 1;
-  const char* p = quoteOrBackslash(pStart, pEnd_);
+// Finds the end of the string at the opening quote p_.
+int Parser::stringSpan(Span* pSpan) {
+  const char* p = quoteOrBackslash(p_ + 1, pEnd_);
   bool escaped = false;
   while (p < pEnd_ && *p == '\\' && pEnd_ - p >= 2) {
     escaped = true;
     p = quoteOrBackslash(p + 2, pEnd_);
   }
   if (p >= pEnd_ || *p != '"') return fail(RET_FAILURE, "Unterminated string");
-  if (!escaped) {
-    *ppText = jot::textCopy(pStart, p - pStart);
-    p_ = p + 1;
-    return *ppText ? RET_SUCCESS : RET_OUT_OF_MEMORY;
-  }
-  auto* pText = static_cast<char*>(malloc(p - pStart + 1));
+  *pSpan = {p_, p, escaped};
+  return RET_SUCCESS;
+}
+
+// Copies the string into pOut, which has room for it.
+int Parser::stringCopy(const Span& span, char* pOut) {
+  const char* pStart = span.pOpen + 1;
+  if (span.escaped) return decode(pStart, span.pStop, pOut);
+  memcpy(pOut, pStart, span.pStop - pStart);
+  pOut[span.pStop - pStart] = '\0';
+  return RET_SUCCESS;
+}
+
+// Reads the string at the opening quote into a new text.
+int Parser::string(char** ppText) {
+  Span span;
+  int result = stringSpan(&span);
+  if (result != RET_SUCCESS) return result;
+  auto* pText = static_cast<char*>(malloc(span.room()));
   if (pText == nullptr) return RET_OUT_OF_MEMORY;
-  int result = decode(pStart, p, pText);
-  if (result != RET_SUCCESS) {
+  if ((result = stringCopy(span, pText)) != RET_SUCCESS) {
     free(pText);
     return result;
   }
+  p_ = span.pStop + 1;
   *ppText = pText;
-  p_ = p + 1;
+  return RET_SUCCESS;
+}
+
+// Reads a member from its key up to its value. The member's node carries its key and, when the
+// value is a string, that string too, all in one allocation; *pIsRead tells whether the value
+// was read so.
+int Parser::member(TJsonValue_t** ppMember, bool* pIsRead) {
+  Span key, text{};
+  int result = stringSpan(&key);
+  if (result != RET_SUCCESS) return result;
+  p_ = key.pStop + 1;
+  if ((result = skip()) != RET_SUCCESS) return result;
+  if (p_ == pEnd_) return truncated();
+  if (*p_ != ':') return fail(RET_FAILURE, "Missing colon after key %.*s", static_cast<int>(key.room() + 1), key.pOpen);
+  ++p_;
+  if ((result = skip()) != RET_SUCCESS) return result;
+  if (p_ == pEnd_) return truncated();
+  bool isString = *p_ == '"';
+  if (isString && (result = stringSpan(&text)) != RET_SUCCESS) return result;
+  TJsonValue_t* pMember = jot::memberNew(key.room() - 1 + text.room());
+  if (pMember == nullptr) return RET_OUT_OF_MEMORY;
+  char* pKey = jot::memberKey(pMember);
+  if ((result = stringCopy(key, pKey)) == RET_SUCCESS && isString) {
+    char* pText = pKey + key.room();
+    if ((result = stringCopy(text, pText)) == RET_SUCCESS) {
+      pMember->type = TJsonValueType_String;
+      pMember->holder.pChar = pText;
+      pMember->storage = jot::kTextInNode;
+      p_ = text.pStop + 1;
+    }
+  }
+  if (result != RET_SUCCESS) {
+    free(pMember);
+    return result;
+  }
+  *ppMember = pMember;
+  *pIsRead = isString;
   return RET_SUCCESS;
 }
 
@@ -417,7 +520,8 @@ int Parser::numberText(const char* pBegin, const char* pEnd, TJsonValue_t* pNode
   return fail(RET_FAILURE, "Invalid number: %.*s", static_cast<int>(pEnd - pBegin), pBegin);
 }
 
-// Plain decimal JSON numbers are converted here; the rest goes to numberText.
+// Plain decimal JSON numbers of up to 19 significant digits are converted here; the rest goes
+// to numberText.
 int Parser::number(TJsonValue_t* pNode) {
   const char* pBegin = p_;
   const char* p = p_;
@@ -426,42 +530,40 @@ int Parser::number(TJsonValue_t* pNode) {
   uint64_t mantissa = 0;
   int significant = 0, fraction = 0;
   long exponent = 0;
-  bool isFloat = false, plain = p < pEnd_ && isDigit(*p) && !(*p == '0' && p + 1 < pEnd_ && isDigit(p[1]));
-  auto digits = [&](bool isFraction) {
-    const char* pStart = p;
-    for (; p < pEnd_ && isDigit(*p); ++p) {
-      unsigned digit = *p - '0';
-      if (isFraction) ++fraction;
-      if (mantissa == 0 && digit == 0) continue;
-      if (significant == 19) {
-        plain = false;
-        continue;
-      }
-      mantissa = mantissa * 10 + digit;
-      ++significant;
-    }
-    return p > pStart;
-  };
-  if (plain) {
-    digits(false);
-    if (p < pEnd_ && *p == '.') {
-      ++p;
-      isFloat = true;
-      plain = digits(true) && plain;
-    }
-    if (plain && p < pEnd_ && (*p == 'e' || *p == 'E')) {
-      ++p;
-      isFloat = true;
-      bool down = p < pEnd_ && *p == '-';
-      if (p < pEnd_ && (*p == '-' || *p == '+')) ++p;
-      const char* pStart = p;
-      for (; p < pEnd_ && isDigit(*p); ++p)
-        if (exponent < 100000) exponent = exponent * 10 + (*p - '0');
-      if (p == pStart) plain = false;
-      if (down) exponent = -exponent;
-    }
-    if (p < pEnd_ && isNumberText(*p)) plain = false;
+  bool isFloat = false, plain = true;
+  // Digits go into the mantissa as they come, leading zeros of a fraction included; more than
+  // 19 of them are left to the exact conversion.
+  const char* pDigits = p;
+  if (p < pEnd_ && *p == '0') {
+    ++p;
+    plain = !(p < pEnd_ && isDigit(*p)); // octal
+    pDigits = p;
+  } else {
+    for (; p < pEnd_ && isDigit(*p); ++p) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+    plain = p != pDigits;
   }
+  significant = static_cast<int>(p - pDigits);
+  if (plain && p < pEnd_ && *p == '.') {
+    isFloat = true;
+    const char* pFraction = ++p;
+    for (; p < pEnd_ && isDigit(*p); ++p) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+    fraction = static_cast<int>(p - pFraction);
+    significant += fraction;
+    plain = fraction != 0;
+  }
+  plain = plain && significant <= 19;
+  if (plain && p < pEnd_ && (*p == 'e' || *p == 'E')) {
+    isFloat = true;
+    ++p;
+    bool down = p < pEnd_ && *p == '-';
+    if (p < pEnd_ && (*p == '-' || *p == '+')) ++p;
+    const char* pDigits = p;
+    for (; p < pEnd_ && isDigit(*p); ++p)
+      if (exponent < 100000) exponent = exponent * 10 + (*p - '0');
+    plain = p != pDigits;
+    if (down) exponent = -exponent;
+  }
+  if (plain && p < pEnd_ && isNumberText(*p)) plain = false;
   if (plain && !isFloat) {
     if (negative ? mantissa <= (1ull << 63) : mantissa < (1ull << 63)) {
       pNode->type = TJsonValueType_Integer;
@@ -535,35 +637,19 @@ int Parser::close() {
     size_t filled = c_.valueNumber - frame.base;
     // Every comma beyond those between the values adds a Null at the end.
     size_t number = frame.any ? frame.commas + 1 : 0;
-    TJsonValue_t* pBlock = nullptr;
-    if (number != 0) {
-      pBlock = static_cast<TJsonValue_t*>(malloc(number * sizeof(TJsonValue_t)));
-      if (pBlock == nullptr) return RET_OUT_OF_MEMORY;
-      if (filled != 0) memcpy(pBlock, c_.pValues + frame.base, filled * sizeof(TJsonValue_t));
-      memset(pBlock + filled, 0, (number - filled) * sizeof(TJsonValue_t));
-    }
-    TJsonValueArray_t* pArray = jot::arrayBodyNew(pBlock, number);
-    if (pArray == nullptr) {
-      free(pBlock);
-      return RET_OUT_OF_MEMORY;
-    }
+    TJsonValueArray_t* pArray = jot::arrayBodyNew(number);
+    if (pArray == nullptr) return RET_OUT_OF_MEMORY;
+    if (filled != 0) memcpy(pArray->pValues, c_.pValues + frame.base, filled * sizeof(TJsonValue_t));
+    memset(pArray->pValues + filled, 0, (number - filled) * sizeof(TJsonValue_t));
     c_.valueNumber = frame.base;
     pNode = at(frame.container);
     pNode->type = TJsonValueType_Array;
     pNode->holder.pArray = pArray;
   } else {
     size_t number = c_.pairNumber - frame.base;
-    TJsonValuePair_t* pBlock = nullptr;
-    if (number != 0) {
-      pBlock = static_cast<TJsonValuePair_t*>(malloc(number * sizeof(TJsonValuePair_t)));
-      if (pBlock == nullptr) return RET_OUT_OF_MEMORY;
-      memcpy(pBlock, c_.pPairs + frame.base, number * sizeof(TJsonValuePair_t));
-    }
-    TJsonValueObject_t* pObject = jot::objectBodyNew(pBlock, number);
-    if (pObject == nullptr) {
-      free(pBlock);
-      return RET_OUT_OF_MEMORY;
-    }
+    TJsonValueObject_t* pObject = jot::objectBodyNew(number);
+    if (pObject == nullptr) return RET_OUT_OF_MEMORY;
+    if (number != 0) memcpy(pObject->pPairs, c_.pPairs + frame.base, number * sizeof(TJsonValuePair_t));
     c_.pairNumber = frame.base;
     pNode = at(frame.container);
     pNode->type = TJsonValueType_Object;
@@ -577,87 +663,80 @@ int Parser::close() {
   return result;
 }
 
+// One value into target: a container is opened (its entries follow in run), a scalar is read.
+inline int Parser::value(Ref target) {
+  if (*p_ == '[' || *p_ == '{') return open(target, *p_ == '{');
+  int result = scalar(target);
+  if (result == RET_SUCCESS) result = attachPending(target);
+  c_.last = target;
+  c_.hasLast = true;
+  return result;
+}
+
 int Parser::run(TJsonValue_t* pRoot) {
-  Ref target{pRoot, 0};
-  int result;
-  for (;;) {
-    // A value for target.
+  int result = skip();
+  if (result != RET_SUCCESS) return result;
+  if (p_ == pEnd_) return attachPending({pRoot, 0}); // an empty document is Null
+  if ((result = value({pRoot, 0})) != RET_SUCCESS) return result;
+  while (c_.depth != 0) {
+    Frame& frame = c_.frames[c_.depth - 1];
     if ((result = skip()) != RET_SUCCESS) return result;
-    if (p_ == pEnd_) {
-      if (c_.depth != 0) return truncated();
-      return attachPending(target); // an empty document is Null
+    if (p_ == pEnd_) return truncated();
+    char c = *p_;
+    if (c == ',') {
+      ++frame.commas;
+      frame.any = frame.separated = true;
+      ++p_;
+      continue;
     }
-    if (*p_ == '[' || *p_ == '{') {
-      if ((result = open(target, *p_ == '{')) != RET_SUCCESS) return result;
+    if (c == (frame.isObject ? '}' : ']')) {
+      if ((result = close()) != RET_SUCCESS) return result;
+      ++p_;
+      continue;
+    }
+    if (c == ']' || c == '}') return unexpected();
+    if (!frame.separated) {
+      bool valueStart = c == '"' || c == '[' || c == '{' || c == '-' || isDigit(c) || isalpha(static_cast<unsigned char>(c));
+      if (!valueStart) return unexpected();
+      return fail(RET_FAILURE, frame.isObject ? "Missing comma between members" : "Missing comma between elements");
+    }
+    frame.separated = false;
+    frame.any = true;
+    c_.hasLast = false;
+    Ref target;
+    if (!frame.isObject) {
+      if (c_.valueNumber == c_.valueCapacity && !grow(&c_.pValues, &c_.valueCapacity, c_.valueNumber + 1))
+        return RET_OUT_OF_MEMORY;
+      memset(&c_.pValues[c_.valueNumber], 0, sizeof(TJsonValue_t));
+      target = {nullptr, c_.valueNumber++};
     } else {
-      if ((result = scalar(target)) != RET_SUCCESS) return result;
-      if ((result = attachPending(target)) != RET_SUCCESS) return result;
-      c_.last = target;
-      c_.hasLast = true;
-    }
-    // Close what ends, up to the next value.
-    for (;;) {
-      if ((result = skip()) != RET_SUCCESS) return result;
-      if (c_.depth == 0) {
-        if (p_ != pEnd_) return fail(RET_FAILURE, "Text after the document");
-        return RET_SUCCESS;
-      }
-      if (p_ == pEnd_) return truncated();
-      Frame& frame = c_.frames[c_.depth - 1];
-      char c = *p_;
-      if (c == ',') {
-        ++frame.commas;
-        frame.any = frame.separated = true;
-        ++p_;
-        continue;
-      }
-      if (c == (frame.isObject ? '}' : ']')) {
-        if ((result = close()) != RET_SUCCESS) return result;
-        ++p_;
-        continue;
-      }
-      if (c == ']' || c == '}') return unexpected();
-      if (!frame.separated) {
-        bool valueStart = c == '"' || c == '[' || c == '{' || c == '-' || isDigit(c) || isalpha(static_cast<unsigned char>(c));
-        if (!valueStart) return unexpected();
-        return fail(RET_FAILURE, frame.isObject ? "Missing comma between members" : "Missing comma between elements");
-      }
-      frame.separated = false;
-      frame.any = true;
-      c_.hasLast = false;
-      if (!frame.isObject) {
-        if (!grow(&c_.pValues, &c_.valueCapacity, c_.valueNumber + 1)) return RET_OUT_OF_MEMORY;
-        memset(&c_.pValues[c_.valueNumber], 0, sizeof(TJsonValue_t));
-        target = {nullptr, c_.valueNumber++};
-        break;
-      }
       if (c != '"') return unexpected(); // keys are strings
-      char* pKey = nullptr;
-      if ((result = string(&pKey)) != RET_SUCCESS) return result;
-      TJsonValue_t* pMember = jot::nodeNew();
-      if (pMember == nullptr || !grow(&c_.pPairs, &c_.pairCapacity, c_.pairNumber + 1)) {
-        free(pKey);
-        free(pMember);
+      TJsonValue_t* pMember = nullptr;
+      bool isRead = false;
+      if ((result = member(&pMember, &isRead)) != RET_SUCCESS) return result;
+      if (c_.pairNumber == c_.pairCapacity && !grow(&c_.pPairs, &c_.pairCapacity, c_.pairNumber + 1)) {
+        jot::nodeDelete(pMember);
         return RET_OUT_OF_MEMORY;
       }
-      c_.pPairs[c_.pairNumber++] = {pKey, pMember};
+      c_.pPairs[c_.pairNumber++] = {jot::memberKey(pMember), pMember};
       target = {pMember, 0};
-      if ((result = skip()) != RET_SUCCESS) return result;
-      if (p_ == pEnd_) return truncated();
-      if (*p_ != ':') return fail(RET_FAILURE, "Missing colon after key \"%s\"", pKey);
-      ++p_;
-      break;
+      if (isRead) {
+        if ((result = attachPending(target)) != RET_SUCCESS) return result;
+        c_.last = target;
+        c_.hasLast = true;
+        continue;
+      }
     }
+    if ((result = value(target)) != RET_SUCCESS) return result;
   }
+  if ((result = skip()) != RET_SUCCESS) return result;
+  return p_ == pEnd_ ? RET_SUCCESS : fail(RET_FAILURE, "Text after the document");
 }
 
 // Releases whatever a failed parse left on the scratch stacks.
 void Parser::discard() {
   for (size_t i = 0; i < c_.valueNumber; ++i) jot::nodeRelease(&c_.pValues[i]);
-  for (size_t i = 0; i < c_.pairNumber; ++i) {
-    free(c_.pPairs[i].pKey);
-    jot::nodeDelete(c_.pPairs[i].pValue);
-  }
+  for (size_t i = 0; i < c_.pairNumber; ++i) jot::pairRelease(&c_.pPairs[i]);
   c_.valueNumber = c_.pairNumber = 0;
   c_.depth = 0;
 }

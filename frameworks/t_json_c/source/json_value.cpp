@@ -87,18 +87,33 @@ size_t memberFind(TJsonValueObject_t* pObject, const char* pKey) {
   return SIZE_MAX;
 }
 
-// Grows a block to hold at least needed slots, doubling so that appends stay cheap.
+// Grows a block to hold at least needed slots, doubling so that appends stay cheap. A block
+// that lies inside its body's allocation moves out into one of its own.
 template <typename Slot>
-bool reserve(Slot** ppBlock, size_t* pCapacity, size_t needed) {
+bool reserve(Slot** ppBlock, size_t* pCapacity, size_t needed, Slot* pInline) {
   if (needed <= *pCapacity) return true;
   if (needed > SIZE_MAX / sizeof(Slot)) return false;
   size_t capacity = *pCapacity < 4 ? 4 : *pCapacity;
   while (capacity < needed) capacity = capacity > SIZE_MAX / sizeof(Slot) / 2 ? needed : capacity * 2;
-  auto* pBlock = static_cast<Slot*>(realloc(*ppBlock, capacity * sizeof(Slot)));
+  Slot* pBlock;
+  if (*ppBlock == pInline) {
+    pBlock = static_cast<Slot*>(malloc(capacity * sizeof(Slot)));
+    if (pBlock != nullptr && *pCapacity != 0) memcpy(pBlock, pInline, *pCapacity * sizeof(Slot));
+  } else {
+    pBlock = static_cast<Slot*>(realloc(*ppBlock, capacity * sizeof(Slot)));
+  }
   if (pBlock == nullptr) return false;
   *ppBlock = pBlock;
   *pCapacity = capacity;
   return true;
+}
+
+bool arrayReserve(TJsonValueArray_t* pArray, size_t needed) {
+  return reserve(&pArray->pValues, &pArray->capacity, needed, jot::inlineValues(pArray));
+}
+
+bool objectReserve(TJsonValueObject_t* pObject, size_t needed) {
+  return reserve(&pObject->pPairs, &pObject->capacity, needed, jot::inlinePairs(pObject));
 }
 
 // Turns a Null receiver into an empty container of type, keeping its comments (the value only
@@ -108,8 +123,8 @@ bool containerGet(TJsonValue_t* pValue, TJsonValueType_t type, bool* pWasNull) {
   *pWasNull = false;
   if (pValue->type == type) return true;
   if (pValue->type != TJsonValueType_Null) return false;
-  void* pBody = type == TJsonValueType_Array ? static_cast<void*>(jot::arrayBodyNew(nullptr, 0))
-                                              : static_cast<void*>(jot::objectBodyNew(nullptr, 0));
+  void* pBody = type == TJsonValueType_Array ? static_cast<void*>(jot::arrayBodyNew(0))
+                                              : static_cast<void*>(jot::objectBodyNew(0));
   if (pBody == nullptr) {
     TCOMMON_TRACE(TCommonTracerLevel_Error, "TJsonValue_to(): %s\n", TCommonError_text(RET_OUT_OF_MEMORY));
     return false;
@@ -199,7 +214,7 @@ TJsonValue_t* elementAppend(TJsonValue_t* pValue) {
   bool wasNull;
   if (!containerGet(pValue, TJsonValueType_Array, &wasNull)) return nullptr;
   TJsonValueArray_t* pArray = pValue->holder.pArray;
-  if (!reserve(&pArray->pValues, &pArray->capacity, pArray->number + 1)) {
+  if (!arrayReserve(pArray, pArray->number + 1)) {
     TCOMMON_TRACE_RESULT(RET_OUT_OF_MEMORY);
     containerUndo(pValue, wasNull);
     return nullptr;
@@ -250,37 +265,33 @@ int cloneInto(const TJsonValue_t* pSource, TJsonValue_t* pTarget, int depth) {
   if (pSource->type == TJsonValueType_Array) {
     const TJsonValueArray_t* pArray = pSource->holder.pArray;
     size_t number = pArray->number;
-    auto* pValues = number ? static_cast<TJsonValue_t*>(calloc(number, sizeof(TJsonValue_t))) : nullptr;
-    if (number != 0 && pValues == nullptr) return RET_OUT_OF_MEMORY;
-    pTarget->holder.pArray = jot::arrayBodyNew(pValues, number);
-    if (pTarget->holder.pArray == nullptr) {
-      free(pValues);
-      return RET_OUT_OF_MEMORY;
-    }
+    TJsonValueArray_t* pCopy = number < kNodeMax ? jot::arrayBodyNew(number) : nullptr;
+    if (pCopy == nullptr) return RET_OUT_OF_MEMORY;
+    memset(pCopy->pValues, 0, number * sizeof(TJsonValue_t));
+    pTarget->holder.pArray = pCopy;
     pTarget->type = TJsonValueType_Array;
     for (size_t i = 0; i < number; ++i) {
-      int result = cloneInto(&pArray->pValues[i], &pValues[i], depth + 1);
+      int result = cloneInto(&pArray->pValues[i], &pCopy->pValues[i], depth + 1);
       if (result != RET_SUCCESS) return result;
     }
     return RET_SUCCESS;
   }
   const TJsonValueObject_t* pObject = pSource->holder.pObject;
   size_t number = pObject->number;
-  auto* pPairs = number ? static_cast<TJsonValuePair_t*>(calloc(number, sizeof(TJsonValuePair_t))) : nullptr;
-  if (number != 0 && pPairs == nullptr) return RET_OUT_OF_MEMORY;
-  pTarget->holder.pObject = jot::objectBodyNew(pPairs, number);
-  if (pTarget->holder.pObject == nullptr) {
-    free(pPairs);
-    return RET_OUT_OF_MEMORY;
-  }
+  TJsonValueObject_t* pCopy = number < SIZE_MAX / sizeof(TJsonValuePair_t) ? jot::objectBodyNew(number) : nullptr;
+  if (pCopy == nullptr) return RET_OUT_OF_MEMORY;
+  memset(pCopy->pPairs, 0, number * sizeof(TJsonValuePair_t));
+  pTarget->holder.pObject = pCopy;
   pTarget->type = TJsonValueType_Object;
   for (size_t i = 0; i < number; ++i) {
     const TJsonValuePair_t& pair = pObject->pPairs[i];
     if (pair.pKey == nullptr || pair.pValue == nullptr) continue; // stays unfilled
-    pPairs[i].pKey = jot::textCopy(pair.pKey, strlen(pair.pKey));
-    pPairs[i].pValue = jot::nodeNew();
-    if (pPairs[i].pKey == nullptr || pPairs[i].pValue == nullptr) return RET_OUT_OF_MEMORY;
-    int result = cloneInto(pair.pValue, pPairs[i].pValue, depth + 1);
+    size_t length = strlen(pair.pKey);
+    TJsonValue_t* pMember = jot::memberNew(length);
+    if (pMember == nullptr) return RET_OUT_OF_MEMORY;
+    memcpy(jot::memberKey(pMember), pair.pKey, length + 1);
+    pCopy->pPairs[i] = {jot::memberKey(pMember), pMember};
+    int result = cloneInto(pair.pValue, pMember, depth + 1);
     if (result != RET_SUCCESS) return result;
   }
   return RET_SUCCESS;
@@ -296,31 +307,35 @@ void nodeRelease(TJsonValue_t* pValue) {
   switch (typeOf(pValue)) {
     case TJsonValueType_Array:
       if (TJsonValueArray_t* pArray = pValue->holder.pArray) {
-        for (size_t i = 0; i < pArray->number; ++i) nodeRelease(&pArray->pValues[i]);
-        free(pArray->pValues);
+        for (size_t i = 0; i < pArray->number; ++i) {
+          TJsonValue_t* pItem = &pArray->pValues[i];
+          // Numbers, Booleans and Nulls without comments own nothing: tables of numbers go fast.
+          unsigned type = typeOf(pItem);
+          bool owns = type == TJsonValueType_Array || type == TJsonValueType_Object || type == TJsonValueType_String;
+          if (owns || pItem->pComment != nullptr || pItem->pComment2 != nullptr) nodeRelease(pItem);
+        }
+        if (pArray->pValues != inlineValues(pArray)) free(pArray->pValues);
         free(pArray);
       }
       pValue->holder.pArray = nullptr;
       break;
     case TJsonValueType_Object:
       if (TJsonValueObject_t* pObject = pValue->holder.pObject) {
-        for (size_t i = 0; i < pObject->number; ++i) {
-          free(pObject->pPairs[i].pKey);
-          nodeDelete(pObject->pPairs[i].pValue);
-        }
-        free(pObject->pPairs);
+        for (size_t i = 0; i < pObject->number; ++i) pairRelease(&pObject->pPairs[i]);
+        if (pObject->pPairs != inlinePairs(pObject)) free(pObject->pPairs);
         free(pObject->pIndex);
         free(pObject);
       }
       pValue->holder.pObject = nullptr;
       break;
     case TJsonValueType_String:
-      free(pValue->holder.pChar);
+      if (!(pValue->storage & kTextInNode)) free(pValue->holder.pChar);
       pValue->holder.pChar = nullptr;
       break;
     default:
       break;
   }
+  pValue->storage = 0;
   free(pValue->pComment);
   free(pValue->pComment2);
   pValue->pComment = nullptr;
@@ -341,18 +356,30 @@ char* textCopy(const char* pText, size_t length) {
   return pCopy;
 }
 
-TJsonValueArray_t* arrayBodyNew(TJsonValue_t* pValues, size_t number) {
-  auto* pArray = static_cast<TJsonValueArray_t*>(malloc(sizeof(TJsonValueArray_t)));
+TJsonValueArray_t* arrayBodyNew(size_t number) {
+  auto* pArray = static_cast<TJsonValueArray_t*>(malloc(sizeof(TJsonValueArray_t) + number * sizeof(TJsonValue_t)));
   if (pArray == nullptr) return nullptr;
-  *pArray = {number, pValues, number};
+  *pArray = {number, inlineValues(pArray), number};
   return pArray;
 }
 
-TJsonValueObject_t* objectBodyNew(TJsonValuePair_t* pPairs, size_t number) {
-  auto* pObject = static_cast<TJsonValueObject_t*>(malloc(sizeof(TJsonValueObject_t)));
+TJsonValueObject_t* objectBodyNew(size_t number) {
+  auto* pObject = static_cast<TJsonValueObject_t*>(malloc(sizeof(TJsonValueObject_t) + number * sizeof(TJsonValuePair_t)));
   if (pObject == nullptr) return nullptr;
-  *pObject = {number, pPairs, number, nullptr};
+  *pObject = {number, inlinePairs(pObject), number, nullptr};
   return pObject;
+}
+
+TJsonValue_t* memberNew(size_t keyLength) {
+  if (keyLength > SIZE_MAX - sizeof(TJsonValue_t) - 1) return nullptr;
+  auto* pMember = static_cast<TJsonValue_t*>(malloc(sizeof(TJsonValue_t) + keyLength + 1));
+  if (pMember != nullptr) memset(pMember, 0, sizeof *pMember);
+  return pMember;
+}
+
+void pairRelease(TJsonValuePair_t* pPair) {
+  if (pPair->pValue == nullptr || pPair->pKey != memberKey(pPair->pValue)) free(pPair->pKey);
+  nodeDelete(pPair->pValue);
 }
 
 bool commentAppend(char** ppComment, const char* pText, size_t length, char separator) {
@@ -510,8 +537,20 @@ const char* TJsonValue_memberKey(const TJsonValue_t* pValue, size_t index_) {
   return pValue->holder.pObject->pPairs[index_].pKey;
 }
 
+// A text kept inside its node's allocation moves out into one of its own, so that the contents
+// can move to another node.
+static bool textDetach(TJsonValue_t* pValue) {
+  if (!(pValue->storage & jot::kTextInNode)) return true;
+  char* pText = jot::textCopy(pValue->holder.pChar, strlen(pValue->holder.pChar));
+  if (pText == nullptr) return false;
+  pValue->holder.pChar = pText;
+  pValue->storage &= ~jot::kTextInNode;
+  return true;
+}
+
 int TJsonValue_swap(TJsonValue_t* pValue, TJsonValue_t* pValue2) {
   if (pValue == nullptr || pValue2 == nullptr || pValue == pValue2) return RET_INVALID_PARM;
+  if (!textDetach(pValue) || !textDetach(pValue2)) return RET_OUT_OF_MEMORY;
   TJsonValue_t keep = *pValue;
   *pValue = *pValue2;
   *pValue2 = keep;
@@ -522,8 +561,8 @@ int TJsonValue_to(TJsonValue_t* pValue, TJsonValueType_t type) {
   if (pValue == nullptr || !typeValid(type)) return RET_INVALID_PARM;
   TJsonValue::Holder holder{};
   if (type == TJsonValueType_Array || type == TJsonValueType_Object) {
-    void* pBody = type == TJsonValueType_Array ? static_cast<void*>(jot::arrayBodyNew(nullptr, 0))
-                                                : static_cast<void*>(jot::objectBodyNew(nullptr, 0));
+    void* pBody = type == TJsonValueType_Array ? static_cast<void*>(jot::arrayBodyNew(0))
+                                                : static_cast<void*>(jot::objectBodyNew(0));
     if (pBody == nullptr) {
       TCOMMON_TRACE_RESULT(RET_OUT_OF_MEMORY);
       return RET_OUT_OF_MEMORY;
@@ -541,7 +580,8 @@ int TJsonValue_to(TJsonValue_t* pValue, TJsonValueType_t type) {
 
 int TJsonValue_assign(TJsonValue_t* pTarget, TJsonValue_t** ppSource) {
   if (pTarget == nullptr || ppSource == nullptr || *ppSource == nullptr || *ppSource == pTarget) return RET_INVALID_PARM;
-  TJsonValue_swap(pTarget, *ppSource);
+  int result = TJsonValue_swap(pTarget, *ppSource);
+  if (result != RET_SUCCESS) return result;
   jot::nodeDelete(*ppSource);
   *ppSource = pTarget;
   return RET_SUCCESS;
@@ -581,17 +621,17 @@ TJsonValue_t* TJsonValue_member(TJsonValue_t* pValue, const char* pKey) {
   size_t found = memberFind(pObject, pKey);
   if (found != SIZE_MAX) return pObject->pPairs[found].pValue;
 
-  char* pCopy = jot::textCopy(pKey, strlen(pKey));
-  TJsonValue_t* pMember = jot::nodeNew();
-  if (pCopy == nullptr || pMember == nullptr || !reserve(&pObject->pPairs, &pObject->capacity, pObject->number + 1)) {
+  size_t length = strlen(pKey);
+  TJsonValue_t* pMember = jot::memberNew(length);
+  if (pMember == nullptr || !objectReserve(pObject, pObject->number + 1)) {
     TCOMMON_TRACE(TCommonTracerLevel_Error, "TJsonValue_createNull(): %s\n", TCommonError_text(RET_OUT_OF_MEMORY));
-    free(pCopy);
     free(pMember);
     containerUndo(pValue, wasNull);
     return nullptr;
   }
+  memcpy(jot::memberKey(pMember), pKey, length + 1);
   size_t position = pObject->number++;
-  pObject->pPairs[position] = {pCopy, pMember};
+  pObject->pPairs[position] = {jot::memberKey(pMember), pMember};
   if (TJsonObjectIndex* pIndex = pObject->pIndex) {
     if ((pIndex->used + 1) * 2 > pIndex->mask + 1)
       indexBuild(pObject);
@@ -625,8 +665,7 @@ int TJsonValue_removeMemberFromObject(TJsonValue_t* pValue, const char* pKey) {
   TJsonValueObject_t* pObject = pValue->holder.pObject;
   size_t i = *pKey == '\0' ? SIZE_MAX : memberFind(pObject, pKey);
   if (i == SIZE_MAX) return RET_OUT_OF_RANGE;
-  free(pObject->pPairs[i].pKey);
-  jot::nodeDelete(pObject->pPairs[i].pValue);
+  jot::pairRelease(&pObject->pPairs[i]);
   memmove(&pObject->pPairs[i], &pObject->pPairs[i + 1], (pObject->number - i - 1) * sizeof(TJsonValuePair_t));
   --pObject->number;
   indexDrop(pObject); // positions moved; rebuilt by the next lookup
@@ -639,7 +678,7 @@ TJsonValue_t* TJsonValue_item(TJsonValue_t* pValue, size_t index_) {
   if (!containerGet(pValue, TJsonValueType_Array, &wasNull)) return nullptr;
   TJsonValueArray_t* pArray = pValue->holder.pArray;
   if (index_ >= pArray->number) {
-    if (index_ >= kNodeMax || !reserve(&pArray->pValues, &pArray->capacity, index_ + 1)) {
+    if (index_ >= kNodeMax || !arrayReserve(pArray, index_ + 1)) {
       TCOMMON_TRACE_RESULT(RET_OUT_OF_MEMORY);
       containerUndo(pValue, wasNull);
       return nullptr;

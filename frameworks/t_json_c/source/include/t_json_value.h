@@ -51,6 +51,7 @@ typedef struct TJsonValue {
   char* pComment;  /* line comment kept with its "//", or NULL */
   char* pComment2; /* block comment kept with its delimiters, or NULL */
   TJsonValueType_t type;
+  unsigned int storage; /* kept by the library; 0 in a node made elsewhere */
 } TJsonValue_t;
 
 struct TJsonValueArray {

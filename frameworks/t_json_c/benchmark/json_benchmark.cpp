@@ -1,0 +1,320 @@
+// Parse and write speed of libjot against cJSON, RapidJSON and nlohmann/json on the same
+// documents: a tuning-database-sized document, a string-heavy document and the JSONTestSuite
+// files that must be accepted. Prints MB/s for each library and libjot's ratio to each.
+//   jot_benchmark [--testdata=FOLDER] [Google Benchmark options, e.g. --benchmark_repetitions=3]
+// The table at the end takes each run's processor time and the best of its repetitions.
+#include <benchmark/benchmark.h>
+#include <cjson/cJSON.h>
+#include <dirent.h>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "t_common_tracer.h"
+#include "t_json.h"
+
+namespace {
+
+struct Document {
+  std::string name;
+  std::vector<std::string> texts; // parsed one after another in each iteration
+  size_t bytes = 0;
+};
+
+TJsonReaderHandle_t gReader = 0;
+TJsonWriterHandle_t gCompact = 0;
+TJsonWriterHandle_t gIndented = 0;
+std::map<std::string, double> gBytesPerIteration;
+
+std::string stringify(TJsonWriterHandle_t writer, const TJsonValue_t* pValue) {
+  char* pText = nullptr;
+  TJsonWriter_stringify(writer, pValue, &pText);
+  std::string text = pText ? pText : "";
+  free(pText);
+  return text;
+}
+
+// Records as the tuning database keeps them: flags and gains, shading tables of floats, gamma
+// curves of integers, matrices and curves of points, in the database's writer layout.
+std::string tuningDocument() {
+  std::mt19937 random(1);
+  std::uniform_real_distribution<double> unit(0.0, 4.0);
+  TJsonValue_t* pRoot = nullptr;
+  TJsonValue_create(TJsonValueType_Object, &pRoot);
+  for (int r = 0; r < 180; ++r) {
+    char key[16];
+    snprintf(key, sizeof key, "R%03d", r);
+    TJsonValue_t* pRecord = TJsonValue_member(pRoot, key);
+    TJsonValue_addBooleanToObject(pRecord, "enable", r % 2 == 0);
+    TJsonValue_addIntegerToObject(pRecord, "mode", r % 7);
+    TJsonValue_addFloatToObject(pRecord, "gain", unit(random));
+    TJsonValue_addStringToObject(pRecord, "name", key);
+    TJsonValue_t* pShading = TJsonValue_member(pRecord, "lsc");
+    for (const char* pChannel : {"r", "gr", "gb", "b"}) {
+      TJsonValue_t* pTable = TJsonValue_member(pShading, pChannel);
+      for (int i = 0; i < 289; ++i) TJsonValue_addFloatToArray(pTable, round(unit(random) * 1e6) / 1e6);
+    }
+    TJsonValue_t* pGamma = TJsonValue_member(pRecord, "gamma");
+    for (int i = 0; i < 1024; ++i) TJsonValue_addIntegerToArray(pGamma, (i * 4 + static_cast<int>(random() % 4)) % 4096);
+    TJsonValue_t* pMatrix = TJsonValue_member(pRecord, "ccm");
+    for (int row = 0; row < 3; ++row)
+      for (int column = 0; column < 3; ++column) TJsonValue_addFloatToArray(TJsonValue_item(pMatrix, row), unit(random) - 2.0);
+    TJsonValue_t* pCurve = TJsonValue_member(pRecord, "curve");
+    for (int i = 0; i < 16; ++i) {
+      TJsonValue_t* pPoint = TJsonValue_item(pCurve, i);
+      TJsonValue_addIntegerToObject(pPoint, "x", i * 256);
+      TJsonValue_addFloatToObject(pPoint, "y", unit(random));
+    }
+  }
+  std::string text = stringify(gIndented, pRoot);
+  TJsonValue_delete(&pRoot);
+  return text;
+}
+
+// Objects of names, paths and descriptions, with escapes and non-ASCII text.
+std::string stringDocument() {
+  std::mt19937 random(2);
+  const char* words[] = {"sensor", "exposure", "white", "balance", "lens", "shading", "gamma", "tone",
+                         "mapping", "noise", "d\xc3\xa9mosaic", "\"edge\"", "path\\to", "line\nbreak"};
+  auto sentence = [&](int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += std::string(i ? " " : "") + words[random() % 14];
+    return s;
+  };
+  TJsonValue_t* pRoot = nullptr;
+  TJsonValue_create(TJsonValueType_Array, &pRoot);
+  for (int i = 0; i < 14000; ++i) {
+    TJsonValue_t* pItem = TJsonValue_item(pRoot, i);
+    char id[32];
+    snprintf(id, sizeof id, "item-%05d", i);
+    TJsonValue_addStringToObject(pItem, "id", id);
+    TJsonValue_addStringToObject(pItem, "name", sentence(2).c_str());
+    TJsonValue_addStringToObject(pItem, "path", ("/usr/share/talvern/" + sentence(1) + "/" + id + ".json").c_str());
+    TJsonValue_addStringToObject(pItem, "description", sentence(12).c_str());
+    TJsonValue_t* pTags = TJsonValue_member(pItem, "tags");
+    for (int t = 0; t < 3; ++t) TJsonValue_addStringToArray(pTags, words[random() % 14]);
+    TJsonValue_addStringToObject(pItem, "owner", sentence(1).c_str());
+  }
+  std::string text = stringify(gIndented, pRoot);
+  TJsonValue_delete(&pRoot);
+  return text;
+}
+
+std::vector<std::string> suiteFiles(const std::string& folder) {
+  std::vector<std::string> names, texts;
+  if (DIR* pFolder = opendir(folder.c_str())) {
+    while (dirent* pEntry = readdir(pFolder))
+      if (strncmp(pEntry->d_name, "y_", 2) == 0) names.push_back(pEntry->d_name);
+    closedir(pFolder);
+  }
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) {
+    std::ifstream file(folder + "/" + name, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    texts.push_back(text.str());
+  }
+  return texts;
+}
+
+// One library: parse a text into its tree and free it; build its tree once and render it.
+struct Library {
+  const char* pName;
+  void (*parse)(const std::string& text);
+  void* (*build)(const std::string& text);
+  size_t (*write)(void* pTree);
+  void (*release)(void* pTree);
+};
+
+const Library kLibraries[] = {
+    {"libjot",
+     [](const std::string& text) {
+       TJsonValue_t* pValue = nullptr;
+       TJsonReader_parse(gReader, text.data(), text.data() + text.size(), &pValue);
+       benchmark::DoNotOptimize(pValue);
+       TJsonValue_delete(&pValue);
+     },
+     [](const std::string& text) -> void* {
+       TJsonValue_t* pValue = nullptr;
+       TJsonReader_parse(gReader, text.data(), text.data() + text.size(), &pValue);
+       return pValue;
+     },
+     [](void* pTree) -> size_t {
+       char* pText = nullptr;
+       TJsonWriter_stringify(gCompact, static_cast<TJsonValue_t*>(pTree), &pText);
+       size_t length = pText ? strlen(pText) : 0;
+       free(pText);
+       return length;
+     },
+     [](void* pTree) {
+       auto* pValue = static_cast<TJsonValue_t*>(pTree);
+       TJsonValue_delete(&pValue);
+     }},
+    {"cJSON",
+     [](const std::string& text) {
+       cJSON* pJson = cJSON_ParseWithLength(text.data(), text.size());
+       benchmark::DoNotOptimize(pJson);
+       cJSON_Delete(pJson);
+     },
+     [](const std::string& text) -> void* { return cJSON_ParseWithLength(text.data(), text.size()); },
+     [](void* pTree) -> size_t {
+       if (pTree == nullptr) return 0;
+       char* pText = cJSON_PrintUnformatted(static_cast<cJSON*>(pTree));
+       size_t length = pText ? strlen(pText) : 0;
+       cJSON_free(pText);
+       return length;
+     },
+     [](void* pTree) { cJSON_Delete(static_cast<cJSON*>(pTree)); }},
+    {"RapidJSON",
+     [](const std::string& text) {
+       rapidjson::Document document;
+       document.Parse(text.data(), text.size());
+       benchmark::DoNotOptimize(document.IsNull());
+     },
+     [](const std::string& text) -> void* {
+       auto* pDocument = new rapidjson::Document;
+       pDocument->Parse(text.data(), text.size());
+       return pDocument;
+     },
+     [](void* pTree) -> size_t {
+       rapidjson::StringBuffer buffer;
+       rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+       static_cast<rapidjson::Document*>(pTree)->Accept(writer);
+       return buffer.GetSize();
+     },
+     [](void* pTree) { delete static_cast<rapidjson::Document*>(pTree); }},
+    {"nlohmann",
+     [](const std::string& text) {
+       nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+       benchmark::DoNotOptimize(json.is_discarded());
+     },
+     [](const std::string& text) -> void* { return new nlohmann::json(nlohmann::json::parse(text, nullptr, false)); },
+     [](void* pTree) -> size_t { return static_cast<nlohmann::json*>(pTree)->dump().size(); },
+     [](void* pTree) { delete static_cast<nlohmann::json*>(pTree); }},
+};
+
+void registerDocument(const Document& document) {
+  for (const Library& library : kLibraries) {
+    std::string parseName = "parse/" + document.name + "/" + library.pName;
+    gBytesPerIteration[parseName] = static_cast<double>(document.bytes);
+    benchmark::RegisterBenchmark(parseName.c_str(), [&document, &library](benchmark::State& state) {
+      for (auto _ : state)
+        for (const std::string& text : document.texts) library.parse(text);
+      state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * document.bytes));
+    })->Unit(benchmark::kMillisecond);
+
+    std::string writeName = "write/" + document.name + "/" + library.pName;
+    gBytesPerIteration[writeName] = static_cast<double>(document.bytes);
+    benchmark::RegisterBenchmark(writeName.c_str(), [&document, &library](benchmark::State& state) {
+      std::vector<void*> trees;
+      for (const std::string& text : document.texts) trees.push_back(library.build(text));
+      size_t written = 0;
+      for (auto _ : state)
+        for (void* pTree : trees) written += library.write(pTree);
+      benchmark::DoNotOptimize(written);
+      for (void* pTree : trees) library.release(pTree);
+      // Measured against the input text, so that every library's figure means the same bytes.
+      state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * document.bytes));
+    })->Unit(benchmark::kMillisecond);
+  }
+}
+
+// Keeps every run's MB/s for the ratio table printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred || run.run_type != Run::RT_Iteration || run.cpu_accumulated_time <= 0) continue;
+      std::string name = run.run_name.function_name;
+      auto found = gBytesPerIteration.find(name);
+      if (found == gBytesPerIteration.end()) continue;
+      // Processor time, and the best of the repetitions: other work on the machine slows a run
+      // down, it never speeds one up.
+      double rate = found->second * static_cast<double>(run.iterations) / run.cpu_accumulated_time / 1e6;
+      rates_[name] = std::max(rates_[name], rate);
+    }
+  }
+  void summary(const std::vector<Document>& documents) const {
+    printf("\n%-6s %-8s %10s %10s %10s %10s   %s\n", "", "", "libjot", "cJSON", "RapidJSON", "nlohmann",
+           "libjot / cJSON, RapidJSON, nlohmann");
+    for (const char* pOperation : {"parse", "write"})
+      for (const Document& document : documents) {
+        auto rate = [&](const char* pLibrary) {
+          auto found = rates_.find(std::string(pOperation) + "/" + document.name + "/" + pLibrary);
+          return found == rates_.end() ? 0.0 : found->second;
+        };
+        double jot = rate("libjot");
+        printf("%-6s %-8s", pOperation, document.name.c_str());
+        for (const Library& library : kLibraries) printf(" %5.0f MB/s", rate(library.pName));
+        printf("  ");
+        for (size_t i = 1; i < std::size(kLibraries); ++i) {
+          double other = rate(kLibraries[i].pName);
+          printf(" %5.2fx", other > 0 ? jot / other : 0.0);
+        }
+        printf("\n");
+      }
+  }
+
+ private:
+  std::map<std::string, double> rates_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+  std::string testdata = JOT_TESTDATA_DIR;
+  std::vector<char*> arguments;
+  for (int i = 0; i < argc; ++i) {
+    if (strncmp(argv[i], "--testdata=", 11) == 0)
+      testdata = argv[i] + 11;
+    else
+      arguments.push_back(argv[i]);
+  }
+  int count = static_cast<int>(arguments.size());
+  benchmark::Initialize(&count, arguments.data());
+
+  hTracer = 0; // the suite holds texts this dialect refuses; their traces are not measured
+  TJsonWriterOpenParam_t compact = {6, 0, ""};
+  TJsonWriterOpenParam_t indented = {6, 0, "  "};
+  if (TJsonReader_open(&gReader) != RET_SUCCESS || TJsonWriter_open(&compact, &gCompact) != RET_SUCCESS ||
+      TJsonWriter_open(&indented, &gIndented) != RET_SUCCESS) {
+    fprintf(stderr, "cannot open the reader and writers\n");
+    return 1;
+  }
+
+  std::vector<Document> documents(3);
+  documents[0] = {"tuning", {tuningDocument()}, 0};
+  documents[1] = {"strings", {stringDocument()}, 0};
+  documents[2] = {"suite", suiteFiles(testdata + "/JSONTestSuite/test_parsing"), 0};
+  if (documents[2].texts.empty()) {
+    fprintf(stderr, "JSONTestSuite not found below %s: the suite document is left out\n", testdata.c_str());
+    documents.pop_back();
+  }
+  for (Document& document : documents) {
+    for (const std::string& text : document.texts) document.bytes += text.size();
+    printf("%-8s %9zu bytes in %zu text(s)\n", document.name.c_str(), document.bytes, document.texts.size());
+    registerDocument(document);
+  }
+
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.summary(documents);
+  benchmark::Shutdown();
+
+  TJsonWriter_close(&gIndented);
+  TJsonWriter_close(&gCompact);
+  TJsonReader_close(&gReader);
+  return 0;
+}
