@@ -9,9 +9,13 @@
 
 namespace jot {
 
-/* Storage bits of a node. kTextInNode: the node's String text lies in the node's own allocation
- * (behind its key, in a member read from text), so it is not freed on its own. */
-constexpr unsigned kTextInNode = 1;
+/* Storage bits of a node, for what the reader packs into one allocation per container.
+ * kTextBorrowed: the String's text lies in an allocation that is not its own (its container's
+ * body), so it is never freed by itself, and it leaves with a copy when the contents move to
+ * another node. kNodeInBody: the node itself lies in its object's body, which frees it; this bit
+ * belongs to the node's memory and never moves with its contents. */
+constexpr unsigned kTextBorrowed = 1;
+constexpr unsigned kNodeInBody = 2;
 
 /* The node's type as a plain number: a client may have stored a value outside the enumeration,
  * which must be refused, not read as an enumerator. */
@@ -19,6 +23,15 @@ inline unsigned typeOf(const TJsonValue_t* pValue) {
   unsigned type;
   memcpy(&type, &pValue->type, sizeof type);
   return type;
+}
+
+/* Makes the node a Null without comments. */
+inline void clear(TJsonValue_t* pValue) {
+  pValue->holder.integer = 0;
+  pValue->pComment = nullptr;
+  pValue->pComment2 = nullptr;
+  pValue->type = TJsonValueType_Null;
+  pValue->storage = 0;
 }
 
 /* A zeroed node (a Null without comments), or NULL when memory runs out. */
@@ -30,10 +43,10 @@ void nodeDelete(TJsonValue_t* pValue);
 /* A NUL-terminated copy of length bytes, or NULL when memory runs out. */
 char* textCopy(const char* pText, size_t length);
 /* Container bodies allocated together with a block of number slots (not initialised), which
- * lies right behind the body; a block that grows later moves out on its own. NULL when memory
- * runs out. */
-TJsonValueArray_t* arrayBodyNew(size_t number);
-TJsonValueObject_t* objectBodyNew(size_t number);
+ * lies right behind the body, and extra bytes behind that block for what the reader keeps with
+ * the container; a block that grows later moves out on its own. NULL when memory runs out. */
+TJsonValueArray_t* arrayBodyNew(size_t number, size_t extra = 0);
+TJsonValueObject_t* objectBodyNew(size_t number, size_t extra = 0);
 inline TJsonValue_t* inlineValues(TJsonValueArray_t* pArray) { return reinterpret_cast<TJsonValue_t*>(pArray + 1); }
 inline TJsonValuePair_t* inlinePairs(TJsonValueObject_t* pObject) { return reinterpret_cast<TJsonValuePair_t*>(pObject + 1); }
 /* A zeroed member value node with room for a key of keyLength bytes and its NUL right behind it

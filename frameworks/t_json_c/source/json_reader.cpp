@@ -92,30 +92,41 @@ int hexValue(char c) {
   return -1;
 }
 
-// A value being filled: a node of its own (the root, a member's value) or a slot of the value
-// scratch stack, which moves when that stack grows.
+// A value being filled: the root node, a slot of the value stack or a member record of the
+// arena; the last two move when their stack grows, so they are found by position. Two words,
+// so that it travels in registers.
 struct Ref {
-  TJsonValue_t* pNode;
-  size_t index;
+  TJsonValue_t* pNode; // the root; NULL for the other two
+  size_t position;     // a slot (position * 2) or a record's arena offset (offset * 2 + 1)
+  static Ref node(TJsonValue_t* pNode) { return {pNode, 0}; }
+  static Ref slot(size_t index) { return {nullptr, index << 1}; }
+  static Ref record(size_t offset) { return {nullptr, (offset << 1) | 1}; }
+  bool isSlot() const { return pNode == nullptr && !(position & 1); }
 };
 
 struct Frame {
   Ref container;
-  size_t base;      // where its entries begin on its scratch stack
+  size_t base;       // where its entries begin on its stack (values, or member records)
+  size_t arenaBase;  // where its texts and records begin in the arena
   size_t commas;
   bool isObject;
-  bool separated;   // a comma since the last entry, or no entry yet
-  bool any;         // an entry or a comma was seen
+  bool separated;    // a comma since the last entry, or no entry yet
+  bool any;          // an entry or a comma was seen
 };
 
+// Until its container closes, what goes into the container's one allocation waits here: the
+// elements of an open array on the value stack and their texts in the arena; the members of an
+// open object as records in the arena (node, key, text), found through the member stack.
 struct Context {
   const char* pBegin;
   const char* pCurrent;
   const char* pEnd;
   TJsonValue_t* pValues;
   size_t valueNumber, valueCapacity;
-  TJsonValuePair_t* pPairs;
-  size_t pairNumber, pairCapacity;
+  size_t* pMembers;
+  size_t memberNumber, memberCapacity;
+  char* pArena;
+  size_t arenaBytes, arenaCapacity;
   int depth;
   Frame frames[TJSON_DEPTH_MAX];
   Ref last;           // the value comments attach to
@@ -123,6 +134,8 @@ struct Context {
   char* pPending;     // comments waiting for the next value
   char* pPending2;
 };
+
+constexpr size_t aligned(size_t n) { return (n + 7) & ~static_cast<size_t>(7); }
 
 template <typename Slot>
 bool grow(Slot** ppBlock, size_t* pCapacity, size_t needed) {
@@ -152,7 +165,18 @@ class Parser {
   void discard();
 
  private:
-  TJsonValue_t* at(Ref ref) { return ref.pNode ? ref.pNode : &c_.pValues[ref.index]; }
+  TJsonValue_t* at(Ref ref) {
+    if (ref.pNode != nullptr) return ref.pNode;
+    if (ref.position & 1) return reinterpret_cast<TJsonValue_t*>(c_.pArena + (ref.position >> 1));
+    return &c_.pValues[ref.position >> 1];
+  }
+  // n bytes at the end of the arena, 8-aligned; SIZE_MAX when memory runs out.
+  size_t arenaTake(size_t n) {
+    size_t position = c_.arenaBytes;
+    if (!grow(&c_.pArena, &c_.arenaCapacity, position + aligned(n))) return SIZE_MAX;
+    c_.arenaBytes = position + aligned(n);
+    return position;
+  }
   int fail(int result, const char* pFormat, ...) __attribute__((format(printf, 3, 4)));
   int unexpected();
   int truncated() { return fail(RET_FAILURE, "Unexpected end of text"); }
@@ -166,7 +190,8 @@ class Parser {
   int stringSpan(Span* pSpan);
   int stringCopy(const Span& span, char* pOut);
   int string(char** ppText);
-  int member(TJsonValue_t** ppMember, bool* pIsRead);
+  int arenaString(TJsonValue_t* pNode);
+  int member(Ref* pTarget, bool* pIsRead);
   int decode(const char* p, const char* pEnd, char* pOut);
   int number(TJsonValue_t* pNode);
   int numberText(const char* pBegin, const char* pEnd, TJsonValue_t* pNode);
@@ -363,7 +388,7 @@ int Parser::decode(const char* p, const char* pEnd, char* pOut) {
 }
 
 // Finds the end of the string at the opening quote p_.
-int Parser::stringSpan(Span* pSpan) {
+inline int Parser::stringSpan(Span* pSpan) {
   const char* p = quoteOrBackslash(p_ + 1, pEnd_);
   bool escaped = false;
   while (p < pEnd_ && *p == '\\' && pEnd_ - p >= 2) {
@@ -376,7 +401,7 @@ int Parser::stringSpan(Span* pSpan) {
 }
 
 // Copies the string into pOut, which has room for it.
-int Parser::stringCopy(const Span& span, char* pOut) {
+inline int Parser::stringCopy(const Span& span, char* pOut) {
   const char* pStart = span.pOpen + 1;
   if (span.escaped) return decode(pStart, span.pStop, pOut);
   memcpy(pOut, pStart, span.pStop - pStart);
@@ -386,7 +411,7 @@ int Parser::stringCopy(const Span& span, char* pOut) {
 
 // Reads the string at the opening quote into a new text.
 int Parser::string(char** ppText) {
-  Span span;
+  Span span{};
   int result = stringSpan(&span);
   if (result != RET_SUCCESS) return result;
   auto* pText = static_cast<char*>(malloc(span.room()));
@@ -400,11 +425,27 @@ int Parser::string(char** ppText) {
   return RET_SUCCESS;
 }
 
-// Reads a member from its key up to its value. The member's node carries its key and, when the
-// value is a string, that string too, all in one allocation; *pIsRead tells whether the value
-// was read so.
-int Parser::member(TJsonValue_t** ppMember, bool* pIsRead) {
-  Span key, text{};
+// Reads the string at the opening quote into the arena, for an array element: pNode becomes a
+// String whose text is found at close by the arena position kept in its holder.
+inline int Parser::arenaString(TJsonValue_t* pNode) {
+  Span span{};
+  int result = stringSpan(&span);
+  if (result != RET_SUCCESS) return result;
+  size_t position = arenaTake(span.room());
+  if (position == SIZE_MAX) return RET_OUT_OF_MEMORY;
+  if ((result = stringCopy(span, c_.pArena + position)) != RET_SUCCESS) return result;
+  pNode->type = TJsonValueType_String;
+  pNode->holder.integer = static_cast<ssize_t>(position);
+  pNode->storage = jot::kTextBorrowed;
+  p_ = span.pStop + 1;
+  return RET_SUCCESS;
+}
+
+// Reads a member from its key up to its value into a record of the arena: the member's node,
+// its key and, when the value is a string, that string (*pIsRead tells). *pTarget is the
+// member's value.
+inline int Parser::member(Ref* pTarget, bool* pIsRead) {
+  Span key{}, text{};
   int result = stringSpan(&key);
   if (result != RET_SUCCESS) return result;
   p_ = key.pStop + 1;
@@ -416,23 +457,24 @@ int Parser::member(TJsonValue_t** ppMember, bool* pIsRead) {
   if (p_ == pEnd_) return truncated();
   bool isString = *p_ == '"';
   if (isString && (result = stringSpan(&text)) != RET_SUCCESS) return result;
-  TJsonValue_t* pMember = jot::memberNew(key.room() - 1 + text.room());
-  if (pMember == nullptr) return RET_OUT_OF_MEMORY;
+  if (c_.memberNumber == c_.memberCapacity && !grow(&c_.pMembers, &c_.memberCapacity, c_.memberNumber + 1))
+    return RET_OUT_OF_MEMORY;
+  size_t position = arenaTake(sizeof(TJsonValue_t) + key.room() + text.room());
+  if (position == SIZE_MAX) return RET_OUT_OF_MEMORY;
+  auto* pMember = reinterpret_cast<TJsonValue_t*>(c_.pArena + position);
+  memset(pMember, 0, sizeof *pMember);
+  c_.pMembers[c_.memberNumber++] = position; // from here on the record is released on failure
   char* pKey = jot::memberKey(pMember);
-  if ((result = stringCopy(key, pKey)) == RET_SUCCESS && isString) {
-    char* pText = pKey + key.room();
-    if ((result = stringCopy(text, pText)) == RET_SUCCESS) {
-      pMember->type = TJsonValueType_String;
-      pMember->holder.pChar = pText;
-      pMember->storage = jot::kTextInNode;
-      p_ = text.pStop + 1;
-    }
+  if ((result = stringCopy(key, pKey)) != RET_SUCCESS) return result;
+  if (isString) {
+    if ((result = stringCopy(text, pKey + key.room())) != RET_SUCCESS) return result;
+    // Behind the key's room (an escaped key is shorter); the text pointer is set at close.
+    pMember->type = TJsonValueType_String;
+    pMember->holder.integer = static_cast<ssize_t>(sizeof(TJsonValue_t) + key.room());
+    pMember->storage = jot::kTextBorrowed;
+    p_ = text.pStop + 1;
   }
-  if (result != RET_SUCCESS) {
-    free(pMember);
-    return result;
-  }
-  *ppMember = pMember;
+  *pTarget = Ref::record(position);
   *pIsRead = isString;
   return RET_SUCCESS;
 }
@@ -575,6 +617,11 @@ int Parser::number(TJsonValue_t* pNode) {
   }
   if (plain) {
     long scale = exponent - fraction;
+    // A mantissa that takes some of a large scale and stays exact (1.0e28 is 1e6 times 1e22).
+    if (scale > 22 && scale <= 22 + 15 && mantissa <= (1ull << 53) / static_cast<uint64_t>(kPow10[scale - 22])) {
+      mantissa *= static_cast<uint64_t>(kPow10[scale - 22]);
+      scale = 22;
+    }
     if (mantissa == 0 || (mantissa <= (1ull << 53) && scale >= -22 && scale <= 22)) {
       // Both operands exact, so one rounding: the correctly rounded value.
       double value = static_cast<double>(mantissa);
@@ -592,10 +639,11 @@ int Parser::number(TJsonValue_t* pNode) {
   return result;
 }
 
-int Parser::scalar(Ref target) {
+inline int Parser::scalar(Ref target) {
   TJsonValue_t* pNode = at(target);
   switch (*p_) {
     case '"': {
+      if (target.isSlot()) return arenaString(pNode);
       char* pText = nullptr;
       int result = string(&pText);
       if (result != RET_SUCCESS) return result;
@@ -619,38 +667,59 @@ int Parser::scalar(Ref target) {
   }
 }
 
-int Parser::open(Ref target, bool isObject) {
+inline int Parser::open(Ref target, bool isObject) {
   if (c_.depth == TJSON_DEPTH_MAX) return fail(RET_FAILURE, "Nesting deeper than %d levels", TJSON_DEPTH_MAX);
   int result = attachPending(target);
   if (result != RET_SUCCESS) return result;
-  c_.frames[c_.depth++] = {target, isObject ? c_.pairNumber : c_.valueNumber, 0, isObject, true, false};
+  c_.frames[c_.depth++] = {target, isObject ? c_.memberNumber : c_.valueNumber, c_.arenaBytes, 0, isObject, true, false};
   c_.hasLast = false;
   ++p_;
   return RET_SUCCESS;
 }
 
-// Moves the entries of the innermost container from the scratch stack into its own block.
+// Moves the entries of the innermost container, with their texts, into one allocation.
 int Parser::close() {
   Frame& frame = c_.frames[c_.depth - 1];
+  size_t bytes = c_.arenaBytes - frame.arenaBase;
+  const char* pArena = c_.pArena + frame.arenaBase;
   TJsonValue_t* pNode;
   if (!frame.isObject) {
     size_t filled = c_.valueNumber - frame.base;
     // Every comma beyond those between the values adds a Null at the end.
     size_t number = frame.any ? frame.commas + 1 : 0;
-    TJsonValueArray_t* pArray = jot::arrayBodyNew(number);
+    TJsonValueArray_t* pArray = jot::arrayBodyNew(number, bytes);
     if (pArray == nullptr) return RET_OUT_OF_MEMORY;
-    if (filled != 0) memcpy(pArray->pValues, c_.pValues + frame.base, filled * sizeof(TJsonValue_t));
-    memset(pArray->pValues + filled, 0, (number - filled) * sizeof(TJsonValue_t));
+    TJsonValue_t* pValues = pArray->pValues;
+    if (filled != 0) memcpy(pValues, c_.pValues + frame.base, filled * sizeof(TJsonValue_t));
+    memset(pValues + filled, 0, (number - filled) * sizeof(TJsonValue_t));
+    if (bytes != 0) {
+      char* pTexts = reinterpret_cast<char*>(pValues + number);
+      memcpy(pTexts, pArena, bytes);
+      for (size_t i = 0; i < filled; ++i)
+        if (pValues[i].storage & jot::kTextBorrowed)
+          pValues[i].holder.pChar = pTexts + (pValues[i].holder.integer - frame.arenaBase);
+    }
     c_.valueNumber = frame.base;
+    c_.arenaBytes = frame.arenaBase;
     pNode = at(frame.container);
     pNode->type = TJsonValueType_Array;
     pNode->holder.pArray = pArray;
   } else {
-    size_t number = c_.pairNumber - frame.base;
-    TJsonValueObject_t* pObject = jot::objectBodyNew(number);
+    size_t number = c_.memberNumber - frame.base;
+    TJsonValueObject_t* pObject = jot::objectBodyNew(number, bytes);
     if (pObject == nullptr) return RET_OUT_OF_MEMORY;
-    if (number != 0) memcpy(pObject->pPairs, c_.pPairs + frame.base, number * sizeof(TJsonValuePair_t));
-    c_.pairNumber = frame.base;
+    char* pRecords = reinterpret_cast<char*>(pObject->pPairs + number);
+    if (bytes != 0) memcpy(pRecords, pArena, bytes);
+    for (size_t i = 0; i < number; ++i) {
+      auto* pMember = reinterpret_cast<TJsonValue_t*>(pRecords + (c_.pMembers[frame.base + i] - frame.arenaBase));
+      char* pKey = jot::memberKey(pMember);
+      if (pMember->storage & jot::kTextBorrowed)
+        pMember->holder.pChar = reinterpret_cast<char*>(pMember) + pMember->holder.integer;
+      pMember->storage |= jot::kNodeInBody;
+      pObject->pPairs[i] = {pKey, pMember};
+    }
+    c_.memberNumber = frame.base;
+    c_.arenaBytes = frame.arenaBase;
     pNode = at(frame.container);
     pNode->type = TJsonValueType_Object;
     pNode->holder.pObject = pObject;
@@ -676,8 +745,9 @@ inline int Parser::value(Ref target) {
 int Parser::run(TJsonValue_t* pRoot) {
   int result = skip();
   if (result != RET_SUCCESS) return result;
-  if (p_ == pEnd_) return attachPending({pRoot, 0}); // an empty document is Null
-  if ((result = value({pRoot, 0})) != RET_SUCCESS) return result;
+  Ref root = Ref::node(pRoot);
+  if (p_ == pEnd_) return attachPending(root); // an empty document is Null
+  if ((result = value(root)) != RET_SUCCESS) return result;
   while (c_.depth != 0) {
     Frame& frame = c_.frames[c_.depth - 1];
     if ((result = skip()) != RET_SUCCESS) return result;
@@ -708,18 +778,11 @@ int Parser::run(TJsonValue_t* pRoot) {
       if (c_.valueNumber == c_.valueCapacity && !grow(&c_.pValues, &c_.valueCapacity, c_.valueNumber + 1))
         return RET_OUT_OF_MEMORY;
       memset(&c_.pValues[c_.valueNumber], 0, sizeof(TJsonValue_t));
-      target = {nullptr, c_.valueNumber++};
+      target = Ref::slot(c_.valueNumber++);
     } else {
       if (c != '"') return unexpected(); // keys are strings
-      TJsonValue_t* pMember = nullptr;
       bool isRead = false;
-      if ((result = member(&pMember, &isRead)) != RET_SUCCESS) return result;
-      if (c_.pairNumber == c_.pairCapacity && !grow(&c_.pPairs, &c_.pairCapacity, c_.pairNumber + 1)) {
-        jot::nodeDelete(pMember);
-        return RET_OUT_OF_MEMORY;
-      }
-      c_.pPairs[c_.pairNumber++] = {jot::memberKey(pMember), pMember};
-      target = {pMember, 0};
+      if ((result = member(&target, &isRead)) != RET_SUCCESS) return result;
       if (isRead) {
         if ((result = attachPending(target)) != RET_SUCCESS) return result;
         c_.last = target;
@@ -733,11 +796,11 @@ int Parser::run(TJsonValue_t* pRoot) {
   return p_ == pEnd_ ? RET_SUCCESS : fail(RET_FAILURE, "Text after the document");
 }
 
-// Releases whatever a failed parse left on the scratch stacks.
+// Releases whatever a failed parse left on the stacks; texts in the arena go with the arena.
 void Parser::discard() {
   for (size_t i = 0; i < c_.valueNumber; ++i) jot::nodeRelease(&c_.pValues[i]);
-  for (size_t i = 0; i < c_.pairNumber; ++i) jot::pairRelease(&c_.pPairs[i]);
-  c_.valueNumber = c_.pairNumber = 0;
+  for (size_t i = 0; i < c_.memberNumber; ++i) jot::nodeRelease(reinterpret_cast<TJsonValue_t*>(c_.pArena + c_.pMembers[i]));
+  c_.valueNumber = c_.memberNumber = c_.arenaBytes = 0;
   c_.depth = 0;
 }
 
@@ -759,7 +822,8 @@ int TJsonReader_close(TJsonReaderHandle_t* pHandle) {
   if (pHandle == nullptr || *pHandle == 0) return RET_INVALID_PARM;
   Context* pContext = contextOf(*pHandle);
   free(pContext->pValues);
-  free(pContext->pPairs);
+  free(pContext->pMembers);
+  free(pContext->pArena);
   free(pContext);
   *pHandle = 0;
   return RET_SUCCESS;
@@ -778,9 +842,11 @@ int TJsonReader_parse(TJsonReaderHandle_t handle, const char* pBegin, const char
   if (pRoot == nullptr) return RET_OUT_OF_MEMORY;
   Parser parser(pContext);
   int result = parser.run(pRoot);
-  free(pContext->pPending);
-  free(pContext->pPending2);
-  pContext->pPending = pContext->pPending2 = nullptr;
+  if (pContext->pPending != nullptr || pContext->pPending2 != nullptr) {
+    free(pContext->pPending);
+    free(pContext->pPending2);
+    pContext->pPending = pContext->pPending2 = nullptr;
+  }
   if (result != RET_SUCCESS) {
     TCOMMON_TRACE_RESULT(result);
     parser.discard();

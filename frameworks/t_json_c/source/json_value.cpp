@@ -301,7 +301,13 @@ int cloneInto(const TJsonValue_t* pSource, TJsonValue_t* pTarget, int depth) {
 
 namespace jot {
 
-TJsonValue_t* nodeNew() { return static_cast<TJsonValue_t*>(calloc(1, sizeof(TJsonValue_t))); }
+TJsonValue_t* nodeNew() {
+  // malloc and field by field, not calloc (which a memset would become): small callocs do not
+  // get the allocator's thread cache.
+  auto* pValue = static_cast<TJsonValue_t*>(malloc(sizeof(TJsonValue_t)));
+  if (pValue != nullptr) clear(pValue);
+  return pValue;
+}
 
 void nodeRelease(TJsonValue_t* pValue) {
   switch (typeOf(pValue)) {
@@ -321,7 +327,19 @@ void nodeRelease(TJsonValue_t* pValue) {
       break;
     case TJsonValueType_Object:
       if (TJsonValueObject_t* pObject = pValue->holder.pObject) {
-        for (size_t i = 0; i < pObject->number; ++i) pairRelease(&pObject->pPairs[i]);
+        for (size_t i = 0; i < pObject->number; ++i) {
+          TJsonValuePair_t* pPair = &pObject->pPairs[i];
+          // A member read into the object's body that holds a scalar owns nothing.
+          TJsonValue_t* pMember = pPair->pValue;
+          if (pMember != nullptr && (pMember->storage & kNodeInBody) && pMember->pComment == nullptr &&
+              pMember->pComment2 == nullptr) {
+            unsigned type = typeOf(pMember);
+            if (type != TJsonValueType_Array && type != TJsonValueType_Object &&
+                (type != TJsonValueType_String || (pMember->storage & kTextBorrowed)))
+              continue;
+          }
+          pairRelease(pPair);
+        }
         if (pObject->pPairs != inlinePairs(pObject)) free(pObject->pPairs);
         free(pObject->pIndex);
         free(pObject);
@@ -329,13 +347,13 @@ void nodeRelease(TJsonValue_t* pValue) {
       pValue->holder.pObject = nullptr;
       break;
     case TJsonValueType_String:
-      if (!(pValue->storage & kTextInNode)) free(pValue->holder.pChar);
+      if (!(pValue->storage & kTextBorrowed)) free(pValue->holder.pChar);
       pValue->holder.pChar = nullptr;
       break;
     default:
       break;
   }
-  pValue->storage = 0;
+  pValue->storage &= kNodeInBody;
   free(pValue->pComment);
   free(pValue->pComment2);
   pValue->pComment = nullptr;
@@ -345,7 +363,7 @@ void nodeRelease(TJsonValue_t* pValue) {
 void nodeDelete(TJsonValue_t* pValue) {
   if (pValue == nullptr) return;
   nodeRelease(pValue);
-  free(pValue);
+  if (!(pValue->storage & kNodeInBody)) free(pValue);
 }
 
 char* textCopy(const char* pText, size_t length) {
@@ -356,15 +374,15 @@ char* textCopy(const char* pText, size_t length) {
   return pCopy;
 }
 
-TJsonValueArray_t* arrayBodyNew(size_t number) {
-  auto* pArray = static_cast<TJsonValueArray_t*>(malloc(sizeof(TJsonValueArray_t) + number * sizeof(TJsonValue_t)));
+TJsonValueArray_t* arrayBodyNew(size_t number, size_t extra) {
+  auto* pArray = static_cast<TJsonValueArray_t*>(malloc(sizeof(TJsonValueArray_t) + number * sizeof(TJsonValue_t) + extra));
   if (pArray == nullptr) return nullptr;
   *pArray = {number, inlineValues(pArray), number};
   return pArray;
 }
 
-TJsonValueObject_t* objectBodyNew(size_t number) {
-  auto* pObject = static_cast<TJsonValueObject_t*>(malloc(sizeof(TJsonValueObject_t) + number * sizeof(TJsonValuePair_t)));
+TJsonValueObject_t* objectBodyNew(size_t number, size_t extra) {
+  auto* pObject = static_cast<TJsonValueObject_t*>(malloc(sizeof(TJsonValueObject_t) + number * sizeof(TJsonValuePair_t) + extra));
   if (pObject == nullptr) return nullptr;
   *pObject = {number, inlinePairs(pObject), number, nullptr};
   return pObject;
@@ -373,7 +391,7 @@ TJsonValueObject_t* objectBodyNew(size_t number) {
 TJsonValue_t* memberNew(size_t keyLength) {
   if (keyLength > SIZE_MAX - sizeof(TJsonValue_t) - 1) return nullptr;
   auto* pMember = static_cast<TJsonValue_t*>(malloc(sizeof(TJsonValue_t) + keyLength + 1));
-  if (pMember != nullptr) memset(pMember, 0, sizeof *pMember);
+  if (pMember != nullptr) clear(pMember);
   return pMember;
 }
 
@@ -537,14 +555,13 @@ const char* TJsonValue_memberKey(const TJsonValue_t* pValue, size_t index_) {
   return pValue->holder.pObject->pPairs[index_].pKey;
 }
 
-// A text kept inside its node's allocation moves out into one of its own, so that the contents
-// can move to another node.
+// A borrowed text moves out into one of its own, so that the contents can move to another node.
 static bool textDetach(TJsonValue_t* pValue) {
-  if (!(pValue->storage & jot::kTextInNode)) return true;
+  if (!(pValue->storage & jot::kTextBorrowed)) return true;
   char* pText = jot::textCopy(pValue->holder.pChar, strlen(pValue->holder.pChar));
   if (pText == nullptr) return false;
   pValue->holder.pChar = pText;
-  pValue->storage &= ~jot::kTextInNode;
+  pValue->storage &= ~jot::kTextBorrowed;
   return true;
 }
 
@@ -552,8 +569,11 @@ int TJsonValue_swap(TJsonValue_t* pValue, TJsonValue_t* pValue2) {
   if (pValue == nullptr || pValue2 == nullptr || pValue == pValue2) return RET_INVALID_PARM;
   if (!textDetach(pValue) || !textDetach(pValue2)) return RET_OUT_OF_MEMORY;
   TJsonValue_t keep = *pValue;
+  unsigned memory = pValue->storage & jot::kNodeInBody, memory2 = pValue2->storage & jot::kNodeInBody;
   *pValue = *pValue2;
   *pValue2 = keep;
+  pValue->storage = (pValue->storage & ~jot::kNodeInBody) | memory;
+  pValue2->storage = (pValue2->storage & ~jot::kNodeInBody) | memory2;
   return RET_SUCCESS;
 }
 

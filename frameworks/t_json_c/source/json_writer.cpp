@@ -100,6 +100,7 @@ class Renderer {
   void integer(int64_t value);
   void floating(double value);
   void fixed(double value, int decimals);
+  void whole(double magnitude);
   void lineCommentAsBlock(const char* pComment);
   int array(const TJsonValueArray_t* pArray, int depth);
   int object(const TJsonValueObject_t* pObject, int depth);
@@ -109,7 +110,7 @@ class Renderer {
 
 bool Renderer::grow(size_t n) {
   if (c_.isOutOfMemory) return false;
-  size_t capacity = c_.capacity ? c_.capacity : 4096;
+  size_t capacity = c_.capacity ? c_.capacity : 256;
   while (capacity - c_.length < n + 1) capacity *= 2;
   auto* pText = static_cast<char*>(realloc(c_.pText, capacity));
   if (pText == nullptr) {
@@ -170,45 +171,84 @@ void Renderer::integer(int64_t value) {
   c_.length += length;
 }
 
-// round(magnitude * 10^decimals), halves to even as the C library prints, from the exact binary
-// value; false when that does not fit 64 bits.
-bool scaled(double magnitude, int decimals, uint64_t* pScaled) {
+// The binary parts of a finite, non-negative double: magnitude = mantissa * 2^exponent.
+void split(double magnitude, uint64_t* pMantissa, int* pExponent) {
   uint64_t bits;
   memcpy(&bits, &magnitude, sizeof bits);
   int exponent = static_cast<int>((bits >> 52) & 0x7FF);
   uint64_t mantissa = bits & ((1ull << 52) - 1);
   if (exponent == 0) {
-    exponent = -1074;
+    exponent = 1;
   } else {
     mantissa |= 1ull << 52;
-    exponent -= 1075;
   }
-  unsigned __int128 product = static_cast<unsigned __int128>(mantissa) * kPow10[decimals]; // below 2^117
-  if (exponent >= 0) {
-    if (exponent > 10) return false;
-    product <<= exponent;
-  } else if (-exponent >= 128) {
-    product = 0; // below half a unit
-  } else {
-    int shift = -exponent;
-    unsigned __int128 quotient = product >> shift;
-    unsigned __int128 rest = product - (quotient << shift);
-    unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
-    if (rest > half || (rest == half && (quotient & 1))) ++quotient;
-    product = quotient;
+  *pMantissa = mantissa;
+  *pExponent = exponent - 1075;
+}
+
+// round(magnitude * 10^decimals), halves to even as the C library prints, from the exact binary
+// value of a magnitude below 2^53, so that the product stays below 2^117.
+unsigned __int128 scaled(double magnitude, int decimals) {
+  uint64_t mantissa;
+  int exponent;
+  split(magnitude, &mantissa, &exponent);
+  unsigned __int128 product = static_cast<unsigned __int128>(mantissa) * kPow10[decimals];
+  if (exponent >= 0) return product << exponent;
+  int shift = -exponent;
+  if (shift >= 128) return 0; // below half a unit
+  unsigned __int128 quotient = product >> shift;
+  unsigned __int128 rest = product - (quotient << shift);
+  unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+  if (rest > half || (rest == half && (quotient & 1))) ++quotient;
+  return quotient;
+}
+
+// The exact decimal digits of an integer-valued magnitude of 2^53 or more, in base 10^9 limbs.
+void Renderer::whole(double magnitude) {
+  constexpr uint32_t kBase = 1000000000;
+  uint64_t mantissa;
+  int exponent;
+  split(magnitude, &mantissa, &exponent);
+  uint32_t limbs[40]; // 2^1024 has 309 digits
+  int n = 0;
+  for (; mantissa != 0; mantissa /= kBase) limbs[n++] = static_cast<uint32_t>(mantissa % kBase);
+  while (exponent > 0) {
+    int shift = exponent < 29 ? exponent : 29;
+    uint64_t carry = 0;
+    for (int i = 0; i < n; ++i) {
+      uint64_t x = (static_cast<uint64_t>(limbs[i]) << shift) + carry;
+      limbs[i] = static_cast<uint32_t>(x % kBase);
+      carry = x / kBase;
+    }
+    for (; carry != 0; carry /= kBase) limbs[n++] = static_cast<uint32_t>(carry % kBase);
+    exponent -= shift;
   }
-  if (product >> 64) return false;
-  *pScaled = static_cast<uint64_t>(product);
-  return true;
+  char* pOut = room(9 * n);
+  if (pOut == nullptr) return;
+  int length = snprintf(pOut, 11, "%u", limbs[n - 1]);
+  for (int i = n - 2; i >= 0; --i) {
+    uint32_t limb = limbs[i];
+    for (int d = 8; d >= 0; --d, limb /= 10) pOut[length + d] = static_cast<char>('0' + limb % 10);
+    length += 9;
+  }
+  c_.length += length;
 }
 
 // "%.*f" at the precision P that keeps the value's decimals up to `decimals`, trailing zeros
 // dropped down to one decimal.
 void Renderer::fixed(double value, int decimals) {
-  uint64_t scaledValue;
-  if (decimals <= kFastDecimals && scaled(fabs(value), decimals, &scaledValue)) {
+  double magnitude = fabs(value);
+  if (magnitude >= 9007199254740992.0) { // 2^53 and up: whole numbers, no decimals to keep
+    if (signbit(value)) put('-');
+    whole(magnitude);
+    put(".0", 2);
+    return;
+  }
+  if (decimals <= kFastDecimals) {
+    unsigned __int128 scaledValue = scaled(magnitude, decimals);
     uint64_t unit = kPow10[decimals];
-    uint64_t whole = scaledValue / unit, fraction = scaledValue % unit;
+    uint64_t fraction = static_cast<uint64_t>(scaledValue % unit);
+    unsigned __int128 wholePart = scaledValue / unit;
     int zeros = 0;
     if (fraction == 0) {
       zeros = decimals;
@@ -221,7 +261,7 @@ void Renderer::fixed(double value, int decimals) {
       fraction = 0;
     }
     if (signbit(value)) put('-');
-    integer(static_cast<int64_t>(whole));
+    integer(static_cast<int64_t>(wholePart)); // below 2^53
     char* pOut = room(1 + precision);
     if (pOut == nullptr) return;
     *pOut = '.';
@@ -229,18 +269,13 @@ void Renderer::fixed(double value, int decimals) {
     c_.length += 1 + precision;
     return;
   }
-  // Beyond 64-bit digits: the C library renders; the fraction's decimals are counted on the
-  // magnitude less its integer part (saturated to 32 bits, which keeps the fraction's digits).
-  double magnitude = fabs(value);
-  double whole = magnitude >= 2147483647.0 ? 2147483647.0 : trunc(magnitude);
+  // More decimals than 64-bit digits hold: the C library renders; the fraction's decimals are
+  // counted on the magnitude less its integer part.
   char text[512];
-  snprintf(text, sizeof text, "%.*f", decimals, magnitude - whole);
-  const char* pPoint = strchr(text, '.');
+  snprintf(text, sizeof text, "%.*f", decimals, magnitude - trunc(magnitude));
+  const char* pLast = strchr(text, '.') + decimals;
   int precision = decimals;
-  if (pPoint != nullptr) {
-    const char* pLast = pPoint + decimals;
-    while (precision > 0 && *pLast == '0') --pLast, --precision;
-  }
+  while (precision > 0 && *pLast == '0') --pLast, --precision;
   if (precision == 0) precision = 1;
   int n = snprintf(text, sizeof text, "%.*f", precision, value);
   put(text, static_cast<size_t>(n));
