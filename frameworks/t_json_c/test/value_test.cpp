@@ -248,6 +248,70 @@ TEST_F(ValueTest, MovedTreesAreDesignatedByTheCallersHandle) {
   EXPECT_EQ(compact(list.p), "[9]");
 }
 
+// A read tree keeps each container's keys, texts and member nodes in the container's own
+// allocation; every change must work on it as on a built tree (the address sanitizer checks the
+// frees).
+TEST_F(ValueTest, ReadTreesChangeLikeBuiltOnes) {
+  const char* pDocument = "{\"s\": \"text\", \"e\": \"a\\\"b\", \"list\": [\"x\", \"y\", 1], \"o\": {\"k\": \"v\"}}";
+  struct Case {
+    const char* pName;
+    std::function<void(TJsonValue_t*)> change;
+    const char* pAfter;
+  };
+  const Case cases[] = {
+      {"replace a text", [](TJsonValue_t* p) { TJsonValue_addStringToObject(p, "s", "new"); },
+       R"({"s":"new","e":"a\"b","list":["x","y",1],"o":{"k":"v"}})"},
+      {"remove members", [](TJsonValue_t* p) { TJsonValue_removeMemberFromObject(p, "s"); TJsonValue_removeMemberFromObject(p, "o"); },
+       R"({"e":"a\"b","list":["x","y",1]})"},
+      {"swap a member's text away",
+       [](TJsonValue_t* p) {
+         Tree other;
+         TJsonValue_createInteger(5, &other.p);
+         TJsonValue_swap(TJsonValue_member2(p, "s"), other.p);
+         TJsonValue_addStringToArray(TJsonValue_member2(p, "list"), TJsonValue_asString(other.p));
+       },
+       R"({"s":5,"e":"a\"b","list":["x","y",1,"text"],"o":{"k":"v"}})"},
+      {"move a tree into a member",
+       [](TJsonValue_t* p) {
+         TJsonValue_t* pNew = nullptr;
+         TJsonValue_createString("moved", &pNew);
+         TJsonValue_addValueToObject(p, "e", &pNew);
+       },
+       R"({"s":"text","e":"moved","list":["x","y",1],"o":{"k":"v"}})"},
+      {"grow and shrink a read array",
+       [](TJsonValue_t* p) {
+         TJsonValue_t* pList = TJsonValue_member2(p, "list");
+         for (int i = 0; i < 20; ++i) TJsonValue_addIntegerToArray(pList, i);
+         for (int i = 0; i < 20; ++i) TJsonValue_removeItemFromArray(pList, 3);
+         TJsonValue_removeItemFromArray(pList, 0);
+       },
+       R"({"s":"text","e":"a\"b","list":["y",1],"o":{"k":"v"}})"},
+      {"grow a read object",
+       [](TJsonValue_t* p) {
+         for (int i = 0; i < 20; ++i) TJsonValue_addIntegerToObject(p, ("m" + std::to_string(i)).c_str(), i);
+         for (int i = 0; i < 20; ++i) TJsonValue_removeMemberFromObject(p, ("m" + std::to_string(i)).c_str());
+         TJsonValue_to(TJsonValue_member2(p, "o"), TJsonValueType_Array);
+       },
+       R"({"s":"text","e":"a\"b","list":["x","y",1],"o":[]})"},
+      {"walk into and retype",
+       [](TJsonValue_t* p) {
+         TJsonValue_t* pFound = nullptr;
+         TJsonPath(p, "o/k", &pFound);
+         TJsonValue_assignAsFloat(pFound, 0.5);
+         TJsonValue_assignAsString(TJsonValue_item(TJsonValue_member2(p, "list"), 1), "z");
+       },
+       R"({"s":"text","e":"a\"b","list":["x","z",1],"o":{"k":0.5}})"},
+  };
+  for (const Case& c : cases) {
+    Tree tree, copy;
+    read(pDocument, tree);
+    c.change(tree.p);
+    EXPECT_EQ(compact(tree.p), c.pAfter) << c.pName;
+    ASSERT_EQ(TJsonValue_clone(tree.p, &copy.p), RET_SUCCESS);
+    EXPECT_EQ(compact(copy.p), c.pAfter) << c.pName;
+  }
+}
+
 TEST_F(ValueTest, MissingArgumentsAreRefused) {
   Tree tree;
   read("{\"a\":[1]}", tree);
