@@ -3,6 +3,8 @@
 #include "isi_sensor_types.h"
 #include "cam_device_api.h"
 #include "result_codes.h"
+#include "mbox_msg.h"
+#include "mbox_fifo.h"
 
 _Static_assert(RET_UNSUPPORTED_ID == 0xffff, "result codes");
 _Static_assert(sizeof(RESULT) == 4, "RESULT is a 32-bit int");

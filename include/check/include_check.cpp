@@ -3,5 +3,7 @@
 #include "isi_sensor_types.h"
 #include "cam_device_api.h"
 #include "result_codes.h"
+#include "mbox_msg.h"
+#include "mbox_fifo.h"
 
 static_assert(RET_TIMEOUT == 16);
