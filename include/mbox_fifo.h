@@ -25,7 +25,13 @@
 #endif
 
 #ifndef MBOX_FIFO_BARRIER
+#if defined(__SANITIZE_THREAD__)
+/* The thread sanitizer does not model fences; the indices' acquire and release order the
+ * slots for it. */
+#define MBOX_FIFO_BARRIER() __atomic_signal_fence(__ATOMIC_SEQ_CST)
+#else
 #define MBOX_FIFO_BARRIER() __atomic_thread_fence(__ATOMIC_SEQ_CST)
+#endif
 #endif
 
 #ifdef __cplusplus
