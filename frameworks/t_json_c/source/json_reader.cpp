@@ -770,6 +770,30 @@ int Parser::run(TJsonValue_t* pRoot) {
       if (!valueStart) return unexpected();
       return fail(RET_FAILURE, frame.isObject ? "Missing comma between members" : "Missing comma between elements");
     }
+    if (!frame.isObject && (c == '-' || isDigit(c))) {
+      // A run of numbers, the bulk of a tuning table, is read here.
+      for (;;) {
+        frame.separated = false;
+        frame.any = true;
+        if (c_.valueNumber == c_.valueCapacity && !grow(&c_.pValues, &c_.valueCapacity, c_.valueNumber + 1))
+          return RET_OUT_OF_MEMORY;
+        Ref target = Ref::slot(c_.valueNumber);
+        TJsonValue_t* pSlot = &c_.pValues[c_.valueNumber++];
+        jot::clear(pSlot);
+        if ((result = number(pSlot)) != RET_SUCCESS) return result;
+        if ((result = attachPending(target)) != RET_SUCCESS) return result;
+        c_.last = target;
+        c_.hasLast = true;
+        if ((result = skip()) != RET_SUCCESS) return result;
+        if (p_ == pEnd_ || *p_ != ',') break;
+        ++frame.commas;
+        frame.separated = true;
+        ++p_;
+        if ((result = skip()) != RET_SUCCESS) return result;
+        if (p_ == pEnd_ || !(*p_ == '-' || isDigit(*p_))) break;
+      }
+      continue;
+    }
     frame.separated = false;
     frame.any = true;
     c_.hasLast = false;
@@ -777,7 +801,7 @@ int Parser::run(TJsonValue_t* pRoot) {
     if (!frame.isObject) {
       if (c_.valueNumber == c_.valueCapacity && !grow(&c_.pValues, &c_.valueCapacity, c_.valueNumber + 1))
         return RET_OUT_OF_MEMORY;
-      memset(&c_.pValues[c_.valueNumber], 0, sizeof(TJsonValue_t));
+      jot::clear(&c_.pValues[c_.valueNumber]);
       target = Ref::slot(c_.valueNumber++);
     } else {
       if (c != '"') return unexpected(); // keys are strings

@@ -354,10 +354,12 @@ void nodeRelease(TJsonValue_t* pValue) {
       break;
   }
   pValue->storage &= kNodeInBody;
-  free(pValue->pComment);
-  free(pValue->pComment2);
-  pValue->pComment = nullptr;
-  pValue->pComment2 = nullptr;
+  if (pValue->pComment != nullptr || pValue->pComment2 != nullptr) {
+    free(pValue->pComment);
+    free(pValue->pComment2);
+    pValue->pComment = nullptr;
+    pValue->pComment2 = nullptr;
+  }
 }
 
 void nodeDelete(TJsonValue_t* pValue) {

@@ -41,6 +41,7 @@ TEST_F(ReaderTest, AcceptedTextsGiveTheseTrees) {
       {"\"lonely\"", "\"lonely\""},
       {"  42  ", "42"},
       {"[1]\0[2]"s, "[1]"},
+      {"[1 , 2,3 ,-4.5,\n 5, \"s\", 6]", "[1,2,3,-4.5,5,\"s\",6]"},
       {"{\"\":0}", "{\"\":0}"},
   };
   for (const Case& c : cases) {
@@ -137,6 +138,7 @@ TEST_F(ReaderTest, CommentsAttachToTheirValue) {
       {"{\"a\": 1, \"b\": 2 /* y */}", "b", nullptr, "/* y */"},
       {"{\"a\": 1, // after the comma\n \"b\": 2}", "a", "// after the comma", nullptr},
       {"[1, // one\n 2]", "0", "// one", nullptr},
+      {"[1, 2 /* two */, 3]", "1", nullptr, "/* two */"},
       {"// head\n{\"a\": 1}", "", "// head", nullptr},
       {"{ /* lead */ \"a\": 1}", "a", nullptr, "/* lead */"},
       {"{\"a\" /* k */ : /* v */ 1}", "a", nullptr, "/* k */ /* v */"},

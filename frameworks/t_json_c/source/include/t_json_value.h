@@ -9,8 +9,14 @@
  * without changing the tree.
  *
  * Members keep their insertion order, and keys need not be unique: every lookup, replacement and
- * removal acts on the first member with the key. A pointer to an array element is valid until
- * that array gains or loses an element; a member's value node lives as long as the member.
+ * removal acts on the first member with the key; objects of 16 members and more are looked up
+ * through a key index. A pointer to an array element is valid until that array gains or loses an
+ * element; a member's value node lives as long as the member.
+ *
+ * Blocks grow by doubling, so capacity may exceed number. A container read from text keeps its
+ * block, its member nodes with their keys and its texts in the body's own allocation; the
+ * operations below work on it as on any other, and the node's `storage` bits tell the library
+ * what to free. A node made by a client starts zeroed (storage 0).
  *
  * Results: 0 success, 13 (RET_INVALID_PARM) a missing or unusable argument, 6 (RET_OUT_OF_RANGE)
  * no such member or element, 5 (RET_OUT_OF_MEMORY) memory exhausted; after any failure the tree
