@@ -17,6 +17,3 @@ constexpr OSLAYER_STATUS result(BaseType_t kernelOk, OSLAYER_STATUS failure) {
 }
 
 }  // namespace oslayer
-
-// The processor's 32-bit performance-monitor cycle count (board support).
-extern "C" uint32_t osReadCycleCounter(void);

@@ -11,8 +11,7 @@
 #include "fw_death_test.h"
 #include "oslayer.h"
 #include "rtos_host.h"
-
-extern std::atomic<uint32_t> gCycleCount;
+#include "soc_cpu.h"
 
 namespace {
 
@@ -394,8 +393,10 @@ TEST_F(OsLayer, MemoryTimeAndCounters) {
     uint32_t cycles;
     uint64_t us;
   } stamps[] = {{0, 0}, {97, 10}, {9700, 1000}, {100, 10}, {0xffffffffu, 442780128}};  // float precision
+  // The processor's cycle counter, stopped at a value (it does not count after reset).
+  soc_cpu_reset();
   for (const Case &c : stamps) {
-    gCycleCount = c.cycles;
+    soc_cpu_mcr(SOC_SYSREG(15, 0, 9, 13, 0), c.cycles);
     uint64_t us = 1;
     EXPECT_EQ(osTimeStampUs(&us), OSLAYER_OK);
     EXPECT_EQ(us, c.us) << c.cycles;
