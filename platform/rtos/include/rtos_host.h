@@ -28,7 +28,9 @@ void rtos_host_raise_interrupt(uint32_t id);
 int rtos_host_in_interrupt(void);
 
 /* Stops the scheduler cleanly: every task ends and vTaskStartScheduler returns. Safe from a
- * signal handler; SIGTERM and SIGINT do the same while the scheduler runs. */
+ * signal handler; SIGTERM and SIGINT do the same while the scheduler runs. A task ends when
+ * it is blocked in the kernel or at its next kernel call (as after vTaskDelete), so a task
+ * that waits outside the kernel holds the stop until it returns there. */
 void rtos_host_stop_scheduler(void);
 
 /* Halts the core: flushes the output and ends the process with RTOS_HOST_HALT_STATUS. */
