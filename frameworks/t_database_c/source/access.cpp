@@ -1,0 +1,526 @@
+// Typed JSON field access: one reader and one writer per shape of field.
+#include "t_database_access.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+
+#include "access.h"
+#include "result_codes.h"
+#include "t_common_convert.h"
+#include "trace.h"
+
+using tunebank::Site;
+using tunebank::traceResult;
+
+namespace {
+
+constexpr const char* kBayerPatterns[] = {"RGGB", "GRBG", "GBRG", "BGGR"};
+
+// The member to read, or nullptr when it is empty (absent members are added as null).
+TJsonValue_t* readable(TJsonValue_t* pValue, const char* pKey) {
+  TJsonValue_t* pMember = TJsonValue_member(pValue, pKey);
+  return TJsonValue_isEmpty(pMember) ? nullptr : pMember;
+}
+
+// Item i of an array; the "items" of anything else read as nothing.
+TJsonValue_t* itemOf(TJsonValue_t* pNode, size_t i) {
+  return pNode != nullptr && pNode->type == TJsonValueType_Array ? TJsonValue_item(pNode, i) : nullptr;
+}
+
+// a * b, false when it does not fit.
+bool multiply(size_t a, size_t b, size_t* pProduct) {
+  return !__builtin_mul_overflow(a, b, pProduct);
+}
+
+// Bytes of levels extents of elementSize-byte elements.
+bool bytesOf(const size_t* pExtents, int levels, size_t elementSize, size_t* pBytes) {
+  size_t bytes = elementSize;
+  for (int i = 0; i < levels; ++i) {
+    if (!multiply(bytes, pExtents[i], &bytes)) return false;
+  }
+  *pBytes = bytes;
+  return true;
+}
+
+// Copies a text cut to length - 1 characters into a zeroed field of length bytes.
+void copyText(char* pField, size_t length, const char* pText) {
+  if (pText != nullptr && length > 0) strncpy(pField, pText, length - 1);
+}
+
+// Stores the items of pNode, levels deep, into the row-major elements from base on; store(item,
+// index) stores one element. Answers the first non-zero answer of store.
+template <class Store>
+int readLevels(TJsonValue_t* pNode, const size_t* pExtents, int levels, size_t base, Store& store) {
+  size_t inner = 1;
+  for (int i = 1; i < levels; ++i) inner *= pExtents[i];
+  const size_t count = std::min(pExtents[0], TJsonValue_size(pNode));
+  int result = RET_SUCCESS;
+  for (size_t i = 0; i < count; ++i) {
+    TJsonValue_t* pItem = itemOf(pNode, i);
+    int answer = levels == 1 ? store(pItem, base + i) : readLevels(pItem, pExtents + 1, levels - 1, base + i * inner, store);
+    if (result == RET_SUCCESS) result = answer;
+  }
+  return result;
+}
+
+// A one-value reader: 13 without a field, 10 for an empty member, else store(member).
+template <class T, class Store>
+int readOne(TJsonValue_t* pValue, const char* pKey, T* pData, Store store) {
+  if (pData == nullptr) return RET_INVALID_PARM;
+  TJsonValue_t* pMember = readable(pValue, pKey);
+  return pMember == nullptr ? RET_NOT_AVAILABLE : store(pMember);
+}
+
+template <class Store>
+int readArray(TJsonValue_t* pValue, const char* pKey, void* pData, size_t elementSize, const size_t* pExtents,
+              int levels, Store store) {
+  if (pData == nullptr) return RET_INVALID_PARM;
+  TJsonValue_t* pMember = readable(pValue, pKey);
+  if (pMember == nullptr) return RET_NOT_AVAILABLE;
+  size_t bytes = 0;
+  if (!bytesOf(pExtents, levels, elementSize, &bytes)) return RET_INVALID_PARM;
+  memset(pData, 0, bytes);
+  return readLevels(pMember, pExtents, levels, 0, store);
+}
+
+auto boolStore(bool* pData) {
+  return [pData](TJsonValue_t* pItem, size_t i) {
+    pData[i] = TJsonValue_asBoolean(pItem);
+    return RET_SUCCESS;
+  };
+}
+
+template <class T>
+auto numberStore(T* pData) {
+  return [pData](TJsonValue_t* pItem, size_t i) {
+    pData[i] = static_cast<T>(TJsonValue_asFloat(pItem));
+    return RET_SUCCESS;
+  };
+}
+
+auto integerStore(void* pData, size_t stride) {
+  return [pData, stride](TJsonValue_t* pItem, size_t i) {
+    return TCommonConvert_integer2Binary(pData, stride, i, TJsonValue_asInteger(pItem));
+  };
+}
+
+auto textStore(char* pData, size_t length) {
+  return [pData, length](TJsonValue_t* pItem, size_t i) {
+    copyText(pData + i * length, length, TJsonValue_asString(pItem));
+    return RET_SUCCESS;
+  };
+}
+
+int traced(const Site& site, int code) {
+  if (code != RET_SUCCESS) traceResult(site, code);
+  return code;
+}
+
+// Appends length elements to the member (a null member becomes an array); append(member, i).
+template <class Append>
+int writeList(const Site& site, TJsonValue_t* pValue, const char* pKey, size_t length, Append append) {
+  TJsonValue_t* pMember = TJsonValue_member(pValue, pKey);
+  for (size_t i = 0; i < length; ++i) {
+    int result = append(pMember, i);
+    if (result != RET_SUCCESS) return traced(site, result);
+  }
+  return RET_SUCCESS;
+}
+
+// A new empty array appended to pOuter; *ppArray then designates it.
+int appendArray(TJsonValue_t* pOuter, TJsonValue_t** ppArray) {
+  *ppArray = nullptr;
+  int result = TJsonValue_create(TJsonValueType_Array, ppArray);
+  if (result == RET_SUCCESS) {
+    result = TJsonValue_addValueToArray(pOuter, ppArray);
+    if (result != RET_SUCCESS) TJsonValue_delete(ppArray);
+  }
+  return result;
+}
+
+// Appends the elements, levels deep, from base on as nested arrays; append(array, index).
+template <class Append>
+int writeLevels(TJsonValue_t* pArray, const size_t* pExtents, int levels, size_t base, Append& append) {
+  size_t inner = 1;
+  for (int i = 1; i < levels; ++i) inner *= pExtents[i];
+  for (size_t i = 0; i < pExtents[0]; ++i) {
+    int result = RET_SUCCESS;
+    if (levels == 1) {
+      result = append(pArray, base + i);
+    } else {
+      TJsonValue_t* pRow = nullptr;
+      result = appendArray(pArray, &pRow);
+      if (result == RET_SUCCESS) result = writeLevels(pRow, pExtents + 1, levels - 1, base + i * inner, append);
+    }
+    if (result != RET_SUCCESS) return result;
+  }
+  return RET_SUCCESS;
+}
+
+// Attaches a new array under pKey (replacing what the member held) and fills it.
+template <class Append>
+int writeNested(const Site& site, TJsonValue_t* pValue, const char* pKey, const size_t* pExtents, int levels,
+                Append append) {
+  TJsonValue_t* pArray = nullptr;
+  int result = TJsonValue_create(TJsonValueType_Array, &pArray);
+  if (result != RET_SUCCESS) return traced(site, result);
+  result = TJsonValue_addValueToObject(pValue, pKey, &pArray);
+  if (result != RET_SUCCESS) {
+    TJsonValue_delete(&pArray);
+    return traced(site, result);
+  }
+  return traced(site, writeLevels(pArray, pExtents, levels, 0, append));
+}
+
+auto floatAppend(const float* pData) {
+  return [pData](TJsonValue_t* pArray, size_t i) { return TJsonValue_addFloatToArray(pArray, static_cast<double>(pData[i])); };
+}
+
+auto integerAppend(bool isSigned, const void* pData, size_t stride) {
+  return [=](TJsonValue_t* pArray, size_t i) {
+    return TJsonValue_addIntegerToArray(pArray, TCommonConvert_integer2Binary_(isSigned, pData, stride, i));
+  };
+}
+
+// The text of a field of at most capacity bytes, terminated or not, as a String.
+template <class Put>
+int withText(const char* pText, size_t capacity, Put put) {
+  size_t length = strnlen(pText, capacity);
+  if (length < capacity) return put(pText);
+  char* pCopy = static_cast<char*>(malloc(length + 1));
+  if (pCopy == nullptr) return RET_OUT_OF_MEMORY;
+  memcpy(pCopy, pText, length);
+  pCopy[length] = '\0';
+  int result = put(pCopy);
+  free(pCopy);
+  return result;
+}
+
+struct PlainParser {
+  Parse_t* pParse;
+};
+
+struct PlainSerializer {
+  Serialize_t* pSerialize;
+};
+
+}  // namespace
+
+namespace tunebank {
+
+int readObjects(const Site& site, TJsonValue_t* pValue, void* pData, size_t stride, size_t length, const char* pKey,
+                ItemParser parser) {
+  if (pData == nullptr || parser.pCall == nullptr) return RET_INVALID_PARM;
+  TJsonValue_t* pMember = readable(pValue, pKey);
+  if (pMember == nullptr) return RET_NOT_AVAILABLE;
+  size_t bytes = 0;
+  if (!multiply(stride, length, &bytes)) return RET_INVALID_PARM;
+  auto* pRecords = static_cast<unsigned char*>(pData);
+  memset(pRecords, 0, bytes);
+  const size_t count = std::min(length, TJsonValue_size(pMember));
+  for (size_t i = 0; i < count; ++i) {
+    int result = parser.pCall(parser.pContext, itemOf(pMember, i), pRecords + i * stride);
+    if (result != RET_SUCCESS) return traced(site, result);
+  }
+  return RET_SUCCESS;
+}
+
+int writeObjects(const Site& site, TJsonValue_t* pValue, const void* pData, size_t stride, size_t length,
+                 const char* pKey, ItemSerializer serializer) {
+  if ((pData == nullptr && length > 0) || serializer.pCall == nullptr) return RET_INVALID_PARM;
+  TJsonValue_t* pMember = TJsonValue_member(pValue, pKey);
+  const auto* pRecords = static_cast<const unsigned char*>(pData);
+  for (size_t i = 0; i < length; ++i) {
+    TJsonValue_t* pObject = nullptr;
+    int result = TJsonValue_create(TJsonValueType_Object, &pObject);
+    if (result == RET_SUCCESS) result = serializer.pCall(serializer.pContext, pRecords + i * stride, pObject);
+    if (result == RET_SUCCESS) result = TJsonValue_addValueToArray(pMember, &pObject);
+    if (result != RET_SUCCESS) {
+      TJsonValue_delete(&pObject);
+      return traced(site, result);
+    }
+  }
+  return RET_SUCCESS;
+}
+
+int writeText(const Site& site, TJsonValue_t* pValue, const char* pData, size_t capacity, const char* pKey) {
+  if (pData == nullptr) return RET_INVALID_PARM;
+  return traced(site, withText(pData, capacity, [=](const char* pText) { return TJsonValue_addStringToObject(pValue, pKey, pText); }));
+}
+
+}  // namespace tunebank
+
+// Readers.
+
+int TDatabaseAccess_bool(TJsonValue_t* pValue, bool* pData, const char* pKey) {
+  return readOne(pValue, pKey, pData, [pData](TJsonValue_t* pMember) {
+    *pData = TJsonValue_asBoolean(pMember);
+    return RET_SUCCESS;
+  });
+}
+
+int TDatabaseAccess_bools(TJsonValue_t* pValue, bool* pData, size_t length, const char* pKey) {
+  const size_t extents[] = {length};
+  return readArray(pValue, pKey, pData, sizeof *pData, extents, 1, boolStore(pData));
+}
+
+int TDatabaseAccess_chars(TJsonValue_t* pValue, char* pData, size_t length, const char* pKey) {
+  return readOne(pValue, pKey, pData, [=](TJsonValue_t* pMember) {
+    memset(pData, 0, length);
+    copyText(pData, length, TJsonValue_asString(pMember));
+    return RET_SUCCESS;
+  });
+}
+
+int TDatabaseAccess_chars22(TJsonValue_t* pValue, char* pData, size_t length, size_t length2, const char* pKey) {
+  const size_t extents[] = {length};
+  return readArray(pValue, pKey, pData, length2, extents, 1, textStore(pData, length2));
+}
+
+int TDatabaseAccess_chars2rgb(TJsonValue_t* pValue, void* pData, const char* pKey) {
+  return readOne(pValue, pKey, pData, [pData](TJsonValue_t* pMember) {
+    const char* pText = TJsonValue_asString(pMember);
+    for (size_t i = 0; pText != nullptr && i < std::size(kBayerPatterns); ++i) {
+      if (strcmp(pText, kBayerPatterns[i]) == 0) {
+        *static_cast<unsigned char*>(pData) = static_cast<unsigned char>(i);
+        return RET_SUCCESS;
+      }
+    }
+    return RET_OUT_OF_RANGE;
+  });
+}
+
+int TDatabaseAccess_double(TJsonValue_t* pValue, double* pData, const char* pKey) {
+  return readOne(pValue, pKey, pData, [pData](TJsonValue_t* pMember) {
+    *pData = TJsonValue_asFloat(pMember);
+    return RET_SUCCESS;
+  });
+}
+
+int TDatabaseAccess_doubles(TJsonValue_t* pValue, double* pData, size_t length, const char* pKey) {
+  const size_t extents[] = {length};
+  return readArray(pValue, pKey, pData, sizeof *pData, extents, 1, numberStore(pData));
+}
+
+int TDatabaseAccess_float(TJsonValue_t* pValue, float* pData, const char* pKey) {
+  return readOne(pValue, pKey, pData, [pData](TJsonValue_t* pMember) {
+    *pData = static_cast<float>(TJsonValue_asFloat(pMember));
+    return RET_SUCCESS;
+  });
+}
+
+int TDatabaseAccess_floats(TJsonValue_t* pValue, float* pData, size_t length, const char* pKey) {
+  const size_t extents[] = {length};
+  return readArray(pValue, pKey, pData, sizeof *pData, extents, 1, numberStore(pData));
+}
+
+int TDatabaseAccess_floats21(TJsonValue_t* pValue, float* pData, size_t length, const char* pKey) {
+  return readOne(pValue, pKey, pData, [=](TJsonValue_t* pMember) {
+    memset(pData, 0, length * sizeof *pData);
+    // Every row is taken, each at i times its own size: rows of one size are row-major.
+    const size_t rows = TJsonValue_size(pMember);
+    for (size_t i = 0; i < rows; ++i) {
+      TJsonValue_t* pRow = itemOf(pMember, i);
+      const size_t width = TJsonValue_size(pRow);
+      size_t position = 0;
+      for (size_t j = 0; j < width && multiply(i, width, &position) && position + j < length; ++j) {
+        pData[position + j] = static_cast<float>(TJsonValue_asFloat(itemOf(pRow, j)));
+      }
+    }
+    return RET_SUCCESS;
+  });
+}
+
+int TDatabaseAccess_floats22(TJsonValue_t* pValue, float* pData, size_t length, size_t length2, const char* pKey) {
+  const size_t extents[] = {length, length2};
+  return readArray(pValue, pKey, pData, sizeof *pData, extents, 2, numberStore(pData));
+}
+
+int TDatabaseAccess_floats33(TJsonValue_t* pValue, float* pData, size_t length, size_t length2, size_t length3,
+                             const char* pKey) {
+  const size_t extents[] = {length, length2, length3};
+  return readArray(pValue, pKey, pData, sizeof *pData, extents, 3, numberStore(pData));
+}
+
+int TDatabaseAccess_integer(TJsonValue_t* pValue, void* pData, size_t stride, const char* pKey) {
+  return readOne(pValue, pKey, pData, [=](TJsonValue_t* pMember) {
+    return TCommonConvert_integer2Binary(pData, stride, 0, TJsonValue_asInteger(pMember));
+  });
+}
+
+int TDatabaseAccess_integers(TJsonValue_t* pValue, void* pData, size_t stride, size_t length, const char* pKey) {
+  const size_t extents[] = {length};
+  return readArray(pValue, pKey, pData, stride, extents, 1, integerStore(pData, stride));
+}
+
+int TDatabaseAccess_integers_s(TJsonValue_t* pValue, bool isSigned, void* pData, size_t stride, size_t length,
+                               const char* pKey) {
+  const size_t extents[] = {length};
+  return readArray(pValue, pKey, pData, stride, extents, 1, [=](TJsonValue_t* pItem, size_t i) {
+    return TCommonConvert_integer2Binary_s(isSigned, pData, stride, i, TJsonValue_asInteger(pItem));
+  });
+}
+
+int TDatabaseAccess_intergers22(TJsonValue_t* pValue, void* pData, size_t stride, size_t length, size_t length2,
+                                const char* pKey) {
+  const size_t extents[] = {length, length2};
+  return readArray(pValue, pKey, pData, stride, extents, 2, integerStore(pData, stride));
+}
+
+int TDatabaseAccess_intergers33(TJsonValue_t* pValue, void* pData, size_t stride, size_t length, size_t length2,
+                                size_t length3, const char* pKey) {
+  const size_t extents[] = {length, length2, length3};
+  return readArray(pValue, pKey, pData, stride, extents, 3, integerStore(pData, stride));
+}
+
+int TDatabaseAccess_objects(TJsonValue_t* pValue, void* pData, size_t stride, size_t length, const char* pKey,
+                            Parse_t* pParse) {
+  if (pParse == nullptr) return RET_INVALID_PARM;
+  PlainParser plain{pParse};
+  tunebank::ItemParser parser{[](const void* pContext, TJsonValue_t* pItem, unsigned char* pRecord) {
+                                return static_cast<const PlainParser*>(pContext)->pParse(pItem, reinterpret_cast<char*>(pRecord));
+                              },
+                              &plain};
+  return tunebank::readObjects(TB_SITE, pValue, pData, stride, length, pKey, parser);
+}
+
+int TDatabaseAccess_calloc(TJsonValue_t* pValue, TJsonValue_t** ppValue2, void** ppData, size_t stride, size_t* pLength,
+                           const char* pKey) {
+  if (ppValue2 == nullptr || ppData == nullptr || pLength == nullptr || stride == 0) return RET_INVALID_PARM;
+  TJsonValue_t* pMember = TJsonValue_member(pValue, pKey);
+  const size_t number = TJsonValue_size(pMember);
+  if (number == 0) {
+    free(*ppData);
+    *ppData = nullptr;
+    *pLength = 0;
+    *ppValue2 = pMember;
+    return RET_SUCCESS;
+  }
+  size_t bytes = 0;
+  if (!multiply(number, stride, &bytes)) return RET_OUT_OF_MEMORY;
+  // Resized into a new block first, so that a failure keeps the old one and its count.
+  unsigned char* pBlock = nullptr;
+  if (*ppData == nullptr) {
+    pBlock = static_cast<unsigned char*>(calloc(number, stride));
+  } else {
+    pBlock = static_cast<unsigned char*>(realloc(*ppData, bytes));
+    if (pBlock != nullptr && number > *pLength) memset(pBlock + *pLength * stride, 0, (number - *pLength) * stride);
+  }
+  if (pBlock == nullptr) return RET_OUT_OF_MEMORY;
+  *ppData = pBlock;
+  *pLength = number;
+  *ppValue2 = pMember;
+  return RET_SUCCESS;
+}
+
+// Writers.
+
+int TDatabaseAccess_bool_(TJsonValue_t* pValue, const bool* pData, const char* pKey) {
+  if (pData == nullptr) return RET_INVALID_PARM;
+  return traced(TB_SITE, TJsonValue_addBooleanToObject(pValue, pKey, *pData));
+}
+
+int TDatabaseAccess_bools_(TJsonValue_t* pValue, const bool* pData, size_t length, const char* pKey) {
+  if (pData == nullptr) return RET_INVALID_PARM;
+  return writeList(TB_SITE, pValue, pKey, length,
+                   [pData](TJsonValue_t* pMember, size_t i) { return TJsonValue_addBooleanToArray(pMember, pData[i]); });
+}
+
+int TDatabaseAccess_chars_(TJsonValue_t* pValue, const char* pData, const char* pKey) {
+  return tunebank::writeText(TB_SITE, pValue, pData, SIZE_MAX, pKey);
+}
+
+int TDatabaseAccess_chars22_(TJsonValue_t* pValue, const char* pData, size_t length, size_t length2, const char* pKey) {
+  if (pData == nullptr) return RET_INVALID_PARM;
+  const size_t extents[] = {length};
+  return writeNested(TB_SITE, pValue, pKey, extents, 1, [=](TJsonValue_t* pArray, size_t i) {
+    return withText(pData + i * length2, length2, [pArray](const char* pText) { return TJsonValue_addStringToArray(pArray, pText); });
+  });
+}
+
+int TDatabaseAccess_chars2rgb_(TJsonValue_t* pValue, const void* pData, const char* pKey) {
+  if (pData == nullptr) return RET_INVALID_PARM;
+  const unsigned char pattern = *static_cast<const unsigned char*>(pData);
+  if (pattern >= std::size(kBayerPatterns)) return traced(TB_SITE, RET_OUT_OF_RANGE);
+  return traced(TB_SITE, TJsonValue_addStringToObject(pValue, pKey, kBayerPatterns[pattern]));
+}
+
+int TDatabaseAccess_double_(TJsonValue_t* pValue, const double* pData, const char* pKey) {
+  if (pData == nullptr) return RET_INVALID_PARM;
+  return traced(TB_SITE, TJsonValue_addFloatToObject(pValue, pKey, *pData));
+}
+
+int TDatabaseAccess_doubles_(TJsonValue_t* pValue, const double* pData, size_t length, const char* pKey) {
+  if (pData == nullptr) return RET_INVALID_PARM;
+  return writeList(TB_SITE, pValue, pKey, length,
+                   [pData](TJsonValue_t* pMember, size_t i) { return TJsonValue_addFloatToArray(pMember, pData[i]); });
+}
+
+int TDatabaseAccess_float_(TJsonValue_t* pValue, const float* pData, const char* pKey) {
+  if (pData == nullptr) return RET_INVALID_PARM;
+  return traced(TB_SITE, TJsonValue_addFloatToObject(pValue, pKey, TCommonConvert_float2Double(*pData)));
+}
+
+int TDatabaseAccess_floats_(TJsonValue_t* pValue, const float* pData, size_t length, const char* pKey) {
+  if (pData == nullptr) return RET_INVALID_PARM;
+  return writeList(TB_SITE, pValue, pKey, length, floatAppend(pData));
+}
+
+int TDatabaseAccess_floats21_(TJsonValue_t* pValue, const float* pData, size_t length, const char* pKey, size_t stride) {
+  if (pData == nullptr) return RET_INVALID_PARM;
+  const size_t extents[] = {stride == 0 ? 0 : length / stride, stride};
+  return writeNested(TB_SITE, pValue, pKey, extents, 2, floatAppend(pData));
+}
+
+int TDatabaseAccess_floats22_(TJsonValue_t* pValue, const float* pData, size_t length, size_t length2, const char* pKey) {
+  if (pData == nullptr) return RET_INVALID_PARM;
+  const size_t extents[] = {length, length2};
+  return writeNested(TB_SITE, pValue, pKey, extents, 2, floatAppend(pData));
+}
+
+int TDatabaseAccess_floats33_(TJsonValue_t* pValue, const float* pData, size_t length, size_t length2, size_t length3,
+                              const char* pKey) {
+  if (pData == nullptr) return RET_INVALID_PARM;
+  const size_t extents[] = {length, length2, length3};
+  return writeNested(TB_SITE, pValue, pKey, extents, 3, floatAppend(pData));
+}
+
+int TDatabaseAccess_integer_(TJsonValue_t* pValue, bool isSigned, const void* pData, size_t stride, const char* pKey) {
+  if (pData == nullptr) return RET_INVALID_PARM;
+  return traced(TB_SITE, TJsonValue_addIntegerToObject(pValue, pKey, TCommonConvert_integer2Binary_(isSigned, pData, stride, 0)));
+}
+
+int TDatabaseAccess_integers_(TJsonValue_t* pValue, bool isSigned, const void* pData, size_t stride, size_t length,
+                              const char* pKey) {
+  if (pData == nullptr) return RET_INVALID_PARM;
+  return writeList(TB_SITE, pValue, pKey, length, integerAppend(isSigned, pData, stride));
+}
+
+int TDatabaseAccess_intergers22_(TJsonValue_t* pValue, bool isSigned, const void* pData, size_t stride, size_t length,
+                                 size_t length2, const char* pKey) {
+  if (pData == nullptr) return RET_INVALID_PARM;
+  const size_t extents[] = {length, length2};
+  return writeNested(TB_SITE, pValue, pKey, extents, 2, integerAppend(isSigned, pData, stride));
+}
+
+int TDatabaseAccess_intergers33_(TJsonValue_t* pValue, bool isSigned, const void* pData, size_t stride, size_t length,
+                                 size_t length2, size_t length3, const char* pKey) {
+  if (pData == nullptr) return RET_INVALID_PARM;
+  const size_t extents[] = {length, length2, length3};
+  return writeNested(TB_SITE, pValue, pKey, extents, 3, integerAppend(isSigned, pData, stride));
+}
+
+int TDatabaseAccess_objects_(TJsonValue_t* pValue, const void* pData, size_t stride, size_t length, const char* pKey,
+                             Serialize_t* pSerialize) {
+  if (pSerialize == nullptr) return RET_INVALID_PARM;
+  PlainSerializer plain{pSerialize};
+  tunebank::ItemSerializer serializer{
+      [](const void* pContext, const unsigned char* pRecord, TJsonValue_t* pItem) {
+        // The callback's record parameter is not const; the writers never change the record.
+        return static_cast<const PlainSerializer*>(pContext)->pSerialize(const_cast<char*>(reinterpret_cast<const char*>(pRecord)), pItem);
+      },
+      &plain};
+  return tunebank::writeObjects(TB_SITE, pValue, pData, stride, length, pKey, serializer);
+}

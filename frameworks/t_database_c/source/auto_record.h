@@ -1,0 +1,26 @@
+// The rows that every gain-table auto record shares. A record's table is
+//
+//   TB_AUTO_ENABLE(T), <the block's own members>, TB_AUTO_TABLES(T, tableTable),
+//   <members after the tables>, TB_AUTO_TAIL(T)
+//
+// and its table type's rows list the gain points, the parameters and "hdr" in their JSON order.
+#ifndef TUNEBANK_AUTO_RECORD_H
+#define TUNEBANK_AUTO_RECORD_H
+
+#include "field.h"
+
+// The auto mode of the block.
+#define TB_AUTO_ENABLE(Type) TB_FIELD(Type, enable, "enable")
+
+// The 20 gain tables: parse sets tableNumber to the number given (at most 20), serialize writes
+// the first tableNumber (at most 20) into a new "tables" array.
+#define TB_AUTO_TABLES(Type, tableTable)                                                           \
+  TB_FIELD(Type, tables, "tables")                                                                 \
+      .of(tableTable)                                                                              \
+      .travel(::tunebank::Items::Tables)                                                           \
+      .countedBy(TB_COUNT(Type, tableNumber))
+
+// The table count, the table in use (set by readers at run time) and the simulator's class name.
+#define TB_AUTO_TAIL(Type) TB_RUNTIME(Type, tableNumber), TB_RUNTIME(Type, tableIdx), TB_RUNTIME(Type, class_)
+
+#endif

@@ -1,0 +1,91 @@
+// The binary image: the records of the image list, byte for byte, one after the other.
+#include <cstring>
+
+#include "record.h"
+#include "result_codes.h"
+#include "t_common_tracer.h"
+#include "t_database_core.h"
+
+namespace {
+
+using namespace tunebank;
+
+size_t imageSize() {
+  size_t size = 0;
+  for (const Row& row : imageRecords()) size += row.pType->size;
+  return size;
+}
+
+// Whether the buffer has room for (or holds) a whole image from its offset on.
+bool holdsImage(const TCommonBuffer_t* pBuffer) {
+  return pBuffer->pBegin != nullptr && pBuffer->offset <= pBuffer->size && pBuffer->size - pBuffer->offset >= imageSize();
+}
+
+// Every record of the image, before anything is copied: a missing one fails the whole pass.
+int queryAll(TDatabaseHandle_t handle) {
+  for (const Row& row : imageRecords()) {
+    void* pRecord = nullptr;
+    int result = TDatabase_query(handle, row.pKey, &pRecord);
+    if (result != RET_SUCCESS) {
+      TCOMMON_TRACE_RESULT(result);
+      return result;
+    }
+  }
+  return RET_SUCCESS;
+}
+
+void* recordAt(TDatabaseHandle_t handle, const Row& row) {
+  void* pRecord = nullptr;
+  TDatabase_query(handle, row.pKey, &pRecord);
+  return pRecord;
+}
+
+}  // namespace
+
+int TDatabaseBinary_serialize(TDatabaseHandle_t handle, TCommonBuffer_t* pBuffer, size_t* pTotalSize) {
+  if (handle == 0 || (pBuffer == nullptr && pTotalSize == nullptr)) {
+    return RET_INVALID_PARM;
+  }
+  if (pTotalSize != nullptr) {
+    *pTotalSize += imageSize();
+    return RET_SUCCESS;
+  }
+  if (!holdsImage(pBuffer)) {
+    return RET_OUT_OF_RANGE;
+  }
+  int result = queryAll(handle);
+  if (result != RET_SUCCESS) {
+    return result;
+  }
+  for (const Row& row : imageRecords()) {
+    TCOMMON_TRACE_PLAIN(TCommonTracerLevel_Debug, "%-10s >>> offset=%08lX, size=%08lX\n", row.pKey,
+                        static_cast<unsigned long>(pBuffer->offset), static_cast<unsigned long>(row.pType->size));
+    memcpy(pBuffer->pBegin + pBuffer->offset, recordAt(handle, row), row.pType->size);
+    pBuffer->offset += row.pType->size;
+  }
+  return RET_SUCCESS;
+}
+
+int TDatabaseBinary_parse(TDatabaseHandle_t handle, TCommonBuffer_t* pBuffer) {
+  if (handle == 0 || pBuffer == nullptr) {
+    return RET_INVALID_PARM;
+  }
+  // A short image is refused whole: no record takes part of a file.
+  if (!holdsImage(pBuffer)) {
+    return RET_OUT_OF_RANGE;
+  }
+  int result = queryAll(handle);
+  if (result != RET_SUCCESS) {
+    return result;
+  }
+  for (const Row& row : imageRecords()) {
+    TCOMMON_TRACE_PLAIN(TCommonTracerLevel_Debug, "%-10s <<< offset=%08lX, size=%08lX\n", row.pKey,
+                        static_cast<unsigned long>(pBuffer->offset), static_cast<unsigned long>(row.pType->size));
+    auto* pRecord = static_cast<unsigned char*>(recordAt(handle, row));
+    memcpy(pRecord, pBuffer->pBegin + pBuffer->offset, row.pType->size);
+    // The bytes come from a file: make every text, Boolean and enumeration sound.
+    if (row.pType->pTable != nullptr) normaliseFields(*row.pType->pTable, pRecord);
+    pBuffer->offset += row.pType->size;
+  }
+  return RET_SUCCESS;
+}

@@ -1,0 +1,251 @@
+// The JSON walkers of the field tables: each row moves through the typed field access, the
+// rows of sub-objects through the walkers again. Single members that cannot be read or written
+// are passed over (the access layer traces its own write failures); a sub-object that cannot be
+// had ends the walk with a trace and its code.
+#include <algorithm>
+
+#include "access.h"
+#include "field.h"
+#include "result_codes.h"
+#include "t_common_convert.h"
+#include "t_database_access.h"
+#include "trace.h"
+
+namespace tunebank {
+namespace {
+
+int parseItem(const void* pContext, TJsonValue_t* pItem, unsigned char* pRecord) {
+  if (pItem == nullptr) return RET_INVALID_PARM;
+  return parseFields(*static_cast<const Table*>(pContext), pItem, pRecord);
+}
+
+int serializeItem(const void* pContext, const unsigned char* pRecord, TJsonValue_t* pItem) {
+  if (pItem == nullptr) return RET_INVALID_PARM;
+  return serializeFields(*static_cast<const Table*>(pContext), pRecord, pItem);
+}
+
+int failed(const Site& site, int code) {
+  if (code != RET_SUCCESS) traceResult(site, code);
+  return code;
+}
+
+// The number of elements to write: the count field's value limited to the capacity.
+size_t writtenCount(const Field& f, const unsigned char* pBase) {
+  const size_t capacity = f.extent[0];
+  if (f.count.width == 0) return capacity;
+  int64_t value = TCommonConvert_integer2Binary_(f.count.isSigned, pBase + f.count.offset, f.count.width, 0);
+  return value < 0 ? 0 : std::min(static_cast<size_t>(value), capacity);
+}
+
+// The object that holds the array member and the member's key (one object deeper for pInner).
+TJsonValue_t* holderOf(const Field& f, TJsonValue_t* pValue, const char** ppKey) {
+  *ppKey = f.pKey;
+  if (f.pInner == nullptr) return pValue;
+  *ppKey = f.pInner;
+  return TJsonValue_member(pValue, f.pKey);
+}
+
+int parseObjects(const Field& f, TJsonValue_t* pValue, unsigned char* pBase) {
+  unsigned char* pData = pBase + f.offset;
+  const char* pKey = nullptr;
+  TJsonValue_t* pHolder = holderOf(f, pValue, &pKey);
+  const size_t capacity = f.extent[0];
+  if (f.items == Items::Accessor) {
+    int result = readObjects(TB_SITE, pHolder, pData, f.element, capacity, pKey, ItemParser{parseItem, f.pTable});
+    return result == RET_NOT_AVAILABLE ? RET_SUCCESS : result;
+  }
+  TJsonValue_t* pArray = TJsonValue_member(pHolder, pKey);
+  size_t count = capacity;
+  if (f.items != Items::Fixed) {
+    count = std::min(capacity, TJsonValue_size(pArray));
+  }
+  if (f.items == Items::Tables && f.count.width != 0) {
+    TCommonConvert_integer2Binary(pBase + f.count.offset, f.count.width, 0, static_cast<int64_t>(count));
+  }
+  for (size_t i = 0; i < count; ++i) {
+    // Fixed arrays add the items they miss; the others only take what is there.
+    TJsonValue_t* pItem = nullptr;
+    if (f.items == Items::Fixed || (pArray != nullptr && pArray->type == TJsonValueType_Array)) {
+      pItem = TJsonValue_item(pArray, i);
+    }
+    int result = parseItem(f.pTable, pItem, pData + i * f.element);
+    if (result != RET_SUCCESS && f.items != Items::Tables) return failed(TB_SITE, result);
+  }
+  return RET_SUCCESS;
+}
+
+int serializeObjects(const Field& f, const unsigned char* pBase, TJsonValue_t* pValue) {
+  const unsigned char* pData = pBase + f.offset;
+  const char* pKey = nullptr;
+  TJsonValue_t* pHolder = holderOf(f, pValue, &pKey);
+  const size_t count = f.items == Items::Fixed ? f.extent[0] : writtenCount(f, pBase);
+  if (f.items == Items::Accessor) {
+    return writeObjects(TB_SITE, pHolder, pData, f.element, f.extent[0], pKey, ItemSerializer{serializeItem, f.pTable});
+  }
+  if (f.items == Items::Tables) {
+    TJsonValue_t* pArray = nullptr;
+    int result = TJsonValue_create(TJsonValueType_Array, &pArray);
+    if (result != RET_SUCCESS) return failed(TB_SITE, result);
+    result = TJsonValue_addValueToObject(pHolder, pKey, &pArray);
+    if (result != RET_SUCCESS) {
+      TJsonValue_delete(&pArray);
+      return failed(TB_SITE, result);
+    }
+    for (size_t i = 0; i < count; ++i) {
+      TJsonValue_t* pTable = nullptr;
+      result = TJsonValue_create(TJsonValueType_Object, &pTable);
+      if (result == RET_SUCCESS) result = TJsonValue_addValueToArray(pArray, &pTable);
+      if (result != RET_SUCCESS) {
+        TJsonValue_delete(&pTable);
+        return failed(TB_SITE, result);
+      }
+      result = serializeItem(f.pTable, pData + i * f.element, pTable);
+      if (result != RET_SUCCESS) return failed(TB_SITE, result);
+    }
+    return RET_SUCCESS;
+  }
+  TJsonValue_t* pArray = TJsonValue_member(pHolder, pKey);
+  for (size_t i = 0; i < count; ++i) {
+    int result = serializeItem(f.pTable, pData + i * f.element, TJsonValue_item(pArray, i));
+    if (result != RET_SUCCESS) return failed(TB_SITE, result);
+  }
+  return RET_SUCCESS;
+}
+
+// Reads the member pKey into the field; the answers of single members are not failures.
+int parseMember(const Field& f, TJsonValue_t* pValue, unsigned char* pBase, const char* pKey) {
+  unsigned char* p = pBase + f.offset;
+  const size_t n0 = f.extent[0], n1 = f.extent[1], n2 = f.extent[2];
+  auto* pFloat = reinterpret_cast<float*>(p);
+  switch (f.kind) {
+    case Kind::Bool:
+      f.rank == 0 ? TDatabaseAccess_bool(pValue, reinterpret_cast<bool*>(p), pKey)
+                  : TDatabaseAccess_bools(pValue, reinterpret_cast<bool*>(p), f.elements(), pKey);
+      break;
+    case Kind::Integer:
+    case Kind::Enum:
+      switch (f.rank) {
+        case 0: TDatabaseAccess_integer(pValue, p, f.element, pKey); break;
+        case 1: TDatabaseAccess_integers(pValue, p, f.element, n0, pKey); break;
+        case 2: TDatabaseAccess_intergers22(pValue, p, f.element, n0, n1, pKey); break;
+        default: TDatabaseAccess_intergers33(pValue, p, f.element, n0, n1, n2, pKey); break;
+      }
+      break;
+    case Kind::Float:
+      switch (f.rank) {
+        case 0: TDatabaseAccess_float(pValue, pFloat, pKey); break;
+        case 1:
+          f.rowLength != 0 ? TDatabaseAccess_floats21(pValue, pFloat, n0, pKey) : TDatabaseAccess_floats(pValue, pFloat, n0, pKey);
+          break;
+        case 2: TDatabaseAccess_floats22(pValue, pFloat, n0, n1, pKey); break;
+        default: TDatabaseAccess_floats33(pValue, pFloat, n0, n1, n2, pKey); break;
+      }
+      break;
+    case Kind::Double:
+      f.rank == 0 ? TDatabaseAccess_double(pValue, reinterpret_cast<double*>(p), pKey)
+                  : TDatabaseAccess_doubles(pValue, reinterpret_cast<double*>(p), f.elements(), pKey);
+      break;
+    case Kind::Text:
+      f.rank == 0 ? TDatabaseAccess_chars(pValue, reinterpret_cast<char*>(p), f.element, pKey)
+                  : TDatabaseAccess_chars22(pValue, reinterpret_cast<char*>(p), n0, f.element, pKey);
+      break;
+    case Kind::Object:
+      if (f.rank == 1) return parseObjects(f, pValue, pBase);
+      if (TJsonValue_t* pMember = TJsonValue_member(pValue, pKey)) return failed(TB_SITE, parseFields(*f.pTable, pMember, p));
+      break;
+  }
+  return RET_SUCCESS;
+}
+
+int parseField(const Field& f, TJsonValue_t* pValue, unsigned char* pBase) {
+  const char* pKey = f.pKey;
+  if ((f.flags & flag::kAliasFallback) != 0 && TJsonValue_member2(pValue, f.pKey) == nullptr) {
+    pKey = f.pAlias;
+  }
+  int result = parseMember(f, pValue, pBase, pKey);
+  if (result == RET_SUCCESS && (f.flags & flag::kAliasWins) != 0) {
+    result = parseMember(f, pValue, pBase, f.pAlias);
+  }
+  return result;
+}
+
+int serializeField(const Field& f, const unsigned char* pBase, TJsonValue_t* pValue) {
+  const unsigned char* p = pBase + f.offset;
+  const char* pKey = f.pKey;
+  const size_t n0 = f.extent[0], n1 = f.extent[1], n2 = f.extent[2];
+  const bool isSigned = (f.flags & flag::kSignedWrite) != 0;
+  auto* pFloat = reinterpret_cast<const float*>(p);
+  switch (f.kind) {
+    case Kind::Bool:
+      f.rank == 0 ? TDatabaseAccess_bool_(pValue, reinterpret_cast<const bool*>(p), pKey)
+                  : TDatabaseAccess_bools_(pValue, reinterpret_cast<const bool*>(p), f.elements(), pKey);
+      break;
+    case Kind::Integer:
+    case Kind::Enum:
+      switch (f.rank) {
+        case 0: TDatabaseAccess_integer_(pValue, isSigned, p, f.element, pKey); break;
+        case 1: TDatabaseAccess_integers_(pValue, isSigned, p, f.element, n0, pKey); break;
+        case 2: TDatabaseAccess_intergers22_(pValue, isSigned, p, f.element, n0, n1, pKey); break;
+        default: TDatabaseAccess_intergers33_(pValue, isSigned, p, f.element, n0, n1, n2, pKey); break;
+      }
+      break;
+    case Kind::Float:
+      switch (f.rank) {
+        case 0: TDatabaseAccess_float_(pValue, pFloat, pKey); break;
+        case 1:
+          f.rowLength != 0 ? TDatabaseAccess_floats21_(pValue, pFloat, n0, pKey, f.rowLength)
+                           : TDatabaseAccess_floats_(pValue, pFloat, n0, pKey);
+          break;
+        case 2: TDatabaseAccess_floats22_(pValue, pFloat, n0, n1, pKey); break;
+        default: TDatabaseAccess_floats33_(pValue, pFloat, n0, n1, n2, pKey); break;
+      }
+      break;
+    case Kind::Double:
+      f.rank == 0 ? TDatabaseAccess_double_(pValue, reinterpret_cast<const double*>(p), pKey)
+                  : TDatabaseAccess_doubles_(pValue, reinterpret_cast<const double*>(p), f.elements(), pKey);
+      break;
+    case Kind::Text:
+      f.rank == 0 ? writeText(TB_SITE, pValue, reinterpret_cast<const char*>(p), f.element, pKey)
+                  : TDatabaseAccess_chars22_(pValue, reinterpret_cast<const char*>(p), n0, f.element, pKey);
+      break;
+    case Kind::Object:
+      if (f.rank == 1) return serializeObjects(f, pBase, pValue);
+      if (TJsonValue_t* pMember = TJsonValue_member(pValue, pKey)) return failed(TB_SITE, serializeFields(*f.pTable, p, pMember));
+      break;
+  }
+  return RET_SUCCESS;
+}
+
+}  // namespace
+
+int parseFields(const Table& table, TJsonValue_t* pValue, unsigned char* pData) {
+  for (uint32_t i = 0; i < table.number; ++i) {
+    const Field& f = table.pFields[i];
+    if (!f.reads()) continue;
+    int result = parseField(f, pValue, pData);
+    if (result != RET_SUCCESS) return result;
+  }
+  return RET_SUCCESS;
+}
+
+int serializeFields(const Table& table, const unsigned char* pData, TJsonValue_t* pValue) {
+  for (uint32_t i = 0; i < table.number; ++i) {
+    const Field& f = table.pFields[i];
+    if (!f.writes()) continue;
+    int result = serializeField(f, pData, pValue);
+    if (result != RET_SUCCESS) return result;
+  }
+  return RET_SUCCESS;
+}
+
+int parseRecord(const Table& table, TJsonValue_t* pValue, void* pConfig) {
+  if (pValue == nullptr || pConfig == nullptr) return RET_INVALID_PARM;
+  return parseFields(table, pValue, static_cast<unsigned char*>(pConfig));
+}
+
+int serializeRecord(const Table& table, const void* pConfig, TJsonValue_t* pValue) {
+  if (pValue == nullptr || pConfig == nullptr) return RET_INVALID_PARM;
+  return serializeFields(table, static_cast<const unsigned char*>(pConfig), pValue);
+}
+
+}  // namespace tunebank

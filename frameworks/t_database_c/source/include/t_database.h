@@ -1,0 +1,17 @@
+/* libtunebank: the tuning database. */
+#ifndef T_DATABASE_H
+#define T_DATABASE_H
+
+#include "t_database_access.h"
+#include "t_database_auto.h"
+#include "t_database_calibration.h"
+#include "t_database_common.h"
+#include "t_database_core.h"
+#include "t_database_meta.h"
+#include "t_database_misc.h"
+#include "t_database_path.h"
+#include "t_database_sensor.h"
+#include "t_database_setting.h"
+#include "t_database_transmit.h"
+
+#endif

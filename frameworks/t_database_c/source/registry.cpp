@@ -1,0 +1,83 @@
+// The lists of records: the registration table, the binary image and the reset of all records.
+// Each list keeps the order its format or walk needs; a record joins a list with one row.
+#include <iterator>
+
+#include "record.h"
+#include "result_codes.h"
+
+namespace tunebank {
+namespace {
+
+// Registration order; the first registration of a key is the one every query finds.
+constexpr Row kRegistrations[] = {
+    {"CLB", &kCalibrationRecord},
+    {"C_MODEL", &kCModelRecord},
+    {"DVC", &kDeviceRecord},
+    {"DUMP", &kDumpRecord},
+    {"RAM", &kRamRecord},
+    {"IPT", &kInputRecord},
+    {"IOControl", &kMetaDriverRecord},
+    {"MT", &kMetaRecord},
+    {"MISC", &kMiscRecord},
+    // Registered a second time: a record of its own that no query reaches.
+    {"IOControl", &kMetaDriverRecord},
+    {"OPT", &kOutputRecord},
+    {"RGT", &kRegisterRecord},
+    {"SS", &kSensorRecord},
+    {"ST", &kSettingRecord},
+    {"TL", &kTileRecord},
+    {"TM", &kTransmitRecord},
+    {"AWM", &kAutoWorkModeRecord},
+};
+
+// The image is these records' bytes one after the other, in this order, without gaps.
+constexpr Row kImage[] = {
+    {"CLB", &kCalibrationRecord},
+    {"C_MODEL", &kCModelRecord},
+    {"TL", &kTileRecord},
+    {"AWM", &kAutoWorkModeRecord},
+    {"DVC", &kDeviceRecord},
+    {"IPT", &kInputRecord},
+    {"MISC", &kMiscRecord},
+    {"OPT", &kOutputRecord},
+    {"SS", &kSensorRecord},
+    {"TM", &kTransmitRecord},
+};
+
+constexpr Row kReset[] = {
+    {"DVC", &kDeviceRecord},
+    {"MISC", &kMiscRecord},
+    {"SS", &kSensorRecord},
+    {"TM", &kTransmitRecord},
+};
+
+}  // namespace
+
+Rows registrations() {
+  return {kRegistrations, std::size(kRegistrations)};
+}
+
+Rows imageRecords() {
+  return {kImage, std::size(kImage)};
+}
+
+Rows resetRecords() {
+  return {kReset, std::size(kReset)};
+}
+
+int resetOf(const RecordType& type, void* pConfig) {
+  if (type.pReset != nullptr) return type.pReset(pConfig);
+  return resetRecord(*type.pTable, pConfig);
+}
+
+int parseOf(const RecordType& type, TJsonValue_t* pValue, void* pConfig) {
+  if (type.pParse != nullptr) return type.pParse(pValue, pConfig);
+  return type.pTable != nullptr ? parseRecord(*type.pTable, pValue, pConfig) : RET_NOT_SUPPORT;
+}
+
+int serializeOf(const RecordType& type, const void* pConfig, TJsonValue_t* pValue) {
+  if (type.pSerialize != nullptr) return type.pSerialize(pConfig, pValue);
+  return type.pTable != nullptr ? serializeRecord(*type.pTable, pConfig, pValue) : RET_NOT_SUPPORT;
+}
+
+}  // namespace tunebank

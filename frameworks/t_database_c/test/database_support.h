@@ -1,0 +1,111 @@
+// Fixtures of the database tests: JSON documents from text and back, an open database with a
+// logger, and the layouts the files rely on.
+#ifndef TUNEBANK_DATABASE_SUPPORT_H
+#define TUNEBANK_DATABASE_SUPPORT_H
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "t_database.h"
+#include "t_json_reader.h"
+#include "t_json_writer.h"
+
+namespace tunebank_test {
+
+struct JsonDelete {
+  void operator()(TJsonValue_t* pValue) const { TJsonValue_delete(&pValue); }
+};
+using Json = std::unique_ptr<TJsonValue_t, JsonDelete>;
+
+// The document of a JSON text (an empty text: the null document).
+inline Json parse(const std::string& text) {
+  TJsonReaderHandle_t reader = 0;
+  EXPECT_EQ(RET_SUCCESS, TJsonReader_open(&reader));
+  TJsonValue_t* pValue = nullptr;
+  EXPECT_EQ(RET_SUCCESS, TJsonReader_parse(reader, text.data(), text.data() + text.size(), &pValue)) << text;
+  TJsonReader_close(&reader);
+  return Json(pValue);
+}
+
+inline Json object() {
+  TJsonValue_t* pValue = nullptr;
+  EXPECT_EQ(RET_SUCCESS, TJsonValue_create(TJsonValueType_Object, &pValue));
+  return Json(pValue);
+}
+
+// The value as compact text with six decimals, as the database's writer gives numbers.
+inline std::string render(const TJsonValue_t* pValue) {
+  TJsonWriterOpenParam_t param = {6, 0, ""};
+  TJsonWriterHandle_t writer = 0;
+  EXPECT_EQ(RET_SUCCESS, TJsonWriter_open(&param, &writer));
+  char* pText = nullptr;
+  EXPECT_EQ(RET_SUCCESS, TJsonWriter_stringify(writer, pValue, &pText));
+  std::string text = pText != nullptr ? pText : "";
+  free(pText);
+  TJsonWriter_close(&writer);
+  return text;
+}
+
+// An open database whose logger keeps the never-registered texts.
+class Database {
+ public:
+  Database() {
+    TCommonLoggerOpenParam_t loggerParam = {true};
+    EXPECT_EQ(RET_SUCCESS, TCommonLogger_open(&loggerParam, &logger_));
+    TDatabaseOpenParam_t param = {logger_};
+    EXPECT_EQ(RET_SUCCESS, TDatabase_open(&param, &handle_));
+  }
+  ~Database() {
+    if (handle_ != 0) {
+      EXPECT_EQ(RET_SUCCESS, TDatabase_close(&handle_));
+    }
+    TCommonLogger_close(&logger_);
+  }
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  TDatabaseHandle_t handle() const { return handle_; }
+  TDatabaseHandle_t& handleRef() { return handle_; }
+
+  template <class Record>
+  Record* query(const char* pKey) const {
+    void* pData = nullptr;
+    EXPECT_EQ(RET_SUCCESS, TDatabase_query(handle_, pKey, &pData)) << pKey;
+    return static_cast<Record*>(pData);
+  }
+  void* record(const char* pKey) const { return query<void>(pKey); }
+
+  // The oldest text the logger holds, or "" when it holds none.
+  std::string logged() const {
+    char* pText = nullptr;
+    if (TCommonLogger_messagePop(logger_, &pText) != RET_SUCCESS) return "";
+    std::string text = pText;
+    free(pText);
+    return text;
+  }
+
+ private:
+  TCommonLoggerHandle_t logger_ = 0;
+  TDatabaseHandle_t handle_ = 0;
+};
+
+// A record's bytes, for comparisons that include padding.
+template <class Record>
+std::string bytesOf(const Record& record) {
+  return std::string(reinterpret_cast<const char*>(&record), sizeof record);
+}
+
+// A record of all zero bytes, for expected defaults built field by field.
+template <class Record>
+Record zeroed() {
+  Record record;
+  memset(&record, 0, sizeof record);
+  return record;
+}
+
+}  // namespace tunebank_test
+
+#endif

@@ -1,0 +1,241 @@
+// The field tables behind every record: the registration table, the shared layout of the
+// gain-table auto records, and one JSON round trip for every record a table describes.
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "auto_record.h"
+#include "context.h"
+#include "database_support.h"
+#include "record.h"
+#include "t_common_convert.h"
+
+using tunebank_test::Database;
+using tunebank_test::parse;
+using tunebank_test::render;
+
+namespace {
+
+using namespace tunebank;
+
+struct Registration {
+  const char* pKey;
+  size_t size;
+};
+
+// The registration table in its order, for the rows whose records are built so far.
+const Registration kRegistrations[] = {
+    {"CLB", 81032}, {"C_MODEL", 30}, {"DVC", 6},         {"DUMP", 16},  {"RAM", 16},  {"IPT", 168},
+    {"IOControl", 4144}, {"MT", 3504}, {"MISC", 83},     {"IOControl", 4144}, {"OPT", 304}, {"RGT", 28},
+    {"SS", 116864}, {"ST", 8},      {"TL", 8},          {"TM", 2704},  {"AWM", 21},
+};
+
+TEST(Registry, RegistersEveryRecordInTheTableOrder) {
+  const Rows rows = registrations();
+  ASSERT_EQ(std::size(kRegistrations), rows.number);
+  for (size_t i = 0; i < rows.number; ++i) {
+    EXPECT_STREQ(kRegistrations[i].pKey, rows.pRows[i].pKey) << i;
+    EXPECT_EQ(kRegistrations[i].size, rows.pRows[i].pType->size) << kRegistrations[i].pKey;
+  }
+  Database database;
+  const Context* pContext = contextOf(database.handle());
+  size_t number = 0;
+  ASSERT_EQ(RET_SUCCESS, TCommonMap_size(pContext->hMap, &number));
+  ASSERT_EQ(std::size(kRegistrations), number);
+  for (size_t i = 0; i < number; ++i) {
+    const char* pKey = nullptr;
+    ASSERT_EQ(RET_SUCCESS, TCommonMap_key(pContext->hMap, i, &pKey));
+    EXPECT_STREQ(kRegistrations[i].pKey, pKey) << i;
+  }
+}
+
+TEST(Registry, AKeyRegisteredTwiceAlwaysGivesTheSameRecord) {
+  Database database;
+  const Context* pContext = contextOf(database.handle());
+  size_t registered = 0;
+  for (size_t i = 0; i < std::size(kRegistrations); ++i) {
+    const char* pKey = nullptr;
+    ASSERT_EQ(RET_SUCCESS, TCommonMap_key(pContext->hMap, i, &pKey));
+    registered += strcmp(pKey, "IOControl") == 0 ? 1 : 0;
+  }
+  EXPECT_EQ(2u, registered);
+  auto* pFirst = database.query<TDatabaseMetaDriver_t>("IOControl");
+  pFirst->output.alpha = 5;
+  EXPECT_EQ(pFirst, database.query<TDatabaseMetaDriver_t>("IOControl"));
+  EXPECT_EQ(5, database.query<TDatabaseMetaDriver_t>("IOControl")->output.alpha);
+}
+
+// A gain-table auto record of the common layout, as the block records have it.
+struct FixtureTable {
+  float gains[20];
+  uint8_t strength[20];
+  uint16_t curve[20][3];
+  bool hdr;
+};
+
+struct FixtureAuto {
+  bool enable;
+  float damping;
+  FixtureTable tables[20];
+  size_t tableNumber;
+  size_t tableIdx;
+  char class_[20];
+};
+
+constexpr Field kFixtureTableFields[] = {
+    TB_FIELD(FixtureTable, gains, "gains"),
+    TB_FIELD(FixtureTable, strength, "strength"),
+    TB_FIELD(FixtureTable, curve, "curve"),
+    TB_FIELD(FixtureTable, hdr, "hdr"),
+};
+constexpr Table kFixtureTableTable = table<FixtureTable>(kFixtureTableFields);
+
+constexpr Field kFixtureFields[] = {
+    TB_AUTO_ENABLE(FixtureAuto),
+    TB_FIELD(FixtureAuto, damping, "damping"),
+    TB_AUTO_TABLES(FixtureAuto, kFixtureTableTable),
+    TB_AUTO_TAIL(FixtureAuto),
+};
+constexpr Table kFixtureTable = table<FixtureAuto>(kFixtureFields);
+const RecordType kFixtureRecord = recordOf(kFixtureTable);
+
+// Tables as JSON: each with its gain as its first point, hdr set, or left out on request.
+std::string tablesOf(int number, bool withHdr = true) {
+  std::string text = "[";
+  for (int i = 0; i < number; ++i) {
+    text += (i == 0 ? "" : ",") + std::string(R"({"gains":[)") + std::to_string(i + 1) + "]" + (withHdr ? R"(,"hdr":true)" : "") + "}";
+  }
+  return text + "]";
+}
+
+TEST(AutoRecords, TakeAtMostTwentyTablesAndKeepTheRest) {
+  struct Case {
+    const char* pName;
+    int held;             // tables filled before, each gain 99 and hdr set
+    std::string document;
+    size_t tableNumber;
+    float gain4;          // table 4's first point afterwards
+    bool hdr0;
+  };
+  const Case cases[] = {
+      {"no tables member: none in use, every table kept", 5, R"({"enable":true})", 0, 99, true},
+      {"25 tables: the first 20", 0, R"({"tables":)" + tablesOf(25) + "}", 20, 5, true},
+      {"3 tables over 5: the last two kept", 5, R"({"tables":)" + tablesOf(3) + "}", 3, 99, true},
+      {"a table without hdr keeps its hdr", 5, R"({"tables":)" + tablesOf(1, false) + "}", 1, 99, true},
+      {"a table without hdr in a reset record", 0, R"({"tables":)" + tablesOf(1, false) + "}", 1, 0, false},
+      {"tables that are no objects pass", 5, R"({"tables":{"a":1,"b":2}})", 2, 99, true},
+  };
+  for (const Case& c : cases) {
+    FixtureAuto record;
+    resetOf(kFixtureRecord, &record);
+    for (int i = 0; i < c.held; ++i) {
+      record.tables[i].gains[0] = 99;
+      record.tables[i].hdr = true;
+    }
+    record.tableNumber = static_cast<size_t>(c.held);
+    auto document = parse(c.document);
+    EXPECT_EQ(RET_SUCCESS, parseOf(kFixtureRecord, document.get(), &record)) << c.pName;
+    EXPECT_EQ(c.tableNumber, record.tableNumber) << c.pName;
+    EXPECT_EQ(c.gain4, record.tables[4].gains[0]) << c.pName;
+    EXPECT_EQ(c.hdr0, record.tables[0].hdr) << c.pName;
+  }
+}
+
+// Text, count times, separated by commas.
+std::string repeated(const std::string& text, int count) {
+  std::string all;
+  for (int i = 0; i < count; ++i) all += (i == 0 ? "" : ",") + text;
+  return all;
+}
+
+TEST(AutoRecords, WriteTheTablesInUseAtMostTwenty) {
+  struct Case {
+    size_t tableNumber;
+    size_t written;
+  };
+  const Case cases[] = {{0, 0}, {3, 3}, {20, 20}, {1000, 20}};
+  for (const Case& c : cases) {
+    FixtureAuto record;
+    resetOf(kFixtureRecord, &record);
+    record.tableNumber = c.tableNumber;
+    record.tableIdx = 7;
+    strcpy(record.class_, "Fixture");
+    auto value = tunebank_test::object();
+    ASSERT_EQ(RET_SUCCESS, serializeOf(kFixtureRecord, &record, value.get()));
+    EXPECT_EQ(c.written, TJsonValue_size(TJsonValue_member2(value.get(), "tables"))) << c.tableNumber;
+    EXPECT_EQ(nullptr, TJsonValue_member2(value.get(), "tableIdx"));
+    EXPECT_EQ(nullptr, TJsonValue_member2(value.get(), "class_"));
+  }
+  FixtureAuto record;
+  resetOf(kFixtureRecord, &record);
+  record.tableNumber = 1;
+  auto value = tunebank_test::object();
+  ASSERT_EQ(RET_SUCCESS, serializeOf(kFixtureRecord, &record, value.get()));
+  EXPECT_EQ(R"({"enable":false,"damping":0.0,"tables":[{"gains":[)" + repeated("0.0", 20) + R"(],"strength":[)" + repeated("0", 20) +
+                R"(],"curve":[)" + repeated("[0,0,0]", 20) + R"(],"hdr":false}]})",
+            render(value.get()));
+  resetOf(kFixtureRecord, &record);
+  auto reset = tunebank_test::object();
+  ASSERT_EQ(RET_SUCCESS, serializeOf(kFixtureRecord, &record, reset.get()));
+  EXPECT_EQ(R"({"enable":false,"damping":0.0,"tables":[]})", render(reset.get()));
+}
+
+// Random values for every field that travels both ways; the others keep their defaults. Floats
+// are eighths below 16, which six decimals hold exactly; texts are never empty (an empty text is
+// written as null, which a reader passes over).
+void randomise(const Table& table, unsigned char* pData, std::mt19937_64& random) {
+  for (uint32_t r = 0; r < table.number; ++r) {
+    const Field& f = table.pFields[r];
+    if (!f.reads() || !f.writes()) continue;
+    unsigned char* p = pData + f.offset;
+    for (uint32_t i = 0; i < f.elements(); ++i) {
+      switch (f.kind) {
+        case Kind::Bool: p[i] = random() & 1; break;
+        case Kind::Integer: TCommonConvert_integer2Binary(p, f.element, i, static_cast<int64_t>(random())); break;
+        case Kind::Enum: TCommonConvert_integer2Binary(p, f.element, i, static_cast<int64_t>(random() % f.valueCount)); break;
+        case Kind::Float: reinterpret_cast<float*>(p)[i] = static_cast<float>(static_cast<int>(random() % 256) - 128) / 8; break;
+        case Kind::Double: reinterpret_cast<double*>(p)[i] = static_cast<double>(static_cast<int>(random() % 256) - 128) / 8; break;
+        case Kind::Text: {
+          char* pText = reinterpret_cast<char*>(p) + i * f.element;
+          memset(pText, 0, f.element);
+          const size_t length = 1 + random() % (f.element - 1);
+          for (size_t j = 0; j < length; ++j) pText[j] = static_cast<char>('a' + random() % 26);
+          break;
+        }
+        case Kind::Object: randomise(*f.pTable, p + i * f.element, random); break;
+      }
+    }
+    if (f.count.width != 0) {
+      TCommonConvert_integer2Binary(pData + f.count.offset, f.count.width, 0, static_cast<int64_t>(random() % (f.extent[0] + 1)));
+    }
+  }
+}
+
+std::string serializedOf(const RecordType& type, const void* pRecord) {
+  auto value = tunebank_test::object();
+  EXPECT_EQ(RET_SUCCESS, serializeOf(type, pRecord, value.get()));
+  return render(value.get());
+}
+
+// Written with random contents, read into a reset record and written again: the same text.
+TEST(FieldTables, EveryRecordReadsBackWhatItWrites) {
+  std::vector<Row> rows(registrations().begin(), registrations().end());
+  rows.push_back({"fixture", &kFixtureRecord});
+  std::mt19937_64 random(20240428);
+  for (const Row& row : rows) {
+    if (row.pType->pTable == nullptr) continue;
+    std::vector<unsigned char> written(row.pType->size), read(row.pType->size);
+    ASSERT_EQ(RET_SUCCESS, resetOf(*row.pType, written.data()));
+    randomise(*row.pType->pTable, written.data(), random);
+    const std::string text = serializedOf(*row.pType, written.data());
+    ASSERT_EQ(RET_SUCCESS, resetOf(*row.pType, read.data()));
+    auto document = parse(text);
+    ASSERT_EQ(RET_SUCCESS, parseOf(*row.pType, document.get(), read.data())) << row.pKey;
+    EXPECT_EQ(text, serializedOf(*row.pType, read.data())) << row.pKey;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,75 @@
+// The tuning application stand-in, run as a person runs it from a shell.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "test_support.h"  // libbasekit's: scratch folder and files
+
+namespace {
+
+struct Outcome {
+  int status;
+  std::string output;  // standard output and standard error
+};
+
+// Runs the program in folder with the arguments, feeding it input on standard input.
+Outcome run(const std::string& folder, const std::string& arguments, const std::string& input = "") {
+  const std::string command = "cd '" + folder + "' && printf '" + input + "' | '" TUNING_APP "' " + arguments + " 2>&1";
+  FILE* pPipe = popen(command.c_str(), "r");
+  Outcome result{-1, ""};
+  if (pPipe == nullptr) return result;
+  char chunk[4096];
+  for (size_t n; (n = fread(chunk, 1, sizeof chunk, pPipe)) > 0;) result.output.append(chunk, n);
+  int status = pclose(pPipe);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+TEST(TuningApp, RunsCommandsFromItsArgumentsOrItsInput) {
+  struct Case {
+    const char* pName;
+    const char* pArguments;
+    const char* pInput;
+    int status;
+    std::vector<std::string> shown;  // in this order
+  };
+  const Case cases[] = {
+      {"a record as its JSON member", "get DVC", "", 0,
+       {"ISP Version: PRX4100_V2311", "Vendrake Version Number: 6.8.25.2", "{\n  \"DVC\": {\n    \"operation\": 1,\n    \"portId\": 1,"}},
+      {"the calibration counts", "open info", "", 0, {"header/resolution: 0", "awb/global: 0", "lsc: 0"}},
+      {"an image saved, changed, loaded back", "save a.bin reset load a.bin get TL", "", 0, {"\"joint\": 1,"}},
+      {"commands from the input, going on after a failure", "", "get NOPE\\nget AWM\\n", 1,
+       {"Database: NOPE is never registered", "get NOPE: RET_OUT_OF_RANGE(6)", "\"autoWorkMode\": 0"}},
+      {"a key never registered ends the run", "get NOPE get DVC", "", 1, {"get NOPE: RET_OUT_OF_RANGE(6)"}},
+      {"a file that is not there", "load missing.bin", "", 1, {"load missing.bin: RET_FAILURE(1)"}},
+      {"a kind of file not built yet", "save a.json", "", 1, {"save a.json: RET_NOT_SUPPORT(2)"}},
+      {"a record without a JSON form", "get RAM", "", 1, {"RAM has no JSON form of its own", "get RAM: RET_NOT_SUPPORT(2)"}},
+      {"not a command", "frobnicate", "", 1, {"not a command: frobnicate", "usage: tuning_app"}},
+      {"the image offsets on request", "-v save a.bin", "", 0, {"CLB        >>> offset=00000000, size=00013C88"}},
+  };
+  for (const Case& c : cases) {
+    basekit_test::ScratchDir folder;
+    const Outcome result = run(folder.path(), c.pArguments, c.pInput);
+    EXPECT_EQ(c.status, result.status) << c.pName << "\n" << result.output;
+    size_t at = 0;
+    for (const std::string& text : c.shown) {
+      at = result.output.find(text, at);
+      EXPECT_NE(std::string::npos, at) << c.pName << ": " << text << "\n" << result.output;
+      if (at == std::string::npos) break;
+    }
+  }
+}
+
+TEST(TuningApp, SavesTheImageThatItLoads) {
+  basekit_test::ScratchDir folder;
+  ASSERT_EQ(0, run(folder.path(), "save a.bin load a.bin save b.bin").status);
+  const std::string image = basekit_test::readFile(folder / "a.bin");
+  EXPECT_FALSE(image.empty());
+  EXPECT_EQ(image, basekit_test::readFile(folder / "b.bin"));
+}
+
+}  // namespace
