@@ -85,19 +85,18 @@ int readArray(TJsonValue_t* pValue, const char* pKey, void* pData, size_t elemen
   return readLevels(pMember, pExtents, levels, 0, store);
 }
 
-auto boolStore(bool* pData) {
-  return [pData](TJsonValue_t* pItem, size_t i) {
-    pData[i] = TJsonValue_asBoolean(pItem);
+// Element i of the field receives the item converted.
+template <class T, class Convert>
+auto valueStore(T* pData, Convert convert) {
+  return [pData, convert](TJsonValue_t* pItem, size_t i) {
+    pData[i] = static_cast<T>(convert(pItem));
     return RET_SUCCESS;
   };
 }
 
-template <class T>
-auto numberStore(T* pData) {
-  return [pData](TJsonValue_t* pItem, size_t i) {
-    pData[i] = static_cast<T>(TJsonValue_asFloat(pItem));
-    return RET_SUCCESS;
-  };
+template <class T, class Convert>
+int readValue(TJsonValue_t* pValue, const char* pKey, T* pData, Convert convert) {
+  return readOne(pValue, pKey, pData, [store = valueStore(pData, convert)](TJsonValue_t* pMember) { return store(pMember, 0); });
 }
 
 auto integerStore(void* pData, size_t stride) {
@@ -129,16 +128,6 @@ int writeList(const Site& site, TJsonValue_t* pValue, const char* pKey, size_t l
   return RET_SUCCESS;
 }
 
-// A new empty array appended to pOuter; *ppArray then designates it.
-int appendArray(TJsonValue_t* pOuter, TJsonValue_t** ppArray) {
-  *ppArray = nullptr;
-  int result = TJsonValue_create(TJsonValueType_Array, ppArray);
-  if (result == RET_SUCCESS) {
-    result = TJsonValue_addValueToArray(pOuter, ppArray);
-    if (result != RET_SUCCESS) TJsonValue_delete(ppArray);
-  }
-  return result;
-}
 
 // Appends the elements, levels deep, from base on as nested arrays; append(array, index).
 template <class Append>
@@ -151,7 +140,7 @@ int writeLevels(TJsonValue_t* pArray, const size_t* pExtents, int levels, size_t
       result = append(pArray, base + i);
     } else {
       TJsonValue_t* pRow = nullptr;
-      result = appendArray(pArray, &pRow);
+      result = tunebank::appendNew(pArray, TJsonValueType_Array, &pRow);
       if (result == RET_SUCCESS) result = writeLevels(pRow, pExtents + 1, levels - 1, base + i * inner, append);
     }
     if (result != RET_SUCCESS) return result;
@@ -164,14 +153,9 @@ template <class Append>
 int writeNested(const Site& site, TJsonValue_t* pValue, const char* pKey, const size_t* pExtents, int levels,
                 Append append) {
   TJsonValue_t* pArray = nullptr;
-  int result = TJsonValue_create(TJsonValueType_Array, &pArray);
-  if (result != RET_SUCCESS) return traced(site, result);
-  result = TJsonValue_addValueToObject(pValue, pKey, &pArray);
-  if (result != RET_SUCCESS) {
-    TJsonValue_delete(&pArray);
-    return traced(site, result);
-  }
-  return traced(site, writeLevels(pArray, pExtents, levels, 0, append));
+  int result = tunebank::attachNew(pValue, pKey, TJsonValueType_Array, &pArray);
+  if (result == RET_SUCCESS) result = writeLevels(pArray, pExtents, levels, 0, append);
+  return traced(site, result);
 }
 
 auto floatAppend(const float* pData) {
@@ -234,15 +218,27 @@ int writeObjects(const Site& site, TJsonValue_t* pValue, const void* pData, size
   const auto* pRecords = static_cast<const unsigned char*>(pData);
   for (size_t i = 0; i < length; ++i) {
     TJsonValue_t* pObject = nullptr;
-    int result = TJsonValue_create(TJsonValueType_Object, &pObject);
+    int result = appendNew(pMember, TJsonValueType_Object, &pObject);
     if (result == RET_SUCCESS) result = serializer.pCall(serializer.pContext, pRecords + i * stride, pObject);
-    if (result == RET_SUCCESS) result = TJsonValue_addValueToArray(pMember, &pObject);
-    if (result != RET_SUCCESS) {
-      TJsonValue_delete(&pObject);
-      return traced(site, result);
-    }
+    if (result != RET_SUCCESS) return traced(site, result);
   }
   return RET_SUCCESS;
+}
+
+int appendNew(TJsonValue_t* pArray, TJsonValueType_t type, TJsonValue_t** ppItem) {
+  *ppItem = nullptr;
+  int result = TJsonValue_create(type, ppItem);
+  if (result == RET_SUCCESS) result = TJsonValue_addValueToArray(pArray, ppItem);
+  if (result != RET_SUCCESS) TJsonValue_delete(ppItem);
+  return result;
+}
+
+int attachNew(TJsonValue_t* pValue, const char* pKey, TJsonValueType_t type, TJsonValue_t** ppMember) {
+  *ppMember = nullptr;
+  int result = TJsonValue_create(type, ppMember);
+  if (result == RET_SUCCESS) result = TJsonValue_addValueToObject(pValue, pKey, ppMember);
+  if (result != RET_SUCCESS) TJsonValue_delete(ppMember);
+  return result;
 }
 
 int writeText(const Site& site, TJsonValue_t* pValue, const char* pData, size_t capacity, const char* pKey) {
@@ -255,15 +251,12 @@ int writeText(const Site& site, TJsonValue_t* pValue, const char* pData, size_t 
 // Readers.
 
 int TDatabaseAccess_bool(TJsonValue_t* pValue, bool* pData, const char* pKey) {
-  return readOne(pValue, pKey, pData, [pData](TJsonValue_t* pMember) {
-    *pData = TJsonValue_asBoolean(pMember);
-    return RET_SUCCESS;
-  });
+  return readValue(pValue, pKey, pData, TJsonValue_asBoolean);
 }
 
 int TDatabaseAccess_bools(TJsonValue_t* pValue, bool* pData, size_t length, const char* pKey) {
   const size_t extents[] = {length};
-  return readArray(pValue, pKey, pData, sizeof *pData, extents, 1, boolStore(pData));
+  return readArray(pValue, pKey, pData, sizeof *pData, extents, 1, valueStore(pData, TJsonValue_asBoolean));
 }
 
 int TDatabaseAccess_chars(TJsonValue_t* pValue, char* pData, size_t length, const char* pKey) {
@@ -293,27 +286,21 @@ int TDatabaseAccess_chars2rgb(TJsonValue_t* pValue, void* pData, const char* pKe
 }
 
 int TDatabaseAccess_double(TJsonValue_t* pValue, double* pData, const char* pKey) {
-  return readOne(pValue, pKey, pData, [pData](TJsonValue_t* pMember) {
-    *pData = TJsonValue_asFloat(pMember);
-    return RET_SUCCESS;
-  });
+  return readValue(pValue, pKey, pData, TJsonValue_asFloat);
 }
 
 int TDatabaseAccess_doubles(TJsonValue_t* pValue, double* pData, size_t length, const char* pKey) {
   const size_t extents[] = {length};
-  return readArray(pValue, pKey, pData, sizeof *pData, extents, 1, numberStore(pData));
+  return readArray(pValue, pKey, pData, sizeof *pData, extents, 1, valueStore(pData, TJsonValue_asFloat));
 }
 
 int TDatabaseAccess_float(TJsonValue_t* pValue, float* pData, const char* pKey) {
-  return readOne(pValue, pKey, pData, [pData](TJsonValue_t* pMember) {
-    *pData = static_cast<float>(TJsonValue_asFloat(pMember));
-    return RET_SUCCESS;
-  });
+  return readValue(pValue, pKey, pData, TJsonValue_asFloat);
 }
 
 int TDatabaseAccess_floats(TJsonValue_t* pValue, float* pData, size_t length, const char* pKey) {
   const size_t extents[] = {length};
-  return readArray(pValue, pKey, pData, sizeof *pData, extents, 1, numberStore(pData));
+  return readArray(pValue, pKey, pData, sizeof *pData, extents, 1, valueStore(pData, TJsonValue_asFloat));
 }
 
 int TDatabaseAccess_floats21(TJsonValue_t* pValue, float* pData, size_t length, const char* pKey) {
@@ -335,13 +322,13 @@ int TDatabaseAccess_floats21(TJsonValue_t* pValue, float* pData, size_t length, 
 
 int TDatabaseAccess_floats22(TJsonValue_t* pValue, float* pData, size_t length, size_t length2, const char* pKey) {
   const size_t extents[] = {length, length2};
-  return readArray(pValue, pKey, pData, sizeof *pData, extents, 2, numberStore(pData));
+  return readArray(pValue, pKey, pData, sizeof *pData, extents, 2, valueStore(pData, TJsonValue_asFloat));
 }
 
 int TDatabaseAccess_floats33(TJsonValue_t* pValue, float* pData, size_t length, size_t length2, size_t length3,
                              const char* pKey) {
   const size_t extents[] = {length, length2, length3};
-  return readArray(pValue, pKey, pData, sizeof *pData, extents, 3, numberStore(pData));
+  return readArray(pValue, pKey, pData, sizeof *pData, extents, 3, valueStore(pData, TJsonValue_asFloat));
 }
 
 int TDatabaseAccess_integer(TJsonValue_t* pValue, void* pData, size_t stride, const char* pKey) {

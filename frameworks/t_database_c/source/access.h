@@ -29,6 +29,11 @@ int readObjects(const Site& site, TJsonValue_t* pValue, void* pData, size_t stri
 int writeObjects(const Site& site, TJsonValue_t* pValue, const void* pData, size_t stride, size_t length,
                  const char* pKey, ItemSerializer serializer);
 
+// A new empty value of type appended to an array, or attached under pKey (replacing what the
+// member held); *pp designates it in its place. On failure nothing is added and *pp is NULL.
+int appendNew(TJsonValue_t* pArray, TJsonValueType_t type, TJsonValue_t** ppItem);
+int attachNew(TJsonValue_t* pValue, const char* pKey, TJsonValueType_t type, TJsonValue_t** ppMember);
+
 // TDatabaseAccess_chars_ for a text field of capacity bytes, terminated or not.
 int writeText(const Site& site, TJsonValue_t* pValue, const char* pData, size_t capacity, const char* pKey);
 

@@ -40,6 +40,33 @@ void* recordAt(TDatabaseHandle_t handle, const Row& row) {
   return pRecord;
 }
 
+// Copies every record of the image between the records and the buffer from its offset on. The
+// whole image must fit: a short buffer answers 6 and nothing is copied.
+int copyImage(TDatabaseHandle_t handle, TCommonBuffer_t* pBuffer, bool isLoad) {
+  if (!holdsImage(pBuffer)) {
+    return RET_OUT_OF_RANGE;
+  }
+  int result = queryAll(handle);
+  if (result != RET_SUCCESS) {
+    return result;
+  }
+  for (const Row& row : imageRecords()) {
+    TCOMMON_TRACE_PLAIN(TCommonTracerLevel_Debug, "%-10s %s offset=%08lX, size=%08lX\n", row.pKey, isLoad ? "<<<" : ">>>",
+                        static_cast<unsigned long>(pBuffer->offset), static_cast<unsigned long>(row.pType->size));
+    auto* pRecord = static_cast<unsigned char*>(recordAt(handle, row));
+    unsigned char* pImage = pBuffer->pBegin + pBuffer->offset;
+    if (isLoad) {
+      memcpy(pRecord, pImage, row.pType->size);
+      // The bytes come from a file: make every text, Boolean and enumeration sound.
+      if (row.pType->pTable != nullptr) normaliseFields(*row.pType->pTable, pRecord);
+    } else {
+      memcpy(pImage, pRecord, row.pType->size);
+    }
+    pBuffer->offset += row.pType->size;
+  }
+  return RET_SUCCESS;
+}
+
 }  // namespace
 
 int TDatabaseBinary_serialize(TDatabaseHandle_t handle, TCommonBuffer_t* pBuffer, size_t* pTotalSize) {
@@ -50,42 +77,12 @@ int TDatabaseBinary_serialize(TDatabaseHandle_t handle, TCommonBuffer_t* pBuffer
     *pTotalSize += imageSize();
     return RET_SUCCESS;
   }
-  if (!holdsImage(pBuffer)) {
-    return RET_OUT_OF_RANGE;
-  }
-  int result = queryAll(handle);
-  if (result != RET_SUCCESS) {
-    return result;
-  }
-  for (const Row& row : imageRecords()) {
-    TCOMMON_TRACE_PLAIN(TCommonTracerLevel_Debug, "%-10s >>> offset=%08lX, size=%08lX\n", row.pKey,
-                        static_cast<unsigned long>(pBuffer->offset), static_cast<unsigned long>(row.pType->size));
-    memcpy(pBuffer->pBegin + pBuffer->offset, recordAt(handle, row), row.pType->size);
-    pBuffer->offset += row.pType->size;
-  }
-  return RET_SUCCESS;
+  return copyImage(handle, pBuffer, false);
 }
 
 int TDatabaseBinary_parse(TDatabaseHandle_t handle, TCommonBuffer_t* pBuffer) {
   if (handle == 0 || pBuffer == nullptr) {
     return RET_INVALID_PARM;
   }
-  // A short image is refused whole: no record takes part of a file.
-  if (!holdsImage(pBuffer)) {
-    return RET_OUT_OF_RANGE;
-  }
-  int result = queryAll(handle);
-  if (result != RET_SUCCESS) {
-    return result;
-  }
-  for (const Row& row : imageRecords()) {
-    TCOMMON_TRACE_PLAIN(TCommonTracerLevel_Debug, "%-10s <<< offset=%08lX, size=%08lX\n", row.pKey,
-                        static_cast<unsigned long>(pBuffer->offset), static_cast<unsigned long>(row.pType->size));
-    auto* pRecord = static_cast<unsigned char*>(recordAt(handle, row));
-    memcpy(pRecord, pBuffer->pBegin + pBuffer->offset, row.pType->size);
-    // The bytes come from a file: make every text, Boolean and enumeration sound.
-    if (row.pType->pTable != nullptr) normaliseFields(*row.pType->pTable, pRecord);
-    pBuffer->offset += row.pType->size;
-  }
-  return RET_SUCCESS;
+  return copyImage(handle, pBuffer, true);
 }

@@ -84,25 +84,13 @@ int serializeObjects(const Field& f, const unsigned char* pBase, TJsonValue_t* p
   }
   if (f.items == Items::Tables) {
     TJsonValue_t* pArray = nullptr;
-    int result = TJsonValue_create(TJsonValueType_Array, &pArray);
-    if (result != RET_SUCCESS) return failed(TB_SITE, result);
-    result = TJsonValue_addValueToObject(pHolder, pKey, &pArray);
-    if (result != RET_SUCCESS) {
-      TJsonValue_delete(&pArray);
-      return failed(TB_SITE, result);
-    }
-    for (size_t i = 0; i < count; ++i) {
+    int result = attachNew(pHolder, pKey, TJsonValueType_Array, &pArray);
+    for (size_t i = 0; i < count && result == RET_SUCCESS; ++i) {
       TJsonValue_t* pTable = nullptr;
-      result = TJsonValue_create(TJsonValueType_Object, &pTable);
-      if (result == RET_SUCCESS) result = TJsonValue_addValueToArray(pArray, &pTable);
-      if (result != RET_SUCCESS) {
-        TJsonValue_delete(&pTable);
-        return failed(TB_SITE, result);
-      }
-      result = serializeItem(f.pTable, pData + i * f.element, pTable);
-      if (result != RET_SUCCESS) return failed(TB_SITE, result);
+      result = appendNew(pArray, TJsonValueType_Object, &pTable);
+      if (result == RET_SUCCESS) result = serializeItem(f.pTable, pData + i * f.element, pTable);
     }
-    return RET_SUCCESS;
+    return failed(TB_SITE, result);
   }
   TJsonValue_t* pArray = TJsonValue_member(pHolder, pKey);
   for (size_t i = 0; i < count; ++i) {

@@ -305,4 +305,22 @@ TEST(AccessCalloc, SizesAHeapArrayToTheMember) {
   }
 }
 
+TEST(AccessCalloc, KeepsTheOldArrayWhenTheNewOneCannotBeHad) {
+  auto document = parse(R"({"v":[1,2,3]})");
+  auto* pElements = static_cast<uint16_t*>(malloc(2 * sizeof(uint16_t)));
+  pElements[0] = 5;
+  pElements[1] = 6;
+  void* pData = pElements;
+  size_t length = 2;
+  TJsonValue_t* pMember = nullptr;
+  // Three elements of half the address space each: no block can hold them.
+  EXPECT_EQ(RET_OUT_OF_MEMORY, TDatabaseAccess_calloc(document.get(), &pMember, &pData, SIZE_MAX / 2, &length, "v"));
+  EXPECT_EQ(pElements, pData);
+  EXPECT_EQ(2u, length);
+  EXPECT_EQ(nullptr, pMember);
+  EXPECT_EQ(6, pElements[1]);
+  EXPECT_EQ(RET_INVALID_PARM, TDatabaseAccess_calloc(document.get(), &pMember, &pData, 0, &length, "v"));
+  free(pData);
+}
+
 }  // namespace
