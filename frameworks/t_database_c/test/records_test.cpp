@@ -361,6 +361,8 @@ const ParseCase kParseCases[] = {
        EXPECT_EQ(0.5f, meta.cctConfig[0].cctWeight);
        EXPECT_STREQ("A", meta.cctConfig[1].cctName);
      }},
+    {"MT: weights in a plain array are not read", "MT", reader(TDatabaseMeta_parse), R"({"cctConfig":[{"cctName":"D65"}]})",
+     RET_SUCCESS, [](const Database& d) { EXPECT_STREQ("", at<TDatabaseMeta_t>(d, "MT").cctConfig[0].cctName); }},
     {"MT: written-only members are not read, a chain id of -1 comes back", "MT", reader(TDatabaseMeta_parse),
      R"({"bufChainId":4294967295,"bitWidth":12,"width":640,"sensorMode":1,"meanLuma":[{"meanRoiWin":[{"width":9}]}]})",
      RET_SUCCESS,
