@@ -225,7 +225,8 @@ constexpr Table table(const Field (&fields)[N]) {
     if (f.rowLength != 0 && (f.kind != Kind::Float || f.rank != 1)) throw "rows are for flat float arrays";
     if ((f.kind == Kind::Bool || f.kind == Kind::Double || f.kind == Kind::Text) && f.rank > 1)
       throw "Booleans, doubles and texts come one level deep";
-    if (f.pAlias != nullptr && f.pKey == nullptr) throw "an alias needs a key";
+    if (f.pAlias != nullptr && (f.pKey == nullptr || (f.kind == Kind::Object && f.rank != 0)))
+      throw "an alias names one field or one sub-object";
     for (size_t j = 0; j < i; ++j) {
       if (f.offset < fields[j].offset + fields[j].size && fields[j].offset < f.offset + f.size)
         throw "two rows overlap";

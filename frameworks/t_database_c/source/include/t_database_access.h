@@ -83,6 +83,7 @@ TDATABASE_API int TDatabaseAccess_calloc(TJsonValue_t* pValue, TJsonValue_t** pp
 /* Writers. */
 TDATABASE_API int TDatabaseAccess_bool_(TJsonValue_t* pValue, const bool* pData, const char* pKey);
 TDATABASE_API int TDatabaseAccess_bools_(TJsonValue_t* pValue, const bool* pData, size_t length, const char* pKey);
+/* The text up to its terminator. */
 TDATABASE_API int TDatabaseAccess_chars_(TJsonValue_t* pValue, const char* pData, const char* pKey);
 TDATABASE_API int TDatabaseAccess_chars22_(TJsonValue_t* pValue, const char* pData, size_t length, size_t length2, const char* pKey);
 /* 6 for a byte above 3 (nothing written). */
