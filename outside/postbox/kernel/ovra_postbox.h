@@ -2,7 +2,8 @@
 /*
  * Interface of the mailbox kernel module ovra_postbox: it carries commands from Linux to the
  * real-time core that serves an ISP and brings the answers back. The ISP driver finds the core's
- * device, registers itself in the core's per-ISP slot and sends its commands through it.
+ * device, registers itself in the core's per-ISP slot and sends its commands through it. Calls
+ * sleep; they come from process context.
  */
 #ifndef OVRA_POSTBOX_H
 #define OVRA_POSTBOX_H
@@ -26,7 +27,8 @@ struct ovra_postbox_chan;
 
 /*
  * Resources a client lends the module for delivering answers to one port. The client
- * initialises them before it registers and never touches them again.
+ * initialises them before it registers and never touches them again. This module hands each
+ * answer to the call that waits for it and leaves them unused.
  */
 struct ovra_postbox_port {
 	struct completion resp[OVRA_POSTBOX_RESP_SLOTS];
@@ -69,9 +71,16 @@ int ovra_postbox_attach_isp(struct ovra_rpu_dev *rpu_dev, struct ovra_postbox_cl
 void ovra_postbox_detach_isp(struct ovra_rpu_dev *rpu_dev, struct ovra_postbox_client *client);
 
 /*
- * Send `len` bytes of `packet` as command `cmd_id` to core `rpu` and wait for the answer.
- * The acked form returns 0 when the firmware reported success, anything else for a failure;
- * the data form leaves the answer's payload in `packet` at the offsets of the request.
+ * Send the payload_template `packet` (`len` bytes: its 24-byte head and at least payload_size
+ * bytes of payload, at most 16424) as command `cmd_id` to core `rpu` and wait for the reply
+ * that answers its cookie and command. `client` must hold its ISP's slot in that core;
+ * `payload_class` is OVRA_POSTBOX_PAYLOAD_CMD. Both return the firmware's result (0 success,
+ * a positive failure code) or a negative errno when the command was not answered: -EINVAL
+ * bad arguments, -EPERM a client without its slot, -ENODEV a core without channels, -EIO a
+ * damaged channel, -ETIMEDOUT no free slot or no reply within the module's time-out, -EINTR.
+ * The data form also leaves the reply's result words and payload in `packet`, at the offsets
+ * of the request and within its length. The packet is never touched after the call returns:
+ * a late reply is discarded.
  */
 int zorv_send_mbox_acked_cmd(struct ovra_postbox_client *client, u32 cmd_id, void *packet,
 			     u32 len, u8 rpu, u32 payload_class);
