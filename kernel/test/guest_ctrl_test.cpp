@@ -11,7 +11,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <future>
 #include <iostream>
 #include <map>
 #include <regex>
@@ -19,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "cam_device_api.h"
+#include "fw_end.h"
 #include "guest_env.h"
 #include "isp_stack.h"
 #include "ovra_tesk_uapi.h"
@@ -186,11 +190,11 @@ const std::vector<AccessCase> kAccess = {
      "unable to set control prior to streamon"},
     {"GetBeforeStreamOnReadsZero", 0x982906, false, 0, 0, 0, nullptr},
     {"ArrayGetBeforeStreamOnReadsZero", 0x98291b, false, 200, 0, 0, nullptr},
-    // The firmware query fails while the mailbox carries nothing: a negative errno, not 10.
-    {"SensorNumberFailsWithErrno", 0x984706, false, 0, 0, ENODEV,
-     "CamDevice get support sensor number failed, ret is 10"},
-    {"SensorListFailsWithErrno", 0x984707, false, 22320, 0, ENODEV,
-     "CamDevice get support sensor number failed, ret is 10"},
+    // No firmware answers the queries here: they give up with a negative errno.
+    {"SensorNumberUnansweredTimesOut", 0x984706, false, 0, 0, ETIMEDOUT,
+     "CamDevice get support sensor number failed, ret is -110"},
+    {"SensorListUnansweredTimesOut", 0x984707, false, 22320, 0, ETIMEDOUT,
+     "CamDevice get support sensor number failed, ret is -110"},
 };
 
 class GuestCtrlAccess : public GuestCtrl, public testing::WithParamInterface<AccessCase> {};
@@ -360,6 +364,99 @@ TEST_P(GuestRawRegister, NeedsSysAdmin)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ctrl, GuestRawRegister, testing::ValuesIn(kRaw),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+constexpr uint32_t kSensorNumber = 0x984706;
+constexpr uint32_t kSensorList = 0x984707;
+constexpr size_t kSensorListBytes = 10 * sizeof(CamDeviceSensorListInfo_t);
+
+// The sensor queries as core 6 answers them for ISP 0: the number, then a list of as many
+// records, each named after its index.
+struct SensorCase {
+    const char* name;
+    uint32_t id;
+    uint16_t number;      // the firmware's sensor count
+    uint32_t result;      // the firmware's result word
+    int commands;         // how many the driver sends
+    int error;            // errno of the control read
+    const char* message;  // a kernel message of the read, or null
+};
+
+const std::vector<SensorCase> kSensorCases = {
+    {"NumberFromTheFirmware", kSensorNumber, 3, 0, 1, 0, nullptr},
+    {"FirmwareFailureIsAnErrno", kSensorNumber, 3, 10, 1, ENODEV,
+     "CamDevice get support sensor number failed, ret is 10"},
+    {"ListFromTheFirmware", kSensorList, 2, 0, 2, 0, nullptr},
+    {"ListOfMoreThanAPacketHolds", kSensorList, 9, 0, 1, ERANGE,
+     "Payload size:20094 is > MAX_ITEM:16400"},
+};
+
+class GuestSensorQuery : public GuestCtrl, public testing::WithParamInterface<SensorCase> {
+protected:
+    // Answers the driver's commands, as many as the case expects.
+    static void serve(const fw::End& end, const SensorCase& c)
+    {
+        for (int n = 0; n < c.commands; ++n) {
+            fw::Msg cmd = end.take(0);
+            ASSERT_TRUE(cmd) << "command " << n << " did not come";
+            uint32_t instance = 1;
+            uint16_t count = 0;
+            std::memcpy(&instance, cmd->packet.payload, 4);
+            std::memcpy(&count, cmd->packet.payload + 4, 2);
+            EXPECT_EQ(instance, 0u);
+            fw::Msg reply = fw::reply_to(*cmd, MB_CMD_GET_SUCCESS, c.result);
+            if (cmd->msg_id == APU_2_RPU_MB_CMD_SENSOR_GET_NUMBER) {
+                EXPECT_EQ(cmd->packet.cookie, 0u);
+                EXPECT_EQ(cmd->packet.payload_size, 6u);
+                EXPECT_EQ(count, 0u);
+                std::memcpy(reply->packet.payload + 4, &c.number, 2);
+                ASSERT_EQ(end.send(0, *reply), MBOX_FIFO_OK);
+                continue;
+            }
+            ASSERT_EQ(cmd->msg_id, uint32_t(APU_2_RPU_MB_CMD_SENSOR_GET_LIST_INFO));
+            EXPECT_EQ(cmd->packet.cookie, 1u);
+            EXPECT_EQ(count, c.number);
+            EXPECT_EQ(cmd->packet.payload_size, count * sizeof(CamDeviceSensorListInfo_t) + 6);
+            for (uint16_t i = 0; i < count; ++i) {
+                CamDeviceSensorListInfo_t info{};
+                std::snprintf(info.name, sizeof(info.name), "sensor%u", i);
+                std::memcpy(reply->packet.payload + 6 + i * sizeof(info), &info, sizeof(info));
+            }
+            ASSERT_EQ(end.send(0, *reply), MBOX_FIFO_OK);
+            return;
+        }
+    }
+};
+
+TEST_P(GuestSensorQuery, AnsweredByTheFirmware)
+{
+    const SensorCase& c = GetParam();
+    fw::End end;
+    ASSERT_TRUE(end.mapped());
+    open_stack({"", "reply_timeout_ms=10000"});
+    guest::KernelLog log;
+    auto firmware = std::async(std::launch::async, [&] { serve(end, c); });
+    isp::CtrlValue got;
+    const size_t payload = c.id == kSensorList ? kSensorListBytes : 0;
+    EXPECT_EQ(isp::get_ctrl(fd_, c.id, got, payload), c.error) << strerror(c.error);
+    firmware.get();
+    if (c.message != nullptr) {
+        EXPECT_NE(log.since().find(c.message), std::string::npos) << c.message;
+    }
+    if (c.error != 0) {
+        return;
+    }
+    if (c.id == kSensorNumber) {
+        EXPECT_EQ(got.value, c.number);
+        return;
+    }
+    for (uint16_t i = 0; i < 10; ++i) {
+        const char* name = reinterpret_cast<const char*>(got.bytes.data() + i * sizeof(CamDeviceSensorListInfo_t) + 4);
+        EXPECT_EQ(std::string(name), i < c.number ? "sensor" + std::to_string(i) : "") << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ctrl, GuestSensorQuery, testing::ValuesIn(kSensorCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

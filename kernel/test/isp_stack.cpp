@@ -13,7 +13,8 @@ namespace isp {
 
 bool up(const StackOptions& options)
 {
-    return guest::load_module("ovra_postbox", options.postbox) &&
+    // No firmware answers in most tests: a command gives up soon. Later parameters win.
+    return guest::load_module("ovra_postbox", "reply_timeout_ms=100 " + options.postbox) &&
            guest::load_module("ovra_board", options.board) &&
            guest::load_module("ovra_tesk", "dyndbg=+p");
 }

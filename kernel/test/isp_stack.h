@@ -1,4 +1,4 @@
-// The ISP stack in the guest (the mailbox stand-in, the board description, the driver) and
+// The ISP stack in the guest (the mailbox module, the board description, the driver) and
 // the control requests the tests make of it.
 #pragma once
 
@@ -12,7 +12,7 @@ inline constexpr const char* kEntityPrefix = "ovra-isp-subdev-tesk.";
 
 struct StackOptions {
     std::string board;    // board parameters: the property set
-    std::string postbox;  // mailbox stand-in parameters
+    std::string postbox;  // mailbox module parameters
 };
 
 // Loads the three modules (the driver with its debug messages on); false when one did not load.
