@@ -14,7 +14,7 @@
 #include <linux/uaccess.h>
 
 #include "ovra_postbox_dev.h"
-#include "postbox.h"
+#include "postbox_internal.h"
 
 /* The packet fields in front of payload_data. */
 struct postbox_user_head {

@@ -18,7 +18,7 @@
 #include <linux/moduleparam.h>
 #include <linux/sched/signal.h>
 
-#include "postbox.h"
+#include "postbox_internal.h"
 
 static unsigned long mbox_phys = 0x1E0A8000;
 module_param(mbox_phys, ulong, 0444);

@@ -9,7 +9,7 @@
 #include <linux/slab.h>
 #include <linux/workqueue.h>
 
-#include "postbox.h"
+#include "postbox_internal.h"
 
 static unsigned int num_rpus = MBOX_CORE_COUNT;
 module_param(num_rpus, uint, 0444);

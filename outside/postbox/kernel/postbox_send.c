@@ -12,7 +12,7 @@
 #include <linux/minmax.h>
 #include <linux/string.h>
 
-#include "postbox.h"
+#include "postbox_internal.h"
 
 static atomic_t postbox_seq = ATOMIC_INIT(0);
 

@@ -12,7 +12,7 @@
 #include <linux/slab.h>
 #include <linux/uaccess.h>
 
-#include "postbox.h"
+#include "postbox_internal.h"
 
 static struct dentry *hook_dir;
 static DEFINE_MUTEX(hook_lock);

@@ -3,8 +3,8 @@
  * Inside the mailbox module: the core devices, their channel ends in the shared mailbox area,
  * the doorbell, the kernel clients' requests in flight and the user-space device of each core.
  */
-#ifndef POSTBOX_H
-#define POSTBOX_H
+#ifndef POSTBOX_INTERNAL_H
+#define POSTBOX_INTERNAL_H
 
 #include <linux/list.h>
 #include <linux/miscdevice.h>
