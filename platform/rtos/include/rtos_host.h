@@ -24,6 +24,10 @@ uint32_t rtos_host_tick_us(void);
  * vApplicationIRQHandler(id) in interrupt context and then honours ulPortYieldRequired.
  * Returns at once; interrupts raised before the scheduler starts wait for it. */
 void rtos_host_raise_interrupt(uint32_t id);
+/* Queues fn(arg) to run on the interrupt thread, in interrupt context, and returns at once:
+ * the interrupt controller model's IRQ entry. What is queued before the scheduler starts
+ * waits for it. */
+void rtos_host_post_isr(RtosHostTaskFn fn, void *arg);
 /* 1 in interrupt context (the interrupt thread, the tick), else 0. */
 int rtos_host_in_interrupt(void);
 

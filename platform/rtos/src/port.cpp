@@ -241,6 +241,11 @@ uint32_t rtos_host_tick_us(void) {
 
 void rtos_host_raise_interrupt(uint32_t id) { post(Pending{id, nullptr, nullptr, nullptr}); }
 
+void rtos_host_post_isr(RtosHostTaskFn fn, void *arg) {
+  configASSERT(fn != nullptr);
+  post(Pending{0, fn, arg, nullptr});
+}
+
 void rtos_host_run_as_isr(RtosHostTaskFn fn, void *arg) {
   configASSERT(fn != nullptr && !inInterrupt());
   ensureScheduler();

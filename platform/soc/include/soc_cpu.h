@@ -6,6 +6,7 @@
 #ifndef SOC_CPU_H
 #define SOC_CPU_H
 
+#include <stdbool.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -24,6 +25,22 @@ uint32_t soc_cpu_mrc(uint32_t reg);
 void soc_cpu_mcr(uint32_t reg, uint32_t value);
 uint64_t soc_cpu_mrrc(uint32_t reg);
 void soc_cpu_mcrr(uint32_t reg, uint64_t value);
+
+/* A system register served by another model (the interrupt controller's CPU interface) or
+ * by a test double. Looked up before the processor's own registers, so it may stand in for
+ * one of them; called without the processor's lock. A callback answering false, or a missing
+ * one, faults like an unknown register. */
+typedef struct {
+  uint32_t reg;
+  const char *name;
+  bool (*read)(void *ctx, uint32_t reg, uint64_t *value); /* null: write-only */
+  bool (*write)(void *ctx, uint32_t reg, uint64_t value); /* null: read-only */
+  void *ctx;
+} SocSysreg;
+/* 0, -EINVAL for a record without name or callbacks, -EEXIST when the register is served. */
+int soc_cpu_attach_sysreg(const SocSysreg *reg);
+/* 0, or -ENOENT when nothing serves the register. */
+int soc_cpu_detach_sysreg(uint32_t reg);
 
 /* Program status word: mode bits 0-4, F 6, I 7, A 8. Reset: hypervisor mode, all masked. */
 #define SOC_CPSR_MODE_MASK 0x1Fu
@@ -50,6 +67,12 @@ void soc_cpu_set_affinity(uint32_t cluster, uint32_t core);
 /* The default affinity of a firmware core number: 6 -> cluster 3 core 0, 7 -> 3/1,
  * 8 -> 4/0, 9 -> 4/1; other numbers n -> cluster n / 2, core n % 2. */
 void soc_cpu_default_affinity(unsigned core_number, uint32_t *cluster, uint32_t *core);
+
+/* The core stops for good (a fault handler's endless loop): prints "soc: core halted: <why>"
+ * to standard error after the console's pending output and ends the process with
+ * SOC_CPU_HALT_STATUS, leaving other threads' objects alone. */
+#define SOC_CPU_HALT_STATUS 70
+void soc_cpu_halt(const char *why) __attribute__((noreturn));
 
 /* Back to the reset state (registers, regions, notes, counters); keeps the affinity. */
 void soc_cpu_reset(void);

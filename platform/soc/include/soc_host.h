@@ -9,6 +9,7 @@
 #ifndef SOC_HOST_H
 #define SOC_HOST_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -39,10 +40,11 @@ void soc_boot_status_set(uint32_t cluster, uint32_t core, uint32_t value);
 int soc_boot_status_attach(void);
 
 /* The serial console at 0xF1930000: bytes written to its data register go to the
- * process's standard output, a line at a time. */
+ * process's standard output, a line at a time; its receive FIFO serves the bytes fed to it. */
 #define SOC_UART_BASE 0xF1930000u
 int soc_uart_attach(void);
 void soc_uart_flush(void);
+void soc_uart_feed(const char *bytes, size_t count);
 
 #ifdef __cplusplus
 }

@@ -48,6 +48,15 @@ uint32_t soc_memory_regions_of_core(unsigned core);
  * physical address and never replaces an existing mapping. Returns 0, or a negative errno
  * after printing why to stderr; on failure nothing stays mapped. */
 int soc_memory_attach(const char *path, uint32_t region_mask);
+/* State of device models that more than one process serves (the inter-processor interrupt
+ * block): an area of the same file after the regions, mapped by soc_memory_attach wherever
+ * the host likes, since the firmware never addresses it. Each model owns a fixed slice. */
+#define SOC_DEVICE_STATE_SIZE 0x10000u
+#define SOC_DEVICE_STATE_IPI 0x0000u /* 0x1000 bytes */
+/* The slice [offset, offset + size) of the mapped area, or NULL when nothing is mapped or
+ * the slice does not fit. */
+void *soc_memory_device_state(uint32_t offset, uint32_t size);
+
 /* Unmaps what soc_memory_attach mapped. */
 void soc_memory_detach(void);
 /* The mask of the regions mapped now. */

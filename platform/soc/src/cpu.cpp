@@ -1,11 +1,13 @@
 // The processor model of one core.
 #include "soc_cpu.h"
 
+#include <errno.h>
 #include <sched.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <map>
 #include <mutex>
@@ -229,28 +231,79 @@ Cpu &cpu() {
 
 bool is_wide(uint32_t reg) { return reg & (1u << 24); }
 
+// System registers served by other models: looked up before the processor's own, and
+// called without the processor's lock (their models may read the processor too).
+struct Extensions {
+  std::mutex lock;
+  std::map<uint32_t, SocSysreg> regs;
+};
+
+Extensions &extensions() {
+  static Extensions *e = new Extensions;
+  return *e;
+}
+
+bool find_extension(uint32_t reg, SocSysreg *out) {
+  Extensions &e = extensions();
+  std::lock_guard g(e.lock);
+  auto it = e.regs.find(reg);
+  if (it == e.regs.end()) return false;
+  *out = it->second;
+  return true;
+}
+
+uint64_t extension_read(const SocSysreg &r) {
+  uint64_t value = 0;
+  if (!r.read) soc_fault("read of write-only system register %s", r.name);
+  if (!r.read(r.ctx, r.reg, &value)) soc_fault("system register %s refused a read", r.name);
+  return value;
+}
+
+void extension_write(const SocSysreg &r, uint64_t value) {
+  if (!r.write) soc_fault("write of read-only system register %s", r.name);
+  if (!r.write(r.ctx, r.reg, value)) soc_fault("system register %s refused the write of 0x%llX", r.name,
+                                               static_cast<unsigned long long>(value));
+}
+
 }  // namespace
+
+extern "C" int soc_cpu_attach_sysreg(const SocSysreg *r) {
+  if (!r || !r->name || (!r->read && !r->write)) return -EINVAL;
+  Extensions &e = extensions();
+  std::lock_guard g(e.lock);
+  return e.regs.emplace(r->reg, *r).second ? 0 : -EEXIST;
+}
+
+extern "C" int soc_cpu_detach_sysreg(uint32_t reg) {
+  Extensions &e = extensions();
+  std::lock_guard g(e.lock);
+  return e.regs.erase(reg) ? 0 : -ENOENT;
+}
 
 extern "C" uint32_t soc_cpu_mrc(uint32_t reg) {
   if (is_wide(reg)) soc_fault("32-bit read of 64-bit system register 0x%07X", reg);
+  if (SocSysreg ext; find_extension(reg, &ext)) return static_cast<uint32_t>(extension_read(ext));
   std::lock_guard g(cpu().lock);
   return static_cast<uint32_t>(cpu().read(reg));
 }
 
 extern "C" void soc_cpu_mcr(uint32_t reg, uint32_t value) {
   if (is_wide(reg)) soc_fault("32-bit write of 64-bit system register 0x%07X", reg);
+  if (SocSysreg ext; find_extension(reg, &ext)) return extension_write(ext, value);
   std::lock_guard g(cpu().lock);
   cpu().write(reg, value);
 }
 
 extern "C" uint64_t soc_cpu_mrrc(uint32_t reg) {
   if (!is_wide(reg)) soc_fault("64-bit read of 32-bit system register 0x%07X", reg);
+  if (SocSysreg ext; find_extension(reg, &ext)) return extension_read(ext);
   std::lock_guard g(cpu().lock);
   return cpu().read(reg);
 }
 
 extern "C" void soc_cpu_mcrr(uint32_t reg, uint64_t value) {
   if (!is_wide(reg)) soc_fault("64-bit write of 32-bit system register 0x%07X", reg);
+  if (SocSysreg ext; find_extension(reg, &ext)) return extension_write(ext, value);
   std::lock_guard g(cpu().lock);
   cpu().write(reg, value);
 }
@@ -295,6 +348,14 @@ extern "C" void soc_cpu_relax(void) {
   if (soc_host_stop_requested()) exit(0);
   const timespec pause = {0, 100000};
   nanosleep(&pause, nullptr);
+}
+
+extern "C" void soc_cpu_halt(const char *why) {
+  soc_uart_flush();
+  fflush(stdout);
+  fprintf(stderr, "soc: core halted: %s\n", why ? why : "");
+  fflush(stderr);
+  _exit(SOC_CPU_HALT_STATUS);
 }
 
 extern "C" void soc_cpu_set_affinity(uint32_t cluster, uint32_t core) {

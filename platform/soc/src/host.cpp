@@ -6,6 +6,10 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "soc/gic.h"
+#include "soc/ipi.h"
+#include "soc/timestamp.h"
+#include "soc/ttc.h"
 #include "soc_buffer_adapter.h"
 #include "soc_cpu.h"
 #include "soc_memory.h"
@@ -83,7 +87,9 @@ extern "C" int soc_host_setup(const SocHostConfig *config) {
   int rc = soc_memory_attach(nullptr, soc_memory_regions_of_core(config->core));
   if (rc != 0) return rc;
   soc_cpu_set_affinity(config->cluster, config->cpu);
-  if ((rc = soc_uart_attach()) != 0 || (rc = soc_boot_status_attach()) != 0 || (rc = soc_buffer_adapter_attach()) != 0) {
+  if ((rc = soc_uart_attach()) != 0 || (rc = soc_boot_status_attach()) != 0 || (rc = soc_buffer_adapter_attach()) != 0 ||
+      (rc = soc_gic_attach()) != 0 || (rc = soc_ttc_attach()) != 0 || (rc = soc_timestamp_attach()) != 0 ||
+      (rc = soc_ipi_attach(config->core)) != 0) {
     fprintf(stderr, "soc: cannot attach the device models: %s\n", strerror(-rc));
     return rc;
   }

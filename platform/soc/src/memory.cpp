@@ -28,7 +28,8 @@ constexpr SocMemRegion kRegions[SOC_MEM_REGION_COUNT] = {
     {"shared", 0x1E4A8000, 0x40000, 4ull * kCorePrivateSpan + 0x400000},
 };
 
-constexpr uint64_t kFileSize = kRegions[SOC_MEM_SHM].file_offset + kRegions[SOC_MEM_SHM].size;
+constexpr uint64_t kDeviceStateOffset = kRegions[SOC_MEM_SHM].file_offset + kRegions[SOC_MEM_SHM].size;
+constexpr uint64_t kFileSize = kDeviceStateOffset + SOC_DEVICE_STATE_SIZE;
 
 constexpr bool regions_consistent() {
   uint64_t offset = 0;
@@ -56,6 +57,7 @@ __attribute__((constructor(101))) void run_with_fixed_layout(int, char **argv, c
 
 std::mutex attach_lock;
 uint32_t attached_mask = 0;
+void *device_state = nullptr;
 
 void unmap_all(uint32_t mask) {
   for (unsigned i = 0; i < SOC_MEM_REGION_COUNT; i++)
@@ -126,8 +128,17 @@ extern "C" int soc_memory_attach(const char *path, uint32_t region_mask) {
     }
     mapped |= SOC_MEM_MASK(i);
   }
+  void *state = mmap(nullptr, SOC_DEVICE_STATE_SIZE, PROT_READ | PROT_WRITE, MAP_SHARED, fd,
+                     static_cast<off_t>(kDeviceStateOffset));
+  if (state == MAP_FAILED) {
+    int err = errno;
+    unmap_all(mapped);
+    close(fd);
+    return fail("cannot map the device state of", path, err);
+  }
   close(fd);
   attached_mask = mapped;
+  device_state = state;
   return 0;
 }
 
@@ -135,6 +146,14 @@ extern "C" void soc_memory_detach(void) {
   std::lock_guard guard(attach_lock);
   unmap_all(attached_mask);
   attached_mask = 0;
+  if (device_state) munmap(device_state, SOC_DEVICE_STATE_SIZE);
+  device_state = nullptr;
+}
+
+extern "C" void *soc_memory_device_state(uint32_t offset, uint32_t size) {
+  std::lock_guard guard(attach_lock);
+  if (!device_state || uint64_t{offset} + size > SOC_DEVICE_STATE_SIZE) return nullptr;
+  return static_cast<uint8_t *>(device_state) + offset;
 }
 
 extern "C" uint32_t soc_memory_attached(void) {

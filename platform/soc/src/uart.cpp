@@ -1,9 +1,10 @@
 // Serial console model: the transmit side writes the process's standard output; the
-// receive FIFO is always empty (nothing feeds the console here).
+// receive FIFO holds what soc_uart_feed gave it.
 #include <errno.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <deque>
 #include <mutex>
 
 #include "soc_bus.h"
@@ -19,6 +20,7 @@ struct Uart {
   std::mutex lock;
   char line[1024];
   size_t used = 0;
+  std::deque<char> received;
 
   // A line at a time, so the lines of the cores sharing one terminal stay whole.
   void flush_locked() {
@@ -45,9 +47,17 @@ Uart &uart() {
 }
 
 bool uart_read(void *, uint32_t offset, unsigned, uint32_t *value) {
+  Uart &u = uart();
+  std::lock_guard g(u.lock);
   switch (offset) {
-    case kData: *value = 0; return true;
-    case kFlag: *value = kFlagRxEmpty; return true;
+    case kData:  // an empty FIFO reads 0
+      *value = 0;
+      if (!u.received.empty()) {
+        *value = static_cast<uint8_t>(u.received.front());
+        u.received.pop_front();
+      }
+      return true;
+    case kFlag: *value = u.received.empty() ? kFlagRxEmpty : 0; return true;
     default: return false;
   }
 }
@@ -65,6 +75,12 @@ const SocDeviceOps kUartOps = {uart_read, uart_write};
 extern "C" void soc_uart_flush(void) {
   std::lock_guard g(uart().lock);
   uart().flush_locked();
+}
+
+extern "C" void soc_uart_feed(const char *bytes, size_t count) {
+  Uart &u = uart();
+  std::lock_guard g(u.lock);
+  u.received.insert(u.received.end(), bytes, bytes + count);
 }
 
 extern "C" int soc_uart_attach(void) {

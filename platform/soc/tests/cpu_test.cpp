@@ -1,3 +1,4 @@
+#include <errno.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -106,6 +107,44 @@ TEST_F(SocCpu, DumpNamesEveryRegister) {
   EXPECT_STREQ(soc_cpu_reg_name(kSCTLR), "SCTLR");
 }
 
+// Another model serves a register: it comes before the processor's own (so a test may stand
+// in for one), reads and writes reach it, and once detached the register is the processor's.
+TEST_F(SocCpu, ServedRegistersComeFirst) {
+  struct Served {
+    uint64_t value = 0x1234;
+    unsigned writes = 0;
+  } served;
+  auto rd = [](void *ctx, uint32_t, uint64_t *v) {
+    *v = static_cast<Served *>(ctx)->value;
+    return true;
+  };
+  auto wr = [](void *ctx, uint32_t, uint64_t v) {
+    static_cast<Served *>(ctx)->value = v;
+    static_cast<Served *>(ctx)->writes++;
+    return true;
+  };
+  const uint32_t kOther = cp15(0, 12, 12, 7);
+  const SocSysreg own = {kSCTLR, "SCTLR stand-in", rd, wr, &served};
+  const SocSysreg other = {kOther, "OTHER", rd, nullptr, &served};
+  ASSERT_EQ(soc_cpu_attach_sysreg(&own), 0);
+  ASSERT_EQ(soc_cpu_attach_sysreg(&other), 0);
+  EXPECT_EQ(soc_cpu_attach_sysreg(&own), -EEXIST);
+  const SocSysreg nameless = {kPMCR, nullptr, rd, wr, &served};
+  EXPECT_EQ(soc_cpu_attach_sysreg(&nameless), -EINVAL);
+
+  EXPECT_EQ(soc_cpu_mrc(kSCTLR), 0x1234u);
+  soc_cpu_mcr(kSCTLR, 0x55);
+  EXPECT_EQ(soc_cpu_mrc(kOther), 0x55u);
+  EXPECT_EQ(served.writes, 1u);
+  EXPECT_DEATH(soc_cpu_mcr(kOther, 1), "write of read-only system register OTHER");
+
+  EXPECT_EQ(soc_cpu_detach_sysreg(kSCTLR), 0);
+  EXPECT_EQ(soc_cpu_detach_sysreg(kOther), 0);
+  EXPECT_EQ(soc_cpu_detach_sysreg(kOther), -ENOENT);
+  EXPECT_EQ(soc_cpu_mrc(kSCTLR) & 0x1005u, 0u);  // the processor's own, as after reset
+  EXPECT_DEATH(soc_cpu_mrc(kOther), "unknown system register read");
+}
+
 using SocCpuDeathTest = SocCpu;
 
 TEST_F(SocCpuDeathTest, WrongAccessesAreFaults) {
@@ -115,6 +154,11 @@ TEST_F(SocCpuDeathTest, WrongAccessesAreFaults) {
   EXPECT_DEATH(soc_cpu_mrc(kPMCCNTR), "32-bit read of 64-bit system register");
   EXPECT_DEATH((soc_cpu_mcr(kPRSELR, 16), soc_cpu_mrc(kPRBAR)), "PRSELR selects region 16 of 16");
   EXPECT_DEATH(soc_cpu_set_banked_sp(0x12, 0x100000000ull), "above 4 GB");
+}
+
+TEST_F(SocCpuDeathTest, AHaltEndsTheProcessWithItsReason) {
+  EXPECT_EXIT(soc_cpu_halt("data abort at 0x00001234"), ::testing::ExitedWithCode(SOC_CPU_HALT_STATUS),
+              "soc: core halted: data abort at 0x00001234");
 }
 
 }  // namespace

@@ -67,6 +67,31 @@ TEST_F(SocMemory, TwoProcessesShareEveryRegion) {
   }
 }
 
+// The device-state area is part of the same file: a second process sees what the first
+// wrote; slices that do not fit, or an area never mapped, give nothing.
+TEST_F(SocMemory, DeviceStateIsSharedToo) {
+  EXPECT_EQ(soc_memory_device_state(0, 4), nullptr);
+  ASSERT_EQ(soc_memory_attach(file_.path().c_str(), SOC_MEM_MASK(SOC_MEM_SHM)), 0);
+  auto *word = static_cast<volatile uint32_t *>(soc_memory_device_state(SOC_DEVICE_STATE_SIZE - 4, 4));
+  ASSERT_NE(word, nullptr);
+  EXPECT_EQ(soc_memory_device_state(SOC_DEVICE_STATE_SIZE - 4, 8), nullptr);
+  EXPECT_EQ(soc_memory_device_state(0xFFFFFFFFu, 2), nullptr);
+  *word = 0xC0FFEE;
+  pid_t pid = fork();
+  if (pid == 0) {
+    soc_memory_detach();
+    if (soc_memory_attach(file_.path().c_str(), SOC_MEM_MASK(SOC_MEM_MBOX)) != 0) _exit(2);
+    auto *again = static_cast<volatile uint32_t *>(soc_memory_device_state(SOC_DEVICE_STATE_SIZE - 4, 4));
+    if (*again != 0xC0FFEE) _exit(3);
+    *again = 0xBEEF;
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(*word, 0xBEEFu);
+}
+
 TEST_F(SocMemory, AClashingMappingFailsAndLeavesNothingMapped) {
   const uint32_t shm = soc_memory_region(SOC_MEM_SHM)->pa;
   void *blocker = mmap(reinterpret_cast<void *>(uintptr_t{shm}), 4096, PROT_READ,

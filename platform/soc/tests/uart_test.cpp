@@ -24,6 +24,14 @@ TEST_F(SocUart, FlagsSayTransmitReadyAndNothingReceived) {
   EXPECT_EQ(soc_reg_read32(SOC_UART_BASE), 0u);
 }
 
+TEST_F(SocUart, ReceivesWhatIsFedInOrder) {
+  soc_uart_feed("ab", 2);
+  EXPECT_EQ(soc_reg_read32(SOC_UART_BASE + 0x18) & 0x10u, 0u);
+  EXPECT_EQ(soc_reg_read32(SOC_UART_BASE), uint32_t{'a'});
+  EXPECT_EQ(soc_reg_read32(SOC_UART_BASE), uint32_t{'b'});
+  EXPECT_EQ(soc_reg_read32(SOC_UART_BASE + 0x18), 0x10u);
+}
+
 using SocUartDeathTest = SocUart;
 
 TEST_F(SocUartDeathTest, UnmodelledRegistersFault) {

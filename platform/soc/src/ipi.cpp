@@ -1,0 +1,304 @@
+// Inter-processor interrupt block: register state in the SoC memory file, a futex doorbell
+// per channel, and a thread that keeps the served channel's interrupt line up to date.
+#include <errno.h>
+#include <limits.h>
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "soc/ipi.h"
+#include "soc/irq.h"
+#include "soc_bus.h"
+#include "soc_memory.h"
+
+namespace {
+
+constexpr uint32_t kAllSources = 0xFFFF;
+constexpr uint32_t kWindow = 0x1000;
+constexpr unsigned kFirstCore = 6, kCores = 4;
+
+constexpr uint32_t kTrigger = 0x00, kObservation = 0x04, kStatus = 0x10, kMask = 0x14, kEnable = 0x18,
+                   kDisable = 0x1C;
+
+// The block's state as every process sees it. All words are accessed atomically.
+struct SharedState {
+  uint32_t status[SOC_IPI_CHANNELS];
+  uint32_t enabled[SOC_IPI_CHANNELS];   // unmasked sources; zero (all masked) in a new file
+  uint32_t doorbell[SOC_IPI_CHANNELS];  // bumped on every change a waiter of the channel cares about
+};
+static_assert(sizeof(SharedState) <= 0x1000, "the IPI slice of the device state");
+
+SharedState *shared() {
+  return static_cast<SharedState *>(soc_memory_device_state(SOC_DEVICE_STATE_IPI, sizeof(SharedState)));
+}
+
+// Every process maps the same words: host atomics on each of them.
+uint32_t load(const uint32_t &w) { return __atomic_load_n(&w, __ATOMIC_SEQ_CST); }
+void store(uint32_t &w, uint32_t v) { __atomic_store_n(&w, v, __ATOMIC_SEQ_CST); }
+uint32_t fetch_or(uint32_t &w, uint32_t v) { return __atomic_fetch_or(&w, v, __ATOMIC_SEQ_CST); }
+uint32_t fetch_and(uint32_t &w, uint32_t v) { return __atomic_fetch_and(&w, v, __ATOMIC_SEQ_CST); }
+
+// Channel index of a channel bit, or -1 unless exactly one of the sixteen bits is set.
+int channel_index(uint32_t bit) {
+  if (bit == 0 || (bit & ~kAllSources) || (bit & (bit - 1))) return -1;
+  return __builtin_ctz(bit);
+}
+
+void ring(SharedState *s, unsigned channel) {
+  __atomic_fetch_add(&s->doorbell[channel], 1, __ATOMIC_SEQ_CST);
+  syscall(SYS_futex, &s->doorbell[channel], FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
+}
+
+// Sleeps while the doorbell still reads seq, at most until the deadline (null: no limit).
+void sleep_on(SharedState *s, unsigned channel, uint32_t seq, const timespec *deadline) {
+  timespec left;
+  const timespec *wait = nullptr;
+  if (deadline) {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    long long ns = (deadline->tv_sec - now.tv_sec) * 1000000000LL + (deadline->tv_nsec - now.tv_nsec);
+    if (ns <= 0) return;
+    left = {static_cast<time_t>(ns / 1000000000LL), static_cast<long>(ns % 1000000000LL)};
+    wait = &left;
+  }
+  syscall(SYS_futex, &s->doorbell[channel], FUTEX_WAIT, seq, wait, nullptr, 0);
+}
+
+uint32_t observation(SharedState *s, unsigned channel) {
+  uint32_t obs = 0;
+  for (unsigned t = 0; t < SOC_IPI_CHANNELS; t++)
+    if (load(s->status[t]) & (1u << channel)) obs |= 1u << t;
+  return obs;
+}
+
+// The channel this process serves, if any.
+struct Served {
+  std::mutex lock;  // orders the line changes
+  std::atomic<int> channel{-1};
+  std::atomic<unsigned> irq{0};
+  std::atomic<bool> stop{false};
+  std::thread watcher;
+  bool windows = false;
+};
+
+Served &served() {
+  static Served *s = new Served;
+  return *s;
+}
+
+void drive_line(SharedState *s) {
+  Served &me = served();
+  std::lock_guard guard(me.lock);
+  const int c = me.channel;
+  if (c < 0) return;
+  if (load(s->status[c]) & load(s->enabled[c]) & kAllSources) soc_irq_raise(me.irq);
+  else soc_irq_lower(me.irq);
+}
+
+// A change to channel's state: its own process's line follows at once, others on the doorbell.
+void changed(SharedState *s, unsigned channel) {
+  if (served().channel == static_cast<int>(channel)) drive_line(s);
+  ring(s, channel);
+}
+
+void trigger(SharedState *s, unsigned channel, uint32_t targets) {
+  for (unsigned t = 0; t < SOC_IPI_CHANNELS; t++) {
+    if (!(targets & (1u << t))) continue;
+    fetch_or(s->status[t], 1u << channel);
+    changed(s, t);
+  }
+}
+
+void acknowledge(SharedState *s, unsigned channel, uint32_t sources) {
+  const uint32_t cleared = fetch_and(s->status[channel], ~sources) & sources;
+  changed(s, channel);
+  // The sources' observation registers lose this channel's bit: wake whoever polls them.
+  for (unsigned src = 0; src < SOC_IPI_CHANNELS; src++)
+    if (cleared & (1u << src)) ring(s, src);
+}
+
+void set_enabled(SharedState *s, unsigned channel, uint32_t sources, bool on) {
+  if (on) fetch_or(s->enabled[channel], sources & kAllSources);
+  else fetch_and(s->enabled[channel], ~sources);
+  changed(s, channel);
+}
+
+bool reg_read(void *ctx, uint32_t offset, unsigned width, uint32_t *value) {
+  const unsigned c = static_cast<unsigned>(reinterpret_cast<uintptr_t>(ctx));
+  SharedState *s = shared();
+  if (width != 4 || !s) return false;
+  switch (offset) {
+    case kTrigger:
+    case kEnable:
+    case kDisable: *value = 0; return true;  // write-only
+    case kObservation: *value = observation(s, c); return true;
+    case kStatus: *value = load(s->status[c]); return true;
+    case kMask: *value = ~load(s->enabled[c]) & kAllSources; return true;
+    default: return false;
+  }
+}
+
+bool reg_write(void *ctx, uint32_t offset, unsigned width, uint32_t value) {
+  const unsigned c = static_cast<unsigned>(reinterpret_cast<uintptr_t>(ctx));
+  SharedState *s = shared();
+  if (width != 4 || !s) return false;
+  switch (offset) {
+    case kTrigger: trigger(s, c, value & kAllSources); return true;
+    case kStatus: acknowledge(s, c, value & kAllSources); return true;
+    case kEnable: set_enabled(s, c, value, true); return true;
+    case kDisable: set_enabled(s, c, value, false); return true;
+    default: return false;  // observation and mask are read-only
+  }
+}
+
+const SocDeviceOps kOps = {reg_read, reg_write};
+
+void watch(SharedState *s, unsigned channel) {
+  Served &me = served();
+  while (!me.stop.load()) {
+    const uint32_t seq = load(s->doorbell[channel]);
+    drive_line(s);
+    sleep_on(s, channel, seq, nullptr);
+  }
+}
+
+int host_call(uint32_t channel, SharedState **s, unsigned *index) {
+  const int c = channel_index(channel);
+  if (c < 0) return -EINVAL;
+  if (!(*s = shared())) return -ENODEV;
+  *index = static_cast<unsigned>(c);
+  return 0;
+}
+
+// Waits until done() holds, woken by the channel's doorbell.
+template <class Done>
+int wait_for(SharedState *s, unsigned channel, int timeout_ms, Done done) {
+  timespec deadline;
+  clock_gettime(CLOCK_MONOTONIC, &deadline);
+  deadline.tv_sec += timeout_ms / 1000;
+  deadline.tv_nsec += (timeout_ms % 1000) * 1000000L;
+  if (deadline.tv_nsec >= 1000000000L) {
+    deadline.tv_sec++;
+    deadline.tv_nsec -= 1000000000L;
+  }
+  for (;;) {
+    const uint32_t seq = load(s->doorbell[channel]);
+    if (done()) return 0;
+    if (timeout_ms >= 0) {
+      timespec now;
+      clock_gettime(CLOCK_MONOTONIC, &now);
+      if (now.tv_sec > deadline.tv_sec || (now.tv_sec == deadline.tv_sec && now.tv_nsec >= deadline.tv_nsec))
+        return -ETIMEDOUT;
+    }
+    sleep_on(s, channel, seq, timeout_ms >= 0 ? &deadline : nullptr);
+  }
+}
+
+}  // namespace
+
+extern "C" int soc_ipi_attach(unsigned core) {
+  if (core != 0 && (core < kFirstCore || core >= kFirstCore + kCores)) return -EINVAL;
+  SharedState *s = shared();
+  if (!s) return -ENODEV;
+  Served &me = served();
+  if (!me.windows) {
+    for (unsigned n = kFirstCore; n < kFirstCore + kCores; n++) {
+      const SocDevice dev = {"ipi", SOC_IPI_CORE_BASE(n), kWindow, &kOps,
+                             reinterpret_cast<void *>(uintptr_t{static_cast<unsigned>(channel_index(SOC_IPI_CORE_BIT(n)))})};
+      if (int rc = soc_bus_attach(&dev); rc != 0) {
+        for (unsigned m = kFirstCore; m < n; m++) soc_bus_detach(SOC_IPI_CORE_BASE(m));
+        return rc;
+      }
+    }
+    me.windows = true;
+  }
+  if (core == 0 || me.channel >= 0) return 0;
+  const unsigned channel = static_cast<unsigned>(channel_index(SOC_IPI_CORE_BIT(core)));
+  {
+    std::lock_guard guard(me.lock);
+    me.channel = static_cast<int>(channel);
+    me.irq = SOC_IPI_CORE_IRQ(core);
+  }
+  me.stop = false;
+  me.watcher = std::thread(watch, s, channel);
+  return 0;
+}
+
+extern "C" void soc_ipi_detach(void) {
+  Served &me = served();
+  SharedState *s = shared();
+  if (me.watcher.joinable()) {
+    me.stop = true;
+    if (s) ring(s, static_cast<unsigned>(me.channel));
+    me.watcher.join();
+  }
+  {
+    std::lock_guard guard(me.lock);
+    if (me.channel >= 0) soc_irq_lower(me.irq);
+    me.channel = -1;
+  }
+  if (me.windows)
+    for (unsigned n = kFirstCore; n < kFirstCore + kCores; n++) soc_bus_detach(SOC_IPI_CORE_BASE(n));
+  me.windows = false;
+}
+
+extern "C" void soc_ipi_reset(void) {
+  SharedState *s = shared();
+  if (!s) return;
+  for (unsigned c = 0; c < SOC_IPI_CHANNELS; c++) {
+    store(s->status[c], 0);
+    store(s->enabled[c], 0);
+    changed(s, c);
+  }
+}
+
+extern "C" int soc_ipi_trigger(uint32_t channel, uint32_t target_mask) {
+  SharedState *s;
+  unsigned c;
+  if (int rc = host_call(channel, &s, &c); rc != 0) return rc;
+  trigger(s, c, target_mask & kAllSources);
+  return 0;
+}
+
+extern "C" int soc_ipi_ack(uint32_t channel, uint32_t source_mask) {
+  SharedState *s;
+  unsigned c;
+  if (int rc = host_call(channel, &s, &c); rc != 0) return rc;
+  acknowledge(s, c, source_mask & kAllSources);
+  return 0;
+}
+
+extern "C" uint32_t soc_ipi_status(uint32_t channel) {
+  SharedState *s;
+  unsigned c;
+  return host_call(channel, &s, &c) == 0 ? load(s->status[c]) : 0;
+}
+
+extern "C" uint32_t soc_ipi_observation(uint32_t channel) {
+  SharedState *s;
+  unsigned c;
+  return host_call(channel, &s, &c) == 0 ? observation(s, c) : 0;
+}
+
+extern "C" int soc_ipi_wait_status(uint32_t channel, uint32_t source_mask, int timeout_ms, uint32_t *status) {
+  SharedState *s;
+  unsigned c;
+  if (int rc = host_call(channel, &s, &c); rc != 0) return rc;
+  return wait_for(s, c, timeout_ms, [&] {
+    const uint32_t now = load(s->status[c]);
+    if (status) *status = now;
+    return (now & source_mask) != 0;
+  });
+}
+
+extern "C" int soc_ipi_wait_ack(uint32_t channel, uint32_t target_mask, int timeout_ms) {
+  SharedState *s;
+  unsigned c;
+  if (int rc = host_call(channel, &s, &c); rc != 0) return rc;
+  return wait_for(s, c, timeout_ms, [&] { return (observation(s, c) & target_mask) == 0; });
+}
