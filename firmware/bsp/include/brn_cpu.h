@@ -31,6 +31,10 @@ uint32_t BnGetPlatform_Info(void);
  * it); usable before the kernel runs. */
 void Brn_BusyWaitMs(uint32_t ms);
 
+/* Stops the core for good: an endless loop on the core; on the host the processor model
+ * reports "<what> 0x<value>" and ends the process. */
+__attribute__((noreturn)) void Brn_HaltCore(const char *what, uint32_t value);
+
 /* Stack tops of the processor modes, in the order the reset sets them. */
 enum { BRN_STACK_IRQ, BRN_STACK_SVC, BRN_STACK_ABT, BRN_STACK_FIQ, BRN_STACK_UND, BRN_STACK_SYS, BRN_STACK_COUNT };
 

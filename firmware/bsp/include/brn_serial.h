@@ -1,4 +1,4 @@
-/* Serial console byte output (the board formatter prints through it). */
+/* Serial console byte output (the board formatter prints through it) and input. */
 #ifndef BRN_SERIAL_H
 #define BRN_SERIAL_H
 
@@ -8,6 +8,8 @@ extern "C" {
 
 /* Waits while the transmit FIFO is full, then sends the byte. */
 void outbyte(char c);
+/* Waits while the receive FIFO is empty, then returns the low 8 bits of the data register. */
+char inbyte(void);
 
 #ifdef __cplusplus
 }

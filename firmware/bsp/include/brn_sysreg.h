@@ -96,6 +96,15 @@ using PMUSERENR = Cp15Reg<0, 9, 14, 0>;
 using PMCCNTR = Cp15Reg64<0, 9>;
 using TPIDRURW = Cp15Reg<0, 13, 0, 2>;
 using TPIDRURO = Cp15Reg<0, 13, 0, 3>;
+// Interrupt controller: the processor interface and the configuration base register that
+// holds the distributor's address.
+using ICC_PMR = Cp15Reg<0, 4, 6, 0>;
+using ICC_IAR1 = Cp15Reg<0, 12, 12, 0>;
+using ICC_EOIR1 = Cp15Reg<0, 12, 12, 1>;
+using ICC_SRE = Cp15Reg<0, 12, 12, 5>;
+using ICC_IGRPEN0 = Cp15Reg<0, 12, 12, 6>;
+using ICC_IGRPEN1 = Cp15Reg<0, 12, 12, 7>;
+using IMP_CBAR = Cp15Reg<1, 15, 3, 0>;
 // Cache and branch-predictor maintenance (write-only operations).
 using ICIALLU = Cp15Reg<0, 7, 5, 0>;
 using BPIALL = Cp15Reg<0, 7, 5, 6>;
@@ -175,6 +184,15 @@ inline void irq_restore(uint32_t saved) {
   __asm__ volatile("msr cpsr_c, %0" ::"r"(saved) : "memory");
 #else
   soc_cpu_set_cpsr((soc_cpu_cpsr() & ~(bits::kCpsrI | bits::kCpsrF)) | (saved & (bits::kCpsrI | bits::kCpsrF)));
+#endif
+}
+
+// Unmasks IRQs at the processor.
+inline void irq_enable() {
+#if BRN_TARGET
+  __asm__ volatile("cpsie i" ::: "memory");
+#else
+  soc_cpu_set_cpsr(soc_cpu_cpsr() & ~bits::kCpsrI);
 #endif
 }
 

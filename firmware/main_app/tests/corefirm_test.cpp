@@ -76,7 +76,8 @@ TEST_P(CoreProgram, StartsUpAndStopsCleanly) {
   for (unsigned r = 14; r < 16; r++) EXPECT_EQ(reg("PRLAR" + std::to_string(r)) & 1, 0u) << "region " << r;
   EXPECT_EQ(reg("MAIR0"), 0x004404BBu);
   EXPECT_EQ(reg("SCTLR") & 0x1005u, 0x1005u);
-  EXPECT_EQ(reg("CPSR") & 0x1FFu, 0xDFu);  // system mode, asynchronous aborts unmasked
+  // System mode; asynchronous aborts unmasked at reset, IRQs by the tick interrupt's set-up.
+  EXPECT_EQ(reg("CPSR") & 0x1FFu, 0x5Fu);
   EXPECT_EQ(reg("CNTFRQ"), 99999001u);
   EXPECT_EQ(reg("HACTLR"), 0x100u);
   EXPECT_EQ(reg("HVBAR"), 0u);
