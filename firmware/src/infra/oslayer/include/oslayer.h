@@ -55,6 +55,16 @@ typedef struct {
   uint32_t itemSize; /* bytes */
 } osQueue;
 
+/* An inter-core lock: a lock word and its marker word in the memory the cores share, at
+ * base and base + 4. The owner sets base, then calls osSpinLockInit. One record per lock
+ * per core. */
+typedef struct {
+  volatile uint32_t *lockWord;   /* null until initialised */
+  volatile uint32_t *markerWord; /* null until initialised */
+  uint32_t base;                 /* address of the lock pair */
+  uint32_t initialised;          /* 1 after a successful osSpinLockInit */
+} osSpinLock;
+
 typedef void (*osThreadFunc)(void *arg);
 
 /* A firmware thread. The creator fills name, stackSize and priority, then calls
@@ -99,6 +109,13 @@ OSLAYER_STATUS osThreadCreate(osThread *thread, osThreadFunc entry, void *arg);
 OSLAYER_STATUS osThreadWait(osThread *thread);
 OSLAYER_STATUS osThreadClose(osThread *thread);
 
+/* 0, or OSLAYER_ERROR when the record is already bound. */
+OSLAYER_STATUS osSpinLockInit(osSpinLock *lock);
+/* Spin until the lock is taken (between cores, not between threads of one core); 0, or
+ * OSLAYER_ERROR for a record never initialised. */
+OSLAYER_STATUS osSpinLockAcquire(osSpinLock *lock);
+OSLAYER_STATUS osSpinLockRelease(osSpinLock *lock);
+
 /* At least one tick. */
 OSLAYER_STATUS osSleep(uint32_t ms);
 uint64_t osGetTick(void);
@@ -129,9 +146,11 @@ void osPortDisableInterrupt(uint32_t id);
 #ifdef __cplusplus
 static_assert(sizeof(osEvent) == 16 && sizeof(osMutex) == 4 && sizeof(osQueue) == 12, "oslayer records");
 static_assert(sizeof(osThread) == 60, "osThread");
+static_assert(sizeof(osSpinLock) == 16, "osSpinLock");
 #else
 _Static_assert(sizeof(osEvent) == 16 && sizeof(osMutex) == 4 && sizeof(osQueue) == 12, "oslayer records");
 _Static_assert(sizeof(osThread) == 60, "osThread");
+_Static_assert(sizeof(osSpinLock) == 16, "osSpinLock");
 #endif
 #endif
 

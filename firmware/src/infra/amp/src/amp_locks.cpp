@@ -1,0 +1,41 @@
+// The lock wrappers: a failed lock operation traces once, then the core is stuck for good.
+#include "amp_core_data.h"
+#include "amp_private.h"
+
+namespace {
+
+struct LockCall {
+  osSpinLock *lock;
+  OSLAYER_STATUS (*op)(osSpinLock *);
+  const char *failed;  // traced once, with the core number
+  const char *stuck;   // then once a second
+};
+
+const LockCall kGetClearmem = {&clearmem_access_lock, osSpinLockAcquire,
+                               "Failed to acquire clearmem_access_lock by [core=%x] \r\n",
+                               "ERROR: Stuck in infinite loop - clearmem_access_lock acquisition failed [core=%x]\r\n"};
+const LockCall kReleaseClearmem = {&clearmem_access_lock, osSpinLockRelease,
+                                   "\n\rFailed to release clearmem_access_lock by [core=%x]\n\r",
+                                   "ERROR: Stuck in infinite loop - clearmem_access_lock release failed [core=%x]\r\n"};
+const LockCall kGetFmcinit = {&fmcinit_access_lock, osSpinLockAcquire,
+                              "Failed to acquire fmcinit_access_lock by [core=%x]\n\r",
+                              "ERROR: Stuck in infinite loop - fmcinit_access_lock acquisition failed [core=%x]\r\n"};
+const LockCall kReleaseFmcinit = {&fmcinit_access_lock, osSpinLockRelease,
+                                  "\n\rFailed to release fmcinit_access_lock by [core=%x]\n\r",
+                                  "ERROR: Stuck in infinite loop - fmcinit_access_lock release failed [core=%x]\r\n"};
+
+uint32_t run(const LockCall &call) {
+  if (call.op(call.lock) == OSLAYER_OK) return 0;
+  const unsigned core = cpu_id;
+  trace(0, AMP_ERROR, call.failed, core);
+  amp::stuck(call.stuck, core);
+}
+
+}  // namespace
+
+extern "C" {
+uint32_t get_clearmem_lock(void) { return run(kGetClearmem); }
+uint32_t release_clearmem_lock(void) { return run(kReleaseClearmem); }
+uint32_t get_fmcinit_lock(void) { return run(kGetFmcinit); }
+uint32_t release_fmcinit_lock(void) { return run(kReleaseFmcinit); }
+}
