@@ -134,11 +134,22 @@ enum Mode : uint32_t {
   kModeSys = 0x1F,
 };
 
+// A full barrier on the host. The thread sanitizer does not model fences; there a
+// sequentially consistent operation on one shared word orders the same way.
+inline void host_full_barrier() {
+#if defined(__SANITIZE_THREAD__)
+  static uint32_t order;
+  __atomic_fetch_add(&order, 0, __ATOMIC_SEQ_CST);
+#else
+  __atomic_thread_fence(__ATOMIC_SEQ_CST);
+#endif
+}
+
 inline void dsb() {
 #if BRN_TARGET
   __asm__ volatile("dsb sy" ::: "memory");
 #else
-  __atomic_thread_fence(__ATOMIC_SEQ_CST);
+  host_full_barrier();
 #endif
 }
 
@@ -146,7 +157,7 @@ inline void dmb() {
 #if BRN_TARGET
   __asm__ volatile("dmb sy" ::: "memory");
 #else
-  __atomic_thread_fence(__ATOMIC_SEQ_CST);
+  host_full_barrier();
 #endif
 }
 

@@ -203,13 +203,17 @@ void vTaskStartScheduler(void) {
   {
     Lock lk(k.m);
     configASSERT(k.state == SchedState::NotStarted);
+  }
+  // As the kernel does it: the tick interrupt is set up before any task runs.
+  vConfigureTickInterrupt();
+  {
+    Lock lk(k.m);
     k.state = SchedState::Running;
     k.stateCv.notify_all();
   }
 
   startIdle();
   startInterruptThread();
-  vConfigureTickInterrupt();
 
   while (sem_wait(&gStopSem) != 0 && errno == EINTR) {
   }
