@@ -67,6 +67,21 @@ void init_distributor(uint32_t base, uint32_t redist) {
   Brn_Out32(base + kDistCtlr, kCtlrAffinityRouting | kAllEnables);
 }
 
+// A private interrupt is switched in this core's redistributor; a shared one in the
+// distributor, routed to this core before it is enabled.
+void switch_interrupt(BnScuGic *inst, uint32_t id, bool on) {
+  if (id < kSpi) {
+    Brn_Out32(inst->RedistBaseAddr + (on ? kRedistIsenabler0 : kRedistIcenabler0), bit(id));
+    return;
+  }
+  DistributorLock lock;
+  if (on) {
+    Brn_Out32(dist(inst) + irouter(id), BnGetCoreId());
+    Brn_Out32(dist(inst) + irouter(id) + 4, 0);
+  }
+  Brn_Out32(dist(inst) + (on ? isenabler(id) : icenabler(id)), bit(id));
+}
+
 }  // namespace
 
 extern "C" BnScuGic_Config *BnScuGic_LookupConfig(uint32_t baseAddress) {
@@ -116,24 +131,12 @@ extern "C" uint32_t BnScuGic_Connect(BnScuGic *inst, uint32_t intrId, BnInterrup
 
 extern "C" void BnScuGic_Enable(BnScuGic *inst, uint32_t intrId) {
   BRN_ASSERT_VOID(usable(inst) && intrId < kIds);
-  if (intrId < kSpi) {
-    Brn_Out32(inst->RedistBaseAddr + kRedistIsenabler0, bit(intrId));
-    return;
-  }
-  DistributorLock lock;
-  Brn_Out32(dist(inst) + irouter(intrId), BnGetCoreId());
-  Brn_Out32(dist(inst) + irouter(intrId) + 4, 0);
-  Brn_Out32(dist(inst) + isenabler(intrId), bit(intrId));
+  switch_interrupt(inst, intrId, true);
 }
 
 extern "C" void BnScuGic_Disable(BnScuGic *inst, uint32_t intrId) {
   BRN_ASSERT_VOID(usable(inst) && intrId < kIds);
-  if (intrId < kSpi) {
-    Brn_Out32(inst->RedistBaseAddr + kRedistIcenabler0, bit(intrId));
-    return;
-  }
-  DistributorLock lock;
-  Brn_Out32(dist(inst) + icenabler(intrId), bit(intrId));
+  switch_interrupt(inst, intrId, false);
 }
 
 extern "C" void BnScuGic_SetPriorityTriggerType(BnScuGic *inst, uint32_t intrId, uint8_t priority,

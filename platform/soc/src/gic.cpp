@@ -228,6 +228,28 @@ void write_priorities(Irq *irqs, unsigned width, uint32_t value) {
   for (unsigned b = 0; b < width; b++) irqs[b].priority = (value >> (8 * b)) & kPriorityBits;
 }
 
+// Priority bytes of irqs and one-bit-per-interrupt registers, as both the distributor and
+// the redistributors hold them. A write may make an interrupt deliverable.
+bool priority_access(Gic &g, unsigned core, Irq *irqs, unsigned width, bool write, uint32_t *value) {
+  if (!write) {
+    *value = read_priorities(irqs, width);
+    return true;
+  }
+  write_priorities(irqs, width, *value);
+  kick(g, core);
+  return true;
+}
+
+bool bits_access(Gic &g, unsigned core, Irq *irqs, Bits kind, bool write, uint32_t *value) {
+  if (!write) {
+    *value = read_bits(irqs, kind);
+    return true;
+  }
+  write_bits(irqs, kind, *value);
+  kick(g, core);
+  return true;
+}
+
 constexpr uint32_t kDistWords = kIds / 32;  // bit registers
 constexpr uint32_t kCfgWords = kIds / 16;
 constexpr uint32_t kRouterBase = 0x6000;
@@ -243,14 +265,7 @@ bool dist_access(uint32_t offset, unsigned width, bool write, uint32_t *value) {
       if (!write) *value = 0;
       return true;
     }
-    Irq *irqs = &g.shared[offset - 0x400];
-    if (!write) {
-      *value = read_priorities(irqs, width);
-      return true;
-    }
-    write_priorities(irqs, width, v);
-    kick(g, core);
-    return true;
+    return priority_access(g, core, &g.shared[offset - 0x400], width, write, value);
   }
   if (width != 4) return false;
   if (offset == 0x0000) {
@@ -274,13 +289,7 @@ bool dist_access(uint32_t offset, unsigned width, bool write, uint32_t *value) {
       if (!write) *value = 0;
       return true;
     }
-    if (!write) {
-      *value = read_bits(&g.shared[32 * word], r.kind);
-      return true;
-    }
-    write_bits(&g.shared[32 * word], r.kind, v);
-    kick(g, core);
-    return true;
+    return bits_access(g, core, &g.shared[32 * word], r.kind, write, value);
   }
   if (offset >= 0xC00 && offset < 0xC00 + 4 * kCfgWords) {
     const unsigned word = (offset - 0xC00) / 4;
@@ -315,14 +324,7 @@ bool redist_access(unsigned frame, uint32_t offset, unsigned width, bool write, 
   const uint32_t v = *value;
   if (offset >= kSgiFrame + 0x400 && offset < kSgiFrame + 0x400 + kPrivate) {
     if (width == 2 || offset % width) return false;
-    Irq *at = &irqs[offset - kSgiFrame - 0x400];
-    if (!write) {
-      *value = read_priorities(at, width);
-      return true;
-    }
-    write_priorities(at, width, v);
-    kick(g, core);
-    return true;
+    return priority_access(g, core, &irqs[offset - kSgiFrame - 0x400], width, write, value);
   }
   if (width != 4) return false;
   switch (offset) {
@@ -350,14 +352,7 @@ bool redist_access(unsigned frame, uint32_t offset, unsigned width, bool write, 
     default: break;
   }
   for (const BitReg &r : kBitRegs) {
-    if (offset != kSgiFrame + r.offset) continue;
-    if (!write) {
-      *value = read_bits(irqs, r.kind);
-      return true;
-    }
-    write_bits(irqs, r.kind, v);
-    kick(g, core);
-    return true;
+    if (offset == kSgiFrame + r.offset) return bits_access(g, core, irqs, r.kind, write, value);
   }
   if (offset == kSgiFrame + 0xC00) {  // software-generated: edges, fixed
     if (!write) *value = read_cfg(irqs);

@@ -175,6 +175,15 @@ int host_call(uint32_t channel, SharedState **s, unsigned *index) {
   return 0;
 }
 
+// A register write on behalf of a process without register access.
+int host_write(uint32_t channel, uint32_t mask, void (*write)(SharedState *, unsigned, uint32_t)) {
+  SharedState *s;
+  unsigned c;
+  if (int rc = host_call(channel, &s, &c); rc != 0) return rc;
+  write(s, c, mask & kAllSources);
+  return 0;
+}
+
 // Waits until done() holds, woken by the channel's doorbell.
 template <class Done>
 int wait_for(SharedState *s, unsigned channel, int timeout_ms, Done done) {
@@ -258,19 +267,11 @@ extern "C" void soc_ipi_reset(void) {
 }
 
 extern "C" int soc_ipi_trigger(uint32_t channel, uint32_t target_mask) {
-  SharedState *s;
-  unsigned c;
-  if (int rc = host_call(channel, &s, &c); rc != 0) return rc;
-  trigger(s, c, target_mask & kAllSources);
-  return 0;
+  return host_write(channel, target_mask, trigger);
 }
 
 extern "C" int soc_ipi_ack(uint32_t channel, uint32_t source_mask) {
-  SharedState *s;
-  unsigned c;
-  if (int rc = host_call(channel, &s, &c); rc != 0) return rc;
-  acknowledge(s, c, source_mask & kAllSources);
-  return 0;
+  return host_write(channel, source_mask, acknowledge);
 }
 
 extern "C" uint32_t soc_ipi_status(uint32_t channel) {
