@@ -13,5 +13,6 @@
 #include "t_database_sensor.h"
 #include "t_database_setting.h"
 #include "t_database_transmit.h"
+#include "t_database_tuning.h"
 
 #endif

@@ -1,0 +1,87 @@
+// The "tuning" object: one fixed, ordered table of member keys mapped onto the records.
+#include "t_database_tuning.h"
+
+#include "record.h"
+#include "result_codes.h"
+#include "t_common_tracer.h"
+
+namespace {
+
+using namespace tunebank;
+
+struct TuningRow {
+  const char* pMember;  // the member of the "tuning" object
+  const char* pRecord;  // the registry key it is read into
+  const RecordType* pType;
+  bool isWritten;
+};
+
+constexpr bool kWritten = true;
+constexpr bool kReadOnly = false;
+
+// Table order is the order in which records are filled and members are written. The alternative
+// names of the colour processing records are read after their own, so they win.
+constexpr TuningRow kTuning[] = {
+    // 2DNR_5_2 ... AEE_2
+    // EC_2, AE_4, AES_2, FC
+    // GC_2, AGC_2
+    // GTM, AGTM, GE, AGE, HTG, HTG_2, LSC_3, ALSC_3
+    {"IOControl", "IOControl", &kMetaDriverRecord, kReadOnly},
+    // RGBIR_2_1
+    {"TL", "TL", &kTileRecord, kWritten},
+    // WB_1_1, AWB_4, WDR_5_2, AWDR_5_2
+    {"AWM", "AWM", &kAutoWorkModeRecord, kWritten},
+    {"DUMP", "DUMP", &kDumpRecord, kWritten},
+    {"MISC", "MISC", &kMiscRecord, kWritten},
+    {"C_MODEL", "C_MODEL", &kCModelRecord, kWritten},
+    {"DVC", "DVC", &kDeviceRecord, kWritten},
+    {"IPT", "IPT", &kInputRecord, kWritten},
+    {"OPT", "OPT", &kOutputRecord, kWritten},
+    {"SS", "SS", &kSensorRecord, kWritten},
+    {"TM", "TM", &kTransmitRecord, kWritten},
+};
+
+void* recordOf(TDatabaseHandle_t handle, const char* pKey, int* pResult) {
+  void* pRecord = nullptr;
+  *pResult = TDatabase_query(handle, pKey, &pRecord);
+  return pRecord;
+}
+
+}  // namespace
+
+int TDatabaseTuning_parse(TDatabaseHandle_t handle, TJsonValue_t* pValue) {
+  if (handle == 0 || pValue == nullptr) {
+    return RET_INVALID_PARM;
+  }
+  for (const TuningRow& row : kTuning) {
+    // Looked up without adding: the loaded document stays as it was.
+    TJsonValue_t* pMember = TJsonValue_member2(pValue, row.pMember);
+    if (TJsonValue_isEmpty(pMember)) continue;
+    int result = RET_SUCCESS;
+    void* pRecord = recordOf(handle, row.pRecord, &result);
+    if (result == RET_SUCCESS) result = parseOf(*row.pType, pMember, pRecord);
+    if (result != RET_SUCCESS) {
+      TCOMMON_TRACE_RESULT(result);
+      return result;
+    }
+  }
+  return RET_SUCCESS;
+}
+
+int TDatabaseTuning_serialize(TDatabaseHandle_t handle, TJsonValue_t* pValue) {
+  if (handle == 0 || pValue == nullptr) {
+    return RET_INVALID_PARM;
+  }
+  TJsonValue_t* pTuning = TJsonValue_member(pValue, "tuning");
+  for (const TuningRow& row : kTuning) {
+    if (!row.isWritten) continue;
+    int result = RET_SUCCESS;
+    void* pRecord = recordOf(handle, row.pRecord, &result);
+    if (result == RET_SUCCESS) result = serializeOf(*row.pType, pRecord, TJsonValue_member(pTuning, row.pMember));
+    if (result != RET_SUCCESS) {
+      TCOMMON_TRACE_RESULT(result);
+      return result;
+    }
+  }
+  return RET_SUCCESS;
+}

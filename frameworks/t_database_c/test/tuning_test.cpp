@@ -1,0 +1,146 @@
+// The "tuning" object: which members are read into which records, which are written, in which
+// order, and where a failing record ends the walk.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "database_support.h"
+#include "t_database.h"
+
+using tunebank_test::bytesOf;
+using tunebank_test::Database;
+using tunebank_test::parse;
+using tunebank_test::render;
+
+namespace {
+
+std::vector<std::string> keysOf(const TJsonValue_t* pValue) {
+  std::vector<std::string> keys;
+  for (size_t i = 0; i < TJsonValue_size(pValue); ++i) keys.push_back(TJsonValue_memberKey(pValue, i));
+  return keys;
+}
+
+// The members a fresh database writes, in the order of the mapping.
+const std::vector<std::string> kWrittenMembers = {
+    "TL", "AWM", "DUMP", "MISC", "C_MODEL", "DVC", "IPT", "OPT", "SS", "TM",
+};
+
+TEST(Tuning, RefusesMissingArguments) {
+  Database database;
+  auto value = tunebank_test::object();
+  EXPECT_EQ(RET_INVALID_PARM, TDatabaseTuning_parse(0, value.get()));
+  EXPECT_EQ(RET_INVALID_PARM, TDatabaseTuning_parse(database.handle(), nullptr));
+  EXPECT_EQ(RET_INVALID_PARM, TDatabaseTuning_serialize(0, value.get()));
+  EXPECT_EQ(RET_INVALID_PARM, TDatabaseTuning_serialize(database.handle(), nullptr));
+  EXPECT_EQ(0u, TJsonValue_size(value.get()));
+}
+
+TEST(Tuning, AFreshDatabaseWritesItsMembersInTableOrder) {
+  Database database;
+  auto document = tunebank_test::object();
+  ASSERT_EQ(RET_SUCCESS, TDatabaseTuning_serialize(database.handle(), document.get()));
+  EXPECT_EQ(std::vector<std::string>{"tuning"}, keysOf(document.get()));
+  const TJsonValue_t* pTuning = TJsonValue_member2(document.get(), "tuning");
+  EXPECT_EQ(kWrittenMembers, keysOf(pTuning));
+  EXPECT_EQ(R"({"joint":1,"numberX":0,"numberY":0,"operation":0})", render(TJsonValue_member2(pTuning, "TL")));
+}
+
+TEST(Tuning, AnExistingTuningMemberIsReusedAndItsOtherMembersKept) {
+  Database database;
+  auto document = parse(R"({"version":1,"tuning":{"other":true,"TL":{"joint":7}}})");
+  ASSERT_EQ(RET_SUCCESS, TDatabaseTuning_serialize(database.handle(), document.get()));
+  EXPECT_EQ((std::vector<std::string>{"version", "tuning"}), keysOf(document.get()));
+  const TJsonValue_t* pTuning = TJsonValue_member2(document.get(), "tuning");
+  std::vector<std::string> expected = {"other"};
+  expected.insert(expected.end(), kWrittenMembers.begin(), kWrittenMembers.end());
+  EXPECT_EQ(expected, keysOf(pTuning));
+  EXPECT_EQ(1, TJsonValue_asInteger(TJsonValue_member2(TJsonValue_member2(pTuning, "TL"), "joint")));
+}
+
+TEST(Tuning, WritingIntoAValueThatIsNoObjectFailsAtTheFirstRecord) {
+  Database database;
+  auto document = parse("[1]");
+  EXPECT_EQ(RET_INVALID_PARM, TDatabaseTuning_serialize(database.handle(), document.get()));
+  EXPECT_EQ("[1]", render(document.get()));
+}
+
+// Documents that must leave every record as a fresh database holds it.
+TEST(Tuning, EmptyUnknownAndNonObjectMembersChangeNothing) {
+  const char* const documents[] = {
+      "{}",
+      R"({"XYZ":{"a":1},"CLB":{"header":{"resolutionNumber":1}},"ST":{"protocol":0},"MT":{"frameCount":3}})",
+      R"({"TL":{},"DVC":null,"SS":[],"TM":{}})",
+      "[]",
+      R"([{"TL":{"joint":5}}])",
+      "7",
+      R"("TL")",
+  };
+  for (const char* pDocument : documents) {
+    Database fresh;
+    Database database;
+    auto tuning = parse(pDocument);
+    const std::string before = render(tuning.get());
+    EXPECT_EQ(RET_SUCCESS, TDatabaseTuning_parse(database.handle(), tuning.get())) << pDocument;
+    EXPECT_EQ(before, render(tuning.get())) << "the document is only read: " << pDocument;
+    for (const char* pKey : {"CLB", "ST", "MT", "TL", "DVC", "SS", "TM", "IOControl"}) {
+      const size_t size = strcmp(pKey, "CLB") == 0 ? sizeof(TDatabaseCalibration_t)
+                          : strcmp(pKey, "ST") == 0 ? sizeof(TDatabaseSetting_t)
+                          : strcmp(pKey, "MT") == 0 ? sizeof(TDatabaseMeta_t)
+                          : strcmp(pKey, "TL") == 0 ? sizeof(TDatabaseTile_t)
+                          : strcmp(pKey, "DVC") == 0 ? sizeof(TDatabaseDevice_t)
+                          : strcmp(pKey, "SS") == 0 ? sizeof(TDatabaseSensor_t)
+                          : strcmp(pKey, "TM") == 0 ? sizeof(TDatabaseTransmit_t)
+                                                    : sizeof(TDatabaseMetaDriver_t);
+      EXPECT_EQ(0, memcmp(fresh.record(pKey), database.record(pKey), size)) << pKey << " in " << pDocument;
+    }
+  }
+}
+
+TEST(Tuning, IOControlIsReadButNeverWritten) {
+  Database database;
+  auto tuning = parse(R"({"IOControl":{"input":{"start_frame":4}}})");
+  ASSERT_EQ(RET_SUCCESS, TDatabaseTuning_parse(database.handle(), tuning.get()));
+  EXPECT_EQ(4, database.query<TDatabaseMetaDriver_t>("IOControl")->input.startFrame);
+  auto document = tunebank_test::object();
+  ASSERT_EQ(RET_SUCCESS, TDatabaseTuning_serialize(database.handle(), document.get()));
+  EXPECT_EQ(nullptr, TJsonValue_member2(TJsonValue_member2(document.get(), "tuning"), "IOControl"));
+}
+
+TEST(Tuning, TheFirstFailingRecordEndsTheRead) {
+  Database database;
+  // "IPT" fails on paths that are no array; "TL" comes before it, "TM" after it.
+  auto tuning = parse(R"({"TM":{"isStreamable":false},"IPT":{"framerate":25,"paths":{}},"TL":{"joint":3}})");
+  EXPECT_EQ(RET_INVALID_PARM, TDatabaseTuning_parse(database.handle(), tuning.get()));
+  EXPECT_EQ(3, database.query<TDatabaseTile_t>("TL")->joint);
+  EXPECT_EQ(25, database.query<TDatabaseInput_t>("IPT")->framerate);
+  EXPECT_TRUE(database.query<TDatabaseTransmit_t>("TM")->isStreamable);
+}
+
+TEST(Tuning, WhatIsWrittenReadsBackIntoTheSameRecords) {
+  Database source;
+  source.query<TDatabaseTile_t>("TL")->numberX = 4;
+  source.query<TDatabaseDevice_t>("DVC")->portId = 3;
+  source.query<TDatabaseAutoWorkMode_t>("AWM")->autoWorkMode = 1;
+  auto document = tunebank_test::object();
+  ASSERT_EQ(RET_SUCCESS, TDatabaseTuning_serialize(source.handle(), document.get()));
+
+  Database target;
+  ASSERT_EQ(RET_SUCCESS, TDatabaseTuning_parse(target.handle(), TJsonValue_member2(document.get(), "tuning")));
+  EXPECT_EQ(bytesOf(*source.query<TDatabaseTile_t>("TL")), bytesOf(*target.query<TDatabaseTile_t>("TL")));
+  EXPECT_EQ(bytesOf(*source.query<TDatabaseDevice_t>("DVC")), bytesOf(*target.query<TDatabaseDevice_t>("DVC")));
+  EXPECT_EQ(1, target.query<TDatabaseAutoWorkMode_t>("AWM")->autoWorkMode);
+  auto again = tunebank_test::object();
+  ASSERT_EQ(RET_SUCCESS, TDatabaseTuning_serialize(target.handle(), again.get()));
+  // The sensor's driver name has a JSON form of its own; the document layout carries it.
+  const TJsonValue_t* pFirst = TJsonValue_member2(document.get(), "tuning");
+  const TJsonValue_t* pSecond = TJsonValue_member2(again.get(), "tuning");
+  ASSERT_EQ(keysOf(pFirst), keysOf(pSecond));
+  for (const std::string& key : keysOf(pFirst)) {
+    if (key == "SS") continue;
+    EXPECT_EQ(render(TJsonValue_member2(pFirst, key.c_str())), render(TJsonValue_member2(pSecond, key.c_str()))) << key;
+  }
+}
+
+}  // namespace
