@@ -1,0 +1,9 @@
+#include "database_ext_maps.h"
+#include "t_database_ext.h"
+
+using namespace tunebankx;
+
+int TDatabaseMisc_get(TDatabaseHandle_t handle, bool_t* pNrReloc) {
+  return withRecord<TDatabaseMisc_t>(
+      TBX_SITE, handle, "MISC", [&](auto& record) { maps::misc(ToDevice{}, record, *pNrReloc); }, pNrReloc);
+}
