@@ -44,6 +44,7 @@ inline constexpr uint16_t kWrite = 1 << 1;
 inline constexpr uint16_t kSignedWrite = 1 << 2;   // written sign-extended
 inline constexpr uint16_t kAliasWins = 1 << 3;     // the alias is read after the key and wins
 inline constexpr uint16_t kAliasFallback = 1 << 4; // the alias is read only when the key is absent
+inline constexpr uint16_t kNumbers = 1 << 5;       // Booleans travelling as the numbers 0 and 1
 }  // namespace flag
 
 struct Table;
@@ -107,6 +108,8 @@ struct Field {
     return f;
   }
   constexpr Field signedWrite() const { return with(flags | flag::kSignedWrite); }
+  // A Boolean array read and written as 1-byte integers, a non-zero byte standing for true.
+  constexpr Field asNumbers() const { return with(flags | flag::kNumbers); }
   constexpr Field alias(const char* pName, unsigned how) const {
     Field f = with(flags | how);
     f.pAlias = pName;
@@ -225,6 +228,7 @@ constexpr Table table(const Field (&fields)[N]) {
     if (f.rowLength != 0 && (f.kind != Kind::Float || f.rank != 1)) throw "rows are for flat float arrays";
     if ((f.kind == Kind::Bool || f.kind == Kind::Double || f.kind == Kind::Text) && f.rank > 1)
       throw "Booleans, doubles and texts come one level deep";
+    if ((f.flags & flag::kNumbers) != 0 && (f.kind != Kind::Bool || f.rank != 1)) throw "numbers stand for a Boolean array";
     if (f.pAlias != nullptr && (f.pKey == nullptr || (f.kind == Kind::Object && f.rank != 0)))
       throw "an alias names one field or one sub-object";
     for (size_t j = 0; j < i; ++j) {

@@ -107,8 +107,14 @@ int parseMember(const Field& f, TJsonValue_t* pValue, unsigned char* pBase, cons
   auto* pFloat = reinterpret_cast<float*>(p);
   switch (f.kind) {
     case Kind::Bool:
-      f.rank == 0 ? TDatabaseAccess_bool(pValue, reinterpret_cast<bool*>(p), pKey)
-                  : TDatabaseAccess_bools(pValue, reinterpret_cast<bool*>(p), f.elements(), pKey);
+      if ((f.flags & flag::kNumbers) != 0) {
+        TDatabaseAccess_integers(pValue, p, 1, n0, pKey);
+        for (size_t i = 0; i < n0; ++i) p[i] = p[i] != 0 ? 1 : 0;
+      } else if (f.rank == 0) {
+        TDatabaseAccess_bool(pValue, reinterpret_cast<bool*>(p), pKey);
+      } else {
+        TDatabaseAccess_bools(pValue, reinterpret_cast<bool*>(p), f.elements(), pKey);
+      }
       break;
     case Kind::Integer:
     case Kind::Enum:
@@ -165,8 +171,13 @@ int serializeField(const Field& f, const unsigned char* pBase, TJsonValue_t* pVa
   auto* pFloat = reinterpret_cast<const float*>(p);
   switch (f.kind) {
     case Kind::Bool:
-      f.rank == 0 ? TDatabaseAccess_bool_(pValue, reinterpret_cast<const bool*>(p), pKey)
-                  : TDatabaseAccess_bools_(pValue, reinterpret_cast<const bool*>(p), f.elements(), pKey);
+      if ((f.flags & flag::kNumbers) != 0) {
+        TDatabaseAccess_integers_(pValue, false, p, 1, n0, pKey);
+      } else if (f.rank == 0) {
+        TDatabaseAccess_bool_(pValue, reinterpret_cast<const bool*>(p), pKey);
+      } else {
+        TDatabaseAccess_bools_(pValue, reinterpret_cast<const bool*>(p), f.elements(), pKey);
+      }
       break;
     case Kind::Integer:
     case Kind::Enum:

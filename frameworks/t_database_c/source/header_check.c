@@ -4,3 +4,6 @@
 _Static_assert(sizeof(TDatabaseHandle_t) == sizeof(void*), "handles are pointer-sized");
 _Static_assert(sizeof(TDatabaseInput_t) == 168 && sizeof(TDatabaseSensor_t) == 116864, "the C layout is the C++ one");
 _Static_assert(sizeof(TDatabaseCalibration_t) == 81032 && sizeof(TDatabaseTransmit_t) == 2704, "the C layout is the C++ one");
+_Static_assert(sizeof(TDatabaseAuto2DNoiseReduction_5_2_t) == 23328 && sizeof(TDatabaseDefectPixelClusterCorrection_t) == 8270 &&
+                   sizeof(TDatabaseDeMosaic_2_t) == 128 && sizeof(TDatabaseAutoEdgeEnhance_2_t) == 112928,
+               "the C layout of the block records is the C++ one");

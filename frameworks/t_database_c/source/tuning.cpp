@@ -22,9 +22,27 @@ constexpr bool kReadOnly = false;
 // Table order is the order in which records are filled and members are written. The alternative
 // names of the colour processing records are read after their own, so they win.
 constexpr TuningRow kTuning[] = {
-    // 2DNR_5_2 ... AEE_2
+    {"2DNR_5_2", "2DNR_5_2", &k2DNoiseReductionRecord, kWritten},
+    {"A2DNR_5_2", "A2DNR_5_2", &kAuto2DNoiseReductionRecord, kWritten},
+    {"BLS", "BLS", &kBlackLevelSubtractionRecord, kWritten},
+    {"ABLS", "ABLS", &kAutoBlackLevelSubtractionRecord, kWritten},
+    {"CCM_1_1", "CCM_1_1", &kColorCorrectionMatrixRecord, kWritten},
+    {"ACCM_1_1", "ACCM_1_1", &kAutoColorCorrectionMatrixRecord, kWritten},
+    {"CP_1_0", "CP_1_0", &kColorProcessRecord, kWritten},
+    {"CP_1_2", "CP_1_0", &kColorProcessRecord, kReadOnly},
+    {"ACP_1_0", "ACP_1_0", &kAutoColorProcessRecord, kWritten},
+    {"ACP_1_2", "ACP_1_0", &kAutoColorProcessRecord, kReadOnly},
+    // CPD_1_1
+    {"DPCC", "DPCC", &kDefectPixelClusterCorrectionRecord, kWritten},
+    {"ADPCC", "ADPCC", &kAutoDefectPixelClusterCorrectionRecord, kWritten},
+    {"DMSC_2", "DMSC_2", &kDeMosaicRecord, kWritten},
+    {"ADMSC_2", "ADMSC_2", &kAutoDeMosaicRecord, kWritten},
+    // DG
+    {"EE_2", "EE_2", &kEdgeEnhanceRecord, kWritten},
+    {"AEE_2", "AEE_2", &kAutoEdgeEnhanceRecord, kWritten},
     // EC_2, AE_4, AES_2, FC
-    // GC_2, AGC_2
+    {"GC_2", "GC_2", &kGammaCorrectionRecord, kWritten},
+    {"AGC_2", "AGC_2", &kAutoGammaCorrectionRecord, kWritten},
     // GTM, AGTM, GE, AGE, HTG, HTG_2, LSC_3, ALSC_3
     {"IOControl", "IOControl", &kMetaDriverRecord, kReadOnly},
     // RGBIR_2_1

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,20 @@ inline std::string render(const TJsonValue_t* pValue) {
   free(pText);
   TJsonWriter_close(&writer);
   return text;
+}
+
+// The member names of an object, in order.
+inline std::vector<std::string> keysOf(const TJsonValue_t* pValue) {
+  std::vector<std::string> keys;
+  for (size_t i = 0; i < TJsonValue_size(pValue); ++i) keys.push_back(TJsonValue_memberKey(pValue, i));
+  return keys;
+}
+
+// Text, count times, separated by commas.
+inline std::string repeated(const std::string& text, int count) {
+  std::string all;
+  for (int i = 0; i < count; ++i) all += (i == 0 ? "" : ",") + text;
+  return all;
 }
 
 // An open database whose logger keeps the never-registered texts.

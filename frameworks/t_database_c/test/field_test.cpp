@@ -10,11 +10,13 @@
 #include "auto_record.h"
 #include "context.h"
 #include "database_support.h"
+#include "field_support.h"
 #include "record.h"
 #include "t_common_convert.h"
 
 using tunebank_test::Database;
 using tunebank_test::parse;
+using tunebank_test::randomise;
 using tunebank_test::render;
 
 namespace {
@@ -26,29 +28,55 @@ struct Registration {
   size_t size;
 };
 
-// The registration table in its order, for the rows whose records are built so far.
+// The whole registration table in its order: 57 records under 54 keys.
 const Registration kRegistrations[] = {
-    {"CLB", 81032}, {"C_MODEL", 30}, {"DVC", 6},         {"DUMP", 16},  {"RAM", 16},  {"IPT", 168},
-    {"IOControl", 4144}, {"MT", 3504}, {"MISC", 83},     {"IOControl", 4144}, {"OPT", 304}, {"RGT", 28},
-    {"SS", 116864}, {"ST", 8},      {"TL", 8},          {"TM", 2704},  {"AWM", 21},
+    {"CLB", 81032},      {"2DNR_5_2", 84},   {"A2DNR_5_2", 23328}, {"3AI_2", 724},    {"BLS", 20},         {"ABLS", 8128},
+    {"C_MODEL", 30},     {"CCM_1_1", 76},    {"ACCM_1_1", 3328},   {"CP_1_0", 88},    {"ACP_1_0", 8128},   {"CPD_1_1", 536},
+    {"DPCC", 8270},      {"ADPCC", 48},      {"DMSC_2", 128},      {"ADMSC_2", 12528}, {"DVC", 6},         {"DG", 44},
+    {"DUMP", 16},        {"EE_2", 340},      {"AEE_2", 112928},    {"EC_2", 76},      {"AE_4", 5620},      {"AES_2", 16400},
+    {"RAM", 16},         {"FC", 32},         {"GC_2", 420},        {"AGC_2", 52928},  {"GTM", 632},        {"AGTM", 253848},
+    {"GE", 32},          {"AGE", 3328},      {"HTG", 176},         {"HTG_2", 1056},   {"HTG", 176},        {"HTG_2", 1056},
+    {"IPT", 168},        {"ISP", 28},        {"LSC_3", 8832},      {"ALSC_3", 3336},  {"IOControl", 4144}, {"MT", 3504},
+    {"MISC", 83},        {"IOControl", 4144}, {"OPT", 304},        {"RGT", 28},       {"RGBIR_2_1", 108},  {"SS", 116864},
+    {"ST", 8},           {"TL", 8},          {"TM", 2704},         {"WB_1_1", 44},    {"AWM", 21},         {"AWB_4", 4680},
+    {"AWB_4_CD", 312},   {"WDR_5_2", 840},   {"AWDR_5_2", 213328},
 };
 
-TEST(Registry, RegistersEveryRecordInTheTableOrder) {
+TEST(Registry, TheWholeTableAddsUp) {
+  size_t total = 0;
+  for (const Registration& row : kRegistrations) total += row.size;
+  EXPECT_EQ(57u, std::size(kRegistrations));
+  EXPECT_EQ(959094u, total);
+}
+
+// The rows of the whole table that this build registers, in their order; every registered row
+// must be one of them, with its size.
+std::vector<Registration> builtRegistrations() {
   const Rows rows = registrations();
-  ASSERT_EQ(std::size(kRegistrations), rows.number);
-  for (size_t i = 0; i < rows.number; ++i) {
-    EXPECT_STREQ(kRegistrations[i].pKey, rows.pRows[i].pKey) << i;
-    EXPECT_EQ(kRegistrations[i].size, rows.pRows[i].pType->size) << kRegistrations[i].pKey;
+  std::vector<Registration> built;
+  size_t next = 0;
+  for (const Registration& row : kRegistrations) {
+    if (next < rows.number && strcmp(row.pKey, rows.pRows[next].pKey) == 0) {
+      EXPECT_EQ(row.size, rows.pRows[next].pType->size) << row.pKey;
+      built.push_back(row);
+      ++next;
+    }
   }
+  EXPECT_EQ(rows.number, next) << "registered out of order or unknown: " << (next < rows.number ? rows.pRows[next].pKey : "");
+  return built;
+}
+
+TEST(Registry, RegistersEveryRecordInTheTableOrder) {
+  const std::vector<Registration> built = builtRegistrations();
   Database database;
   const Context* pContext = contextOf(database.handle());
   size_t number = 0;
   ASSERT_EQ(RET_SUCCESS, TCommonMap_size(pContext->hMap, &number));
-  ASSERT_EQ(std::size(kRegistrations), number);
+  ASSERT_EQ(built.size(), number);
   for (size_t i = 0; i < number; ++i) {
     const char* pKey = nullptr;
     ASSERT_EQ(RET_SUCCESS, TCommonMap_key(pContext->hMap, i, &pKey));
-    EXPECT_STREQ(kRegistrations[i].pKey, pKey) << i;
+    EXPECT_STREQ(built[i].pKey, pKey) << i;
   }
 }
 
@@ -56,7 +84,7 @@ TEST(Registry, AKeyRegisteredTwiceAlwaysGivesTheSameRecord) {
   Database database;
   const Context* pContext = contextOf(database.handle());
   size_t registered = 0;
-  for (size_t i = 0; i < std::size(kRegistrations); ++i) {
+  for (size_t i = 0; i < registrations().number; ++i) {
     const char* pKey = nullptr;
     ASSERT_EQ(RET_SUCCESS, TCommonMap_key(pContext->hMap, i, &pKey));
     registered += strcmp(pKey, "IOControl") == 0 ? 1 : 0;
@@ -181,37 +209,6 @@ TEST(AutoRecords, WriteTheTablesInUseAtMostTwenty) {
   auto reset = tunebank_test::object();
   ASSERT_EQ(RET_SUCCESS, serializeOf(kFixtureRecord, &record, reset.get()));
   EXPECT_EQ(R"({"enable":false,"damping":0.0,"tables":[]})", render(reset.get()));
-}
-
-// Random values for every field that travels both ways; the others keep their defaults. Floats
-// are eighths below 16, which six decimals hold exactly; texts are never empty (an empty text is
-// written as null, which a reader passes over).
-void randomise(const Table& table, unsigned char* pData, std::mt19937_64& random) {
-  for (uint32_t r = 0; r < table.number; ++r) {
-    const Field& f = table.pFields[r];
-    if (!f.reads() || !f.writes()) continue;
-    unsigned char* p = pData + f.offset;
-    for (uint32_t i = 0; i < f.elements(); ++i) {
-      switch (f.kind) {
-        case Kind::Bool: p[i] = random() & 1; break;
-        case Kind::Integer: TCommonConvert_integer2Binary(p, f.element, i, static_cast<int64_t>(random())); break;
-        case Kind::Enum: TCommonConvert_integer2Binary(p, f.element, i, static_cast<int64_t>(random() % f.valueCount)); break;
-        case Kind::Float: reinterpret_cast<float*>(p)[i] = static_cast<float>(static_cast<int>(random() % 256) - 128) / 8; break;
-        case Kind::Double: reinterpret_cast<double*>(p)[i] = static_cast<double>(static_cast<int>(random() % 256) - 128) / 8; break;
-        case Kind::Text: {
-          char* pText = reinterpret_cast<char*>(p) + i * f.element;
-          memset(pText, 0, f.element);
-          const size_t length = 1 + random() % (f.element - 1);
-          for (size_t j = 0; j < length; ++j) pText[j] = static_cast<char>('a' + random() % 26);
-          break;
-        }
-        case Kind::Object: randomise(*f.pTable, p + i * f.element, random); break;
-      }
-    }
-    if (f.count.width != 0) {
-      TCommonConvert_integer2Binary(pData + f.count.offset, f.count.width, 0, static_cast<int64_t>(random() % (f.extent[0] + 1)));
-    }
-  }
 }
 
 std::string serializedOf(const RecordType& type, const void* pRecord) {

@@ -11,21 +11,35 @@
 
 using tunebank_test::bytesOf;
 using tunebank_test::Database;
+using tunebank_test::keysOf;
 using tunebank_test::parse;
 using tunebank_test::render;
 
 namespace {
 
-std::vector<std::string> keysOf(const TJsonValue_t* pValue) {
-  std::vector<std::string> keys;
-  for (size_t i = 0; i < TJsonValue_size(pValue); ++i) keys.push_back(TJsonValue_memberKey(pValue, i));
-  return keys;
-}
-
-// The members a fresh database writes, in the order of the mapping.
-const std::vector<std::string> kWrittenMembers = {
-    "TL", "AWM", "DUMP", "MISC", "C_MODEL", "DVC", "IPT", "OPT", "SS", "TM",
+// The members that the "tuning" object holds when every record is written, in their order.
+const std::vector<std::string> kAllWrittenMembers = {
+    "2DNR_5_2", "A2DNR_5_2", "BLS",   "ABLS",  "CCM_1_1", "ACCM_1_1", "CP_1_0",    "ACP_1_0",  "CPD_1_1", "DPCC",
+    "ADPCC",    "DMSC_2",    "ADMSC_2", "DG",  "EE_2",    "AEE_2",    "EC_2",      "AE_4",     "AES_2",   "FC",
+    "GC_2",     "AGC_2",     "GTM",   "AGTM",  "GE",      "AGE",      "HTG",       "HTG_2",    "LSC_3",   "ALSC_3",
+    "RGBIR_2_1", "TL",       "WB_1_1", "AWB_4", "WDR_5_2", "AWDR_5_2", "AWM",      "DUMP",     "MISC",    "C_MODEL",
+    "DVC",      "IPT",       "OPT",   "SS",    "TM",
 };
+
+// Those whose records this build has (each written member is its record's key).
+std::vector<std::string> writtenMembers() {
+  Database database;
+  std::vector<std::string> members;
+  for (const std::string& key : kAllWrittenMembers) {
+    void* pRecord = nullptr;
+    if (TDatabase_query(database.handle(), key.c_str(), &pRecord) == RET_SUCCESS) {
+      members.push_back(key);
+    } else {
+      database.logged();
+    }
+  }
+  return members;
+}
 
 TEST(Tuning, RefusesMissingArguments) {
   Database database;
@@ -43,7 +57,8 @@ TEST(Tuning, AFreshDatabaseWritesItsMembersInTableOrder) {
   ASSERT_EQ(RET_SUCCESS, TDatabaseTuning_serialize(database.handle(), document.get()));
   EXPECT_EQ(std::vector<std::string>{"tuning"}, keysOf(document.get()));
   const TJsonValue_t* pTuning = TJsonValue_member2(document.get(), "tuning");
-  EXPECT_EQ(kWrittenMembers, keysOf(pTuning));
+  EXPECT_EQ(45u, kAllWrittenMembers.size());
+  EXPECT_EQ(writtenMembers(), keysOf(pTuning));
   EXPECT_EQ(R"({"joint":1,"numberX":0,"numberY":0,"operation":0})", render(TJsonValue_member2(pTuning, "TL")));
 }
 
@@ -53,8 +68,11 @@ TEST(Tuning, AnExistingTuningMemberIsReusedAndItsOtherMembersKept) {
   ASSERT_EQ(RET_SUCCESS, TDatabaseTuning_serialize(database.handle(), document.get()));
   EXPECT_EQ((std::vector<std::string>{"version", "tuning"}), keysOf(document.get()));
   const TJsonValue_t* pTuning = TJsonValue_member2(document.get(), "tuning");
-  std::vector<std::string> expected = {"other"};
-  expected.insert(expected.end(), kWrittenMembers.begin(), kWrittenMembers.end());
+  // An existing member keeps its place; the others are added in table order.
+  std::vector<std::string> expected = {"other", "TL"};
+  for (const std::string& key : writtenMembers()) {
+    if (key != "TL") expected.push_back(key);
+  }
   EXPECT_EQ(expected, keysOf(pTuning));
   EXPECT_EQ(1, TJsonValue_asInteger(TJsonValue_member2(TJsonValue_member2(pTuning, "TL"), "joint")));
 }
@@ -106,6 +124,24 @@ TEST(Tuning, IOControlIsReadButNeverWritten) {
   auto document = tunebank_test::object();
   ASSERT_EQ(RET_SUCCESS, TDatabaseTuning_serialize(database.handle(), document.get()));
   EXPECT_EQ(nullptr, TJsonValue_member2(TJsonValue_member2(document.get(), "tuning"), "IOControl"));
+}
+
+TEST(Tuning, TheAlternativeColourProcessNamesAreReadAfterTheirOwnAndNeverWritten) {
+  Database database;
+  auto tuning = parse(R"({"ACP_1_2":{"enable":true},"CP_1_2":{"hue":2.5,"gamut":2},"CP_1_0":{"hue":1.5,"bright":0.5}})");
+  ASSERT_EQ(RET_SUCCESS, TDatabaseTuning_parse(database.handle(), tuning.get()));
+  const auto* pColor = database.query<TDatabaseColorProcess_1_0_t>("CP_1_0");
+  EXPECT_EQ(2.5f, pColor->hue);
+  EXPECT_EQ(0.5f, pColor->bright);
+  EXPECT_EQ(2, pColor->gamut);
+  EXPECT_TRUE(database.query<TDatabaseAutoColorProcess_1_0_t>("ACP_1_0")->enable);
+  auto document = tunebank_test::object();
+  ASSERT_EQ(RET_SUCCESS, TDatabaseTuning_serialize(database.handle(), document.get()));
+  const TJsonValue_t* pWritten = TJsonValue_member2(document.get(), "tuning");
+  EXPECT_EQ(nullptr, TJsonValue_member2(pWritten, "CP_1_2"));
+  EXPECT_EQ(nullptr, TJsonValue_member2(pWritten, "ACP_1_2"));
+  EXPECT_EQ(2.5, TJsonValue_asFloat(TJsonValue_member2(TJsonValue_member2(pWritten, "CP_1_0"), "hue")));
+  EXPECT_TRUE(TJsonValue_asBoolean(TJsonValue_member2(TJsonValue_member2(pWritten, "ACP_1_0"), "enable")));
 }
 
 TEST(Tuning, TheFirstFailingRecordEndsTheRead) {

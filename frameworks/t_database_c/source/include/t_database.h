@@ -2,11 +2,19 @@
 #ifndef T_DATABASE_H
 #define T_DATABASE_H
 
+#include "t_database_2dnr.h"
 #include "t_database_access.h"
 #include "t_database_auto.h"
+#include "t_database_bls.h"
 #include "t_database_calibration.h"
+#include "t_database_ccm.h"
 #include "t_database_common.h"
 #include "t_database_core.h"
+#include "t_database_cproc.h"
+#include "t_database_dmsc.h"
+#include "t_database_dpcc.h"
+#include "t_database_ee.h"
+#include "t_database_gc.h"
 #include "t_database_meta.h"
 #include "t_database_misc.h"
 #include "t_database_path.h"

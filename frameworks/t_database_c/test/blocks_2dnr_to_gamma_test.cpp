@@ -1,0 +1,416 @@
+// The ISP block records from 2D noise reduction to gamma: defaults after open and after each
+// reset, the members of a fresh serialize in their order, the edge cases of their JSON forms and
+// the colour-matrix text import.
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "database_support.h"
+#include "t_database.h"
+
+using tunebank_test::bytesOf;
+using tunebank_test::Database;
+using tunebank_test::keysOf;
+using tunebank_test::parse;
+using tunebank_test::render;
+using tunebank_test::repeated;
+using tunebank_test::zeroed;
+
+namespace {
+
+// A record's three operations on untyped pointers, for tables of cases.
+struct Operations {
+  std::function<int(void*)> reset;
+  std::function<int(TJsonValue_t*, void*)> parse;
+  std::function<int(void*, TJsonValue_t*)> serialize;
+};
+
+template <class Record>
+Operations operationsOf(int (*pReset)(Record*), int (*pParse)(TJsonValue_t*, Record*), int (*pSerialize)(Record*, TJsonValue_t*)) {
+  return {[pReset](void* p) { return pReset(static_cast<Record*>(p)); },
+          [pParse](TJsonValue_t* v, void* p) { return pParse(v, static_cast<Record*>(p)); },
+          [pSerialize](void* p, TJsonValue_t* v) { return pSerialize(static_cast<Record*>(p), v); }};
+}
+
+#define OPERATIONS(Name) operationsOf(Name##_reset, Name##_parse, Name##_serialize)
+
+struct RecordCase {
+  const char* pKey;
+  std::string defaults;  // the record's default bytes
+  Operations operations;
+  bool isReset;          // in the list of the reset of all records
+};
+
+template <class Record>
+RecordCase recordCase(const char* pKey, const Record& defaults, Operations operations, bool isReset = true) {
+  return {pKey, bytesOf(defaults), std::move(operations), isReset};
+}
+
+std::vector<RecordCase> recordCases() {
+  auto bls = zeroed<TDatabaseBlackLevelSubtraction_t>();
+  bls.overrideCaliEn = true;
+  bls.bitWidth = 12;
+  auto ccm = zeroed<TDatabaseColorCorrectionMatrix_1_1_t>();
+  ccm.overrideCaliEn = true;
+  auto dmsc = zeroed<TDatabaseDeMosaic_2_t>();
+  dmsc.overrideCaliEn = true;
+  return {
+      recordCase("2DNR_5_2", zeroed<TDatabase2DNoiseReduction_5_2_t>(), OPERATIONS(TDatabase2DNoiseReduction_5_2)),
+      recordCase("A2DNR_5_2", zeroed<TDatabaseAuto2DNoiseReduction_5_2_t>(), OPERATIONS(TDatabaseAuto2DNoiseReduction_5_2)),
+      recordCase("BLS", bls, OPERATIONS(TDatabaseBlackLevelSubtraction)),
+      recordCase("ABLS", zeroed<TDatabaseAutoBlackLevelSubtraction_t>(), OPERATIONS(TDatabaseAutoBlackLevelSubtraction)),
+      recordCase("CCM_1_1", ccm, OPERATIONS(TDatabaseColorCorrectionMatrix_1_1)),
+      // The auto colour-correction record is not in the reset list, its manual twin is.
+      recordCase("ACCM_1_1", zeroed<TDatabaseAutoColorCorrectionMatrix_1_1_t>(), OPERATIONS(TDatabaseAutoColorCorrectionMatrix_1_1),
+                 false),
+      recordCase("CP_1_0", zeroed<TDatabaseColorProcess_1_0_t>(), OPERATIONS(TDatabaseColorProcess_1_0)),
+      recordCase("ACP_1_0", zeroed<TDatabaseAutoColorProcess_1_0_t>(), OPERATIONS(TDatabaseAutoColorProcess_1_0)),
+      recordCase("DPCC", zeroed<TDatabaseDefectPixelClusterCorrection_t>(), OPERATIONS(TDatabaseDefectPixelClusterCorrection)),
+      recordCase("ADPCC", zeroed<TDatabaseAutoDefectPixelClusterCorrection_t>(), OPERATIONS(TDatabaseAutoDefectPixelClusterCorrection)),
+      recordCase("DMSC_2", dmsc, OPERATIONS(TDatabaseDeMosaic_2)),
+      recordCase("ADMSC_2", zeroed<TDatabaseAutoDeMosaic_2_t>(), OPERATIONS(TDatabaseAutoDeMosaic_2)),
+      recordCase("EE_2", zeroed<TDatabaseEdgeEnhance_2_t>(), OPERATIONS(TDatabaseEdgeEnhance_2)),
+      recordCase("AEE_2", zeroed<TDatabaseAutoEdgeEnhance_2_t>(), OPERATIONS(TDatabaseAutoEdgeEnhance_2)),
+      recordCase("GC_2", zeroed<TDatabaseGammaCorrection_2_t>(), OPERATIONS(TDatabaseGammaCorrection_2)),
+      recordCase("AGC_2", zeroed<TDatabaseAutoGammaCorrection_2_t>(), OPERATIONS(TDatabaseAutoGammaCorrection_2)),
+  };
+}
+
+std::string bytesAt(const Database& database, const RecordCase& c) {
+  return std::string(static_cast<const char*>(database.record(c.pKey)), c.defaults.size());
+}
+
+TEST(BlockRecords, HoldTheirDefaultsAfterOpenAndAfterEachReset) {
+  Database database;
+  for (const RecordCase& c : recordCases()) {
+    EXPECT_EQ(c.defaults, bytesAt(database, c)) << c.pKey << " after open";
+    memset(database.record(c.pKey), 0x5a, c.defaults.size());
+    EXPECT_EQ(RET_SUCCESS, c.operations.reset(database.record(c.pKey))) << c.pKey;
+    EXPECT_EQ(c.defaults, bytesAt(database, c)) << c.pKey << " after reset";
+  }
+}
+
+TEST(BlockRecords, TheResetOfAllRecordsRestoresAllButTheAutoColourMatrix) {
+  Database database;
+  for (const RecordCase& c : recordCases()) memset(database.record(c.pKey), 0x5a, c.defaults.size());
+  ASSERT_EQ(RET_SUCCESS, TDatabase_reset(database.handle()));
+  for (const RecordCase& c : recordCases()) {
+    EXPECT_EQ(c.isReset ? c.defaults : std::string(c.defaults.size(), 0x5a), bytesAt(database, c)) << c.pKey;
+  }
+}
+
+TEST(BlockRecords, RefuseMissingArguments) {
+  Database database;
+  auto value = tunebank_test::object();
+  for (const RecordCase& c : recordCases()) {
+    EXPECT_EQ(RET_INVALID_PARM, c.operations.reset(nullptr)) << c.pKey;
+    EXPECT_EQ(RET_INVALID_PARM, c.operations.parse(nullptr, database.record(c.pKey))) << c.pKey;
+    EXPECT_EQ(RET_INVALID_PARM, c.operations.parse(value.get(), nullptr)) << c.pKey;
+    EXPECT_EQ(RET_INVALID_PARM, c.operations.serialize(nullptr, value.get())) << c.pKey;
+    EXPECT_EQ(RET_INVALID_PARM, c.operations.serialize(database.record(c.pKey), nullptr)) << c.pKey;
+  }
+  EXPECT_EQ(0u, TJsonValue_size(value.get()));
+  EXPECT_EQ(RET_INVALID_PARM, TDatabaseAutoEdgeEnhance_2_dataChanged(nullptr));
+  EXPECT_EQ(RET_SUCCESS, TDatabaseAutoEdgeEnhance_2_dataChanged(database.query<TDatabaseAutoEdgeEnhance_2_t>("AEE_2")));
+}
+
+std::string serialized(const Database& database, const RecordCase& c) {
+  auto value = tunebank_test::object();
+  EXPECT_EQ(RET_SUCCESS, c.operations.serialize(database.record(c.pKey), value.get())) << c.pKey;
+  return render(value.get());
+}
+
+const RecordCase& caseOf(const std::vector<RecordCase>& cases, const std::string& key) {
+  for (const RecordCase& c : cases) {
+    if (key == c.pKey) return c;
+  }
+  ADD_FAILURE() << key;
+  return cases.front();
+}
+
+TEST(BlockRecords, AFreshRecordWritesItsMembersInOrder) {
+  struct Case {
+    const char* pKey;
+    std::vector<std::string> members;
+  };
+  const Case cases[] = {
+      {"2DNR_5_2", {"enable", "lumaCtrolEnable", "preGammaStrength", "strength", "sigma", "sigmaRange", "sigmaOffset",
+                    "lumaCurveX", "lumaCurveY"}},
+      {"BLS", {"overrideCaliEn", "bls", "bitWidth"}},
+      {"CCM_1_1", {"enable", "ccMatrix", "ccOffset", "overrideCaliEn"}},
+      {"CP_1_0", {"enable", "contrast", "bright", "saturation", "hue", "useOutConvMatrix", "rgbToyuvMatrix", "yuvRange", "gamut"}},
+      {"DPCC", {"enable", "bptEnable", "bptNum", "bptOutMode", "bptPosX", "bptPosY", "lineMadFac", "lineThresh", "methodsSet",
+                "outMode", "pgFac", "rgFac", "rndOffs", "rndThresh", "roLimits", "setUse"}},
+      {"ADPCC", {"enable", "autoModeSelect"}},
+      {"DMSC_2", {"enable", "dmscCacEnable", "dmscDeMoireEnable", "dmscDePurpleEnable", "dmscSharpenEnable",
+                  "dmscSharpenLineEnable", "dmscSkinEnable", "demosaicThr", "dmscDirThrMax", "dmscDirThrMin", "dmscDemoireT1",
+                  "dmscDemoireT2Shift", "dmscDemoireR1", "dmscDemoireR2", "demoireEdgeR1", "demoireEdgeR2", "demoireEdgeT1",
+                  "demoireEdgeT2Shift", "dmscDemoireAreaThr", "dmscDemoireSatShrink", "dmscSharpenClipBlack",
+                  "dmscSharpenClipWhite", "dmscSharpenFactorBlack", "dmscSharpenFactorWhite", "dmscSharpenR1", "dmscSharpenR2",
+                  "dmscSharpenR3", "dmscSharpenT1", "dmscSharpenT2Shift", "dmscSharpenT3", "dmscSharpenT4Shift",
+                  "dmscSharpenSize", "dmscDenoiseStrength", "dmscSharpenLineR1", "dmscSharpenLineR2", "dmscSharpenLineStrength",
+                  "dmscSharpenLineThr", "dmscSharpenLineThrShift1", "dmscSkinCbThrMax", "dmscSkinCbThrMin", "dmscSkinCrThrMax",
+                  "dmscSkinCrThrMin", "dmscSkinYThrMax", "dmscSkinYThrMin", "dmscDepurpleCbcrMode", "dmscDepurpleSatShrink",
+                  "dmscDepurpleThr", "cacCfgABlue", "cacCfgARed", "cacCfgBBlue", "cacCfgBRed", "cacCfgCBlue", "cacCfgCRed",
+                  "cacCfgCenterHoffs", "cacCfgCenterVoffs", "overrideCaliEn"}},
+      {"EE_2", {"enable", "caEnable", "dciEnable", "curveEnable", "eeEdgeGain", "eeSrcStrength", "eeStrength", "eeUvGain",
+                "eeYDownGain", "eeYUpGain", "caMode", "caCurve", "dciCurve", "dciCurveCfgDegamma", "dciCurveCfgDciMode",
+                "dciCurveCfgLowlumaIdx", "dciCurveCfgMiddlelumaIdx", "dciCurveCfgHighlumaIdx", "dciCurveCfgInflctStartY",
+                "dciCurveCfgInflct1X", "dciCurveCfgInflct1Y", "dciCurveCfgInflct2X", "dciCurveCfgInflct2Y",
+                "dciCurveCfgInflctStopY"}},
+      {"GC_2", {"enable", "standard", "standardVal", "curve", "userCurveX", "curvePx"}},
+  };
+  Database database;
+  const std::vector<RecordCase> records = recordCases();
+  for (const Case& c : cases) {
+    auto value = tunebank_test::object();
+    ASSERT_EQ(RET_SUCCESS, caseOf(records, c.pKey).operations.serialize(database.record(c.pKey), value.get()));
+    EXPECT_EQ(c.members, keysOf(value.get())) << c.pKey;
+  }
+  const std::string zeros12 = "[" + repeated("0", 12) + "]";
+  EXPECT_EQ(R"({"enable":false,"lumaCtrolEnable":false,"preGammaStrength":0,"strength":0,"sigma":0.0,"sigmaRange":0,)"
+            R"("sigmaOffset":0,"lumaCurveX":)" + zeros12 + R"(,"lumaCurveY":)" + zeros12 + "}",
+            serialized(database, caseOf(records, "2DNR_5_2")));
+  EXPECT_EQ(R"({"overrideCaliEn":true,"bls":[0,0,0,0],"bitWidth":12})", serialized(database, caseOf(records, "BLS")));
+  EXPECT_EQ(R"({"enable":false,"ccMatrix":[)" + repeated("0.0", 9) + R"(],"ccOffset":[0.0,0.0,0.0],"overrideCaliEn":true})",
+            serialized(database, caseOf(records, "CCM_1_1")));
+  EXPECT_EQ(R"({"enable":false,"contrast":0.0,"bright":0.0,"saturation":0.0,"hue":0.0,"useOutConvMatrix":false,)"
+            R"("rgbToyuvMatrix":[)" + repeated("0.0", 9) + R"(],"yuvRange":0,"gamut":0})",
+            serialized(database, caseOf(records, "CP_1_0")));
+  EXPECT_EQ(R"({"enable":false,"autoModeSelect":0})", serialized(database, caseOf(records, "ADPCC")));
+  const std::string dpcc = serialized(database, caseOf(records, "DPCC"));
+  EXPECT_NE(std::string::npos, dpcc.find(R"("bptPosX":[)" + repeated("0", 2048) + R"(],"bptPosY":[)" + repeated("0", 2048) + "]"));
+  EXPECT_NE(std::string::npos, dpcc.find(R"("lineMadFac":[[0,0,0],[0,0,0]])"));
+  const std::string dmsc = serialized(database, caseOf(records, "DMSC_2"));
+  EXPECT_EQ(std::string::npos, dmsc.find("true,")) << dmsc;
+  EXPECT_NE(std::string::npos, dmsc.find(R"("overrideCaliEn":true})")) << dmsc;
+}
+
+TEST(BlockRecords, AFreshAutoRecordWritesNoTablesAndATableWritesItsMembersInOrder) {
+  struct Case {
+    const char* pKey;
+    const char* pEmpty;                 // the fresh record
+    std::vector<std::string> members;   // of a table object
+    size_t tableNumberOffset;
+  };
+  const Case cases[] = {
+      {"A2DNR_5_2", R"({"enable":false,"tables":[]})", {"hdr", "gain", "sigma", "strength", "lumaCurveX", "lumaCurveY"},
+       offsetof(TDatabaseAuto2DNoiseReduction_5_2_t, tableNumber)},
+      {"ABLS", R"({"enable":false,"tables":[]})", {"bls", "gains", "hdr"}, offsetof(TDatabaseAutoBlackLevelSubtraction_t, tableNumber)},
+      {"ACCM_1_1", R"({"enable":false,"damping":0.0,"tables":[]})", {"gains", "strength", "hdr"},
+       offsetof(TDatabaseAutoColorCorrectionMatrix_1_1_t, tableNumber)},
+      {"ACP_1_0", R"({"enable":false,"tables":[]})", {"gains", "contrast", "bright", "saturation", "hue", "hdr"},
+       offsetof(TDatabaseAutoColorProcess_1_0_t, tableNumber)},
+      {"ADMSC_2", R"({"enable":false,"tables":[]})",
+       {"hdr", "gains", "dmscSharpenEnable", "dmscDePurpleEnable", "dmscSharpenFactorBlack", "dmscSharpenFactorWhite",
+        "dmscSharpenClipBlack", "dmscSharpenClipWhite", "dmscSharpenT1", "dmscSharpenT2Shift", "dmscSharpenT3",
+        "dmscSharpenT4Shift", "dmscDenoiseStrength", "dmscSharpenSize", "dmscSharpenR1", "dmscSharpenR2", "dmscSharpenR3",
+        "dmscDepurpleSatShrink", "dmscDepurpleCbcrMode", "dmscDepurpleThr"},
+       offsetof(TDatabaseAutoDeMosaic_2_t, tableNumber)},
+      {"AEE_2", R"({"enable":false,"tables":[]})",
+       {"gains", "eeStrength", "eeSrcStrength", "eeYUpGain", "eeYDownGain", "eeUVGain", "eeEdgeGain", "caEnable", "caCurve",
+        "dciEnable", "dciCurve", "hdr"},
+       offsetof(TDatabaseAutoEdgeEnhance_2_t, tableNumber)},
+      {"AGC_2", R"({"enable":false,"tables":[]})", {"curve", "gain", "hdr"}, offsetof(TDatabaseAutoGammaCorrection_2_t, tableNumber)},
+  };
+  Database database;
+  const std::vector<RecordCase> records = recordCases();
+  for (const Case& c : cases) {
+    const RecordCase& record = caseOf(records, c.pKey);
+    EXPECT_EQ(c.pEmpty, serialized(database, record)) << c.pKey;
+    // A record loaded from an image with more than 20 tables in use writes 20.
+    size_t* pTableNumber = reinterpret_cast<size_t*>(static_cast<char*>(database.record(c.pKey)) + c.tableNumberOffset);
+    *pTableNumber = 21;
+    auto value = tunebank_test::object();
+    ASSERT_EQ(RET_SUCCESS, record.operations.serialize(database.record(c.pKey), value.get()));
+    const TJsonValue_t* pTables = TJsonValue_member2(value.get(), "tables");
+    ASSERT_EQ(20u, TJsonValue_size(pTables)) << c.pKey;
+    EXPECT_EQ(c.members, keysOf(TJsonValue_item(const_cast<TJsonValue_t*>(pTables), 19))) << c.pKey;
+  }
+  // Per-point curves are written whole, also the rows of points not in use.
+  auto value = tunebank_test::object();
+  database.query<TDatabaseAutoGammaCorrection_2_t>("AGC_2")->tableNumber = 1;
+  ASSERT_EQ(RET_SUCCESS, TDatabaseAutoGammaCorrection_2_serialize(database.query<TDatabaseAutoGammaCorrection_2_t>("AGC_2"), value.get()));
+  EXPECT_EQ(R"({"enable":false,"tables":[{"curve":[)" + repeated("[" + repeated("0", 64) + "]", 20) + R"(],"gain":[)" +
+                repeated("0.0", 20) + R"(],"hdr":false}]})",
+            render(value.get()));
+}
+
+// A document read into a record of a fresh database (after prepare, when given); check says what
+// the record then holds. Every parse answers 0: member errors are never reported.
+struct ParseCase {
+  const char* pName;
+  const char* pKey;
+  std::string document;
+  std::function<void(void*)> prepare;
+  std::function<void(const void*)> check;
+};
+
+template <class Record>
+std::function<void(void*)> preparing(std::function<void(Record&)> f) {
+  return [f](void* p) { f(*static_cast<Record*>(p)); };
+}
+
+template <class Record>
+std::function<void(const void*)> checking(std::function<void(const Record&)> f) {
+  return [f](const void* p) { f(*static_cast<const Record*>(p)); };
+}
+
+using Nr = TDatabase2DNoiseReduction_5_2_t;
+using AutoNr = TDatabaseAuto2DNoiseReduction_5_2_t;
+using Bls = TDatabaseBlackLevelSubtraction_t;
+using AutoBls = TDatabaseAutoBlackLevelSubtraction_t;
+using Ccm = TDatabaseColorCorrectionMatrix_1_1_t;
+using Cp = TDatabaseColorProcess_1_0_t;
+using Dpcc = TDatabaseDefectPixelClusterCorrection_t;
+using Dmsc = TDatabaseDeMosaic_2_t;
+using Ee = TDatabaseEdgeEnhance_2_t;
+using AutoEe = TDatabaseAutoEdgeEnhance_2_t;
+using AutoGc = TDatabaseAutoGammaCorrection_2_t;
+using Gc = TDatabaseGammaCorrection_2_t;
+
+const ParseCase kParseCases[] = {
+    {"2DNR: a short curve zeroes the rest, a long one is cut", "2DNR_5_2", R"({"lumaCurveX":[1,2,3,4,5],"lumaCurveY":[1,2,3,4,5,6,7,8,9,10,11,12,13,14]})",
+     preparing<Nr>([](Nr& r) {
+       for (uint16_t& x : r.lumaCurveX) x = 9;
+     }),
+     checking<Nr>([](const Nr& r) {
+       EXPECT_EQ(5, r.lumaCurveX[4]);
+       EXPECT_EQ(0, r.lumaCurveX[5]);
+       EXPECT_EQ(0, r.lumaCurveX[11]);
+       EXPECT_EQ(12, r.lumaCurveY[11]);
+     })},
+    {"2DNR: a member left out keeps its field", "2DNR_5_2", R"({"strength":7})", preparing<Nr>([](Nr& r) { r.sigma = 1.5f; }),
+     checking<Nr>([](const Nr& r) {
+       EXPECT_EQ(1.5f, r.sigma);
+       EXPECT_EQ(7, r.strength);
+     })},
+    {"A2DNR: the per-point pre-gamma strength is no member", "A2DNR_5_2",
+     R"({"tables":[{"preGammaStrength":[1,2],"strength":[3],"hdr":true}]})",
+     preparing<AutoNr>([](AutoNr& r) { r.tables[0].preGammaStrength[0] = 40; }), checking<AutoNr>([](const AutoNr& r) {
+       EXPECT_EQ(1u, r.tableNumber);
+       EXPECT_EQ(40, r.tables[0].preGammaStrength[0]);
+       EXPECT_EQ(0, r.tables[0].preGammaStrength[1]);
+       EXPECT_EQ(3, r.tables[0].strength[0]);
+       EXPECT_TRUE(r.tables[0].hdr);
+     })},
+    {"BLS: enable is no member, two levels zero the others", "BLS", R"({"enable":false,"bls":[64,65],"overrideCaliEn":false})",
+     preparing<Bls>([](Bls& r) { r.bls[3] = 9; }), checking<Bls>([](const Bls& r) {
+       EXPECT_EQ(65u, r.bls[1]);
+       EXPECT_EQ(0u, r.bls[3]);
+       EXPECT_FALSE(r.overrideCaliEn);
+       EXPECT_EQ(12, r.bitWidth);
+     })},
+    {"ABLS: 21 rows fill 20, a short row is padded with zeros", "ABLS",
+     R"({"tables":[{"bls":[[1,2],[3,4,5,6],[],[],[],[],[],[],[],[],[],[],[],[],[],[],[],[],[],[20,20,20,20],[21,21,21,21]]}]})", nullptr,
+     checking<AutoBls>([](const AutoBls& r) {
+       EXPECT_EQ(2u, r.tables[0].bls[0][1]);
+       EXPECT_EQ(0u, r.tables[0].bls[0][2]);
+       EXPECT_EQ(6u, r.tables[0].bls[1][3]);
+       EXPECT_EQ(20u, r.tables[0].bls[19][3]);
+       EXPECT_EQ(0u, r.tables[1].bls[0][0]);
+     })},
+    {"CP: range and gamut are stored as given, 256 truncated to its byte", "CP_1_0", R"({"yuvRange":2,"gamut":256})", nullptr,
+     checking<Cp>([](const Cp& r) {
+       EXPECT_EQ(2u, r.yuvRange);
+       EXPECT_EQ(0, r.gamut);
+     })},
+    {"DPCC: ten positions zero the rest, the count is not derived", "DPCC",
+     R"({"bptPosX":[1,2,3,4,5,6,7,8,9,10],"lineMadFac":[[1,2,3]]})", preparing<Dpcc>([](Dpcc& r) {
+       r.bptPosX[2047] = 5;
+       r.lineMadFac[1][2] = 5;
+     }),
+     checking<Dpcc>([](const Dpcc& r) {
+       EXPECT_EQ(10, r.bptPosX[9]);
+       EXPECT_EQ(0, r.bptPosX[10]);
+       EXPECT_EQ(0, r.bptPosX[2047]);
+       EXPECT_EQ(0, r.bptNum);
+       EXPECT_EQ(3, r.lineMadFac[0][2]);
+       EXPECT_EQ(0, r.lineMadFac[1][2]);
+     })},
+    {"DMSC: a signed threshold in either form", "DMSC_2", R"({"dmscSkinCbThrMin":-20,"dmscSkinCbThrMax":65516,"cacCfgCenterHoffs":-5})",
+     nullptr, checking<Dmsc>([](const Dmsc& r) {
+       EXPECT_EQ(-20, r.dmscSkinCbThrMin);
+       EXPECT_EQ(-20, r.dmscSkinCbThrMax);
+       EXPECT_EQ(-5, r.cacCfgCenterHoffs);
+     })},
+    {"EE: 64 curve points zero the 65th; the per-point key of the uv gain is not the manual one", "EE_2",
+     "{\"caCurve\":[" + repeated("3", 64) + "],\"eeUVGain\":9}", preparing<Ee>([](Ee& r) {
+       r.caCurve[64] = 8;
+       r.eeUvGain = 4;
+     }),
+     checking<Ee>([](const Ee& r) {
+       EXPECT_EQ(3, r.caCurve[63]);
+       EXPECT_EQ(0, r.caCurve[64]);
+       EXPECT_EQ(4, r.eeUvGain);
+     })},
+    {"AEE: the sub-block enables as numbers or Booleans", "AEE_2",
+     R"({"tables":[{"caEnable":[1,0,true,false,2],"dciEnable":[true,1]}]})", nullptr, checking<AutoEe>([](const AutoEe& r) {
+       const bool expected[] = {true, false, true, false, true};
+       for (size_t i = 0; i < std::size(expected); ++i) {
+         EXPECT_EQ(expected[i], r.tables[0].caEnable[i]) << i;
+         EXPECT_EQ(expected[i] ? 1 : 0, reinterpret_cast<const unsigned char*>(r.tables[0].caEnable)[i]) << i;
+       }
+       EXPECT_TRUE(r.tables[0].dciEnable[0]);
+       EXPECT_TRUE(r.tables[0].dciEnable[1]);
+     })},
+    {"AGC: three curve rows zero the others", "AGC_2", R"({"tables":[{"curve":[[1],[2],[3,4]]}]})", preparing<AutoGc>([](AutoGc& r) {
+       r.tables[0].curve[19][0] = 7;
+     }),
+     checking<AutoGc>([](const AutoGc& r) {
+       EXPECT_EQ(3, r.tables[0].curve[2][0]);
+       EXPECT_EQ(4, r.tables[0].curve[2][1]);
+       EXPECT_EQ(0, r.tables[0].curve[19][0]);
+     })},
+    {"GC: an x position above 32 bits is not refused", "GC_2", R"({"curvePx":[4294967296,7],"standardVal":2.2})", nullptr,
+     checking<Gc>([](const Gc& r) {
+       EXPECT_EQ(7u, r.curvePx[1]);
+       EXPECT_EQ(2.2f, r.standardVal);
+     })},
+};
+
+TEST(BlockRecords, ReadTheirMembersAndPassOverBadOnes) {
+  const std::vector<RecordCase> records = recordCases();
+  for (const ParseCase& c : kParseCases) {
+    Database database;
+    void* pRecord = database.record(c.pKey);
+    if (c.prepare) c.prepare(pRecord);
+    auto document = parse(c.document);
+    EXPECT_EQ(RET_SUCCESS, caseOf(records, c.pKey).operations.parse(document.get(), pRecord)) << c.pName;
+    SCOPED_TRACE(c.pName);
+    c.check(pRecord);
+  }
+}
+
+TEST(BlockRecords, WriteTheirOwnFormsBack) {
+  Database database;
+  auto* pDmsc = database.query<Dmsc>("DMSC_2");
+  pDmsc->dmscSkinCbThrMin = -20;
+  auto value = tunebank_test::object();
+  ASSERT_EQ(RET_SUCCESS, TDatabaseDeMosaic_2_serialize(pDmsc, value.get()));
+  EXPECT_EQ(65516, TJsonValue_asInteger(TJsonValue_member2(value.get(), "dmscSkinCbThrMin")));
+
+  auto* pEe = database.query<AutoEe>("AEE_2");
+  pEe->tableNumber = 1;
+  pEe->tables[0].caEnable[1] = true;
+  pEe->tables[0].dciEnable[0] = true;
+  auto ee = tunebank_test::object();
+  ASSERT_EQ(RET_SUCCESS, TDatabaseAutoEdgeEnhance_2_serialize(pEe, ee.get()));
+  const TJsonValue_t* pTable = TJsonValue_item(TJsonValue_member(ee.get(), "tables"), 0);
+  EXPECT_EQ("[0,1," + repeated("0", 18) + "]", render(TJsonValue_member2(pTable, "caEnable")));
+  EXPECT_EQ("[1," + repeated("0", 19) + "]", render(TJsonValue_member2(pTable, "dciEnable")));
+
+  // A single float is written with six decimals, a float array as it is.
+  auto* pCcm = database.query<Ccm>("CCM_1_1");
+  pCcm->ccMatrix[0] = 1.5f;
+  auto* pAuto = database.query<TDatabaseAutoColorCorrectionMatrix_1_1_t>("ACCM_1_1");
+  pAuto->damping = 0.25f;
+  auto ccm = tunebank_test::object();
+  ASSERT_EQ(RET_SUCCESS, TDatabaseAutoColorCorrectionMatrix_1_1_serialize(pAuto, ccm.get()));
+  EXPECT_EQ(R"({"enable":false,"damping":0.25,"tables":[]})", render(ccm.get()));
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+// The "tuning" object of a database whose every record holds random contents and whose every
+// gain-table auto record has all 20 tables in use: written, read into a fresh database and
+// written again, it gives the same text, and the block records the same bytes.
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "database_support.h"
+#include "field_support.h"
+#include "record.h"
+
+using tunebank_test::Database;
+using tunebank_test::randomise;
+using tunebank_test::render;
+
+namespace {
+
+using namespace tunebank;
+
+// The block records whose every byte travels through their JSON form or stays at its default.
+const char* const kBlockRecords[] = {
+    "2DNR_5_2", "A2DNR_5_2", "BLS", "ABLS", "CCM_1_1", "ACCM_1_1", "CP_1_0", "ACP_1_0",
+    "DPCC",     "ADPCC",     "DMSC_2", "ADMSC_2", "EE_2", "AEE_2", "GC_2", "AGC_2",
+};
+
+size_t sizeOf(const char* pKey) {
+  for (const Row& row : registrations()) {
+    if (strcmp(row.pKey, pKey) == 0) return row.pType->size;
+  }
+  return 0;
+}
+
+TEST(TuningFill, SaveLoadSaveIsIdenticalWithEveryAutoTableFilled) {
+  std::mt19937_64 random(20261217);
+  Database first;
+  for (const Row& row : registrations()) {
+    if (row.pType->pTable == nullptr) continue;
+    randomise(*row.pType->pTable, static_cast<unsigned char*>(first.record(row.pKey)), random, true);
+  }
+  auto saved = tunebank_test::object();
+  ASSERT_EQ(RET_SUCCESS, TDatabaseTuning_serialize(first.handle(), saved.get()));
+  TJsonValue_t* pTuning = TJsonValue_member2(saved.get(), "tuning");
+  size_t autoRecords = 0;
+  for (size_t i = 0; i < TJsonValue_size(pTuning); ++i) {
+    const char* pKey = TJsonValue_memberKey(pTuning, i);
+    const TJsonValue_t* pTables = TJsonValue_member2(TJsonValue_member2(pTuning, pKey), "tables");
+    if (pTables == nullptr) continue;
+    EXPECT_EQ(20u, TJsonValue_size(pTables)) << pKey;
+    ++autoRecords;
+  }
+  EXPECT_LE(7u, autoRecords);
+
+  Database second;
+  ASSERT_EQ(RET_SUCCESS, TDatabaseTuning_parse(second.handle(), pTuning));
+  auto again = tunebank_test::object();
+  ASSERT_EQ(RET_SUCCESS, TDatabaseTuning_serialize(second.handle(), again.get()));
+  const TJsonValue_t* pAgain = TJsonValue_member2(again.get(), "tuning");
+  ASSERT_EQ(TJsonValue_size(pTuning), TJsonValue_size(pAgain));
+  size_t length = 0;
+  for (size_t i = 0; i < TJsonValue_size(pTuning); ++i) {
+    const char* pKey = TJsonValue_memberKey(pTuning, i);
+    ASSERT_STREQ(pKey, TJsonValue_memberKey(pAgain, i));
+    const std::string text = render(TJsonValue_member2(pTuning, pKey));
+    length += text.size();
+    // The sensor's driver name is written apart from its JSON form; the document layout mends it.
+    if (strcmp(pKey, "SS") == 0) continue;
+    EXPECT_EQ(text, render(TJsonValue_member2(pAgain, pKey))) << pKey;
+  }
+  EXPECT_LT(1000000u, length);
+  for (const char* pKey : kBlockRecords) {
+    EXPECT_EQ(0, memcmp(first.record(pKey), second.record(pKey), sizeOf(pKey))) << pKey;
+  }
+}
+
+}  // namespace
