@@ -27,7 +27,7 @@ constexpr const char* kUsage =
     "commands (without any, read from standard input, one a line):\n"
     "  open          open a fresh database (the one open is closed)\n"
     "  load FILE     load FILE: \"*.json\" a JSON document, \"*.ini\" ini sections, else a binary image\n"
-    "  save FILE     save to FILE: \"*.json\" a JSON document, else a binary image\n"
+    "  save FILE     save to FILE: \"*.json\" a JSON document, \"*.ini\" ini sections, else a binary image\n"
     "  info          print the counts of the calibration\n"
     "  get KEY       print the record KEY as the database writes its JSON member\n"
     "  reset         put the tuning records back to their defaults\n"

@@ -6,6 +6,7 @@
 #include "t_common_buffer.h"
 #include "t_common_tracer.h"
 #include "t_database_core.h"
+#include "t_database_initialization.h"
 
 namespace {
 
@@ -35,6 +36,14 @@ int notYet(const char* pFilename) {
   return traced(RET_NOT_SUPPORT);
 }
 
+int saveIni(TDatabaseHandle_t handle, const char* pFilename) {
+  TCommonBuffer_t buffer = {};
+  int result = TDatabaseInitialization_serialize(handle, &buffer);
+  if (result == RET_SUCCESS) result = TCommonBuffer_save2(&buffer, pFilename, 0);
+  TCommonBuffer_clear(&buffer);
+  return traced(result);
+}
+
 int saveImage(TDatabaseHandle_t handle, const char* pFilename) {
   size_t size = 0;
   int result = TDatabaseBinary_serialize(handle, nullptr, &size);
@@ -57,12 +66,15 @@ int TDatabase_load(TDatabaseHandle_t handle, const char* pFilename) {
   if (handle == 0 || pFilename == nullptr) {
     return RET_INVALID_PARM;
   }
-  if (kindOf(pFilename) != FileKind::Binary) {
+  const FileKind kind = kindOf(pFilename);
+  if (kind == FileKind::Json) {
     return notYet(pFilename);
   }
   TCommonBuffer_t buffer = {};
   int result = TCommonBuffer_load2(pFilename, 0, 0, &buffer);
-  if (result == RET_SUCCESS) result = TDatabaseBinary_parse(handle, &buffer);
+  if (result == RET_SUCCESS) {
+    result = kind == FileKind::Ini ? TDatabaseInitialization_parse(handle, &buffer) : TDatabaseBinary_parse(handle, &buffer);
+  }
   TCommonBuffer_clear(&buffer);
   return traced(result);
 }
@@ -71,8 +83,11 @@ int TDatabase_save(TDatabaseHandle_t handle, const char* pFilename) {
   if (handle == 0 || pFilename == nullptr) {
     return RET_INVALID_PARM;
   }
-  if (kindOf(pFilename) == FileKind::Json) {
-    return notYet(pFilename);
+  switch (kindOf(pFilename)) {
+    case FileKind::Json: return notYet(pFilename);
+    // The ini text that a load of the same name reads back.
+    case FileKind::Ini: return saveIni(handle, pFilename);
+    case FileKind::Binary: break;
   }
   return saveImage(handle, pFilename);
 }

@@ -15,6 +15,7 @@
 #include "t_database_dpcc.h"
 #include "t_database_ee.h"
 #include "t_database_gc.h"
+#include "t_database_initialization.h"
 #include "t_database_meta.h"
 #include "t_database_misc.h"
 #include "t_database_path.h"

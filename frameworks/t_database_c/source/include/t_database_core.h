@@ -47,9 +47,11 @@ TDATABASE_API int TDatabase_info(TDatabaseHandle_t handle);
 TDATABASE_API int TDatabase_reset(TDatabaseHandle_t handle);
 
 /* Whole-database files, by the name's ending (compared with letter case): ".json" the JSON
- * document, ".ini" (load only) the ini sections, anything else the binary image. A load changes
- * only what the file holds. 13 handle 0 or pFilename NULL; 1 the file cannot be read or written;
- * 2 a kind of file this build does not read or write yet; a format error's code. */
+ * document, ".ini" the ini sections of the client configuration (t_database_initialization.h),
+ * anything else the binary image. A load changes only what the file holds; a save writes the
+ * file only once its whole content is built. 13 handle 0 or pFilename NULL; 1 the file cannot be
+ * read or written; 2 a kind of file this build does not read or write yet; a format error's
+ * code. */
 TDATABASE_API int TDatabase_load(TDatabaseHandle_t handle, const char* pFilename);
 TDATABASE_API int TDatabase_save(TDatabaseHandle_t handle, const char* pFilename);
 
