@@ -64,12 +64,33 @@ TEST(TuningApp, RunsCommandsFromItsArgumentsOrItsInput) {
   }
 }
 
-TEST(TuningApp, SavesTheImageThatItLoads) {
+TEST(TuningApp, SavesEachKindOfFileThatItLoads) {
+  struct Case {
+    const char* pFirst;
+    const char* pSecond;
+    const char* pBegins;  // the file's first bytes
+  };
+  const Case cases[] = {
+      {"a.bin", "b.bin", ""},
+      {"a.ini", "b.ini", "[C_MODEL]\n\n_2dnr.bit=16\n"},
+  };
+  for (const Case& c : cases) {
+    basekit_test::ScratchDir folder;
+    const std::string arguments = std::string("save ") + c.pFirst + " load " + c.pFirst + " save " + c.pSecond;
+    ASSERT_EQ(0, run(folder.path(), arguments).status) << arguments;
+    const std::string first = basekit_test::readFile(folder / c.pFirst);
+    EXPECT_FALSE(first.empty()) << c.pFirst;
+    EXPECT_EQ(0u, first.rfind(c.pBegins, 0)) << c.pFirst;
+    EXPECT_EQ(first, basekit_test::readFile(folder / c.pSecond)) << c.pFirst;
+  }
+}
+
+TEST(TuningApp, LoadsIniSectionsWrittenByHand) {
   basekit_test::ScratchDir folder;
-  ASSERT_EQ(0, run(folder.path(), "save a.bin load a.bin save b.bin").status);
-  const std::string image = basekit_test::readFile(folder / "a.bin");
-  EXPECT_FALSE(image.empty());
-  EXPECT_EQ(image, basekit_test::readFile(folder / "b.bin"));
+  basekit_test::writeFile(folder / "run.ini", "# the device\n[DVC]\nportId = 3\n");
+  const Outcome result = run(folder.path(), "load run.ini get DVC");
+  EXPECT_EQ(0, result.status) << result.output;
+  EXPECT_NE(std::string::npos, result.output.find("\"portId\": 3,")) << result.output;
 }
 
 }  // namespace
