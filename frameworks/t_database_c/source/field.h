@@ -36,6 +36,10 @@ enum class Items : uint8_t {
   // Through TDatabaseAccess_objects and TDatabaseAccess_objects_: every element zeroed before the
   // first min(items, capacity) are read; all written.
   Accessor,
+  // Lists of the calibration: more items than the capacity fail with 6 before any is read; the
+  // number of items is stored in the count field; an item that cannot be had (the member is an
+  // object with members) fails with 13. Written as Sized, an empty list staying null.
+  Counted,
 };
 
 namespace flag {
@@ -45,6 +49,7 @@ inline constexpr uint16_t kSignedWrite = 1 << 2;   // written sign-extended
 inline constexpr uint16_t kAliasWins = 1 << 3;     // the alias is read after the key and wins
 inline constexpr uint16_t kAliasFallback = 1 << 4; // the alias is read only when the key is absent
 inline constexpr uint16_t kNumbers = 1 << 5;       // Booleans travelling as the numbers 0 and 1
+inline constexpr uint16_t kFirstItem = 1 << 6;     // a sub-object that travels as the first item of an array
 }  // namespace flag
 
 struct Table;
@@ -110,6 +115,7 @@ struct Field {
   constexpr Field signedWrite() const { return with(flags | flag::kSignedWrite); }
   // A Boolean array read and written as 1-byte integers, a non-zero byte standing for true.
   constexpr Field asNumbers() const { return with(flags | flag::kNumbers); }
+  constexpr Field firstItem() const { return with(flags | flag::kFirstItem); }
   constexpr Field alias(const char* pName, unsigned how) const {
     Field f = with(flags | how);
     f.pAlias = pName;
@@ -229,6 +235,9 @@ constexpr Table table(const Field (&fields)[N]) {
     if ((f.kind == Kind::Bool || f.kind == Kind::Double || f.kind == Kind::Text) && f.rank > 1)
       throw "Booleans, doubles and texts come one level deep";
     if ((f.flags & flag::kNumbers) != 0 && (f.kind != Kind::Bool || f.rank != 1)) throw "numbers stand for a Boolean array";
+    if ((f.flags & flag::kFirstItem) != 0 && (f.kind != Kind::Object || f.rank != 0))
+      throw "only a single sub-object travels as a first item";
+    if (f.items == Items::Counted && f.count.width == 0) throw "a counted list needs its count";
     if (f.pAlias != nullptr && (f.pKey == nullptr || (f.kind == Kind::Object && f.rank != 0)))
       throw "an alias names one field or one sub-object";
     for (size_t j = 0; j < i; ++j) {

@@ -57,7 +57,13 @@ int parseObjects(const Field& f, TJsonValue_t* pValue, unsigned char* pBase) {
   TJsonValue_t* pArray = TJsonValue_member(pHolder, pKey);
   size_t count = capacity;
   if (f.items != Items::Fixed) {
-    count = std::min(capacity, TJsonValue_size(pArray));
+    // The whole number of items is checked, before it is narrowed to the count field.
+    count = TJsonValue_size(pArray);
+    if (f.items == Items::Counted && count > capacity) return failed(TB_SITE, RET_OUT_OF_RANGE);
+    count = std::min(capacity, count);
+  }
+  if (f.items == Items::Counted) {
+    TCommonConvert_integer2Binary(pBase + f.count.offset, f.count.width, 0, static_cast<int64_t>(count));
   }
   if (f.items == Items::Tables && f.count.width != 0) {
     TCommonConvert_integer2Binary(pBase + f.count.offset, f.count.width, 0, static_cast<int64_t>(count));
@@ -65,7 +71,8 @@ int parseObjects(const Field& f, TJsonValue_t* pValue, unsigned char* pBase) {
   for (size_t i = 0; i < count; ++i) {
     // Fixed arrays add the items they miss; the others only take what is there.
     TJsonValue_t* pItem = nullptr;
-    if (f.items == Items::Fixed || (pArray != nullptr && pArray->type == TJsonValueType_Array)) {
+    if (f.items == Items::Fixed || f.items == Items::Counted ||
+        (pArray != nullptr && pArray->type == TJsonValueType_Array)) {
       pItem = TJsonValue_item(pArray, i);
     }
     int result = parseItem(f.pTable, pItem, pData + i * f.element);
@@ -98,6 +105,13 @@ int serializeObjects(const Field& f, const unsigned char* pBase, TJsonValue_t* p
     if (result != RET_SUCCESS) return failed(TB_SITE, result);
   }
   return RET_SUCCESS;
+}
+
+// The JSON object of a single sub-object: the member, or the member's first item (an array made
+// of a null member); nullptr when the member is neither.
+TJsonValue_t* objectOf(const Field& f, TJsonValue_t* pValue, const char* pKey) {
+  TJsonValue_t* pMember = TJsonValue_member(pValue, pKey);
+  return (f.flags & flag::kFirstItem) != 0 ? TJsonValue_item(pMember, 0) : pMember;
 }
 
 // Reads the member pKey into the field; the answers of single members are not failures.
@@ -145,7 +159,7 @@ int parseMember(const Field& f, TJsonValue_t* pValue, unsigned char* pBase, cons
       break;
     case Kind::Object:
       if (f.rank == 1) return parseObjects(f, pValue, pBase);
-      if (TJsonValue_t* pMember = TJsonValue_member(pValue, pKey)) return failed(TB_SITE, parseFields(*f.pTable, pMember, p));
+      if (TJsonValue_t* pMember = objectOf(f, pValue, pKey)) return failed(TB_SITE, parseFields(*f.pTable, pMember, p));
       break;
   }
   return RET_SUCCESS;
@@ -209,7 +223,7 @@ int serializeField(const Field& f, const unsigned char* pBase, TJsonValue_t* pVa
       break;
     case Kind::Object:
       if (f.rank == 1) return serializeObjects(f, pBase, pValue);
-      if (TJsonValue_t* pMember = TJsonValue_member(pValue, pKey)) return failed(TB_SITE, serializeFields(*f.pTable, p, pMember));
+      if (TJsonValue_t* pMember = objectOf(f, pValue, pKey)) return failed(TB_SITE, serializeFields(*f.pTable, p, pMember));
       break;
   }
   return RET_SUCCESS;

@@ -218,7 +218,7 @@ TEST(DatabaseFiles, ChooseTheKindByTheEndingWithItsLetterCase) {
     std::string name;
     int save;
   };
-  // An image under any name but "*.json"; "A.JSON" is an image too.
+  // An image under any name but "*.json" and "*.ini"; "A.JSON" is an image too.
   const Case cases[] = {{"a.bin", RET_SUCCESS}, {"A.JSON", RET_SUCCESS}, {"b.ini", RET_SUCCESS}, {"json", RET_SUCCESS},
                         {"c.json", RET_NOT_SUPPORT}};
   for (const Case& c : cases) {
@@ -228,7 +228,11 @@ TEST(DatabaseFiles, ChooseTheKindByTheEndingWithItsLetterCase) {
   Database loaded;
   EXPECT_EQ(RET_SUCCESS, TDatabase_load(loaded.handle(), (folder / "A.JSON").c_str()));
   EXPECT_EQ(4, loaded.query<TDatabaseDevice_t>("DVC")->workMode);
-  EXPECT_EQ(RET_NOT_SUPPORT, TDatabase_load(loaded.handle(), (folder / "b.ini").c_str()));
+  // "b.ini" holds the ini sections, which load back.
+  EXPECT_EQ(0u, basekit_test::readFile(folder / "b.ini").rfind("[C_MODEL]\n", 0));
+  Database fromIni;
+  EXPECT_EQ(RET_SUCCESS, TDatabase_load(fromIni.handle(), (folder / "b.ini").c_str()));
+  EXPECT_EQ(4, fromIni.query<TDatabaseDevice_t>("DVC")->workMode);
   EXPECT_EQ(RET_FAILURE, TDatabase_load(loaded.handle(), (folder / "missing.bin").c_str()));
   EXPECT_EQ(RET_INVALID_PARM, TDatabase_load(loaded.handle(), nullptr));
   EXPECT_EQ(RET_INVALID_PARM, TDatabase_save(0, (folder / "a.bin").c_str()));

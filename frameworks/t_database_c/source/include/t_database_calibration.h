@@ -11,7 +11,10 @@
 #include <stdbool.h>
 #include <stdint.h>
 
+#include "t_common_buffer.h"
+#include "t_common_dqueue.h"
 #include "t_database_api.h"
+#include "t_json_value.h"
 
 TCOMMON_BEGIN_DECLS
 
@@ -192,6 +195,42 @@ typedef struct {
 
 /* Zeroes the whole record (isLoaded false, every count 0). 13 for NULL. */
 TDATABASE_API int TDatabaseProtocolCalibration_reset(TDatabaseCalibration_t* pConfig);
+
+/* The JSON layout: the members "header", "sensor" and "system" of a document. Reading takes each
+ * key that is present (an absent, null or mistyped member leaves its field, or gives 0, "" or
+ * false); a list takes the number of its items as its count: more items than its capacity (1
+ * resolution, 5 frame rates, 1 AWB global, 7 illuminations, 1 BLS, 14 CC, 8 LSC profiles)
+ * answer 6 (RET_OUT_OF_RANGE), a list given as an object with members 13. Writing puts every key,
+ * each list as many items as its count says (at most its capacity; none: null). Neither touches
+ * isLoaded.
+ *
+ * TDatabaseProtocolCalibration_parse: the zero-terminated JSON text pText into the record, which
+ * is changed only when the whole document was read: 0; 13 a NULL argument or a top-level value
+ * that is not an object; the JSON reader's code; 6 or 13 as above; 5 no memory.
+ * TDatabaseProtocolCalibrationJson_parse: a parsed document, mapped in place.
+ * ..._serialize: adds the three members to the object pValue. */
+TDATABASE_API int TDatabaseProtocolCalibration_parse(const char* pText, TDatabaseCalibration_t* pConfig);
+TDATABASE_API int TDatabaseProtocolCalibration_serialize(TDatabaseCalibration_t* pConfig, TJsonValue_t* pValue);
+TDATABASE_API int TDatabaseProtocolCalibrationJson_parse(TJsonValue_t* pValue, TDatabaseCalibration_t* pConfig);
+TDATABASE_API int TDatabaseProtocolCalibrationJson_serialize(TDatabaseCalibration_t* pConfig, TJsonValue_t* pValue);
+
+/* The raw image (81032 bytes, the record's own layout). Parse reads one whole image at the
+ * buffer's offset and advances the offset past it, making every text end in its field and every
+ * flag 0 or 1, and sets isLoaded: 13 a NULL argument; 6 the buffer holds no whole image after
+ * its offset (nothing read). Serialize fills an empty buffer (pBegin NULL) with an owned image,
+ * offset at its end: 13 a NULL argument or a buffer with bytes; 5 no memory (the buffer stays
+ * empty). */
+TDATABASE_API int TDatabaseProtocolCalibrationBinary_parse(TCommonBuffer_t* pBuffer, TDatabaseCalibration_t* pConfig);
+TDATABASE_API int TDatabaseProtocolCalibrationBinary_serialize(TDatabaseCalibration_t* pConfig, TCommonBuffer_t* pBuffer);
+
+/* Finds the first occurrence of pKey in the text at pBuffer->pBegin (ending at its terminating
+ * zero, and at pBuffer->size when that is set), then the first "[" after it and the first "]"
+ * after that, and appends to hDQueue a pointer to the first character of every run of
+ * non-blank characters between the two brackets (commas do not separate: "1,2, 3" gives "1,2,"
+ * and "3"). The items point into the caller's text and are not terminated; the queue must not
+ * free them. 0; 15 (RET_WRONG_CONFIG) key, "[" or "]" missing, nothing queued; 13 a NULL or
+ * empty argument. A failed push is traced and the next item taken. */
+TDATABASE_API int TDatabaseCalibrationTxt_extractArray(TCommonBuffer_t* pBuffer, const char* pKey, TCommonDQueueHandle_t hDQueue);
 
 TCOMMON_END_DECLS
 
