@@ -46,7 +46,7 @@ TEST(TuningApp, RunsCommandsFromItsArgumentsOrItsInput) {
        {"Database: NOPE is never registered", "get NOPE: RET_OUT_OF_RANGE(6)", "\"autoWorkMode\": 0"}},
       {"a key never registered ends the run", "get NOPE get DVC", "", 1, {"get NOPE: RET_OUT_OF_RANGE(6)"}},
       {"a file that is not there", "load missing.bin", "", 1, {"load missing.bin: RET_FAILURE(1)"}},
-      {"a kind of file not built yet", "save a.json", "", 1, {"save a.json: RET_NOT_SUPPORT(2)"}},
+      {"a document saved, changed, loaded back", "save a.json reset load a.json get DVC", "", 0, {"\"operation\": 1,"}},
       {"a record without a JSON form", "get RAM", "", 1, {"RAM has no JSON form of its own", "get RAM: RET_NOT_SUPPORT(2)"}},
       {"not a command", "frobnicate", "", 1, {"not a command: frobnicate", "usage: tuning_app"}},
       {"the image offsets on request", "-v save a.bin", "", 0, {"CLB        >>> offset=00000000, size=00013C88"}},
@@ -64,6 +64,13 @@ TEST(TuningApp, RunsCommandsFromItsArgumentsOrItsInput) {
   }
 }
 
+// The text with the value of "exportDate" blanked.
+std::string withoutDate(std::string text) {
+  const size_t at = text.find("\"exportDate\": \"");
+  if (at != std::string::npos) text.replace(at + 15, 19, 19, '-');
+  return text;
+}
+
 TEST(TuningApp, SavesEachKindOfFileThatItLoads) {
   struct Case {
     const char* pFirst;
@@ -73,6 +80,7 @@ TEST(TuningApp, SavesEachKindOfFileThatItLoads) {
   const Case cases[] = {
       {"a.bin", "b.bin", ""},
       {"a.ini", "b.ini", "[C_MODEL]\n\n_2dnr.bit=16\n"},
+      {"a.json", "b.json", "{\n  \"version\": {\n    \"versionNumber\": \"6.8.25.2\",\n    \"exportDate\": \""},
   };
   for (const Case& c : cases) {
     basekit_test::ScratchDir folder;
@@ -81,8 +89,18 @@ TEST(TuningApp, SavesEachKindOfFileThatItLoads) {
     const std::string first = basekit_test::readFile(folder / c.pFirst);
     EXPECT_FALSE(first.empty()) << c.pFirst;
     EXPECT_EQ(0u, first.rfind(c.pBegins, 0)) << c.pFirst;
-    EXPECT_EQ(first, basekit_test::readFile(folder / c.pSecond)) << c.pFirst;
+    // The same apart from the export date of a document (which may differ in its seconds).
+    EXPECT_EQ(withoutDate(first), withoutDate(basekit_test::readFile(folder / c.pSecond))) << c.pFirst;
   }
+}
+
+TEST(TuningApp, RefusesTheSimulatorLayoutWhole) {
+  basekit_test::ScratchDir folder;
+  basekit_test::writeFile(folder / "sim.json", "{\"root\": [{\"classname\": \"BLS\"}], \"tuning\": {\"DVC\": {\"portId\": 7}}}");
+  const Outcome result = run(folder.path(), "load sim.json get DVC");
+  EXPECT_EQ(1, result.status) << result.output;
+  EXPECT_NE(std::string::npos, result.output.find("the simulator layout (\"root\") is not supported yet")) << result.output;
+  EXPECT_NE(std::string::npos, result.output.find("load sim.json: RET_NOT_SUPPORT(2)")) << result.output;
 }
 
 TEST(TuningApp, LoadsIniSectionsWrittenByHand) {

@@ -2,11 +2,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "context.h"
 #include "result_codes.h"
 #include "t_common_buffer.h"
 #include "t_common_tracer.h"
 #include "t_database_core.h"
 #include "t_database_initialization.h"
+#include "t_database_meta.h"
+#include "t_database_setting.h"
+#include "t_database_text.h"
 
 namespace {
 
@@ -30,15 +34,10 @@ int traced(int code) {
   return code;
 }
 
-// The JSON document and the ini sections are read and written by layers this build lacks.
-int notYet(const char* pFilename) {
-  TCOMMON_TRACE(TCommonTracerLevel_Error, "%s: this kind of file is not supported yet\n", pFilename);
-  return traced(RET_NOT_SUPPORT);
-}
-
-int saveIni(TDatabaseHandle_t handle, const char* pFilename) {
+// A text file built whole in a buffer, then written.
+int saveText(TDatabaseHandle_t handle, const char* pFilename, int (*pSerialize)(TDatabaseHandle_t, TCommonBuffer_t*)) {
   TCommonBuffer_t buffer = {};
-  int result = TDatabaseInitialization_serialize(handle, &buffer);
+  int result = pSerialize(handle, &buffer);
   if (result == RET_SUCCESS) result = TCommonBuffer_save2(&buffer, pFilename, 0);
   TCommonBuffer_clear(&buffer);
   return traced(result);
@@ -66,14 +65,14 @@ int TDatabase_load(TDatabaseHandle_t handle, const char* pFilename) {
   if (handle == 0 || pFilename == nullptr) {
     return RET_INVALID_PARM;
   }
-  const FileKind kind = kindOf(pFilename);
-  if (kind == FileKind::Json) {
-    return notYet(pFilename);
-  }
   TCommonBuffer_t buffer = {};
   int result = TCommonBuffer_load2(pFilename, 0, 0, &buffer);
   if (result == RET_SUCCESS) {
-    result = kind == FileKind::Ini ? TDatabaseInitialization_parse(handle, &buffer) : TDatabaseBinary_parse(handle, &buffer);
+    switch (kindOf(pFilename)) {
+      case FileKind::Json: result = TDatabaseText_parse(handle, &buffer); break;
+      case FileKind::Ini: result = TDatabaseInitialization_parse(handle, &buffer); break;
+      case FileKind::Binary: result = TDatabaseBinary_parse(handle, &buffer); break;
+    }
   }
   TCommonBuffer_clear(&buffer);
   return traced(result);
@@ -84,10 +83,47 @@ int TDatabase_save(TDatabaseHandle_t handle, const char* pFilename) {
     return RET_INVALID_PARM;
   }
   switch (kindOf(pFilename)) {
-    case FileKind::Json: return notYet(pFilename);
+    case FileKind::Json: return saveText(handle, pFilename, TDatabaseText_serialize);
     // The ini text that a load of the same name reads back.
-    case FileKind::Ini: return saveIni(handle, pFilename);
+    case FileKind::Ini: return saveText(handle, pFilename, TDatabaseInitialization_serialize);
     case FileKind::Binary: break;
   }
   return saveImage(handle, pFilename);
+}
+
+int TDatabase_metaLoad(TDatabaseHandle_t handle, const char* pFilename) {
+  if (handle == 0 || pFilename == nullptr) {
+    return RET_INVALID_PARM;
+  }
+  TJsonValue_t* pDocument = nullptr;
+  int result = TJsonReader_load(tunebank::contextOf(handle)->hJsonReader, pFilename, &pDocument);
+  void* pMeta = nullptr;
+  if (result == RET_SUCCESS) result = TDatabase_query(handle, "MT", &pMeta);
+  if (result == RET_SUCCESS && !TJsonValue_isEmpty(TJsonValue_member2(TJsonValue_member2(pDocument, "root"), "metadata"))) {
+    TCOMMON_TRACE(TCommonTracerLevel_Error, "%s: the simulator's metadata layout is not supported yet\n", pFilename);
+    result = RET_NOT_SUPPORT;
+  }
+  if (result == RET_SUCCESS) result = TDatabaseMeta_parse(pDocument, static_cast<TDatabaseMeta_t*>(pMeta));
+  TJsonValue_delete(&pDocument);
+  return traced(result);
+}
+
+int TDatabase_metaSave(TDatabaseHandle_t handle, const char* pFilename) {
+  if (handle == 0 || pFilename == nullptr) {
+    return RET_INVALID_PARM;
+  }
+  void* pMeta = nullptr;
+  void* pSetting = nullptr;
+  int result = TDatabase_query(handle, "MT", &pMeta);
+  if (result == RET_SUCCESS) result = TDatabase_query(handle, "ST", &pSetting);
+  if (result == RET_SUCCESS && static_cast<TDatabaseSetting_t*>(pSetting)->protocol == TDatabaseSettingProtocol_Simulator) {
+    TCOMMON_TRACE(TCommonTracerLevel_Error, "%s: the simulator's metadata layout is not supported yet\n", pFilename);
+    result = RET_NOT_SUPPORT;
+  }
+  TJsonValue_t* pDocument = nullptr;
+  if (result == RET_SUCCESS) result = TJsonValue_create(TJsonValueType_Object, &pDocument);
+  if (result == RET_SUCCESS) result = TDatabaseMeta_serialize(static_cast<TDatabaseMeta_t*>(pMeta), pDocument);
+  if (result == RET_SUCCESS) result = TJsonWriter_save(tunebank::contextOf(handle)->hJsonWriter, pDocument, pFilename);
+  TJsonValue_delete(&pDocument);
+  return traced(result);
 }

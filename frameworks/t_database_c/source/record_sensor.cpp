@@ -114,8 +114,8 @@ constexpr Field kConnectPortFields[] = {
 constexpr Table kConnectPortTable = table<TDatabaseSensor_ConnectPortInfo_t>(kConnectPortFields);
 
 constexpr Field kSensorFields[] = {
-    // Read under both names, "name" last; not written.
-    TB_FIELD(TDatabaseSensor_t, driverName, "driverName").alias("name", flag::kAliasWins).readOnly().init("ov2775"),
+    // Read under both names, "name" last; written as "driverName", so that it comes back.
+    TB_FIELD(TDatabaseSensor_t, driverName, "driverName").alias("name", flag::kAliasWins).init("ov2775"),
     TB_FIELD(TDatabaseSensor_t, modeIdx, "modeIdx"),
     TB_FIELD(TDatabaseSensor_t, modeNumber, "modeNumber"),
     TB_FIELD(TDatabaseSensor_t, modes, "modes").of(kModeTable).travel(Items::Sized),

@@ -220,7 +220,7 @@ TEST(DatabaseFiles, ChooseTheKindByTheEndingWithItsLetterCase) {
   };
   // An image under any name but "*.json" and "*.ini"; "A.JSON" is an image too.
   const Case cases[] = {{"a.bin", RET_SUCCESS}, {"A.JSON", RET_SUCCESS}, {"b.ini", RET_SUCCESS}, {"json", RET_SUCCESS},
-                        {"c.json", RET_NOT_SUPPORT}};
+                        {"c.json", RET_SUCCESS}};
   for (const Case& c : cases) {
     EXPECT_EQ(c.save, TDatabase_save(database.handle(), (folder / c.name).c_str())) << c.name;
   }
@@ -233,6 +233,11 @@ TEST(DatabaseFiles, ChooseTheKindByTheEndingWithItsLetterCase) {
   Database fromIni;
   EXPECT_EQ(RET_SUCCESS, TDatabase_load(fromIni.handle(), (folder / "b.ini").c_str()));
   EXPECT_EQ(4, fromIni.query<TDatabaseDevice_t>("DVC")->workMode);
+  // "c.json" holds the JSON document.
+  EXPECT_EQ(0u, basekit_test::readFile(folder / "c.json").rfind("{\n  \"version\": {", 0));
+  Database fromJson;
+  EXPECT_EQ(RET_SUCCESS, TDatabase_load(fromJson.handle(), (folder / "c.json").c_str()));
+  EXPECT_EQ(4, fromJson.query<TDatabaseDevice_t>("DVC")->workMode);
   EXPECT_EQ(RET_FAILURE, TDatabase_load(loaded.handle(), (folder / "missing.bin").c_str()));
   EXPECT_EQ(RET_INVALID_PARM, TDatabase_load(loaded.handle(), nullptr));
   EXPECT_EQ(RET_INVALID_PARM, TDatabase_save(0, (folder / "a.bin").c_str()));

@@ -228,7 +228,7 @@ TEST(RecordJson, TheLargeRecordsWriteTheirMembersInOrder) {
   Database database;
   auto sensor = tunebank_test::object();
   ASSERT_EQ(RET_SUCCESS, TDatabaseSensor_serialize(database.query<TDatabaseSensor_t>("SS"), sensor.get()));
-  EXPECT_EQ((std::vector<std::string>{"modeIdx", "modeNumber", "modes", "testPattern", "listInfoNumber", "listInfos",
+  EXPECT_EQ((std::vector<std::string>{"driverName", "modeIdx", "modeNumber", "modes", "testPattern", "listInfoNumber", "listInfos",
                                       "connectPortInfoNumber", "connectPortInfos"}),
             keysOf(sensor.get()));
   TJsonValue_t* pModes = TJsonValue_member2(sensor.get(), "modes");

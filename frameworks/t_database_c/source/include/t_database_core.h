@@ -55,6 +55,15 @@ TDATABASE_API int TDatabase_reset(TDatabaseHandle_t handle);
 TDATABASE_API int TDatabase_load(TDatabaseHandle_t handle, const char* pFilename);
 TDATABASE_API int TDatabase_save(TDatabaseHandle_t handle, const char* pFilename);
 
+/* The frame metadata record "MT" alone, as a JSON file whatever its name: its own layout (the
+ * record's members, TDatabaseMeta_parse / TDatabaseMeta_serialize). The simulator's metadata
+ * layout ("root/metadata", or the setting record's protocol Simulator for a save) is not read or
+ * written by this build: 2 (RET_NOT_SUPPORT), the record and the file untouched. 13 handle 0 or
+ * pFilename NULL; 1 the file cannot be read or written; the JSON reader's code for a file that
+ * is not JSON. */
+TDATABASE_API int TDatabase_metaLoad(TDatabaseHandle_t handle, const char* pFilename);
+TDATABASE_API int TDatabase_metaSave(TDatabaseHandle_t handle, const char* pFilename);
+
 /* The binary image: the records of the image, byte for byte, one after the other, without header.
  * Serialize with pTotalSize set only adds the image's size to *pTotalSize (pBuffer may be NULL);
  * with pTotalSize NULL it writes the image at pBuffer->offset and advances offset past it: 6 when

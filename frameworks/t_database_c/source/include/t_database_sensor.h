@@ -4,9 +4,9 @@
  * Operations as for the setting records (t_database_setting.h). Parse reads "driverName" and
  * then "name" into driverName (the latter wins), the test pattern from "testPattern" or, when that
  * member is absent, from "pattern", and the first items of each array up to its capacity; the
- * stored counts come from their own members as they stand. Serialize writes all 20 modes, and as
- * many drivers, driver modes and ports as their counts say, each count limited to its capacity;
- * it writes no driverName. */
+ * stored counts come from their own members as they stand. Serialize writes driverName (as
+ * "driverName"), all 20 modes, and as many drivers, driver modes and ports as their counts say,
+ * each count limited to its capacity. */
 #ifndef T_DATABASE_SENSOR_H
 #define T_DATABASE_SENSOR_H
 

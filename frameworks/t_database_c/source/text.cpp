@@ -1,0 +1,149 @@
+// The JSON document of a whole database: "version", the calibration sections, and the "tuning"
+// object (or the simulator's "root", which this build does not read or write).
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "context.h"
+#include "result_codes.h"
+#include "t_common_time.h"
+#include "t_database_access.h"
+#include "t_database_calibration.h"
+#include "t_database_misc.h"
+#include "t_database_path.h"
+#include "t_database_setting.h"
+#include "t_database_text.h"
+#include "t_database_tuning.h"
+#include "trace.h"
+
+namespace {
+
+using namespace tunebank;
+
+struct JsonDelete {
+  void operator()(TJsonValue_t* pValue) const { TJsonValue_delete(&pValue); }
+};
+using Document = std::unique_ptr<TJsonValue_t, JsonDelete>;
+
+int failed(const Site& site, int code) {
+  traceResult(site, code);
+  return code;
+}
+
+template <class Record>
+Record* query(TDatabaseHandle_t handle, const char* pKey, int* pResult) {
+  void* pRecord = nullptr;
+  *pResult = TDatabase_query(handle, pKey, &pRecord);
+  return static_cast<Record*>(pRecord);
+}
+
+// A member that is there and holds something, looked up without adding it.
+bool holds(const TJsonValue_t* pDocument, const char* pKey) {
+  return !TJsonValue_isEmpty(TJsonValue_member2(pDocument, pKey));
+}
+
+// The calibration of the document, read into a record of its own and taken only when the whole
+// calibration was read: a failing document leaves the loaded calibration as it was.
+int calibration_parse(TDatabaseHandle_t handle, TJsonValue_t* pDocument) {
+  int result = RET_SUCCESS;
+  auto* pCalibration = query<TDatabaseCalibration_t>(handle, "CLB", &result);
+  if (result != RET_SUCCESS) return failed(TB_SITE, result);
+  std::unique_ptr<TDatabaseCalibration_t> scratch(new (std::nothrow) TDatabaseCalibration_t);
+  if (scratch == nullptr) return failed(TB_SITE, RET_OUT_OF_MEMORY);
+  result = TDatabaseProtocolCalibration_reset(scratch.get());
+  if (result == RET_SUCCESS) result = TDatabaseProtocolCalibrationJson_parse(pDocument, scratch.get());
+  if (result != RET_SUCCESS) return failed(TB_SITE, result);
+  memcpy(pCalibration, scratch.get(), sizeof *pCalibration);
+  pCalibration->isLoaded = true;
+  return RET_SUCCESS;
+}
+
+int version_parse(TDatabaseHandle_t handle, TJsonValue_t* pValue) {
+  int result = RET_SUCCESS;
+  auto* pMisc = query<TDatabaseMisc_t>(handle, "MISC", &result);
+  if (result != RET_SUCCESS) return failed(TB_SITE, result);
+  char before[sizeof pMisc->versionNumber];
+  memcpy(before, pMisc->versionNumber, sizeof before);
+  TDatabaseAccess_chars(pValue, pMisc->versionNumber, sizeof pMisc->versionNumber, "versionNumber");
+  // The field may have been filled to its end: keep it a text.
+  pMisc->versionNumber[sizeof pMisc->versionNumber - 1] = '\0';
+  if (strcmp(before, pMisc->versionNumber) != 0) {
+    TCOMMON_TRACE(TCommonTracerLevel_Warning, "Json and code version are not match, CODE version: %s, JSON version: %s\n",
+                  before, pMisc->versionNumber);
+  }
+  return RET_SUCCESS;
+}
+
+int version_serialize(TDatabaseHandle_t handle, TJsonValue_t* pValue) {
+  int result = RET_SUCCESS;
+  auto* pMisc = query<TDatabaseMisc_t>(handle, "MISC", &result);
+  if (result != RET_SUCCESS) return failed(TB_SITE, result);
+  // "%Y-%m-%d %H:%M:%S": the microseconds that follow do not fit the field.
+  char stamp[sizeof pMisc->exportDate] = {};
+  if (TCommonTime_timestamp(stamp, sizeof stamp) != nullptr) memcpy(pMisc->exportDate, stamp, sizeof stamp);
+  TDatabaseAccess_chars_(pValue, pMisc->versionNumber, "versionNumber");
+  TDatabaseAccess_chars_(pValue, pMisc->exportDate, "exportDate");
+  return RET_SUCCESS;
+}
+
+// The simulator's layout comes with the simulator protocol; until then it is refused whole.
+int simulatorLayout(const Site& site) {
+  TCOMMON_TRACE(TCommonTracerLevel_Error, "the simulator layout (\"root\") is not supported yet\n");
+  return failed(site, RET_NOT_SUPPORT);
+}
+
+}  // namespace
+
+int TDatabaseText_parse(TDatabaseHandle_t handle, TCommonBuffer_t* pBuffer) {
+  if (handle == 0 || pBuffer == nullptr) return RET_INVALID_PARM;
+  if (pBuffer->pBegin == nullptr && pBuffer->size != 0) return RET_INVALID_PARM;
+  const char* pText = pBuffer->pBegin != nullptr ? reinterpret_cast<const char*>(pBuffer->pBegin) : "";
+  TJsonValue_t* pValue = nullptr;
+  int result = TJsonReader_parse(contextOf(handle)->hJsonReader, pText, pText + pBuffer->size, &pValue);
+  Document document(pValue);
+  if (result != RET_SUCCESS) {
+    // A text that begins with '<' is calibration text, which is read as JSON only.
+    if (pBuffer->size != 0 && pText[0] == '<') {
+      TCOMMON_TRACE(TCommonTracerLevel_Error, "calibration text that is not JSON is not read\n");
+    }
+    return failed(TB_SITE, result);
+  }
+  // Refused before anything is read, so nothing of the document is half taken.
+  if (holds(document.get(), "root")) return simulatorLayout(TB_SITE);
+  if (holds(document.get(), "version")) result = version_parse(handle, TJsonValue_member(document.get(), "version"));
+  if (result == RET_SUCCESS && holds(document.get(), "header")) result = calibration_parse(handle, document.get());
+  if (result == RET_SUCCESS && holds(document.get(), "tuning")) {
+    result = TDatabaseTuning_parse(handle, TJsonValue_member(document.get(), "tuning"));
+  }
+  if (result != RET_SUCCESS) return failed(TB_SITE, result);
+  auto* pInput = query<TDatabaseInput_t>(handle, "IPT", &result);
+  if (result != RET_SUCCESS) return failed(TB_SITE, result);
+  pInput->paraReady = true;
+  return RET_SUCCESS;
+}
+
+int TDatabaseText_serialize(TDatabaseHandle_t handle, TCommonBuffer_t* pBuffer) {
+  if (handle == 0 || pBuffer == nullptr || pBuffer->pBegin != nullptr) return RET_INVALID_PARM;
+  int result = RET_SUCCESS;
+  auto* pSetting = query<TDatabaseSetting_t>(handle, "ST", &result);
+  if (result != RET_SUCCESS) return failed(TB_SITE, result);
+  if (pSetting->protocol == TDatabaseSettingProtocol_Simulator) return simulatorLayout(TB_SITE);
+  TJsonValue_t* pValue = nullptr;
+  result = TJsonValue_create(TJsonValueType_Object, &pValue);
+  Document document(pValue);
+  if (result != RET_SUCCESS) return failed(TB_SITE, result);
+  TJsonValue_t* pVersion = TJsonValue_member(document.get(), "version");
+  result = pVersion != nullptr ? version_serialize(handle, pVersion) : RET_OUT_OF_MEMORY;
+  // The calibration sections only for a loaded calibration: a reload then marks none as loaded.
+  auto* pCalibration = result == RET_SUCCESS ? query<TDatabaseCalibration_t>(handle, "CLB", &result) : nullptr;
+  if (result == RET_SUCCESS && pCalibration->isLoaded) result = TDatabaseProtocolCalibration_serialize(pCalibration, document.get());
+  if (result == RET_SUCCESS) result = TDatabaseTuning_serialize(handle, document.get());
+  char* pRendered = nullptr;
+  if (result == RET_SUCCESS) result = TJsonWriter_stringify(contextOf(handle)->hJsonWriter, document.get(), &pRendered);
+  if (result != RET_SUCCESS) return failed(TB_SITE, result);
+  pBuffer->pBegin = reinterpret_cast<unsigned char*>(pRendered);
+  pBuffer->size = strlen(pRendered);
+  pBuffer->offset = 0;
+  pBuffer->isAllocated = true;
+  return RET_SUCCESS;
+}
