@@ -28,6 +28,8 @@ constexpr const char* kUsage =
     "  open          open a fresh database (the one open is closed)\n"
     "  load FILE     load FILE: \"*.json\" a JSON document, \"*.ini\" ini sections, else a binary image\n"
     "  save FILE     save to FILE: \"*.json\" a JSON document, \"*.ini\" ini sections, else a binary image\n"
+    "  metaload FILE load the frame metadata record from the JSON file FILE\n"
+    "  metasave FILE save the frame metadata record to the JSON file FILE\n"
     "  info          print the counts of the calibration\n"
     "  get KEY       print the record KEY as the database writes its JSON member\n"
     "  reset         put the tuning records back to their defaults\n"
@@ -62,6 +64,10 @@ const Writer kWriters[] = {
     {"TM", writerOf<TDatabaseTransmit_t, TDatabaseTransmit_serialize>},
 };
 
+bool takesArgument(const std::string& command) {
+  return command == "load" || command == "save" || command == "get" || command == "metaload" || command == "metasave";
+}
+
 class App {
  public:
   ~App() { close(); }
@@ -75,10 +81,12 @@ class App {
       return true;
     }
     if (command == "open" && words.size() == 1) return report(words, reopen());
-    if ((command == "load" || command == "save" || command == "get") && hasArgument) {
+    if (takesArgument(command) && hasArgument) {
       int result = ensureOpen();
       if (result == RET_SUCCESS && command == "load") result = TDatabase_load(handle_, words[1].c_str());
       if (result == RET_SUCCESS && command == "save") result = TDatabase_save(handle_, words[1].c_str());
+      if (result == RET_SUCCESS && command == "metaload") result = TDatabase_metaLoad(handle_, words[1].c_str());
+      if (result == RET_SUCCESS && command == "metasave") result = TDatabase_metaSave(handle_, words[1].c_str());
       if (result == RET_SUCCESS && command == "get") result = get(words[1]);
       return report(words, result);
     }
@@ -170,7 +178,7 @@ std::vector<std::vector<std::string>> commandsOf(int argc, char** argv, int firs
   for (int i = first; i < argc; ++i) {
     std::vector<std::string> command = {argv[i]};
     const std::string word = argv[i];
-    if ((word == "load" || word == "save" || word == "get") && i + 1 < argc) command.push_back(argv[++i]);
+    if (takesArgument(word) && i + 1 < argc) command.push_back(argv[++i]);
     commands.push_back(command);
   }
   return commands;

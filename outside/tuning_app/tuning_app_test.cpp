@@ -94,6 +94,15 @@ TEST(TuningApp, SavesEachKindOfFileThatItLoads) {
   }
 }
 
+TEST(TuningApp, SavesAndLoadsTheFrameMetadata) {
+  basekit_test::ScratchDir folder;
+  basekit_test::writeFile(folder / "in.json", "{\"frameCount\": 42, \"chipId\": 7}");
+  const Outcome result = run(folder.path(), "metaload in.json metasave out.json get MT");
+  EXPECT_EQ(0, result.status) << result.output;
+  EXPECT_NE(std::string::npos, result.output.find("\"frameCount\": 42,")) << result.output;
+  EXPECT_NE(std::string::npos, basekit_test::readFile(folder / "out.json").find("\"chipId\": 7,"));
+}
+
 TEST(TuningApp, RefusesTheSimulatorLayoutWhole) {
   basekit_test::ScratchDir folder;
   basekit_test::writeFile(folder / "sim.json", "{\"root\": [{\"classname\": \"BLS\"}], \"tuning\": {\"DVC\": {\"portId\": 7}}}");
