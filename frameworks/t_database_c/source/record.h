@@ -88,6 +88,8 @@ extern const RecordType kEdgeEnhanceRecord;                     // "EE_2"
 extern const RecordType kAutoEdgeEnhanceRecord;                 // "AEE_2"
 extern const RecordType kGammaCorrectionRecord;                 // "GC_2"
 extern const RecordType kAutoGammaCorrectionRecord;             // "AGC_2"
+extern const RecordType k3AInterfaceRecord;                     // "3AI_2"
+extern const RecordType kIspRecord;                             // "ISP"
 
 }  // namespace tunebank
 

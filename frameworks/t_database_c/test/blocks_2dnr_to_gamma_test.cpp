@@ -413,4 +413,29 @@ TEST(BlockRecords, WriteTheirOwnFormsBack) {
   EXPECT_EQ(R"({"enable":false,"damping":0.25,"tables":[]})", render(ccm.get()));
 }
 
+// The simulator's records have a reset and nothing else here; the reset of all records and the
+// "tuning" object leave them alone.
+TEST(SimulatorRecords, AreRegisteredAndResetToZero) {
+  Database database;
+  auto* pIsp = database.query<TDatabaseIsp_t>("ISP");
+  auto* pInterface = database.query<TDatabase3AInterface_2_t>("3AI_2");
+  ASSERT_NE(nullptr, pIsp);
+  ASSERT_NE(nullptr, pInterface);
+  EXPECT_EQ(bytesOf(zeroed<TDatabaseIsp_t>()), bytesOf(*pIsp));
+  EXPECT_EQ(bytesOf(zeroed<TDatabase3AInterface_2_t>()), bytesOf(*pInterface));
+  memset(pIsp, 0x5a, sizeof *pIsp);
+  memset(pInterface, 0x5a, sizeof *pInterface);
+  auto tuning = parse(R"({"ISP":{"enable":false},"3AI_2":{"enable":false}})");
+  ASSERT_EQ(RET_SUCCESS, TDatabaseTuning_parse(database.handle(), tuning.get()));
+  ASSERT_EQ(RET_SUCCESS, TDatabase_reset(database.handle()));
+  EXPECT_EQ(std::string(sizeof *pIsp, 0x5a), bytesOf(*pIsp));
+  EXPECT_EQ(std::string(sizeof *pInterface, 0x5a), bytesOf(*pInterface));
+  EXPECT_EQ(RET_SUCCESS, TDatabaseIsp_reset(pIsp));
+  EXPECT_EQ(RET_SUCCESS, TDatabase3AInterface_2_reset(pInterface));
+  EXPECT_EQ(bytesOf(zeroed<TDatabaseIsp_t>()), bytesOf(*pIsp));
+  EXPECT_EQ(bytesOf(zeroed<TDatabase3AInterface_2_t>()), bytesOf(*pInterface));
+  EXPECT_EQ(RET_INVALID_PARM, TDatabaseIsp_reset(nullptr));
+  EXPECT_EQ(RET_INVALID_PARM, TDatabase3AInterface_2_reset(nullptr));
+}
+
 }  // namespace

@@ -21,6 +21,7 @@
 #include "t_database_path.h"
 #include "t_database_sensor.h"
 #include "t_database_setting.h"
+#include "t_database_simulator.h"
 #include "t_database_text.h"
 #include "t_database_transmit.h"
 #include "t_database_tuning.h"
