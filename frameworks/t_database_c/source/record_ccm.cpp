@@ -2,9 +2,13 @@
 #include "t_database_ccm.h"
 
 #include <cstddef>
+#include <iterator>
 
 #include "auto_record.h"
 #include "record.h"
+#include "result_codes.h"
+#include "t_common_tracer.h"
+#include "text_list.h"
 
 namespace {
 
@@ -53,3 +57,17 @@ const RecordType kAutoColorCorrectionMatrixRecord = recordOf(kAutoTable);
 
 TUNEBANK_RECORD_OPERATIONS(TDatabaseColorCorrectionMatrix_1_1, kManualTable)
 TUNEBANK_RECORD_OPERATIONS(TDatabaseAutoColorCorrectionMatrix_1_1, kAutoTable)
+
+int TDatabaseColorCorrectionMatrix_1_1_parse2(TCommonBuffer_t* pBuffer, TDatabaseColorCorrectionMatrix_1_1_t* pConfig) {
+  if (pBuffer == nullptr || pConfig == nullptr || pBuffer->pBegin == nullptr) {
+    return RET_INVALID_PARM;
+  }
+  int result = importFloats(pBuffer, "ctm", pConfig->ccMatrix, std::size(pConfig->ccMatrix));
+  if (result == RET_SUCCESS) {
+    result = importFloats(pBuffer, "successional_color_offset", pConfig->ccOffset, std::size(pConfig->ccOffset));
+  }
+  if (result != RET_SUCCESS) {
+    TCOMMON_TRACE_RESULT(result);
+  }
+  return result;
+}

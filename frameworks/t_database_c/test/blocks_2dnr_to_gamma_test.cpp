@@ -438,4 +438,60 @@ TEST(SimulatorRecords, AreRegisteredAndResetToZero) {
   EXPECT_EQ(RET_INVALID_PARM, TDatabase3AInterface_2_reset(nullptr));
 }
 
+// The colour-matrix text import: the lists after "ctm" and "successional_color_offset".
+TEST(ColorMatrixImport, FillsTheMatrixAndTheOffsetsFromTheirLists) {
+  struct Case {
+    const char* pName;
+    const char* pText;
+    int answer;
+    std::vector<float> matrix;  // afterwards; the record held 7 everywhere before
+    std::vector<float> offset;
+  };
+  const std::vector<float> sevens9(9, 7), sevens3(3, 7);
+  const Case cases[] = {
+      {"the identity and zero offsets", "ctm = [ 1 0 0\n 0 1 0\n 0 0 1 ]\nsuccessional_color_offset = [0 0 0]\n", RET_SUCCESS,
+       {1, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 0, 0}},
+      {"a short list fills its entries only", "ctm [1.5 -2 3 4 5 6] successional_color_offset [8]", RET_SUCCESS,
+       {1.5f, -2, 3, 4, 5, 6, 7, 7, 7}, {8, 7, 7}},
+      {"items beyond the capacity are not used, a non-number gives 0",
+       "ctm [1 2 3 4 5 6 7 8 9 10 11] successional_color_offset [x 0.25 4 5]", RET_SUCCESS, {1, 2, 3, 4, 5, 6, 7, 8, 9},
+       {0, 0.25f, 4}},
+      {"the first word holding the key is taken", "name: dctm_A [2 2]\nctm [1 1 1 1 1 1 1 1 1]\nsuccessional_color_offset [1 1 1]",
+       RET_SUCCESS, {2, 2, 7, 7, 7, 7, 7, 7, 7}, {1, 1, 1}},
+      {"no offsets: the matrix stays filled", "ctm [9 9 9 9 9 9 9 9 9]", RET_WRONG_CONFIG, std::vector<float>(9, 9), sevens3},
+      {"offsets without a closing bracket", "ctm [9 9 9 9 9 9 9 9 9] successional_color_offset [1 2", RET_WRONG_CONFIG,
+       std::vector<float>(9, 9), sevens3},
+      {"no matrix", "successional_color_offset [1 2 3]", RET_WRONG_CONFIG, sevens9, sevens3},
+      {"a matrix without brackets", "ctm 1 2 3 4 5 6 7 8 9", RET_WRONG_CONFIG, sevens9, sevens3},
+      {"an empty text", "", RET_WRONG_CONFIG, sevens9, sevens3},
+  };
+  for (const Case& c : cases) {
+    auto record = zeroed<TDatabaseColorCorrectionMatrix_1_1_t>();
+    for (float& value : record.ccMatrix) value = 7;
+    for (float& value : record.ccOffset) value = 7;
+    std::string text = c.pText;
+    TCommonBuffer_t buffer = {};
+    buffer.pBegin = reinterpret_cast<unsigned char*>(text.data());
+    buffer.size = text.size();
+    EXPECT_EQ(c.answer, TDatabaseColorCorrectionMatrix_1_1_parse2(&buffer, &record)) << c.pName;
+    EXPECT_EQ(c.matrix, std::vector<float>(std::begin(record.ccMatrix), std::end(record.ccMatrix))) << c.pName;
+    EXPECT_EQ(c.offset, std::vector<float>(std::begin(record.ccOffset), std::end(record.ccOffset))) << c.pName;
+    EXPECT_EQ(c.pText, text) << "the text is only read: " << c.pName;
+    EXPECT_FALSE(record.enable) << c.pName;
+  }
+}
+
+TEST(ColorMatrixImport, RefusesMissingArguments) {
+  auto record = zeroed<TDatabaseColorCorrectionMatrix_1_1_t>();
+  std::string text = "ctm [1 2 3 4 5 6 7 8 9] successional_color_offset [1 2 3]";
+  TCommonBuffer_t buffer = {};
+  buffer.pBegin = reinterpret_cast<unsigned char*>(text.data());
+  buffer.size = text.size();
+  EXPECT_EQ(RET_INVALID_PARM, TDatabaseColorCorrectionMatrix_1_1_parse2(nullptr, &record));
+  EXPECT_EQ(RET_INVALID_PARM, TDatabaseColorCorrectionMatrix_1_1_parse2(&buffer, nullptr));
+  TCommonBuffer_t empty = {};
+  EXPECT_EQ(RET_INVALID_PARM, TDatabaseColorCorrectionMatrix_1_1_parse2(&empty, &record));
+  EXPECT_EQ(bytesOf(zeroed<TDatabaseColorCorrectionMatrix_1_1_t>()), bytesOf(record));
+}
+
 }  // namespace

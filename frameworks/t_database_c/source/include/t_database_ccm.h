@@ -11,6 +11,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "t_common_buffer.h"
 #include "t_database_api.h"
 #include "t_json_value.h"
 
@@ -47,6 +48,11 @@ TDATABASE_API int TDatabaseColorCorrectionMatrix_1_1_reset(TDatabaseColorCorrect
 TDATABASE_API int TDatabaseColorCorrectionMatrix_1_1_parse(TJsonValue_t* pValue, TDatabaseColorCorrectionMatrix_1_1_t* pConfig);
 TDATABASE_API int TDatabaseColorCorrectionMatrix_1_1_serialize(TDatabaseColorCorrectionMatrix_1_1_t* pConfig,
                                                                TJsonValue_t* pValue);
+/* Imports ccMatrix from the bracketed list after the first "ctm" of the zero-terminated text at
+ * pBuffer->pBegin (up to 9 numbers; fewer leave the rest as they were), then ccOffset from the list
+ * after "successional_color_offset" (up to 3). 13 for a NULL argument or a buffer without text;
+ * 15 when a key or a bracket is missing, what was filled before staying. */
+TDATABASE_API int TDatabaseColorCorrectionMatrix_1_1_parse2(TCommonBuffer_t* pBuffer, TDatabaseColorCorrectionMatrix_1_1_t* pConfig);
 TDATABASE_API int TDatabaseAutoColorCorrectionMatrix_1_1_reset(TDatabaseAutoColorCorrectionMatrix_1_1_t* pConfig);
 TDATABASE_API int TDatabaseAutoColorCorrectionMatrix_1_1_parse(TJsonValue_t* pValue, TDatabaseAutoColorCorrectionMatrix_1_1_t* pConfig);
 TDATABASE_API int TDatabaseAutoColorCorrectionMatrix_1_1_serialize(TDatabaseAutoColorCorrectionMatrix_1_1_t* pConfig,
