@@ -1,4 +1,5 @@
 #include "main_app.h"
+#include "mbox_interface.h"
 #include "trace.h"
 
 CREATE_TRACER(CTRL_INIT_ALWAYS, "CTRL_INIT_ALWAYS: ", TRACE_LEVEL_ALWAYS, 1);
@@ -24,8 +25,8 @@ extern "C" void mailbox_memory_init(void) {
   if (index < 0) {
     trace(0, CTRL_INIT_ERROR, "Error: Invalid Core id\n");
   } else {
-    // MAILBOX: the command server opens mailbox `index` here (mbox_interface_init).
-    (void)index;
+    // Its failures are traced there; the core starts its scheduler in any case.
+    (void)mbox_interface_init(static_cast<uint32_t>(index));
   }
   dest_cpu_id = kLinuxCommandCore;
 }

@@ -46,7 +46,10 @@ std::string banner_pattern(const std::string &tag) {
          t + R"(ISP FW Version : v0\.4\n)" +                             //
          t + R"(MBOX Version   : v0\.2\n)" +                             //
          t + R"(\*{40}\n)" +                                             //
-         t + "=====TASKS CREATION DONE=====\n";
+         t + "=====TASKS CREATION DONE=====\n" +
+         // A core with a mailbox then waits for Linux's initialise command.
+         "(" + t + "Waiting for APU_2_RPU_MB_CMB_INIT_FIRMWARE command\n(" + t +
+         R"re(Still waiting for APU_2_RPU_MB_CMB_INIT_FIRMWARE command\.\.\.\n)*)?)re";
 }
 
 }  // namespace

@@ -27,6 +27,18 @@ void traceBadIndex(const char *who, const MboxFifo &fifo) {
         shared(fifo.ctrl->read_index), shared(fifo.ctrl->write_index), fifo.item_total);
 }
 
+// This end's own index may have been overwritten by the peer: when only that one is out of
+// range, it restarts at the peer's index (the channel empty as this end sees it) instead of
+// stopping the channel for good. An index of the peer out of range is the peer's to mend.
+bool restartOwnIndex(const char *who, const MboxFifo &fifo, uint32_t *own, const uint32_t *peer) {
+  const uint32_t peerIndex = shared(*peer);
+  if (shared(*own) < fifo.item_total || peerIndex >= fifo.item_total) return false;
+  trace(0, MBOX_FIFO_ERR, "%s: own index %u out of range, restarting at %u\n", who, shared(*own), peerIndex);
+  mbox_fifo_store_(own, peerIndex);
+  dmb_memory_barrier();
+  return true;
+}
+
 }  // namespace
 
 extern "C" void dmb_memory_barrier(void) { brn::dmb(); }
@@ -44,6 +56,7 @@ extern "C" int fifo_write(const MboxPostMsg *msg, MboxFifoCtrl *ctrl) {
   const MboxFifo fifo = view(ctrl);
   trace(0, MBOX_FIFO_INFO, "FIFO_WRITE: write_index=%u read_index=%u\n", shared(fifo.ctrl->write_index),
         shared(fifo.ctrl->read_index));
+  for (bool retried = false;; retried = true) {
   switch (mbox_fifo_put(&fifo, msg)) {
     case MBOX_FIFO_OK:
       trace(0, MBOX_FIFO_INFO, "FIFO_WRITE: new write_index=%u\n", shared(fifo.ctrl->write_index));
@@ -54,11 +67,14 @@ extern "C" int fifo_write(const MboxPostMsg *msg, MboxFifoCtrl *ctrl) {
       return MBOX_HAL_ERR_FULL;
     case MBOX_FIFO_BAD_INDEX:
       traceBadIndex("FIFO_WRITE", fifo);
+      if (!retried && restartOwnIndex("FIFO_WRITE", fifo, &fifo.ctrl->write_index, &fifo.ctrl->read_index))
+        continue;
       return MBOX_HAL_ERR_PARAM;
     default:
       trace(0, MBOX_FIFO_ERR, "FIFO_WRITE: Message size %u exceeds slot size %u, dropping message\n",
             get_mbox_message_size(msg), fifo.item_size);
       return MBOX_HAL_ERR_PARAM;
+  }
   }
 }
 
@@ -83,6 +99,7 @@ extern "C" int fifo_read(MboxPostMsg *msg, MboxFifoCtrl *ctrl) {
         continue;
       case MBOX_FIFO_BAD_INDEX:
         traceBadIndex("FIFO_READ", fifo);
+        if (restartOwnIndex("FIFO_READ", fifo, &fifo.ctrl->read_index, &fifo.ctrl->write_index)) continue;
         return MBOX_HAL_ERR_PARAM;
       default:
         return MBOX_HAL_ERR_PARAM;

@@ -222,20 +222,33 @@ TEST_F(Channel, HostileReceiveChannelNeverWedgesIt) {
     EXPECT_EQ(hal_mbox_read(recv_, got.get()), MBOX_HAL_ERR_EMPTY);
   }
 
+  // Linux's write index out of range: refused until Linux mends it. The firmware's own read
+  // index out of range: it restarts at Linux's write index, the channel empty.
   struct Index {
     uint32_t read, write;
+    int result;
+    uint32_t readAfter;
   };
-  for (const Index &bad : {Index{0, 30}, Index{30, 0}, Index{0, 0xFFFFFFFFu}, Index{0x80000000u, 5}}) {
+  for (const Index &bad : {Index{0, 30, MBOX_HAL_ERR_PARAM, 0}, Index{30, 0, MBOX_HAL_ERR_EMPTY, 0},
+                           Index{0, 0xFFFFFFFFu, MBOX_HAL_ERR_PARAM, 0}, Index{0x80000000u, 5, MBOX_HAL_ERR_EMPTY, 5},
+                           Index{31, 0xFFFFFFFFu, MBOX_HAL_ERR_PARAM, 31}}) {
     ctrl->read_index = bad.read;
     ctrl->write_index = bad.write;
     std::memset(got.get(), 0, sizeof(MboxPostMsg));
-    EXPECT_EQ(hal_mbox_read(recv_, got.get()), MBOX_HAL_ERR_PARAM) << bad.read << " " << bad.write;
+    EXPECT_EQ(hal_mbox_read(recv_, got.get()), bad.result) << bad.read << " " << bad.write;
     EXPECT_EQ(got->msg_id, 0u) << "nothing copied";
-    EXPECT_EQ(ctrl->read_index, bad.read) << "nothing moved";
+    EXPECT_EQ(ctrl->read_index, bad.readAfter) << bad.read << " " << bad.write;
+    EXPECT_EQ(ctrl->write_index, bad.write) << "Linux's index is Linux's";
   }
-  // The firmware's send channel refuses the same way when Linux corrupts its read index.
-  controlOf(MBOX_SEND_CHANNEL(0))->read_index = 31;
+  // The firmware's send channel refuses the same way when Linux corrupts its read index, and
+  // restarts its own write index when that one is out of range.
+  fifo_control *sendCtrl = controlOf(MBOX_SEND_CHANNEL(0));
+  sendCtrl->read_index = 31;
   EXPECT_EQ(fifo_write(message(390, 1).get(), send_), MBOX_HAL_ERR_PARAM);
+  sendCtrl->read_index = 7;
+  sendCtrl->write_index = 0x40;
+  EXPECT_EQ(fifo_write(message(390, 1).get(), send_), MBOX_HAL_OK);
+  EXPECT_EQ(sendCtrl->write_index, 8u);
 
   // Once Linux puts the indices right, the channel works again.
   ctrl->read_index = ctrl->write_index = 4;

@@ -1,0 +1,337 @@
+// The Linux end of one core's channels: a writer for commands and answers, and a receiver
+// thread that acknowledges the core's IPI and takes everything the core sent.
+#include "postbox_host.h"
+
+#include <errno.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "mbox_fifo.h"
+#include "soc/ipi.h"
+#include "soc_memory.h"
+
+namespace postbox {
+namespace {
+
+// Header tag of this end's commands: reserved[0] the tag, [1] the request, [2] the opening.
+constexpr uint32_t kTag = 0x4852564f;  // "OVRH"
+constexpr unsigned kFirstCore = 6, kCores = 4;
+constexpr int kReceiverWaitMs = 20;  // the channel is looked at even without a ring
+constexpr size_t kCommandQueue = 4096;
+
+using Clock = std::chrono::steady_clock;
+
+// Linux's IPI channel: cores 6 and 7 interrupt 0x80, cores 8 and 9 interrupt 0x200.
+uint32_t linuxChannel(unsigned core) { return core <= 7 ? 0x80u : 0x200u; }
+
+uint32_t word0(const std::vector<uint8_t> &payload) {
+  uint32_t w = ~0u;
+  if (payload.size() >= sizeof w) memcpy(&w, payload.data(), sizeof w);
+  return w;
+}
+
+void toMessage(const MboxPostMsg &m, Message *out) {
+  out->msgId = m.msg_id;
+  out->flag = m.flag;
+  out->type = m.packet.type;
+  out->cookie = m.packet.cookie;
+  out->processedCmd = m.packet.resp_field.processed_cmdid;
+  out->result = m.packet.resp_field.error_subcode_t;
+  out->payload.assign(m.packet.payload, m.packet.payload + m.packet.payload_size);
+}
+
+uint32_t newSession() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<uint32_t>(getpid()) * 2654435761u ^ static_cast<uint32_t>(ts.tv_nsec) ^
+         static_cast<uint32_t>(ts.tv_sec);
+}
+
+}  // namespace
+
+struct Mailbox::State {
+  unsigned core = 0;
+  uint32_t coreBit = 0, linuxBit = 0;
+  uint32_t session = 0;
+  bool mapped = false;  // this end mapped the SoC memory and unmaps it at the end
+  MboxFifo tx{}, rx{};
+
+  std::mutex txLock;  // one writer at a time
+  std::unique_ptr<MboxPostMsg> txMsg = std::make_unique<MboxPostMsg>();
+  std::unique_ptr<MboxPostMsg> rxMsg = std::make_unique<MboxPostMsg>();
+
+  std::mutex lock;  // requests, answers and firmware commands
+  std::condition_variable changed;
+  struct Request {
+    uint32_t cmd = 0, cookie = 0;
+    bool answered = false;
+    Message reply;
+  };
+  std::map<uint32_t, Request> requests;
+  std::deque<Message> commands;
+  uint32_t nextSeq = 1;
+  uint64_t arrivals = 0;
+  std::atomic<uint64_t> discarded{0};
+
+  std::atomic<bool> stop{false};
+  std::thread receiver;
+
+  void route(const MboxPostMsg &m) {
+    Message msg;
+    toMessage(m, &msg);
+    std::lock_guard g(lock);
+    msg.arrival = ++arrivals;
+    if (m.msg_id != MB_CMD_RES_SUCCESS && m.msg_id != MB_CMD_GET_SUCCESS) {
+      if (commands.size() >= kCommandQueue) commands.pop_front();
+      commands.push_back(std::move(msg));
+      changed.notify_all();
+      return;
+    }
+    auto it = m.reserved[0] == kTag && m.reserved[2] == session ? requests.find(m.reserved[1]) : requests.end();
+    if (it == requests.end() || it->second.answered || msg.type != RESP || msg.cookie != it->second.cookie ||
+        msg.processedCmd != it->second.cmd) {
+      discarded++;
+      return;
+    }
+    it->second.answered = true;
+    it->second.reply = std::move(msg);
+    changed.notify_all();
+  }
+
+  void drain() {
+    for (unsigned budget = MBOX_ITEM_TOTAL; budget--;) {
+      uint32_t claimed = 0;
+      const MboxFifoStatus st = mbox_fifo_get(&rx, rxMsg.get(), &claimed);
+      if (st == MBOX_FIFO_OK) route(*rxMsg);
+      else if (st == MBOX_FIFO_DROPPED) discarded++;
+      else break;
+    }
+  }
+
+  void receive() {
+    while (!stop.load()) {
+      uint32_t status = 0;
+      if (soc_ipi_wait_status(linuxBit, coreBit, kReceiverWaitMs, &status) == 0) soc_ipi_ack(linuxBit, coreBit);
+      drain();
+    }
+  }
+
+  // Puts the message staged in txMsg; waits up to roomMs for a free slot.
+  Status put(int roomMs, bool announce) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(roomMs, 0));
+    for (;;) {
+      const MboxFifoStatus st = mbox_fifo_put(&tx, txMsg.get());
+      if (st == MBOX_FIFO_OK) {
+        if (announce) soc_ipi_trigger(linuxBit, coreBit);
+        return Status::Ok;
+      }
+      if (st == MBOX_FIFO_BAD_INDEX) return Status::BadChannel;
+      if (st != MBOX_FIFO_FULL) return Status::BadArgument;
+      if (Clock::now() >= deadline) return Status::Full;
+      // The core frees slots as it reads; ring so that it does.
+      if (announce) soc_ipi_trigger(linuxBit, coreBit);
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  }
+
+  Status write(const Message &cmd, uint32_t seq, int roomMs, bool announce) {
+    if (cmd.payload.size() > MBOX_MAX_PAYLOAD) return Status::BadArgument;
+    std::lock_guard g(txLock);
+    MboxPostMsg &m = *txMsg;
+    memset(&m, 0, MBOX_TRANSFER_OVERHEAD);
+    m.flag = cmd.flag;
+    m.reserved[0] = kTag;
+    m.reserved[1] = seq;
+    m.reserved[2] = session;
+    m.msg_id = cmd.msgId;
+    m.length = static_cast<uint32_t>(cmd.payload.size()) + MBOX_MSG_HEADER_SIZE;
+    m.packet.type = cmd.type;
+    m.packet.cookie = cmd.cookie;
+    m.packet.payload_size = static_cast<uint32_t>(cmd.payload.size());
+    m.packet.resp_field.processed_cmdid = cmd.processedCmd;
+    m.packet.resp_field.error_subcode_t = cmd.result;
+    if (!cmd.payload.empty()) memcpy(m.packet.payload, cmd.payload.data(), cmd.payload.size());
+    return put(roomMs, announce);
+  }
+};
+
+Message Message::command(uint32_t id, uint32_t instance, uint32_t cookie, const std::vector<uint8_t> &args,
+                         uint32_t size) {
+  Message m;
+  m.msgId = id;
+  m.cookie = cookie;
+  m.payload.resize(std::max<size_t>(sizeof instance + args.size(), size));
+  memcpy(m.payload.data(), &instance, sizeof instance);
+  std::copy(args.begin(), args.end(), m.payload.begin() + sizeof instance);
+  return m;
+}
+
+uint32_t Message::instance() const { return word0(payload); }
+
+const char *status_text(Status s) {
+  switch (s) {
+    case Status::Ok: return "ok";
+    case Status::Timeout: return "no answer in time";
+    case Status::Full: return "channel full";
+    case Status::BadChannel: return "channel indices out of range";
+    case Status::BadArgument: return "bad argument";
+  }
+  return "?";
+}
+
+const char *command_name(uint32_t id) {
+  switch (id) {
+#define POSTBOX_NAME_(name, value) \
+  case value: return #name;
+    MB_CMD_LIST(POSTBOX_NAME_)
+#undef POSTBOX_NAME_
+    default: return nullptr;
+  }
+}
+
+Mailbox::Mailbox(std::unique_ptr<State> state) : s_(std::move(state)) {}
+
+Mailbox::~Mailbox() {
+  s_->stop = true;
+  if (s_->receiver.joinable()) s_->receiver.join();
+  if (s_->mapped) soc_memory_detach();
+}
+
+std::unique_ptr<Mailbox> Mailbox::open(unsigned core, std::string *error) {
+  auto fail = [error](const std::string &why) {
+    if (error) *error = why;
+    return std::unique_ptr<Mailbox>();
+  };
+  if (core < kFirstCore || core >= kFirstCore + kCores) return fail("no mailbox for core " + std::to_string(core));
+  auto s = std::make_unique<State>();
+  s->core = core;
+  s->coreBit = SOC_IPI_CORE_BIT(core);
+  s->linuxBit = linuxChannel(core);
+  s->session = newSession();
+  if (!(soc_memory_attached() & SOC_MEM_MASK(SOC_MEM_MBOX))) {
+    if (soc_memory_attached()) return fail("the SoC memory is mapped without the mailbox area");
+    const int rc = soc_memory_attach(nullptr, SOC_MEM_MASK(SOC_MEM_MBOX));
+    if (rc != 0) return fail(std::string("cannot map the SoC memory: ") + strerror(-rc));
+    s->mapped = true;
+  }
+  const unsigned n = core - kFirstCore;
+  auto *area = reinterpret_cast<uint8_t *>(static_cast<uintptr_t>(soc_memory_region(SOC_MEM_MBOX)->pa));
+  auto view = [area](uint32_t channel) {
+    uint8_t *base = area + MBOX_CHANNEL_OFFSET(channel);
+    return MboxFifo{reinterpret_cast<fifo_control *>(base), base + MBOX_FIFO_CONTROL_SIZE, MBOX_ITEM_SIZE,
+                    MBOX_ITEM_TOTAL};
+  };
+  s->tx = view(MBOX_RECV_CHANNEL(n));
+  s->rx = view(MBOX_SEND_CHANNEL(n));
+  // Each end writes only its own index. What a previous Linux end left stays (the core may
+  // still be reading it, or have sent commands for it); an index out of range restarts at the
+  // core's one.
+  auto own = [](uint32_t *mine, const uint32_t *theirs) {
+    const uint32_t peer = mbox_fifo_load_(theirs);
+    if (mbox_fifo_load_(mine) >= MBOX_ITEM_TOTAL) mbox_fifo_store_(mine, peer < MBOX_ITEM_TOTAL ? peer : 0);
+  };
+  own(&s->tx.ctrl->write_index, &s->tx.ctrl->read_index);
+  own(&s->rx.ctrl->read_index, &s->rx.ctrl->write_index);
+  std::unique_ptr<Mailbox> box(new Mailbox(std::move(s)));
+  State *st = box->s_.get();
+  st->receiver = std::thread([st] { st->receive(); });
+  return box;
+}
+
+unsigned Mailbox::core() const { return s_->core; }
+
+Status Mailbox::send(const Message &cmd, Ticket *ticket, int roomMs, bool ring) {
+  uint32_t seq;
+  {
+    std::lock_guard g(s_->lock);
+    seq = s_->nextSeq++;
+    if (s_->nextSeq == 0) s_->nextSeq = 1;
+    // Waiting before it is sent: the answer may come at once.
+    State::Request &req = s_->requests[seq];
+    req.cmd = cmd.msgId;
+    req.cookie = cmd.cookie;
+  }
+  const Status st = s_->write(cmd, seq, roomMs, ring);
+  if (st != Status::Ok) {
+    std::lock_guard g(s_->lock);
+    s_->requests.erase(seq);
+    return st;
+  }
+  *ticket = seq;
+  return Status::Ok;
+}
+
+Status Mailbox::wait(Ticket ticket, Message *reply, int timeoutMs) {
+  std::unique_lock g(s_->lock);
+  auto it = s_->requests.find(ticket);
+  if (it == s_->requests.end()) return Status::BadArgument;
+  s_->changed.wait_for(g, std::chrono::milliseconds(std::max(timeoutMs, 0)), [&] { return it->second.answered; });
+  const bool answered = it->second.answered;
+  if (answered && reply) *reply = std::move(it->second.reply);
+  s_->requests.erase(it);
+  return answered ? Status::Ok : Status::Timeout;
+}
+
+Status Mailbox::call(const Message &cmd, Message *reply, int timeoutMs) {
+  const auto start = Clock::now();
+  Ticket t = 0;
+  const Status st = send(cmd, &t, timeoutMs);
+  if (st != Status::Ok) return st;
+  const auto used = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+  return wait(t, reply, timeoutMs - static_cast<int>(used));
+}
+
+Status Mailbox::post(const Message &cmd, int roomMs, bool ring) { return s_->write(cmd, 0, roomMs, ring); }
+
+Status Mailbox::post_raw(const MboxPostMsg &msg, uint32_t bytes, bool ring) {
+  std::lock_guard g(s_->txLock);
+  MboxFifo &tx = s_->tx;
+  uint32_t r, w;
+  if (mbox_fifo_indices(&tx, &r, &w) != MBOX_FIFO_OK) return Status::BadChannel;
+  const uint32_t next = (w + 1) % tx.item_total;
+  if (next == r) return Status::Full;
+  memcpy(tx.slots + size_t{w} * tx.item_size, &msg, std::min<uint32_t>(bytes, MBOX_ITEM_SIZE));
+  MBOX_FIFO_BARRIER();
+  mbox_fifo_store_(&tx.ctrl->write_index, next);
+  MBOX_FIFO_BARRIER();
+  if (ring) soc_ipi_trigger(s_->linuxBit, s_->coreBit);
+  return Status::Ok;
+}
+
+void Mailbox::ring() { soc_ipi_trigger(s_->linuxBit, s_->coreBit); }
+
+Status Mailbox::next_command(Message *out, int timeoutMs) {
+  std::unique_lock g(s_->lock);
+  if (!s_->changed.wait_for(g, std::chrono::milliseconds(std::max(timeoutMs, 0)),
+                            [&] { return !s_->commands.empty(); }))
+    return Status::Timeout;
+  *out = std::move(s_->commands.front());
+  s_->commands.pop_front();
+  return Status::Ok;
+}
+
+Status Mailbox::answer(const Message &fwCommand, uint32_t kind, uint32_t result, int roomMs) {
+  Message a = fwCommand;
+  a.msgId = kind ? MB_CMD_GET_SUCCESS : MB_CMD_RES_SUCCESS;
+  a.flag = 0;
+  a.type = RESP;
+  a.processedCmd = fwCommand.msgId;
+  a.result = result;
+  return s_->write(a, 0, roomMs, true);
+}
+
+fifo_control &Mailbox::to_core() const { return *s_->tx.ctrl; }
+fifo_control &Mailbox::from_core() const { return *s_->rx.ctrl; }
+uint64_t Mailbox::discarded() const { return s_->discarded.load(); }
+
+}  // namespace postbox

@@ -1,0 +1,43 @@
+// A firmware core program run as a process on a scratch SoC memory file, with this process
+// as its Linux end. The core's console goes to a file, so that a chatty core never waits for
+// the test to read it.
+#pragma once
+
+#include <signal.h>
+
+#include <memory>
+#include <string>
+
+#include "postbox_host.h"
+#include "soc_testing.h"
+
+namespace coretest {
+
+class CoreProcess {
+ public:
+  // Starts corefirm_<core> and waits until its mailbox waits for the initialise command.
+  explicit CoreProcess(unsigned core, bool open_mailbox = true);
+  ~CoreProcess();
+  CoreProcess(const CoreProcess &) = delete;
+  CoreProcess &operator=(const CoreProcess &) = delete;
+
+  postbox::Mailbox &box() { return *box_; }
+  unsigned core() const { return core_; }
+  const std::string &memory() const { return memory_.path(); }
+  std::string console() const;
+  // Waits (a failure guard, not a timing check) until the console holds text n times.
+  bool console_has(const std::string &text, unsigned n = 1, int guard_seconds = 60) const;
+  bool alive() const;
+  // The initialise handshake; the reply is checked by the caller when given.
+  postbox::Status init(postbox::Message *reply = nullptr, uint32_t cookie = 346);
+  int stop();
+
+ private:
+  unsigned core_;
+  soc_testing::ScratchMemoryFile memory_;
+  soc_testing::ScratchMemoryFile log_;
+  std::unique_ptr<soc_testing::Child> child_;
+  std::unique_ptr<postbox::Mailbox> box_;
+};
+
+}  // namespace coretest

@@ -1,0 +1,267 @@
+// The command server of a firmware core process against this process as its Linux end: the
+// initialise handshake, the reply kind of every identifier, routing by instance, a full
+// channel, hostile input, and the postbox tool.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <set>
+#include <thread>
+
+#include "core_process.h"
+#include "result_codes.h"
+
+namespace {
+
+using coretest::CoreProcess;
+using postbox::Message;
+using postbox::Status;
+
+constexpr int kAnswerMs = 20000;   // failure guard for an answer that must come
+constexpr int kSilenceMs = 400;    // how long an answer that must not come is looked for
+
+enum class Kind { None, Res, Get };
+
+// The reply kind of every identifier Linux may send, written out from the command set.
+Kind expectedKind(uint32_t id) {
+  static const std::set<uint32_t> get = {
+      7,   8,   10,  16,  17,  20,  29,  32,  37,  39,  44,  46,  47,  50,  52,  53,  54,  56,  58,  60,  62,
+      63,  65,  66,  67,  68,  70,  72,  79,  89,  90,  96,  98,  101, 105, 108, 109, 114, 116, 118, 126, 128,
+      129, 130, 134, 136, 145, 146, 149, 150, 152, 155, 156, 161, 163, 165, 168, 169, 170, 172, 174, 176, 178,
+      179, 181, 185, 186, 188, 190, 193, 195, 197, 199, 202, 203, 205, 207, 210, 212, 214, 229, 231, 232, 234,
+      237, 239, 241, 242, 251, 253, 255, 259, 260, 261, 262, 265, 268, 270, 272, 275, 277, 279, 284, 285, 286,
+      289, 292, 293, 294, 297, 300, 301, 302, 305, 309, 310, 313, 321, 323, 324, 325, 330, 331, 333, 335, 340,
+      341, 344, 345};
+  static const std::set<uint32_t> none = {0, 1, 119, 120, 121, 122, 137, 138, 139, 140, 141, 142, 311, 347, 348, 350, 356};
+  if (id >= 358 || none.count(id)) return Kind::None;
+  return get.count(id) ? Kind::Get : Kind::Res;
+}
+
+class Server : public testing::TestWithParam<unsigned> {};
+
+TEST_P(Server, DropsEverythingBeforeTheInitialiseCommandAndAnswersItAsSpecified) {
+  CoreProcess core(GetParam());
+  ASSERT_TRUE(core.alive()) << core.console();
+  Message reply;
+  EXPECT_EQ(core.box().call(Message::command(APU_2_RPU_MB_CMD_CREATE_INSTANCE, 0, 1), &reply, kSilenceMs),
+            Status::Timeout);
+  ASSERT_EQ(core.init(&reply, 0xC0FFEE), Status::Ok) << core.console();
+  EXPECT_EQ(reply.msgId, uint32_t{MB_CMD_RES_SUCCESS});
+  EXPECT_EQ(reply.type, uint32_t{RESP});
+  EXPECT_EQ(reply.processedCmd, uint32_t{APU_2_RPU_MB_CMB_INIT_FIRMWARE});
+  EXPECT_EQ(reply.result, 0u);
+  EXPECT_EQ(reply.cookie, 0xC0FFEEu);
+  EXPECT_EQ(reply.payload.size(), 4u);
+  EXPECT_TRUE(core.console_has("Firmware initialized, starting main message processing loop")) << core.console();
+
+  // Served from now on: a command whose layer is not built answers with its failure, and a
+  // further initialise command is a duplicate, answered with 0.
+  ASSERT_EQ(core.box().call(Message::command(APU_2_RPU_MB_CMD_CREATE_INSTANCE, 0, 2), &reply, kAnswerMs), Status::Ok);
+  EXPECT_EQ(reply.msgId, uint32_t{MB_CMD_RES_SUCCESS});
+  EXPECT_EQ(reply.processedCmd, uint32_t{APU_2_RPU_MB_CMD_CREATE_INSTANCE});
+  EXPECT_EQ(reply.result, uint32_t{RET_NOT_SUPPORT});
+  EXPECT_EQ(reply.cookie, 2u);
+  ASSERT_EQ(core.init(&reply, 7), Status::Ok);
+  EXPECT_EQ(reply.processedCmd, uint32_t{APU_2_RPU_MB_CMB_INIT_FIRMWARE});
+  EXPECT_EQ(reply.result, 0u);
+  EXPECT_EQ(reply.cookie, 7u);
+  // The create command before the handshake never reached the dispatcher.
+  EXPECT_EQ(soc_testing::count(core.console(), "APU_2_RPU_MB_CMD_CREATE_INSTANCE\r"), 1u) << core.console();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cores, Server, testing::Values(6u, 7u, 8u, 9u),
+                         [](const auto &info) { return "core" + std::to_string(info.param); });
+
+TEST(ServerCommands, EveryIdentifierGetsItsReplyKind) {
+  CoreProcess core(7);
+  ASSERT_EQ(core.init(), Status::Ok) << core.console();
+  std::vector<uint32_t> ids;
+  for (uint32_t id = 0; id <= APU_2_RPU_MB_CMD_SWITCH_TO_LLP + 1; id++) ids.push_back(id);
+  for (uint32_t id : {1000u, 0xFFFFu, uint32_t{DUMMY_MB_CMD}}) ids.push_back(id);
+  // One instance, so the answers come in order: the last one's answer closes the run.
+  std::vector<postbox::Ticket> tickets(ids.size());
+  for (size_t i = 0; i < ids.size(); i++)
+    ASSERT_EQ(core.box().send(Message::command(ids[i], 5, 1000 + ids[i], {}, 8), &tickets[i], kAnswerMs), Status::Ok);
+  Message last;
+  ASSERT_EQ(core.box().call(Message::command(APU_2_RPU_MB_CMD_DESTORY, 5, 1), &last, kAnswerMs), Status::Ok);
+  for (size_t i = 0; i < ids.size(); i++) {
+    const uint32_t id = ids[i];
+    const Kind want = expectedKind(id);
+    Message reply;
+    const Status st = core.box().wait(tickets[i], &reply, 0);
+    if (want == Kind::None) {
+      EXPECT_EQ(st, Status::Timeout) << "identifier " << id << " must stay silent";
+      continue;
+    }
+    ASSERT_EQ(st, Status::Ok) << "identifier " << id;
+    EXPECT_EQ(reply.msgId, want == Kind::Get ? 1u : 0u) << "identifier " << id;
+    EXPECT_EQ(reply.processedCmd, id);
+    EXPECT_EQ(reply.cookie, 1000 + id);
+    EXPECT_EQ(reply.payload.size(), 8u) << "identifier " << id;
+    // Nothing behind the dispatcher is built yet but the adapters' records (their reply keeps
+    // the result word Linux sent) and the duplicate initialisation.
+    const bool served = id == APU_2_RPU_MB_CMB_INIT_FIRMWARE || id == APU_2_RPU_MB_CMD_IBA_INIT ||
+                        id == APU_2_RPU_MB_CMD_OBA_INIT;
+    EXPECT_EQ(reply.result, served ? 0u : uint32_t{RET_NOT_SUPPORT}) << "identifier " << id;
+  }
+  EXPECT_TRUE(core.alive());
+}
+
+TEST(ServerRouting, EightInstancesGetQueuesAndOthersAreDropped) {
+  CoreProcess core(8);
+  ASSERT_EQ(core.init(), Status::Ok) << core.console();
+  Message reply;
+  auto answered = [&](uint32_t instance, int ms) {
+    return core.box().call(Message::command(APU_2_RPU_MB_CMD_CONNECT_CAMERA, instance, instance), &reply, ms) ==
+           Status::Ok;
+  };
+  for (uint32_t instance : {95u, 1u, 2u, 3u, 4u, 0u, 6u, 7u}) EXPECT_TRUE(answered(instance, kAnswerMs)) << instance;
+  // A ninth identifier finds no queue; words of 96 or more are no instance at all, whatever
+  // their low byte says.
+  for (uint32_t instance : {8u, 96u, 0x100u, 0xFFFFFF00u, 0x80000007u}) EXPECT_FALSE(answered(instance, kSilenceMs)) << instance;
+  for (uint32_t instance : {0u, 95u, 7u}) EXPECT_TRUE(answered(instance, kAnswerMs)) << instance;
+
+  // One instance's commands are answered in the order they came.
+  std::vector<postbox::Ticket> tickets(25);
+  for (uint32_t i = 0; i < tickets.size(); i++) {
+    const uint32_t id = i % 2 ? APU_2_RPU_MB_CMD_GET_OUT_FORMAT : APU_2_RPU_MB_CMD_SET_OUT_FORMAT;
+    ASSERT_EQ(core.box().send(Message::command(id, 3, 500 + i, {}, 72), &tickets[i], kAnswerMs), Status::Ok);
+  }
+  uint64_t previous = 0;
+  for (uint32_t i = 0; i < tickets.size(); i++) {
+    ASSERT_EQ(core.box().wait(tickets[i], &reply, kAnswerMs), Status::Ok) << i;
+    EXPECT_EQ(reply.cookie, 500 + i);
+    EXPECT_GT(reply.arrival, previous) << i;
+    previous = reply.arrival;
+  }
+}
+
+TEST(ServerChannel, AFullChannelHolds29MessagesAndPushesBack) {
+  CoreProcess core(9);
+  ASSERT_EQ(core.init(), Status::Ok) << core.console();
+  fifo_control &tx = core.box().to_core();
+  // Unannounced, the core does not read: 29 messages fill the channel.
+  std::vector<postbox::Ticket> tickets(30);
+  for (uint32_t i = 0; i < 29; i++)
+    ASSERT_EQ(core.box().send(Message::command(APU_2_RPU_MB_CMD_WRITE_REGISTER, 1, i), &tickets[i], 0, false),
+              Status::Ok)
+        << i;
+  const uint32_t r = tx.read_index, w = tx.write_index;
+  EXPECT_EQ((w + MBOX_ITEM_TOTAL - r) % MBOX_ITEM_TOTAL, 29u);
+  postbox::Ticket refused;
+  EXPECT_EQ(core.box().send(Message::command(APU_2_RPU_MB_CMD_WRITE_REGISTER, 1, 29), &refused, 0, false), Status::Full);
+  EXPECT_EQ(tx.read_index, r);
+  EXPECT_EQ(tx.write_index, w);
+  // A sender that waits for room gets it once the core reads, and nothing is lost.
+  ASSERT_EQ(core.box().send(Message::command(APU_2_RPU_MB_CMD_WRITE_REGISTER, 1, 29), &tickets[29], kAnswerMs),
+            Status::Ok);
+  for (uint32_t i = 0; i < 30; i++) {
+    Message reply;
+    ASSERT_EQ(core.box().wait(tickets[i], &reply, kAnswerMs), Status::Ok) << i;
+    EXPECT_EQ(reply.cookie, i);
+  }
+}
+
+TEST(ServerHostileInput, RandomHeadersLengthsAndIndicesNeitherCrashNorWedgeTheCore) {
+  CoreProcess core(6);
+  ASSERT_EQ(core.init(), Status::Ok) << core.console();
+  Message reply;
+  ASSERT_EQ(core.box().call(Message::command(APU_2_RPU_MB_CMD_DESTORY, 0, 1), &reply, kAnswerMs), Status::Ok);
+
+  std::mt19937 rng(4);
+  auto pick = [&](uint32_t n) { return static_cast<uint32_t>(rng() % n); };
+  fifo_control &tx = core.box().to_core();
+  fifo_control &rx = core.box().from_core();
+  auto msg = std::make_unique<MboxPostMsg>();
+  for (int i = 0; i < 400; i++) {
+    switch (pick(8)) {
+      case 0:  // the core's own read index
+        __atomic_store_n(&tx.read_index, pick(4) ? pick(64) : rng(), __ATOMIC_RELEASE);
+        core.box().ring();
+        break;
+      case 1:  // Linux's write index, out of range for a while
+        __atomic_store_n(&tx.write_index, MBOX_ITEM_TOTAL + pick(1000), __ATOMIC_RELEASE);
+        core.box().ring();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        __atomic_store_n(&tx.write_index, pick(MBOX_ITEM_TOTAL), __ATOMIC_RELEASE);
+        core.box().ring();
+        break;
+      case 2:  // the core's view of what Linux has read of its answers
+        __atomic_store_n(&rx.write_index, pick(64), __ATOMIC_RELEASE);
+        break;
+      default: {
+        msg->flag = rng();
+        msg->msg_id = pick(3) ? pick(420) : rng();
+        msg->length = rng();
+        msg->packet.type = pick(4) ? pick(2) : rng();
+        msg->packet.cookie = rng();
+        const uint32_t sizes[] = {0, 2, 4, 8, 100, MBOX_MAX_PAYLOAD, MBOX_MAX_PAYLOAD + 1, 0x7FFFFFFF, 0xFFFFFFFF};
+        msg->packet.payload_size = pick(3) ? sizes[pick(std::size(sizes))] : rng();
+        const uint32_t instance = pick(3) ? pick(MBOX_INSTANCE_COUNT + 4) : rng();
+        memcpy(msg->packet.payload, &instance, sizeof instance);
+        for (int b = 4; b < 64; b++) msg->packet.payload[b] = static_cast<uint8_t>(rng());
+        if (core.box().post_raw(*msg, MBOX_TRANSFER_OVERHEAD + 64, pick(4) != 0) == Status::BadChannel)
+          __atomic_store_n(&tx.write_index, 0u, __ATOMIC_RELEASE);
+      }
+    }
+  }
+  // Linux's own indices in range again; the core mends its own.
+  if (__atomic_load_n(&tx.write_index, __ATOMIC_ACQUIRE) >= MBOX_ITEM_TOTAL) __atomic_store_n(&tx.write_index, 0u, __ATOMIC_RELEASE);
+  __atomic_store_n(&rx.read_index, __atomic_load_n(&rx.write_index, __ATOMIC_ACQUIRE) % MBOX_ITEM_TOTAL,
+                   __ATOMIC_RELEASE);
+  core.box().ring();
+  ASSERT_TRUE(core.alive()) << core.console();
+  // The core mends its own index when it next reads: until then the channel reads as broken.
+  Status st = Status::Timeout;
+  for (int attempt = 0; attempt < 50 && st != Status::Ok; attempt++) {
+    if (attempt) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    st = core.box().call(Message::command(APU_2_RPU_MB_CMD_DESTORY, 0, 99), &reply, kAnswerMs / 5);
+  }
+  ASSERT_EQ(st, Status::Ok) << core.console().substr(0, 4000);
+  EXPECT_EQ(reply.cookie, 99u);
+  EXPECT_EQ(reply.result, uint32_t{RET_NOT_SUPPORT});
+  EXPECT_TRUE(core.alive());
+}
+
+// The command-line tool, as the demo uses it.
+TEST(PostboxTool, SendsOneCommandAndPrintsTheReply) {
+  CoreProcess core(8, false);
+  ASSERT_TRUE(core.alive()) << core.console();
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string output;
+  };
+  const Case cases[] = {
+      {{"--core=8", "send", "346", "0", "77"},
+       0,
+       "reply: msg_id=0 (MB_CMD_RES_SUCCESS) type=1 cookie=77 processed_cmdid=346 (APU_2_RPU_MB_CMB_INIT_FIRMWARE) "
+       "error_subcode=0 payload_size=4\npayload: 00000000\n"},
+      {{"--core=8", "send", "7", "2", "5", "00000000ffff"},
+       0,
+       "reply: msg_id=1 (MB_CMD_GET_SUCCESS) type=1 cookie=5 processed_cmdid=7 (APU_2_RPU_MB_CMD_GET_OUT_FORMAT) "
+       "error_subcode=2 payload_size=10\npayload: 0200000000000000ffff\n"},
+      {{"--core=8", "--size=12", "send", "0x14", "2", "6"}, 0, "payload_size=12\npayload: 020000000000000000000000\n"},
+      {{"--core=8", "--timeout=300", "send", "0", "2", "8"}, 3, "no reply to 0 (MB_CMD_RES_SUCCESS) within 300 ms\n"},
+      {{"--core=8", "--timeout=300", "wait"}, 3, "no command from core 8 within 300 ms\n"},
+      {{"--core=5", "send", "2", "0", "1"}, 1, ""},
+      {{"send", "2", "zero", "1"}, 1, ""},
+      {{"send", "2", "0", "1", "abc"}, 1, ""},
+      {{"--bogus", "wait"}, 1, ""},
+  };
+  for (const Case &c : cases) {
+    std::vector<std::string> argv = {POSTBOX_TOOL};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    soc_testing::Child tool(argv, {"SOC_MEMORY_FILE=" + core.memory()});
+    tool.wait_for("\n", 1000);
+    const int status = tool.stop(0);
+    const std::string what = testing::PrintToString(c.args);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.status) << what << ": status " << status;
+    EXPECT_NE(tool.output().find(c.output), std::string::npos) << what << ": " << tool.output();
+  }
+}
+
+}  // namespace
