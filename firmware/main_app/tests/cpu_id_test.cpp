@@ -5,10 +5,19 @@
 #include <string>
 
 #include "main_app.h"
+#include "mbox_interface.h"
 #include "soc_cpu.h"
 #include "soc_host.h"
 #include "soc_testing.h"
 #include "trace.h"
+
+// The command server's mailbox is not part of these tests: start-up's call to open it is
+// recorded instead.
+static int opened_mailbox = -1;
+extern "C" int mbox_interface_init(uint32_t index) {
+  opened_mailbox = static_cast<int>(index);
+  return 0;
+}
 
 namespace {
 
@@ -53,13 +62,16 @@ TEST_F(StartUp, ControlInitReportsACoreWithoutMailbox) {
     uint8_t core;
     uint32_t level;
     const char *output;
+    int mailbox;
   };
-  for (const Case &c : {Case{7, TRACE_LEVEL_ERROR, "{ R7 } =====TASKS CREATION DONE=====\n"},
-                        Case{9, 0, "{ R9 } =====TASKS CREATION DONE=====\n"},
-                        Case{0, 0, "{ R0 } =====TASKS CREATION DONE=====\n"},
-                        Case{1, TRACE_LEVEL_ERROR, "{ R1 } Error: Invalid Core id\n{ R1 } =====TASKS CREATION DONE=====\n"},
-                        Case{10, TRACE_LEVEL_ERROR, "{ RA } Error: Invalid Core id\n{ RA } =====TASKS CREATION DONE=====\n"}}) {
+  for (const Case &c : {Case{7, TRACE_LEVEL_ERROR, "{ R7 } =====TASKS CREATION DONE=====\n", 1},
+                        Case{9, 0, "{ R9 } =====TASKS CREATION DONE=====\n", 3},
+                        Case{6, 0, "{ R6 } =====TASKS CREATION DONE=====\n", 0},
+                        Case{0, 0, "{ R0 } =====TASKS CREATION DONE=====\n", -1},
+                        Case{1, TRACE_LEVEL_ERROR, "{ R1 } Error: Invalid Core id\n{ R1 } =====TASKS CREATION DONE=====\n", -1},
+                        Case{10, TRACE_LEVEL_ERROR, "{ RA } Error: Invalid Core id\n{ RA } =====TASKS CREATION DONE=====\n", -1}}) {
     cpu_id = c.core;
+    opened_mailbox = -1;
     glb_level = c.level;
     dest_cpu_id = 0;
     int result;
@@ -72,6 +84,7 @@ TEST_F(StartUp, ControlInitReportsACoreWithoutMailbox) {
     EXPECT_EQ(result, 0);
     EXPECT_EQ(output, c.output) << "core " << int{c.core};
     EXPECT_EQ(dest_cpu_id, 4u);
+    EXPECT_EQ(opened_mailbox, c.mailbox) << "core " << int{c.core};
   }
 }
 

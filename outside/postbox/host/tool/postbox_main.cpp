@@ -7,6 +7,7 @@
 // hex after the instance word (payload_size at least --size), and prints the reply's header
 // fields and payload. wait prints the next N firmware-originated commands. Exit status: 0,
 // 1 for bad arguments or no mailbox, 3 when nothing came in time.
+#include <ctype.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
