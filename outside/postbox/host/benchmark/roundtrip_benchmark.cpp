@@ -1,7 +1,7 @@
 // Command round trips between the Linux end and one firmware core process (core 6): a small
 // command (the instance word only, answered with a response) and a get command whose request
 // and data reply both carry a full 16400-byte payload.
-//   build/host/outside/postbox/host/benchmark/mbox_benchmark
+//   build/host/outside/postbox/host/mbox_benchmark
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
