@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <limits>
 #include <type_traits>
 
@@ -163,6 +165,21 @@ auto& chosenTable(AutoRecord& record, const bool_t* pHdr, Mode& mode) {
   return record.tables[record.tableIdx + (pHdr != nullptr && *pHdr == BOOL_TRUE ? 1 : 0)];
 }
 
+// The auto part of a getter: the table chosen as above walked into the auto configuration,
+// whose autoLevel then counts the table's gains ("gains", or "gain" in some blocks). Answers the
+// table, for what a block derives from it beyond its map.
+template <class AutoRecord, class Mode, class AutoConfig, class TableMap>
+auto& autoTable(AutoRecord& record, const bool_t* pHdr, Mode& mode, AutoConfig& config, TableMap map) {
+  auto& table = chosenTable(record, pHdr, mode);
+  map(ToDevice{}, table, config);
+  if constexpr (requires { table.gains; }) {
+    config.autoLevel = levelCount(table.gains);
+  } else {
+    config.autoLevel = levelCount(table.gain);
+  }
+  return table;
+}
+
 // ---- Calibration fallbacks -----------------------------------------------------------------
 
 // Where a block's manual part comes from when the record does not override the calibration:
@@ -205,6 +222,36 @@ int withRecord(const Site& site, TDatabaseHandle_t handle, const char* pKey, Wal
   if (result == RET_SUCCESS) walk(*pRecord);
   return result;
 }
+
+// A step that may fail answers its code; one that cannot answers nothing and counts as 0.
+template <class Step, class Record>
+int runStep(Step& step, Record& record) {
+  if constexpr (std::is_void_v<decltype(step(record))>) {
+    step(record);
+    return RET_SUCCESS;
+  } else {
+    return step(record);
+  }
+}
+
+// The getter of a block with a manual and an auto record: the argument check, then the manual
+// step over the live manual record (it may query the calibration) and the auto step over the
+// auto record. A failing query ends the call, leaving what the earlier step wrote.
+template <class Manual, class Auto, class ManualStep, class AutoStep, class... Pointer>
+int manualAndAuto(const Site& site, TDatabaseHandle_t handle, const char* pManualKey, const char* pAutoKey,
+                  ManualStep manual, AutoStep automatic, const Pointer*... pointers) {
+  if (!present(handle, pointers...)) return RET_INVALID_PARM;
+  Manual* pManual = nullptr;
+  int result = query(handle, pManualKey, &pManual, site);
+  if (result == RET_SUCCESS) result = runStep(manual, *pManual);
+  Auto* pAuto = nullptr;
+  if (result == RET_SUCCESS) result = query(handle, pAutoKey, &pAuto, site);
+  if (result == RET_SUCCESS) result = runStep(automatic, *pAuto);
+  return result;
+}
+
+// A block map as a value, for the steps above.
+#define TBX_MAP(name) [](auto move, auto& record, auto& config) { ::tunebankx::maps::name(move, record, config); }
 
 }  // namespace tunebankx
 

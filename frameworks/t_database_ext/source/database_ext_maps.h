@@ -22,6 +22,252 @@ void misc(Move move, TDatabaseMisc_t& record, bool_t& nrReloc) {
   move(record.nrReloc, nrReloc);
 }
 
+// ---- Black level subtraction "BLS", "ABLS" ---------------------------------------------------
+
+template <class Move>
+void blackLevel(Move move, TDatabaseBlackLevelSubtraction_t& record, CamDeviceBlsManualConfig_t& config) {
+  move(record.bls, config.bls);
+}
+
+template <class Move>
+void blackLevelTable(Move move, TDatabaseAutoBlackLevelSubtractionTable_t& table, CamDeviceBlsAutoConfig_t& config) {
+  move(table.gains, config.gains);
+  move(table.bls, config.bls);
+}
+
+// ---- 2D noise reduction "2DNR_5_2", "A2DNR_5_2" ------------------------------------------
+
+template <class Move>
+void noiseReduction(Move move, TDatabase2DNoiseReduction_5_2_t& record, CamDevice2DnrManualConfig_t& config) {
+  move(record.preGammaStrength, config.pregammaStrength);
+  move(record.strength, config.strength);
+  move(record.sigma, config.sigma);
+  move(record.sigmaRange, config.sigmaRange);
+  move(record.sigmaOffset, config.sigmaOffset);
+  move(record.lumaCurveX, config.curveCfg.lumaCurveX);
+  move(record.lumaCurveY, config.curveCfg.lumaCurveY);
+}
+
+template <class Move>
+void noiseReductionTable(Move move, TDatabaseAuto2DNoiseReduction_5_2_Table_t& table,
+                         CamDevice2DnrAutoConfig_t& config) {
+  move(table.gain, config.gain);
+  move(table.sigma, config.sigma);
+  move(table.strength, config.strength);
+  move(table.preGammaStrength, config.pregammaStrength);
+  move(table.lumaCurveX, config.lumaCurveX);
+  move(table.lumaCurveY, config.lumaCurveY);
+}
+
+// ---- Colour correction "CCM_1_1", "ACCM_1_1" ----------------------------------------------
+
+template <class Move>
+void colorCorrection(Move move, TDatabaseColorCorrectionMatrix_1_1_t& record, CamDeviceCcmManualConfig_t& config) {
+  move(record.ccMatrix, config.ccMatrix);
+  move(record.ccOffset, config.ccOffset);
+}
+
+template <class Move>
+void colorCorrectionTable(Move move, TDatabaseAutoColorCorrectionMatrix_1_1_Table_t& table,
+                          CamDeviceCcmAutoConfig_t& config) {
+  move(table.gains, config.gains);
+  move(table.strength, config.strength);
+}
+
+// ---- Colour processing "CP_1_0", "ACP_1_0" ------------------------------------------------
+
+template <class Move>
+void colorProcess(Move move, TDatabaseColorProcess_1_0_t& record, CamDeviceCprocManualConfig_t& config) {
+  move(record.contrast, config.contrast);
+  move(record.bright, config.bright);
+  move(record.saturation, config.saturation);
+  move(record.hue, config.hue);
+}
+
+template <class Move>
+void colorProcessRange(Move move, TDatabaseColorProcess_1_0_t& record, CamDeviceCprocYuvRangeS_t& config) {
+  move(record.useOutConvMatrix, config.useOutConvMatrix);
+  move(record.rgbToyuvMatrix, config.rgbToyuvMatrix);
+  move(record.yuvRange, config.yuvRange);
+  move(record.gamut, config.gamut);
+}
+
+template <class Move>
+void colorProcessTable(Move move, TDatabaseAutoColorProcess_1_0_Table_t& table, CamDeviceCprocAutoConfig_t& config) {
+  move(table.gains, config.gains);
+  move(table.contrast, config.contrast);
+  move(table.bright, config.bright);
+  move(table.saturation, config.saturation);
+  move(table.hue, config.hue);
+}
+
+// ---- Defect pixel cluster correction "DPCC", "ADPCC" ------------------------------------
+
+template <class Move>
+void defectPixel(Move move, TDatabaseDefectPixelClusterCorrection_t& record, CamDeviceDpccManualConfig_t& config) {
+  move(record.bptEnable, config.bptEnable);
+  move(record.bptNum, config.bptNum);
+  move(record.bptOutMode, config.bptOutMode);
+  // The whole bad-pixel table, whatever bptNum says: both sides hold 2048 entries.
+  move(record.bptPosX, config.bptPosX);
+  move(record.bptPosY, config.bptPosY);
+  move(record.lineMadFac, config.lineMadFac);
+  move(record.lineThresh, config.lineThresh);
+  move(record.methodsSet, config.methodsSet);
+  move(record.outMode, config.outMode);
+  move(record.pgFac, config.pgFac);
+  move(record.rgFac, config.rgFac);
+  move(record.rndOffs, config.rndOffs);
+  move(record.rndThresh, config.rndThresh);
+  move(record.roLimits, config.roLimits);
+  move(record.setUse, config.setUse);
+}
+
+// ---- Demosaic "DMSC_2", "ADMSC_2" --------------------------------------------------------
+
+template <class Move>
+void demosaic(Move move, TDatabaseDeMosaic_2_t& record, CamDeviceDmscManualConfig_t& config) {
+  move(record.demosaicThr, config.demosaicThr);
+  move(record.dmscDirThrMax, config.dmscDirThrMax);
+  move(record.dmscDirThrMin, config.dmscDirThrMin);
+  CamDeviceDmscDemoireConfig_t& demoire = config.demoireCfg;
+  move(record.dmscDemoireT1, demoire.dmscDemoireT1);
+  move(record.dmscDemoireT2Shift, demoire.dmscDemoireT2Shift);
+  move(record.dmscDemoireR1, demoire.dmscDemoireR1);
+  move(record.dmscDemoireR2, demoire.dmscDemoireR2);
+  move(record.demoireEdgeR1, demoire.demoireEdgeR1);
+  move(record.demoireEdgeR2, demoire.demoireEdgeR2);
+  move(record.demoireEdgeT1, demoire.demoireEdgeT1);
+  move(record.demoireEdgeT2Shift, demoire.demoireEdgeT2Shift);
+  move(record.dmscDemoireAreaThr, demoire.dmscDemoireAreaThr);
+  move(record.dmscDemoireSatShrink, demoire.dmscDemoireSatShrink);
+  CamDeviceDmscSharpenConfig_t& sharpen = config.sharpenCfg;
+  move(record.dmscSharpenClipBlack, sharpen.dmscSharpenClipBlack);
+  move(record.dmscSharpenClipWhite, sharpen.dmscSharpenClipWhite);
+  move(record.dmscSharpenFactorBlack, sharpen.dmscSharpenFactorBlack);
+  move(record.dmscSharpenFactorWhite, sharpen.dmscSharpenFactorWhite);
+  move(record.dmscSharpenR1, sharpen.dmscSharpenR1);
+  move(record.dmscSharpenR2, sharpen.dmscSharpenR2);
+  move(record.dmscSharpenR3, sharpen.dmscSharpenR3);
+  move(record.dmscSharpenT1, sharpen.dmscSharpenT1);
+  move(record.dmscSharpenT3, sharpen.dmscSharpenT3);
+  move(record.dmscSharpenSize, sharpen.dmscSharpenSize);
+  move(record.dmscSharpenT2Shift, sharpen.dmscSharpenT2Shift);
+  move(record.dmscSharpenT4Shift, sharpen.dmscSharpenT4Shift);
+  move(record.dmscDenoiseStrength, sharpen.dmscDenoiseStrength);
+  CamDeviceDmscSharpenLineConfig_t& line = config.sharpenLineCfg;
+  move(record.dmscSharpenLineR1, line.dmscSharpenLineR1);
+  move(record.dmscSharpenLineR2, line.dmscSharpenLineR2);
+  move(record.dmscSharpenLineStrength, line.dmscSharpenLineStrength);
+  move(record.dmscSharpenLineThr, line.dmscSharpenLineThr);
+  move(record.dmscSharpenLineThrShift1, line.dmscSharpenLineThrShift1);
+  CamDeviceDmscSkinConfig_t& skin = config.skinCfg;
+  move(record.dmscSkinCbThrMax, skin.dmscSkinCbThrMax);
+  move(record.dmscSkinCbThrMin, skin.dmscSkinCbThrMin);
+  move(record.dmscSkinCrThrMax, skin.dmscSkinCrThrMax);
+  move(record.dmscSkinCrThrMin, skin.dmscSkinCrThrMin);
+  move(record.dmscSkinYThrMax, skin.dmscSkinYThrMax);
+  move(record.dmscSkinYThrMin, skin.dmscSkinYThrMin);
+  CamDeviceDmscDepurpleConfig_t& depurple = config.depurpleCfg;
+  move(record.dmscDepurpleCbcrMode, depurple.dmscDepurpleCbcrMode);
+  move(record.dmscDepurpleSatShrink, depurple.dmscDepurpleSatShrink);
+  move(record.dmscDepurpleThr, depurple.dmscDepurpleThr);
+}
+
+template <class Move>
+void demosaicAberration(Move move, TDatabaseDeMosaic_2_t& record, CamDeviceDmscCacConfig_t& config) {
+  move(record.cacCfgABlue, config.aBlue);
+  move(record.cacCfgARed, config.aRed);
+  move(record.cacCfgBBlue, config.bBlue);
+  move(record.cacCfgBRed, config.bRed);
+  move(record.cacCfgCBlue, config.cBlue);
+  move(record.cacCfgCRed, config.cRed);
+  move(record.cacCfgCenterHoffs, config.centerHoffs);
+  move(record.cacCfgCenterVoffs, config.centerVoffs);
+}
+
+template <class Move>
+void demosaicTable(Move move, TDatabaseAutoDeMosaic_2_Table_t& table, CamDeviceDmscAutoConfig_t& config) {
+  move(table.gains, config.gains);
+  move(table.dmscSharpenEnable, config.dmscSharpenEnable);
+  move(table.dmscDePurpleEnable, config.dmscDepurpleEnable);
+  move(table.dmscSharpenFactorBlack, config.dmscSharpenFactorBlack);
+  move(table.dmscSharpenFactorWhite, config.dmscSharpenFactorWhite);
+  move(table.dmscSharpenClipBlack, config.dmscSharpenClipBlack);
+  move(table.dmscSharpenClipWhite, config.dmscSharpenClipWhite);
+  move(table.dmscSharpenT1, config.dmscSharpenT1);
+  move(table.dmscSharpenT2Shift, config.dmscSharpenT2Shift);
+  move(table.dmscSharpenT3, config.dmscSharpenT3);
+  move(table.dmscSharpenT4Shift, config.dmscSharpenT4Shift);
+  move(table.dmscDenoiseStrength, config.dmscDenoiseStrength);
+  move(table.dmscSharpenSize, config.dmscSharpenSize);
+  move(table.dmscSharpenR1, config.dmscSharpenR1);
+  move(table.dmscSharpenR2, config.dmscSharpenR2);
+  move(table.dmscSharpenR3, config.dmscSharpenR3);
+  move(table.dmscDepurpleSatShrink, config.dmscDepurpleSatShrink);
+  move(table.dmscDepurpleCbcrMode, config.dmscDepurpleCbcrMode);
+  move(table.dmscDepurpleThr, config.dmscDepurpleThr);
+}
+
+// ---- Edge enhancement "EE_2", "AEE_2" ----------------------------------------------------
+
+template <class Move>
+void edgeEnhance(Move move, TDatabaseEdgeEnhance_2_t& record, CamDeviceEeManualConfig_t& config) {
+  move(record.eeEdgeGain, config.eeEdgeGain);
+  move(record.eeSrcStrength, config.eeSrcStrength);
+  move(record.eeStrength, config.eeStrength);
+  move(record.eeUvGain, config.eeUvGain);
+  move(record.eeYDownGain, config.eeYDownGain);
+  move(record.eeYUpGain, config.eeYUpGain);
+  move(record.caMode, config.caCfg.caMode);
+  move(record.caCurve, config.caCfg.caCurve);
+  move(record.dciCurve, config.dciCfg.dciCurve);
+  CamDeviceEeDciCurveConfig_t& curve = config.dciCurveCfg;
+  move(record.dciCurveCfgDegamma, curve.degamma);
+  move(record.dciCurveCfgDciMode, curve.dciMode);
+  move(record.dciCurveCfgLowlumaIdx, curve.lowlumaIndex);
+  move(record.dciCurveCfgMiddlelumaIdx, curve.middlelumaIndex);
+  move(record.dciCurveCfgHighlumaIdx, curve.highlumaIndex);
+  move(record.dciCurveCfgInflctStartY, curve.inflctStartY);
+  move(record.dciCurveCfgInflct1X, curve.inflct1X);
+  move(record.dciCurveCfgInflct1Y, curve.inflct1Y);
+  move(record.dciCurveCfgInflct2X, curve.inflct2X);
+  move(record.dciCurveCfgInflct2Y, curve.inflct2Y);
+  move(record.dciCurveCfgInflctStopY, curve.inflctStopY);
+}
+
+template <class Move>
+void edgeEnhanceTable(Move move, TDatabaseAutoEdgeEnhance_2_Table_t& table, CamDeviceEeAutoConfig_t& config) {
+  move(table.gains, config.gains);
+  move(table.eeStrength, config.eeStrength);
+  move(table.eeSrcStrength, config.eeSrcStrength);
+  move(table.eeYUpGain, config.eeYUpGain);
+  move(table.eeYDownGain, config.eeYDownGain);
+  move(table.eeUVGain, config.eeUVGain);
+  move(table.eeEdgeGain, config.eeEdgeGain);
+  move(table.caEnable, config.caEnable);
+  move(table.caCurve, config.caCurve);
+  move(table.dciEnable, config.dciEnable);
+  move(table.dciCurve, config.dciCurve);
+}
+
+// ---- Gamma correction "GC_2", "AGC_2" ----------------------------------------------------
+
+template <class Move>
+void gamma(Move move, TDatabaseGammaCorrection_2_t& record, CamDeviceGcManualConfig_t& config) {
+  move(record.standard, config.standard);
+  move(record.standardVal, config.standardVal);
+  move(record.curve, config.curve);
+  move(record.userCurveX, config.userCurveX);
+  move(record.curvePx, config.curvePx);
+}
+
+template <class Move>
+void gammaTable(Move move, TDatabaseAutoGammaCorrection_2_Table_t& table, CamDeviceGcAutoConfig_t& config) {
+  move(table.gain, config.gain);
+  move(table.curve, config.curve);
+}
+
 }  // namespace tunebankx::maps
 
 #endif

@@ -1,7 +1,9 @@
 // The bridge calls of every block through the shared library: set -> get round trips as one
 // table, the worked examples of each block, the calibration fallbacks and the argument checks.
+#include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -24,9 +26,21 @@ struct RoundTrip {
   std::function<void(Database&)> run;
 };
 
+// The database's binary image: every record it carries, byte for byte.
+std::string image(Database& database) {
+  size_t size = 0;
+  EXPECT_EQ(RET_SUCCESS, TDatabaseBinary_serialize(database.handle(), nullptr, &size));
+  std::string bytes(size, '\0');
+  TCommonBuffer_t buffer = {reinterpret_cast<unsigned char*>(bytes.data()), 0, size, nullptr, false};
+  EXPECT_EQ(RET_SUCCESS, TDatabaseBinary_serialize(database.handle(), &buffer, nullptr));
+  return bytes;
+}
+
 // A round trip of one setter input: In filled by walking its block's map (distinct values per
 // field, flags 0/1, enumerations in range), stored by set, read back by get into Out, and the
-// part of Out that get fills from In compared byte for byte (both start zeroed).
+// part of Out that get fills from In compared byte for byte (both start zeroed). Then the same
+// get into an Out of all zero bytes and into one of all ones, each stored back by set: the
+// images agree only when get wrote every field that set stores.
 template <class In, class Out, class Map, class Set, class Get, class Part>
 RoundTrip roundTrip(const char* pName, Map map, Set set, Get get, Part part) {
   return {pName, [=](Database& database) {
@@ -36,12 +50,140 @@ RoundTrip roundTrip(const char* pName, Map map, Set set, Get get, Part part) {
             auto pOut = zeroedBox<Out>();
             ASSERT_EQ(RET_SUCCESS, get(database.handle(), pOut.get()));
             EXPECT_EQ(bytes(*pIn), bytes(part(*pOut)));
+            std::string images[2];
+            for (int k = 0; k < 2; ++k) {
+              auto pPrefilled = filledBox<Out>(k == 0 ? 0x00 : 0xff);
+              ASSERT_EQ(RET_SUCCESS, get(database.handle(), pPrefilled.get()));
+              auto pBack = zeroedBox<In>();
+              const In& got = part(*pPrefilled);
+              memcpy(static_cast<void*>(pBack.get()), &got, sizeof(In));
+              ASSERT_EQ(RET_SUCCESS, set(database.handle(), pBack.get()));
+              images[k] = image(database);
+            }
+            EXPECT_TRUE(images[0] == images[1]) << "get leaves a field that set stores unwritten";
           }};
 }
 
+template <class T>
+T& itself(T& value) {
+  return value;
+}
+
+// Setter inputs and getter outputs of the blocks whose calls take several structures.
+struct CprocIn {
+  CamDeviceCprocManualConfig_t manual;
+  CamDeviceCprocYuvRangeS_t range;
+};
+struct CprocOut {
+  bool_t enable;
+  CamDeviceCprocConfig_t config;
+  CamDeviceCprocYuvRangeS_t range;
+};
+struct DmscIn {
+  bool_t enable;
+  bool_t mode;
+  CamDeviceDmscManualConfig_t manual;
+};
+struct DmscOut {
+  bool_t enable;
+  bool_t subEnables[6];
+  CamDeviceDmscConfig_t config;
+};
+
+// Getters with an enable flag (and sometimes an HDR flag) in front of their configuration.
+template <class Config, class... Extra>
+auto getter(int (*pGet)(TDatabaseHandle_t, bool_t*, Config*, Extra*...)) {
+  return [pGet](TDatabaseHandle_t handle, Config* pConfig) {
+    bool_t enable = BOOL_FALSE;
+    return pGet(handle, &enable, pConfig);
+  };
+}
+
+template <class Config>
+auto hdrGetter(int (*pGet)(TDatabaseHandle_t, bool_t*, bool_t*, Config*)) {
+  return [pGet](TDatabaseHandle_t handle, Config* pConfig) {
+    bool_t enable = BOOL_FALSE;
+    bool_t hdr = BOOL_FALSE;
+    return pGet(handle, &enable, &hdr, pConfig);
+  };
+}
+
+#define PART(member) [](auto& out) -> auto& { return out.member; }
+
 std::vector<RoundTrip> roundTrips() {
   using namespace tunebankx::maps;
+  const bool_t kLinear = BOOL_FALSE;
   return {
+      roundTrip<CamDeviceBlsManualConfig_t, CamDeviceBlsConfig_t>(
+          "BlackLevelSubtraction", MAP_OF(blackLevel, TDatabaseBlackLevelSubtraction_t),
+          TDatabaseBlackLevelSubtraction_set,
+          [=](TDatabaseHandle_t handle, CamDeviceBlsConfig_t* pConfig) {
+            bool_t hdr = kLinear;
+            uint8_t bitWidth = 0;
+            return TDatabaseBlackLevelSubtraction_get(handle, &hdr, pConfig, &bitWidth);
+          },
+          PART(manualCfg)),
+      roundTrip<CamDevice2DnrManualConfig_t, CamDevice2DnrConfig_t>(
+          "NoiseReduction", MAP_OF(noiseReduction, TDatabase2DNoiseReduction_5_2_t), TDatabase2DNoiseReduction_5_2_set,
+          [](TDatabaseHandle_t handle, CamDevice2DnrConfig_t* pConfig) {
+            bool_t enable, hdr = BOOL_FALSE, luma;
+            return TDatabase2DNoiseReduction_5_2_get(handle, &enable, &hdr, &luma, pConfig);
+          },
+          PART(manualCfg)),
+      roundTrip<CamDeviceCcmManualConfig_t, CamDeviceCcmConfig_t>(
+          "ColorCorrection", MAP_OF(colorCorrection, TDatabaseColorCorrectionMatrix_1_1_t),
+          TDatabaseColorCorrectionMatrix_1_1_set, getter(TDatabaseColorCorrectionMatrix_1_1_get), PART(manualCfg)),
+      roundTrip<CprocIn, CprocOut>(
+          "ColorProcess",
+          [](auto move, CprocIn& in) {
+            auto pRecord = zeroedBox<TDatabaseColorProcess_1_0_t>();
+            colorProcess(move, *pRecord, in.manual);
+            colorProcessRange(move, *pRecord, in.range);
+          },
+          [](TDatabaseHandle_t handle, CprocIn* pIn) {
+            return TDatabaseColorProcess_1_0_set(handle, &pIn->manual, &pIn->range);
+          },
+          [](TDatabaseHandle_t handle, CprocOut* pOut) {
+            bool_t hdr = BOOL_FALSE;
+            return TDatabaseColorProcess_1_0_get(handle, &pOut->enable, &hdr, &pOut->config, &pOut->range);
+          },
+          [](CprocOut& out) { return CprocIn{out.config.manualCfg, out.range}; }),
+      roundTrip<CamDeviceDpccManualConfig_t, CamDeviceDpccConfig_t>(
+          "DefectPixelClusterCorrection", MAP_OF(defectPixel, TDatabaseDefectPixelClusterCorrection_t),
+          TDatabaseDefectPixelClusterCorrection_set, hdrGetter(TDatabaseDefectPixelClusterCorrection_get),
+          PART(manualCfg)),
+      roundTrip<DmscIn, DmscOut>(
+          "Demosaic",
+          [](auto move, DmscIn& in) {
+            auto pRecord = zeroedBox<TDatabaseDeMosaic_2_t>();
+            auto pAuto = zeroedBox<TDatabaseAutoDeMosaic_2_t>();
+            move(pRecord->enable, in.enable);
+            move(pAuto->enable, in.mode);
+            demosaic(move, *pRecord, in.manual);
+            demosaicAberration(move, *pRecord, in.manual.cacCfg);
+          },
+          [](TDatabaseHandle_t handle, DmscIn* pIn) {
+            return TDatabaseDemosaic_2_set(handle, &pIn->enable, &pIn->mode, &pIn->manual);
+          },
+          [](TDatabaseHandle_t handle, DmscOut* pOut) {
+            bool_t hdr = BOOL_FALSE;
+            bool_t* p = pOut->subEnables;
+            return TDatabaseDemosaic_2_get(handle, &pOut->enable, &hdr, &pOut->config, p, p + 1, p + 2, p + 3, p + 4,
+                                           p + 5);
+          },
+          [](DmscOut& out) {
+            return DmscIn{out.enable, static_cast<bool_t>(out.config.configMode), out.config.manualCfg};
+          }),
+      roundTrip<CamDeviceEeManualConfig_t, CamDeviceEeConfig_t>(
+          "EdgeEnhance", MAP_OF(edgeEnhance, TDatabaseEdgeEnhance_2_t), TDatabaseEdgeEnhance_2_set,
+          [](TDatabaseHandle_t handle, CamDeviceEeConfig_t* pConfig) {
+            bool_t enable, hdr = BOOL_FALSE, ca, curve, dci;
+            return TDatabaseEdgeEnhance_2_get(handle, &enable, &hdr, pConfig, &ca, &curve, &dci);
+          },
+          PART(manualCfg)),
+      roundTrip<CamDeviceGcManualConfig_t, CamDeviceGcConfig_t>(
+          "GammaCorrection", MAP_OF(gamma, TDatabaseGammaCorrection_2_t), TDatabaseGammaCorrection_2_set,
+          hdrGetter(TDatabaseGammaCorrection_2_get), PART(manualCfg)),
       roundTrip<CamDeviceModuleAutoCtrlConfig_t, CamDeviceModuleAutoCtrlConfig_t>(
           "AutoWorkMode", MAP_OF(autoWorkMode, TDatabaseAutoWorkMode_t), TDatabaseAutoWorkMode_set,
           TDatabaseAutoWorkMode_get, [](auto& out) -> auto& { return out; }),
@@ -59,6 +201,276 @@ TEST_P(RoundTripTest, SetThenGetGivesTheValuesBack) {
 
 INSTANTIATE_TEST_SUITE_P(EveryBlock, RoundTripTest, ::testing::Range<size_t>(0, roundTrips().size()),
                          [](const auto& info) { return std::string(roundTrips()[info.param].pName); });
+
+// The blocks whose setter stores what its getter does not hand out: the record holds it.
+
+// ---- Black level and the auto-table steps --------------------------------------------------
+
+struct BlsCall {
+  bool_t hdr = BOOL_FALSE;
+  uint8_t bitWidth = 0xee;
+  Box<CamDeviceBlsConfig_t> pConfig = filledBox<CamDeviceBlsConfig_t>(0xee);
+  int run(Database& database) {
+    return TDatabaseBlackLevelSubtraction_get(database.handle(), &hdr, pConfig.get(), &bitWidth);
+  }
+};
+
+TEST(BlackLevel, ResetRecordOverridesTheCalibration) {
+  Database database;
+  auto* pCalibration = database.query<TDatabaseCalibration_t>("CLB");
+  pCalibration->isLoaded = true;
+  pCalibration->sensor.blsNumber = 1;
+  pCalibration->sensor.bls[0].data[0] = 99;
+  BlsCall call;
+  ASSERT_EQ(RET_SUCCESS, call.run(database));
+  const uint32_t zero[4] = {};
+  EXPECT_EQ(0, memcmp(zero, call.pConfig->manualCfg.bls, sizeof zero));
+  EXPECT_EQ(12, call.bitWidth);
+}
+
+TEST(BlackLevel, SignedCalibrationLevelsArriveBitForBit) {
+  Database database;
+  database.query<TDatabaseBlackLevelSubtraction_t>("BLS")->overrideCaliEn = false;
+  auto* pCalibration = database.query<TDatabaseCalibration_t>("CLB");
+  pCalibration->isLoaded = true;
+  pCalibration->sensor.blsNumber = 1;
+  pCalibration->sensor.bls[0] = {"bls", "1920x1080", {-1, 64, 64, 64}, 10, 1.0f};
+  BlsCall call;
+  ASSERT_EQ(RET_SUCCESS, call.run(database));
+  const uint32_t expected[4] = {4294967295u, 64, 64, 64};
+  EXPECT_EQ(0, memcmp(expected, call.pConfig->manualCfg.bls, sizeof expected));
+  EXPECT_EQ(10, call.bitWidth);
+}
+
+TEST(BlackLevel, TheTableFollowsHdrAndTheIndexIsReset) {
+  Database database;
+  auto* pAuto = database.query<TDatabaseAutoBlackLevelSubtraction_t>("ABLS");
+  pAuto->enable = false;
+  pAuto->tableIdx = 5;
+  const float gains[] = {1, 2, 0, 4};
+  memcpy(pAuto->tables[0].gains, gains, sizeof gains);
+  pAuto->tables[0].bls[19][3] = 7;
+  pAuto->tables[1].gains[0] = 8;
+  pAuto->tables[5].gains[0] = 9;
+  struct Case {
+    bool_t hdr;
+    uint8_t level;
+    float firstGain;
+  };
+  for (const Case& c : {Case{BOOL_FALSE, 3, 1}, Case{BOOL_TRUE, 1, 8}, Case{static_cast<bool_t>(2), 3, 1}}) {
+    pAuto->tableIdx = 5;
+    BlsCall call;
+    call.hdr = c.hdr;
+    ASSERT_EQ(RET_SUCCESS, call.run(database));
+    EXPECT_EQ(0u, pAuto->tableIdx);
+    EXPECT_EQ(CAMDEV_CFG_MODE_MANUAL, call.pConfig->configMode);
+    EXPECT_EQ(c.level, call.pConfig->autoCfg.autoLevel) << c.hdr;
+    EXPECT_EQ(c.firstGain, call.pConfig->autoCfg.gains[0]);
+    // Every level is copied, the zero gains included.
+    EXPECT_EQ(c.hdr == BOOL_TRUE ? 0u : 7u, call.pConfig->autoCfg.bls[19][3]);
+  }
+}
+
+// ---- Calibration fallbacks -------------------------------------------------------------------
+
+enum class Source { Overridden, Loaded, NotLoaded, ProfileMissing };
+
+// The calibration of the fallback cases: loaded or not, with the profile counts given, and
+// values that differ from the records'.
+void prepareCalibration(Database& database, Source source, uint8_t lscProfiles) {
+  auto* pCalibration = database.query<TDatabaseCalibration_t>("CLB");
+  pCalibration->isLoaded = source != Source::NotLoaded;
+  pCalibration->sensor.blsNumber = source == Source::ProfileMissing ? 0 : 1;
+  pCalibration->sensor.ccNumber = source == Source::ProfileMissing ? 0 : 1;
+  pCalibration->sensor.lscNumber = source == Source::ProfileMissing ? 1 : lscProfiles;
+  pCalibration->sensor.bls[0] = {"", "", {200, 201, 202, 203}, 10, 1};
+  for (int i = 0; i < 9; ++i) pCalibration->sensor.cc[0].ccMatrix[i] = i % 4 == 0 ? 1.0f : 0.0f;
+  const float offsets[3] = {1, 2, 3};
+  memcpy(pCalibration->sensor.cc[0].ccOffset, offsets, sizeof offsets);
+  for (int p = 0; p < 2; ++p) {
+    TDatabaseCalibrationSensorLsc_t& profile = pCalibration->sensor.lsc[p];
+    profile.sampleRed[32][32] = static_cast<uint16_t>(1000 + p);
+    profile.sampleBlue[0][1] = static_cast<uint16_t>(2000 + p);
+    for (int i = 0; i < 32; ++i) profile.sectSizeY[i] = static_cast<uint16_t>(300 + i);
+    profile.sectSizeX[31] = static_cast<uint16_t>(400 + p);
+  }
+}
+
+struct FallbackRow {
+  const char* pName;
+  Source source;
+  // Prepares the block's record (its own values, overrideCaliEn as the source says), gets, and
+  // checks where the manual part came from.
+  std::function<void(Database&, Source)> run;
+};
+
+std::string sourceName(Source source) {
+  switch (source) {
+    case Source::Overridden:
+      return "Overridden";
+    case Source::Loaded:
+      return "Loaded";
+    case Source::NotLoaded:
+      return "NotLoaded";
+    case Source::ProfileMissing:
+      return "ProfileMissing";
+  }
+  return "";
+}
+
+void blackLevelFallback(Database& database, Source source) {
+  auto* pRecord = database.query<TDatabaseBlackLevelSubtraction_t>("BLS");
+  pRecord->overrideCaliEn = source == Source::Overridden;
+  const uint32_t own[4] = {16, 17, 18, 19};
+  memcpy(pRecord->bls, own, sizeof own);
+  pRecord->bitWidth = 14;
+  BlsCall call;
+  ASSERT_EQ(RET_SUCCESS, call.run(database));
+  if (source == Source::Loaded) {
+    EXPECT_EQ(200u, call.pConfig->manualCfg.bls[0]);
+    EXPECT_EQ(203u, call.pConfig->manualCfg.bls[3]);
+    EXPECT_EQ(10, call.bitWidth);
+  } else {
+    EXPECT_EQ(0, memcmp(own, call.pConfig->manualCfg.bls, sizeof own));
+    EXPECT_EQ(14, call.bitWidth);
+  }
+}
+
+void colorCorrectionFallback(Database& database, Source source) {
+  auto* pRecord = database.query<TDatabaseColorCorrectionMatrix_1_1_t>("CCM_1_1");
+  pRecord->overrideCaliEn = source == Source::Overridden;
+  for (int i = 0; i < 9; ++i) pRecord->ccMatrix[i] = 5.0f + static_cast<float>(i);
+  pRecord->ccOffset[2] = -4;
+  bool_t enable = BOOL_TRUE;
+  auto pConfig = filledBox<CamDeviceCcmConfig_t>(0xee);
+  ASSERT_EQ(RET_SUCCESS, TDatabaseColorCorrectionMatrix_1_1_get(database.handle(), &enable, pConfig.get()));
+  if (source == Source::Loaded) {
+    EXPECT_EQ(1.0f, pConfig->manualCfg.ccMatrix[0]);
+    EXPECT_EQ(0.0f, pConfig->manualCfg.ccMatrix[1]);
+    EXPECT_EQ(1.0f, pConfig->manualCfg.ccMatrix[8]);
+    EXPECT_EQ(3.0f, pConfig->manualCfg.ccOffset[2]);
+  } else {
+    EXPECT_EQ(5.0f, pConfig->manualCfg.ccMatrix[0]);
+    EXPECT_EQ(13.0f, pConfig->manualCfg.ccMatrix[8]);
+    EXPECT_EQ(-4.0f, pConfig->manualCfg.ccOffset[2]);
+  }
+}
+
+
+std::vector<FallbackRow> fallbackRows() {
+  std::vector<FallbackRow> rows;
+  const Source sources[] = {Source::Overridden, Source::Loaded, Source::NotLoaded, Source::ProfileMissing};
+  for (Source source : sources) {
+    rows.push_back({"BlackLevel", source, blackLevelFallback});
+    rows.push_back({"ColorCorrection", source, colorCorrectionFallback});
+  }
+  return rows;
+}
+
+class FallbackTest : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(FallbackTest, ManualPartComesFromTheRecordUnlessACalibrationHoldsTheProfile) {
+  const FallbackRow row = fallbackRows()[GetParam()];
+  Database database;
+  prepareCalibration(database, row.source, 2);
+  row.run(database, row.source);
+}
+
+INSTANTIATE_TEST_SUITE_P(CalibratedBlocks, FallbackTest, ::testing::Range<size_t>(0, fallbackRows().size()),
+                         [](const auto& info) {
+                           const FallbackRow row = fallbackRows()[info.param];
+                           return std::string(row.pName) + sourceName(row.source);
+                         });
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+// ---- The other blocks' worked examples ------------------------------------------------------
+
+TEST(Narrowing, FlagsAndEnumerationsOfTheSetters) {
+  Database database;
+  auto pDpcc = zeroedBox<CamDeviceDpccManualConfig_t>();
+  pDpcc->bptEnable = static_cast<bool_t>(7);
+  pDpcc->bptNum = 3;
+  pDpcc->bptPosX[2047] = 5;
+  ASSERT_EQ(RET_SUCCESS, TDatabaseDefectPixelClusterCorrection_set(database.handle(), pDpcc.get()));
+  auto* pDpccRecord = database.query<TDatabaseDefectPixelClusterCorrection_t>("DPCC");
+  EXPECT_TRUE(pDpccRecord->bptEnable);
+  EXPECT_EQ(5, pDpccRecord->bptPosX[2047]);
+
+  CamDeviceCprocManualConfig_t cproc = {1, 2, 3, 4};
+  CamDeviceCprocYuvRangeS_t range = {};
+  range.gamut = static_cast<CamDeviceCprocColorGamutType_t>(0x102);
+  range.yuvRange = static_cast<CamDeviceCprocYuvRangeType_t>(0x10002);
+  ASSERT_EQ(RET_SUCCESS, TDatabaseColorProcess_1_0_set(database.handle(), &cproc, &range));
+  auto* pCproc = database.query<TDatabaseColorProcess_1_0_t>("CP_1_0");
+  EXPECT_EQ(2, pCproc->gamut);
+  EXPECT_EQ(0x10002u, pCproc->yuvRange);
+
+  auto pEe = zeroedBox<CamDeviceEeManualConfig_t>();
+  pEe->caCfg.caMode = CAMDEV_EE_CA_MODE2;
+  pEe->dciCurveCfg.dciMode = CAMDEV_EE_DCI_CURVE_3SEC_MODE;
+  auto* pEeRecord = database.query<TDatabaseEdgeEnhance_2_t>("EE_2");
+  pEeRecord->caEnable = true;
+  ASSERT_EQ(RET_SUCCESS, TDatabaseEdgeEnhance_2_set(database.handle(), pEe.get()));
+  EXPECT_EQ(2, pEeRecord->caMode);
+  EXPECT_EQ(2, pEeRecord->dciCurveCfgDciMode);
+  EXPECT_TRUE(pEeRecord->caEnable);
+
+  auto pGc = zeroedBox<CamDeviceGcManualConfig_t>();
+  pGc->standard = static_cast<bool_t>(5);
+  ASSERT_EQ(RET_SUCCESS, TDatabaseGammaCorrection_2_set(database.handle(), pGc.get()));
+  EXPECT_TRUE(database.query<TDatabaseGammaCorrection_2_t>("GC_2")->standard);
+
+}
+
+TEST(Demosaic, ModeReachesTheAutoRecordAndAberrationComesFromTheRecord) {
+  Database database;
+  auto* pRecord = database.query<TDatabaseDeMosaic_2_t>("DMSC_2");
+  pRecord->overrideCaliEn = false;
+  pRecord->dmscSkinEnable = true;
+  auto pManual = zeroedBox<CamDeviceDmscManualConfig_t>();
+  pManual->skinCfg.dmscSkinCbThrMin = -100;
+  pManual->cacCfg.aBlue = 0.5f;
+  bool_t enable = BOOL_FALSE, mode = BOOL_TRUE;
+  ASSERT_EQ(RET_SUCCESS, TDatabaseDemosaic_2_set(database.handle(), &enable, &mode, pManual.get()));
+  EXPECT_TRUE(database.query<TDatabaseAutoDeMosaic_2_t>("ADMSC_2")->enable);
+  EXPECT_TRUE(pRecord->dmscSkinEnable);
+  auto* pAuto = database.query<TDatabaseAutoDeMosaic_2_t>("ADMSC_2");
+  pAuto->tables[0].dmscDePurpleEnable[0] = true;
+  pAuto->tables[0].dmscDePurpleEnable[2] = true;
+  bool_t outEnable, hdr = BOOL_FALSE, flags[6];
+  auto pConfig = filledBox<CamDeviceDmscConfig_t>(0xee);
+  ASSERT_EQ(RET_SUCCESS, TDatabaseDemosaic_2_get(database.handle(), &outEnable, &hdr, pConfig.get(), flags, flags + 1,
+                                                 flags + 2, flags + 3, flags + 4, flags + 5));
+  EXPECT_EQ(BOOL_FALSE, outEnable);
+  EXPECT_EQ(CAMDEV_CFG_MODE_AUTO, pConfig->configMode);
+  EXPECT_EQ(BOOL_TRUE, flags[5]);
+  EXPECT_EQ(-100, pConfig->manualCfg.skinCfg.dmscSkinCbThrMin);
+  // No calibration source exists for the coefficients: the record's, also without override.
+  EXPECT_EQ(0.5f, pConfig->manualCfg.cacCfg.aBlue);
+  EXPECT_EQ(BOOL_TRUE, pConfig->autoCfg.dmscDepurpleEnable[0]);
+  EXPECT_EQ(BOOL_FALSE, pConfig->autoCfg.dmscDepurpleEnable[1]);
+  EXPECT_EQ(BOOL_TRUE, pConfig->autoCfg.dmscDepurpleEnable[2]);
+}
+
+
+
+
 
 // ---- Auto work mode and miscellaneous record -------------------------------------------------
 
@@ -100,12 +512,70 @@ ArgumentRow arguments(const char* pName, int (*pCall)(TDatabaseHandle_t, Arg*...
           static_cast<int>(sizeof...(Arg))};
 }
 
+#define ARGUMENTS(call) arguments(#call, call)
+
 std::vector<ArgumentRow> argumentRows() {
   return {
-      arguments("TDatabaseAutoWorkMode_get", TDatabaseAutoWorkMode_get),
-      arguments("TDatabaseAutoWorkMode_set", TDatabaseAutoWorkMode_set),
-      arguments("TDatabaseMisc_get", TDatabaseMisc_get),
+      ARGUMENTS(TDatabaseBlackLevelSubtraction_get),
+      ARGUMENTS(TDatabaseBlackLevelSubtraction_set),
+      ARGUMENTS(TDatabase2DNoiseReduction_5_2_get),
+      ARGUMENTS(TDatabase2DNoiseReduction_5_2_set),
+      ARGUMENTS(TDatabaseAutoWorkMode_get),
+      ARGUMENTS(TDatabaseAutoWorkMode_set),
+      ARGUMENTS(TDatabaseColorCorrectionMatrix_1_1_get),
+      ARGUMENTS(TDatabaseColorCorrectionMatrix_1_1_set),
+      ARGUMENTS(TDatabaseColorProcess_1_0_get),
+      ARGUMENTS(TDatabaseColorProcess_1_0_set),
+      ARGUMENTS(TDatabaseDefectPixelClusterCorrection_get),
+      ARGUMENTS(TDatabaseDefectPixelClusterCorrection_set),
+      ARGUMENTS(TDatabaseDemosaic_2_get),
+      ARGUMENTS(TDatabaseDemosaic_2_set),
+      ARGUMENTS(TDatabaseEdgeEnhance_2_get),
+      ARGUMENTS(TDatabaseEdgeEnhance_2_set),
+      ARGUMENTS(TDatabaseGammaCorrection_2_get),
+      ARGUMENTS(TDatabaseGammaCorrection_2_set),
+      ARGUMENTS(TDatabaseMisc_get),
   };
+}
+
+// A getter that answers 0 has written every scalar it hands out (flags, bit width, patterns):
+// none keeps the pattern its box started with. inputs: the indices of pointers it only reads.
+struct OutputRow {
+  const char* pName;
+  std::function<bool(TDatabaseHandle_t)> call;
+};
+
+template <class... Arg>
+OutputRow outputs(const char* pName, int (*pCall)(TDatabaseHandle_t, Arg*...), std::vector<int> inputs) {
+  return {pName, [pCall, inputs](TDatabaseHandle_t handle) {
+            return scalarsWritten(pCall, handle, inputs, std::index_sequence_for<Arg...>{});
+          }};
+}
+
+#define OUTPUTS(call, ...) outputs(#call, call, {__VA_ARGS__})
+
+std::vector<OutputRow> outputRows() {
+  return {
+      OUTPUTS(TDatabaseBlackLevelSubtraction_get, 0),
+      OUTPUTS(TDatabase2DNoiseReduction_5_2_get, 1),
+      OUTPUTS(TDatabaseColorCorrectionMatrix_1_1_get),
+      OUTPUTS(TDatabaseColorProcess_1_0_get, 1),
+      OUTPUTS(TDatabaseDefectPixelClusterCorrection_get, 1),
+      OUTPUTS(TDatabaseDemosaic_2_get, 1),
+      OUTPUTS(TDatabaseEdgeEnhance_2_get, 1),
+      OUTPUTS(TDatabaseGammaCorrection_2_get, 1),
+      OUTPUTS(TDatabaseMisc_get),
+  };
+}
+
+TEST(Outputs, AGetterThatAnswers0HasWrittenEveryScalarOutput) {
+  Database database;
+  // The calibrated blocks take the calibration path, which must write as much as the record's.
+  database.query<TDatabaseBlackLevelSubtraction_t>("BLS")->overrideCaliEn = false;
+  for (const OutputRow& row : outputRows()) {
+    SCOPED_TRACE(row.pName);
+    EXPECT_TRUE(row.call(database.handle()));
+  }
 }
 
 TEST(Arguments, ZeroHandleOrAnyNullPointerAnswers13) {
@@ -116,5 +586,6 @@ TEST(Arguments, ZeroHandleOrAnyNullPointerAnswers13) {
     for (int i = 0; i < row.pointers; ++i) EXPECT_EQ(RET_INVALID_PARM, row.call(database.handle(), i)) << i;
   }
 }
+
 
 }  // namespace

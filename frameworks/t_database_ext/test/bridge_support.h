@@ -4,6 +4,7 @@
 #ifndef TUNEBANKX_BRIDGE_SUPPORT_H
 #define TUNEBANKX_BRIDGE_SUPPORT_H
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <tuple>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +99,24 @@ int callWithNull(int (*pCall)(TDatabaseHandle_t, Arg*...), TDatabaseHandle_t han
   };
   EXPECT_TRUE((untouched(std::get<I>(boxes)) && ...));
   return result;
+}
+
+// Calls a getter with every pointer argument on a patterned structure and answers whether it
+// answered 0 with every scalar argument not listed in inputs changed from the pattern.
+template <class... Arg, size_t... I>
+bool scalarsWritten(int (*pCall)(TDatabaseHandle_t, Arg*...), TDatabaseHandle_t handle, const std::vector<int>& inputs,
+                    std::index_sequence<I...>) {
+  constexpr unsigned char kPattern = 0x5a;
+  std::tuple<Box<Arg>...> boxes{filledBox<Arg>(kPattern)...};
+  if (pCall(handle, std::get<I>(boxes).get()...) != RET_SUCCESS) return false;
+  auto written = [&](int index, const auto& box) {
+    using T = std::remove_reference_t<decltype(*box)>;
+    if (!std::is_scalar_v<T> || std::find(inputs.begin(), inputs.end(), index) != inputs.end()) return true;
+    bool changed = bytes(*box) != std::string(sizeof *box, static_cast<char>(kPattern));
+    EXPECT_TRUE(changed) << "output " << index << " left unwritten";
+    return changed;
+  };
+  return (written(static_cast<int>(I), std::get<I>(boxes)) & ...);
 }
 
 }  // namespace tunebankx_test

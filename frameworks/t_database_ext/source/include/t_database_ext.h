@@ -43,6 +43,80 @@ TDATABASE_EXT_API int TDatabaseAutoWorkMode_set(TDatabaseHandle_t handle, CamDev
 /* *pNrReloc = the record's nrReloc. */
 TDATABASE_EXT_API int TDatabaseMisc_get(TDatabaseHandle_t handle, bool_t* pNrReloc);
 
+/* ---- Black level subtraction ("BLS", "ABLS", calibration "CLB") -------------------------- */
+
+/* manualCfg.bls and *pBitWidth: the record's own when it overrides the calibration, else the
+ * first black-level profile of a loaded calibration (signed levels bit for bit), else the
+ * record's again. A failing "CLB" query leaves everything unwritten; a failing "ABLS" query
+ * leaves the manual levels and *pBitWidth written. */
+TDATABASE_EXT_API int TDatabaseBlackLevelSubtraction_get(TDatabaseHandle_t handle, bool_t* pHdr,
+                                                         CamDeviceBlsConfig_t* pConfig2, uint8_t* pBitWidth);
+/* The four levels; overrideCaliEn and bitWidth keep their values. */
+TDATABASE_EXT_API int TDatabaseBlackLevelSubtraction_set(TDatabaseHandle_t handle, CamDeviceBlsManualConfig_t* pConfig3);
+
+/* ---- 2D noise reduction 5.2 ("2DNR_5_2", "A2DNR_5_2") ----------------------------------- */
+
+/* A failing auto query leaves *pEnable, *pLumaCtrolEnable and manualCfg written. */
+TDATABASE_EXT_API int TDatabase2DNoiseReduction_5_2_get(TDatabaseHandle_t handle, bool_t* pEnable, bool_t* pHdr,
+                                                        bool_t* pLumaCtrolEnable, CamDevice2DnrConfig_t* pConfig2);
+/* enable and lumaCtrolEnable keep their values. */
+TDATABASE_EXT_API int TDatabase2DNoiseReduction_5_2_set(TDatabaseHandle_t handle, CamDevice2DnrManualConfig_t* pConfig2);
+
+/* ---- Colour correction 1.1 ("CCM_1_1", "ACCM_1_1", calibration "CLB") -------------------- */
+
+/* manualCfg as for the black levels, from the first colour-correction profile; the table is
+ * always tables[0], damping the record's own. */
+TDATABASE_EXT_API int TDatabaseColorCorrectionMatrix_1_1_get(TDatabaseHandle_t handle, bool_t* pEnable,
+                                                             CamDeviceCcmConfig_t* pConfig2);
+TDATABASE_EXT_API int TDatabaseColorCorrectionMatrix_1_1_set(TDatabaseHandle_t handle, CamDeviceCcmManualConfig_t* pConfig3);
+
+/* ---- Colour processing 1.0 ("CP_1_0", "ACP_1_0") ----------------------------------------- */
+
+TDATABASE_EXT_API int TDatabaseColorProcess_1_0_get(TDatabaseHandle_t handle, bool_t* pEnable, bool_t* pHdr,
+                                                    CamDeviceCprocConfig_t* pConfig2, CamDeviceCprocYuvRangeS_t* pYuvRange);
+TDATABASE_EXT_API int TDatabaseColorProcess_1_0_set(TDatabaseHandle_t handle, CamDeviceCprocManualConfig_t* pConfig3,
+                                                    CamDeviceCprocYuvRangeS_t* pConfig4);
+
+/* ---- Defect pixel cluster correction ("DPCC", "ADPCC") ------------------------------------ */
+
+/* The whole 2048-entry bad-pixel table in both directions, whatever bptNum says; pHdr is only
+ * checked; the auto record has no tables and its tableIdx is not written. */
+TDATABASE_EXT_API int TDatabaseDefectPixelClusterCorrection_get(TDatabaseHandle_t handle, bool_t* pEnable, bool_t* pHdr,
+                                                                CamDeviceDpccConfig_t* pConfig2);
+TDATABASE_EXT_API int TDatabaseDefectPixelClusterCorrection_set(TDatabaseHandle_t handle,
+                                                                CamDeviceDpccManualConfig_t* pConfig3);
+
+/* ---- Demosaic 2 ("DMSC_2", "ADMSC_2") ------------------------------------------------------ */
+
+/* The calibration holds no aberration coefficients: cacCfg comes from the record. */
+TDATABASE_EXT_API int TDatabaseDemosaic_2_get(TDatabaseHandle_t handle, bool_t* pEnable, bool_t* pHdr,
+                                              CamDeviceDmscConfig_t* pConfig2, bool_t* pCacEnable,
+                                              bool_t* pDeMoireEnable, bool_t* pDePurpleEnable, bool_t* pSharpenEnable,
+                                              bool_t* pSharpenLineEnable, bool_t* pSkinEnable);
+/* The block's enable and manual part into "DMSC_2", then *mode into the enable of "ADMSC_2"; a
+ * failing "ADMSC_2" query leaves "DMSC_2" written. The sub-block flags keep their values. */
+TDATABASE_EXT_API int TDatabaseDemosaic_2_set(TDatabaseHandle_t handle, bool_t* enable, bool_t* mode,
+                                              CamDeviceDmscManualConfig_t* pConfig3);
+
+/* ---- Digital gain ("DG") ------------------------------------------------------------------ */
+
+TDATABASE_EXT_API int TDatabaseDigitalGain_get(TDatabaseHandle_t handle, bool_t* pEnable, CamDeviceDgConfig_t* pConfig2);
+TDATABASE_EXT_API int TDatabaseDigitalGain_set(TDatabaseHandle_t handle, CamDeviceDgManualConfig_t* pConfig3);
+
+/* ---- Edge enhancement 2 ("EE_2", "AEE_2") --------------------------------------------------- */
+
+TDATABASE_EXT_API int TDatabaseEdgeEnhance_2_get(TDatabaseHandle_t handle, bool_t* pEnable, bool_t* pHdr,
+                                                 CamDeviceEeConfig_t* pConfig2, bool_t* pCaEn, bool_t* pCurveEn,
+                                                 bool_t* pDciEn);
+/* The four enable flags keep their values. */
+TDATABASE_EXT_API int TDatabaseEdgeEnhance_2_set(TDatabaseHandle_t handle, CamDeviceEeManualConfig_t* pConfig3);
+
+/* ---- Gamma correction 2 ("GC_2", "AGC_2") --------------------------------------------------- */
+
+TDATABASE_EXT_API int TDatabaseGammaCorrection_2_get(TDatabaseHandle_t handle, bool_t* pEnable, bool_t* pHdr,
+                                                     CamDeviceGcConfig_t* pConfig2);
+TDATABASE_EXT_API int TDatabaseGammaCorrection_2_set(TDatabaseHandle_t handle, CamDeviceGcManualConfig_t* pConfig3);
+
 TCOMMON_END_DECLS
 
 #endif
