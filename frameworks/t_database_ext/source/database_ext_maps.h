@@ -9,6 +9,17 @@
 
 namespace tunebankx::maps {
 
+// ---- Shared shapes ----------------------------------------------------------------------
+
+// A record rectangle and a camera-device window: the same four values in another order.
+template <class Move>
+void rectangleWindow(Move move, TDatabaseRectangle_t& rectangle, CamDeviceWindow_t& window) {
+  move(rectangle.offset.x, window.hOffset);
+  move(rectangle.offset.y, window.vOffset);
+  move(rectangle.width, window.width);
+  move(rectangle.height, window.height);
+}
+
 // ---- Auto work mode "AWM", miscellaneous record "MISC" --------------------------------------
 
 template <class Move>
@@ -266,6 +277,67 @@ template <class Move>
 void gammaTable(Move move, TDatabaseAutoGammaCorrection_2_Table_t& table, CamDeviceGcAutoConfig_t& config) {
   move(table.gain, config.gain);
   move(table.curve, config.curve);
+}
+
+// ---- Frame metadata "MT" ----------------------------------------------------------------
+
+template <class Move>
+void meanLuma(Move move, TDatabaseMetaMeanLuma_t& record, CamDeviceMetadataMeanLuma_t& config) {
+  move(record.meanWinNum, config.meanWinNum);
+  // All 25 windows and means, whatever meanWinNum says: both sides hold 25.
+  for (size_t w = 0; w < 25; ++w) rectangleWindow(move, record.meanRoiWin[w], config.meanRoiWin[w]);
+  move(record.redChannelMean, config.redChannelMean);
+  move(record.grChannelMean, config.grChannelMean);
+  move(record.gbChannelMean, config.gbChannelMean);
+  move(record.blueChannelMean, config.blueChannelMean);
+  move(record.totalMean, config.totalMean);
+}
+
+template <class Move, class RecordRange, class DeviceRange>
+void range(Move move, RecordRange& record, DeviceRange& config) {
+  move(record.max, config.max);
+  move(record.min, config.min);
+  move(record.step, config.step);
+}
+
+template <class Move>
+void channels(Move move, TDatabaseRawChannelFloat_t& record, CamDeviceRawChannelFloat_t& config) {
+  move(record.redChannel, config.redChannel);
+  move(record.grChannel, config.grChannel);
+  move(record.gbChannel, config.gbChannel);
+  move(record.blueChannel, config.blueChannel);
+}
+
+template <class Move>
+void meta(Move move, TDatabaseMeta_t& record, CamDeviceMetadataConfig_t& config) {
+  move(record.modeAwb, config.modeAwb);
+  move(record.modeAe, config.modeAe);
+  CamDeviceMetadataInfo_t& info = config.metaInfo;
+  move(record.chipId, info.chipId);
+  move(record.frameCount, info.frameCount);
+  move(record.apertureSize, info.apertureSize);
+  move(record.isoStrength, info.isoStrength);
+  move(record.junctionTemperature, info.junctionTemperature);
+  move(record.blackLevelPedestal, info.blackLevelPedestal);
+  move(record.exposureNum, info.exposureNum);
+  move(record.integrationTime, info.integrationTime);
+  for (size_t i = 0; i < 4; ++i) {
+    range(move, record.integrationTimeRange[i], info.integrationTimeRange[i]);
+    range(move, record.sensorAnalogGainRange[i], info.analogGainRange[i]);
+    range(move, record.sensorDigitalGainRange[i], info.digitalGainRange[i]);
+    channels(move, record.wbGain[i], info.wbGain[i]);
+  }
+  move(record.sensorAnalogGain, info.analogGain);
+  move(record.sensorDigitalGain, info.digitalGain);
+  move(record.dualConvGain, info.dualConvGain);
+  channels(move, record.ispDgain, info.ispDgain);
+  channels(move, record.ispWbGain, info.ispWbGain);
+  move(record.luxIndex, info.luxIndex);
+  move(record.totalGain, info.totalGain);
+  move(record.ccmConfig.enable, info.ccmConfig.enable);
+  move(record.ccmConfig.ccmMatrix, info.ccmConfig.currentCfg.ccMatrix);
+  move(record.ccmConfig.ccmOffset, info.ccmConfig.currentCfg.ccOffset);
+  for (size_t m = 0; m < 4; ++m) meanLuma(move, record.meanLuma[m], info.meanLuma[m]);
 }
 
 }  // namespace tunebankx::maps

@@ -1,6 +1,7 @@
 // The bridge calls of every block through the shared library: set -> get round trips as one
 // table, the worked examples of each block, the calibration fallbacks and the argument checks.
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "bridge_support.h"
 #include "database_support.h"
@@ -184,6 +186,13 @@ std::vector<RoundTrip> roundTrips() {
       roundTrip<CamDeviceGcManualConfig_t, CamDeviceGcConfig_t>(
           "GammaCorrection", MAP_OF(gamma, TDatabaseGammaCorrection_2_t), TDatabaseGammaCorrection_2_set,
           hdrGetter(TDatabaseGammaCorrection_2_get), PART(manualCfg)),
+      roundTrip<CamDeviceMetadataConfig_t, CamDeviceMetadataConfig_t>(
+          "Meta", MAP_OF(meta, TDatabaseMeta_t),
+          [](TDatabaseHandle_t handle, CamDeviceMetadataConfig_t* pIn) { return TDatabaseMeta_set(handle, nullptr, pIn); },
+          [](TDatabaseHandle_t handle, CamDeviceMetadataConfig_t* pOut) {
+            return TDatabaseMeta_get(handle, nullptr, pOut);
+          },
+          [](auto& out) -> auto& { return out; }),
       roundTrip<CamDeviceModuleAutoCtrlConfig_t, CamDeviceModuleAutoCtrlConfig_t>(
           "AutoWorkMode", MAP_OF(autoWorkMode, TDatabaseAutoWorkMode_t), TDatabaseAutoWorkMode_set,
           TDatabaseAutoWorkMode_get, [](auto& out) -> auto& { return out; }),
@@ -472,6 +481,70 @@ TEST(Demosaic, ModeReachesTheAutoRecordAndAberrationComesFromTheRecord) {
 
 
 
+TEST(Meta, WindowsLandInTheRectanglesMembersAndFlagsNarrow) {
+  Database database;
+  auto pConfig = zeroedBox<CamDeviceMetadataConfig_t>();
+  pConfig->modeAe = static_cast<CamDeviceAeWorkMode_t>(0x101);
+  pConfig->metaInfo.ccmConfig.enable = static_cast<bool_t>(5);
+  pConfig->metaInfo.meanLuma[3].meanRoiWin[24] = {10, 20, 30, 40};
+  ASSERT_EQ(RET_SUCCESS, TDatabaseMeta_set(database.handle(), nullptr, pConfig.get()));
+  auto* pRecord = database.query<TDatabaseMeta_t>("MT");
+  EXPECT_EQ(1, pRecord->modeAe);
+  EXPECT_TRUE(pRecord->ccmConfig.enable);
+  const TDatabaseRectangle_t& rectangle = pRecord->meanLuma[3].meanRoiWin[24];
+  EXPECT_EQ(10, rectangle.offset.x);
+  EXPECT_EQ(20, rectangle.offset.y);
+  EXPECT_EQ(30, rectangle.width);
+  EXPECT_EQ(40, rectangle.height);
+  auto pOut = filledBox<CamDeviceMetadataConfig_t>(0xee);
+  ASSERT_EQ(RET_SUCCESS, TDatabaseMeta_get(database.handle(), nullptr, pOut.get()));
+  EXPECT_EQ(CAMDEV_AE_WORK_MODE_METADATA_CTRL, pOut->modeAe);
+  EXPECT_EQ(BOOL_TRUE, pOut->metaInfo.ccmConfig.enable);
+  // What the record does not keep is cleared.
+  EXPECT_EQ(CAMDEV_CFG_MODE_MANUAL, pOut->metaInfo.ccmConfig.currentMode);
+  EXPECT_EQ(0u, pOut->metaInfo.histBins[3].totalBins[24].bins[255]);
+}
+
+TEST(Meta, ASavedFileLoadsIntoAnotherDatabase) {
+  char folder[] = "/tmp/tunebankx_metaXXXXXX";
+  ASSERT_NE(nullptr, mkdtemp(folder));
+  const std::string path = std::string(folder) + "/meta.json";
+  auto pConfig = zeroedBox<CamDeviceMetadataConfig_t>();
+  pConfig->metaInfo.frameCount = 1234567;
+  pConfig->metaInfo.integrationTime[3] = 33333;
+  pConfig->metaInfo.digitalGain[1] = 1.5f;
+  {
+    Database database;
+    ASSERT_EQ(RET_SUCCESS, TDatabaseMeta_set(database.handle(), path.c_str(), pConfig.get()));
+  }
+  Database other;
+  auto pOut = zeroedBox<CamDeviceMetadataConfig_t>();
+  ASSERT_EQ(RET_SUCCESS, TDatabaseMeta_get(other.handle(), path.c_str(), pOut.get()));
+  EXPECT_EQ(1234567u, pOut->metaInfo.frameCount);
+  EXPECT_EQ(33333u, pOut->metaInfo.integrationTime[3]);
+  EXPECT_EQ(1.5f, pOut->metaInfo.digitalGain[1]);
+  unlink(path.c_str());
+  rmdir(folder);
+}
+
+TEST(Meta, FileErrorsAreAnsweredAndTheSetKeepsTheRecord) {
+  Database database;
+  auto pConfig = zeroedBox<CamDeviceMetadataConfig_t>();
+  pConfig->metaInfo.chipId = 42;
+  // A folder that cannot exist: its parent is a plain file.
+  char parent[] = "/tmp/tunebankx_metaXXXXXX";
+  const int descriptor = mkstemp(parent);
+  ASSERT_LE(0, descriptor);
+  close(descriptor);
+  const std::string path = std::string(parent) + "/meta.json";
+  EXPECT_EQ(RET_FAILURE, TDatabaseMeta_set(database.handle(), path.c_str(), pConfig.get()));
+  unlink(parent);
+  EXPECT_EQ(42u, database.query<TDatabaseMeta_t>("MT")->chipId);
+  auto pOut = filledBox<CamDeviceMetadataConfig_t>(0x5a);
+  EXPECT_EQ(RET_FAILURE, TDatabaseMeta_get(database.handle(), "", pOut.get()));
+  EXPECT_EQ(bytes(*filledBox<CamDeviceMetadataConfig_t>(0x5a)), bytes(*pOut));
+}
+
 // ---- Auto work mode and miscellaneous record -------------------------------------------------
 
 TEST(AutoWorkMode, KeepsTheLowByteAndWidensBack) {
@@ -587,5 +660,14 @@ TEST(Arguments, ZeroHandleOrAnyNullPointerAnswers13) {
   }
 }
 
+
+TEST(Arguments, MetaNeedsHandleAndStructureButNoFileName) {
+  Database database;
+  auto pConfig = zeroedBox<CamDeviceMetadataConfig_t>();
+  EXPECT_EQ(RET_INVALID_PARM, TDatabaseMeta_get(0, nullptr, pConfig.get()));
+  EXPECT_EQ(RET_INVALID_PARM, TDatabaseMeta_get(database.handle(), nullptr, nullptr));
+  EXPECT_EQ(RET_INVALID_PARM, TDatabaseMeta_set(0, nullptr, pConfig.get()));
+  EXPECT_EQ(RET_INVALID_PARM, TDatabaseMeta_set(database.handle(), "x.json", nullptr));
+}
 
 }  // namespace

@@ -117,6 +117,18 @@ TDATABASE_EXT_API int TDatabaseGammaCorrection_2_get(TDatabaseHandle_t handle, b
                                                      CamDeviceGcConfig_t* pConfig2);
 TDATABASE_EXT_API int TDatabaseGammaCorrection_2_set(TDatabaseHandle_t handle, CamDeviceGcManualConfig_t* pConfig3);
 
+/* ---- Frame metadata ("MT") ---------------------------------------------------------------- */
+
+/* With a file name, the record is first loaded from that metadata file (TDatabase_metaLoad; its
+ * failure is answered, pConfig2 untouched). The record's fields into pConfig2; the parts it does
+ * not keep (ccmConfig.currentMode, histBins) are cleared. pFilename may be NULL. */
+TDATABASE_EXT_API int TDatabaseMeta_get(TDatabaseHandle_t handle, const char* pFilename,
+                                        CamDeviceMetadataConfig_t* pConfig2);
+/* pConfig2 into the record, then, with a file name, the record saved to that file
+ * (TDatabase_metaSave; its failure is answered, the record already updated). */
+TDATABASE_EXT_API int TDatabaseMeta_set(TDatabaseHandle_t handle, const char* pFilename,
+                                        CamDeviceMetadataConfig_t* pConfig2);
+
 TCOMMON_END_DECLS
 
 #endif
