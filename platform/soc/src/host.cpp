@@ -12,7 +12,9 @@
 #include "soc/ttc.h"
 #include "soc_buffer_adapter.h"
 #include "soc_cpu.h"
+#include "soc_isp.h"
 #include "soc_memory.h"
+#include "soc_sysctl.h"
 
 namespace {
 
@@ -88,6 +90,7 @@ extern "C" int soc_host_setup(const SocHostConfig *config) {
   if (rc != 0) return rc;
   soc_cpu_set_affinity(config->cluster, config->cpu);
   if ((rc = soc_uart_attach()) != 0 || (rc = soc_boot_status_attach()) != 0 || (rc = soc_buffer_adapter_attach()) != 0 ||
+      (rc = soc_isp_attach()) != 0 || (rc = soc_sysctl_attach()) != 0 ||
       (rc = soc_gic_attach()) != 0 || (rc = soc_ttc_attach()) != 0 || (rc = soc_timestamp_attach()) != 0 ||
       (rc = soc_ipi_attach(config->core)) != 0) {
     fprintf(stderr, "soc: cannot attach the device models: %s\n", strerror(-rc));
