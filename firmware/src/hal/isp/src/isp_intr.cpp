@@ -124,21 +124,18 @@ void handle(const Member &m, void *arg) {
     // Bits no source takes are cleared all the same, or the level line would stay up.
     clearAndTrace(m, base, kMi2, mi2);
   }
+  // A bit that has a source of its own leaves the word it came in.
+  auto takeBit = [&](uint32_t &word, uint32_t bit, uint32_t source, int line) {
+    if (!(word & bit)) return;
+    post(source, bit, line);
+    word &= ~bit;
+  };
   if (mi0) {
     clearAndTrace(m, base, kMi0, mi0);
-    if (mi0 & kMi0McmPath0) {
-      post(8, kMi0McmPath0, __LINE__);
-      mi0 &= ~kMi0McmPath0;
-    }
-    if (mi0 & kMi0McmPath1) {
-      post(9, kMi0McmPath1, __LINE__);
-      mi0 &= ~kMi0McmPath1;
-    }
-    if (mi0 & kMi0Rdma) post(7, mi0 & kMi0Rdma, __LINE__);
-    if (mi0 & kMi0Stats) {
-      post(18, kMi0Stats, __LINE__);
-      mi0 &= ~kMi0Stats;
-    }
+    takeBit(mi0, kMi0McmPath0, 8, __LINE__);
+    takeBit(mi0, kMi0McmPath1, 9, __LINE__);
+    if (mi0 & kMi0Rdma) post(7, mi0 & kMi0Rdma, __LINE__);  // the bits stay for source 3's test
+    takeBit(mi0, kMi0Stats, 18, __LINE__);
     if (mi0 & ~(kMi0Stats | kMi0RdmaIdle)) post(kMi0.source, mi0, __LINE__);
   }
   if (mi1) {
@@ -147,14 +144,8 @@ void handle(const Member &m, void *arg) {
   }
   if (mi3) {
     clearAndTrace(m, base, kMi3, mi3);
-    if (mi3 & kMi3McmPath2) {
-      post(10, kMi3McmPath2, __LINE__);
-      mi3 &= ~kMi3McmPath2;
-    }
-    if (mi3 & kMi3McmPath3) {
-      post(11, kMi3McmPath3, __LINE__);
-      mi3 &= ~kMi3McmPath3;
-    }
+    takeBit(mi3, kMi3McmPath2, 10, __LINE__);
+    takeBit(mi3, kMi3McmPath3, 11, __LINE__);
     if (mi3) post(kMi3.source, mi3, __LINE__);
   }
   osPortYieldFromISR(&post.woken);

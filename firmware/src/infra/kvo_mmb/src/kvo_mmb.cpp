@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include <atomic>
+#include <initializer_list>
 
 #include "brn_cache.h"
 #include "fw_addr.h"
@@ -21,6 +22,7 @@ KvoMmbHandle_t *gMemCtx = nullptr;
 
 namespace {
 
+static_assert(sizeof(KvoMmbMapHeader_t) == 16, "the header right before a map's copy");
 constexpr uint32_t kCopyAlign = 512;
 constexpr uint32_t kMapSlack = 535;  // the header and the alignment of the copy
 constexpr uint32_t kMapOffset = 527;
