@@ -1,0 +1,79 @@
+// The receiver HAL: open, close and the state checks of configuration and streaming.
+#include <string.h>
+
+#include "hal_mipi.h"
+#include "trace.h"
+
+CREATE_TRACER(HAL_MIPI_INFO, "HAL_MIPI_INFO: ", TRACE_LEVEL_INFO, 1);
+CREATE_TRACER(HAL_MIPI_ERROR, "HAL_MIPI_ERROR: ", TRACE_LEVEL_ERROR, 1);
+
+namespace {
+
+// The state word read under the context's mutex.
+uint32_t stateOf(HalMipiCtx_t *ctx) {
+  osMutexLock(&ctx->mutex);
+  const uint32_t state = ctx->state;
+  osMutexUnlock(&ctx->mutex);
+  return state;
+}
+
+// The check of every call that only needs an open receiver.
+RESULT checkOpen(HalMipiCtx_t *ctx, const char *fn) {
+  if (!ctx) {
+    trace(0, HAL_MIPI_ERROR, "%s: pMipiHalCtx == NULL!\n", fn);
+    return RET_WRONG_HANDLE;
+  }
+  return stateOf(ctx) == 0 ? RET_WRONG_STATE : RET_SUCCESS;
+}
+
+}  // namespace
+
+extern "C" {
+
+HalMipiCtx_t *HalMipiDrvOpen(uint8_t id) {
+  auto *ctx = static_cast<HalMipiCtx_t *>(osMalloc(sizeof(HalMipiCtx_t)));
+  if (!ctx) return nullptr;
+  memset(ctx, 0, sizeof *ctx);
+  ctx->state = HAL_MIPI_STATE_OPEN;
+  ctx->id = id;
+  if (osMutexInit(&ctx->mutex) != OSLAYER_OK) {
+    trace(0, HAL_MIPI_ERROR, "%s:osMutexInit failed!\n", __func__);
+    osFree(ctx);
+    return nullptr;
+  }
+  trace(0, HAL_MIPI_INFO, "%s: receiver %d\n", __func__, static_cast<int>(id));
+  return ctx;
+}
+
+RESULT HalMipiDrvClose(HalMipiCtx_t *pMipiHalCtx) {
+  if (!pMipiHalCtx) {
+    trace(0, HAL_MIPI_ERROR, "%s: pMipiHalCtx == NULL!\n", __func__);
+    return RET_WRONG_HANDLE;
+  }
+  if (stateOf(pMipiHalCtx) != HAL_MIPI_STATE_OPEN) return RET_WRONG_STATE;
+  if (const OSLAYER_STATUS st = osMutexDestroy(&pMipiHalCtx->mutex); st != OSLAYER_OK) {
+    trace(0, HAL_MIPI_ERROR, "%s: osMutexDestroy failed (result=%d)\n", __func__, st);
+    return RET_FAILURE;
+  }
+  osFree(pMipiHalCtx);
+  return RET_SUCCESS;
+}
+
+RESULT HalMipiDrvSystemInit(void) { return RET_SUCCESS; }
+
+RESULT HalMipiSetConfig(HalMipiCtx_t *pMipiHalCtx, const VinMipiConfig_t *pConfig) {
+  (void)pConfig;
+  return checkOpen(pMipiHalCtx, __func__);
+}
+
+RESULT HalMipiDrvStreamOn(HalMipiCtx_t *pMipiHalCtx) { return checkOpen(pMipiHalCtx, __func__); }
+
+RESULT HalMipiDrvStreamOff(HalMipiCtx_t *pMipiHalCtx) { return checkOpen(pMipiHalCtx, __func__); }
+
+RESULT HalDvpSetConfig(HalMipiCtx_t *pMipiHalCtx, const HalDvpConfig_t *pConfig) {
+  (void)pMipiHalCtx;
+  (void)pConfig;
+  return RET_SUCCESS;
+}
+
+}  // extern "C"
