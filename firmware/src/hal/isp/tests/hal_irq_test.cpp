@@ -75,6 +75,16 @@ struct Recorder {
 
 std::string threadOf(uint32_t slot) { return "halIsrHandler" + std::to_string(slot); }
 
+// The notifier's drop count, read under the mutex its thread writes it under.
+uint32_t dropped(HalIrqNotifierCtx_t *nt) {
+  return inTask([&] {
+    osMutexLock(&nt->mutex);
+    const uint32_t n = nt->droppedMsgs;
+    osMutexUnlock(&nt->mutex);
+    return n;
+  });
+}
+
 class HalIrq : public testing::Test {
  protected:
   static constexpr uint8_t kIsp = 3;
@@ -157,7 +167,7 @@ TEST_F(HalIrq, StatusWordsReachTheirSourcesOnce) {
     EXPECT_FALSE(gicView(54).line);
     EXPECT_FALSE(gicView(53).line);
   }
-  EXPECT_EQ(hal->pIrqNotifier->droppedMsgs, 0u);
+  EXPECT_EQ(dropped(hal->pIrqNotifier), 0u);
   EXPECT_EQ(hal->pIrqNotifier->lostMsgs, 0u);
 }
 
@@ -179,7 +189,7 @@ TEST_F(HalIrq, TheEightyFirstWaitingMessageIsDropped) {
     return rec.inGate;
   }));
   for (uint32_t i = 1; i <= 81; i++) post(i);
-  ASSERT_TRUE(eventually([&] { return nt->droppedMsgs == 1; }));
+  ASSERT_TRUE(eventually([&] { return dropped(nt) == 1; }));
   rec.open();
   const std::vector<Delivery> seen = [&] {
     EXPECT_TRUE(eventually([&] { return rec.count() >= 81; }));
@@ -188,7 +198,7 @@ TEST_F(HalIrq, TheEightyFirstWaitingMessageIsDropped) {
   ASSERT_EQ(seen.size(), 81u);
   EXPECT_EQ(seen[0].mis, 1000u);
   for (uint32_t i = 1; i <= 80; i++) EXPECT_EQ(seen[i].mis, i);
-  EXPECT_EQ(nt->droppedMsgs, 1u);
+  EXPECT_EQ(dropped(nt), 1u);
 }
 
 TEST_F(HalIrq, ConnectionTakesOnlyConnectableSources) {
@@ -245,7 +255,7 @@ TEST_F(HalIrq, AFailingHandlerEndsItsThreadAndStillDisconnects) {
     const HalIrqRawMsg_t m = {0, i};
     inTask([&] { return osQueueWrite(&hal->pIrqNotifier->irqQueue, &m); });
   }
-  EXPECT_TRUE(eventually([&] { return hal->pIrqNotifier->droppedMsgs == 1; }));
+  EXPECT_TRUE(eventually([&] { return dropped(hal->pIrqNotifier) == 1; }));
   const uint32_t refs = hal->refCount;
   EXPECT_EQ(inTask([&] { return HalDisconnectIrq(&core); }), RET_SUCCESS);
   EXPECT_EQ(hal->refCount, refs - 1);
