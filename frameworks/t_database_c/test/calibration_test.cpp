@@ -12,16 +12,13 @@
 
 namespace {
 
+using tunebank_test::fixture;
 using tunebank_test::Json;
 using tunebank_test::object;
 using tunebank_test::parse;
 using tunebank_test::render;
 
 using Calibration = TDatabaseCalibration_t;
-
-std::string fixture(const std::string& name) {
-  return basekit_test::readFile(std::string(TUNEBANK_TEST_DATA) + "/" + name);
-}
 
 // A reset record on the heap (it is 81 KB).
 std::unique_ptr<Calibration> fresh() {

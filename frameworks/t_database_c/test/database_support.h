@@ -4,7 +4,9 @@
 #define TUNEBANK_DATABASE_SUPPORT_H
 
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -120,6 +122,24 @@ Record zeroed() {
   memset(&record, 0, sizeof record);
   return record;
 }
+
+// A buffer that lends the text's bytes (size without the terminating zero, not owned).
+inline TCommonBuffer_t bufferOf(const std::string& text) {
+  TCommonBuffer_t buffer = {};
+  buffer.pBegin = reinterpret_cast<unsigned char*>(const_cast<char*>(text.c_str()));
+  buffer.size = text.size();
+  return buffer;
+}
+
+#ifdef TUNEBANK_TEST_DATA
+// The content of a file of the test data folder.
+inline std::string fixture(const std::string& name) {
+  std::ifstream in(std::string(TUNEBANK_TEST_DATA) + "/" + name, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+#endif
 
 }  // namespace tunebank_test
 

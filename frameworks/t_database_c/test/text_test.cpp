@@ -12,17 +12,8 @@
 namespace {
 
 using tunebank_test::Database;
-
-std::string fixture(const std::string& name) {
-  return basekit_test::readFile(std::string(TUNEBANK_TEST_DATA) + "/" + name);
-}
-
-TCommonBuffer_t bufferOf(const std::string& text) {
-  TCommonBuffer_t buffer = {};
-  buffer.pBegin = reinterpret_cast<unsigned char*>(const_cast<char*>(text.c_str()));
-  buffer.size = text.size();
-  return buffer;
-}
+using tunebank_test::bufferOf;
+using tunebank_test::fixture;
 
 int load(const Database& database, const std::string& text) {
   TCommonBuffer_t buffer = bufferOf(text);
