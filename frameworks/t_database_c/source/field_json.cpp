@@ -171,7 +171,8 @@ int parseField(const Field& f, TJsonValue_t* pValue, unsigned char* pBase) {
     pKey = f.pAlias;
   }
   int result = parseMember(f, pValue, pBase, pKey);
-  if (result == RET_SUCCESS && (f.flags & flag::kAliasWins) != 0) {
+  // Only an alias that is there is read: a lookup would add it to the document as null.
+  if (result == RET_SUCCESS && (f.flags & flag::kAliasWins) != 0 && TJsonValue_member2(pValue, f.pAlias) != nullptr) {
     result = parseMember(f, pValue, pBase, f.pAlias);
   }
   return result;

@@ -65,8 +65,6 @@ TEST(TuningFill, SaveLoadSaveIsIdenticalWithEveryAutoTableFilled) {
     ASSERT_STREQ(pKey, TJsonValue_memberKey(pAgain, i));
     const std::string text = render(TJsonValue_member2(pTuning, pKey));
     length += text.size();
-    // The sensor's driver name is written apart from its JSON form; the document layout mends it.
-    if (strcmp(pKey, "SS") == 0) continue;
     EXPECT_EQ(text, render(TJsonValue_member2(pAgain, pKey))) << pKey;
   }
   EXPECT_LT(1000000u, length);
