@@ -168,6 +168,14 @@ TEST(IniFile, StoresTheTextOfEachKindInItsField) {
   EXPECT_STREQ("abcdefghijklmnopqrs", database.query<TDatabaseSensor_t>("SS")->driverName);
 }
 
+TEST(IniFile, LinesMayEndInCarriageReturns) {
+  Database database;
+  ASSERT_EQ(RET_SUCCESS, load(database, "[IPT]\r\nisInjectLive=false\r\n[SS]\r\ndriverName=imx728\r\ntestPattern.enable=true\r\n"));
+  EXPECT_FALSE(database.query<TDatabaseInput_t>("IPT")->isInjectLive);
+  EXPECT_STREQ("imx728", database.query<TDatabaseSensor_t>("SS")->driverName);
+  EXPECT_TRUE(database.query<TDatabaseSensor_t>("SS")->testPattern.enable);
+}
+
 TEST(IniFile, KeysMatchExactly) {
   // A key that is only a leading part of a row's key, in other letter case, longer, or empty,
   // sets nothing; all members stay in the section, in their order.
