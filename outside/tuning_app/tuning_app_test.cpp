@@ -103,6 +103,20 @@ TEST(TuningApp, SavesAndLoadsTheFrameMetadata) {
   EXPECT_NE(std::string::npos, basekit_test::readFile(folder / "out.json").find("\"chipId\": 7,"));
 }
 
+TEST(TuningApp, CountsTheCalibrationOfALoadedDocument) {
+  basekit_test::ScratchDir folder;
+  basekit_test::writeFile(folder / "cal.json",
+                          "{\"header\": {\"resolution\": [{\"framerate\": [{}, {}]}]}, \"sensor\": {\"CC\": [{}, {}, {}]}}");
+  const Outcome result = run(folder.path(), "load cal.json info");
+  EXPECT_EQ(0, result.status) << result.output;
+  size_t at = 0;
+  for (const char* pLine : {"header/resolution: 1", "header/resolution[0]/framerate: 2", "cc: 3", "lsc: 0"}) {
+    at = result.output.find(pLine, at);
+    EXPECT_NE(std::string::npos, at) << pLine << "\n" << result.output;
+    if (at == std::string::npos) break;
+  }
+}
+
 TEST(TuningApp, RefusesTheSimulatorLayoutWhole) {
   basekit_test::ScratchDir folder;
   basekit_test::writeFile(folder / "sim.json", "{\"root\": [{\"classname\": \"BLS\"}], \"tuning\": {\"DVC\": {\"portId\": 7}}}");

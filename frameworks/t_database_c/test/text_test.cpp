@@ -129,17 +129,23 @@ TEST(DatabaseDocument, FailingCalibrationLeavesTheLoadedOneAsItWas) {
   struct Case {
     const char* pName;
     std::string text;
+    int result;  // RET_FAILURE: the JSON reader's failure
   };
   std::string tooMany = "{\"header\":{\"creator\":\"other\"},\"sensor\":{\"CC\":[";
   for (int i = 0; i < 15; ++i) tooMany += std::string(i == 0 ? "" : ",") + "{}";
   tooMany += "]}}";
   const Case cases[] = {
-      {"a list beyond its capacity", tooMany},
-      {"calibration text that is not JSON", "<calibration><header/></calibration>"},
-      {"a list that is an object with members", "{\"header\":{\"resolution\":{\"name\":\"x\"}}}"},
+      {"a list beyond its capacity", tooMany, RET_OUT_OF_RANGE},
+      {"calibration text that is not JSON", "<calibration><header/></calibration>", RET_FAILURE},
+      {"a list that is an object with members", "{\"header\":{\"resolution\":{\"name\":\"x\"}}}", RET_INVALID_PARM},
   };
   for (const Case& c : cases) {
-    EXPECT_NE(RET_SUCCESS, load(database, c.text)) << c.pName;
+    const int result = load(database, c.text);
+    if (c.result == RET_FAILURE) {
+      EXPECT_NE(RET_SUCCESS, result) << c.pName;
+    } else {
+      EXPECT_EQ(c.result, result) << c.pName;
+    }
     EXPECT_EQ(before, tunebank_test::bytesOf(*pCalibration)) << c.pName;
     EXPECT_TRUE(pCalibration->isLoaded) << c.pName;
   }
