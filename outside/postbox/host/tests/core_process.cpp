@@ -12,16 +12,26 @@
 
 namespace coretest {
 
-CoreProcess::CoreProcess(unsigned core, bool open_mailbox) : core_(core) {
-  const std::string program = std::string(COREFIRM_DIR) + "/corefirm_" + std::to_string(core);
+CoreProcess::CoreProcess(unsigned core, Mailbox mailbox) : core_(core), mailbox_(mailbox) {
+  auto openEnd = [this] {
+    if (soc_memory_attach(memory_.path().c_str(), SOC_MEM_MASK(SOC_MEM_MBOX)) != 0) return;
+    std::string error;
+    box_ = postbox::Mailbox::open(core_, &error);
+  };
+  if (mailbox == Mailbox::BeforeStart) {
+    openEnd();
+    return;
+  }
+  start();
+  if (mailbox == Mailbox::AfterStart && console_has("Waiting for APU_2_RPU_MB_CMB_INIT_FIRMWARE command")) openEnd();
+}
+
+void CoreProcess::start() {
+  const std::string program = std::string(COREFIRM_DIR) + "/corefirm_" + std::to_string(core_);
   child_ = std::make_unique<soc_testing::Child>(
       std::vector<std::string>{"/bin/sh", "-c", "exec \"$0\" >\"$1\" 2>&1", program, log_.path()},
       std::vector<std::string>{"SOC_MEMORY_FILE=" + memory_.path(), "TALVERN_TICK_US=1000"});
-  if (!console_has("Waiting for APU_2_RPU_MB_CMB_INIT_FIRMWARE command")) return;
-  if (!open_mailbox) return;
-  if (soc_memory_attach(memory_.path().c_str(), SOC_MEM_MASK(SOC_MEM_MBOX)) != 0) return;
-  std::string error;
-  box_ = postbox::Mailbox::open(core, &error);
+  if (mailbox_ == Mailbox::BeforeStart) console_has("Waiting for APU_2_RPU_MB_CMB_INIT_FIRMWARE command");
 }
 
 CoreProcess::~CoreProcess() {

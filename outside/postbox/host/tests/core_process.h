@@ -15,8 +15,13 @@ namespace coretest {
 
 class CoreProcess {
  public:
-  // Starts corefirm_<core> and waits until its mailbox waits for the initialise command.
-  explicit CoreProcess(unsigned core, bool open_mailbox = true);
+  enum class Mailbox { None, AfterStart, BeforeStart };
+  // Starts corefirm_<core> and waits until its mailbox waits for the initialise command. The
+  // Linux end is opened then, or before the core starts (what it sends meets a core that is
+  // not up yet), or not at all.
+  explicit CoreProcess(unsigned core, Mailbox mailbox = Mailbox::AfterStart);
+  // With the Linux end opened before the start: starts the core.
+  void start();
   ~CoreProcess();
   CoreProcess(const CoreProcess &) = delete;
   CoreProcess &operator=(const CoreProcess &) = delete;
@@ -34,6 +39,7 @@ class CoreProcess {
 
  private:
   unsigned core_;
+  Mailbox mailbox_;
   soc_testing::ScratchMemoryFile memory_;
   soc_testing::ScratchMemoryFile log_;
   std::unique_ptr<soc_testing::Child> child_;

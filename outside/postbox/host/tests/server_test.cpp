@@ -75,6 +75,19 @@ TEST_P(Server, DropsEverythingBeforeTheInitialiseCommandAndAnswersItAsSpecified)
 INSTANTIATE_TEST_SUITE_P(Cores, Server, testing::Values(6u, 7u, 8u, 9u),
                          [](const auto &info) { return "core" + std::to_string(info.param); });
 
+// Linux rang before the core came up: the core keeps the interrupt's status and takes the
+// command as soon as its handler is connected.
+TEST(ServerStart, AnInitialiseCommandSentBeforeTheCoreCameUpIsAnswered) {
+  CoreProcess core(6, CoreProcess::Mailbox::BeforeStart);
+  postbox::Ticket ticket;
+  ASSERT_EQ(core.box().send(Message::command(APU_2_RPU_MB_CMB_INIT_FIRMWARE, 0, 61), &ticket, 0), Status::Ok);
+  core.start();
+  Message reply;
+  ASSERT_EQ(core.box().wait(ticket, &reply, kAnswerMs), Status::Ok) << core.console();
+  EXPECT_EQ(reply.processedCmd, uint32_t{APU_2_RPU_MB_CMB_INIT_FIRMWARE});
+  EXPECT_EQ(reply.cookie, 61u);
+}
+
 TEST(ServerCommands, EveryIdentifierGetsItsReplyKind) {
   CoreProcess core(7);
   ASSERT_EQ(core.init(), Status::Ok) << core.console();
@@ -83,8 +96,12 @@ TEST(ServerCommands, EveryIdentifierGetsItsReplyKind) {
   for (uint32_t id : {1000u, 0xFFFFu, uint32_t{DUMMY_MB_CMD}}) ids.push_back(id);
   // One instance, so the answers come in order: the last one's answer closes the run.
   std::vector<postbox::Ticket> tickets(ids.size());
-  for (size_t i = 0; i < ids.size(); i++)
-    ASSERT_EQ(core.box().send(Message::command(ids[i], 5, 1000 + ids[i], {}, 8), &tickets[i], kAnswerMs), Status::Ok);
+  constexpr uint32_t kCarried = 0x51;  // a result word in the command
+  for (size_t i = 0; i < ids.size(); i++) {
+    Message cmd = Message::command(ids[i], 5, 1000 + ids[i], {}, 8);
+    cmd.result = kCarried;
+    ASSERT_EQ(core.box().send(cmd, &tickets[i], kAnswerMs), Status::Ok);
+  }
   Message last;
   ASSERT_EQ(core.box().call(Message::command(APU_2_RPU_MB_CMD_DESTORY, 5, 1), &last, kAnswerMs), Status::Ok);
   for (size_t i = 0; i < ids.size(); i++) {
@@ -103,9 +120,9 @@ TEST(ServerCommands, EveryIdentifierGetsItsReplyKind) {
     EXPECT_EQ(reply.payload.size(), 8u) << "identifier " << id;
     // Nothing behind the dispatcher is built yet but the adapters' records (their reply keeps
     // the result word Linux sent) and the duplicate initialisation.
-    const bool served = id == APU_2_RPU_MB_CMB_INIT_FIRMWARE || id == APU_2_RPU_MB_CMD_IBA_INIT ||
-                        id == APU_2_RPU_MB_CMD_OBA_INIT;
-    EXPECT_EQ(reply.result, served ? 0u : uint32_t{RET_NOT_SUPPORT}) << "identifier " << id;
+    const bool record = id == APU_2_RPU_MB_CMD_IBA_INIT || id == APU_2_RPU_MB_CMD_OBA_INIT;
+    const uint32_t result = record ? kCarried : id == APU_2_RPU_MB_CMB_INIT_FIRMWARE ? 0u : uint32_t{RET_NOT_SUPPORT};
+    EXPECT_EQ(reply.result, result) << "identifier " << id;
   }
   EXPECT_TRUE(core.alive());
 }
@@ -118,7 +135,13 @@ TEST(ServerRouting, EightInstancesGetQueuesAndOthersAreDropped) {
     return core.box().call(Message::command(APU_2_RPU_MB_CMD_CONNECT_CAMERA, instance, instance), &reply, ms) ==
            Status::Ok;
   };
-  for (uint32_t instance : {95u, 1u, 2u, 3u, 4u, 0u, 6u, 7u}) EXPECT_TRUE(answered(instance, kAnswerMs)) << instance;
+  for (uint32_t instance : {95u, 1u, 2u, 3u, 4u, 0u}) EXPECT_TRUE(answered(instance, kAnswerMs)) << instance;
+  // A packet of another type is dropped, but its new identifier has taken a queue.
+  Message odd = Message::command(APU_2_RPU_MB_CMD_CONNECT_CAMERA, 6, 6);
+  odd.type = 2;
+  EXPECT_EQ(core.box().call(odd, &reply, kSilenceMs), Status::Timeout);
+  EXPECT_TRUE(answered(7, kAnswerMs));
+  EXPECT_TRUE(answered(6, kAnswerMs)) << "instance 6 has the seventh queue";
   // A ninth identifier finds no queue; words of 96 or more are no instance at all, whatever
   // their low byte says.
   for (uint32_t instance : {8u, 96u, 0x100u, 0xFFFFFF00u, 0x80000007u}) EXPECT_FALSE(answered(instance, kSilenceMs)) << instance;
@@ -228,7 +251,7 @@ TEST(ServerHostileInput, RandomHeadersLengthsAndIndicesNeitherCrashNorWedgeTheCo
 
 // The command-line tool, as the demo uses it.
 TEST(PostboxTool, SendsOneCommandAndPrintsTheReply) {
-  CoreProcess core(8, false);
+  CoreProcess core(8, CoreProcess::Mailbox::None);
   ASSERT_TRUE(core.alive()) << core.console();
   struct Case {
     std::vector<std::string> args;
