@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "soc/gic.h"
+#include "soc/i2c.h"
 #include "soc/ipi.h"
 #include "soc/timestamp.h"
 #include "soc/ttc.h"
@@ -92,7 +93,7 @@ extern "C" int soc_host_setup(const SocHostConfig *config) {
   if ((rc = soc_uart_attach()) != 0 || (rc = soc_boot_status_attach()) != 0 || (rc = soc_buffer_adapter_attach()) != 0 ||
       (rc = soc_isp_attach()) != 0 || (rc = soc_sysctl_attach()) != 0 ||
       (rc = soc_gic_attach()) != 0 || (rc = soc_ttc_attach()) != 0 || (rc = soc_timestamp_attach()) != 0 ||
-      (rc = soc_ipi_attach(config->core)) != 0) {
+      (rc = soc_ipi_attach(config->core)) != 0 || (rc = soc_i2c_attach_controllers()) != 0) {
     fprintf(stderr, "soc: cannot attach the device models: %s\n", strerror(-rc));
     return rc;
   }

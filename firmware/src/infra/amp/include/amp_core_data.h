@@ -62,6 +62,9 @@ uint32_t i2c_controllerinit_status(void);
 /* Take and release the FMC-init lock; 0. A failure leaves the core stuck for good. */
 uint32_t get_fmcinit_lock(void);
 uint32_t release_fmcinit_lock(void);
+/* The same for the I2C0 lock, which every transfer on PS I2C controller 0 holds. */
+uint32_t get_i2c_lock(void);
+uint32_t release_i2c_lock(void);
 
 #ifdef __cplusplus
 }

@@ -24,6 +24,13 @@ const LockCall kReleaseFmcinit = {&fmcinit_access_lock, osSpinLockRelease,
                                   "\n\rFailed to release fmcinit_access_lock by [core=%x]\n\r",
                                   "ERROR: Stuck in infinite loop - fmcinit_access_lock release failed [core=%x]\r\n"};
 
+const LockCall kGetI2c0 = {&I2c0_access_lock, osSpinLockAcquire,
+                           "....Failed to Acquire I2c0_access_lock by [core -%x]\n\r",
+                           "ERROR: Stuck in infinite loop - I2c0_access_lock acquisition failed [core=%x]\r\n"};
+const LockCall kReleaseI2c0 = {&I2c0_access_lock, osSpinLockRelease,
+                               "\n\rFailed to Release I2c0_access_lock by [core-%x]\n\r",
+                               "ERROR: Stuck in infinite loop - I2c0_access_lock release failed [core=%x]\r\n"};
+
 uint32_t run(const LockCall &call) {
   if (call.op(call.lock) == OSLAYER_OK) return 0;
   const unsigned core = cpu_id;
@@ -38,4 +45,6 @@ uint32_t get_clearmem_lock(void) { return run(kGetClearmem); }
 uint32_t release_clearmem_lock(void) { return run(kReleaseClearmem); }
 uint32_t get_fmcinit_lock(void) { return run(kGetFmcinit); }
 uint32_t release_fmcinit_lock(void) { return run(kReleaseFmcinit); }
+uint32_t get_i2c_lock(void) { return run(kGetI2c0); }
+uint32_t release_i2c_lock(void) { return run(kReleaseI2c0); }
 }

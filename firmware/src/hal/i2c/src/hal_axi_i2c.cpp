@@ -1,0 +1,259 @@
+// The AXI controller kind: buses 1 to 3, one controller each, owned by the core whose links
+// use it. The controller's interrupt runs the transfer; the caller yields until the
+// callback has cleared the bus's flag and the bus is free, for at most a bounded time.
+#include <string.h>
+
+#include "brn_iic.h"
+#include "brn_intr.h"
+#include "brn_io.h"
+#include "brn_sleep.h"
+#include "hal_i2c_private.h"
+
+CREATE_TRACER(HALAXII2C_INFO, "HALAXII2C_INFO: ", TRACE_LEVEL_INFO, 1);
+CREATE_TRACER(HALAXII2C_WARN, "HALAXII2C_WARN: ", TRACE_LEVEL_WARN, 1);
+CREATE_TRACER(HALAXII2C_ERROR, "HALAXII2C_ERROR: ", TRACE_LEVEL_ERROR, 1);
+CREATE_TRACER(HALAXII2C_DEBUG, "HALAXII2C_DEBUG: ", TRACE_LEVEL_INFO, 0);
+
+// Per bus: the driver instance and the flags its callbacks clear (interrupt context).
+BnIic IicSensor[HAL_I2C_BUSES] = {};
+volatile uint8_t TransmitComplete[HAL_I2C_BUSES] = {};
+volatile uint8_t ReceiveComplete[HAL_I2C_BUSES] = {};
+// The last status event of the bus's running transfer (0: none).
+volatile int32_t TransferEvent[HAL_I2C_BUSES] = {};
+
+namespace {
+
+using hal_i2c::Deadline;
+
+constexpr uint32_t kNoController = 0;
+constexpr uint32_t kBase[HAL_I2C_BUSES] = {kNoController, 0x80000000, 0x80010000, 0x80020000};
+constexpr uint8_t kIntrPriority = 0xA0;
+constexpr uint8_t kMaxFrame = 6;
+constexpr uint32_t kReadDelayUs = 500;
+// A frame the device did not acknowledge is sent again this many times.
+constexpr unsigned kSendRetries = 3;
+constexpr uint32_t kStuckWaitMs = 1000;
+
+constexpr uint32_t kTimingBase = 0x80070128;
+const char *const kTimingNames[] = {"TSUSTA", "TSUSTO", "THDSTA", "TSUDAT", "TBUF", "THIGH", "LOW", "THDDAT"};
+
+int bus_of(const BnIic *inst) {
+  for (unsigned n = 0; n < HAL_I2C_BUSES; n++)
+    if (inst == &IicSensor[n]) return static_cast<int>(n);
+  return -1;
+}
+
+// Callbacks, with the bus's driver instance as their reference.
+void send_handler(void *ref, int32_t) {
+  const int bus = bus_of(static_cast<BnIic *>(ref));
+  trace(0, HALAXII2C_DEBUG, "I2C Interrupt callBack [%s] running on Core=%x bus=%d\n\r", __func__, cpu_id, bus);
+  TransmitComplete[bus] = 0;
+}
+
+void recv_handler(void *ref, int32_t) {
+  const int bus = bus_of(static_cast<BnIic *>(ref));
+  trace(0, HALAXII2C_DEBUG, "I2C Interrupt callBack [%s] running on Core=%x bus=%d\n\r", __func__, cpu_id, bus);
+  ReceiveComplete[bus] = 0;
+}
+
+void status_handler(void *ref, int32_t event) {
+  const int bus = bus_of(static_cast<BnIic *>(ref));
+  trace(0, HALAXII2C_DEBUG, " %s %d bus=%d Event=%x\n\r", __func__, __LINE__, bus, event);
+  TransferEvent[bus] = event;
+}
+
+void SetupIICIntrHandlers(uint8_t bus) {
+  if (bus >= HAL_I2C_BUSES) {
+    trace(0, HALAXII2C_ERROR, "Invalid bus_num %d in %s\n", bus, __func__);
+    return;
+  }
+  BnIic *inst = &IicSensor[bus];
+  BnIic_SetSendHandler(inst, inst, send_handler);
+  BnIic_SetRecvHandler(inst, inst, recv_handler);
+  BnIic_SetStatusHandler(inst, inst, status_handler);
+}
+
+uint32_t BnIic_IsIicBusy(BnIic *inst) { return BnIic_CheckIsBusBusy(inst->BaseAddress); }
+
+RESULT axiInitIIC(uint8_t bus) {
+  memset(&IicSensor[bus], 0, sizeof IicSensor[bus]);
+  const BnIic_Config *config = kBase[bus] == kNoController ? nullptr : BnIic_LookupConfig(kBase[bus]);
+  if (config == nullptr) {
+    trace(0, HALAXII2C_ERROR, "%s %d\n\r", __func__, __LINE__);
+    return RET_FAILURE;
+  }
+  BnIic *inst = &IicSensor[bus];
+  if (BnIic_CfgInitialize(inst, config, config->BaseAddress) != BNST_SUCCESS) return RET_FAILURE;
+  if (BnSetupInterruptSystem(inst, BnIic_InterruptHandler, config->IntrId, config->IntrParent, kIntrPriority) != 0)
+    return RET_FAILURE;
+  SetupIICIntrHandlers(bus);
+  if (BnIic_SelfTest(inst) != 0) return RET_FAILURE;
+  return RET_SUCCESS;
+}
+
+void read_i2c_timing_parameter() {
+  for (uint32_t i = 0; i < sizeof kTimingNames / sizeof kTimingNames[0]; i++)
+    trace(0, HALAXII2C_INFO, "%s=0x%x\n\r", kTimingNames[i], Brn_In32(kTimingBase + 4 * i));
+}
+
+RESULT axi_init_i2c(uint8_t bus) {
+  if (axiInitIIC(bus) != RET_SUCCESS) {
+    trace(0, HALAXII2C_ERROR, "\n\rIIC Init Failed\n\r");
+    return RET_FAILURE;
+  }
+  trace(0, HALAXII2C_INFO, "\n\r Default Timing Value for 400Khz\n\r");
+  read_i2c_timing_parameter();
+  trace(0, HALAXII2C_INFO, "\n *Init IIC is Done \r\n");
+  return RET_SUCCESS;
+}
+
+// A transfer that did not end in time: the controller is reset, which frees the bus.
+RESULT give_up(BnIic *inst, int bus, RESULT result) {
+  BnIic_Reset(inst);
+  TransmitComplete[bus] = 0;
+  ReceiveComplete[bus] = 0;
+  return result;
+}
+
+RESULT AXI_IIC_WriteData(BnIic *inst, uint8_t *frame, uint16_t length, uint8_t devAddr) {
+  const int bus = bus_of(inst);
+  if (bus < 0) {
+    trace(0, HALAXII2C_ERROR, "%s: invalid IIC instance pointer\n", __func__);
+    return RET_FAILURE;
+  }
+  if (BnIic_SetAddress(inst, BN_IIC_ADDR_TARGET, devAddr) != BNST_SUCCESS) {
+    trace(0, HALAXII2C_ERROR, " Fail to Set Device ID %s %d\n\r", __func__, __LINE__);
+    return RET_FAILURE;
+  }
+  TransmitComplete[bus] = 1;
+  TransferEvent[bus] = 0;
+  inst->Stats.TxErrors = 0;
+  if (BnIic_Start(inst) != BNST_SUCCESS || BnIic_MasterSend(inst, frame, length) != BNST_SUCCESS) {
+    trace(0, HALAXII2C_ERROR, " %s %d\n\r", __func__, __LINE__);
+    return give_up(inst, bus, RET_FAILURE);
+  }
+  Deadline deadline;
+  unsigned retries = 0;
+  while (TransmitComplete[bus] == 1 || BnIic_IsIicBusy(inst)) {
+    if (TransferEvent[bus] == static_cast<int32_t>(BN_IIC_EVENT_ARB_LOST)) return give_up(inst, bus, RET_FAILURE);
+    if (deadline.passed()) {
+      trace(0, HALAXII2C_ERROR, "%s: bus=%d timed out\n\r", __func__, bus);
+      return give_up(inst, bus, RET_TIMEOUT);
+    }
+    trace(0, HALAXII2C_DEBUG, "%s: waiting bus=%d\r\n", __func__, bus);
+    osTaskYield();
+    if (inst->Stats.TxErrors == 0) continue;
+    // Not acknowledged: the frame goes again, a bounded number of times.
+    if (BnIic_Start(inst) != BNST_SUCCESS) return give_up(inst, bus, RET_FAILURE);
+    if (BnIic_IsIicBusy(inst)) continue;
+    if (retries++ == kSendRetries) {
+      trace(0, HALAXII2C_ERROR, "%s: bus=%d device 0x%x did not acknowledge\n\r", __func__, bus, devAddr);
+      return give_up(inst, bus, RET_FAILURE);
+    }
+    TransmitComplete[bus] = 1;
+    if (BnIic_MasterSend(inst, frame, length) == BNST_SUCCESS) inst->Stats.TxErrors = 0;
+  }
+  return BnIic_Stop(inst) == BNST_SUCCESS ? RET_SUCCESS : RET_FAILURE;
+}
+
+RESULT AXI_IIC_ReadData(BnIic *inst, uint8_t *buffer, uint16_t length) {
+  const int bus = bus_of(inst);
+  if (bus < 0) {
+    trace(0, HALAXII2C_ERROR, "%s: invalid IIC instance pointer\n", __func__);
+    return RET_FAILURE;
+  }
+  trace(0, HALAXII2C_DEBUG, "%s: bus=%d length=%d\r\n", __func__, bus, length);
+  ReceiveComplete[bus] = 1;
+  TransferEvent[bus] = 0;
+  inst->Stats.TxErrors = 0;
+  if (BnIic_Start(inst) != BNST_SUCCESS) return give_up(inst, bus, RET_FAILURE);
+  if (BnIic_MasterRecv(inst, buffer, length) != BNST_SUCCESS) {
+    trace(0, HALAXII2C_ERROR, " %s %d\n\r", __func__, __LINE__);
+    return give_up(inst, bus, RET_FAILURE);
+  }
+  Deadline deadline;
+  while (ReceiveComplete[bus] == 1 || BnIic_IsIicBusy(inst)) {
+    // Not acknowledged or arbitration lost: nothing will come.
+    if (TransferEvent[bus] != 0) return give_up(inst, bus, RET_FAILURE);
+    if (deadline.passed()) {
+      trace(0, HALAXII2C_ERROR, "%s: bus=%d timed out\n\r", __func__, bus);
+      return give_up(inst, bus, RET_TIMEOUT);
+    }
+    trace(0, HALAXII2C_DEBUG, "usleep(10) bus=%u\r\n", bus);
+    osTaskYield();
+  }
+  return BnIic_Stop(inst) == BNST_SUCCESS ? RET_SUCCESS : RET_FAILURE;
+}
+
+uint8_t address_frame(uint8_t *frame, uint16_t regAddr, uint8_t regAddrSize) {
+  uint8_t n = 0;
+  if (regAddrSize == 2) frame[n++] = static_cast<uint8_t>(regAddr >> 8);
+  frame[n++] = static_cast<uint8_t>(regAddr);
+  return n;
+}
+
+RESULT Brn_I2c_HalI2cInit(uint8_t bus) {
+  if (axi_init_i2c(bus) == RET_SUCCESS) return RET_SUCCESS;
+  trace(0, HALAXII2C_ERROR, "axi_init_i2c failed\n\r");
+  for (;;) osSleep(kStuckWaitMs);
+}
+
+RESULT Brn_I2c_HalI2cDeInit(void) { return RET_SUCCESS; }
+
+RESULT Brn_I2c_HalI2cReadReg(uint8_t bus, uint8_t devAddr, uint16_t regAddr, uint8_t regAddrSize, uint8_t *data,
+                             uint8_t dataSize) {
+  BnIic *inst = &IicSensor[bus];
+  if (regAddrSize == 0) {
+    trace(0, HALAXII2C_WARN, "will Implement this later\n");
+    return RET_FAILURE;
+  }
+  if (regAddrSize > 2) {
+    trace(0, HALAXII2C_ERROR, "will support only reg_addr_size 0, 1 and 2\n\r");
+    return RET_FAILURE;
+  }
+  uint8_t frame[2];
+  const uint8_t n = address_frame(frame, regAddr, regAddrSize);
+  if (RESULT r = AXI_IIC_WriteData(inst, frame, n, devAddr); r != RET_SUCCESS) {
+    trace(0, HALAXII2C_ERROR, " Write Fail %s %d\n\r", __func__, __LINE__);
+    return r;
+  }
+  if (regAddrSize == 1) usleep(kReadDelayUs);
+  return AXI_IIC_ReadData(inst, data, dataSize);
+}
+
+RESULT Brn_I2c_HalI2cWriteReg(uint8_t bus, uint8_t devAddr, uint16_t regAddr, uint8_t regAddrSize, uint8_t *data,
+                              uint8_t dataSize) {
+  BnIic *inst = &IicSensor[bus];
+  if (regAddrSize + dataSize > kMaxFrame) {
+    trace(0, HALAXII2C_ERROR, "Buffer overflow: reg_addr_size(%d) + databytes(%d) > buffer size(%d) at %s:%d\n\r",
+          regAddrSize, dataSize, kMaxFrame, __func__, __LINE__);
+    return RET_FAILURE;
+  }
+  if (regAddrSize > 2 || (regAddrSize == 0 && dataSize == 0)) {
+    trace(0, HALAXII2C_ERROR, "will support only reg_addr_size 0, 1 and 2\n\r");
+    return RET_FAILURE;
+  }
+  uint8_t frame[kMaxFrame];
+  RESULT r;
+  if (regAddrSize == 0) {
+    // A device without registers: one byte out, and one read back.
+    frame[0] = data[0];
+    uint8_t back = 0;
+    r = AXI_IIC_WriteData(inst, frame, 1, devAddr);
+    if (r == RET_SUCCESS) r = AXI_IIC_ReadData(inst, &back, 1);
+    if (r == RET_SUCCESS) trace(0, HALAXII2C_DEBUG, " Readval=%x %s %d\n\r", back, __func__, __LINE__);
+  } else {
+    const uint8_t n = address_frame(frame, regAddr, regAddrSize);
+    for (uint8_t i = 0; i < dataSize; i++) frame[n + i] = data[i];
+    r = AXI_IIC_WriteData(inst, frame, static_cast<uint16_t>(n + dataSize), devAddr);
+  }
+  if (r != RET_SUCCESS) trace(0, HALAXII2C_ERROR, " Write Fail %s %d\n\r", __func__, __LINE__);
+  return r;
+}
+
+const HalI2cApiOps_t HalAxiI2cApiOps = {nullptr, Brn_I2c_HalI2cInit, Brn_I2c_HalI2cDeInit, Brn_I2c_HalI2cReadReg,
+                                        Brn_I2c_HalI2cWriteReg};
+
+}  // namespace
+
+extern "C" const HalI2cApiOps_t *HalAxiI2cGetOps(void) { return &HalAxiI2cApiOps; }

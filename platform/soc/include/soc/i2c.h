@@ -1,0 +1,137 @@
+/* The I2C buses and their controllers.
+ *
+ * One bus per controller: the two processing-system (PS) controllers at 0xF1940000 and
+ * 0xF1950000 (polled, 16-byte FIFO) and the AXI controllers at 0x80000000, 0x80010000 and
+ * 0x80020000 (interrupt driven, 16-entry transmit and receive FIFOs). As on the SoC, every
+ * process sees the same controllers and the same devices: their state lies in the SoC memory
+ * file, so a transfer that core 6 starts on PS controller 0 is on the bus core 7 polls.
+ *
+ * Devices sit on a bus at a 7-bit address. A device is an instance of a kind (a row of the
+ * kind table in i2c_bus.cpp): the kind answers the bus events (start with the direction,
+ * each byte written or read, stop) from the device's state bytes in the shared file, so a
+ * model of a sensor or a serialiser plugs in as one more kind. Faults are injected per
+ * device, in front of its kind: a NACK of the address or of a data byte, a lost
+ * arbitration, or a device that holds the bus (stretches the clock) once addressed, until
+ * the master gives the transfer up (a FIFO clear or a reset of its controller).
+ *
+ * PS transfers take bus time: nine bit times a byte at the rate the control register's
+ * divisors set (input clock / (22 x (A + 1) x (B + 1))), on the host's monotonic clock sped
+ * up by TALVERN_TICK_US as the kernel tick is; AXI transfers move a byte as soon as the
+ * FIFOs allow. */
+#ifndef SOC_I2C_H
+#define SOC_I2C_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Bus numbers of this model (not the firmware's HAL bus numbers). */
+typedef enum {
+  SOC_I2C_PS0 = 0, /* PS controller at 0xF1940000 */
+  SOC_I2C_PS1,     /* PS controller at 0xF1950000 */
+  SOC_I2C_AXI0,    /* AXI controller at 0x80000000 */
+  SOC_I2C_AXI1,    /* AXI controller at 0x80010000 */
+  SOC_I2C_AXI2,    /* AXI controller at 0x80020000 */
+  SOC_I2C_BUSES
+} SocI2cBusId;
+
+#define SOC_I2C_PS_BASE(n) (0xF1940000u + (n) * 0x10000u)
+#define SOC_I2C_PS_CLOCK_HZ 159998398u
+#define SOC_I2C_AXI_BASE(n) (0x80000000u + (n) * 0x10000u)
+/* The AXI controller block whose timing registers the firmware reads for diagnostics. */
+#define SOC_I2C_AXI_TIMING_BASE 0x80070000u
+/* Controller identifiers of the AXI controllers' interrupts (shared 90, 88 and 89). */
+#define SOC_I2C_AXI_IRQ(n) ((n) == 0 ? 122u : 120u + (n) - 1u)
+
+#define SOC_I2C_DEVICES 32u         /* device slots shared by all buses */
+#define SOC_I2C_STATE_BYTES 0x10010u /* a device's state bytes, for its kind */
+#define SOC_I2C_FRAME_BYTES 64u      /* bytes of a device's last frame that are kept */
+
+/* What a device answers to a bus event. */
+typedef enum {
+  SOC_I2C_ACK = 0,
+  SOC_I2C_NACK,
+  SOC_I2C_ARB_LOST, /* another master won the bus */
+  SOC_I2C_HOLD      /* the device stretches the clock: the transfer stops where it is */
+} SocI2cAnswer;
+
+/* A device kind: its answers, called under the bus lock with the device's state bytes. */
+typedef struct {
+  const char *name;
+  /* New device: config is the kind's own record (may be NULL). 0 or -EINVAL. */
+  int (*init)(uint8_t *state, const void *config);
+  SocI2cAnswer (*start)(uint8_t *state, int read);
+  SocI2cAnswer (*write)(uint8_t *state, uint8_t byte);
+  uint8_t (*read)(uint8_t *state);
+  void (*stop)(uint8_t *state);
+} SocI2cDeviceKind;
+
+/* Kinds of the table. */
+#define SOC_I2C_KIND_REGMAP 1u
+
+/* Attaches a device of the kind at a 7-bit address of the bus. 0; -EINVAL for a bad bus,
+ * address, kind or configuration; -EEXIST when the address is taken; -ENOSPC without a free
+ * slot; -ENODEV without SoC memory. */
+int soc_i2c_attach(unsigned bus, uint8_t addr, unsigned kind, const void *config);
+int soc_i2c_detach(unsigned bus, uint8_t addr);
+/* Removes every device and resets every controller (a new run, for tests). */
+void soc_i2c_reset(void);
+
+/* A register-map device: 256 or 65536 byte registers, addressed by 1 or 2 bytes (high byte
+ * first) at the start of a write; bytes that follow go to consecutive registers, reads
+ * continue from the register pointer, which wraps at the end of the map. */
+typedef struct {
+  uint8_t addr_bytes; /* 1 or 2 */
+} SocI2cRegmapConfig;
+int soc_i2c_regmap_attach(unsigned bus, uint8_t addr, uint8_t addr_bytes);
+/* The device's registers from the host side: 0, or -ENOENT / -EINVAL (not a register map,
+ * or past its end). */
+int soc_i2c_regmap_peek(unsigned bus, uint8_t addr, uint32_t reg, uint8_t *data, uint32_t count);
+int soc_i2c_regmap_poke(unsigned bus, uint8_t addr, uint32_t reg, const uint8_t *data, uint32_t count);
+
+/* Fault injection on one device. */
+typedef enum {
+  SOC_I2C_FAULT_NONE = 0,
+  SOC_I2C_FAULT_NACK_ADDRESS, /* the address is not acknowledged */
+  SOC_I2C_FAULT_NACK_DATA,    /* written byte number arg (0 = first after the address) */
+  SOC_I2C_FAULT_ARB_LOST,     /* arbitration is lost on the address */
+  SOC_I2C_FAULT_HOLD          /* the bus is held once the address is sent */
+} SocI2cFault;
+/* Sets the device's fault for its next `times` transfers (0: until changed). 0 or -ENOENT. */
+int soc_i2c_fault(unsigned bus, uint8_t addr, SocI2cFault fault, uint32_t arg, uint32_t times);
+
+/* What the bus saw of one device. */
+typedef struct {
+  uint32_t starts;  /* starts and repeated starts addressed to it */
+  uint32_t stops;
+  uint32_t bytes_written;
+  uint32_t bytes_read;
+  uint32_t frame_read;   /* the last frame's direction */
+  uint32_t frame_length; /* bytes of the last frame (written or read) */
+  uint8_t frame[SOC_I2C_FRAME_BYTES];
+} SocI2cDeviceView;
+int soc_i2c_device_view(unsigned bus, uint8_t addr, SocI2cDeviceView *view);
+
+/* What a test may want to know of a controller. */
+typedef struct {
+  uint32_t transfers;    /* address phases started */
+  uint32_t holds;        /* times a PS transfer waited with the bus held for more bytes */
+  uint32_t busy;         /* the bus is claimed now */
+  uint32_t start_control; /* control register when the last transfer started */
+  uint32_t start_level;   /* AXI: receive FIFO level when the last transfer started */
+  uint64_t byte_ns;       /* PS: bus time of one byte at the current divisors */
+} SocI2cControllerView;
+int soc_i2c_controller_view(unsigned bus, SocI2cControllerView *view);
+
+/* Claims the controllers' register windows in this process; the AXI controllers' interrupt
+ * lines follow their state. 0, -ENODEV without SoC memory, or a bus error. */
+int soc_i2c_attach_controllers(void);
+void soc_i2c_detach_controllers(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

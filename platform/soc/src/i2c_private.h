@@ -1,0 +1,101 @@
+// Shared by the I2C bus, device and controller models: their state in the SoC memory file
+// and the bus events the controllers drive.
+#pragma once
+
+#include <stdint.h>
+
+#include "soc/i2c.h"
+#include "soc_bus.h"
+
+namespace soc_i2c {
+
+constexpr unsigned kFifo = 16;
+constexpr unsigned kAxiBlocks = 4;  // the three controllers and the timing-register block
+constexpr int kNoDevice = -1;
+
+// One PS controller. The transfer advances lazily: whoever touches the controller first
+// brings it up to the current bus time.
+struct PsState {
+  uint32_t cr, isr, imr, ts, slvPause, timeout, addr;
+  uint8_t fifo[kFifo];
+  uint32_t head, count;  // FIFO contents
+  uint32_t phase;        // PsPhase
+  uint32_t reading;      // direction of the running transfer
+  uint32_t fifoFull;     // a receive waits for FIFO space
+  int32_t device;        // slot addressed, or kNoDevice
+  uint64_t nextNs;       // bus time at which the byte on the wire is through
+  uint32_t transfers, holds, startControl, spare;
+};
+
+enum PsPhase : uint32_t { kIdle = 0, kAddress, kData, kHeld, kStalled };
+
+// One AXI controller block.
+struct AxiState {
+  uint32_t gie, isr, ier, cr, adr, tenAdr, pirq, gpo;
+  uint32_t timing[8];
+  uint8_t tx[kFifo], rx[kFifo];
+  uint32_t txCount, rxCount;
+  uint32_t busy;      // the bus is claimed (start sent, no stop yet)
+  uint32_t active;    // master transfer running: first byte sent
+  uint32_t reading;
+  uint32_t stalled;   // the device holds the bus
+  uint32_t lastNack;  // the byte received last was not acknowledged: nothing more comes
+  int32_t device;
+  uint32_t transfers, startControl, startLevel, spare;
+};
+
+struct Slot {
+  uint32_t used, bus, addr, kind;
+  uint32_t fault, faultArg, faultTimes, dataIndex;  // dataIndex: bytes written since the start
+  SocI2cDeviceView view;
+  uint8_t state[SOC_I2C_STATE_BYTES];
+};
+
+struct Shared {
+  uint32_t lock;  // futex word: 0 free, 1 taken, 2 taken with waiters
+  uint32_t initialised;
+  PsState ps[2];
+  AxiState axi[kAxiBlocks];
+  Slot slots[SOC_I2C_DEVICES];
+};
+
+// The state in the mapped SoC memory file, or null.
+Shared *shared();
+
+// Holds the lock of the whole I2C state, between every process.
+class Guard {
+ public:
+  explicit Guard(Shared *s);
+  ~Guard();
+  Guard(const Guard &) = delete;
+  Guard &operator=(const Guard &) = delete;
+
+ private:
+  Shared *s_;
+};
+
+// Bus time in nanoseconds, common to every process.
+uint64_t now_ns();
+
+// Bus events, under the lock. A start to an address nobody answers is a NACK.
+SocI2cAnswer bus_start(Shared *s, unsigned bus, uint8_t addr, bool read, int32_t *device);
+SocI2cAnswer bus_write(Shared *s, int32_t device, uint8_t byte);
+uint8_t bus_read(Shared *s, int32_t device);
+void bus_stop(Shared *s, int32_t device);
+
+// The register-map kind, and its host access (under the lock, from the slot's state).
+extern const SocI2cDeviceKind kRegmapKind;
+int regmap_copy(uint8_t *state, uint32_t reg, uint8_t *data, uint32_t count, bool write);
+int regmap_access(unsigned bus, uint8_t addr, uint32_t reg, uint8_t *data, uint32_t count, bool write);
+
+// Controller state back to its reset values (under the lock).
+void ps_reset(PsState &c);
+void axi_reset(AxiState &c);
+
+// Register access of the controllers (context: controller number) and what tests see of them.
+extern const SocDeviceOps kPsOps;
+extern const SocDeviceOps kAxiOps;
+void ps_view(Shared *s, unsigned controller, SocI2cControllerView *view);
+void axi_view(Shared *s, unsigned block, SocI2cControllerView *view);
+
+}  // namespace soc_i2c

@@ -1,0 +1,86 @@
+// The register-map device: a register pointer set by the first bytes of a write, then
+// byte registers read and written from it with auto-increment.
+#include <errno.h>
+#include <string.h>
+
+#include "i2c_private.h"
+
+namespace {
+
+constexpr uint32_t kMaxRegisters = 0x10000;
+
+struct Regmap {
+  uint32_t addrBytes;  // 1 or 2
+  uint32_t pointer;
+  uint32_t addrSeen;   // register-address bytes of the current write received so far
+  uint32_t size;       // 256 or 65536 registers
+  uint8_t regs[kMaxRegisters];
+};
+static_assert(sizeof(Regmap) <= SOC_I2C_STATE_BYTES, "a register map fits a device's state");
+
+Regmap &map(uint8_t *state) { return *reinterpret_cast<Regmap *>(state); }
+
+int init(uint8_t *state, const void *config) {
+  const auto *c = static_cast<const SocI2cRegmapConfig *>(config);
+  if (!c || (c->addr_bytes != 1 && c->addr_bytes != 2)) return -EINVAL;
+  Regmap &m = map(state);
+  m.addrBytes = c->addr_bytes;
+  m.size = c->addr_bytes == 1 ? 0x100 : kMaxRegisters;
+  return 0;
+}
+
+SocI2cAnswer start(uint8_t *state, int read) {
+  if (!read) map(state).addrSeen = 0;  // a write begins with the register address
+  return SOC_I2C_ACK;
+}
+
+SocI2cAnswer write(uint8_t *state, uint8_t byte) {
+  Regmap &m = map(state);
+  if (m.addrSeen < m.addrBytes) {  // high byte first
+    m.pointer = m.addrSeen == 0 ? byte : ((m.pointer << 8) | byte);
+    m.pointer %= m.size;
+    m.addrSeen++;
+    return SOC_I2C_ACK;
+  }
+  m.regs[m.pointer] = byte;
+  m.pointer = (m.pointer + 1) % m.size;
+  return SOC_I2C_ACK;
+}
+
+uint8_t read(uint8_t *state) {
+  Regmap &m = map(state);
+  const uint8_t byte = m.regs[m.pointer];
+  m.pointer = (m.pointer + 1) % m.size;
+  return byte;
+}
+
+void stop(uint8_t *) {}
+
+}  // namespace
+
+namespace soc_i2c {
+
+const SocI2cDeviceKind kRegmapKind = {"regmap", init, start, write, read, stop};
+
+int regmap_copy(uint8_t *state, uint32_t reg, uint8_t *data, uint32_t count, bool write) {
+  Regmap &m = map(state);
+  if (uint64_t{reg} + count > m.size) return -EINVAL;
+  if (write) memcpy(&m.regs[reg], data, count);
+  else memcpy(data, &m.regs[reg], count);
+  return 0;
+}
+
+}  // namespace soc_i2c
+
+extern "C" int soc_i2c_regmap_attach(unsigned bus, uint8_t addr, uint8_t addr_bytes) {
+  const SocI2cRegmapConfig config = {addr_bytes};
+  return soc_i2c_attach(bus, addr, SOC_I2C_KIND_REGMAP, &config);
+}
+
+extern "C" int soc_i2c_regmap_peek(unsigned bus, uint8_t addr, uint32_t reg, uint8_t *data, uint32_t count) {
+  return soc_i2c::regmap_access(bus, addr, reg, data, count, false);
+}
+
+extern "C" int soc_i2c_regmap_poke(unsigned bus, uint8_t addr, uint32_t reg, const uint8_t *data, uint32_t count) {
+  return soc_i2c::regmap_access(bus, addr, reg, const_cast<uint8_t *>(data), count, true);
+}
