@@ -106,16 +106,18 @@ void recv_data(BnIic *inst) {
 }
 
 // No acknowledge: a send (or a receive with nothing received) ends, the caller learns it.
+// The count is the caller's sign to send again: raised once the controller is left alone.
 void tx_error(BnIic *inst) {
-  inst->Stats.TxErrors++;
   if (inst->Receiving && rd(inst, BN_IIC_RFO_OFFSET) != 0) {
     disable_intr(inst, BN_IIC_INTR_TX_ERROR);
+    inst->Stats.TxErrors++;
     return;
   }
   clear_cr(inst, BN_IIC_CR_MSMS);
   disable_intr(inst, kSendIntrs | BN_IIC_INTR_RX_FULL);
   inst->Receiving = 0;
   inst->StatusHandler(inst->StatusCallBackRef, BN_IIC_EVENT_SLAVE_NO_ACK);
+  inst->Stats.TxErrors++;
 }
 
 // Single master: a lost arbitration ends the transfer; the controller left master mode.
@@ -125,6 +127,12 @@ void arb_lost(BnIic *inst) {
   disable_intr(inst, kSendIntrs | BN_IIC_INTR_RX_FULL);
   inst->Receiving = 0;
   inst->StatusHandler(inst->StatusCallBackRef, BN_IIC_EVENT_ARB_LOST);
+}
+
+// Slave paths are not installed: the interrupts are switched off and reported.
+void slave_addressed(BnIic *inst) {
+  disable_intr(inst, BN_IIC_INTR_NAAS | BN_IIC_INTR_AAS);
+  inst->StatusHandler(inst->StatusCallBackRef, 0);
 }
 
 void bus_not_busy(BnIic *inst) {
@@ -289,29 +297,29 @@ extern "C" void BnIic_InterruptHandler(void *instance) {
   if (pending == 0) return;
   inst->Stats.IicInterrupts++;
   // One cause per entry, in this order; the line stays up for the others.
-  uint32_t handled;
-  if (pending & BN_IIC_INTR_ARB_LOST) {
-    handled = BN_IIC_INTR_ARB_LOST;
-    arb_lost(inst);
-  } else if (pending & BN_IIC_INTR_RX_FULL) {
-    handled = BN_IIC_INTR_RX_FULL;
-    recv_data(inst);
-  } else if (pending & BN_IIC_INTR_TX_ERROR) {
-    handled = BN_IIC_INTR_TX_ERROR;
-    tx_error(inst);
-  } else if (pending & (BN_IIC_INTR_NAAS | BN_IIC_INTR_AAS)) {
-    // Slave paths are not installed.
-    handled = pending & (BN_IIC_INTR_NAAS | BN_IIC_INTR_AAS);
-    disable_intr(inst, handled);
-    inst->StatusHandler(inst->StatusCallBackRef, 0);
-  } else if (pending & BN_IIC_INTR_BNB) {
-    handled = BN_IIC_INTR_BNB;
-    bus_not_busy(inst);
-  } else {
-    handled = pending & (BN_IIC_INTR_TX_EMPTY | BN_IIC_INTR_TX_HALF);
-    send_data(inst);
+  struct Cause {
+    uint32_t bits;
+    void (*handle)(BnIic *);
+  };
+  static constexpr Cause kCauses[] = {
+      {BN_IIC_INTR_ARB_LOST, arb_lost},
+      {BN_IIC_INTR_RX_FULL, recv_data},
+      {BN_IIC_INTR_TX_ERROR, tx_error},
+      {BN_IIC_INTR_NAAS | BN_IIC_INTR_AAS, slave_addressed},
+      {BN_IIC_INTR_BNB, bus_not_busy},
+      {BN_IIC_INTR_TX_EMPTY | BN_IIC_INTR_TX_HALF, send_data},
+  };
+  // Events are acknowledged before their handling, whose callback may let the caller start
+  // the next transfer; FIFO conditions after it, once the FIFO no longer meets them.
+  constexpr uint32_t kConditions = BN_IIC_INTR_RX_FULL | BN_IIC_INTR_TX_EMPTY | BN_IIC_INTR_TX_HALF;
+  for (const Cause &c : kCauses) {
+    const uint32_t handled = pending & c.bits;
+    if (!handled) continue;
+    if (!(handled & kConditions)) clear_intr(inst, handled);
+    c.handle(inst);
+    if (handled & kConditions) clear_intr(inst, handled);
+    return;
   }
-  clear_intr(inst, handled);
 }
 
 extern "C" uint32_t BnIic_SelfTest(BnIic *inst) {

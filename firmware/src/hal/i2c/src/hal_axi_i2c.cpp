@@ -150,8 +150,10 @@ RESULT AXI_IIC_WriteData(BnIic *inst, uint8_t *frame, uint16_t length, uint8_t d
       trace(0, HALAXII2C_ERROR, "%s: bus=%d device 0x%x did not acknowledge\n\r", __func__, bus, devAddr);
       return give_up(inst, bus, RET_FAILURE);
     }
+    // The count is cleared before the send: the interrupt may refuse it again at once.
+    inst->Stats.TxErrors = 0;
     TransmitComplete[bus] = 1;
-    if (BnIic_MasterSend(inst, frame, length) == BNST_SUCCESS) inst->Stats.TxErrors = 0;
+    if (BnIic_MasterSend(inst, frame, length) != BNST_SUCCESS) inst->Stats.TxErrors = 1;
   }
   return BnIic_Stop(inst) == BNST_SUCCESS ? RET_SUCCESS : RET_FAILURE;
 }

@@ -12,18 +12,17 @@ USE_TRACER(HALI2C_ERROR);
 
 namespace hal_i2c {
 
-// Bound of a wait for a controller or for the bus to free, in kernel ticks: far beyond a
-// transfer of the largest frame at 100 kHz.
-constexpr uint64_t kWaitTicks = 50;
+// Bound of a wait for a controller or for the bus to free, in rounds of checking and
+// yielding the processor: far beyond a transfer of the largest frame at 100 kHz.
+constexpr uint32_t kWaitRounds = 1000000;
 
-// Counts kernel ticks from its creation; spent once the bound has passed.
+// Counts the rounds of one wait; spent once the bound is reached.
 class Deadline {
  public:
-  Deadline() : start_(osGetTick()) {}
-  bool passed() const { return osGetTick() - start_ > kWaitTicks; }
+  bool passed() { return ++rounds_ > kWaitRounds; }
 
  private:
-  uint64_t start_;
+  uint32_t rounds_ = 0;
 };
 
 }  // namespace hal_i2c
