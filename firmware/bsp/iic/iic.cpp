@@ -106,18 +106,21 @@ void recv_data(BnIic *inst) {
 }
 
 // No acknowledge: a send (or a receive with nothing received) ends, the caller learns it.
+// Read and cleared by the thread that waits for the transfer.
+void count_tx_error(BnIic *inst) { __atomic_fetch_add(&inst->Stats.TxErrors, 1, __ATOMIC_SEQ_CST); }
+
 // The count is the caller's sign to send again: raised once the controller is left alone.
 void tx_error(BnIic *inst) {
   if (inst->Receiving && rd(inst, BN_IIC_RFO_OFFSET) != 0) {
     disable_intr(inst, BN_IIC_INTR_TX_ERROR);
-    inst->Stats.TxErrors++;
+    count_tx_error(inst);
     return;
   }
   clear_cr(inst, BN_IIC_CR_MSMS);
   disable_intr(inst, kSendIntrs | BN_IIC_INTR_RX_FULL);
   inst->Receiving = 0;
   inst->StatusHandler(inst->StatusCallBackRef, BN_IIC_EVENT_SLAVE_NO_ACK);
-  inst->Stats.TxErrors++;
+  count_tx_error(inst);
 }
 
 // Single master: a lost arbitration ends the transfer; the controller left master mode.

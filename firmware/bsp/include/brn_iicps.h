@@ -55,8 +55,10 @@ extern "C" {
 
 #define BN_IICPS_FIFO_DEPTH 16u
 #define BN_IICPS_MAX_TRANSFER_SIZE 252u
-/* Bound of every wait, in status reads (each followed by a yield while a write completes). */
-#define BN_IICPS_POLL_ROUNDS 1000000u
+/* Bound of every wait, in status reads without progress (each followed by a yield while a
+ * write completes): at about a microsecond a round, over a hundred times the longest wait
+ * (a full FIFO at 100 kHz, 1.4 ms). */
+#define BN_IICPS_POLL_ROUNDS 200000u
 
 /* Options of BnIicPs_GetOptions. */
 #define BN_IICPS_7_BIT_ADDR_OPTION 0x01u

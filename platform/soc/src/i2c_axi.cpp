@@ -67,9 +67,7 @@ void start(Shared *s, unsigned block, AxiState &c) {
     case SOC_I2C_ARB_LOST:
       c.isr |= kIntArbLost;
       c.cr &= ~kCrMaster;  // the controller drops out of master mode
-      c.device = kNoDevice;
-      c.busy = c.active = 0;
-      c.txCount = 0;
+      release(s, c);       // the winner's stop ends the transfer
       return;
     default: c.isr |= kIntTxError; c.active = 0; return;  // claimed until master mode ends
   }

@@ -56,11 +56,7 @@ void complete(Shared *s, PsState &c) {
 void refused(Shared *s, PsState &c, SocI2cAnswer answer) {
   switch (answer) {
     case SOC_I2C_HOLD: c.phase = kStalled; return;
-    case SOC_I2C_ARB_LOST:
-      c.isr |= kIsrArbLost;
-      c.device = kNoDevice;  // the other master goes on with the bus
-      c.phase = kIdle;
-      return;
+    case SOC_I2C_ARB_LOST: c.isr |= kIsrArbLost; finish(s, c); return;  // the winner's stop ends it
     default: c.isr |= kIsrNack; finish(s, c); return;
   }
 }

@@ -24,6 +24,8 @@ volatile int32_t TransferEvent[HAL_I2C_BUSES] = {};
 namespace {
 
 using hal_i2c::Deadline;
+using hal_i2c::load;
+using hal_i2c::store;
 
 constexpr uint32_t kNoController = 0;
 constexpr uint32_t kBase[HAL_I2C_BUSES] = {kNoController, 0x80000000, 0x80010000, 0x80020000};
@@ -47,19 +49,19 @@ int bus_of(const BnIic *inst) {
 void send_handler(void *ref, int32_t) {
   const int bus = bus_of(static_cast<BnIic *>(ref));
   trace(0, HALAXII2C_DEBUG, "I2C Interrupt callBack [%s] running on Core=%x bus=%d\n\r", __func__, cpu_id, bus);
-  TransmitComplete[bus] = 0;
+  store(TransmitComplete[bus], 0);
 }
 
 void recv_handler(void *ref, int32_t) {
   const int bus = bus_of(static_cast<BnIic *>(ref));
   trace(0, HALAXII2C_DEBUG, "I2C Interrupt callBack [%s] running on Core=%x bus=%d\n\r", __func__, cpu_id, bus);
-  ReceiveComplete[bus] = 0;
+  store(ReceiveComplete[bus], 0);
 }
 
 void status_handler(void *ref, int32_t event) {
   const int bus = bus_of(static_cast<BnIic *>(ref));
   trace(0, HALAXII2C_DEBUG, " %s %d bus=%d Event=%x\n\r", __func__, __LINE__, bus, event);
-  TransferEvent[bus] = event;
+  store(TransferEvent[bus], event);
 }
 
 void SetupIICIntrHandlers(uint8_t bus) {
@@ -110,8 +112,8 @@ RESULT axi_init_i2c(uint8_t bus) {
 // A transfer that did not end in time: the controller is reset, which frees the bus.
 RESULT give_up(BnIic *inst, int bus, RESULT result) {
   BnIic_Reset(inst);
-  TransmitComplete[bus] = 0;
-  ReceiveComplete[bus] = 0;
+  store(TransmitComplete[bus], 0);
+  store(ReceiveComplete[bus], 0);
   return result;
 }
 
@@ -125,24 +127,25 @@ RESULT AXI_IIC_WriteData(BnIic *inst, uint8_t *frame, uint16_t length, uint8_t d
     trace(0, HALAXII2C_ERROR, " Fail to Set Device ID %s %d\n\r", __func__, __LINE__);
     return RET_FAILURE;
   }
-  TransmitComplete[bus] = 1;
-  TransferEvent[bus] = 0;
-  inst->Stats.TxErrors = 0;
+  store(TransmitComplete[bus], 1);
+  store(TransferEvent[bus], 0);
+  store(inst->Stats.TxErrors, 0);
   if (BnIic_Start(inst) != BNST_SUCCESS || BnIic_MasterSend(inst, frame, length) != BNST_SUCCESS) {
     trace(0, HALAXII2C_ERROR, " %s %d\n\r", __func__, __LINE__);
     return give_up(inst, bus, RET_FAILURE);
   }
   Deadline deadline;
   unsigned retries = 0;
-  while (TransmitComplete[bus] == 1 || BnIic_IsIicBusy(inst)) {
-    if (TransferEvent[bus] == static_cast<int32_t>(BN_IIC_EVENT_ARB_LOST)) return give_up(inst, bus, RET_FAILURE);
+  while (load(TransmitComplete[bus]) == 1 || BnIic_IsIicBusy(inst)) {
+    if (load(TransferEvent[bus]) == static_cast<int32_t>(BN_IIC_EVENT_ARB_LOST))
+      return give_up(inst, bus, RET_FAILURE);
     if (deadline.passed()) {
       trace(0, HALAXII2C_ERROR, "%s: bus=%d timed out\n\r", __func__, bus);
       return give_up(inst, bus, RET_TIMEOUT);
     }
     trace(0, HALAXII2C_DEBUG, "%s: waiting bus=%d\r\n", __func__, bus);
     osTaskYield();
-    if (inst->Stats.TxErrors == 0) continue;
+    if (load(inst->Stats.TxErrors) == 0) continue;
     // Not acknowledged: the frame goes again, a bounded number of times.
     if (BnIic_Start(inst) != BNST_SUCCESS) return give_up(inst, bus, RET_FAILURE);
     if (BnIic_IsIicBusy(inst)) continue;
@@ -151,9 +154,9 @@ RESULT AXI_IIC_WriteData(BnIic *inst, uint8_t *frame, uint16_t length, uint8_t d
       return give_up(inst, bus, RET_FAILURE);
     }
     // The count is cleared before the send: the interrupt may refuse it again at once.
-    inst->Stats.TxErrors = 0;
-    TransmitComplete[bus] = 1;
-    if (BnIic_MasterSend(inst, frame, length) != BNST_SUCCESS) inst->Stats.TxErrors = 1;
+    store(inst->Stats.TxErrors, 0);
+    store(TransmitComplete[bus], 1);
+    if (BnIic_MasterSend(inst, frame, length) != BNST_SUCCESS) store(inst->Stats.TxErrors, 1);
   }
   return BnIic_Stop(inst) == BNST_SUCCESS ? RET_SUCCESS : RET_FAILURE;
 }
@@ -165,18 +168,18 @@ RESULT AXI_IIC_ReadData(BnIic *inst, uint8_t *buffer, uint16_t length) {
     return RET_FAILURE;
   }
   trace(0, HALAXII2C_DEBUG, "%s: bus=%d length=%d\r\n", __func__, bus, length);
-  ReceiveComplete[bus] = 1;
-  TransferEvent[bus] = 0;
-  inst->Stats.TxErrors = 0;
+  store(ReceiveComplete[bus], 1);
+  store(TransferEvent[bus], 0);
+  store(inst->Stats.TxErrors, 0);
   if (BnIic_Start(inst) != BNST_SUCCESS) return give_up(inst, bus, RET_FAILURE);
   if (BnIic_MasterRecv(inst, buffer, length) != BNST_SUCCESS) {
     trace(0, HALAXII2C_ERROR, " %s %d\n\r", __func__, __LINE__);
     return give_up(inst, bus, RET_FAILURE);
   }
   Deadline deadline;
-  while (ReceiveComplete[bus] == 1 || BnIic_IsIicBusy(inst)) {
+  while (load(ReceiveComplete[bus]) == 1 || BnIic_IsIicBusy(inst)) {
     // Not acknowledged or arbitration lost: nothing will come.
-    if (TransferEvent[bus] != 0) return give_up(inst, bus, RET_FAILURE);
+    if (load(TransferEvent[bus]) != 0) return give_up(inst, bus, RET_FAILURE);
     if (deadline.passed()) {
       trace(0, HALAXII2C_ERROR, "%s: bus=%d timed out\n\r", __func__, bus);
       return give_up(inst, bus, RET_TIMEOUT);

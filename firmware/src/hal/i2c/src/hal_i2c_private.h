@@ -13,8 +13,20 @@ USE_TRACER(HALI2C_ERROR);
 namespace hal_i2c {
 
 // Bound of a wait for a controller or for the bus to free, in rounds of checking and
-// yielding the processor: far beyond a transfer of the largest frame at 100 kHz.
-constexpr uint32_t kWaitRounds = 1000000;
+// yielding the processor: at about a microsecond a round, far beyond a transfer of the
+// largest frame at 100 kHz.
+constexpr uint32_t kWaitRounds = 200000;
+
+// Flags and counts that the controller's interrupt and the waiting thread share: single
+// accesses the compiler must not cache or tear.
+template <class T>
+T load(volatile T &v) {
+  return __atomic_load_n(&v, __ATOMIC_SEQ_CST);
+}
+template <class T, class U>
+void store(volatile T &v, U value) {
+  __atomic_store_n(&v, static_cast<T>(value), __ATOMIC_SEQ_CST);
+}
 
 // Counts the rounds of one wait; spent once the bound is reached.
 class Deadline {

@@ -1,6 +1,7 @@
-// PS bus 0 between core processes, on one SoC memory file as on the SoC: the first core sets
-// the shared controller up, a later one only its own instance; then both transfer on the
-// bus at once, serialised by the I2C0 lock, and every frame arrives whole.
+// The I2C hardware abstraction in core processes. PS bus 0 between two of them, on one SoC
+// memory file as on the SoC: the first core sets the shared controller up, a later one only
+// its own instance; then both transfer on the bus at once, serialised by the I2C0 lock, and
+// every frame arrives whole. And a core whose AXI bus has no controller stops.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdio.h>
@@ -32,6 +33,19 @@ constexpr uint32_t kStartWord = 0x3FF04;  // beyond the cleared part of the shar
 volatile uint32_t &word(uint32_t offset) {
   return *reinterpret_cast<volatile uint32_t *>(uintptr_t{AMP_SHM_START_ADDR + offset});
 }
+
+class Models : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    ASSERT_EQ(soc_memory_attach(memory_.path().c_str(), SOC_MEM_MASK(SOC_MEM_SHM)), 0);
+    ASSERT_EQ(soc_uart_attach(), 0);
+    ASSERT_EQ(soc_i2c_attach_controllers(), 0);
+  }
+
+ private:
+  soc_testing::ScratchMemoryFile memory_;
+};
+const auto *const kEnvironment = ::testing::AddGlobalTestEnvironment(new Models);
 
 void say(const std::string &line) {
   soc_uart_flush();
@@ -71,10 +85,6 @@ void core_main(void *arg) {
 }
 
 TEST(HalI2cBetweenCores, BothCoresShareBusZeroAndEveryFrameArrivesWhole) {
-  soc_testing::ScratchMemoryFile memory;
-  ASSERT_EQ(soc_memory_attach(memory.path().c_str(), SOC_MEM_MASK(SOC_MEM_SHM)), 0);
-  ASSERT_EQ(soc_uart_attach(), 0);
-  ASSERT_EQ(soc_i2c_attach_controllers(), 0);
   ASSERT_EQ(soc_i2c_regmap_attach(SOC_I2C_PS0, kDevice, 2), 0);
   word(kStartWord) = 0;
 
@@ -114,7 +124,25 @@ TEST(HalI2cBetweenCores, BothCoresShareBusZeroAndEveryFrameArrivesWhole) {
     for (unsigned i = 0; i < 4; i++) EXPECT_EQ(regs[i], static_cast<uint8_t>(core * 16 + kRounds - 1 + i)) << core;
   }
   EXPECT_EQ(word(AMP_SHM_I2C0_LOCK_OFFSET), BRN_SPINLOCK_FREE);  // given back
-  soc_memory_detach();
+}
+
+// Bus 0 has no AXI controller: its initialisation stops the core.
+TEST(HalI2cCore, AnAxiBusWithoutAControllerStopsTheCore) {
+  soc_testing::Child core(
+      [](void *) {
+        cpu_id = 8;
+        glb_level = TRACE_LEVEL_ERROR;
+        rtosRunAsTask([] {
+          HalI2cConfig_t config = {0, 0, HAL_I2C_KIND_AXI};
+          HalI2cInit(&config);
+          say("returned");
+        });
+        _exit(0);
+      },
+      nullptr);
+  EXPECT_TRUE(core.wait_for("axi_init_i2c failed\n")) << core.output();
+  core.stop(SIGKILL);
+  EXPECT_EQ(soc_testing::count(core.output(), "returned"), 0u);
 }
 
 }  // namespace

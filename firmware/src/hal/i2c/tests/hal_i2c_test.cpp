@@ -102,26 +102,6 @@ class HalI2c : public ::testing::Test {
   static uint32_t ps_cr() { return Brn_In32(kPs0 + BN_IICPS_CR_OFFSET); }
 };
 
-// First: its child is forked before this process runs any kernel task.
-// Bus 0 has no AXI controller: its initialisation stops the core.
-TEST_F(HalI2c, AnAxiBusWithoutAControllerStopsTheCore) {
-  soc_testing::Child core(
-      [](void *) {
-        glb_level = kAllLevels;
-        rtosRunAsTask([] {
-          HalI2cConfig_t config = {0, 0, HAL_I2C_KIND_AXI};
-          HalI2cInit(&config);
-          printf("returned\n");
-          fflush(stdout);
-        });
-        _exit(0);
-      },
-      nullptr);
-  EXPECT_TRUE(core.wait_for("axi_init_i2c failed\n")) << core.output();
-  core.stop(SIGKILL);
-  EXPECT_EQ(soc_testing::count(core.output(), "returned"), 0u);
-}
-
 TEST_F(HalI2c, BusNumbersAndClosedBusesAreRefused) {
   rtosRunAsTask([] {
     glb_level = kAllLevels;
