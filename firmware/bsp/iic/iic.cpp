@@ -4,6 +4,7 @@
 #include "brn_iic.h"
 #include "brn_intr.h"
 #include "brn_io.h"
+#include "brn_lookup.h"
 #include "brn_scugic.h"
 #include "fw_assert.h"
 
@@ -148,6 +149,13 @@ void bus_not_busy(BnIic *inst) {
   inst->SendHandler(inst->SendCallBackRef, 0);
 }
 
+template <class Handler>
+void install(BnIic *inst, Handler BnIic::*slot, void *BnIic::*ref, Handler handler, void *callBackRef) {
+  BRN_ASSERT_VOID(usable(inst) && handler != nullptr);
+  inst->*slot = handler;
+  inst->*ref = callBackRef;
+}
+
 }  // namespace
 
 extern "C" const BnIic_Config BnIic_ConfigTable[4] = {
@@ -158,11 +166,7 @@ extern "C" const BnIic_Config BnIic_ConfigTable[4] = {
 };
 
 extern "C" const BnIic_Config *BnIic_LookupConfig(uint32_t baseAddress) {
-  for (const BnIic_Config &row : BnIic_ConfigTable) {
-    if (row.Name == nullptr) break;
-    if (baseAddress == 0 || row.BaseAddress == baseAddress) return &row;
-  }
-  return nullptr;
+  return brn::lookup_config(BnIic_ConfigTable, baseAddress);
 }
 
 extern "C" uint32_t BnIic_CfgInitialize(BnIic *inst, const BnIic_Config *config, uint32_t baseAddress) {
@@ -225,21 +229,15 @@ extern "C" uint32_t BnIic_SetAddress(BnIic *inst, uint32_t addressType, uint32_t
 }
 
 extern "C" void BnIic_SetSendHandler(BnIic *inst, void *callBackRef, BnIic_Handler handler) {
-  BRN_ASSERT_VOID(usable(inst) && handler != nullptr);
-  inst->SendHandler = handler;
-  inst->SendCallBackRef = callBackRef;
+  install(inst, &BnIic::SendHandler, &BnIic::SendCallBackRef, handler, callBackRef);
 }
 
 extern "C" void BnIic_SetRecvHandler(BnIic *inst, void *callBackRef, BnIic_Handler handler) {
-  BRN_ASSERT_VOID(usable(inst) && handler != nullptr);
-  inst->RecvHandler = handler;
-  inst->RecvCallBackRef = callBackRef;
+  install(inst, &BnIic::RecvHandler, &BnIic::RecvCallBackRef, handler, callBackRef);
 }
 
 extern "C" void BnIic_SetStatusHandler(BnIic *inst, void *callBackRef, BnIic_StatusHandler handler) {
-  BRN_ASSERT_VOID(usable(inst) && handler != nullptr);
-  inst->StatusHandler = handler;
-  inst->StatusCallBackRef = callBackRef;
+  install(inst, &BnIic::StatusHandler, &BnIic::StatusCallBackRef, handler, callBackRef);
 }
 
 extern "C" uint32_t BnIic_MasterSend(BnIic *inst, uint8_t *data, int32_t length) {

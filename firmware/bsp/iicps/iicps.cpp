@@ -3,6 +3,7 @@
 #include "brn_intr.h"
 #include "brn_iicps.h"
 #include "brn_io.h"
+#include "brn_lookup.h"
 #include "brn_platform.h"
 #include "brn_printf.h"
 #include "brn_scugic.h"
@@ -111,11 +112,7 @@ extern "C" const BnIicPs_Config BnIicPs_ConfigTable[3] = {
 };
 
 extern "C" const BnIicPs_Config *BnIicPs_LookupConfig(uint32_t baseAddress) {
-  for (const BnIicPs_Config &row : BnIicPs_ConfigTable) {
-    if (row.Name == nullptr) break;
-    if (baseAddress == 0 || row.BaseAddress == baseAddress) return &row;
-  }
-  return nullptr;
+  return brn::lookup_config(BnIicPs_ConfigTable, baseAddress);
 }
 
 extern "C" uint32_t BnIicPs_CfgInitialize(BnIicPs *inst, const BnIicPs_Config *config, uint32_t baseAddress) {

@@ -1,5 +1,6 @@
 // Inter-processor interrupt driver.
 #include "brn_io.h"
+#include "brn_lookup.h"
 #include "brn_ipi.h"
 #include "brn_scugic.h"
 #include "fw_assert.h"
@@ -9,11 +10,7 @@ bool usable(const BnIpiPsq *inst) { return inst != nullptr && inst->IsReady == B
 }  // namespace
 
 extern "C" const BnIpiPsq_Config *BnIpiPsq_LookupConfig(uint32_t baseAddress) {
-  for (const BnIpiPsq_Config &row : BnIpiPsq_ConfigTable) {
-    if (row.Name == nullptr) break;
-    if (baseAddress == 0 || row.BaseAddress == baseAddress) return &row;
-  }
-  return nullptr;
+  return brn::lookup_config(BnIpiPsq_ConfigTable, baseAddress);
 }
 
 extern "C" uint32_t BnIpiPsq_CfgInitialize(BnIpiPsq *inst, const BnIpiPsq_Config *config, uint32_t baseAddress) {

@@ -331,10 +331,13 @@ TEST_F(AxiDriver, AnAddressNobodyAcknowledgesEndsInTheStatusCallback) {
 TEST_F(AxiDriver, RefusedCallsLeaveTheInstanceAsItWas) {
   rtosRunAsTask([this] {
     EXPECT_EQ(BnIic_SetAddress(&iic, 3, 0x10), BNST_INVALID_PARAM);
+    static std::atomic<int> asserted{0};
+    Brn_AssertSetCallback([](const char *, int) { asserted++; });
     Brn_AssertWait = 0;
     BnIic_SetAddress(&iic, BN_IIC_ADDR_TARGET, 1023);
-    EXPECT_EQ(Brn_AssertStatus, 1u);
+    EXPECT_EQ(asserted, 1);
     Brn_AssertWait = 1;
+    Brn_AssertSetCallback(nullptr);
 
     // No target yet: refused before any register is touched.
     const uint32_t gie = Brn_In32(kAxi0 + BN_IIC_DGIER_OFFSET), ier = Brn_In32(kAxi0 + BN_IIC_IIER_OFFSET);

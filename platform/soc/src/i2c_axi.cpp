@@ -127,11 +127,7 @@ uint32_t status(const AxiState &c) {
   return sr;
 }
 
-bool reg_read(void *ctx, uint32_t offset, unsigned width, uint32_t *value) {
-  Shared *s = shared();
-  if (width != 4 || !s) return false;
-  const unsigned block = static_cast<unsigned>(reinterpret_cast<uintptr_t>(ctx));
-  Guard guard(s);
+bool read_register(Shared *s, unsigned block, uint32_t offset, uint32_t *value) {
   AxiState &c = s->axi[block];
   switch (offset) {
     case kGie: *value = c.gie; break;
@@ -157,11 +153,7 @@ bool reg_read(void *ctx, uint32_t offset, unsigned width, uint32_t *value) {
   return true;
 }
 
-bool reg_write(void *ctx, uint32_t offset, unsigned width, uint32_t value) {
-  Shared *s = shared();
-  if (width != 4 || !s) return false;
-  const unsigned block = static_cast<unsigned>(reinterpret_cast<uintptr_t>(ctx));
-  Guard guard(s);
+bool write_register(Shared *s, unsigned block, uint32_t offset, uint32_t value) {
   AxiState &c = s->axi[block];
   switch (offset) {
     case kGie: c.gie = value & kGieOn; break;
@@ -203,7 +195,7 @@ bool reg_write(void *ctx, uint32_t offset, unsigned width, uint32_t value) {
 
 namespace soc_i2c {
 
-const SocDeviceOps kAxiOps = {reg_read, reg_write};
+const SocDeviceOps kAxiOps = ControllerOps<read_register, write_register>::ops;
 
 void axi_reset(AxiState &c) {
   c = AxiState{};

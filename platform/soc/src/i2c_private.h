@@ -74,6 +74,27 @@ class Guard {
   Shared *s_;
 };
 
+// A register access of a controller (context: its number): 32-bit only, under the lock.
+template <class Fn>
+bool register_access(void *ctx, unsigned width, Fn fn) {
+  Shared *s = shared();
+  if (width != 4 || !s) return false;
+  Guard guard(s);
+  return fn(s, static_cast<unsigned>(reinterpret_cast<uintptr_t>(ctx)));
+}
+
+// The bus operations of a controller kind from its register functions.
+template <bool (*Read)(Shared *, unsigned, uint32_t, uint32_t *), bool (*Write)(Shared *, unsigned, uint32_t, uint32_t)>
+struct ControllerOps {
+  static bool read(void *ctx, uint32_t offset, unsigned width, uint32_t *value) {
+    return register_access(ctx, width, [&](Shared *s, unsigned n) { return Read(s, n, offset, value); });
+  }
+  static bool write(void *ctx, uint32_t offset, unsigned width, uint32_t value) {
+    return register_access(ctx, width, [&](Shared *s, unsigned n) { return Write(s, n, offset, value); });
+  }
+  static constexpr SocDeviceOps ops = {read, write};
+};
+
 // Bus time in nanoseconds, common to every process.
 uint64_t now_ns();
 

@@ -131,11 +131,7 @@ uint32_t status(const PsState &c) {
   return sr;
 }
 
-bool reg_read(void *ctx, uint32_t offset, unsigned width, uint32_t *value) {
-  Shared *s = shared();
-  if (width != 4 || !s) return false;
-  const unsigned controller = static_cast<unsigned>(reinterpret_cast<uintptr_t>(ctx));
-  Guard guard(s);
+bool read_register(Shared *s, unsigned controller, uint32_t offset, uint32_t *value) {
   const uint64_t now = now_ns();
   advance(s, controller, now);
   PsState &c = s->ps[controller];
@@ -166,11 +162,7 @@ bool reg_read(void *ctx, uint32_t offset, unsigned width, uint32_t *value) {
   }
 }
 
-bool reg_write(void *ctx, uint32_t offset, unsigned width, uint32_t value) {
-  Shared *s = shared();
-  if (width != 4 || !s) return false;
-  const unsigned controller = static_cast<unsigned>(reinterpret_cast<uintptr_t>(ctx));
-  Guard guard(s);
+bool write_register(Shared *s, unsigned controller, uint32_t offset, uint32_t value) {
   const uint64_t now = now_ns();
   advance(s, controller, now);
   PsState &c = s->ps[controller];
@@ -206,7 +198,7 @@ bool reg_write(void *ctx, uint32_t offset, unsigned width, uint32_t value) {
 
 namespace soc_i2c {
 
-const SocDeviceOps kPsOps = {reg_read, reg_write};
+const SocDeviceOps kPsOps = ControllerOps<read_register, write_register>::ops;
 
 void ps_reset(PsState &c) {
   c = PsState{};
