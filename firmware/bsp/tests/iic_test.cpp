@@ -23,9 +23,14 @@
 #include "soc_cpu.h"
 #include "soc_host.h"
 #include "soc_memory.h"
+#include "soc_i2c_testing.h"
 #include "soc_testing.h"
 
 namespace {
+
+using soc_testing::i2c_controller;
+using soc_testing::i2c_device;
+using soc_testing::i2c_peek;
 
 constexpr uint32_t kPs0 = 0xF1940000;
 constexpr uint8_t kWide = 0x10, kNarrow = 0x20, kAbsent = 0x55;  // 2- and 1-byte register maps
@@ -52,24 +57,6 @@ const auto *const kEnvironment = ::testing::AddGlobalTestEnvironment(new Models)
 std::vector<uint8_t> pattern(size_t n, uint8_t seed) {
   std::vector<uint8_t> v(n);
   for (size_t i = 0; i < n; i++) v[i] = static_cast<uint8_t>(seed + 7 * i);
-  return v;
-}
-
-std::vector<uint8_t> peek(unsigned bus, uint8_t dev, uint32_t reg, size_t n) {
-  std::vector<uint8_t> v(n);
-  EXPECT_EQ(soc_i2c_regmap_peek(bus, dev, reg, v.data(), static_cast<uint32_t>(n)), 0);
-  return v;
-}
-
-SocI2cDeviceView device(unsigned bus, uint8_t dev) {
-  SocI2cDeviceView v = {};
-  EXPECT_EQ(soc_i2c_device_view(bus, dev, &v), 0);
-  return v;
-}
-
-SocI2cControllerView controller(unsigned bus) {
-  SocI2cControllerView v = {};
-  EXPECT_EQ(soc_i2c_controller_view(bus, &v), 0);
   return v;
 }
 
@@ -115,7 +102,7 @@ TEST_F(PsDriver, TheClockSearchPicksTheDivisorsClosestToTheTarget) {
   }
   // About 101,009 Hz at 100 kHz: nine bit times a byte.
   ASSERT_EQ(BnIicPs_SetSClk(&iic, 100000), BNST_SUCCESS);
-  EXPECT_EQ(controller(SOC_I2C_PS0).byte_ns, 9ull * 1000000000ull * 22 * 4 * 18 / 159998398);
+  EXPECT_EQ(i2c_controller(SOC_I2C_PS0).byte_ns, 9ull * 1000000000ull * 22 * 4 * 18 / 159998398);
   EXPECT_EQ(BnIicPs_SetSClk(&iic, 159998398 / 22 + 1), BNST_FAILURE);
   Brn_Out32(kPs0 + BN_IICPS_DATA_OFFSET, 0x5A);  // a byte waits in the FIFO: a transfer is set up
   EXPECT_EQ(BnIicPs_SetSClk(&iic, 400000), BNST_DEVICE_IS_STARTED);
@@ -125,16 +112,16 @@ TEST_F(PsDriver, TheClockSearchPicksTheDivisorsClosestToTheTarget) {
 TEST_F(PsDriver, AWriteOfMoreThanAFifoHoldsTheBusAndArrivesWhole) {
   for (size_t data : {15u, 16u}) {  // with the 1-byte register address: 16 and 17 bytes
     soc_i2c_regmap_poke(SOC_I2C_PS0, kNarrow, 0, std::vector<uint8_t>(32, 0).data(), 32);
-    const uint32_t holdsBefore = controller(SOC_I2C_PS0).holds;
+    const uint32_t holdsBefore = i2c_controller(SOC_I2C_PS0).holds;
     std::vector<uint8_t> frame = pattern(data, 3);
     frame.insert(frame.begin(), 0x04);
     ASSERT_EQ(write(kNarrow, frame), BNST_SUCCESS) << data;
     settle();
-    EXPECT_EQ(peek(SOC_I2C_PS0, kNarrow, 4, data), pattern(data, 3)) << data;
-    const SocI2cDeviceView v = device(SOC_I2C_PS0, kNarrow);
+    EXPECT_EQ(i2c_peek(SOC_I2C_PS0, kNarrow, 4, data), pattern(data, 3)) << data;
+    const SocI2cDeviceView v = i2c_device(SOC_I2C_PS0, kNarrow);
     EXPECT_EQ(v.frame_length, data + 1);
     EXPECT_EQ(v.starts, v.stops);
-    EXPECT_EQ(controller(SOC_I2C_PS0).holds > holdsBefore, data + 1 > 16) << data;
+    EXPECT_EQ(i2c_controller(SOC_I2C_PS0).holds > holdsBefore, data + 1 > 16) << data;
     EXPECT_EQ(cr() & BN_IICPS_CR_HOLD, 0u);  // released at the end
   }
 }
@@ -144,12 +131,12 @@ TEST_F(PsDriver, AReadOf300BytesRunsAsTwoChunksWithOneAddressRewrite) {
   ASSERT_EQ(soc_i2c_regmap_poke(SOC_I2C_PS0, kWide, 0x3000, data.data(), 300), 0);
   ASSERT_EQ(write(kWide, {0x30, 0x00}), BNST_SUCCESS);
   settle();
-  const uint32_t startsBefore = device(SOC_I2C_PS0, kWide).starts;
+  const uint32_t startsBefore = i2c_device(SOC_I2C_PS0, kWide).starts;
   std::vector<uint8_t> got(300);
   ASSERT_EQ(BnIicPs_MasterRecvPolled(&iic, got.data(), 300, kWide), BNST_SUCCESS);
   settle();
   EXPECT_EQ(got, data);
-  const SocI2cDeviceView v = device(SOC_I2C_PS0, kWide);
+  const SocI2cDeviceView v = i2c_device(SOC_I2C_PS0, kWide);
   EXPECT_EQ(v.starts - startsBefore, 2u);  // 252 bytes, then a repeated start for 48
   EXPECT_EQ(v.bytes_read, 300u);
   EXPECT_EQ(v.frame_length, 48u);
@@ -183,7 +170,7 @@ TEST_F(PsDriver, RefusalsGiveTheirResults) {
     // The next transfer is not disturbed by what the refusal left.
     EXPECT_EQ(write(kNarrow, {0x08, 0x77}), BNST_SUCCESS) << c.name;
     settle();
-    EXPECT_EQ(peek(SOC_I2C_PS0, kNarrow, 8, 1)[0], 0x77) << c.name;
+    EXPECT_EQ(i2c_peek(SOC_I2C_PS0, kNarrow, 8, 1)[0], 0x77) << c.name;
   }
 }
 
@@ -203,7 +190,7 @@ TEST_F(PsDriver, ADeviceHoldingTheBusTimesOutAndTheBusRecovers) {
 
   ASSERT_EQ(write(kWide, {0x12, 0x34, 0xC3}), BNST_SUCCESS);
   settle();
-  EXPECT_EQ(peek(SOC_I2C_PS0, kWide, 0x1234, 1)[0], 0xC3);
+  EXPECT_EQ(i2c_peek(SOC_I2C_PS0, kWide, 0x1234, 1)[0], 0xC3);
 }
 
 TEST_F(PsDriver, TheResetIsSkippedOnceAnotherCoreHasSetTheControllerUp) {
@@ -284,7 +271,7 @@ TEST_F(AxiDriver, AFrameIsSentAndTheSendCallbackRunsOnceTheBusIsFree) {
     EXPECT_EQ(BnIic_CheckIsBusBusy(kAxi0), 0u);
     EXPECT_EQ(BnIic_Stop(&iic), BNST_SUCCESS);
   });
-  EXPECT_EQ(peek(SOC_I2C_AXI0, kNarrow, 5, 5), (std::vector<uint8_t>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(i2c_peek(SOC_I2C_AXI0, kNarrow, 5, 5), (std::vector<uint8_t>{1, 2, 3, 4, 5}));
   EXPECT_EQ(cb->sent, 1);
   EXPECT_EQ(cb->status, 0);
 }
@@ -307,10 +294,10 @@ TEST_F(AxiDriver, TheReceiveLevelFollowsTheLength) {
       EXPECT_EQ(got, std::vector<uint8_t>(data.begin(), data.begin() + c.length)) << c.length;
       EXPECT_TRUE(eventually([] { return BnIic_CheckIsBusBusy(kAxi0) == 0; }));
     });
-    const SocI2cControllerView v = controller(SOC_I2C_AXI0);
+    const SocI2cControllerView v = i2c_controller(SOC_I2C_AXI0);
     EXPECT_EQ(v.start_level, c.level) << c.length;
     EXPECT_EQ((v.start_control & BN_IIC_CR_NO_ACK) != 0, c.noAck) << c.length;
-    EXPECT_EQ(device(SOC_I2C_AXI0, kNarrow).frame_length, static_cast<uint32_t>(c.length));
+    EXPECT_EQ(i2c_device(SOC_I2C_AXI0, kNarrow).frame_length, static_cast<uint32_t>(c.length));
   }
 }
 

@@ -22,10 +22,15 @@
 #include "soc_cpu.h"
 #include "soc_host.h"
 #include "soc_memory.h"
+#include "soc_i2c_testing.h"
 #include "soc_testing.h"
 #include "trace.h"
 
 namespace {
+
+using soc_testing::i2c_controller;
+using soc_testing::i2c_device;
+using soc_testing::i2c_peek;
 
 constexpr uint32_t kPs0 = 0xF1940000;
 constexpr uint8_t kWide = 0x10, kNarrow = 0x20, kOther = 0x30, kAbsent = 0x55;
@@ -53,18 +58,6 @@ const auto *const kEnvironment = ::testing::AddGlobalTestEnvironment(new Models)
 
 // The model's bus, by HAL bus number.
 constexpr unsigned kModelBus[4] = {SOC_I2C_PS0, SOC_I2C_AXI0, SOC_I2C_AXI1, SOC_I2C_AXI2};
-
-std::vector<uint8_t> peek(unsigned bus, uint8_t dev, uint32_t reg, size_t n) {
-  std::vector<uint8_t> v(n);
-  EXPECT_EQ(soc_i2c_regmap_peek(bus, dev, reg, v.data(), static_cast<uint32_t>(n)), 0);
-  return v;
-}
-
-SocI2cDeviceView device(unsigned bus, uint8_t dev) {
-  SocI2cDeviceView v = {};
-  EXPECT_EQ(soc_i2c_device_view(bus, dev, &v), 0);
-  return v;
-}
 
 std::vector<uint8_t> frame(const SocI2cDeviceView &v) {
   return std::vector<uint8_t>(v.frame, v.frame + std::min<uint32_t>(v.frame_length, SOC_I2C_FRAME_BYTES));
@@ -147,11 +140,11 @@ TEST_F(HalI2c, RegisterAddressSizesOnEveryBus) {
       const unsigned mbus = kModelBus[bus];
       uint8_t one[] = {0xAB};
       ASSERT_EQ(HalWriteI2CReg(bus, kWide, 0x3012, 2, one, 1), RET_SUCCESS) << int{bus};
-      EXPECT_EQ(frame(device(mbus, kWide)), (std::vector<uint8_t>{0x30, 0x12, 0xAB})) << int{bus};
+      EXPECT_EQ(frame(i2c_device(mbus, kWide)), (std::vector<uint8_t>{0x30, 0x12, 0xAB})) << int{bus};
       uint8_t four[] = {1, 2, 3, 4};
       ASSERT_EQ(HalWriteI2CReg(bus, kWide, 0x01FE, 2, four, 4), RET_SUCCESS) << int{bus};
-      EXPECT_EQ(frame(device(mbus, kWide)), (std::vector<uint8_t>{0x01, 0xFE, 1, 2, 3, 4})) << int{bus};
-      EXPECT_EQ(peek(mbus, kWide, 0x01FE, 4), (std::vector<uint8_t>{1, 2, 3, 4}));
+      EXPECT_EQ(frame(i2c_device(mbus, kWide)), (std::vector<uint8_t>{0x01, 0xFE, 1, 2, 3, 4})) << int{bus};
+      EXPECT_EQ(i2c_peek(mbus, kWide, 0x01FE, 4), (std::vector<uint8_t>{1, 2, 3, 4}));
       // A 2-byte register address reads as many bytes as asked.
       uint8_t got[4] = {};
       ASSERT_EQ(HalReadI2CReg(bus, kWide, 0x01FE, 2, got, 4), RET_SUCCESS) << int{bus};
@@ -159,7 +152,7 @@ TEST_F(HalI2c, RegisterAddressSizesOnEveryBus) {
 
       uint8_t five[] = {9, 8, 7, 6, 5};
       ASSERT_EQ(HalWriteI2CReg(bus, kNarrow, 0x40, 1, five, 4), RET_SUCCESS) << int{bus};
-      EXPECT_EQ(frame(device(mbus, kNarrow)), (std::vector<uint8_t>{0x40, 9, 8, 7, 6})) << int{bus};
+      EXPECT_EQ(frame(i2c_device(mbus, kNarrow)), (std::vector<uint8_t>{0x40, 9, 8, 7, 6})) << int{bus};
       uint8_t back[3] = {};
       ASSERT_EQ(HalReadI2CReg(bus, kNarrow, 0x41, 1, back, 3), RET_SUCCESS) << int{bus};
       EXPECT_EQ(std::vector<uint8_t>(back, back + 3), (std::vector<uint8_t>{8, 7, 6})) << int{bus};
@@ -191,7 +184,7 @@ TEST_F(HalI2c, OversizedFramesSendNothing) {
       soc_testing::StdoutCapture out;
       EXPECT_EQ(HalWriteI2CReg(c.bus, kWide, 0x10, c.regAddrSize, data, c.dataSize), RET_FAILURE) << c.message;
       EXPECT_NE(out.text().find(c.message), std::string::npos) << out.text();
-      EXPECT_EQ(device(kModelBus[c.bus], kWide).starts, 0u) << c.message;
+      EXPECT_EQ(i2c_device(kModelBus[c.bus], kWide).starts, 0u) << c.message;
     }
   });
 }
@@ -216,7 +209,7 @@ TEST_F(HalI2c, ThePsControllerIsSetUpOncePerRun) {
     EXPECT_EQ(ps_cr(), cr);
     uint8_t one[] = {0x5C};
     EXPECT_EQ(HalWriteI2CReg(0, kNarrow, 0x07, 1, one, 1), RET_SUCCESS);
-    EXPECT_EQ(peek(SOC_I2C_PS0, kNarrow, 0x07, 1)[0], 0x5C);
+    EXPECT_EQ(i2c_peek(SOC_I2C_PS0, kNarrow, 0x07, 1)[0], 0x5C);
   });
 }
 
@@ -242,10 +235,10 @@ TEST_F(HalI2c, RefusalsOfTheDeviceGiveTheKindsResults) {
       for (uint8_t bus : {0, 1}) {
         const unsigned mbus = kModelBus[bus];
         ASSERT_EQ(soc_i2c_fault(mbus, kNarrow, c.fault, c.arg, 0), 0);
-        const uint32_t starts = device(mbus, kNarrow).starts;
+        const uint32_t starts = i2c_device(mbus, kNarrow).starts;
         EXPECT_EQ(HalWriteI2CReg(bus, kNarrow, 0x10, 1, data, 2), bus == 0 ? c.ps : c.axi) << c.name << int{bus};
         // The AXI kind sends a refused frame again, a bounded number of times.
-        const uint32_t tries = device(mbus, kNarrow).starts - starts;
+        const uint32_t tries = i2c_device(mbus, kNarrow).starts - starts;
         if (bus == 1 && c.fault != SOC_I2C_FAULT_ARB_LOST) {
           EXPECT_EQ(tries, 4u) << c.name;
         } else {
@@ -258,7 +251,7 @@ TEST_F(HalI2c, RefusalsOfTheDeviceGiveTheKindsResults) {
     // One refusal only: the retry goes through.
     ASSERT_EQ(soc_i2c_fault(SOC_I2C_AXI0, kNarrow, SOC_I2C_FAULT_NACK_ADDRESS, 0, 1), 0);
     EXPECT_EQ(HalWriteI2CReg(1, kNarrow, 0x20, 1, data, 2), RET_SUCCESS);
-    EXPECT_EQ(peek(SOC_I2C_AXI0, kNarrow, 0x20, 2), (std::vector<uint8_t>{1, 2}));
+    EXPECT_EQ(i2c_peek(SOC_I2C_AXI0, kNarrow, 0x20, 2), (std::vector<uint8_t>{1, 2}));
   });
 }
 
@@ -275,7 +268,7 @@ TEST_F(HalI2c, ADeviceHoldingTheBusGivesTheTimeOutAndTheBusRecovers) {
       EXPECT_EQ(HalReadI2CReg(bus, kNarrow, 0x10, 1, data, 2), RET_TIMEOUT) << int{bus};
       uint8_t other[] = {0x33};
       EXPECT_EQ(HalWriteI2CReg(bus, kOther, 0x44, 1, other, 1), RET_SUCCESS) << int{bus};
-      EXPECT_EQ(peek(mbus, kOther, 0x44, 1)[0], 0x33) << int{bus};
+      EXPECT_EQ(i2c_peek(mbus, kOther, 0x44, 1)[0], 0x33) << int{bus};
       uint8_t back = 0;
       EXPECT_EQ(HalReadI2CReg(bus, kOther, 0x44, 1, &back, 1), RET_SUCCESS) << int{bus};
       EXPECT_EQ(back, 0x33) << int{bus};
