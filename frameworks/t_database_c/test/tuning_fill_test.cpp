@@ -1,8 +1,10 @@
-// The "tuning" object of a database whose every record holds random contents and whose every
-// gain-table auto record has all 20 tables in use: written, read into a fresh database and
-// written again, it gives the same text, and the block records the same bytes.
+// The "tuning" object and the JSON document of a database whose records hold random contents and
+// whose every gain-table auto record has all 20 tables in use: written, read into a fresh database
+// and written again, they give the same text, and the block records the same bytes.
+#include <algorithm>
 #include <cstring>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,20 @@ size_t sizeOf(const char* pKey) {
     if (strcmp(row.pKey, pKey) == 0) return row.pType->size;
   }
   return 0;
+}
+
+// The JSON document of the database, as a save writes it.
+std::string documentOf(const Database& database) {
+  TCommonBuffer_t buffer = {};
+  EXPECT_EQ(RET_SUCCESS, TDatabaseText_serialize(database.handle(), &buffer));
+  std::string text(reinterpret_cast<const char*>(buffer.pBegin), buffer.size);
+  TCommonBuffer_clear(&buffer);
+  return text;
+}
+
+std::string withoutDate(const std::string& text) {
+  static const std::regex date("\"exportDate\": \"[^\"]*\"");
+  return std::regex_replace(text, date, "\"exportDate\": \"\"");
 }
 
 TEST(TuningFill, SaveLoadSaveIsIdenticalWithEveryAutoTableFilled) {
@@ -68,6 +84,31 @@ TEST(TuningFill, SaveLoadSaveIsIdenticalWithEveryAutoTableFilled) {
     EXPECT_EQ(text, render(TJsonValue_member2(pAgain, pKey))) << pKey;
   }
   EXPECT_LT(1000000u, length);
+  for (const char* pKey : kBlockRecords) {
+    EXPECT_EQ(0, memcmp(first.record(pKey), second.record(pKey), sizeOf(pKey))) << pKey;
+  }
+}
+
+
+// The JSON document of a database whose block records hold random contents, every auto table
+// full: saved, loaded into a fresh database and saved again, the same text apart from the date.
+TEST(TuningFill, TheDocumentSavedLoadedAndSavedIsTheSameWithEveryBlockTableFull) {
+  std::mt19937_64 random(17122026);
+  Database first;
+  for (const Row& row : registrations()) {
+    if (std::find_if(std::begin(kBlockRecords), std::end(kBlockRecords), [&](const char* pKey) { return strcmp(pKey, row.pKey) == 0; }) ==
+        std::end(kBlockRecords)) {
+      continue;
+    }
+    randomise(*row.pType->pTable, static_cast<unsigned char*>(first.record(row.pKey)), random, true);
+  }
+  const std::string saved = documentOf(first);
+  Database second;
+  TCommonBuffer_t buffer = {};
+  buffer.pBegin = reinterpret_cast<unsigned char*>(const_cast<char*>(saved.c_str()));
+  buffer.size = saved.size();
+  ASSERT_EQ(RET_SUCCESS, TDatabaseText_parse(second.handle(), &buffer));
+  EXPECT_EQ(withoutDate(saved), withoutDate(documentOf(second)));
   for (const char* pKey : kBlockRecords) {
     EXPECT_EQ(0, memcmp(first.record(pKey), second.record(pKey), sizeOf(pKey))) << pKey;
   }
