@@ -59,7 +59,7 @@ constexpr TuningRow kTuning[] = {
     {"TM", "TM", &kTransmitRecord, kWritten},
 };
 
-void* recordOf(TDatabaseHandle_t handle, const char* pKey, int* pResult) {
+void* queried(TDatabaseHandle_t handle, const char* pKey, int* pResult) {
   void* pRecord = nullptr;
   *pResult = TDatabase_query(handle, pKey, &pRecord);
   return pRecord;
@@ -76,7 +76,7 @@ int TDatabaseTuning_parse(TDatabaseHandle_t handle, TJsonValue_t* pValue) {
     TJsonValue_t* pMember = TJsonValue_member2(pValue, row.pMember);
     if (TJsonValue_isEmpty(pMember)) continue;
     int result = RET_SUCCESS;
-    void* pRecord = recordOf(handle, row.pRecord, &result);
+    void* pRecord = queried(handle, row.pRecord, &result);
     if (result == RET_SUCCESS) result = parseOf(*row.pType, pMember, pRecord);
     if (result != RET_SUCCESS) {
       TCOMMON_TRACE_RESULT(result);
@@ -94,7 +94,7 @@ int TDatabaseTuning_serialize(TDatabaseHandle_t handle, TJsonValue_t* pValue) {
   for (const TuningRow& row : kTuning) {
     if (!row.isWritten) continue;
     int result = RET_SUCCESS;
-    void* pRecord = recordOf(handle, row.pRecord, &result);
+    void* pRecord = queried(handle, row.pRecord, &result);
     if (result == RET_SUCCESS) result = serializeOf(*row.pType, pRecord, TJsonValue_member(pTuning, row.pMember));
     if (result != RET_SUCCESS) {
       TCOMMON_TRACE_RESULT(result);

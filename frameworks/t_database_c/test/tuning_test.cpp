@@ -2,6 +2,7 @@
 // order, and where a failing record ends the walk.
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -86,10 +87,16 @@ TEST(Tuning, WritingIntoAValueThatIsNoObjectFailsAtTheFirstRecord) {
 
 // Documents that must leave every record as a fresh database holds it.
 TEST(Tuning, EmptyUnknownAndNonObjectMembersChangeNothing) {
+  const std::pair<const char*, size_t> kWatched[] = {
+      {"CLB", sizeof(TDatabaseCalibration_t)}, {"ST", sizeof(TDatabaseSetting_t)},  {"MT", sizeof(TDatabaseMeta_t)},
+      {"TL", sizeof(TDatabaseTile_t)},         {"DVC", sizeof(TDatabaseDevice_t)},  {"SS", sizeof(TDatabaseSensor_t)},
+      {"TM", sizeof(TDatabaseTransmit_t)},     {"IOControl", sizeof(TDatabaseMetaDriver_t)},
+      {"BLS", sizeof(TDatabaseBlackLevelSubtraction_t)}, {"CP_1_0", sizeof(TDatabaseColorProcess_1_0_t)},
+  };
   const char* const documents[] = {
       "{}",
       R"({"XYZ":{"a":1},"CLB":{"header":{"resolutionNumber":1}},"ST":{"protocol":0},"MT":{"frameCount":3}})",
-      R"({"TL":{},"DVC":null,"SS":[],"TM":{}})",
+      R"({"TL":{},"DVC":null,"SS":[],"TM":{},"BLS":{},"CP_1_2":null})",
       "[]",
       R"([{"TL":{"joint":5}}])",
       "7",
@@ -102,15 +109,7 @@ TEST(Tuning, EmptyUnknownAndNonObjectMembersChangeNothing) {
     const std::string before = render(tuning.get());
     EXPECT_EQ(RET_SUCCESS, TDatabaseTuning_parse(database.handle(), tuning.get())) << pDocument;
     EXPECT_EQ(before, render(tuning.get())) << "the document is only read: " << pDocument;
-    for (const char* pKey : {"CLB", "ST", "MT", "TL", "DVC", "SS", "TM", "IOControl"}) {
-      const size_t size = strcmp(pKey, "CLB") == 0 ? sizeof(TDatabaseCalibration_t)
-                          : strcmp(pKey, "ST") == 0 ? sizeof(TDatabaseSetting_t)
-                          : strcmp(pKey, "MT") == 0 ? sizeof(TDatabaseMeta_t)
-                          : strcmp(pKey, "TL") == 0 ? sizeof(TDatabaseTile_t)
-                          : strcmp(pKey, "DVC") == 0 ? sizeof(TDatabaseDevice_t)
-                          : strcmp(pKey, "SS") == 0 ? sizeof(TDatabaseSensor_t)
-                          : strcmp(pKey, "TM") == 0 ? sizeof(TDatabaseTransmit_t)
-                                                    : sizeof(TDatabaseMetaDriver_t);
+    for (const auto& [pKey, size] : kWatched) {
       EXPECT_EQ(0, memcmp(fresh.record(pKey), database.record(pKey), size)) << pKey << " in " << pDocument;
     }
   }
