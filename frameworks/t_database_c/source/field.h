@@ -113,7 +113,7 @@ struct Field {
     return f;
   }
   constexpr Field signedWrite() const { return with(flags | flag::kSignedWrite); }
-  // A Boolean array read and written as 1-byte integers, a non-zero byte standing for true.
+  // A Boolean array (or matrix) read and written as 1-byte integers, a non-zero byte standing for true.
   constexpr Field asNumbers() const { return with(flags | flag::kNumbers); }
   constexpr Field firstItem() const { return with(flags | flag::kFirstItem); }
   constexpr Field alias(const char* pName, unsigned how) const {
@@ -232,9 +232,10 @@ constexpr Table table(const Field (&fields)[N]) {
     if (f.count.width != 0 && f.count.offset + f.count.width > sizeof(R)) throw "the count lies outside";
     if (f.kind != Kind::Object && f.tableSize != 0) throw "only sub-objects have a table";
     if (f.rowLength != 0 && (f.kind != Kind::Float || f.rank != 1)) throw "rows are for flat float arrays";
-    if ((f.kind == Kind::Bool || f.kind == Kind::Double || f.kind == Kind::Text) && f.rank > 1)
-      throw "Booleans, doubles and texts come one level deep";
-    if ((f.flags & flag::kNumbers) != 0 && (f.kind != Kind::Bool || f.rank != 1)) throw "numbers stand for a Boolean array";
+    if ((f.kind == Kind::Double || f.kind == Kind::Text) && f.rank > 1) throw "doubles and texts come one level deep";
+    if (f.kind == Kind::Bool && f.rank > ((f.flags & flag::kNumbers) != 0 ? 2 : 1))
+      throw "Booleans come one level deep, two as numbers";
+    if ((f.flags & flag::kNumbers) != 0 && (f.kind != Kind::Bool || f.rank == 0)) throw "numbers stand for a Boolean array";
     if ((f.flags & flag::kFirstItem) != 0 && (f.kind != Kind::Object || f.rank != 0))
       throw "only a single sub-object travels as a first item";
     if (f.items == Items::Counted && f.count.width == 0) throw "a counted list needs its count";

@@ -122,8 +122,8 @@ int parseMember(const Field& f, TJsonValue_t* pValue, unsigned char* pBase, cons
   switch (f.kind) {
     case Kind::Bool:
       if ((f.flags & flag::kNumbers) != 0) {
-        TDatabaseAccess_integers(pValue, p, 1, n0, pKey);
-        for (size_t i = 0; i < n0; ++i) p[i] = p[i] != 0 ? 1 : 0;
+        f.rank == 1 ? TDatabaseAccess_integers(pValue, p, 1, n0, pKey) : TDatabaseAccess_intergers22(pValue, p, 1, n0, n1, pKey);
+        for (size_t i = 0; i < f.elements(); ++i) p[i] = p[i] != 0 ? 1 : 0;
       } else if (f.rank == 0) {
         TDatabaseAccess_bool(pValue, reinterpret_cast<bool*>(p), pKey);
       } else {
@@ -187,7 +187,8 @@ int serializeField(const Field& f, const unsigned char* pBase, TJsonValue_t* pVa
   switch (f.kind) {
     case Kind::Bool:
       if ((f.flags & flag::kNumbers) != 0) {
-        TDatabaseAccess_integers_(pValue, false, p, 1, n0, pKey);
+        f.rank == 1 ? TDatabaseAccess_integers_(pValue, false, p, 1, n0, pKey)
+                    : TDatabaseAccess_intergers22_(pValue, false, p, 1, n0, n1, pKey);
       } else if (f.rank == 0) {
         TDatabaseAccess_bool_(pValue, reinterpret_cast<const bool*>(p), pKey);
       } else {

@@ -7,3 +7,6 @@ _Static_assert(sizeof(TDatabaseCalibration_t) == 81032 && sizeof(TDatabaseTransm
 _Static_assert(sizeof(TDatabaseAuto2DNoiseReduction_5_2_t) == 23328 && sizeof(TDatabaseDefectPixelClusterCorrection_t) == 8270 &&
                    sizeof(TDatabaseDeMosaic_2_t) == 128 && sizeof(TDatabaseAutoEdgeEnhance_2_t) == 112928,
                "the C layout of the block records is the C++ one");
+_Static_assert(sizeof(TDatabaseLensShadingCorrection_3_t) == 8832 && sizeof(TDatabaseAutoLensShadingCorrection_3_t) == 3336 &&
+                   sizeof(TDatabaseWideDynamicRange_5_2_t) == 840 && sizeof(TDatabaseAutoWideDynamicRange_5_2_t) == 213328,
+               "the C layout of the lens shading and wide dynamic range records is the C++ one");

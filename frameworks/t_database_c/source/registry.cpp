@@ -34,6 +34,8 @@ constexpr Row kRegistrations[] = {
     {"AGC_2", &kAutoGammaCorrectionRecord},
     {"IPT", &kInputRecord},
     {"ISP", &kIspRecord},
+    {"LSC_3", &kLensShadingCorrectionRecord},
+    {"ALSC_3", &kAutoLensShadingCorrectionRecord},
     {"IOControl", &kMetaDriverRecord},
     {"MT", &kMetaRecord},
     {"MISC", &kMiscRecord},
@@ -46,6 +48,8 @@ constexpr Row kRegistrations[] = {
     {"TL", &kTileRecord},
     {"TM", &kTransmitRecord},
     {"AWM", &kAutoWorkModeRecord},
+    {"WDR_5_2", &kWideDynamicRangeRecord},
+    {"AWDR_5_2", &kAutoWideDynamicRangeRecord},
 };
 
 // The image is these records' bytes one after the other, in this order, without gaps.
@@ -68,7 +72,11 @@ constexpr Row kImage[] = {
     {"AEE_2", &kAutoEdgeEnhanceRecord},
     {"GC_2", &kGammaCorrectionRecord},
     {"AGC_2", &kAutoGammaCorrectionRecord},
+    {"LSC_3", &kLensShadingCorrectionRecord},
+    {"ALSC_3", &kAutoLensShadingCorrectionRecord},
     {"TL", &kTileRecord},
+    {"WDR_5_2", &kWideDynamicRangeRecord},
+    {"AWDR_5_2", &kAutoWideDynamicRangeRecord},
     {"AWM", &kAutoWorkModeRecord},
     {"DVC", &kDeviceRecord},
     {"IPT", &kInputRecord},
@@ -87,6 +95,8 @@ constexpr Row kReset[] = {
     {"AEE_2", &kAutoEdgeEnhanceRecord},
     {"ADPCC", &kAutoDefectPixelClusterCorrectionRecord},
     {"AGC_2", &kAutoGammaCorrectionRecord},
+    {"ALSC_3", &kAutoLensShadingCorrectionRecord},
+    {"AWDR_5_2", &kAutoWideDynamicRangeRecord},
     {"BLS", &kBlackLevelSubtractionRecord},
     {"CCM_1_1", &kColorCorrectionMatrixRecord},
     {"CP_1_0", &kColorProcessRecord},
@@ -95,9 +105,11 @@ constexpr Row kReset[] = {
     {"DVC", &kDeviceRecord},
     {"EE_2", &kEdgeEnhanceRecord},
     {"GC_2", &kGammaCorrectionRecord},
+    {"LSC_3", &kLensShadingCorrectionRecord},
     {"MISC", &kMiscRecord},
     {"SS", &kSensorRecord},
     {"TM", &kTransmitRecord},
+    {"WDR_5_2", &kWideDynamicRangeRecord},
 };
 
 }  // namespace

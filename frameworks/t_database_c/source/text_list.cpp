@@ -33,6 +33,10 @@ void storeFloat(void* pContext, size_t index, const char* pItem) {
   static_cast<float*>(pContext)[index] = TCommonStdlib_strtof(pItem, nullptr);
 }
 
+void storeSample(void* pContext, size_t index, const char* pItem) {
+  static_cast<uint16_t*>(pContext)[index] = static_cast<uint16_t>(TCommonStdlib_strtol(pItem, nullptr, 10));
+}
+
 }  // namespace
 
 int importList(TCommonBuffer_t* pBuffer, const char* pKey, size_t capacity, ListStore store, void* pContext) {
@@ -61,6 +65,10 @@ int importList(TCommonBuffer_t* pBuffer, const char* pKey, size_t capacity, List
 
 int importFloats(TCommonBuffer_t* pBuffer, const char* pKey, float* pValues, size_t capacity) {
   return importList(pBuffer, pKey, capacity, storeFloat, pValues);
+}
+
+int importSamples(TCommonBuffer_t* pBuffer, const char* pKey, uint16_t* pValues, size_t capacity) {
+  return importList(pBuffer, pKey, capacity, storeSample, pValues);
 }
 
 }  // namespace tunebank

@@ -4,6 +4,7 @@
 #define TUNEBANK_TEXT_LIST_H
 
 #include <cstddef>
+#include <cstdint>
 
 #include "t_common_buffer.h"
 
@@ -19,6 +20,10 @@ int importList(TCommonBuffer_t* pBuffer, const char* pKey, size_t capacity, List
 
 // importList into floats, each item read as a number (a text that is none gives 0).
 int importFloats(TCommonBuffer_t* pBuffer, const char* pKey, float* pValues, size_t capacity);
+
+// importList into 16-bit samples, each item read as a decimal integer (a text that is none gives
+// 0) of which the low 16 bits are kept.
+int importSamples(TCommonBuffer_t* pBuffer, const char* pKey, uint16_t* pValues, size_t capacity);
 
 }  // namespace tunebank
 

@@ -43,11 +43,15 @@ constexpr TuningRow kTuning[] = {
     // EC_2, AE_4, AES_2, FC
     {"GC_2", "GC_2", &kGammaCorrectionRecord, kWritten},
     {"AGC_2", "AGC_2", &kAutoGammaCorrectionRecord, kWritten},
-    // GTM, AGTM, GE, AGE, HTG, HTG_2, LSC_3, ALSC_3
+    // GTM, AGTM, GE, AGE, HTG, HTG_2
+    {"LSC_3", "LSC_3", &kLensShadingCorrectionRecord, kWritten},
+    {"ALSC_3", "ALSC_3", &kAutoLensShadingCorrectionRecord, kWritten},
     {"IOControl", "IOControl", &kMetaDriverRecord, kReadOnly},
     // RGBIR_2_1
     {"TL", "TL", &kTileRecord, kWritten},
-    // WB_1_1, AWB_4, WDR_5_2, AWDR_5_2
+    // WB_1_1, AWB_4
+    {"WDR_5_2", "WDR_5_2", &kWideDynamicRangeRecord, kWritten},
+    {"AWDR_5_2", "AWDR_5_2", &kAutoWideDynamicRangeRecord, kWritten},
     {"AWM", "AWM", &kAutoWorkModeRecord, kWritten},
     {"DUMP", "DUMP", &kDumpRecord, kWritten},
     {"MISC", "MISC", &kMiscRecord, kWritten},

@@ -12,9 +12,12 @@
 #include "t_database.h"
 
 using tunebank_test::bytesOf;
+using tunebank_test::checking;
 using tunebank_test::Database;
 using tunebank_test::keysOf;
 using tunebank_test::parse;
+using tunebank_test::ParseCase;
+using tunebank_test::preparing;
 using tunebank_test::render;
 using tunebank_test::repeated;
 using tunebank_test::zeroed;
@@ -237,26 +240,6 @@ TEST(BlockRecords, AFreshAutoRecordWritesNoTablesAndATableWritesItsMembersInOrde
   EXPECT_EQ(R"({"enable":false,"tables":[{"curve":[)" + repeated("[" + repeated("0", 64) + "]", 20) + R"(],"gain":[)" +
                 repeated("0.0", 20) + R"(],"hdr":false}]})",
             render(value.get()));
-}
-
-// A document read into a record of a fresh database (after prepare, when given); check says what
-// the record then holds. Every parse answers 0: member errors are never reported.
-struct ParseCase {
-  const char* pName;
-  const char* pKey;
-  std::string document;
-  std::function<void(void*)> prepare;
-  std::function<void(const void*)> check;
-};
-
-template <class Record>
-std::function<void(void*)> preparing(std::function<void(Record&)> f) {
-  return [f](void* p) { f(*static_cast<Record*>(p)); };
-}
-
-template <class Record>
-std::function<void(const void*)> checking(std::function<void(const Record&)> f) {
-  return [f](const void* p) { f(*static_cast<const Record*>(p)); };
 }
 
 using Nr = TDatabase2DNoiseReduction_5_2_t;

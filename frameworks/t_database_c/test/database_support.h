@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -129,6 +130,26 @@ inline TCommonBuffer_t bufferOf(const std::string& text) {
   buffer.pBegin = reinterpret_cast<unsigned char*>(const_cast<char*>(text.c_str()));
   buffer.size = text.size();
   return buffer;
+}
+
+// A document read into a record of a fresh database (after prepare, when given); check says what
+// the record then holds. Record parses answer 0: member errors are never reported.
+struct ParseCase {
+  const char* pName;
+  const char* pKey;
+  std::string document;
+  std::function<void(void*)> prepare;
+  std::function<void(const void*)> check;
+};
+
+template <class Record>
+std::function<void(void*)> preparing(std::function<void(Record&)> f) {
+  return [f](void* p) { f(*static_cast<Record*>(p)); };
+}
+
+template <class Record>
+std::function<void(const void*)> checking(std::function<void(const Record&)> f) {
+  return [f](const void* p) { f(*static_cast<const Record*>(p)); };
 }
 
 #ifdef TUNEBANK_TEST_DATA

@@ -16,6 +16,7 @@
 #include "t_database_ee.h"
 #include "t_database_gc.h"
 #include "t_database_initialization.h"
+#include "t_database_lsc.h"
 #include "t_database_meta.h"
 #include "t_database_misc.h"
 #include "t_database_path.h"
@@ -25,5 +26,6 @@
 #include "t_database_text.h"
 #include "t_database_transmit.h"
 #include "t_database_tuning.h"
+#include "t_database_wdr.h"
 
 #endif
