@@ -279,6 +279,135 @@ void gammaTable(Move move, TDatabaseAutoGammaCorrection_2_Table_t& table, CamDev
   move(table.curve, config.curve);
 }
 
+// ---- Lens shading correction "LSC_3", "ALSC_3" -------------------------------------------
+
+// The record's flat 1089-value rows and the camera device's 33 x 33 grids, value for value.
+template <class Move>
+void lensShading(Move move, TDatabaseLensShadingCorrection_3_t& record, CamDeviceLscManualConfig_t& config) {
+  move(record.matrix, config.matrix);
+  move(record.xSize, config.xSize);
+  move(record.ySize, config.ySize);
+}
+
+template <class Move>
+void lensShadingTable(Move move, TDatabaseAutoLensShadingCorrection_3_Table_t& table, CamDeviceLscAutoConfig_t& config) {
+  move(table.gains, config.gains);
+  move(table.strength, config.strength);
+}
+
+// ---- Wide dynamic range "WDR_5_2", "AWDR_5_2" ---------------------------------------------
+
+template <class Move>
+void wideDynamicRange(Move move, TDatabaseWideDynamicRange_5_2_t& record, CamDeviceWdrManualConfig_t& config) {
+  CamDeviceWdrStrengthConfig_t& strength = config.strengthCfg;
+  move(record.strengthCfgStrength, strength.strength);
+  move(record.strengthCfgHighStrength, strength.highStrength);
+  move(record.strengthCfgLowStrength, strength.lowStrength);
+  CamDeviceWdrLtmWeightConfig_t& ltmWeight = config.ltmWeightCfg;
+  move(record.ltmWeightCfgContrast, ltmWeight.contrast);
+  move(record.ltmWeightCfgEntropyEnable, ltmWeight.entropyEnable);
+  move(record.ltmWeightCfgEntropyBase, ltmWeight.entropyBase);
+  move(record.ltmWeightCfgEntropySlope, ltmWeight.entropySlope);
+  move(record.ltmWeightCfgWdrLumaThr, ltmWeight.wdrLumaThr);
+  CamDeviceWdrLtmConfig_t& ltm = config.ltmCfg;
+  move(record.ltmCfgFlatMode, ltm.flatMode);
+  move(record.ltmCfgFlatLevel, ltm.flatLevel);
+  move(record.ltmCfgFlatLevelInc, ltm.flatLevelInc);
+  move(record.ltmCfgDarkAttentionLevel, ltm.darkAttentionLevel);
+  move(record.gtmWeightCfgFixedWeight, config.gtmWeightCfg.fixedWeight);
+  CamDeviceWdrGtmConfig_t& gtm = config.gtmCfg;
+  move(record.gtmCfgWdrCurveSelect, gtm.wdrCurveSelect);
+  move(record.gtmCfgLogWeight, gtm.logWeight);
+  move(record.gtmCfgLogAnchorXLog, gtm.logAnchorXLog);
+  move(record.gtmCfgLogAnchorSlope, gtm.logAnchorSlope);
+  move(record.gtmCfgRatioActual, gtm.ratioActual);
+  move(record.gtmCfgCurve2Thr, gtm.curve2Thr);
+  move(record.gtmCfgCurve2LoSat, gtm.curve2Losat);
+  move(record.gtmCfgCurve2LoFactor, gtm.curve2Lofactor);
+  move(record.gtmCfgCurve2HiFactor, gtm.curve2Hifactor);
+  move(record.gtmCfgFlatLevelGlobal, gtm.flatLevelGlobal);
+  move(record.degammaCfgdeGamma, config.degammaCfg.degamma);
+  move(record.gainLimitCfgMaxGain, config.gainLimitationCfg.maxGain);
+  move(record.gainLimitCfgMinGain, config.gainLimitationCfg.minGain);
+  move(record.defringeCfgDiffHigh, config.defringeCfg.diffHigh);
+  move(record.defringeCfgDiffLow, config.defringeCfg.diffLow);
+  CamDeviceWdrSaturationAdjustmentConfig_t& saturation = config.saturationAdjustmentCfg;
+  move(record.satAdjustCfgSatRange, saturation.satRange);
+  move(record.satAdjustCfgSatThrGainDown, saturation.satThrGainDown);
+  move(record.satAdjustCfgSatThrGainUp, saturation.satThrGainUp);
+  CamDeviceWdrHaloColorFadingConfig_t& halo = config.haloColorFadingCfg;
+  move(record.haloColCfgLightSatLoThr, halo.lightSatLothr);
+  move(record.haloColCfgLightSatHiThr, halo.lightSatHithr);
+  move(record.haloColCfgLightRedThrLog, halo.lightRedThrLog);
+  move(record.haloColCfgLightGreenThrLog, halo.lightGreenThrLog);
+  move(record.haloColCfgLightBlueThrLog, halo.lightBlueThrLog);
+  move(record.haloColCfgLightYellowThrLog, halo.lightYellowThrLog);
+  move(record.haloColCfgLightCyanThrLog, halo.lightCyanThrLog);
+  move(record.haloColCfgLightMagentaThrLog, halo.lightMagentaThrLog);
+  move(record.highLightCfgBaseLog, config.highLightCfg.hlcBaseLog);
+  move(record.highLightCfgSlope, config.highLightCfg.hlcSlope);
+  move(record.lightEn, config.lightEn);
+  CamDeviceWdrDampConfig_t& damp = config.dampCfg;
+  move(record.dampCfgDampMode, damp.dampMode);
+  move(record.dampCfgDampCurveCoef, damp.dampCurveCoef);
+  move(record.dampCfgDampCurveMax, damp.dampCurveMax);
+  move(record.dampCfgDampCurveMin, damp.dampCurveMin);
+  move(record.dampCfgDampAvgCoef, damp.dampAvgCoef);
+  move(record.dampCfgDampAvgMax, damp.dampAvgMax);
+  move(record.dampCfgDampAvgMin, damp.dampAvgMin);
+  move(record.dampCfgDampCoefDecLimit, damp.dampCoefDecLimit);
+  move(record.dampCfgDampCoefIncLimit, damp.dampCoefIncLimit);
+  move(record.dampCfgDampFilterSize, damp.dampFilterSize);
+  move(record.dampCfgDampHiThrLog, damp.dampHithrLog);
+  move(record.dampCfgDampLoThrLog, damp.dampLothrLog);
+  CamDeviceWdrColorWeightConfig_t& color = config.colorWeightCfg;
+  move(record.colorWeiCfgWdrRgbCoef, color.wdrRgbCoef);
+  move(record.colorWeiCfgWdrLightnessWeight, color.wdrLightnessWeight);
+  move(record.colorWeiCfgWdrColorWeight, color.wdrColorWeight);
+}
+
+template <class Move>
+void wideDynamicRangeGammaUp(Move move, TDatabaseWideDynamicRange_5_2_t& record, CamDeviceWdrGammaUpConfig_t& config) {
+  move(record.gammaUpCurveX, config.gammaUpCurveX);
+  move(record.gammaUpCurveY, config.gammaUpCurveY);
+}
+
+// Getter only: the table's float gain limits widen to doubles, its flags to bool_t.
+template <class Move>
+void wideDynamicRangeTable(Move move, TDatabaseAutoWideDynamicRange_5_2_Table_t& table, CamDeviceWdrAutoConfig_t& config) {
+  move(table.gain, config.gain);
+  move(table.strengthCfgHighStrength, config.highStrength);
+  move(table.strengthCfgLowStrength, config.lowStrength);
+  move(table.ltmWeightCfgEntropyBase, config.entropyBase);
+  move(table.ltmWeightCfgWdrLumaThr, config.wdrLumaThr);
+  move(table.ltmWeightCfgEntropySlope, config.entropySlope);
+  move(table.ltmCfgFlatLevel, config.flatLevel);
+  move(table.gtmCfgFlatLevelGlobal, config.flatLevelGlobal);
+  move(table.satAdjustCfgSatRange, config.satRange);
+  move(table.satAdjustCfgSatThrGainDown, config.satThrGaindown);
+  move(table.satAdjustCfgSatThrGainUp, config.satThrGainup);
+  move(table.degammaCfgdeGamma, config.degamma);
+  move(table.highLightCfgBaseLog, config.hlcBaseLog);
+  move(table.haloColCfgLightSatLoThr, config.lightSatLothr);
+  move(table.haloColCfgLightSatHiThr, config.lightSatHithr);
+  move(table.haloColCfgLightRedThrLog, config.lightRedThrLog);
+  move(table.haloColCfgLightGreenThrLog, config.lightGreenThrLog);
+  move(table.haloColCfgLightBlueThrLog, config.lightBlueThrLog);
+  move(table.haloColCfgLightYellowThrLog, config.lightYellowThrLog);
+  move(table.haloColCfgLightCyanThrLog, config.lightCyanThrLog);
+  move(table.haloColCfgLightMagentaThrLog, config.lightMagentaThrLog);
+  move(table.edr, config.edr);
+  move(table.ltmWeightCfgContrast, config.contrast);
+  move(table.gtmWeightCfgFixedWeight, config.fixedWeight);
+  move(table.gtmCfgLogWeight, config.logWeight);
+  move(table.gtmCfgLogAnchorXLog, config.logAnchorXLog);
+  move(table.gtmCfgLogAnchorSlope, config.logAnchorSlope);
+  move(table.gainLimitCfgMaxGain, config.maxGain);
+  move(table.highLightCfgSlope, config.hlcSlope);
+  move(table.lightEn, config.lightEn);
+  move(table.colorWeiCfgWdrColorWeight, config.wdrColorWeight);
+}
+
 // ---- Frame metadata "MT" ----------------------------------------------------------------
 
 template <class Move>

@@ -117,6 +117,31 @@ TDATABASE_EXT_API int TDatabaseGammaCorrection_2_get(TDatabaseHandle_t handle, b
                                                      CamDeviceGcConfig_t* pConfig2);
 TDATABASE_EXT_API int TDatabaseGammaCorrection_2_set(TDatabaseHandle_t handle, CamDeviceGcManualConfig_t* pConfig3);
 
+/* ---- Lens shading correction 3 ("LSC_3", "ALSC_3", calibration "CLB") ------------------- */
+
+/* manualCfg (the four 33 x 33 grids, red, green-red, green-blue, blue, and the sector sizes): the
+ * record's own when it overrides the calibration, else the second lens-shading profile of a
+ * loaded calibration that holds one (its first 16 sector heights), else the record's again. A
+ * failing "CLB" query leaves *pEnable written only; a failing "ALSC_3" query leaves *pEnable and
+ * manualCfg written. damping and interMode are the auto record's own, whichever table. */
+TDATABASE_EXT_API int TDatabaseLensShadingCorrection_3_get(TDatabaseHandle_t handle, bool_t* pEnable, bool_t* pHdr,
+                                                           CamDeviceLscConfig_t* pConfig2);
+/* The grids and sector sizes; enable and overrideCaliEn keep their values. */
+TDATABASE_EXT_API int TDatabaseLensShadingCorrection_3_set(TDatabaseHandle_t handle, CamDeviceLscManualConfig_t* pConfig3);
+
+/* ---- Wide dynamic range 5.2 ("WDR_5_2", "AWDR_5_2") ----------------------------------------- */
+
+/* manualCfg and the gamma-up curve from the manual record; the chosen table's arrays whole into
+ * autoCfg (the float gain limits as doubles), edrLevel 0 when all its EDR values are 0, else 1
+ * plus the leading strictly rising steps. A failing "AWDR_5_2" query leaves *pEnable, manualCfg
+ * and the gamma-up curve written. */
+TDATABASE_EXT_API int TDatabaseWideDynamicRange_5_2_get(TDatabaseHandle_t handle, bool_t* pEnable, bool_t* pHdr,
+                                                        CamDeviceWdrConfig_t* pConfig2,
+                                                        CamDeviceWdrGammaUpConfig_t* pConfigGammaUp);
+/* The manual configuration and the gamma-up curve; enable and the auto record keep theirs. */
+TDATABASE_EXT_API int TDatabaseWideDynamicRange_5_2_set(TDatabaseHandle_t handle, CamDeviceWdrManualConfig_t* pConfig3,
+                                                        CamDeviceWdrGammaUpConfig_t* pConfigGammaUp);
+
 /* ---- Frame metadata ("MT") ---------------------------------------------------------------- */
 
 /* With a file name, the record is first loaded from that metadata file (TDatabase_metaLoad; its
