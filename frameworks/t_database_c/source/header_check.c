@@ -10,3 +10,7 @@ _Static_assert(sizeof(TDatabaseAuto2DNoiseReduction_5_2_t) == 23328 && sizeof(TD
 _Static_assert(sizeof(TDatabaseLensShadingCorrection_3_t) == 8832 && sizeof(TDatabaseAutoLensShadingCorrection_3_t) == 3336 &&
                    sizeof(TDatabaseWideDynamicRange_5_2_t) == 840 && sizeof(TDatabaseAutoWideDynamicRange_5_2_t) == 213328,
                "the C layout of the lens shading and wide dynamic range records is the C++ one");
+_Static_assert(sizeof(TDatabaseAutoGlobalToneMapping_t) == 253848 && sizeof(TDatabaseGlobalToneMapping_t) == 632 &&
+                   sizeof(TDatabaseHistogram_t) == 176 && sizeof(TDatabaseHistogram_2_t) == 1056 &&
+                   sizeof(TDatabaseRgbInfraredRadiation_2_1_t) == 108,
+               "the C layout of the tone, histogram and RGB-IR records is the C++ one");

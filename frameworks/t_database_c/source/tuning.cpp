@@ -43,11 +43,15 @@ constexpr TuningRow kTuning[] = {
     // EC_2, AE_4, AES_2, FC
     {"GC_2", "GC_2", &kGammaCorrectionRecord, kWritten},
     {"AGC_2", "AGC_2", &kAutoGammaCorrectionRecord, kWritten},
-    // GTM, AGTM, GE, AGE, HTG, HTG_2
+    {"GTM", "GTM", &kGlobalToneMappingRecord, kWritten},
+    {"AGTM", "AGTM", &kAutoGlobalToneMappingRecord, kWritten},
+    // GE, AGE
+    {"HTG", "HTG", &kHistogramRecord, kWritten},
+    {"HTG_2", "HTG_2", &kHistogram2Record, kWritten},
     {"LSC_3", "LSC_3", &kLensShadingCorrectionRecord, kWritten},
     {"ALSC_3", "ALSC_3", &kAutoLensShadingCorrectionRecord, kWritten},
     {"IOControl", "IOControl", &kMetaDriverRecord, kReadOnly},
-    // RGBIR_2_1
+    {"RGBIR_2_1", "RGBIR_2_1", &kRgbInfraredRadiationRecord, kWritten},
     {"TL", "TL", &kTileRecord, kWritten},
     // WB_1_1, AWB_4
     {"WDR_5_2", "WDR_5_2", &kWideDynamicRangeRecord, kWritten},

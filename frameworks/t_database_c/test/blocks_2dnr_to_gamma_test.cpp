@@ -8,49 +8,26 @@
 
 #include <gtest/gtest.h>
 
+#include "block_support.h"
 #include "database_support.h"
 #include "t_database.h"
 
 using tunebank_test::bytesOf;
+using tunebank_test::caseOf;
 using tunebank_test::checking;
 using tunebank_test::Database;
 using tunebank_test::keysOf;
 using tunebank_test::parse;
 using tunebank_test::ParseCase;
 using tunebank_test::preparing;
+using tunebank_test::recordCase;
+using tunebank_test::RecordCase;
 using tunebank_test::render;
 using tunebank_test::repeated;
+using tunebank_test::serialized;
 using tunebank_test::zeroed;
 
 namespace {
-
-// A record's three operations on untyped pointers, for tables of cases.
-struct Operations {
-  std::function<int(void*)> reset;
-  std::function<int(TJsonValue_t*, void*)> parse;
-  std::function<int(void*, TJsonValue_t*)> serialize;
-};
-
-template <class Record>
-Operations operationsOf(int (*pReset)(Record*), int (*pParse)(TJsonValue_t*, Record*), int (*pSerialize)(Record*, TJsonValue_t*)) {
-  return {[pReset](void* p) { return pReset(static_cast<Record*>(p)); },
-          [pParse](TJsonValue_t* v, void* p) { return pParse(v, static_cast<Record*>(p)); },
-          [pSerialize](void* p, TJsonValue_t* v) { return pSerialize(static_cast<Record*>(p), v); }};
-}
-
-#define OPERATIONS(Name) operationsOf(Name##_reset, Name##_parse, Name##_serialize)
-
-struct RecordCase {
-  const char* pKey;
-  std::string defaults;  // the record's default bytes
-  Operations operations;
-  bool isReset;          // in the list of the reset of all records
-};
-
-template <class Record>
-RecordCase recordCase(const char* pKey, const Record& defaults, Operations operations, bool isReset = true) {
-  return {pKey, bytesOf(defaults), std::move(operations), isReset};
-}
 
 std::vector<RecordCase> recordCases() {
   auto bls = zeroed<TDatabaseBlackLevelSubtraction_t>();
@@ -82,56 +59,19 @@ std::vector<RecordCase> recordCases() {
   };
 }
 
-std::string bytesAt(const Database& database, const RecordCase& c) {
-  return std::string(static_cast<const char*>(database.record(c.pKey)), c.defaults.size());
-}
-
 TEST(BlockRecords, HoldTheirDefaultsAfterOpenAndAfterEachReset) {
-  Database database;
-  for (const RecordCase& c : recordCases()) {
-    EXPECT_EQ(c.defaults, bytesAt(database, c)) << c.pKey << " after open";
-    memset(database.record(c.pKey), 0x5a, c.defaults.size());
-    EXPECT_EQ(RET_SUCCESS, c.operations.reset(database.record(c.pKey))) << c.pKey;
-    EXPECT_EQ(c.defaults, bytesAt(database, c)) << c.pKey << " after reset";
-  }
+  tunebank_test::expectDefaultsAfterOpenAndReset(recordCases());
 }
 
 TEST(BlockRecords, TheResetOfAllRecordsRestoresAllButTheAutoColourMatrix) {
-  Database database;
-  for (const RecordCase& c : recordCases()) memset(database.record(c.pKey), 0x5a, c.defaults.size());
-  ASSERT_EQ(RET_SUCCESS, TDatabase_reset(database.handle()));
-  for (const RecordCase& c : recordCases()) {
-    EXPECT_EQ(c.isReset ? c.defaults : std::string(c.defaults.size(), 0x5a), bytesAt(database, c)) << c.pKey;
-  }
+  tunebank_test::expectResetOfAllRecords(recordCases());
 }
 
 TEST(BlockRecords, RefuseMissingArguments) {
   Database database;
-  auto value = tunebank_test::object();
-  for (const RecordCase& c : recordCases()) {
-    EXPECT_EQ(RET_INVALID_PARM, c.operations.reset(nullptr)) << c.pKey;
-    EXPECT_EQ(RET_INVALID_PARM, c.operations.parse(nullptr, database.record(c.pKey))) << c.pKey;
-    EXPECT_EQ(RET_INVALID_PARM, c.operations.parse(value.get(), nullptr)) << c.pKey;
-    EXPECT_EQ(RET_INVALID_PARM, c.operations.serialize(nullptr, value.get())) << c.pKey;
-    EXPECT_EQ(RET_INVALID_PARM, c.operations.serialize(database.record(c.pKey), nullptr)) << c.pKey;
-  }
-  EXPECT_EQ(0u, TJsonValue_size(value.get()));
+  tunebank_test::expectMissingArgumentsRefused(database, recordCases());
   EXPECT_EQ(RET_INVALID_PARM, TDatabaseAutoEdgeEnhance_2_dataChanged(nullptr));
   EXPECT_EQ(RET_SUCCESS, TDatabaseAutoEdgeEnhance_2_dataChanged(database.query<TDatabaseAutoEdgeEnhance_2_t>("AEE_2")));
-}
-
-std::string serialized(const Database& database, const RecordCase& c) {
-  auto value = tunebank_test::object();
-  EXPECT_EQ(RET_SUCCESS, c.operations.serialize(database.record(c.pKey), value.get())) << c.pKey;
-  return render(value.get());
-}
-
-const RecordCase& caseOf(const std::vector<RecordCase>& cases, const std::string& key) {
-  for (const RecordCase& c : cases) {
-    if (key == c.pKey) return c;
-  }
-  ADD_FAILURE() << key;
-  return cases.front();
 }
 
 TEST(BlockRecords, AFreshRecordWritesItsMembersInOrder) {
@@ -356,16 +296,7 @@ const ParseCase kParseCases[] = {
 };
 
 TEST(BlockRecords, ReadTheirMembersAndPassOverBadOnes) {
-  const std::vector<RecordCase> records = recordCases();
-  for (const ParseCase& c : kParseCases) {
-    Database database;
-    void* pRecord = database.record(c.pKey);
-    if (c.prepare) c.prepare(pRecord);
-    auto document = parse(c.document);
-    EXPECT_EQ(RET_SUCCESS, caseOf(records, c.pKey).operations.parse(document.get(), pRecord)) << c.pName;
-    SCOPED_TRACE(c.pName);
-    c.check(pRecord);
-  }
+  tunebank_test::runParseCases(recordCases(), kParseCases);
 }
 
 TEST(BlockRecords, WriteTheirOwnFormsBack) {

@@ -83,13 +83,19 @@ TEST(Registry, RegistersEveryRecordInTheTableOrder) {
 TEST(Registry, AKeyRegisteredTwiceAlwaysGivesTheSameRecord) {
   Database database;
   const Context* pContext = contextOf(database.handle());
-  size_t registered = 0;
-  for (size_t i = 0; i < registrations().number; ++i) {
-    const char* pKey = nullptr;
-    ASSERT_EQ(RET_SUCCESS, TCommonMap_key(pContext->hMap, i, &pKey));
-    registered += strcmp(pKey, "IOControl") == 0 ? 1 : 0;
+  for (const char* pTwice : {"IOControl", "HTG", "HTG_2"}) {
+    size_t registered = 0;
+    for (size_t i = 0; i < registrations().number; ++i) {
+      const char* pKey = nullptr;
+      ASSERT_EQ(RET_SUCCESS, TCommonMap_key(pContext->hMap, i, &pKey));
+      registered += strcmp(pKey, pTwice) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(2u, registered) << pTwice;
   }
-  EXPECT_EQ(2u, registered);
+  auto* pHistogram = database.query<TDatabaseHistogram_t>("HTG");
+  pHistogram->channel = 3;
+  EXPECT_EQ(pHistogram, database.query<TDatabaseHistogram_t>("HTG"));
+  EXPECT_EQ(3, database.query<TDatabaseHistogram_t>("HTG")->channel);
   auto* pFirst = database.query<TDatabaseMetaDriver_t>("IOControl");
   pFirst->output.alpha = 5;
   EXPECT_EQ(pFirst, database.query<TDatabaseMetaDriver_t>("IOControl"));

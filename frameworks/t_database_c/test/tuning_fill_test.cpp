@@ -27,6 +27,7 @@ const char* const kBlockRecords[] = {
     "2DNR_5_2", "A2DNR_5_2", "BLS", "ABLS", "CCM_1_1", "ACCM_1_1", "CP_1_0", "ACP_1_0",
     "DPCC",     "ADPCC",     "DMSC_2", "ADMSC_2", "EE_2", "AEE_2", "GC_2", "AGC_2",
     "LSC_3",    "ALSC_3",    "WDR_5_2", "AWDR_5_2",
+    "GTM",      "AGTM",      "HTG",    "HTG_2",   "RGBIR_2_1",
 };
 
 size_t sizeOf(const char* pKey) {

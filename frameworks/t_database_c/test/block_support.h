@@ -1,0 +1,115 @@
+// Fixtures of the block-record tests: a record's operations on untyped pointers, so that the
+// records of a block family can be tested from one table of cases, and the checks every family
+// shares.
+#ifndef TUNEBANK_BLOCK_SUPPORT_H
+#define TUNEBANK_BLOCK_SUPPORT_H
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "database_support.h"
+
+namespace tunebank_test {
+
+// A record's three operations on untyped pointers, for tables of cases.
+struct Operations {
+  std::function<int(void*)> reset;
+  std::function<int(TJsonValue_t*, void*)> parse;
+  std::function<int(void*, TJsonValue_t*)> serialize;
+};
+
+template <class Record>
+Operations operationsOf(int (*pReset)(Record*), int (*pParse)(TJsonValue_t*, Record*), int (*pSerialize)(Record*, TJsonValue_t*)) {
+  return {[pReset](void* p) { return pReset(static_cast<Record*>(p)); },
+          [pParse](TJsonValue_t* v, void* p) { return pParse(v, static_cast<Record*>(p)); },
+          [pSerialize](void* p, TJsonValue_t* v) { return pSerialize(static_cast<Record*>(p), v); }};
+}
+
+#define OPERATIONS(Name) ::tunebank_test::operationsOf(Name##_reset, Name##_parse, Name##_serialize)
+
+struct RecordCase {
+  const char* pKey;
+  std::string defaults;  // the record's default bytes
+  Operations operations;
+  bool isReset;          // in the list of the reset of all records
+};
+
+template <class Record>
+RecordCase recordCase(const char* pKey, const Record& defaults, Operations operations, bool isReset = true) {
+  return {pKey, bytesOf(defaults), std::move(operations), isReset};
+}
+
+inline std::string bytesAt(const Database& database, const RecordCase& c) {
+  return std::string(static_cast<const char*>(database.record(c.pKey)), c.defaults.size());
+}
+
+inline std::string serialized(const Database& database, const RecordCase& c) {
+  auto value = object();
+  EXPECT_EQ(RET_SUCCESS, c.operations.serialize(database.record(c.pKey), value.get())) << c.pKey;
+  return render(value.get());
+}
+
+inline const RecordCase& caseOf(const std::vector<RecordCase>& cases, const std::string& key) {
+  for (const RecordCase& c : cases) {
+    if (key == c.pKey) return c;
+  }
+  ADD_FAILURE() << key;
+  return cases.front();
+}
+
+// Every record holds its defaults after open and again after its reset.
+inline void expectDefaultsAfterOpenAndReset(const std::vector<RecordCase>& cases) {
+  Database database;
+  for (const RecordCase& c : cases) {
+    EXPECT_EQ(c.defaults, bytesAt(database, c)) << c.pKey << " after open";
+    memset(database.record(c.pKey), 0x5a, c.defaults.size());
+    EXPECT_EQ(RET_SUCCESS, c.operations.reset(database.record(c.pKey))) << c.pKey;
+    EXPECT_EQ(c.defaults, bytesAt(database, c)) << c.pKey << " after reset";
+  }
+}
+
+// The reset of all records restores the records of its list and leaves the others.
+inline void expectResetOfAllRecords(const std::vector<RecordCase>& cases) {
+  Database database;
+  for (const RecordCase& c : cases) memset(database.record(c.pKey), 0x5a, c.defaults.size());
+  ASSERT_EQ(RET_SUCCESS, TDatabase_reset(database.handle()));
+  for (const RecordCase& c : cases) {
+    EXPECT_EQ(c.isReset ? c.defaults : std::string(c.defaults.size(), 0x5a), bytesAt(database, c)) << c.pKey;
+  }
+}
+
+// Each operation answers 13 for each missing argument and touches nothing.
+inline void expectMissingArgumentsRefused(const Database& database, const std::vector<RecordCase>& cases) {
+  auto value = object();
+  for (const RecordCase& c : cases) {
+    EXPECT_EQ(RET_INVALID_PARM, c.operations.reset(nullptr)) << c.pKey;
+    EXPECT_EQ(RET_INVALID_PARM, c.operations.parse(nullptr, database.record(c.pKey))) << c.pKey;
+    EXPECT_EQ(RET_INVALID_PARM, c.operations.parse(value.get(), nullptr)) << c.pKey;
+    EXPECT_EQ(RET_INVALID_PARM, c.operations.serialize(nullptr, value.get())) << c.pKey;
+    EXPECT_EQ(RET_INVALID_PARM, c.operations.serialize(database.record(c.pKey), nullptr)) << c.pKey;
+  }
+  EXPECT_EQ(0u, TJsonValue_size(value.get()));
+}
+
+// Each parse case (database_support.h) read into a record of a fresh database and checked.
+template <size_t N>
+void runParseCases(const std::vector<RecordCase>& records, const ParseCase (&cases)[N]) {
+  for (const ParseCase& c : cases) {
+    Database database;
+    void* pRecord = database.record(c.pKey);
+    if (c.prepare) c.prepare(pRecord);
+    auto document = parse(c.document);
+    EXPECT_EQ(RET_SUCCESS, caseOf(records, c.pKey).operations.parse(document.get(), pRecord)) << c.pName;
+    SCOPED_TRACE(c.pName);
+    c.check(pRecord);
+  }
+}
+
+}  // namespace tunebank_test
+
+#endif
