@@ -223,6 +223,26 @@ int withRecord(const Site& site, TDatabaseHandle_t handle, const char* pKey, Wal
   return result;
 }
 
+// The getter of a block with one record, an enable flag and one structure that map fills.
+template <class Record, class Config, class Map>
+int enableAndConfig(const Site& site, TDatabaseHandle_t handle, const char* pKey, Map map, bool_t* pEnable,
+                    Config* pConfig) {
+  return withRecord<Record>(
+      site, handle, pKey,
+      [&](Record& record) {
+        assign(*pEnable, record.enable);
+        map(ToDevice{}, record, *pConfig);
+      },
+      pEnable, pConfig);
+}
+
+// The setter of a block with one record that map fills from one structure.
+template <class Record, class Config, class Map>
+int configInto(const Site& site, TDatabaseHandle_t handle, const char* pKey, Map map, Config* pConfig) {
+  return withRecord<Record>(
+      site, handle, pKey, [&](Record& record) { map(ToRecord{}, record, *pConfig); }, pConfig);
+}
+
 // A step that may fail answers its code; one that cannot answers nothing and counts as 0.
 template <class Step, class Record>
 int runStep(Step& step, Record& record) {

@@ -408,6 +408,121 @@ void wideDynamicRangeTable(Move move, TDatabaseAutoWideDynamicRange_5_2_Table_t&
   move(table.colorWeiCfgWdrColorWeight, config.wdrColorWeight);
 }
 
+// ---- Global tone mapping "GTM", "AGTM" ------------------------------------------------------
+
+// The manual part; the block's enable and the black-white correction switch travel apart.
+template <class Move>
+void toneMapping(Move move, TDatabaseGlobalToneMapping_t& record, CamDeviceGtmManualConfig_t& config) {
+  move(record.colorWeiCfgGtmRgbCoef, config.colorWeightCfg.gtmRgbCoef);
+  move(record.colorWeiCfgGtmLightnessWeight, config.colorWeightCfg.gtmLightnessWeight);
+  move(record.colorWeiCfgGtmColorWeight, config.colorWeightCfg.gtmColorWeight);
+  move(record.blackWhiteCorCfgMode, config.blackWhiteCorrectionCfg.bwcorMode);
+  move(record.blackWhiteCorCfgMinLog, config.blackWhiteCorrectionCfg.bwcorMinLog);
+  move(record.blackWhiteCorCfgMaxLog, config.blackWhiteCorrectionCfg.bwcorMaxLog);
+  move(record.blackWhiteCorCfgDampCoef, config.blackWhiteCorrectionCfg.bwcorDampCoef);
+  move(record.curveCfgGtmCurveSelect, config.curveCfg.gtmCurveSelect);
+  move(record.curveCfgShiftBit, config.curveCfg.shiftBit);
+  move(record.curveCfgPwlKneeXLog, config.curveCfg.pwlKneeXLog);
+  move(record.curveCfgPwlKneeYLog, config.curveCfg.pwlKneeYLog);
+  move(record.curveCfgPwlMaxLog, config.curveCfg.pwlMaxLog);
+  move(record.curveCfgPwlMinLog, config.curveCfg.pwlMinLog);
+  move(record.curveCfgLogKneeXLog, config.curveCfg.logKneeXLog);
+  move(record.curveCfgLogKneeSlope, config.curveCfg.logKneeSlope);
+  move(record.curveCfgUserCurve, config.curveCfg.userCurve);
+}
+
+// Getter only. The table's own edrLevel is not used: the getter derives the level from edr.
+template <class Move>
+void toneMappingTable(Move move, TDatabaseAutoGlobalToneMappingTable_t& table, CamDeviceGtmAutoConfig_t& config) {
+  move(table.gain, config.gain);
+  move(table.blackWhiteCorCfgMinLog, config.bwcorMinLog);
+  move(table.blackWhiteCorCfgMaxLog, config.bwcorMaxLog);
+  move(table.histContrastLimitLevel, config.histContrastLimitLevel);
+  move(table.histHlcFactor, config.histHlcFactor);
+  move(table.histLumaPreserveWeight, config.histLumaPreserveWeight);
+  move(table.histMaxGain, config.histMaxGain);
+  move(table.histMinGain, config.histMinGain);
+  move(table.histStrength, config.histStrength);
+  move(table.colorWeiCfgGtmColorWeight, config.gtmColorWeight);
+  move(table.histLumaWeight, config.histLumaWeight);
+  move(table.curveCfgUserCurve, config.userCurve);
+  move(table.edr, config.edr);
+}
+
+// Getter only: one set for the whole auto record, whichever table is chosen.
+template <class Move>
+void toneMappingCurveInfo(Move move, TDatabaseAutoGlobalToneMappingCurveInfoConfig_t& info,
+                          CamDeviceGtmCurveInfoConfig_t& config) {
+  move(info.gtmCurveMode, config.gtmCurveMode);
+  move(info.curveCfgUserCurveEn, config.userCurveEn);
+  move(info.histContrastLimitLevel, config.histContrastLimitLevel);
+  move(info.histLumaThrLog, config.histLumaThrLog);
+  move(info.histLumaWeight, config.histLumaWeight);
+  move(info.histHlcFactor, config.histHlcFactor);
+  move(info.histLumaPresWeight, config.histLumaPresWeight);
+  move(info.histCompressWeight, config.histCompressWeight);
+  move(info.histMaxGain, config.histMaxGain);
+  move(info.histMinGain, config.histMinGain);
+  move(info.histStrength, config.histStrength);
+  move(info.histDampCoef, config.histDampCoef);
+}
+
+// ---- Histograms "HTG", "HTG_2" ---------------------------------------------------------------
+
+// The record's window is (horizontal offset, vertical offset, width, height), the device's order.
+template <class Move>
+void histogramWindow(Move move, uint16_t (&window)[4], CamDeviceWindow_t& config) {
+  move(window[0], config.hOffset);
+  move(window[1], config.vOffset);
+  move(window[2], config.width);
+  move(window[3], config.height);
+}
+
+// Getter only: the unit's settings.
+template <class Move>
+void histogram(Move move, TDatabaseHistogram_t& record, CamDeviceHist64Config_t& config) {
+  move(record.mode, config.mode);
+  move(record.channel, config.channel);
+  histogramWindow(move, record.window, config.window);
+  move(record.rCoeff, config.rCoeff);
+  move(record.gCoeff, config.gCoeff);
+  move(record.bCoeff, config.bCoeff);
+}
+
+template <class Move>
+void histogram2(Move move, TDatabaseHistogram_2_t& record, CamDeviceHist256Config_t& config) {
+  move(record.mode, config.mode);
+  histogramWindow(move, record.window, config.window);
+}
+
+// Setter only: a measurement's bins.
+template <class Move, class Record, class Bins>
+void histogramBins(Move move, Record& record, Bins& bins) {
+  move(record.bin, bins.bins);
+}
+
+// ---- RGB-IR "RGBIR_2_1" ----------------------------------------------------------------------
+
+template <class Move>
+void rgbInfrared(Move move, TDatabaseRgbInfraredRadiation_2_1_t& record, CamDeviceRgbirConfig_t& config) {
+  move(record.ccMatrix, config.ccMatrix);
+  move(record.dpccMidTh, config.dpccMidTh);
+  move(record.dpccTh, config.dpccTh);
+  move(record.irThr, config.irThreshold);
+  move(record.lThr, config.lThreshold);
+}
+
+// The values that travel as separate arguments, but for the getter's enable.
+template <class Move>
+void rgbInfraredSwitches(Move move, TDatabaseRgbInfraredRadiation_2_1_t& record, uint16_t& irBayerPattern,
+                         uint16_t& irPathSelect, bool_t& irRawEnable, uint16_t& outRgbPattern, bool_t& rcccEnable) {
+  move(record.irBayerPattern, irBayerPattern);
+  move(record.irPathSelect, irPathSelect);
+  move(record.irRawEnable, irRawEnable);
+  move(record.outRgbPattern, outRgbPattern);
+  move(record.rcccEnable, rcccEnable);
+}
+
 // ---- Frame metadata "MT" ----------------------------------------------------------------
 
 template <class Move>

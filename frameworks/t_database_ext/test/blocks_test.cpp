@@ -93,6 +93,31 @@ struct DmscOut {
   CamDeviceDmscConfig_t config;
 };
 
+// The padding words are named, so the compared bytes are all fields.
+struct GtmIn {
+  CamDeviceGtmManualConfig_t manual;
+  bool_t bwCorEnable;
+  uint32_t padding;
+};
+struct GtmOut {
+  bool_t enable;
+  bool_t bwCorEnable;
+  CamDeviceGtmConfig_t config;
+};
+struct RgbirIn {
+  bool_t irRawEnable;
+  bool_t rcccEnable;
+  uint16_t irBayerPattern;
+  uint16_t irPathSelect;
+  uint16_t outRgbPattern;
+  uint16_t padding;
+  CamDeviceRgbirConfig_t config;
+};
+struct RgbirOut {
+  bool_t enable;
+  RgbirIn in;
+};
+
 struct WdrIn {
   CamDeviceWdrManualConfig_t manual;
   CamDeviceWdrGammaUpConfig_t gammaUp;
@@ -213,6 +238,37 @@ std::vector<RoundTrip> roundTrips() {
             return TDatabaseWideDynamicRange_5_2_get(handle, &pOut->enable, &hdr, &pOut->config, &pOut->gammaUp);
           },
           [](WdrOut& out) { return WdrIn{out.config.manualCfg, out.gammaUp}; }),
+      roundTrip<GtmIn, GtmOut>(
+          "GlobalToneMapping",
+          [](auto move, GtmIn& in) {
+            auto pRecord = zeroedBox<TDatabaseGlobalToneMapping_t>();
+            move(pRecord->bwCorEnable, in.bwCorEnable);
+            toneMapping(move, *pRecord, in.manual);
+          },
+          [](TDatabaseHandle_t handle, GtmIn* pIn) { return TDatabaseGlobalToneMapping_set(handle, &pIn->bwCorEnable, &pIn->manual); },
+          [](TDatabaseHandle_t handle, GtmOut* pOut) {
+            bool_t hdr = BOOL_FALSE;
+            return TDatabaseGlobalToneMapping_get(handle, &pOut->enable, &hdr, &pOut->bwCorEnable, &pOut->config);
+          },
+          [](GtmOut& out) { return GtmIn{out.config.manualCfg, out.bwCorEnable, 0}; }),
+      roundTrip<RgbirIn, RgbirOut>(
+          "RgbInfrared",
+          [](auto move, RgbirIn& in) {
+            auto pRecord = zeroedBox<TDatabaseRgbInfraredRadiation_2_1_t>();
+            rgbInfraredSwitches(move, *pRecord, in.irBayerPattern, in.irPathSelect, in.irRawEnable, in.outRgbPattern,
+                                in.rcccEnable);
+            rgbInfrared(move, *pRecord, in.config);
+          },
+          [](TDatabaseHandle_t handle, RgbirIn* pIn) {
+            return TDatabaseRgbInfraredRadiation_2_1_set(handle, &pIn->irBayerPattern, &pIn->irPathSelect, &pIn->irRawEnable,
+                                                         &pIn->outRgbPattern, &pIn->rcccEnable, &pIn->config);
+          },
+          [](TDatabaseHandle_t handle, RgbirOut* pOut) {
+            RgbirIn& in = pOut->in;
+            return TDatabaseRgbInfraredRadiation_2_1_get(handle, &pOut->enable, &in.irBayerPattern, &in.irPathSelect,
+                                                         &in.irRawEnable, &in.outRgbPattern, &in.rcccEnable, &in.config);
+          },
+          PART(in)),
       roundTrip<CamDeviceMetadataConfig_t, CamDeviceMetadataConfig_t>(
           "Meta", MAP_OF(meta, TDatabaseMeta_t),
           [](TDatabaseHandle_t handle, CamDeviceMetadataConfig_t* pIn) { return TDatabaseMeta_set(handle, nullptr, pIn); },
@@ -766,6 +822,190 @@ TEST(Meta, FileErrorsAreAnsweredAndTheSetKeepsTheRecord) {
   EXPECT_EQ(bytes(*filledBox<CamDeviceMetadataConfig_t>(0x5a)), bytes(*pOut));
 }
 
+// ---- Global tone mapping, histograms, RGB-IR -------------------------------------------------
+
+struct GtmCall {
+  bool_t enable = static_cast<bool_t>(0xee);
+  bool_t hdr = BOOL_FALSE;
+  bool_t bwCorEnable = static_cast<bool_t>(0xee);
+  Box<CamDeviceGtmConfig_t> pConfig = filledBox<CamDeviceGtmConfig_t>(0xee);
+  int run(Database& database) {
+    return TDatabaseGlobalToneMapping_get(database.handle(), &enable, &hdr, &bwCorEnable, pConfig.get());
+  }
+};
+
+TEST(GlobalToneMapping, EdrLevelsComeFromTheLeadingRisingSteps) {
+  struct Case {
+    const char* pName;
+    std::vector<float> edr;  // the rest 0
+    uint8_t level;
+  };
+  std::vector<float> rising(20), allEqual(20, 3.0f);
+  for (int i = 0; i < 20; ++i) rising[i] = static_cast<float>(i + 1);
+  const float kNaN = std::numeric_limits<float>::quiet_NaN();
+  const Case cases[] = {
+      {"three rising steps", {0, 10, 20, 30}, 4},
+      {"no rise at the start", {5, 5, 6}, 1},
+      {"all twenty rising", rising, 20},
+      {"all zero", {}, 0},
+      {"all equal, not zero", allEqual, 1},
+      {"a NaN ends the run", {1, 2, kNaN, 4}, 2},
+  };
+  for (const Case& c : cases) {
+    Database database;
+    auto* pAuto = database.query<TDatabaseAutoGlobalToneMapping_t>("AGTM");
+    std::copy(c.edr.begin(), c.edr.end(), pAuto->tables[0].edr);
+    pAuto->tables[0].edrLevel = 9;  // plays no part
+    GtmCall call;
+    ASSERT_EQ(RET_SUCCESS, call.run(database)) << c.pName;
+    EXPECT_EQ(c.level, call.pConfig->autoCfg.edrLevel) << c.pName;
+    EXPECT_EQ(0, memcmp(pAuto->tables[0].edr, call.pConfig->autoCfg.edr, sizeof pAuto->tables[0].edr)) << c.pName;
+  }
+  Database database;
+  database.query<TDatabaseAutoGlobalToneMapping_t>("AGTM")->tables[0].edr[19] = 7;
+  GtmCall call;
+  ASSERT_EQ(RET_SUCCESS, call.run(database));
+  EXPECT_EQ(1, call.pConfig->autoCfg.edrLevel) << "not all zero, no rise at the start";
+}
+
+TEST(GlobalToneMapping, TheCurveInformationIsTheRecordsWhicheverTableIsChosen) {
+  Database database;
+  auto* pAuto = database.query<TDatabaseAutoGlobalToneMapping_t>("AGTM");
+  pAuto->enable = true;
+  pAuto->tableIdx = 7;
+  pAuto->gtmCurveInfo.gtmCurveMode = 2;
+  pAuto->gtmCurveInfo.curveCfgUserCurveEn = true;
+  pAuto->gtmCurveInfo.histLumaWeight[3] = 900;
+  pAuto->gtmCurveInfo.histDampCoef = 0.75f;
+  const float gains[] = {1, 0, 2, 0, 3};
+  memcpy(pAuto->tables[0].gain, gains, sizeof gains);
+  pAuto->tables[0].curveCfgUserCurve[19][128] = 11;
+  pAuto->tables[1].gain[0] = 8;
+  pAuto->tables[1].histStrength[19][19] = 0.5f;
+  for (bool_t hdr : {BOOL_FALSE, BOOL_TRUE}) {
+    pAuto->tableIdx = 7;
+    GtmCall call;
+    call.hdr = hdr;
+    ASSERT_EQ(RET_SUCCESS, call.run(database));
+    const CamDeviceGtmAutoConfig_t& config = call.pConfig->autoCfg;
+    EXPECT_EQ(0u, pAuto->tableIdx);
+    EXPECT_EQ(CAMDEV_CFG_MODE_AUTO, call.pConfig->configMode);
+    EXPECT_EQ(hdr == BOOL_TRUE ? 1 : 3, config.autoLevel);
+    EXPECT_EQ(hdr == BOOL_TRUE ? 0u : 11u, config.userCurve[19][128]);
+    EXPECT_EQ(hdr == BOOL_TRUE ? 0.5f : 0.0f, config.histStrength[19][19]);
+    EXPECT_EQ(CAMDEV_GTM_INTERPOLATION_HISTOGRAM_CURVE_MODE, config.gtmCurveInfo.gtmCurveMode);
+    EXPECT_EQ(BOOL_TRUE, config.gtmCurveInfo.userCurveEn);
+    EXPECT_EQ(900, config.gtmCurveInfo.histLumaWeight[3]);
+    EXPECT_EQ(0.75f, config.gtmCurveInfo.histDampCoef);
+  }
+}
+
+TEST(GlobalToneMapping, TheSetterNarrowsAndLeavesTheEnableAlone) {
+  Database database;
+  auto* pRecord = database.query<TDatabaseGlobalToneMapping_t>("GTM");
+  pRecord->enable = true;
+  auto pManual = zeroedBox<CamDeviceGtmManualConfig_t>();
+  pManual->curveCfg.gtmCurveSelect = CAMDEV_GTM_USER_CURVE;
+  pManual->curveCfg.shiftBit = static_cast<CamDeviceLinearShiftBit_t>(0x10004);
+  pManual->blackWhiteCorrectionCfg.bwcorMinLog = -0.123456789;
+  bool_t bwCorEnable = static_cast<bool_t>(7);
+  ASSERT_EQ(RET_SUCCESS, TDatabaseGlobalToneMapping_set(database.handle(), &bwCorEnable, pManual.get()));
+  EXPECT_EQ(3, pRecord->curveCfgGtmCurveSelect);
+  EXPECT_EQ(4, pRecord->curveCfgShiftBit);
+  EXPECT_EQ(1, reinterpret_cast<const unsigned char&>(pRecord->bwCorEnable));
+  EXPECT_EQ(-0.123456789, pRecord->blackWhiteCorCfgMinLog);
+  EXPECT_TRUE(pRecord->enable);
+  // A record value outside the enumeration reaches the device as it is.
+  pRecord->curveCfgGtmCurveSelect = 0x0105;
+  GtmCall call;
+  ASSERT_EQ(RET_SUCCESS, call.run(database));
+  EXPECT_EQ(BOOL_TRUE, call.enable);
+  EXPECT_EQ(BOOL_TRUE, call.bwCorEnable);
+  EXPECT_EQ(261, static_cast<int>(call.pConfig->manualCfg.curveCfg.gtmCurveSelect));
+}
+
+// The histogram records as a test sees them: settings and bins.
+template <class Record, class Config, class Bins>
+struct HistogramCase {
+  const char* pKey;
+  int (*pGet)(TDatabaseHandle_t, bool_t*, Config*);
+  int (*pSet)(TDatabaseHandle_t, Bins*);
+};
+
+template <class Record, class Config, class Bins>
+void checkHistogram(const HistogramCase<Record, Config, Bins>& c) {
+  SCOPED_TRACE(c.pKey);
+  Database database;
+  auto* pRecord = database.query<Record>(c.pKey);
+  pRecord->enable = true;
+  pRecord->mode = 0x0105;
+  const uint16_t window[4] = {10, 20, 640, 480};
+  memcpy(pRecord->window, window, sizeof window);
+  const std::string settings = bytes(*pRecord).substr(0, offsetof(Record, bin));
+  auto pBins = zeroedBox<Bins>();
+  for (size_t i = 0; i < std::size(pBins->bins); ++i) pBins->bins[i] = static_cast<uint32_t>(i);
+  ASSERT_EQ(RET_SUCCESS, c.pSet(database.handle(), pBins.get()));
+  EXPECT_EQ(0, memcmp(pBins->bins, pRecord->bin, sizeof pRecord->bin));
+  EXPECT_EQ(settings, bytes(*pRecord).substr(0, offsetof(Record, bin))) << "the setter stores bins only";
+  bool_t enable = BOOL_FALSE;
+  auto pConfig = filledBox<Config>(0xee);
+  ASSERT_EQ(RET_SUCCESS, c.pGet(database.handle(), &enable, pConfig.get()));
+  EXPECT_EQ(BOOL_TRUE, enable);
+  EXPECT_EQ(261, static_cast<int>(pConfig->mode));
+  EXPECT_EQ(10, pConfig->window.hOffset);
+  EXPECT_EQ(20, pConfig->window.vOffset);
+  EXPECT_EQ(640, pConfig->window.width);
+  EXPECT_EQ(480, pConfig->window.height);
+}
+
+TEST(Histograms, GettersHandOutTheSettingsAndSettersStoreTheBins) {
+  checkHistogram(HistogramCase<TDatabaseHistogram_t, CamDeviceHist64Config_t, CamDeviceHist64Bins_t>{
+      "HTG", TDatabaseHistogram_get, TDatabaseHistogram_set});
+  checkHistogram(HistogramCase<TDatabaseHistogram_2_t, CamDeviceHist256Config_t, CamDeviceHist256Bins_t>{
+      "HTG_2", TDatabaseHistogram_2_get, TDatabaseHistogram_2_set});
+  Database database;
+  auto* pRecord = database.query<TDatabaseHistogram_t>("HTG");
+  pRecord->channel = 7;
+  pRecord->gCoeff = 0.5f;
+  bool_t enable = BOOL_TRUE;
+  auto pConfig = filledBox<CamDeviceHist64Config_t>(0xee);
+  ASSERT_EQ(RET_SUCCESS, TDatabaseHistogram_get(database.handle(), &enable, pConfig.get()));
+  EXPECT_EQ(BOOL_FALSE, enable);
+  EXPECT_EQ(CAMDEV_HIST64_CHANNEL_7, pConfig->channel);
+  EXPECT_EQ(0.5f, pConfig->gCoeff);
+  EXPECT_EQ(0.0f, pConfig->bCoeff);
+}
+
+TEST(RgbInfrared, SwitchesNarrowToOneAndTheEnableIsTheDatabases) {
+  Database database;
+  auto* pRecord = database.query<TDatabaseRgbInfraredRadiation_2_1_t>("RGBIR_2_1");
+  pRecord->enable = true;
+  pRecord->isAlreadyEnabled = true;
+  uint16_t bayer = 0xffff, path = 1, outPattern = 9;
+  bool_t raw = static_cast<bool_t>(2), rccc = BOOL_FALSE;
+  auto pConfig = zeroedBox<CamDeviceRgbirConfig_t>();
+  pConfig->irThreshold = 4294967295u;
+  pConfig->ccMatrix[11] = -1.5f;
+  ASSERT_EQ(RET_SUCCESS,
+            TDatabaseRgbInfraredRadiation_2_1_set(database.handle(), &bayer, &path, &raw, &outPattern, &rccc, pConfig.get()));
+  EXPECT_EQ(1, reinterpret_cast<const unsigned char&>(pRecord->irRawEnable));
+  EXPECT_TRUE(pRecord->enable);
+  EXPECT_TRUE(pRecord->isAlreadyEnabled);
+  bool_t enable = BOOL_FALSE;
+  bayer = path = outPattern = 0;
+  raw = rccc = static_cast<bool_t>(0xee);
+  auto pOut = filledBox<CamDeviceRgbirConfig_t>(0xee);
+  ASSERT_EQ(RET_SUCCESS,
+            TDatabaseRgbInfraredRadiation_2_1_get(database.handle(), &enable, &bayer, &path, &raw, &outPattern, &rccc, pOut.get()));
+  EXPECT_EQ(BOOL_TRUE, enable);
+  EXPECT_EQ(BOOL_TRUE, raw);
+  EXPECT_EQ(BOOL_FALSE, rccc);
+  EXPECT_EQ(0xffff, bayer);
+  EXPECT_EQ(9, outPattern);
+  EXPECT_EQ(4294967295u, pOut->irThreshold);
+  EXPECT_EQ(-1.5f, pOut->ccMatrix[11]);
+}
+
 // ---- Auto work mode and miscellaneous record -------------------------------------------------
 
 TEST(AutoWorkMode, KeepsTheLowByteAndWidensBack) {
@@ -828,6 +1068,14 @@ std::vector<ArgumentRow> argumentRows() {
       ARGUMENTS(TDatabaseEdgeEnhance_2_set),
       ARGUMENTS(TDatabaseGammaCorrection_2_get),
       ARGUMENTS(TDatabaseGammaCorrection_2_set),
+      ARGUMENTS(TDatabaseGlobalToneMapping_get),
+      ARGUMENTS(TDatabaseGlobalToneMapping_set),
+      ARGUMENTS(TDatabaseHistogram_get),
+      ARGUMENTS(TDatabaseHistogram_set),
+      ARGUMENTS(TDatabaseHistogram_2_get),
+      ARGUMENTS(TDatabaseHistogram_2_set),
+      ARGUMENTS(TDatabaseRgbInfraredRadiation_2_1_get),
+      ARGUMENTS(TDatabaseRgbInfraredRadiation_2_1_set),
       ARGUMENTS(TDatabaseMisc_get),
       ARGUMENTS(TDatabaseLensShadingCorrection_3_get),
       ARGUMENTS(TDatabaseLensShadingCorrection_3_set),
@@ -862,6 +1110,10 @@ std::vector<OutputRow> outputRows() {
       OUTPUTS(TDatabaseDemosaic_2_get, 1),
       OUTPUTS(TDatabaseEdgeEnhance_2_get, 1),
       OUTPUTS(TDatabaseGammaCorrection_2_get, 1),
+      OUTPUTS(TDatabaseGlobalToneMapping_get, 1),
+      OUTPUTS(TDatabaseHistogram_get),
+      OUTPUTS(TDatabaseHistogram_2_get),
+      OUTPUTS(TDatabaseRgbInfraredRadiation_2_1_get),
       OUTPUTS(TDatabaseMisc_get),
       OUTPUTS(TDatabaseLensShadingCorrection_3_get, 1),
       OUTPUTS(TDatabaseWideDynamicRange_5_2_get, 1),

@@ -142,6 +142,41 @@ TDATABASE_EXT_API int TDatabaseWideDynamicRange_5_2_get(TDatabaseHandle_t handle
 TDATABASE_EXT_API int TDatabaseWideDynamicRange_5_2_set(TDatabaseHandle_t handle, CamDeviceWdrManualConfig_t* pConfig3,
                                                         CamDeviceWdrGammaUpConfig_t* pConfigGammaUp);
 
+/* ---- Global tone mapping ("GTM", "AGTM") ---------------------------------------------------- */
+
+/* autoCfg.edrLevel is derived from the chosen table's edr (0 when all are zero, else 1 plus the
+ * leading strictly rising steps), not taken from the table; autoCfg.gtmCurveInfo is the auto
+ * record's own, the same for every table. A failing "AGTM" query leaves *pEnable, *bwCorEnable
+ * and manualCfg written. */
+TDATABASE_EXT_API int TDatabaseGlobalToneMapping_get(TDatabaseHandle_t handle, bool_t* pEnable, bool_t* pHdr,
+                                                     bool_t* bwCorEnable, CamDeviceGtmConfig_t* pConfig2);
+/* The manual part and the black-white correction switch; enable keeps its value. */
+TDATABASE_EXT_API int TDatabaseGlobalToneMapping_set(TDatabaseHandle_t handle, bool_t* bwCorEnable,
+                                                     CamDeviceGtmManualConfig_t* pConfig3);
+
+/* ---- Histograms ("HTG": 32 bins, "HTG_2": 256 bins) ---------------------------------------- */
+
+/* Getters hand out the unit's settings, never the stored bins; setters store a measurement's
+ * bins and nothing else. */
+TDATABASE_EXT_API int TDatabaseHistogram_get(TDatabaseHandle_t handle, bool_t* pEnable, CamDeviceHist64Config_t* pConfig2);
+TDATABASE_EXT_API int TDatabaseHistogram_set(TDatabaseHandle_t handle, CamDeviceHist64Bins_t* pConfig3);
+TDATABASE_EXT_API int TDatabaseHistogram_2_get(TDatabaseHandle_t handle, bool_t* pEnable,
+                                               CamDeviceHist256Config_t* pConfig2);
+TDATABASE_EXT_API int TDatabaseHistogram_2_set(TDatabaseHandle_t handle, CamDeviceHist256Bins_t* pConfig3);
+
+/* ---- RGB-IR 2.1 ("RGBIR_2_1") -------------------------------------------------------------- */
+
+/* Every pointer is required. The patterns and the path are plain 16-bit numbers, not tested. */
+TDATABASE_EXT_API int TDatabaseRgbInfraredRadiation_2_1_get(TDatabaseHandle_t handle, bool_t* pEnable,
+                                                            uint16_t* pIrBayerPattern, uint16_t* pIrPathSelect,
+                                                            bool_t* pIrRawEnable, uint16_t* pOutRgbPattern,
+                                                            bool_t* pRcccEnable, CamDeviceRgbirConfig_t* pConfig2);
+/* The record's enable keeps its value. */
+TDATABASE_EXT_API int TDatabaseRgbInfraredRadiation_2_1_set(TDatabaseHandle_t handle, uint16_t* pIrBayerPattern,
+                                                            uint16_t* pIrPathSelect, bool_t* pIrRawEnable,
+                                                            uint16_t* pOutRgbPattern, bool_t* pRcccEnable,
+                                                            CamDeviceRgbirConfig_t* pConfig2);
+
 /* ---- Frame metadata ("MT") ---------------------------------------------------------------- */
 
 /* With a file name, the record is first loaded from that metadata file (TDatabase_metaLoad; its
