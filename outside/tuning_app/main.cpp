@@ -28,6 +28,9 @@ constexpr const char* kUsage =
     "  open          open a fresh database (the one open is closed)\n"
     "  load FILE     load FILE: \"*.json\" a JSON document, \"*.ini\" ini sections, else a binary image\n"
     "  save FILE     save to FILE: \"*.json\" a JSON document, \"*.ini\" ini sections, else a binary image\n"
+    "  protocol NAME the layout of JSON saves: \"standard\" (the \"tuning\" object, the default) or\n"
+    "                \"simulator\" (the simulator's \"root\"); a load reads either, so\n"
+    "                load a.json protocol simulator save b.json converts a.json\n"
     "  metaload FILE load the frame metadata record from the JSON file FILE\n"
     "  metasave FILE save the frame metadata record to the JSON file FILE\n"
     "  info          print the counts of the calibration\n"
@@ -65,7 +68,8 @@ const Writer kWriters[] = {
 };
 
 bool takesArgument(const std::string& command) {
-  return command == "load" || command == "save" || command == "get" || command == "metaload" || command == "metasave";
+  return command == "load" || command == "save" || command == "get" || command == "metaload" || command == "metasave" ||
+         command == "protocol";
 }
 
 class App {
@@ -88,6 +92,7 @@ class App {
       if (result == RET_SUCCESS && command == "metaload") result = TDatabase_metaLoad(handle_, words[1].c_str());
       if (result == RET_SUCCESS && command == "metasave") result = TDatabase_metaSave(handle_, words[1].c_str());
       if (result == RET_SUCCESS && command == "get") result = get(words[1]);
+      if (result == RET_SUCCESS && command == "protocol") result = protocol(words[1]);
       return report(words, result);
     }
     if ((command == "info" || command == "reset") && words.size() == 1) {
@@ -131,6 +136,19 @@ class App {
   }
 
   int ensureOpen() { return handle_ != 0 ? RET_SUCCESS : reopen(); }
+
+  int protocol(const std::string& name) {
+    void* pSetting = nullptr;
+    int result = TDatabase_query(handle_, "ST", &pSetting);
+    if (result != RET_SUCCESS) return result;
+    if (name != "standard" && name != "simulator") {
+      std::cerr << "tuning_app: not a protocol: " << name << "\n";
+      return RET_INVALID_PARM;
+    }
+    static_cast<TDatabaseSetting_t*>(pSetting)->protocol =
+        name == "simulator" ? TDatabaseSettingProtocol_Simulator : TDatabaseSettingProtocol_Standard;
+    return RET_SUCCESS;
+  }
 
   int get(const std::string& key) {
     void* pRecord = nullptr;

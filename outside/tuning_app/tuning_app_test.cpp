@@ -117,13 +117,39 @@ TEST(TuningApp, CountsTheCalibrationOfALoadedDocument) {
   }
 }
 
-TEST(TuningApp, RefusesTheSimulatorLayoutWhole) {
+// A document in the "tuning" layout saved in the simulator's and back: the values both carry.
+TEST(TuningApp, ConvertsBetweenTheTuningAndTheSimulatorLayouts) {
   basekit_test::ScratchDir folder;
-  basekit_test::writeFile(folder / "sim.json", "{\"root\": [{\"classname\": \"BLS\"}], \"tuning\": {\"DVC\": {\"portId\": 7}}}");
-  const Outcome result = run(folder.path(), "load sim.json get DVC");
-  EXPECT_EQ(1, result.status) << result.output;
-  EXPECT_NE(std::string::npos, result.output.find("the simulator layout (\"root\") is not supported yet")) << result.output;
-  EXPECT_NE(std::string::npos, result.output.find("load sim.json: RET_NOT_SUPPORT(2)")) << result.output;
+  basekit_test::writeFile(folder / "tuning.json",
+                          "{\"tuning\": {\"BLS\": {\"bls\": [1, 2, 3, 4], \"bitWidth\": 10}, \"AWM\": {\"autoWorkMode\": 1}}}");
+  Outcome result = run(folder.path(), "load tuning.json protocol simulator save sim.json");
+  ASSERT_EQ(0, result.status) << result.output;
+  const std::string simulator = basekit_test::readFile(folder / "sim.json");
+  EXPECT_EQ(std::string::npos, simulator.find("\"tuning\"")) << simulator;
+  EXPECT_NE(std::string::npos, simulator.find("\"bitWidth\": 10,\n")) << simulator;
+  EXPECT_NE(std::string::npos, simulator.find("\"workMode\": 1\n")) << simulator;
+
+  result = run(folder.path(), "load sim.json protocol standard save back.json get AWM");
+  ASSERT_EQ(0, result.status) << result.output;
+  EXPECT_NE(std::string::npos, result.output.find("\"autoWorkMode\": 1")) << result.output;
+  const std::string back = basekit_test::readFile(folder / "back.json");
+  EXPECT_EQ(std::string::npos, back.find("\"root\"")) << back;
+  EXPECT_NE(std::string::npos, back.find("\"bitWidth\": 10")) << back;
+
+  result = run(folder.path(), "protocol neither");
+  EXPECT_EQ(1, result.status);
+  EXPECT_NE(std::string::npos, result.output.find("not a protocol: neither")) << result.output;
+}
+
+// A document with both layouts: the "tuning" object is read last and wins.
+TEST(TuningApp, ReadsTheSimulatorLayoutBeforeTheTuningObject) {
+  basekit_test::ScratchDir folder;
+  basekit_test::writeFile(folder / "both.json",
+                          "{\"root\": [{\"classname\": \"AutoWorkMode\", \"workMode\": 1}], \"tuning\": {\"DVC\": {\"portId\": 7}}}");
+  const Outcome result = run(folder.path(), "load both.json get DVC get AWM");
+  EXPECT_EQ(0, result.status) << result.output;
+  EXPECT_NE(std::string::npos, result.output.find("\"portId\": 7,")) << result.output;
+  EXPECT_NE(std::string::npos, result.output.find("\"autoWorkMode\": 1")) << result.output;
 }
 
 TEST(TuningApp, LoadsIniSectionsWrittenByHand) {

@@ -48,7 +48,7 @@ inline constexpr uint16_t kWrite = 1 << 1;
 inline constexpr uint16_t kSignedWrite = 1 << 2;   // written sign-extended
 inline constexpr uint16_t kAliasWins = 1 << 3;     // the alias is read after the key and wins
 inline constexpr uint16_t kAliasFallback = 1 << 4; // the alias is read only when the key is absent
-inline constexpr uint16_t kNumbers = 1 << 5;       // Booleans travelling as the numbers 0 and 1
+inline constexpr uint16_t kNumbers = 1 << 5;       // Booleans travelling as the integers 0 and 1
 inline constexpr uint16_t kFirstItem = 1 << 6;     // a sub-object that travels as the first item of an array
 }  // namespace flag
 
@@ -113,7 +113,7 @@ struct Field {
     return f;
   }
   constexpr Field signedWrite() const { return with(flags | flag::kSignedWrite); }
-  // A Boolean array (or matrix) read and written as 1-byte integers, a non-zero byte standing for true.
+  // A Boolean, or a Boolean array or matrix, read and written as 1-byte integers, a non-zero byte standing for true.
   constexpr Field asNumbers() const { return with(flags | flag::kNumbers); }
   constexpr Field firstItem() const { return with(flags | flag::kFirstItem); }
   constexpr Field alias(const char* pName, unsigned how) const {
@@ -235,7 +235,7 @@ constexpr Table table(const Field (&fields)[N]) {
     if ((f.kind == Kind::Double || f.kind == Kind::Text) && f.rank > 1) throw "doubles and texts come one level deep";
     if (f.kind == Kind::Bool && f.rank > ((f.flags & flag::kNumbers) != 0 ? 2 : 1))
       throw "Booleans come one level deep, two as numbers";
-    if ((f.flags & flag::kNumbers) != 0 && (f.kind != Kind::Bool || f.rank == 0)) throw "numbers stand for a Boolean array";
+    if ((f.flags & flag::kNumbers) != 0 && f.kind != Kind::Bool) throw "numbers stand for Booleans";
     if ((f.flags & flag::kFirstItem) != 0 && (f.kind != Kind::Object || f.rank != 0))
       throw "only a single sub-object travels as a first item";
     if (f.items == Items::Counted && f.count.width == 0) throw "a counted list needs its count";

@@ -122,7 +122,12 @@ int parseMember(const Field& f, TJsonValue_t* pValue, unsigned char* pBase, cons
   switch (f.kind) {
     case Kind::Bool:
       if ((f.flags & flag::kNumbers) != 0) {
-        f.rank == 1 ? TDatabaseAccess_integers(pValue, p, 1, n0, pKey) : TDatabaseAccess_intergers22(pValue, p, 1, n0, n1, pKey);
+        // The low byte of each integer; any byte but 0 stands for true.
+        switch (f.rank) {
+          case 0: TDatabaseAccess_integer(pValue, p, 1, pKey); break;
+          case 1: TDatabaseAccess_integers(pValue, p, 1, n0, pKey); break;
+          default: TDatabaseAccess_intergers22(pValue, p, 1, n0, n1, pKey); break;
+        }
         for (size_t i = 0; i < f.elements(); ++i) p[i] = p[i] != 0 ? 1 : 0;
       } else if (f.rank == 0) {
         TDatabaseAccess_bool(pValue, reinterpret_cast<bool*>(p), pKey);
@@ -187,8 +192,11 @@ int serializeField(const Field& f, const unsigned char* pBase, TJsonValue_t* pVa
   switch (f.kind) {
     case Kind::Bool:
       if ((f.flags & flag::kNumbers) != 0) {
-        f.rank == 1 ? TDatabaseAccess_integers_(pValue, false, p, 1, n0, pKey)
-                    : TDatabaseAccess_intergers22_(pValue, false, p, 1, n0, n1, pKey);
+        switch (f.rank) {
+          case 0: TDatabaseAccess_integer_(pValue, false, p, 1, pKey); break;
+          case 1: TDatabaseAccess_integers_(pValue, false, p, 1, n0, pKey); break;
+          default: TDatabaseAccess_intergers22_(pValue, false, p, 1, n0, n1, pKey); break;
+        }
       } else if (f.rank == 0) {
         TDatabaseAccess_bool_(pValue, reinterpret_cast<const bool*>(p), pKey);
       } else {

@@ -10,6 +10,7 @@
 #include "t_database_initialization.h"
 #include "t_database_meta.h"
 #include "t_database_setting.h"
+#include "t_database_simulator.h"
 #include "t_database_text.h"
 
 namespace {
@@ -99,11 +100,9 @@ int TDatabase_metaLoad(TDatabaseHandle_t handle, const char* pFilename) {
   int result = TJsonReader_load(tunebank::contextOf(handle)->hJsonReader, pFilename, &pDocument);
   void* pMeta = nullptr;
   if (result == RET_SUCCESS) result = TDatabase_query(handle, "MT", &pMeta);
-  if (result == RET_SUCCESS && !TJsonValue_isEmpty(TJsonValue_member2(TJsonValue_member2(pDocument, "root"), "metadata"))) {
-    TCOMMON_TRACE(TCommonTracerLevel_Error, "%s: the simulator's metadata layout is not supported yet\n", pFilename);
-    result = RET_NOT_SUPPORT;
-  }
-  if (result == RET_SUCCESS) result = TDatabaseMeta_parse(pDocument, static_cast<TDatabaseMeta_t*>(pMeta));
+  // The simulator's layout first; a document without it is read as the standard one.
+  if (result == RET_SUCCESS) result = TDatabaseProtocolSimulator_meta_parse(pDocument, static_cast<TDatabaseMeta_t*>(pMeta));
+  if (result == RET_NOT_SUPPORT) result = TDatabaseMeta_parse(pDocument, static_cast<TDatabaseMeta_t*>(pMeta));
   TJsonValue_delete(&pDocument);
   return traced(result);
 }
@@ -116,13 +115,14 @@ int TDatabase_metaSave(TDatabaseHandle_t handle, const char* pFilename) {
   void* pSetting = nullptr;
   int result = TDatabase_query(handle, "MT", &pMeta);
   if (result == RET_SUCCESS) result = TDatabase_query(handle, "ST", &pSetting);
-  if (result == RET_SUCCESS && static_cast<TDatabaseSetting_t*>(pSetting)->protocol == TDatabaseSettingProtocol_Simulator) {
-    TCOMMON_TRACE(TCommonTracerLevel_Error, "%s: the simulator's metadata layout is not supported yet\n", pFilename);
-    result = RET_NOT_SUPPORT;
-  }
   TJsonValue_t* pDocument = nullptr;
   if (result == RET_SUCCESS) result = TJsonValue_create(TJsonValueType_Object, &pDocument);
-  if (result == RET_SUCCESS) result = TDatabaseMeta_serialize(static_cast<TDatabaseMeta_t*>(pMeta), pDocument);
+  if (result == RET_SUCCESS) {
+    auto* pRecord = static_cast<TDatabaseMeta_t*>(pMeta);
+    result = static_cast<TDatabaseSetting_t*>(pSetting)->protocol == TDatabaseSettingProtocol_Simulator
+                 ? TDatabaseProtocolSimulator_meta_serialize(pRecord, pDocument)
+                 : TDatabaseMeta_serialize(pRecord, pDocument);
+  }
   if (result == RET_SUCCESS) result = TJsonWriter_save(tunebank::contextOf(handle)->hJsonWriter, pDocument, pFilename);
   TJsonValue_delete(&pDocument);
   return traced(result);

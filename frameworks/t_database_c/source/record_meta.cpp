@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "record.h"
+#include "record_meta_driver.h"
 #include "result_codes.h"
 #include "subobject.h"
 #include "trace.h"
@@ -140,35 +141,6 @@ constexpr Field kMetaFields[] = {
     TB_RUNTIME(TDatabaseMeta_t, tableNumber).init(1),
 };
 constexpr Table kMetaTable = table<TDatabaseMeta_t>(kMetaFields);
-
-constexpr Field kDriverInputFields[] = {
-    TB_FIELD(TDatabaseMetaDriverInput_t, bayerPattern, "bayer_pattern"),
-    TB_FIELD(TDatabaseMetaDriverInput_t, bit, "bit"),
-    TB_FIELD(TDatabaseMetaDriverInput_t, crop, "crop"),
-    TB_FIELD(TDatabaseMetaDriverInput_t, frames, "frames"),
-    TB_FIELD(TDatabaseMetaDriverInput_t, height, "height"),
-    TB_FIELD(TDatabaseMetaDriverInput_t, path, "path"),
-    TB_FIELD(TDatabaseMetaDriverInput_t, metadataInfo, "metadata_info"),
-    TB_FIELD(TDatabaseMetaDriverInput_t, startFrame, "start_frame"),
-    TB_FIELD(TDatabaseMetaDriverInput_t, width, "width"),
-};
-constexpr Table kDriverInputTable = table<TDatabaseMetaDriverInput_t>(kDriverInputFields);
-
-constexpr Field kDriverOutputFields[] = {
-    TB_FIELD(TDatabaseMetaDriverOutput_t, dumpYuvVideo, "dump_yuv_video"),
-    TB_FIELD(TDatabaseMetaDriverOutput_t, height, "height"),
-    TB_FIELD(TDatabaseMetaDriverOutput_t, jpgFile, "jpg_file"),
-    TB_FIELD(TDatabaseMetaDriverOutput_t, path, "path"),
-    TB_FIELD(TDatabaseMetaDriverOutput_t, videoFile, "video_file"),
-    TB_FIELD(TDatabaseMetaDriverOutput_t, width, "width"),
-    TB_FIELD(TDatabaseMetaDriverOutput_t, yuvFile, "yuv_file"),
-    TB_FIELD(TDatabaseMetaDriverOutput_t, format, "format"),
-    TB_FIELD(TDatabaseMetaDriverOutput_t, dataBits, "dataBits"),
-    TB_FIELD(TDatabaseMetaDriverOutput_t, yuvOrder, "yuvOrder"),
-    TB_FIELD(TDatabaseMetaDriverOutput_t, alpha, "alpha"),
-    TB_FIELD(TDatabaseMetaDriverOutput_t, dumpStatistic, "dumpStatistic"),
-};
-constexpr Table kDriverOutputTable = table<TDatabaseMetaDriverOutput_t>(kDriverOutputFields);
 
 // Read, never written; enable, id and nrReloc belong to the simulator layout.
 constexpr Field kDriverFields[] = {

@@ -1,5 +1,5 @@
 // The JSON document of a whole database: "version", the calibration sections, and the "tuning"
-// object (or the simulator's "root", which this build does not read or write).
+// object or the simulator's "root", as the setting record's protocol selects.
 #include <cstring>
 #include <memory>
 #include <new>
@@ -12,6 +12,7 @@
 #include "t_database_misc.h"
 #include "t_database_path.h"
 #include "t_database_setting.h"
+#include "t_database_simulator.h"
 #include "t_database_text.h"
 #include "t_database_tuning.h"
 #include "trace.h"
@@ -86,12 +87,6 @@ int version_serialize(TDatabaseHandle_t handle, TJsonValue_t* pValue) {
   return RET_SUCCESS;
 }
 
-// The simulator's layout comes with the simulator protocol; until then it is refused whole.
-int simulatorLayout(const Site& site) {
-  TCOMMON_TRACE(TCommonTracerLevel_Error, "the simulator layout (\"root\") is not supported yet\n");
-  return failed(site, RET_NOT_SUPPORT);
-}
-
 }  // namespace
 
 int TDatabaseText_parse(TDatabaseHandle_t handle, TCommonBuffer_t* pBuffer) {
@@ -108,9 +103,9 @@ int TDatabaseText_parse(TDatabaseHandle_t handle, TCommonBuffer_t* pBuffer) {
     }
     return failed(TB_SITE, result);
   }
-  // Refused before anything is read, so nothing of the document is half taken.
-  if (holds(document.get(), "root")) return simulatorLayout(TB_SITE);
   if (holds(document.get(), "version")) result = version_parse(handle, TJsonValue_member(document.get(), "version"));
+  // Before "tuning", so that the "tuning" values win for the records both carry.
+  if (result == RET_SUCCESS && holds(document.get(), "root")) result = TDatabaseProtocolSimulator_parse(handle, document.get());
   if (result == RET_SUCCESS && holds(document.get(), "header")) result = calibration_parse(handle, document.get());
   if (result == RET_SUCCESS && holds(document.get(), "tuning")) {
     result = TDatabaseTuning_parse(handle, TJsonValue_member(document.get(), "tuning"));
@@ -127,7 +122,6 @@ int TDatabaseText_serialize(TDatabaseHandle_t handle, TCommonBuffer_t* pBuffer) 
   int result = RET_SUCCESS;
   auto* pSetting = query<TDatabaseSetting_t>(handle, "ST", &result);
   if (result != RET_SUCCESS) return failed(TB_SITE, result);
-  if (pSetting->protocol == TDatabaseSettingProtocol_Simulator) return simulatorLayout(TB_SITE);
   TJsonValue_t* pValue = nullptr;
   result = TJsonValue_create(TJsonValueType_Object, &pValue);
   Document document(pValue);
@@ -137,7 +131,10 @@ int TDatabaseText_serialize(TDatabaseHandle_t handle, TCommonBuffer_t* pBuffer) 
   // The calibration sections only for a loaded calibration: a reload then marks none as loaded.
   auto* pCalibration = result == RET_SUCCESS ? query<TDatabaseCalibration_t>(handle, "CLB", &result) : nullptr;
   if (result == RET_SUCCESS && pCalibration->isLoaded) result = TDatabaseProtocolCalibration_serialize(pCalibration, document.get());
-  if (result == RET_SUCCESS) result = TDatabaseTuning_serialize(handle, document.get());
+  if (result == RET_SUCCESS) {
+    result = pSetting->protocol == TDatabaseSettingProtocol_Simulator ? TDatabaseProtocolSimulator_serialize(handle, document.get())
+                                                                      : TDatabaseTuning_serialize(handle, document.get());
+  }
   char* pRendered = nullptr;
   if (result == RET_SUCCESS) result = TJsonWriter_stringify(contextOf(handle)->hJsonWriter, document.get(), &pRendered);
   if (result != RET_SUCCESS) return failed(TB_SITE, result);

@@ -160,23 +160,30 @@ TEST(DatabaseDocument, TuningIsReadAfterTheCalibration) {
   EXPECT_TRUE(database.query<TDatabaseCalibration_t>("CLB")->isLoaded);
 }
 
-TEST(DatabaseDocument, SimulatorLayoutIsRefusedWhole) {
+// "root" is read after "version" and before "tuning", so "tuning" wins for a record both carry;
+// the setting record's protocol picks the layout of a save.
+TEST(DatabaseDocument, SimulatorLayoutIsReadBeforeTheTuningObjectAndWrittenOnRequest) {
   Database database;
-  const std::string before = imageOf(database);
-  basekit_test::TraceCapture trace;
-  EXPECT_EQ(RET_NOT_SUPPORT, load(database, "{\"version\":{\"versionNumber\":\"1\"},\"root\":[{\"classname\":\"BLS\"}],"
-                                            "\"header\":{\"creator\":\"x\"},\"tuning\":{\"DVC\":{\"portId\":9}}}"));
-  EXPECT_NE(std::string::npos, trace.text().find("the simulator layout (\"root\") is not supported yet")) << trace.text();
-  EXPECT_EQ(before, imageOf(database));
-  EXPECT_FALSE(database.query<TDatabaseInput_t>("IPT")->paraReady);
+  EXPECT_EQ(RET_SUCCESS, load(database, "{\"version\":{\"versionNumber\":\"1\"},"
+                                        "\"root\":[{\"classname\":\"AutoWorkMode\",\"workMode\":1},"
+                                        "{\"driver\":[{\"class\":\"Bls\",\"bitWidth\":9}]}],"
+                                        "\"tuning\":{\"DVC\":{\"portId\":9},\"AWM\":{\"autoWorkMode\":0}}}"));
+  EXPECT_EQ(9, database.query<TDatabaseBlackLevelSubtraction_t>("BLS")->bitWidth);
+  EXPECT_EQ(9, database.query<TDatabaseDevice_t>("DVC")->portId);
+  EXPECT_EQ(0, database.query<TDatabaseAutoWorkMode_t>("AWM")->autoWorkMode);
+  EXPECT_TRUE(database.query<TDatabaseInput_t>("IPT")->paraReady);
 
   database.query<TDatabaseSetting_t>("ST")->protocol = TDatabaseSettingProtocol_Simulator;
-  TCommonBuffer_t buffer = {};
-  EXPECT_EQ(RET_NOT_SUPPORT, TDatabaseText_serialize(database.handle(), &buffer));
-  EXPECT_EQ(nullptr, buffer.pBegin);
   basekit_test::ScratchDir folder;
-  EXPECT_EQ(RET_NOT_SUPPORT, TDatabase_save(database.handle(), (folder / "a.json").c_str()));
-  EXPECT_EQ("", basekit_test::readFile(folder / "a.json"));
+  ASSERT_EQ(RET_SUCCESS, TDatabase_save(database.handle(), (folder / "a.json").c_str()));
+  const std::string text = basekit_test::readFile(folder / "a.json");
+  EXPECT_EQ(std::string::npos, text.find("\"tuning\"")) << text;
+  EXPECT_LT(text.find("\"version\""), text.find("\"root\"")) << text;
+  Database other;
+  ASSERT_EQ(RET_SUCCESS, TDatabase_load(other.handle(), (folder / "a.json").c_str()));
+  EXPECT_EQ(9, other.query<TDatabaseBlackLevelSubtraction_t>("BLS")->bitWidth);
+  // A pipeline object whose "driver" is not an array fails the load.
+  EXPECT_EQ(RET_INVALID_PARM, load(other, "{\"root\":[{\"driver\":{\"class\":\"Bls\"}}]}"));
 }
 
 TEST(DatabaseDocument, RefusesBadArguments) {
@@ -220,13 +227,13 @@ TEST(MetadataFile, SavedAndLoadedInItsOwnLayout) {
   EXPECT_EQ(33000u, pLoaded->integrationTime[2]);
   EXPECT_EQ(2.5f, pLoaded->sensorDigitalGain[1]);
 
-  // The simulator's metadata layout is refused, the record untouched.
+  // The simulator's metadata layout is read in place of the record's own.
   basekit_test::writeFile(folder / "sim.json", "{\"root\":{\"metadata\":{\"frame_index\":5}},\"frameCount\":7}");
-  EXPECT_EQ(RET_NOT_SUPPORT, TDatabase_metaLoad(other.handle(), (folder / "sim.json").c_str()));
-  EXPECT_EQ(1234567890123ULL, pLoaded->frameCount);
+  EXPECT_EQ(RET_SUCCESS, TDatabase_metaLoad(other.handle(), (folder / "sim.json").c_str()));
+  EXPECT_EQ(5u, pLoaded->frameCount);
   other.query<TDatabaseSetting_t>("ST")->protocol = TDatabaseSettingProtocol_Simulator;
-  EXPECT_EQ(RET_NOT_SUPPORT, TDatabase_metaSave(other.handle(), (folder / "sim2.json").c_str()));
-  EXPECT_EQ("", basekit_test::readFile(folder / "sim2.json"));
+  EXPECT_EQ(RET_SUCCESS, TDatabase_metaSave(other.handle(), (folder / "sim2.json").c_str()));
+  EXPECT_NE(std::string::npos, basekit_test::readFile(folder / "sim2.json").find("\"frame_index\": 5,"));
 
   EXPECT_EQ(RET_FAILURE, TDatabase_metaLoad(other.handle(), (folder / "missing.json").c_str()));
   EXPECT_EQ(RET_FAILURE, TDatabase_metaLoad(other.handle(), ""));

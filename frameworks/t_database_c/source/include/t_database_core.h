@@ -55,12 +55,12 @@ TDATABASE_API int TDatabase_reset(TDatabaseHandle_t handle);
 TDATABASE_API int TDatabase_load(TDatabaseHandle_t handle, const char* pFilename);
 TDATABASE_API int TDatabase_save(TDatabaseHandle_t handle, const char* pFilename);
 
-/* The frame metadata record "MT" alone, as a JSON file whatever its name: its own layout (the
- * record's members, TDatabaseMeta_parse / TDatabaseMeta_serialize). The simulator's metadata
- * layout ("root/metadata", or the setting record's protocol Simulator for a save) is not read or
- * written by this build: 2 (RET_NOT_SUPPORT), the record and the file untouched. 13 handle 0 or
- * pFilename NULL; 1 the file cannot be read or written; the JSON reader's code for a file that
- * is not JSON. */
+/* The frame metadata record "MT" alone, as a JSON file whatever its name. A load reads the
+ * simulator's metadata ("root/metadata", TDatabaseProtocolSimulator_meta_parse) and, for a file
+ * without it, the record's own layout (TDatabaseMeta_parse); a save writes the simulator's when
+ * the setting record's protocol is Simulator, else the record's own. 13 handle 0 or pFilename
+ * NULL; 1 the file cannot be read or written; the JSON reader's code for a file that is not
+ * JSON. */
 TDATABASE_API int TDatabase_metaLoad(TDatabaseHandle_t handle, const char* pFilename);
 TDATABASE_API int TDatabase_metaSave(TDatabaseHandle_t handle, const char* pFilename);
 

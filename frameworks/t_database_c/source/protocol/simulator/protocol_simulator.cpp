@@ -1,0 +1,259 @@
+// The simulator document: "root" holds one auto object per auto record, tagged "classname", and
+// one pipeline object (no "classname") that carries the MISC and IOControl members and the
+// manual blocks in "driver", each tagged "class". Both dispatch tables are data; a block joins
+// the layout through the layout named in its row.
+#include <cstring>
+#include <iterator>
+
+#include "access.h"
+#include "protocol_simulator.h"
+#include "result_codes.h"
+#include "t_database_core.h"
+#include "t_database_simulator.h"
+#include "t_json_path.h"
+#include "trace.h"
+
+namespace tunebank::simulator {
+
+extern const Layout kauto2DNoiseReduction_5_2Layout;
+extern const Layout kautoBlackLevelSubtractionLayout;
+extern const Layout kAutoColorCorrectionMatrix_1_1Layout;
+extern const Layout kautoColorProcess_1_0Layout;
+extern const Layout kautoDefectPixelClusterCorrectionLayout;
+extern const Layout kautoDeMosaic_2Layout;
+extern const Layout kautoEdgeEnhance_2Layout;
+extern const Layout kautoGammaCorrection_2Layout;
+extern const Layout kautoWorkModeLayout;
+extern const Layout kispLayout;
+extern const Layout ksensorLayout;
+extern const Layout k2DNoiseReduction_5_2Layout;
+extern const Layout k3AInterface_2Layout;
+extern const Layout kblackLevelSubtractionLayout;
+extern const Layout kcolorCorrectionMatrix_1_1Layout;
+extern const Layout kcolorProcess_1_0Layout;
+extern const Layout kdefectPixelClusterCorrectionLayout;
+extern const Layout kdeMosaic_2Layout;
+extern const Layout kedgeEnhance_2Layout;
+extern const Layout kgammaCorrection_2Layout;
+extern const Layout kmiscLayout;
+extern const Layout kmetaDriverLayout;
+
+namespace {
+
+// Order of comparison on parse and order of the objects written to "root".
+const ClassRow kAutoClasses[] = {
+    {"A2dnrv5_1", "A2DNR_5_2", &kauto2DNoiseReduction_5_2Layout},
+    {"AdaptiveAe", "AE_4", nullptr},
+    {"ABls", "ABLS", &kautoBlackLevelSubtractionLayout},
+    {"Accm", "ACCM_1_1", &kAutoColorCorrectionMatrix_1_1Layout},
+    {"ACproc", "ACP_1_0", &kautoColorProcess_1_0Layout},
+    {"ADpcc", "ADPCC", &kautoDefectPixelClusterCorrectionLayout},
+    {"ADmscv2", "ADMSC_2", &kautoDeMosaic_2Layout},
+    {"Aeev1", "AEE_2", &kautoEdgeEnhance_2Layout},
+    {"AGamma64", "AGC_2", &kautoGammaCorrection_2Layout},
+    {"AGreenEqu", "AGE", nullptr},
+    {"AGtmv1", "AGTM", nullptr},
+    {"ALscv2", "ALSC_3", nullptr},
+    {"Awbv3", "AWB_4", nullptr},
+    {"AWdrv51", "AWDR_5_2", nullptr},
+    {"AutoWorkMode", "AWM", &kautoWorkModeLayout},
+    {"IspController", "ISP", &kispLayout},
+    {"SensorController", "SS", &ksensorLayout},
+};
+
+// Order of comparison on parse and order of the objects written to "driver".
+const ClassRow kManualClasses[] = {
+    {"C2dnrv5_1", "2DNR_5_2", &k2DNoiseReduction_5_2Layout},
+    {"C3Av2Interface", "3AI_2", &k3AInterface_2Layout},
+    {"ExpV2", "AES_2", nullptr},
+    {"Bls", "BLS", &kblackLevelSubtractionLayout},
+    {"CCcm", "CCM_1_1", &kcolorCorrectionMatrix_1_1Layout},
+    {"CCproc", "CP_1_0", &kcolorProcess_1_0Layout},
+    {"CCpdv1", "CPD_1_1", nullptr},
+    {"CDpcc", "DPCC", &kdefectPixelClusterCorrectionLayout},
+    {"CDmscv2", "DMSC_2", &kdeMosaic_2Layout},
+    {"CDgain", "DG", nullptr},
+    {"CEEv1", "EE_2", &kedgeEnhance_2Layout},
+    {"CGamma64", "GC_2", &kgammaCorrection_2Layout},
+    {"CGtm", "GTM", nullptr},
+    {"CGreenEqu", "GE", nullptr},
+    {"Hist64", "HTG", nullptr},
+    {"Hist256", "HTG_2", nullptr},
+    {"CLscv2", "LSC_3", nullptr},
+    {"CRgbIR", "RGBIR_2_1", nullptr},
+    {"CManualWb", "WB_1_1", nullptr},
+    {"CWdrv5_1", "WDR_5_2", nullptr},
+};
+
+constexpr Classes kAuto = {kAutoClasses, std::size(kAutoClasses), "classname"};
+constexpr Classes kManual = {kManualClasses, std::size(kManualClasses), "class"};
+
+int failed(const Site& site, int code) {
+  if (code != RET_SUCCESS) traceResult(site, code);
+  return code;
+}
+
+void* queried(TDatabaseHandle_t handle, const char* pKey, int* pResult) {
+  void* pRecord = nullptr;
+  *pResult = TDatabase_query(handle, pKey, &pRecord);
+  return pRecord;
+}
+
+// A layout applied to the record of key.
+int parseRecordOf(TDatabaseHandle_t handle, const char* pKey, const Layout& layout, TJsonValue_t* pElement) {
+  int result = RET_SUCCESS;
+  void* pRecord = queried(handle, pKey, &result);
+  return result == RET_SUCCESS ? parseLayout(layout, pElement, pRecord) : result;
+}
+
+int serializeRecordOf(TDatabaseHandle_t handle, const char* pKey, const Layout& layout, TJsonValue_t* pObject) {
+  int result = RET_SUCCESS;
+  void* pRecord = queried(handle, pKey, &result);
+  return result == RET_SUCCESS ? serializeLayout(layout, pRecord, pObject) : result;
+}
+
+// An element whose class no row carries, or whose class is not text, is passed over.
+int dispatch(TDatabaseHandle_t handle, TJsonValue_t* pElement, const Classes& classes) {
+  if (handle == 0 || pElement == nullptr) return RET_INVALID_PARM;
+  const char* pClass = TJsonValue_asString(TJsonValue_member(pElement, classes.pMember));
+  if (pClass == nullptr) return RET_SUCCESS;
+  for (size_t i = 0; i < classes.number; ++i) {
+    const ClassRow& row = classes.pRows[i];
+    if (strcmp(row.pClass, pClass) != 0) continue;
+    return row.pLayout != nullptr ? parseRecordOf(handle, row.pKey, *row.pLayout, pElement) : RET_SUCCESS;
+  }
+  return RET_SUCCESS;
+}
+
+int auto_parse(TDatabaseHandle_t handle, TJsonValue_t* pElement) {
+  if (handle == 0 || pElement == nullptr) return RET_INVALID_PARM;
+  return failed(TB_SITE, dispatch(handle, pElement, kAuto));
+}
+
+int manual_parse(TDatabaseHandle_t handle, TJsonValue_t* pElement) {
+  if (handle == 0 || pElement == nullptr) return RET_INVALID_PARM;
+  return failed(TB_SITE, dispatch(handle, pElement, kManual));
+}
+
+int parse(TDatabaseHandle_t handle, TJsonValue_t* pElement) {
+  if (handle == 0 || pElement == nullptr) return RET_INVALID_PARM;
+  if (!TJsonValue_isEmpty(TJsonValue_member(pElement, "classname"))) return failed(TB_SITE, auto_parse(handle, pElement));
+  // The pipeline object (any element that is not an object reads as one without members).
+  int result = parseRecordOf(handle, "MISC", kmiscLayout, pElement);
+  if (result != RET_SUCCESS) return failed(TB_SITE, result);
+  TJsonValue_t* pDriver = TJsonValue_member(pElement, "driver");
+  if (!TJsonValue_isEmpty(pDriver)) {
+    const size_t number = TJsonValue_size(pDriver);
+    for (size_t i = 0; i < number; ++i) {
+      // A "driver" that is an object has no items: the first answers 13 and ends the object.
+      TJsonValue_t* pItem = pDriver->type == TJsonValueType_Array ? TJsonValue_item(pDriver, i) : nullptr;
+      result = manual_parse(handle, pItem);
+      if (result != RET_SUCCESS) return failed(TB_SITE, result);
+    }
+  }
+  return failed(TB_SITE, parseRecordOf(handle, "IOControl", kmetaDriverLayout, pElement));
+}
+
+// A new object appended to the array, filled by the row's layout and tagged with its class: in
+// place where the layout wrote the member, else as the last member.
+int serializeRow(TDatabaseHandle_t handle, const ClassRow& row, const char* pMember, TJsonValue_t* pArray) {
+  TJsonValue_t* pObject = nullptr;
+  int result = appendNew(pArray, TJsonValueType_Object, &pObject);
+  if (result == RET_SUCCESS && row.pLayout != nullptr) result = serializeRecordOf(handle, row.pKey, *row.pLayout, pObject);
+  if (result == RET_SUCCESS) result = TJsonValue_addStringToObject(pObject, pMember, row.pClass);
+  return result;
+}
+
+int serializeRows(TDatabaseHandle_t handle, const Classes& classes, TJsonValue_t* pArray) {
+  for (size_t i = 0; i < classes.number; ++i) {
+    int result = serializeRow(handle, classes.pRows[i], classes.pMember, pArray);
+    if (result != RET_SUCCESS) return result;
+  }
+  return RET_SUCCESS;
+}
+
+int auto_serialize(TDatabaseHandle_t handle, TJsonValue_t* pRoot) {
+  if (handle == 0 || pRoot == nullptr) return RET_INVALID_PARM;
+  return failed(TB_SITE, serializeRows(handle, kAuto, pRoot));
+}
+
+int manual_serialize(TDatabaseHandle_t handle, TJsonValue_t* pDriver) {
+  if (handle == 0 || pDriver == nullptr) return RET_INVALID_PARM;
+  return failed(TB_SITE, serializeRows(handle, kManual, pDriver));
+}
+
+// A member lookup that adds the member; only memory can make it fail.
+TJsonValue_t* memberOf(TJsonValue_t* pValue, const char* pKey, int* pResult) {
+  TJsonValue_t* pMember = TJsonValue_member(pValue, pKey);
+  *pResult = pMember != nullptr ? RET_SUCCESS : RET_OUT_OF_MEMORY;
+  return pMember;
+}
+
+int serialize(TDatabaseHandle_t handle, TJsonValue_t* pRoot) {
+  if (handle == 0 || pRoot == nullptr) return RET_INVALID_PARM;
+  int result = auto_serialize(handle, pRoot);
+  if (result != RET_SUCCESS) return failed(TB_SITE, result);
+  TJsonValue_t* pPipeline = nullptr;
+  result = appendNew(pRoot, TJsonValueType_Object, &pPipeline);
+  if (result == RET_SUCCESS) result = serializeRecordOf(handle, "MISC", kmiscLayout, pPipeline);
+  TJsonValue_t* pDriver = result == RET_SUCCESS ? memberOf(pPipeline, "driver", &result) : nullptr;
+  if (result == RET_SUCCESS) result = manual_serialize(handle, pDriver);
+  if (result == RET_SUCCESS) result = serializeRecordOf(handle, "IOControl", kmetaDriverLayout, pPipeline);
+  return failed(TB_SITE, result);
+}
+
+}  // namespace
+
+Classes autoClasses() {
+  return kAuto;
+}
+
+Classes manualClasses() {
+  return kManual;
+}
+
+int parseLayout(const Layout& layout, TJsonValue_t* pValue, void* pConfig) {
+  if (pValue == nullptr || pConfig == nullptr) return RET_INVALID_PARM;
+  auto* pRecord = static_cast<unsigned char*>(pConfig);
+  int result = parseFields(*layout.pTable, pValue, pRecord);
+  // Texts cut at their capacity and flags read from integers are made sound before anyone reads them.
+  normaliseFields(*layout.pTable, pRecord);
+  if (result == RET_SUCCESS && layout.pAfterParse != nullptr) result = layout.pAfterParse(pValue, pRecord);
+  return result;
+}
+
+int serializeLayout(const Layout& layout, const void* pConfig, TJsonValue_t* pValue) {
+  if (pValue == nullptr || pConfig == nullptr) return RET_INVALID_PARM;
+  auto* pRecord = static_cast<const unsigned char*>(pConfig);
+  int result = serializeFields(*layout.pTable, pRecord, pValue);
+  if (result == RET_SUCCESS && layout.pAfterSerialize != nullptr) result = layout.pAfterSerialize(pRecord, pValue);
+  return result;
+}
+
+}  // namespace tunebank::simulator
+
+using namespace tunebank;
+using namespace tunebank::simulator;
+
+int TDatabaseProtocolSimulator_parse(TDatabaseHandle_t handle, TJsonValue_t* pValue) {
+  if (handle == 0 || pValue == nullptr) return RET_INVALID_PARM;
+  TJsonValue_t* pRoot = nullptr;
+  int result = TJsonPath(pValue, "root", &pRoot);
+  if (result != RET_SUCCESS) return failed(TB_SITE, result);
+  // Only an array has elements; every element is read, and the first failure is the answer.
+  const size_t number = pRoot != nullptr && pRoot->type == TJsonValueType_Array ? TJsonValue_size(pRoot) : 0;
+  int first = RET_SUCCESS;
+  for (size_t i = 0; i < number; ++i) {
+    result = parse(handle, TJsonValue_item(pRoot, i));
+    if (first == RET_SUCCESS) first = result;
+  }
+  return failed(TB_SITE, first);
+}
+
+int TDatabaseProtocolSimulator_serialize(TDatabaseHandle_t handle, TJsonValue_t* pValue) {
+  if (handle == 0 || pValue == nullptr) return RET_INVALID_PARM;
+  int result = RET_SUCCESS;
+  TJsonValue_t* pRoot = memberOf(pValue, "root", &result);
+  if (result == RET_SUCCESS) result = serialize(handle, pRoot);
+  return failed(TB_SITE, result);
+}

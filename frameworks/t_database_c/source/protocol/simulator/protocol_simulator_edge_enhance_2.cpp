@@ -1,0 +1,30 @@
+// The edge enhancement, manual block "CEEv1"; the curve settings travel without their prefix.
+#include "protocol_simulator.h"
+#include "t_database_simulator.h"
+
+TUNEBANK_SIMULATOR_BLOCK(edgeEnhance_2, TDatabaseEdgeEnhance_2_t,
+    TB_FIELD(R, caCurve, "ca_curve"),
+    TB_FIELD(R, caEnable, "ca_en"),
+    TB_FIELD(R, caMode, "ca_mode"),
+    TB_FIELD(R, class_, "class"),
+    TB_FIELD(R, curveEnable, "curve_en"),
+    TB_FIELD(R, dciCurve, "dci_curve"),
+    TB_FIELD(R, dciEnable, "dci_en"),
+    TB_FIELD(R, eeEdgeGain, "ee_edge_gain"),
+    TB_FIELD(R, enable, "enable").asNumbers(),
+    TB_FIELD(R, eeSrcStrength, "ee_src_strength"),
+    TB_FIELD(R, eeStrength, "ee_strength"),
+    TB_FIELD(R, eeUvGain, "ee_uv_gain"),
+    TB_FIELD(R, eeYDownGain, "ee_y_down_gain"),
+    TB_FIELD(R, eeYUpGain, "ee_y_up_gain"),
+    TB_FIELD(R, dciCurveCfgDegamma, "degamma"),
+    TB_FIELD(R, dciCurveCfgDciMode, "dci_mode"),
+    TB_FIELD(R, dciCurveCfgLowlumaIdx, "low_luma_index"),
+    TB_FIELD(R, dciCurveCfgMiddlelumaIdx, "middle_luma_index"),
+    TB_FIELD(R, dciCurveCfgHighlumaIdx, "high_luma_index"),
+    TB_FIELD(R, dciCurveCfgInflctStartY, "inflct_start_y"),
+    TB_FIELD(R, dciCurveCfgInflct1X, "inflct_1_x"),
+    TB_FIELD(R, dciCurveCfgInflct1Y, "inflct_1_y"),
+    TB_FIELD(R, dciCurveCfgInflct2X, "inflct_2_x"),
+    TB_FIELD(R, dciCurveCfgInflct2Y, "inflct_2_y"),
+    TB_FIELD(R, dciCurveCfgInflctStopY, "inflct_stop_y"))

@@ -1,0 +1,501 @@
+// The simulator layout: the document a fresh database writes, the dispatch of the elements a
+// document may hold, the block shapes, the round trips through both layouts, and the metadata
+// document with its fallback to the standard one.
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "database_support.h"
+#include "field_support.h"
+#include "protocol/simulator/protocol_simulator.h"
+#include "record.h"
+
+using tunebank_test::Database;
+using tunebank_test::keysOf;
+using tunebank_test::parse;
+using tunebank_test::render;
+
+namespace {
+
+using namespace tunebank;
+using Strings = std::vector<std::string>;
+
+Strings classesOf(const TJsonValue_t* pArray, const char* pMember) {
+  Strings classes;
+  for (size_t i = 0; i < TJsonValue_size(pArray); ++i) {
+    const char* pClass = TJsonValue_asString(TJsonValue_member2(TJsonValue_item(const_cast<TJsonValue_t*>(pArray), i), pMember));
+    classes.push_back(pClass != nullptr ? pClass : "");
+  }
+  return classes;
+}
+
+tunebank_test::Json simulatorDocumentOf(const Database& database) {
+  auto document = tunebank_test::object();
+  EXPECT_EQ(RET_SUCCESS, TDatabaseProtocolSimulator_serialize(database.handle(), document.get()));
+  return document;
+}
+
+TJsonValue_t* rootOf(const tunebank_test::Json& document) {
+  return TJsonValue_member2(document.get(), "root");
+}
+
+TJsonValue_t* pipelineOf(const tunebank_test::Json& document) {
+  TJsonValue_t* pRoot = rootOf(document);
+  return TJsonValue_item(pRoot, TJsonValue_size(pRoot) - 1);
+}
+
+// Reads a document text into the database; the answer of the parse.
+int load(const Database& database, const std::string& text) {
+  auto document = parse(text);
+  return TDatabaseProtocolSimulator_parse(database.handle(), document.get());
+}
+
+// The object that the frame writes for a class.
+const TJsonValue_t* writtenObject(const tunebank_test::Json& document, const std::string& name) {
+  for (TJsonValue_t* pArray : {rootOf(document), TJsonValue_member2(pipelineOf(document), "driver")}) {
+    for (size_t i = 0; i < TJsonValue_size(pArray); ++i) {
+      TJsonValue_t* pItem = TJsonValue_item(pArray, i);
+      for (const char* pMember : {"classname", "class"}) {
+        const char* pClass = TJsonValue_asString(TJsonValue_member2(pItem, pMember));
+        if (pClass != nullptr && name == pClass) return pItem;
+      }
+    }
+  }
+  return nullptr;
+}
+
+TEST(SimulatorDocument, AFreshDatabaseWritesEveryClassInTableOrderWithTheMembersInTheirPlaces) {
+  Database database;
+  auto document = simulatorDocumentOf(database);
+  TJsonValue_t* pRoot = rootOf(document);
+  ASSERT_EQ(TJsonValueType_Array, pRoot->type);
+  const Strings autoOrder = {"A2dnrv5_1", "AdaptiveAe", "ABls",    "Accm",      "ACproc",       "ADpcc",
+                             "ADmscv2",   "Aeev1",      "AGamma64", "AGreenEqu", "AGtmv1",       "ALscv2",
+                             "Awbv3",     "AWdrv51",    "AutoWorkMode", "IspController", "SensorController", ""};
+  EXPECT_EQ(autoOrder, classesOf(pRoot, "classname"));
+  TJsonValue_t* pPipeline = pipelineOf(document);
+  EXPECT_EQ((Strings{"nr_reloc", "dpccRawEnable", "driver", "enable", "id", "input", "output"}), keysOf(pPipeline));
+  const Strings manualOrder = {"C2dnrv5_1", "C3Av2Interface", "ExpV2",  "Bls",      "CCcm",      "CCproc", "CCpdv1",
+                               "CDpcc",     "CDmscv2",        "CDgain", "CEEv1",    "CGamma64",  "CGtm",   "CGreenEqu",
+                               "Hist64",    "Hist256",        "CLscv2", "CRgbIR",   "CManualWb", "CWdrv5_1"};
+  EXPECT_EQ(manualOrder, classesOf(TJsonValue_member2(pPipeline, "driver"), "class"));
+  EXPECT_EQ((Strings{"bayer_pattern", "bit", "crop", "frames", "height", "path", "metadata_info", "start_frame", "width"}),
+            keysOf(TJsonValue_member2(pPipeline, "input")));
+  EXPECT_EQ((Strings{"dump_yuv_video", "height", "jpg_file", "path", "video_file", "width", "yuv_file", "format", "dataBits",
+                     "yuvOrder", "alpha", "dumpStatistic"}),
+            keysOf(TJsonValue_member2(pPipeline, "output")));
+  EXPECT_EQ(10u, TJsonValue_size(TJsonValue_member2(TJsonValue_member2(pPipeline, "input"), "path")));
+}
+
+// The members of every written object in their order; a block whose layout is built by its
+// record's owner is written with its class alone until then.
+TEST(SimulatorDocument, EachBlockObjectHasItsMembersInTheirOrder) {
+  struct Case {
+    const char* pClass;
+    Strings members;
+  };
+  const Strings autoTop = {"classname", "enable", "tables"};
+  const Case cases[] = {
+      {"A2dnrv5_1", autoTop},
+      {"ABls", autoTop},
+      {"Accm", {"classname", "enable", "damping", "tables"}},
+      {"ACproc", autoTop},
+      {"ADpcc", {"classname", "enable", "auto_mode_select"}},
+      {"ADmscv2", autoTop},
+      {"Aeev1", autoTop},
+      {"AGamma64", autoTop},
+      {"AutoWorkMode", {"classname", "workMode"}},
+      {"IspController", {"classname", "enable"}},
+      {"SensorController", {"classname", "enable"}},
+      {"C2dnrv5_1",
+       {"class", "enable", "luma_ctrl_en", "luma_curve_x", "luma_curve_y", "pregamma_strength", "sigma", "sigma_range",
+        "sigma_offset", "strength"}},
+      {"C3Av2Interface",
+       {"auto_table", "awb_enable", "cac_enable", "cc_enable", "class", "enable", "integration_time", "lsc_enable",
+        "lsc_version", "sensor_gain", "xml", "metadata_enable", "metadata_exposure_gain_array",
+        "metadata_exposure_time_array", "metadata_CCT_array", "metadata_awb_gains_array", "max_exposure_time"}},
+      {"Bls", {"bls", "bitWidth", "class"}},
+      {"CCcm", {"ccmatrix", "ccoffset", "class", "enable"}},
+      {"CCproc",
+       {"bright", "class", "contrast", "enable", "hue", "saturation", "use_out_conv_matrix", "RGB2YUV_matrix", "yuvRange",
+        "gamut"}},
+      {"CDpcc",
+       {"bpt_enable", "bpt_num", "bpt_out_mode", "bpt_pos_x", "bpt_pos_y", "class", "enable", "line_mad_fac", "line_thresh",
+        "methods_set", "out_mode", "pg_fac", "rg_fac", "rnd_offs", "rnd_thresh", "ro_limits", "set_use"}},
+      {"CEEv1",
+       {"ca_curve", "ca_en", "ca_mode", "class", "curve_en", "dci_curve", "dci_en", "ee_edge_gain", "enable",
+        "ee_src_strength", "ee_strength", "ee_uv_gain", "ee_y_down_gain", "ee_y_up_gain", "degamma", "dci_mode",
+        "low_luma_index", "middle_luma_index", "high_luma_index", "inflct_start_y", "inflct_1_x", "inflct_1_y",
+        "inflct_2_x", "inflct_2_y", "inflct_stop_y"}},
+      {"CGamma64", {"class", "curve", "curve_px", "enable", "standard", "user_curve_x", "standard_val"}},
+  };
+  Database database;
+  auto document = simulatorDocumentOf(database);
+  for (const Case& c : cases) {
+    const TJsonValue_t* pObject = writtenObject(document, c.pClass);
+    ASSERT_NE(nullptr, pObject) << c.pClass;
+    EXPECT_EQ(c.members, keysOf(pObject)) << c.pClass;
+  }
+  const TJsonValue_t* pDemosaic = writtenObject(document, "CDmscv2");
+  ASSERT_EQ(56u, TJsonValue_size(pDemosaic));
+  EXPECT_STREQ("class", TJsonValue_memberKey(pDemosaic, 9));
+  EXPECT_STREQ("demosaic_enable", TJsonValue_memberKey(pDemosaic, 22));
+  // A fresh auto record has no table in use.
+  EXPECT_EQ("[]", render(TJsonValue_member2(writtenObject(document, "ABls"), "tables")));
+  for (const simulator::Classes& classes : {simulator::autoClasses(), simulator::manualClasses()}) {
+    for (const simulator::ClassRow& row : classes) {
+      if (row.pLayout != nullptr) continue;
+      EXPECT_EQ(Strings{classes.pMember}, keysOf(writtenObject(document, row.pClass))) << row.pClass << " (pending)";
+    }
+  }
+}
+
+TEST(SimulatorDocument, TableObjectsHaveTheirMembersInOrderAtFullCapacity) {
+  Database database;
+  database.query<TDatabaseAuto2DNoiseReduction_5_2_t>("A2DNR_5_2")->tableNumber = 1;
+  database.query<TDatabaseAutoDeMosaic_2_t>("ADMSC_2")->tableNumber = 1;
+  database.query<TDatabaseAutoEdgeEnhance_2_t>("AEE_2")->tableNumber = 2;
+  auto document = simulatorDocumentOf(database);
+  const TJsonValue_t* pTables = TJsonValue_member2(writtenObject(document, "A2dnrv5_1"), "tables");
+  ASSERT_EQ(1u, TJsonValue_size(pTables));
+  TJsonValue_t* pTable = TJsonValue_item(const_cast<TJsonValue_t*>(pTables), 0);
+  EXPECT_EQ((Strings{"gains", "hdr", "luma_curve_x", "luma_curve_y", "pregamma_strength", "sigma", "strength"}), keysOf(pTable));
+  EXPECT_EQ(20u, TJsonValue_size(TJsonValue_member2(pTable, "luma_curve_x")));
+  EXPECT_EQ(12u, TJsonValue_size(TJsonValue_item(TJsonValue_member2(pTable, "luma_curve_x"), 0)));
+  TJsonValue_t* pDemosaic = TJsonValue_item(TJsonValue_member2(writtenObject(document, "ADmscv2"), "tables"), 0);
+  ASSERT_EQ(20u, TJsonValue_size(pDemosaic));
+  EXPECT_STREQ("dmsc_denoise_strength", TJsonValue_memberKey(pDemosaic, 0));
+  EXPECT_STREQ("gains", TJsonValue_memberKey(pDemosaic, 5));
+  EXPECT_STREQ("hdr", TJsonValue_memberKey(pDemosaic, 6));
+  TJsonValue_t* pEdge = TJsonValue_item(TJsonValue_member2(writtenObject(document, "Aeev1"), "tables"), 1);
+  EXPECT_EQ(std::string("[") + tunebank_test::repeated("0", 20) + "]", render(TJsonValue_member2(pEdge, "ca_enable")));
+}
+
+// What each kind of element changes: the records a document may touch, compared whole.
+TEST(SimulatorDocument, ElementsLoadAsTheirClassesSay) {
+  struct Case {
+    const char* pName;
+    const char* pDocument;
+    int answer;
+    bool changesBls;      // "BLS" bitWidth becomes 7
+    bool changesAbls;     // "ABLS" enable becomes true
+  };
+  const Case cases[] = {
+      {"an auto object", R"({"root": [{"classname": "ABls", "enable": true}]})", RET_SUCCESS, false, true},
+      {"a manual block", R"({"root": [{"driver": [{"class": "Bls", "bitWidth": 7}]}]})", RET_SUCCESS, true, false},
+      {"an unknown class", R"({"root": [{"classname": "ABlsX", "enable": true}]})", RET_SUCCESS, false, false},
+      {"an empty class", R"({"root": [{"classname": "", "enable": true}]})", RET_SUCCESS, false, false},
+      {"a wrongly cased auto class", R"({"root": [{"classname": "abls", "enable": true}]})", RET_SUCCESS, false, false},
+      {"a wrongly cased manual class", R"({"root": [{"driver": [{"class": "BLS", "bitWidth": 7}]}]})", RET_SUCCESS, false, false},
+      {"a manual class in root", R"({"root": [{"classname": "Bls", "bitWidth": 7}]})", RET_SUCCESS, false, false},
+      {"an auto class in driver", R"({"root": [{"driver": [{"class": "ABls", "enable": true}]}]})", RET_SUCCESS, false, false},
+      {"a class that is not text", R"({"root": [{"classname": 5, "enable": true}]})", RET_SUCCESS, false, false},
+      {"elements that are not objects", R"({"root": [5, "ABls", [1], {"classname": "ABls", "enable": true}]})", RET_SUCCESS,
+       false, true},
+      {"a root that is an object", R"({"root": {"classname": "ABls", "enable": true}})", RET_SUCCESS, false, false},
+      {"a root that is a string", R"({"root": "ABls"})", RET_SUCCESS, false, false},
+      {"no root", R"({})", RET_SUCCESS, false, false},
+      // The failing pipeline object is reported; the elements after it are still read.
+      {"a driver that is an object", R"({"root": [{"driver": {"class": "Bls"}, "enable": true}, {"classname": "ABls", "enable": true}]})",
+       RET_INVALID_PARM, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pName);
+    Database database;
+    const std::string misc = tunebank_test::bytesOf(*database.query<TDatabaseMisc_t>("MISC"));
+    const std::string driver = tunebank_test::bytesOf(*database.query<TDatabaseMetaDriver_t>("IOControl"));
+    EXPECT_EQ(c.answer, load(database, c.pDocument));
+    EXPECT_EQ(c.changesBls ? 7 : 12, database.query<TDatabaseBlackLevelSubtraction_t>("BLS")->bitWidth);
+    EXPECT_EQ(c.changesAbls, database.query<TDatabaseAutoBlackLevelSubtraction_t>("ABLS")->enable);
+    EXPECT_EQ(misc, tunebank_test::bytesOf(*database.query<TDatabaseMisc_t>("MISC")));
+    EXPECT_EQ(driver, tunebank_test::bytesOf(*database.query<TDatabaseMetaDriver_t>("IOControl")));
+  }
+}
+
+TEST(SimulatorDocument, LaterObjectsOfAClassOverwriteOnlyTheMembersTheyHold) {
+  Database database;
+  EXPECT_EQ(RET_SUCCESS, load(database, R"({"root": [{"classname": "Accm", "enable": true, "damping": 0.5},
+                                                    {"classname": "Accm", "damping": 0.25},
+                                                    {"nr_reloc": true}, {"dpccRawEnable": true}]})"));
+  auto* pAccm = database.query<TDatabaseAutoColorCorrectionMatrix_1_1_t>("ACCM_1_1");
+  EXPECT_TRUE(pAccm->enable);
+  EXPECT_EQ(0.25f, pAccm->damping);
+  EXPECT_STREQ("Accm", pAccm->class_);
+  auto* pMisc = database.query<TDatabaseMisc_t>("MISC");
+  EXPECT_TRUE(pMisc->nrReloc);
+  EXPECT_TRUE(pMisc->dpccRawEnable);
+  EXPECT_TRUE(database.query<TDatabaseMetaDriver_t>("IOControl")->nrReloc);
+}
+
+TEST(SimulatorPipeline, TheSharedMemberAndTheSubObjects) {
+  Database database;
+  auto* pMisc = database.query<TDatabaseMisc_t>("MISC");
+  auto* pDriver = database.query<TDatabaseMetaDriver_t>("IOControl");
+  pDriver->nrReloc = true;
+  auto document = simulatorDocumentOf(database);
+  EXPECT_EQ("true", render(TJsonValue_member2(pipelineOf(document), "nr_reloc")));
+  EXPECT_FALSE(pMisc->nrReloc);
+
+  pDriver->input.crop[3] = 9;
+  strcpy(pDriver->input.path[9], "kept");
+  EXPECT_EQ(RET_SUCCESS, load(database, R"({"root": [{"enable": true}]})"));
+  EXPECT_EQ(9, pDriver->input.crop[3]);
+  EXPECT_TRUE(pDriver->enable);
+  const std::string twelve = tunebank_test::repeated(R"("p")", 12);
+  EXPECT_EQ(RET_SUCCESS, load(database, R"({"root": [{"input": {"crop": [1, 2], "path": [)" + twelve + "]}}]}"));
+  EXPECT_EQ(1, pDriver->input.crop[0]);
+  EXPECT_EQ(2, pDriver->input.crop[1]);
+  EXPECT_EQ(0, pDriver->input.crop[3]);
+  EXPECT_STREQ("p", pDriver->input.path[9]);
+  EXPECT_EQ(RET_SUCCESS, load(database, R"({"root": [{"input": {"path": ["a", "b", "c"]}}]})"));
+  EXPECT_STREQ("c", pDriver->input.path[2]);
+  EXPECT_STREQ("", pDriver->input.path[3]);
+}
+
+// Shapes: integer flags, low bytes, cut and zero-filled arrays, signed patterns, kept texts.
+TEST(SimulatorBlocks, MembersAreReadAsTheirShapesSay) {
+  Database database;
+  auto* p2dnr = database.query<TDatabase2DNoiseReduction_5_2_t>("2DNR_5_2");
+  auto* pBls = database.query<TDatabaseBlackLevelSubtraction_t>("BLS");
+  auto* pDemosaic = database.query<TDatabaseDeMosaic_2_t>("DMSC_2");
+  auto* pEdge = database.query<TDatabaseAutoEdgeEnhance_2_t>("AEE_2");
+  auto* pMode = database.query<TDatabaseAutoWorkMode_t>("AWM");
+  auto* pIsp = database.query<TDatabaseIsp_t>("ISP");
+  auto* pInterface = database.query<TDatabase3AInterface_2_t>("3AI_2");
+  pIsp->hwId = 77;
+  EXPECT_EQ(RET_SUCCESS,
+            load(database, R"({"root": [{"classname": "AutoWorkMode", "workMode": 257},
+              {"classname": "IspController", "enable": true},
+              {"classname": "Aeev1", "tables": [{"ca_enable": [true, 0, 1], "ee_uv_gain": [70000], "ca_curve": [[1, 2], [3]]}]},
+              {"driver": [{"class": "C2dnrv5_1", "enable": 256, "luma_ctrl_en": true, "luma_curve_x": [1, 2, 3, 4, 5]},
+                          {"class": "Bls", "bitWidth": 300},
+                          {"class": "CDmscv2", "enable": true, "center_h_offs": -5, "dmsc_skin_cb_thr_min": 65531},
+                          {"class": "C3Av2Interface", "awb_enable": true, "xml": ")" + std::string(300, 'x') + R"(",
+                           "metadata_awb_gains_array": [[1, 2, 3, 4, 5], [6], [7], [8], [9], [10], [11], [12]]}]}]})"));
+  EXPECT_EQ(1, pMode->autoWorkMode);
+  EXPECT_TRUE(pIsp->enable);
+  EXPECT_EQ(77u, pIsp->hwId);
+  EXPECT_EQ(1u, pEdge->tableNumber);
+  EXPECT_EQ((std::vector<bool>{true, false, true, false}),
+            (std::vector<bool>{pEdge->tables[0].caEnable[0], pEdge->tables[0].caEnable[1], pEdge->tables[0].caEnable[2],
+                               pEdge->tables[0].caEnable[3]}));
+  EXPECT_EQ(4464, pEdge->tables[0].eeUVGain[0]);
+  EXPECT_EQ(2, pEdge->tables[0].caCurve[0][1]);
+  EXPECT_EQ(3, pEdge->tables[0].caCurve[1][0]);
+  EXPECT_EQ(0, pEdge->tables[0].caCurve[2][0]);
+  EXPECT_FALSE(p2dnr->enable);
+  EXPECT_TRUE(p2dnr->lumaCtrolEnable);
+  EXPECT_EQ(5, p2dnr->lumaCurveX[4]);
+  EXPECT_EQ(0, p2dnr->lumaCurveX[5]);
+  EXPECT_STREQ("C2dnrv5_1", p2dnr->class_);
+  EXPECT_EQ(44, pBls->bitWidth);
+  // "enable" is not the demosaic's switch.
+  EXPECT_FALSE(pDemosaic->enable);
+  EXPECT_EQ(-5, pDemosaic->cacCfgCenterHoffs);
+  EXPECT_EQ(-5, pDemosaic->dmscSkinCbThrMin);
+  EXPECT_TRUE(pInterface->awbEnable);
+  EXPECT_STREQ("C3Av2Interface", pInterface->class_);
+  // A text longer than its field is cut and stays a text.
+  EXPECT_EQ(255u, strlen(pInterface->xml));
+  EXPECT_EQ(10.0f, pInterface->metadataAwbGains[5][0]);
+  EXPECT_EQ(4.0f, pInterface->metadataAwbGains[0][3]);
+  EXPECT_EQ(0.0f, pInterface->metadataAwbGains[1][1]);
+
+  auto document = simulatorDocumentOf(database);
+  EXPECT_EQ("65531", render(TJsonValue_member2(writtenObject(document, "CDmscv2"), "center_h_offs")));
+  EXPECT_EQ("0", render(TJsonValue_member2(writtenObject(document, "C2dnrv5_1"), "enable")));
+  EXPECT_EQ("1", render(TJsonValue_member2(writtenObject(document, "C2dnrv5_1"), "luma_ctrl_en")));
+  EXPECT_EQ("true", render(TJsonValue_member2(writtenObject(document, "IspController"), "enable")));
+}
+
+TEST(SimulatorBlocks, TablesAreCountedAndClampedToTheirCapacity) {
+  Database database;
+  auto* pAuto = database.query<TDatabaseAuto2DNoiseReduction_5_2_t>("A2DNR_5_2");
+  pAuto->tableIdx = 3;
+  pAuto->tables[4].sigma[0] = 2.5f;
+  const std::string many = tunebank_test::repeated(R"({"gains": [1, 2, 3, 4], "sigma": [0.5]})", 25);
+  EXPECT_EQ(RET_SUCCESS, load(database, R"({"root": [{"classname": "A2dnrv5_1", "tables": [)" + many + "]}]}"));
+  EXPECT_EQ(20u, pAuto->tableNumber);
+  EXPECT_EQ(3u, pAuto->tableIdx);
+  EXPECT_EQ(4.0f, pAuto->tables[19].gain[3]);
+  EXPECT_EQ(0.0f, pAuto->tables[19].gain[4]);
+  EXPECT_EQ(RET_SUCCESS, load(database, R"({"root": [{"classname": "A2dnrv5_1", "tables": [{}, 5, {}]}]})"));
+  EXPECT_EQ(3u, pAuto->tableNumber);
+  EXPECT_EQ(0.5f, pAuto->tables[4].sigma[0]);
+  EXPECT_EQ(RET_SUCCESS, load(database, R"({"root": [{"classname": "A2dnrv5_1"}]})"));
+  EXPECT_EQ(0u, pAuto->tableNumber);
+  // A count beyond the capacity is written as the capacity.
+  pAuto->tableNumber = 1000;
+  auto document = simulatorDocumentOf(database);
+  EXPECT_EQ(20u, TJsonValue_size(TJsonValue_member2(writtenObject(document, "A2dnrv5_1"), "tables")));
+}
+
+// Every field of every built layout random, every table in use.
+void fillLayouts(const Database& database, std::mt19937_64& random) {
+  for (const simulator::Classes& classes : {simulator::autoClasses(), simulator::manualClasses()}) {
+    for (const simulator::ClassRow& row : classes) {
+      if (row.pLayout == nullptr) continue;
+      tunebank_test::randomise(*row.pLayout->pTable, static_cast<unsigned char*>(database.record(row.pKey)), random, true);
+    }
+  }
+}
+
+std::string renderedDocument(const Database& database) {
+  auto document = simulatorDocumentOf(database);
+  return render(document.get());
+}
+
+TEST(SimulatorRoundTrip, SaveLoadSaveIsIdenticalWithEveryTableFilled) {
+  std::mt19937_64 random(20261217);
+  Database first;
+  fillLayouts(first, random);
+  auto* pMisc = first.query<TDatabaseMisc_t>("MISC");
+  pMisc->nrReloc = first.query<TDatabaseMetaDriver_t>("IOControl")->nrReloc;
+  const std::string saved = renderedDocument(first);
+  EXPECT_LT(400000u, saved.size());
+  Database second;
+  ASSERT_EQ(RET_SUCCESS, load(second, saved));
+  EXPECT_EQ(saved, renderedDocument(second));
+  EXPECT_EQ(20u, second.query<TDatabaseAutoEdgeEnhance_2_t>("AEE_2")->tableNumber);
+  // Through the database's own files, selected by the setting record.
+  second.query<TDatabaseSetting_t>("ST")->protocol = TDatabaseSettingProtocol_Simulator;
+  TCommonBuffer_t buffer = {};
+  ASSERT_EQ(RET_SUCCESS, TDatabaseText_serialize(second.handle(), &buffer));
+  const std::string text(reinterpret_cast<const char*>(buffer.pBegin), buffer.size);
+  TCommonBuffer_clear(&buffer);
+  EXPECT_EQ(std::string::npos, text.find("\"tuning\""));
+  Database third;
+  TCommonBuffer_t in = tunebank_test::bufferOf(text);
+  ASSERT_EQ(RET_SUCCESS, TDatabaseText_parse(third.handle(), &in));
+  EXPECT_EQ(saved, renderedDocument(third));
+}
+
+// The fields of the simulator layout copied from a random database into a fresh one: the values
+// that both layouts can carry, every other field at its default.
+void copyLayoutFields(const Database& from, const Database& to) {
+  for (const simulator::Classes& classes : {simulator::autoClasses(), simulator::manualClasses()}) {
+    for (const simulator::ClassRow& row : classes) {
+      if (row.pLayout == nullptr) continue;
+      const Table& table = *row.pLayout->pTable;
+      auto* pFrom = static_cast<const unsigned char*>(from.record(row.pKey));
+      auto* pTo = static_cast<unsigned char*>(to.record(row.pKey));
+      for (uint32_t i = 0; i < table.number; ++i) {
+        const Field& f = table.pFields[i];
+        memcpy(pTo + f.offset, pFrom + f.offset, f.size);
+        if (f.count.width != 0) memcpy(pTo + f.count.offset, pFrom + f.count.offset, f.count.width);
+      }
+    }
+  }
+}
+
+std::string tuningOf(const Database& database) {
+  auto document = tunebank_test::object();
+  EXPECT_EQ(RET_SUCCESS, TDatabaseTuning_serialize(database.handle(), document.get()));
+  return render(TJsonValue_member2(document.get(), "tuning"));
+}
+
+TEST(SimulatorRoundTrip, TuningToSimulatorToTuningKeepsEveryValue) {
+  std::mt19937_64 random(17122026);
+  Database randomised;
+  for (const Row& row : registrations()) {
+    if (row.pType->pTable == nullptr) continue;
+    tunebank_test::randomise(*row.pType->pTable, static_cast<unsigned char*>(randomised.record(row.pKey)), random, true);
+  }
+  Database source;
+  copyLayoutFields(randomised, source);
+  const std::string tuning = tuningOf(source);
+  auto document = tunebank_test::object();
+  ASSERT_EQ(RET_SUCCESS, TDatabaseProtocolSimulator_serialize(source.handle(), document.get()));
+  Database converted;
+  ASSERT_EQ(RET_SUCCESS, TDatabaseProtocolSimulator_parse(converted.handle(), document.get()));
+  EXPECT_EQ(tuning, tuningOf(converted));
+  EXPECT_NE(tuningOf(Database()), tuning);
+}
+
+// The metadata document, written exactly, and the answers that send a load to the standard layout.
+TEST(SimulatorMetadata, TheDocumentAndItsFallback) {
+  TDatabaseMeta_t meta = tunebank_test::zeroed<TDatabaseMeta_t>();
+  meta.frameCount = 5000000000ull;
+  for (int i = 0; i < 4; ++i) {
+    meta.integrationTime[i] = 10u * (i + 1);
+    meta.sensorDigitalGain[i] = 1.5f + i;
+    meta.sensorAnalogGain[i] = 9.0f;
+  }
+  TJsonValue_t* pValue = nullptr;
+  ASSERT_EQ(RET_SUCCESS, TJsonValue_createNull(&pValue));
+  tunebank_test::Json written(pValue);
+  ASSERT_EQ(RET_SUCCESS, TDatabaseProtocolSimulator_meta_serialize(&meta, written.get()));
+  EXPECT_EQ(R"({"root":{"metadata":{"frame_index":5000000000,"image_int_time":[10,20,30,40],"image_gain":[1.5,2.5,3.5,4.5]}}})",
+            std::regex_replace(render(written.get()), std::regex("\\s"), ""));
+
+  struct Case {
+    const char* pDocument;
+    int answer;
+    uint64_t frameCount;
+  };
+  const Case cases[] = {
+      {R"({})", RET_NOT_SUPPORT, 1},
+      {R"({"root": {}})", RET_NOT_SUPPORT, 1},
+      {R"({"root": {"metadata": {}}})", RET_NOT_SUPPORT, 1},
+      {R"({"root": {"metadata": null}})", RET_NOT_SUPPORT, 1},
+      {R"({"frameCount": 9})", RET_NOT_SUPPORT, 1},
+      {R"({"root": [{"classname": "ABls"}]})", RET_NOT_SUPPORT, 1},
+      {R"({"root": "text"})", RET_NOT_SUPPORT, 1},
+      {R"([1, 2])", RET_NOT_SUPPORT, 1},
+      {R"({"root": {"metadata": {"frame_index": 7}}})", RET_SUCCESS, 7},
+      {R"({"root": {"metadata": 5}})", RET_SUCCESS, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pDocument);
+    TDatabaseMeta_t record = meta;
+    record.frameCount = 1;
+    auto document = parse(c.pDocument);
+    EXPECT_EQ(c.answer, TDatabaseProtocolSimulator_meta_parse(document.get(), &record));
+    EXPECT_EQ(c.frameCount, record.frameCount);
+    EXPECT_EQ(0, memcmp(meta.integrationTime, record.integrationTime, sizeof meta.integrationTime));
+  }
+  TDatabaseMeta_t read = tunebank_test::zeroed<TDatabaseMeta_t>();
+  EXPECT_EQ(RET_SUCCESS, TDatabaseProtocolSimulator_meta_parse(written.get(), &read));
+  EXPECT_EQ(meta.frameCount, read.frameCount);
+  EXPECT_EQ(0, memcmp(meta.sensorDigitalGain, read.sensorDigitalGain, sizeof meta.sensorDigitalGain));
+  EXPECT_EQ(0.0f, read.sensorAnalogGain[0]);
+}
+
+TEST(SimulatorMetadata, TheDatabaseFilesFollowTheProtocolAndFallBack) {
+  const std::string name = ::testing::TempDir() + "tunebank_simulator_meta.json";
+  Database database;
+  auto* pMeta = database.query<TDatabaseMeta_t>("MT");
+  pMeta->frameCount = 42;
+  pMeta->bufChainId = 3;
+  database.query<TDatabaseSetting_t>("ST")->protocol = TDatabaseSettingProtocol_Simulator;
+  ASSERT_EQ(RET_SUCCESS, TDatabase_metaSave(database.handle(), name.c_str()));
+  Database simulator;
+  ASSERT_EQ(RET_SUCCESS, TDatabase_metaLoad(simulator.handle(), name.c_str()));
+  EXPECT_EQ(42u, simulator.query<TDatabaseMeta_t>("MT")->frameCount);
+  EXPECT_EQ(0, simulator.query<TDatabaseMeta_t>("MT")->bufChainId);
+
+  database.query<TDatabaseSetting_t>("ST")->protocol = TDatabaseSettingProtocol_Standard;
+  ASSERT_EQ(RET_SUCCESS, TDatabase_metaSave(database.handle(), name.c_str()));
+  Database standard;
+  ASSERT_EQ(RET_SUCCESS, TDatabase_metaLoad(standard.handle(), name.c_str()));
+  EXPECT_EQ(3, standard.query<TDatabaseMeta_t>("MT")->bufChainId);
+  remove(name.c_str());
+}
+
+TEST(SimulatorBlocks, NullArgumentsAnswer13) {
+  TDatabaseBlackLevelSubtraction_t record = {};
+  auto document = tunebank_test::object();
+  EXPECT_EQ(RET_INVALID_PARM, TDatabaseProtocolSimulator_blackLevelSubtraction_parse(nullptr, &record));
+  EXPECT_EQ(RET_INVALID_PARM, TDatabaseProtocolSimulator_blackLevelSubtraction_serialize(&record, nullptr));
+  EXPECT_EQ(RET_INVALID_PARM, TDatabaseProtocolSimulator_parse(0, document.get()));
+  EXPECT_EQ(RET_INVALID_PARM, TDatabaseProtocolSimulator_serialize(0, document.get()));
+  EXPECT_EQ(RET_INVALID_PARM, TDatabaseProtocolSimulator_meta_parse(document.get(), nullptr));
+  EXPECT_EQ(0u, TJsonValue_size(document.get()));
+}
+
+}  // namespace
