@@ -133,6 +133,19 @@ TEST(SimulatorDocument, EachBlockObjectHasItsMembersInTheirOrder) {
         "low_luma_index", "middle_luma_index", "high_luma_index", "inflct_start_y", "inflct_1_x", "inflct_1_y",
         "inflct_2_x", "inflct_2_y", "inflct_stop_y"}},
       {"CGamma64", {"class", "curve", "curve_px", "enable", "standard", "user_curve_x", "standard_val"}},
+      {"AGtmv1",
+       {"classname", "enable", "tables", "gtm_curve_mode", "hist_contrast_limit_level", "hist_luma_thr_log",
+        "hist_luma_weight", "hist_hlc_factor", "hist_luma_pres_weight", "hist_compress_weight", "hist_max_gain",
+        "hist_min_gain", "hist_strength", "hist_damp_coef", "user_curve_en"}},
+      {"CGtm",
+       {"bwcor_damp_coef", "bwcor_enable", "bwcor_max_log", "bwcor_min_log", "bwcor_mode", "class", "gtm_color_weight",
+        "gtm_curve_select", "enable", "gtm_lightness_weight", "log_knee_slope", "log_knee_x_log", "pwl_knee_x_log",
+        "pwl_knee_y_log", "pwl_max_log", "pwl_min_log", "gtm_rgb_coef", "shift_bit", "user_curve"}},
+      {"Hist64", {"enable", "mode", "channel", "window", "rcoff", "gcoff", "bcoff", "class"}},
+      {"Hist256", {"enable", "mode", "window", "class"}},
+      {"CRgbIR",
+       {"ccmatrix", "class", "dpcc_mid_th", "dpcc_th", "enable", "irbayer_pattern", "ir_threshold", "l_threshold",
+        "out_rgb_pattern", "rccc_enable", "ir_raw_enable", "ir_path_select"}},
   };
   Database database;
   auto document = simulatorDocumentOf(database);
@@ -335,6 +348,70 @@ TEST(SimulatorBlocks, TablesAreCountedAndClampedToTheirCapacity) {
   EXPECT_EQ(20u, TJsonValue_size(TJsonValue_member2(writtenObject(document, "A2dnrv5_1"), "tables")));
 }
 
+// Tone mapping, histograms and RGB-IR: the curve set beside the tables, doubles and single
+// floats, the histograms' Boolean enable and untouched bins, low bytes.
+TEST(SimulatorBlocks, ToneHistogramAndRgbIrMembersAreReadAsTheirShapesSay) {
+  Database database;
+  auto* pAuto = database.query<TDatabaseAutoGlobalToneMapping_t>("AGTM");
+  auto* pGtm = database.query<TDatabaseGlobalToneMapping_t>("GTM");
+  auto* pHistogram = database.query<TDatabaseHistogram_t>("HTG");
+  auto* pRgbir = database.query<TDatabaseRgbInfraredRadiation_2_1_t>("RGBIR_2_1");
+  pAuto->tableNumber = 4;
+  pAuto->tables[0].edrLevel = 9;
+  pAuto->tables[0].curveCfgUserCurve[0][128] = 5;
+  pHistogram->bin[31] = 17;
+  const std::string strength = tunebank_test::repeated("[" + tunebank_test::repeated("0.25", 20) + "]", 20);
+  const std::string curve = tunebank_test::repeated("[" + tunebank_test::repeated("7", 100) + "]", 20);
+  EXPECT_EQ(RET_SUCCESS,
+            load(database, R"({"root": [{"classname": "AGtmv1", "gtm_curve_mode": 1, "hist_strength": 0.5,
+                 "tables": [{"hist_strength": [)" + strength + R"(], "user_curve": [)" + curve + R"(], "edr": [1, 2]}]},
+              {"driver": [{"class": "CGtm", "pwl_knee_x_log": 0.12345678, "log_knee_slope": 0.12345678,
+                           "user_curve": [)" + tunebank_test::repeated("3", 130) + R"(], "gtm_color_weight": [1, 2, 300],
+                           "enable": 1},
+                          {"class": "Hist64", "enable": 1, "window": [1, 2], "rcoff": 0.5},
+                          {"class": "CRgbIR", "ir_threshold": 4294967296, "l_threshold": 9, "rccc_enable": 1}]}]})"));
+  EXPECT_EQ(1u, pAuto->tableNumber);
+  EXPECT_EQ(1, pAuto->gtmCurveInfo.gtmCurveMode);
+  EXPECT_EQ(0.5f, pAuto->gtmCurveInfo.histStrength);
+  EXPECT_EQ(0.25f, pAuto->tables[0].histStrength[19][19]);
+  EXPECT_EQ(7u, pAuto->tables[0].curveCfgUserCurve[19][99]);
+  EXPECT_EQ(0u, pAuto->tables[0].curveCfgUserCurve[0][128]);
+  EXPECT_EQ(9, pAuto->tables[0].edrLevel);
+  EXPECT_EQ(2.0f, pAuto->tables[0].edr[1]);
+  EXPECT_EQ(0.12345678, pGtm->curveCfgPwlKneeXLog);
+  EXPECT_EQ(3u, pGtm->curveCfgUserCurve[128]);
+  EXPECT_EQ(44, pGtm->colorWeiCfgGtmColorWeight[2]);
+  EXPECT_TRUE(pGtm->enable);
+  EXPECT_TRUE(pHistogram->enable);
+  EXPECT_EQ(2, pHistogram->window[1]);
+  EXPECT_EQ(0, pHistogram->window[2]);
+  EXPECT_EQ(17u, pHistogram->bin[31]);
+  EXPECT_EQ(0u, pRgbir->irThr);
+  EXPECT_EQ(9u, pRgbir->lThr);
+  EXPECT_TRUE(pRgbir->rcccEnable);
+
+  auto document = simulatorDocumentOf(database);
+  const TJsonValue_t* pCgtm = writtenObject(document, "CGtm");
+  EXPECT_EQ(0.12345678, TJsonValue_asFloat(TJsonValue_member2(pCgtm, "pwl_knee_x_log")));
+  EXPECT_EQ(0.123456, TJsonValue_asFloat(TJsonValue_member2(pCgtm, "log_knee_slope")));
+  EXPECT_EQ("1", render(TJsonValue_member2(pCgtm, "enable")));
+  EXPECT_EQ("true", render(TJsonValue_member2(writtenObject(document, "Hist64"), "enable")));
+  EXPECT_EQ(nullptr, TJsonValue_member2(writtenObject(document, "Hist64"), "bin"));
+  const TJsonValue_t* pAgtm = writtenObject(document, "AGtmv1");
+  EXPECT_EQ("0.5", render(TJsonValue_member2(pAgtm, "hist_strength")));
+  TJsonValue_t* pTable = TJsonValue_item(TJsonValue_member2(pAgtm, "tables"), 0);
+  EXPECT_EQ(nullptr, TJsonValue_member2(pTable, "edrLevel"));
+  EXPECT_EQ((Strings{"bwcor_max_log", "bwcor_min_log", "edr", "gains", "gtm_color_weight", "hdr", "hist_contrast_limit_level",
+                     "hist_hlc_factor", "hist_luma_preserve_weight", "hist_luma_weight", "hist_max_gain", "hist_min_gain",
+                     "hist_strength", "user_curve"}),
+            keysOf(pTable));
+  // Without "tables" no table is in use; the curve set is still read.
+  EXPECT_EQ(RET_SUCCESS, load(database, R"({"root": [{"classname": "AGtmv1", "gtm_curve_mode": 2}]})"));
+  EXPECT_EQ(0u, pAuto->tableNumber);
+  EXPECT_EQ(2, pAuto->gtmCurveInfo.gtmCurveMode);
+  EXPECT_EQ(0.5f, pAuto->gtmCurveInfo.histStrength);
+}
+
 // Every field of every built layout random, every table in use.
 void fillLayouts(const Database& database, std::mt19937_64& random) {
   for (const simulator::Classes& classes : {simulator::autoClasses(), simulator::manualClasses()}) {
@@ -377,18 +454,26 @@ TEST(SimulatorRoundTrip, SaveLoadSaveIsIdenticalWithEveryTableFilled) {
 
 // The fields of the simulator layout copied from a random database into a fresh one: the values
 // that both layouts can carry, every other field at its default.
+// Sub-objects field by field: a table member the layout leaves out (AGTM's edrLevel) stays at
+// its default.
+void copyFields(const Table& table, const unsigned char* pFrom, unsigned char* pTo) {
+  for (uint32_t i = 0; i < table.number; ++i) {
+    const Field& f = table.pFields[i];
+    if (f.kind == Kind::Object) {
+      for (uint32_t e = 0; e < f.elements(); ++e) copyFields(*f.pTable, pFrom + f.offset + e * f.element, pTo + f.offset + e * f.element);
+    } else {
+      memcpy(pTo + f.offset, pFrom + f.offset, f.size);
+    }
+    if (f.count.width != 0) memcpy(pTo + f.count.offset, pFrom + f.count.offset, f.count.width);
+  }
+}
+
 void copyLayoutFields(const Database& from, const Database& to) {
   for (const simulator::Classes& classes : {simulator::autoClasses(), simulator::manualClasses()}) {
     for (const simulator::ClassRow& row : classes) {
       if (row.pLayout == nullptr) continue;
-      const Table& table = *row.pLayout->pTable;
-      auto* pFrom = static_cast<const unsigned char*>(from.record(row.pKey));
-      auto* pTo = static_cast<unsigned char*>(to.record(row.pKey));
-      for (uint32_t i = 0; i < table.number; ++i) {
-        const Field& f = table.pFields[i];
-        memcpy(pTo + f.offset, pFrom + f.offset, f.size);
-        if (f.count.width != 0) memcpy(pTo + f.count.offset, pFrom + f.count.offset, f.count.width);
-      }
+      copyFields(*row.pLayout->pTable, static_cast<const unsigned char*>(from.record(row.pKey)),
+                 static_cast<unsigned char*>(to.record(row.pKey)));
     }
   }
 }

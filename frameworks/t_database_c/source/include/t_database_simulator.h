@@ -22,8 +22,11 @@
 #include "t_database_dpcc.h"
 #include "t_database_ee.h"
 #include "t_database_gc.h"
+#include "t_database_gtm.h"
+#include "t_database_htg.h"
 #include "t_database_meta.h"
 #include "t_database_misc.h"
+#include "t_database_rgbir.h"
 #include "t_database_sensor.h"
 #include "t_json_value.h"
 
@@ -94,6 +97,7 @@ TDATABASE_SIMULATOR_PAIR(autoDefectPixelClusterCorrection, TDatabaseAutoDefectPi
 TDATABASE_SIMULATOR_PAIR(autoDeMosaic_2, TDatabaseAutoDeMosaic_2_t)
 TDATABASE_SIMULATOR_PAIR(autoEdgeEnhance_2, TDatabaseAutoEdgeEnhance_2_t)
 TDATABASE_SIMULATOR_PAIR(autoGammaCorrection_2, TDatabaseAutoGammaCorrection_2_t)
+TDATABASE_SIMULATOR_PAIR(autoGlobalToneMapping, TDatabaseAutoGlobalToneMapping_t)
 TDATABASE_SIMULATOR_PAIR(autoWorkMode, TDatabaseAutoWorkMode_t)
 /* Manual blocks of "driver". */
 TDATABASE_SIMULATOR_PAIR(2DNoiseReduction_5_2, TDatabase2DNoiseReduction_5_2_t)
@@ -104,6 +108,10 @@ TDATABASE_SIMULATOR_PAIR(defectPixelClusterCorrection, TDatabaseDefectPixelClust
 TDATABASE_SIMULATOR_PAIR(deMosaic_2, TDatabaseDeMosaic_2_t)
 TDATABASE_SIMULATOR_PAIR(edgeEnhance_2, TDatabaseEdgeEnhance_2_t)
 TDATABASE_SIMULATOR_PAIR(gammaCorrection_2, TDatabaseGammaCorrection_2_t)
+TDATABASE_SIMULATOR_PAIR(globalToneMapping, TDatabaseGlobalToneMapping_t)
+TDATABASE_SIMULATOR_PAIR(histogram, TDatabaseHistogram_t)
+TDATABASE_SIMULATOR_PAIR(histogram_2, TDatabaseHistogram_2_t)
+TDATABASE_SIMULATOR_PAIR(rgbInfraredRadiation_2_1, TDatabaseRgbInfraredRadiation_2_1_t)
 
 TCOMMON_END_DECLS
 

@@ -23,6 +23,7 @@ extern const Layout kautoDefectPixelClusterCorrectionLayout;
 extern const Layout kautoDeMosaic_2Layout;
 extern const Layout kautoEdgeEnhance_2Layout;
 extern const Layout kautoGammaCorrection_2Layout;
+extern const Layout kautoGlobalToneMappingLayout;
 extern const Layout kautoWorkModeLayout;
 extern const Layout kispLayout;
 extern const Layout ksensorLayout;
@@ -35,6 +36,10 @@ extern const Layout kdefectPixelClusterCorrectionLayout;
 extern const Layout kdeMosaic_2Layout;
 extern const Layout kedgeEnhance_2Layout;
 extern const Layout kgammaCorrection_2Layout;
+extern const Layout kglobalToneMappingLayout;
+extern const Layout khistogramLayout;
+extern const Layout khistogram_2Layout;
+extern const Layout krgbInfraredRadiation_2_1Layout;
 extern const Layout kmiscLayout;
 extern const Layout kmetaDriverLayout;
 
@@ -52,7 +57,7 @@ const ClassRow kAutoClasses[] = {
     {"Aeev1", "AEE_2", &kautoEdgeEnhance_2Layout},
     {"AGamma64", "AGC_2", &kautoGammaCorrection_2Layout},
     {"AGreenEqu", "AGE", nullptr},
-    {"AGtmv1", "AGTM", nullptr},
+    {"AGtmv1", "AGTM", &kautoGlobalToneMappingLayout},
     {"ALscv2", "ALSC_3", nullptr},
     {"Awbv3", "AWB_4", nullptr},
     {"AWdrv51", "AWDR_5_2", nullptr},
@@ -75,12 +80,12 @@ const ClassRow kManualClasses[] = {
     {"CDgain", "DG", nullptr},
     {"CEEv1", "EE_2", &kedgeEnhance_2Layout},
     {"CGamma64", "GC_2", &kgammaCorrection_2Layout},
-    {"CGtm", "GTM", nullptr},
+    {"CGtm", "GTM", &kglobalToneMappingLayout},
     {"CGreenEqu", "GE", nullptr},
-    {"Hist64", "HTG", nullptr},
-    {"Hist256", "HTG_2", nullptr},
+    {"Hist64", "HTG", &khistogramLayout},
+    {"Hist256", "HTG_2", &khistogram_2Layout},
     {"CLscv2", "LSC_3", nullptr},
-    {"CRgbIR", "RGBIR_2_1", nullptr},
+    {"CRgbIR", "RGBIR_2_1", &krgbInfraredRadiation_2_1Layout},
     {"CManualWb", "WB_1_1", nullptr},
     {"CWdrv5_1", "WDR_5_2", nullptr},
 };
