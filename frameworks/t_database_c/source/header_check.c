@@ -14,3 +14,6 @@ _Static_assert(sizeof(TDatabaseAutoGlobalToneMapping_t) == 253848 && sizeof(TDat
                    sizeof(TDatabaseHistogram_t) == 176 && sizeof(TDatabaseHistogram_2_t) == 1056 &&
                    sizeof(TDatabaseRgbInfraredRadiation_2_1_t) == 108,
                "the C layout of the tone, histogram and RGB-IR records is the C++ one");
+_Static_assert(sizeof(TDatabaseAutoExposure_4_t) == 5620 && sizeof(TDatabaseAutoExposureStatistics_2_t) == 16400 &&
+                   sizeof(TDatabaseExposureControl_2_t) == 76,
+               "the C layout of the exposure records is the C++ one");

@@ -99,6 +99,9 @@ extern const RecordType kHistogram2Record;                      // "HTG_2"
 extern const RecordType kRgbInfraredRadiationRecord;            // "RGBIR_2_1"
 extern const RecordType k3AInterfaceRecord;                     // "3AI_2"
 extern const RecordType kIspRecord;                             // "ISP"
+extern const RecordType kExposureControlRecord;                 // "EC_2"
+extern const RecordType kAutoExposureRecord;                    // "AE_4"
+extern const RecordType kAutoExposureStatisticsRecord;          // "AES_2"
 
 }  // namespace tunebank
 

@@ -40,7 +40,10 @@ constexpr TuningRow kTuning[] = {
     // DG
     {"EE_2", "EE_2", &kEdgeEnhanceRecord, kWritten},
     {"AEE_2", "AEE_2", &kAutoEdgeEnhanceRecord, kWritten},
-    // EC_2, AE_4, AES_2, FC
+    {"EC_2", "EC_2", &kExposureControlRecord, kWritten},
+    {"AE_4", "AE_4", &kAutoExposureRecord, kWritten},
+    {"AES_2", "AES_2", &kAutoExposureStatisticsRecord, kWritten},
+    // FC
     {"GC_2", "GC_2", &kGammaCorrectionRecord, kWritten},
     {"AGC_2", "AGC_2", &kAutoGammaCorrectionRecord, kWritten},
     {"GTM", "GTM", &kGlobalToneMappingRecord, kWritten},

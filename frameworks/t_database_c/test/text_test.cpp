@@ -118,6 +118,10 @@ TEST(DatabaseDocument, SaveLoadSaveIsTheSameApartFromTheExportDate) {
   // The loaded records match the saved ones byte for byte (the input's run-time flag aside).
   other.query<TDatabaseInput_t>("IPT")->paraReady = database.query<TDatabaseInput_t>("IPT")->paraReady;
   strcpy(other.query<TDatabaseMisc_t>("MISC")->exportDate, database.query<TDatabaseMisc_t>("MISC")->exportDate);
+  // Reading marks the exposure control as parsed; the saved database was never read.
+  auto* pControl = other.query<TDatabaseExposureControl_2_t>("EC_2");
+  EXPECT_TRUE(pControl->isParse);
+  pControl->isParse = database.query<TDatabaseExposureControl_2_t>("EC_2")->isParse;
   EXPECT_EQ(imageOf(database), imageOf(other));
 }
 

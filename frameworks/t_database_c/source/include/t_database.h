@@ -14,6 +14,7 @@
 #include "t_database_dmsc.h"
 #include "t_database_dpcc.h"
 #include "t_database_ee.h"
+#include "t_database_exposure.h"
 #include "t_database_gc.h"
 #include "t_database_gtm.h"
 #include "t_database_htg.h"
