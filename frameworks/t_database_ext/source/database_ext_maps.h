@@ -20,6 +20,17 @@ void rectangleWindow(Move move, TDatabaseRectangle_t& rectangle, CamDeviceWindow
   move(rectangle.height, window.height);
 }
 
+// A window row of five floats (horizontal and vertical offset, width, height, weight) and a
+// camera-device region window; the four coordinates are truncated and saturated into 16 bits.
+template <class Move>
+void roiWindow(Move move, float (&row)[5], CamDeviceRoiWindow_t& window) {
+  move(row[0], window.window.hOffset);
+  move(row[1], window.window.vOffset);
+  move(row[2], window.window.width);
+  move(row[3], window.window.height);
+  move(row[4], window.weight);
+}
+
 // ---- Auto work mode "AWM", miscellaneous record "MISC" --------------------------------------
 
 template <class Move>
@@ -68,6 +79,95 @@ void noiseReductionTable(Move move, TDatabaseAuto2DNoiseReduction_5_2_Table_t& t
   move(table.preGammaStrength, config.pregammaStrength);
   move(table.lumaCurveX, config.lumaCurveX);
   move(table.lumaCurveY, config.lumaCurveY);
+}
+
+// ---- Auto exposure "AE_4", exposure statistics "AES_2" -------------------------------------
+
+// Getter only: the controller's settings.
+template <class Move>
+void autoExposure(Move move, TDatabaseAutoExposure_4_t& record, CamDeviceAeConfig_t& config) {
+  move(record.setPoint, config.setPoint);
+  move(record.tolerance, config.tolerance);
+  move(record.dampOver, config.dampOver);
+  move(record.dampUnder, config.dampUnder);
+  move(record.dampUnderRatio, config.dampUnderRatio);
+  move(record.dampUnderGain, config.dampUnderGain);
+  move(record.dampOverRatio, config.dampOverRatio);
+  move(record.dampOverGain, config.dampOverGain);
+  move(record.motionFilter, config.motionFilter);
+  move(record.motionThr, config.motionThreshold);
+  move(record.targetFilter, config.targetFilter);
+  move(record.lowlightLinearRepress, config.lowlightLinearRepress);
+  move(record.lowlightLinearGain, config.lowlightLinearGain);
+  move(record.lowlightLinearLevel, config.lowlightLinearLevel);
+  move(record.lowlightHdrRepress, config.lowlightHdrRepress);
+  move(record.lowlightHdrGain, config.lowlightHdrGain);
+  move(record.lowlightHdrLevel, config.lowlightHdrLevel);
+  move(record.wdrContrastMin, config.wdrContrastMin);
+  move(record.wdrContrastMax, config.wdrContrastMax);
+  move(record.expv2WindowWeight, config.expv2WindowWeight);
+  move(record.frameCalEnable, config.frameCalEnable);
+  move(record.expDecomposeCustom, config.expDecomposeCustom);
+  move(record.performanceOptiMode, config.performanceOptiMode);
+  move(record.exLightEnable, config.exLightEnable);
+  move(record.exLightType, config.exLightType);
+  move(record.expForExlightMax, config.maxExpForExlight);
+  move(record.expForExlightMin, config.minExpForExlight);
+  move(record.aeStrategyMode, config.aeStrategyMode);
+  move(record.highLightLumathr, config.highLightLumathr);
+  move(record.histRatioSlope, config.histRatioSlope);
+  move(record.maxHistOffset, config.maxHistOffset);
+  move(record.lowLightLumathr, config.lowLightLumathr);
+  move(record.lumindexCalib, config.lumindexCalib);
+}
+
+// Getter only.
+template <class Move>
+void autoExposureMode(Move move, TDatabaseAutoExposure_4_t& record, CamDeviceAeMode_t& mode) {
+  move(record.antiFlickerModePeriod, mode.antiFlickerMode.flickerPeriod);
+  move(record.antiFlickerModeUserDef, mode.antiFlickerMode.userDefinedPeriodus);
+  move(record.semMode, mode.semMode);
+}
+
+// Getter only: all eight rows, whatever expTableNum says.
+template <class Move>
+void exposureTable(Move move, TDatabaseAutoExposure_4_t& record, CamDeviceExpTable_t& table) {
+  move(record.expTableNum, table.expTableNum);
+  for (size_t i = 0; i < std::size(table.expTable); ++i) {
+    move(record.exposureTime[i], table.expTable[i].exposureTime);
+    move(record.aGain[i], table.expTable[i].aGain);
+    move(record.dGain[i], table.expTable[i].dGain);
+    move(record.ispGain[i], table.expTable[i].ispGain);
+  }
+}
+
+// Getter only.
+template <class Move>
+void frontGround(Move move, TDatabaseAutoExposure_4_t& record, CamDeviceAeFrontGroundConfig_t& config) {
+  move(record.aeFrontGroundType, config.aeFrontGroundType);
+  move(record.aeFaceWeight, config.aeFaceWeight);
+  move(record.aeTouchWeight, config.aeTouchWeight);
+}
+
+// Setter only: the controller's last result.
+template <class Move>
+void autoExposureResult(Move move, TDatabaseAutoExposure_4_t& record, CamDeviceAeResult_t& result) {
+  move(record.meanluma, result.meanluma);
+  move(record.lumaIndex, result.lumaIndex);
+}
+
+template <class Move>
+void exposureStatisticsConfig(Move move, TDatabaseAutoExposureStatistics_2_t& record, CamDeviceExpV2Config_t& config) {
+  move(record.windowSetCustomEnable, config.windowSetCustomEnable);
+  move(record.inputSelect, config.inputSelect);
+}
+
+// Setter only.
+template <class Move>
+void exposureStatistics(Move move, TDatabaseAutoExposureStatistics_2_Statistics_t& record,
+                        CamDeviceExpV2Statistics_t& statistics) {
+  move(record.data, statistics.statistics);
+  move(record.type, statistics.type);
 }
 
 // ---- Colour correction "CCM_1_1", "ACCM_1_1" ----------------------------------------------
@@ -260,6 +360,14 @@ void edgeEnhanceTable(Move move, TDatabaseAutoEdgeEnhance_2_Table_t& table, CamD
   move(table.caCurve, config.caCurve);
   move(table.dciEnable, config.dciEnable);
   move(table.dciCurve, config.dciCurve);
+}
+
+// ---- Exposure control "EC_2" -------------------------------------------------------------
+
+template <class Move>
+void sensorGain(Move move, TDatabaseExposureControl_2_Gain_t& record, CamDeviceSensorGain_t& gain) {
+  move(record.analog, gain.aGain);
+  move(record.digital, gain.dGain);
 }
 
 // ---- Gamma correction "GC_2", "AGC_2" ----------------------------------------------------

@@ -92,6 +92,16 @@ struct DmscOut {
   bool_t subEnables[6];
   CamDeviceDmscConfig_t config;
 };
+struct AesOut {
+  bool_t enable;
+  CamDeviceExpV2Config_t config;
+  CamDeviceWindow_t window;
+};
+// The exposure control's gains and integration times, set and got alike.
+struct EcGains {
+  CamDeviceSensorGain_t gain;
+  CamDeviceSensorExposureControl_t exposure;
+};
 
 // The padding words are named, so the compared bytes are all fields.
 struct GtmIn {
@@ -168,6 +178,21 @@ std::vector<RoundTrip> roundTrips() {
             return TDatabase2DNoiseReduction_5_2_get(handle, &enable, &hdr, &luma, pConfig);
           },
           PART(manualCfg)),
+      // The statistics words are stored but not handed out: only the window travels back.
+      roundTrip<CamDeviceWindow_t, AesOut>(
+          "AutoExposureStatistics",
+          [](auto move, CamDeviceWindow_t& window) {
+            auto pRecord = zeroedBox<TDatabaseAutoExposureStatistics_2_t>();
+            rectangleWindow(move, pRecord->rectangle, window);
+          },
+          [](TDatabaseHandle_t handle, CamDeviceWindow_t* pWindow) {
+            auto pStatistics = zeroedBox<CamDeviceExpV2Statistics_t>();
+            return TDatabaseAutoExposureStatistics_2_set(handle, pStatistics.get(), pWindow);
+          },
+          [](TDatabaseHandle_t handle, AesOut* pOut) {
+            return TDatabaseAutoExposureStatistics_2_get(handle, &pOut->enable, &pOut->config, &pOut->window);
+          },
+          PART(window)),
       roundTrip<CamDeviceCcmManualConfig_t, CamDeviceCcmConfig_t>(
           "ColorCorrection", MAP_OF(colorCorrection, TDatabaseColorCorrectionMatrix_1_1_t),
           TDatabaseColorCorrectionMatrix_1_1_set, getter(TDatabaseColorCorrectionMatrix_1_1_get), PART(manualCfg)),
@@ -219,6 +244,26 @@ std::vector<RoundTrip> roundTrips() {
             return TDatabaseEdgeEnhance_2_get(handle, &enable, &hdr, pConfig, &ca, &curve, &dci);
           },
           PART(manualCfg)),
+      roundTrip<EcGains, EcGains>(
+          "ExposureControl",
+          [](auto move, EcGains& in) {
+            auto pRecord = zeroedBox<TDatabaseExposureControl_2_t>();
+            sensorGain(move, pRecord->gain, in.gain);
+            move(pRecord->integrationTime, in.exposure.integrationTime);
+          },
+          [](TDatabaseHandle_t handle, EcGains* pIn) {
+            auto pStatus = zeroedBox<CamDeviceSensorStatus_t>();
+            auto pDg = zeroedBox<CamDeviceDgStatus_t>();
+            auto pInfo = zeroedBox<CamDeviceSensorInfo_t>();
+            memcpy(pStatus->currIntTime, pIn->exposure.integrationTime, sizeof pStatus->currIntTime);
+            pDg->currentCfg.digitalGainB = 1;
+            pInfo->intTimeRange[0].max = 1;
+            return TDatabaseExposureControl_2_set(handle, pStatus.get(), &pIn->gain, pDg.get(), pInfo.get());
+          },
+          [](TDatabaseHandle_t handle, EcGains* pOut) {
+            return TDatabaseExposureControl_2_get(handle, &pOut->gain, &pOut->exposure);
+          },
+          [](auto& out) -> auto& { return out; }),
       roundTrip<CamDeviceGcManualConfig_t, CamDeviceGcConfig_t>(
           "GammaCorrection", MAP_OF(gamma, TDatabaseGammaCorrection_2_t), TDatabaseGammaCorrection_2_set,
           hdrGetter(TDatabaseGammaCorrection_2_get), PART(manualCfg)),
@@ -1054,6 +1099,10 @@ std::vector<ArgumentRow> argumentRows() {
       ARGUMENTS(TDatabaseBlackLevelSubtraction_set),
       ARGUMENTS(TDatabase2DNoiseReduction_5_2_get),
       ARGUMENTS(TDatabase2DNoiseReduction_5_2_set),
+      ARGUMENTS(TDatabaseAutoExposure_4_get),
+      ARGUMENTS(TDatabaseAutoExposure_4_set),
+      ARGUMENTS(TDatabaseAutoExposureStatistics_2_get),
+      ARGUMENTS(TDatabaseAutoExposureStatistics_2_set),
       ARGUMENTS(TDatabaseAutoWorkMode_get),
       ARGUMENTS(TDatabaseAutoWorkMode_set),
       ARGUMENTS(TDatabaseColorCorrectionMatrix_1_1_get),
@@ -1066,6 +1115,8 @@ std::vector<ArgumentRow> argumentRows() {
       ARGUMENTS(TDatabaseDemosaic_2_set),
       ARGUMENTS(TDatabaseEdgeEnhance_2_get),
       ARGUMENTS(TDatabaseEdgeEnhance_2_set),
+      ARGUMENTS(TDatabaseExposureControl_2_get),
+      ARGUMENTS(TDatabaseExposureControl_2_set),
       ARGUMENTS(TDatabaseGammaCorrection_2_get),
       ARGUMENTS(TDatabaseGammaCorrection_2_set),
       ARGUMENTS(TDatabaseGlobalToneMapping_get),
@@ -1104,11 +1155,14 @@ std::vector<OutputRow> outputRows() {
   return {
       OUTPUTS(TDatabaseBlackLevelSubtraction_get, 0),
       OUTPUTS(TDatabase2DNoiseReduction_5_2_get, 1),
+      OUTPUTS(TDatabaseAutoExposure_4_get),
+      OUTPUTS(TDatabaseAutoExposureStatistics_2_get),
       OUTPUTS(TDatabaseColorCorrectionMatrix_1_1_get),
       OUTPUTS(TDatabaseColorProcess_1_0_get, 1),
       OUTPUTS(TDatabaseDefectPixelClusterCorrection_get, 1),
       OUTPUTS(TDatabaseDemosaic_2_get, 1),
       OUTPUTS(TDatabaseEdgeEnhance_2_get, 1),
+      OUTPUTS(TDatabaseExposureControl_2_get),
       OUTPUTS(TDatabaseGammaCorrection_2_get, 1),
       OUTPUTS(TDatabaseGlobalToneMapping_get, 1),
       OUTPUTS(TDatabaseHistogram_get),

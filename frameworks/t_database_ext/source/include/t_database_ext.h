@@ -62,6 +62,31 @@ TDATABASE_EXT_API int TDatabase2DNoiseReduction_5_2_get(TDatabaseHandle_t handle
 /* enable and lumaCtrolEnable keep their values. */
 TDATABASE_EXT_API int TDatabase2DNoiseReduction_5_2_set(TDatabaseHandle_t handle, CamDevice2DnrManualConfig_t* pConfig2);
 
+/* ---- Auto exposure 4 ("AE_4") ------------------------------------------------------------- */
+
+/* The controller's settings, anti-flicker and scene modes, the exposure region (pConfig4: roiNum
+ * and roiWeight as stored, the first roiNum windows, at most 25, from the record and the others
+ * cleared), the second region (pConfig5: all 25 windows, from expV3RoiNum, expV3RoiWeight and
+ * expV3RoiWindow), the exposure table (all 8 rows and expTableNum) and the foreground weights.
+ * Window rows are {hOffset, vOffset, width, height, weight}; the four coordinates are truncated
+ * and saturated into 16 bits, NaN giving 0. The stored result is not handed out. */
+TDATABASE_EXT_API int TDatabaseAutoExposure_4_get(TDatabaseHandle_t handle, bool_t* pEnable, CamDeviceAeConfig_t* pConfig2,
+                                                  CamDeviceAeMode_t* pConfig3, CamDeviceRoi_t* pConfig4,
+                                                  CamDeviceRoi_t* pConfig5, CamDeviceExpTable_t* pConfig6,
+                                                  CamDeviceAeFrontGroundConfig_t* pConfig7);
+/* The controller's result: meanluma and lumaIndex; nothing else of the record changes. */
+TDATABASE_EXT_API int TDatabaseAutoExposure_4_set(TDatabaseHandle_t handle, CamDeviceAeResult_t* pConfig8);
+
+/* ---- Exposure statistics 2 ("AES_2") ------------------------------------------------------ */
+
+/* The set-up and the window; the stored statistics are not handed out. */
+TDATABASE_EXT_API int TDatabaseAutoExposureStatistics_2_get(TDatabaseHandle_t handle, bool_t* pEnable,
+                                                            CamDeviceExpV2Config_t* pConfig2, CamDeviceWindow_t* pConfig3);
+/* The 4096 statistics words, the low 16 bits of their type, and the window; enable,
+ * windowSetCustomEnable and inputSelect keep their values. */
+TDATABASE_EXT_API int TDatabaseAutoExposureStatistics_2_set(TDatabaseHandle_t handle, CamDeviceExpV2Statistics_t* pConfig2,
+                                                            CamDeviceWindow_t* pConfig3);
+
 /* ---- Colour correction 1.1 ("CCM_1_1", "ACCM_1_1", calibration "CLB") -------------------- */
 
 /* manualCfg as for the black levels, from the first colour-correction profile; the table is
@@ -110,6 +135,18 @@ TDATABASE_EXT_API int TDatabaseEdgeEnhance_2_get(TDatabaseHandle_t handle, bool_
                                                  bool_t* pDciEn);
 /* The four enable flags keep their values. */
 TDATABASE_EXT_API int TDatabaseEdgeEnhance_2_set(TDatabaseHandle_t handle, CamDeviceEeManualConfig_t* pConfig3);
+
+/* ---- Exposure control 2 ("EC_2") ---------------------------------------------------------- */
+
+/* The four analog and digital gains and integration times; the total gain is not handed out. */
+TDATABASE_EXT_API int TDatabaseExposureControl_2_get(TDatabaseHandle_t handle, CamDeviceSensorGain_t* pConfig2,
+                                                     CamDeviceSensorExposureControl_t* pConfig3);
+/* Gains from pConfig3, integration times from pConfig2's currIntTime, and the total gain
+ * currIntTime[0] / intTimeRange[0].max * aGain[0] * dGain[0] * digitalGainB of pConfig4, in single
+ * precision. A zero maximum integration time is refused with 13 and the record keeps its values. */
+TDATABASE_EXT_API int TDatabaseExposureControl_2_set(TDatabaseHandle_t handle, CamDeviceSensorStatus_t* pConfig2,
+                                                     CamDeviceSensorGain_t* pConfig3, CamDeviceDgStatus_t* pConfig4,
+                                                     CamDeviceSensorInfo_t* pConfig5);
 
 /* ---- Gamma correction 2 ("GC_2", "AGC_2") --------------------------------------------------- */
 
