@@ -197,10 +197,13 @@ extern "C" uint32_t BnIic_Start(BnIic *inst) {
   return BNST_SUCCESS;
 }
 
+// The last byte of a send clears master mode while it and the stop are still to go: the
+// bus stays busy until then, and the send callback still has to come.
 extern "C" uint32_t BnIic_Stop(BnIic *inst) {
   BRN_ASSERT_NONVOID(usable(inst));
   wr(inst, BN_IIC_DGIER_OFFSET, 0);
-  if ((rd(inst, BN_IIC_CR_OFFSET) & BN_IIC_CR_MSMS) || (rd(inst, BN_IIC_SR_OFFSET) & BN_IIC_SR_ADDR_AS_SLAVE)) {
+  constexpr uint32_t kInUse = BN_IIC_SR_ADDR_AS_SLAVE | BN_IIC_SR_BUS_BUSY;
+  if ((rd(inst, BN_IIC_CR_OFFSET) & BN_IIC_CR_MSMS) || (rd(inst, BN_IIC_SR_OFFSET) & kInUse)) {
     wr(inst, BN_IIC_DGIER_OFFSET, BN_IIC_GINTR_ENABLE);
     return BNST_IIC_BUS_BUSY;
   }

@@ -318,7 +318,8 @@ TEST_F(AxiDriver, AnAddressNobodyAcknowledgesEndsInTheStatusCallback) {
 TEST_F(AxiDriver, RefusedCallsLeaveTheInstanceAsItWas) {
   rtosRunAsTask([this] {
     EXPECT_EQ(BnIic_SetAddress(&iic, 3, 0x10), BNST_INVALID_PARAM);
-    static std::atomic<int> asserted{0};
+    static std::atomic<int> asserted;
+    asserted = 0;
     Brn_AssertSetCallback([](const char *, int) { asserted++; });
     Brn_AssertWait = 0;
     BnIic_SetAddress(&iic, BN_IIC_ADDR_TARGET, 1023);
@@ -341,6 +342,11 @@ TEST_F(AxiDriver, RefusedCallsLeaveTheInstanceAsItWas) {
     BnIic_Start(&iic);
     uint8_t frame[] = {1, 2, 3};
     ASSERT_EQ(BnIic_MasterSend(&iic, frame, 3), BNST_SUCCESS);
+    EXPECT_EQ(BnIic_Stop(&iic), BNST_IIC_BUS_BUSY);
+    EXPECT_EQ(iic.IsStarted, BN_IIC_IS_STARTED);
+    // Once the interrupt has queued the last byte and left master mode, the stop after it is
+    // still to go: refused all the same.
+    EXPECT_TRUE(eventually([&] { return !(Brn_In32(kAxi0 + BN_IIC_CR_OFFSET) & BN_IIC_CR_MSMS); }));
     EXPECT_EQ(BnIic_Stop(&iic), BNST_IIC_BUS_BUSY);
     EXPECT_EQ(iic.IsStarted, BN_IIC_IS_STARTED);
     EXPECT_EQ(BnIic_CfgInitialize(&iic, BnIic_LookupConfig(kAxi0), kAxi0), BNST_DEVICE_IS_STARTED);
