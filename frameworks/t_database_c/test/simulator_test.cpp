@@ -326,6 +326,38 @@ TEST(SimulatorBlocks, MembersAreReadAsTheirShapesSay) {
   EXPECT_EQ("true", render(TJsonValue_member2(writtenObject(document, "IspController"), "enable")));
 }
 
+// One member of one block object, read into a fresh database and written back.
+TEST(SimulatorBlocks, EachShapeReadsAndWritesAsItsPartSays) {
+  struct Case {
+    const char* pClass;
+    const char* pMember;  // as read
+    const char* pWritten; // the member as written back, compact
+  };
+  const Case cases[] = {
+      {"Accm", R"("damping": 0.1234567)", R"("damping":0.123456)"},
+      {"CCcm", R"("ccmatrix": [0.1234567])", R"("ccmatrix":[0.123457,0.0,0.0,0.0,0.0,0.0,0.0,0.0,0.0])"},
+      {"CDpcc", R"("pg_fac": [[1], [2], [3]])", R"("pg_fac":[[1,0,0],[2,0,0]])"},
+      {"CDpcc", R"("pg_fac": [[1, 2, 3, 4]])", R"("pg_fac":[[1,2,3],[0,0,0]])"},
+      {"CEEv1", R"("ca_en": 1)", R"("ca_en":true)"},
+      {"CEEv1", R"("enable": false)", R"("enable":0)"},
+      {"CGamma64", R"("standard_val": 2.2)", R"("standard_val":2.2)"},
+      {"C2dnrv5_1", R"("luma_curve_x": 7)", R"("luma_curve_x":[0,0,0,0,0,0,0,0,0,0,0,0])"},
+      {"ADpcc", R"("auto_mode_select": 300)", R"("auto_mode_select":44)"},
+      {"CCproc", R"("yuvRange": 4294967295)", R"("yuvRange":4294967295)"},
+      {"C3Av2Interface", R"("lsc_version": 65537)", R"("lsc_version":1)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.pClass) + " " + c.pMember);
+    Database database;
+    const bool isAuto = c.pClass[0] == 'A';
+    const std::string object = std::string("{\"") + (isAuto ? "classname" : "class") + "\": \"" + c.pClass + "\", " + c.pMember + "}";
+    EXPECT_EQ(RET_SUCCESS, load(database, isAuto ? R"({"root": [)" + object + "]}" : R"({"root": [{"driver": [)" + object + "]}]}"));
+    auto document = simulatorDocumentOf(database);
+    const std::string written = render(writtenObject(document, c.pClass));
+    EXPECT_NE(std::string::npos, std::regex_replace(written, std::regex("\\s"), "").find(c.pWritten)) << written;
+  }
+}
+
 TEST(SimulatorBlocks, TablesAreCountedAndClampedToTheirCapacity) {
   Database database;
   auto* pAuto = database.query<TDatabaseAuto2DNoiseReduction_5_2_t>("A2DNR_5_2");
