@@ -51,8 +51,10 @@ int parseObjects(const Field& f, TJsonValue_t* pValue, unsigned char* pBase) {
   TJsonValue_t* pHolder = holderOf(f, pValue, &pKey);
   const size_t capacity = f.extent[0];
   if (f.items == Items::Accessor) {
-    int result = readObjects(TB_SITE, pHolder, pData, f.element, capacity, pKey, ItemParser{parseItem, f.pTable});
-    return result == RET_NOT_AVAILABLE ? RET_SUCCESS : result;
+    // A failing element stops its array (traced by the reader); the record's other members are
+    // still read, as for every member error.
+    readObjects(TB_SITE, pHolder, pData, f.element, capacity, pKey, ItemParser{parseItem, f.pTable});
+    return RET_SUCCESS;
   }
   TJsonValue_t* pArray = TJsonValue_member(pHolder, pKey);
   size_t count = capacity;

@@ -17,3 +17,6 @@ _Static_assert(sizeof(TDatabaseAutoGlobalToneMapping_t) == 253848 && sizeof(TDat
 _Static_assert(sizeof(TDatabaseAutoExposure_4_t) == 5620 && sizeof(TDatabaseAutoExposureStatistics_2_t) == 16400 &&
                    sizeof(TDatabaseExposureControl_2_t) == 76,
                "the C layout of the exposure records is the C++ one");
+_Static_assert(sizeof(TDatabaseAutoWhiteBalance_4_t) == 4680 && sizeof(TDatabaseAutoGreenEquilibration_t) == 3328 &&
+                   sizeof(TDatabaseCompand_1_1_t) == 536 && sizeof(TDatabaseFocusControl_t) == 32,
+               "the C layout of the white balance and small block records is the C++ one");

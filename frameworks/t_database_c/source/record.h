@@ -102,6 +102,14 @@ extern const RecordType kIspRecord;                             // "ISP"
 extern const RecordType kExposureControlRecord;                 // "EC_2"
 extern const RecordType kAutoExposureRecord;                    // "AE_4"
 extern const RecordType kAutoExposureStatisticsRecord;          // "AES_2"
+extern const RecordType kAutoWhiteBalanceRecord;                // "AWB_4"
+extern const RecordType kAutoWhiteBalanceCalibDataRecord;       // "AWB_4_CD"
+extern const RecordType kGreenEquilibrationRecord;              // "GE"
+extern const RecordType kAutoGreenEquilibrationRecord;          // "AGE"
+extern const RecordType kWhiteBalanceRecord;                    // "WB_1_1"
+extern const RecordType kDigitalGainRecord;                     // "DG"
+extern const RecordType kCompandRecord;                         // "CPD_1_1"
+extern const RecordType kFocusControlRecord;                    // "FC"
 
 }  // namespace tunebank
 

@@ -32,23 +32,24 @@ constexpr TuningRow kTuning[] = {
     {"CP_1_2", "CP_1_0", &kColorProcessRecord, kReadOnly},
     {"ACP_1_0", "ACP_1_0", &kAutoColorProcessRecord, kWritten},
     {"ACP_1_2", "ACP_1_0", &kAutoColorProcessRecord, kReadOnly},
-    // CPD_1_1
+    {"CPD_1_1", "CPD_1_1", &kCompandRecord, kWritten},
     {"DPCC", "DPCC", &kDefectPixelClusterCorrectionRecord, kWritten},
     {"ADPCC", "ADPCC", &kAutoDefectPixelClusterCorrectionRecord, kWritten},
     {"DMSC_2", "DMSC_2", &kDeMosaicRecord, kWritten},
     {"ADMSC_2", "ADMSC_2", &kAutoDeMosaicRecord, kWritten},
-    // DG
+    {"DG", "DG", &kDigitalGainRecord, kWritten},
     {"EE_2", "EE_2", &kEdgeEnhanceRecord, kWritten},
     {"AEE_2", "AEE_2", &kAutoEdgeEnhanceRecord, kWritten},
     {"EC_2", "EC_2", &kExposureControlRecord, kWritten},
     {"AE_4", "AE_4", &kAutoExposureRecord, kWritten},
     {"AES_2", "AES_2", &kAutoExposureStatisticsRecord, kWritten},
-    // FC
+    {"FC", "FC", &kFocusControlRecord, kWritten},
     {"GC_2", "GC_2", &kGammaCorrectionRecord, kWritten},
     {"AGC_2", "AGC_2", &kAutoGammaCorrectionRecord, kWritten},
     {"GTM", "GTM", &kGlobalToneMappingRecord, kWritten},
     {"AGTM", "AGTM", &kAutoGlobalToneMappingRecord, kWritten},
-    // GE, AGE
+    {"GE", "GE", &kGreenEquilibrationRecord, kWritten},
+    {"AGE", "AGE", &kAutoGreenEquilibrationRecord, kWritten},
     {"HTG", "HTG", &kHistogramRecord, kWritten},
     {"HTG_2", "HTG_2", &kHistogram2Record, kWritten},
     {"LSC_3", "LSC_3", &kLensShadingCorrectionRecord, kWritten},
@@ -56,7 +57,8 @@ constexpr TuningRow kTuning[] = {
     {"IOControl", "IOControl", &kMetaDriverRecord, kReadOnly},
     {"RGBIR_2_1", "RGBIR_2_1", &kRgbInfraredRadiationRecord, kWritten},
     {"TL", "TL", &kTileRecord, kWritten},
-    // WB_1_1, AWB_4
+    {"WB_1_1", "WB_1_1", &kWhiteBalanceRecord, kWritten},
+    {"AWB_4", "AWB_4", &kAutoWhiteBalanceRecord, kWritten},
     {"WDR_5_2", "WDR_5_2", &kWideDynamicRangeRecord, kWritten},
     {"AWDR_5_2", "AWDR_5_2", &kAutoWideDynamicRangeRecord, kWritten},
     {"AWM", "AWM", &kAutoWorkModeRecord, kWritten},

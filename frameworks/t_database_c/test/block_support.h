@@ -88,12 +88,52 @@ inline void expectMissingArgumentsRefused(const Database& database, const std::v
   auto value = object();
   for (const RecordCase& c : cases) {
     EXPECT_EQ(RET_INVALID_PARM, c.operations.reset(nullptr)) << c.pKey;
+    if (!c.operations.parse) continue;  // a record with only a reset
     EXPECT_EQ(RET_INVALID_PARM, c.operations.parse(nullptr, database.record(c.pKey))) << c.pKey;
     EXPECT_EQ(RET_INVALID_PARM, c.operations.parse(value.get(), nullptr)) << c.pKey;
     EXPECT_EQ(RET_INVALID_PARM, c.operations.serialize(nullptr, value.get())) << c.pKey;
     EXPECT_EQ(RET_INVALID_PARM, c.operations.serialize(database.record(c.pKey), nullptr)) << c.pKey;
   }
   EXPECT_EQ(0u, TJsonValue_size(value.get()));
+}
+
+// The members of a fresh record's serialize, in their order.
+struct MemberCase {
+  const char* pKey;
+  std::vector<std::string> members;
+};
+
+inline void expectMembers(const std::vector<RecordCase>& records, const std::vector<MemberCase>& cases) {
+  Database database;
+  for (const MemberCase& c : cases) {
+    auto value = object();
+    ASSERT_EQ(RET_SUCCESS, caseOf(records, c.pKey).operations.serialize(database.record(c.pKey), value.get()));
+    EXPECT_EQ(c.members, keysOf(value.get())) << c.pKey;
+  }
+}
+
+// A gain-table auto record: what a fresh one writes, and that with more than 20 tables in use
+// (as an image may give) it writes 20, each with the members of its table in order.
+struct AutoCase {
+  const char* pKey;
+  const char* pEmpty;                // the fresh record
+  std::vector<std::string> members;  // of a table object
+  size_t tableNumberOffset;
+};
+
+inline void expectAutoTables(const std::vector<RecordCase>& records, const std::vector<AutoCase>& cases) {
+  Database database;
+  for (const AutoCase& c : cases) {
+    const RecordCase& record = caseOf(records, c.pKey);
+    EXPECT_EQ(c.pEmpty, serialized(database, record)) << c.pKey;
+    size_t* pTableNumber = reinterpret_cast<size_t*>(static_cast<char*>(database.record(c.pKey)) + c.tableNumberOffset);
+    *pTableNumber = 21;
+    auto value = object();
+    ASSERT_EQ(RET_SUCCESS, record.operations.serialize(database.record(c.pKey), value.get()));
+    const TJsonValue_t* pTables = TJsonValue_member2(value.get(), "tables");
+    ASSERT_EQ(20u, TJsonValue_size(pTables)) << c.pKey;
+    EXPECT_EQ(c.members, keysOf(TJsonValue_item(const_cast<TJsonValue_t*>(pTables), 19))) << c.pKey;
+  }
 }
 
 // Each parse case (database_support.h) read into a record of a fresh database and checked.

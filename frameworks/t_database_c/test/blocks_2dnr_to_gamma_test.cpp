@@ -75,11 +75,7 @@ TEST(BlockRecords, RefuseMissingArguments) {
 }
 
 TEST(BlockRecords, AFreshRecordWritesItsMembersInOrder) {
-  struct Case {
-    const char* pKey;
-    std::vector<std::string> members;
-  };
-  const Case cases[] = {
+  const std::vector<tunebank_test::MemberCase> cases = {
       {"2DNR_5_2", {"enable", "lumaCtrolEnable", "preGammaStrength", "strength", "sigma", "sigmaRange", "sigmaOffset",
                     "lumaCurveX", "lumaCurveY"}},
       {"BLS", {"overrideCaliEn", "bls", "bitWidth"}},
@@ -106,13 +102,9 @@ TEST(BlockRecords, AFreshRecordWritesItsMembersInOrder) {
                 "dciCurveCfgInflctStopY"}},
       {"GC_2", {"enable", "standard", "standardVal", "curve", "userCurveX", "curvePx"}},
   };
-  Database database;
   const std::vector<RecordCase> records = recordCases();
-  for (const Case& c : cases) {
-    auto value = tunebank_test::object();
-    ASSERT_EQ(RET_SUCCESS, caseOf(records, c.pKey).operations.serialize(database.record(c.pKey), value.get()));
-    EXPECT_EQ(c.members, keysOf(value.get())) << c.pKey;
-  }
+  tunebank_test::expectMembers(records, cases);
+  Database database;
   const std::string zeros12 = "[" + repeated("0", 12) + "]";
   EXPECT_EQ(R"({"enable":false,"lumaCtrolEnable":false,"preGammaStrength":0,"strength":0,"sigma":0.0,"sigmaRange":0,)"
             R"("sigmaOffset":0,"lumaCurveX":)" + zeros12 + R"(,"lumaCurveY":)" + zeros12 + "}",
@@ -133,13 +125,7 @@ TEST(BlockRecords, AFreshRecordWritesItsMembersInOrder) {
 }
 
 TEST(BlockRecords, AFreshAutoRecordWritesNoTablesAndATableWritesItsMembersInOrder) {
-  struct Case {
-    const char* pKey;
-    const char* pEmpty;                 // the fresh record
-    std::vector<std::string> members;   // of a table object
-    size_t tableNumberOffset;
-  };
-  const Case cases[] = {
+  const std::vector<tunebank_test::AutoCase> cases = {
       {"A2DNR_5_2", R"({"enable":false,"tables":[]})", {"hdr", "gain", "sigma", "strength", "lumaCurveX", "lumaCurveY"},
        offsetof(TDatabaseAuto2DNoiseReduction_5_2_t, tableNumber)},
       {"ABLS", R"({"enable":false,"tables":[]})", {"bls", "gains", "hdr"}, offsetof(TDatabaseAutoBlackLevelSubtraction_t, tableNumber)},
@@ -159,20 +145,8 @@ TEST(BlockRecords, AFreshAutoRecordWritesNoTablesAndATableWritesItsMembersInOrde
        offsetof(TDatabaseAutoEdgeEnhance_2_t, tableNumber)},
       {"AGC_2", R"({"enable":false,"tables":[]})", {"curve", "gain", "hdr"}, offsetof(TDatabaseAutoGammaCorrection_2_t, tableNumber)},
   };
+  tunebank_test::expectAutoTables(recordCases(), cases);
   Database database;
-  const std::vector<RecordCase> records = recordCases();
-  for (const Case& c : cases) {
-    const RecordCase& record = caseOf(records, c.pKey);
-    EXPECT_EQ(c.pEmpty, serialized(database, record)) << c.pKey;
-    // A record loaded from an image with more than 20 tables in use writes 20.
-    size_t* pTableNumber = reinterpret_cast<size_t*>(static_cast<char*>(database.record(c.pKey)) + c.tableNumberOffset);
-    *pTableNumber = 21;
-    auto value = tunebank_test::object();
-    ASSERT_EQ(RET_SUCCESS, record.operations.serialize(database.record(c.pKey), value.get()));
-    const TJsonValue_t* pTables = TJsonValue_member2(value.get(), "tables");
-    ASSERT_EQ(20u, TJsonValue_size(pTables)) << c.pKey;
-    EXPECT_EQ(c.members, keysOf(TJsonValue_item(const_cast<TJsonValue_t*>(pTables), 19))) << c.pKey;
-  }
   // Per-point curves are written whole, also the rows of points not in use.
   auto value = tunebank_test::object();
   database.query<TDatabaseAutoGammaCorrection_2_t>("AGC_2")->tableNumber = 1;

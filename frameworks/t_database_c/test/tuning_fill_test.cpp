@@ -28,6 +28,7 @@ const char* const kBlockRecords[] = {
     "DPCC",     "ADPCC",     "DMSC_2", "ADMSC_2", "EE_2", "AEE_2", "GC_2", "AGC_2",
     "LSC_3",    "ALSC_3",    "WDR_5_2", "AWDR_5_2",
     "GTM",      "AGTM",      "HTG",    "HTG_2",   "RGBIR_2_1",
+    "AWB_4",    "GE",        "AGE",     "WB_1_1", "DG", "CPD_1_1", "FC",
 };
 
 size_t sizeOf(const char* pKey) {
