@@ -170,6 +170,123 @@ void exposureStatistics(Move move, TDatabaseAutoExposureStatistics_2_Statistics_
   move(record.type, statistics.type);
 }
 
+// ---- Auto white balance "AWB_4", its calibration data "AWB_4_CD" ----------------------------
+
+// A confusion point or calibration point: the custom ones keep a one-byte flag, the others bool_t.
+template <class Move, class Point>
+void awbPosition(Move move, TDatabaseAutoWhiteBalance_4_ConfoundPositionCustom_t& record, Point& point) {
+  move(record.customPositionEnable, point.customPositionEnable);
+  move(record.rg, point.rg);
+  move(record.bg, point.bg);
+  move(record.threshold, point.threshold);
+  move(record.weight, point.weight);
+}
+
+template <class Move>
+void awbIlluminant(Move move, bool& enable, float& bg, float& rg, float& threshold, CamDeviceAwbConfoundPosition_t& point) {
+  move(enable, point.customPositionEnable);
+  move(bg, point.bg);
+  move(rg, point.rg);
+  move(threshold, point.threshold);
+}
+
+// Getter only: the controller's tuning, every element of the fixed arrays whatever the counts say.
+template <class Move>
+void autoWhiteBalance(Move move, TDatabaseAutoWhiteBalance_4_t& record, CamDeviceAwbConfig_t& config) {
+  move(record.confidenceThr, config.confidenceThreshold);
+  move(record.temPreferenceA, config.temPreference.preferenceA);
+  move(record.temPreferenceCwf, config.temPreference.preferenceCwf);
+  move(record.temPreferenceD65, config.temPreference.preferenceD65);
+  move(record.temPreferenceTemptureEnable, config.temPreference.temptureEnbale);
+  awbIlluminant(move, record.confoundPointCwfCustomPosEn, record.confoundPointCwfBg, record.confoundPointCwfRg,
+                record.confoundPointCwfThr, config.confoundPointCwf);
+  awbIlluminant(move, record.confoundPointTl84CustomPosEn, record.confoundPointTl84Bg, record.confoundPointTl84Rg,
+                record.confoundPointTl84Thr, config.confoundPointTl84);
+  awbIlluminant(move, record.confoundPointD65CustomPosEn, record.confoundPointD65Bg, record.confoundPointD65Rg,
+                record.confoundPointD65Thr, config.confoundPointD65);
+  for (size_t i = 0; i < std::size(config.lightWeightLevel); ++i) {
+    move(record.lightWeightLevel[i].brightnessLevel, config.lightWeightLevel[i].brightnessLevel);
+    move(record.lightWeightLevel[i].weight, config.lightWeightLevel[i].weight);
+    move(record.lightWeightLevel[i].lightWeightLevelEnable, config.lightWeightLevel[i].lightWeightLevelEnable);
+  }
+  move(record.confoundPointCustomEn, config.confoundPointCustomEnable);
+  move(record.confoundPointNum, config.confoundPointNum);
+  for (size_t i = 0; i < std::size(config.confoundPointCustom); ++i) {
+    awbPosition(move, record.confoundPositionCustom[i], config.confoundPointCustom[i]);
+  }
+  for (size_t i = 0; i < std::size(config.grayPreference); ++i) {
+    move(record.grayPreference[i].brightnessLevel, config.grayPreference[i].brightnessLevel);
+    move(record.grayPreference[i].grayBgain, config.grayPreference[i].grayBgain);
+    move(record.grayPreference[i].grayRgain, config.grayPreference[i].grayRgain);
+    move(record.grayPreference[i].preferenceGainEnable, config.grayPreference[i].preferenceGainEnable);
+  }
+  move(record.performanceOptiMode, config.performanceOptiMode);
+  move(record.awbEnterLockThr, config.awbEnterLockThreshold);
+  move(record.awbEnterUnlockThr, config.awbEnterUnlockThreshold);
+  move(record.awbDampingCfgManualDampCoff, config.awbDampingCfg.manualDampCoff);
+  move(record.awbDampingCfgUseDamping, config.awbDampingCfg.useDamping);
+  move(record.awbDampingCfgUseManualDampCoff, config.awbDampingCfg.useManualDampCoff);
+  move(record.awbFrameCal, config.awbFrameCal);
+  move(record.nonLinearThd, config.nonLinearThd);
+  move(record.calibPointCustomEnable, config.calibPointCustomEnable);
+  move(record.calibPointNum, config.calibPointNum);
+  for (size_t i = 0; i < std::size(config.calibPoint); ++i) awbPosition(move, record.calibPoint[i], config.calibPoint[i]);
+}
+
+// Getter only: the region, its windows up to the record's count bounded by the 25 both sides hold.
+template <class Move>
+void autoWhiteBalanceRegion(Move move, TDatabaseAutoWhiteBalance_4_t& record, CamDeviceRoi_t& region) {
+  move(record.roiNum, region.roiNum);
+  move(record.roiWeight, region.roiWeight);
+  for (size_t i = 0; i < bounded(record.roiNum, std::size(region.roiWindow)); ++i) {
+    roiWindow(move, record.roiWindow[i], region.roiWindow[i]);
+  }
+}
+
+// Getter only.
+template <class Move>
+void autoWhiteBalanceFace(Move move, TDatabaseAutoWhiteBalance_4_t& record, CamDeviceAwbFrontGroundConfig_t& face) {
+  move(record.faceAwbBg, face.bg);
+  move(record.faceAwbEnable, face.faceAwbEnable);
+  move(record.faceWeight, face.faceWeight);
+  move(record.faceAwbRg, face.rg);
+  move(record.faceAwbRoiNum, face.roiNum);
+}
+
+// Every field but useManualCalib, which each direction treats on its own.
+template <class Move>
+void awbCalibData(Move move, TDatabaseAutoWhiteBalance_4_CalibData_t& record, CamDeviceAwbCalibData_t& config) {
+  move(record.rgProjIndoorMin, config.rgProjIndoorMin);
+  move(record.rgProjMax, config.rgProjMax);
+  move(record.kFactor, config.kFactor);
+  move(record.centerLineRg, config.centerLineRg);
+  move(record.centerLineBg, config.centerLineBg);
+  move(record.centerLineD, config.centerLineD);
+  move(record.fade1, config.fade1);
+  move(record.fade1GainDist, config.fade1GainDist);
+  move(record.fade2, config.fade2);
+  move(record.fade2GainDist, config.fade2GainDist);
+  move(record.fIIRDampCoefAdd, config.fIIRDampCoefAdd);
+  move(record.fIIRDampCoefSub, config.fIIRDampCoefSub);
+  move(record.fIIRDampFilterThreshold, config.fIIRDampFilterThreshold);
+  move(record.fIIRDampingCoefMin, config.fIIRDampingCoefMin);
+  move(record.fIIRDampingCoefMax, config.fIIRDampingCoefMax);
+  move(record.fIIRDampingCoefInit, config.fIIRDampingCoefInit);
+  move(record.expPriorFilterSizeMax, config.expPriorFilterSizeMax);
+}
+
+// Setter only: the projection limits and fade curves mirrored into the calibration's first
+// global AWB entry.
+template <class Move>
+void awbCalibGlobal(Move move, TDatabaseAutoWhiteBalance_4_CalibData_t& record, TDatabaseCalibrationSensorAwbGlobal_t& global) {
+  move(global.fRgProjIndoorMin, record.rgProjIndoorMin);
+  move(global.fRgProjMax, record.rgProjMax);
+  move(global.afGlobalFade1, record.fade1);
+  move(global.afGlobalGainDistance1, record.fade1GainDist);
+  move(global.afGlobalFade2, record.fade2);
+  move(global.afGlobalGainDistance2, record.fade2GainDist);
+}
+
 // ---- Colour correction "CCM_1_1", "ACCM_1_1" ----------------------------------------------
 
 template <class Move>
@@ -210,6 +327,22 @@ void colorProcessTable(Move move, TDatabaseAutoColorProcess_1_0_Table_t& table, 
   move(table.bright, config.bright);
   move(table.saturation, config.saturation);
   move(table.hue, config.hue);
+}
+
+// ---- Compand "CPD_1_1", digital gain "DG" -----------------------------------------------
+
+template <class Move>
+void compand(Move move, TDatabaseCompand_1_1_t& record, CamDeviceExpandConfig_t& config) {
+  move(record.expandCurveX, config.expandCurveX);
+  move(record.expandCurveY, config.expandCurveY);
+}
+
+template <class Move>
+void digitalGain(Move move, TDatabaseDigitalGain_t& record, CamDeviceDgManualConfig_t& config) {
+  move(record.digitalGainB, config.digitalGainB);
+  move(record.digitalGainGb, config.digitalGainGb);
+  move(record.digitalGainGr, config.digitalGainGr);
+  move(record.digitalGainR, config.digitalGainR);
 }
 
 // ---- Defect pixel cluster correction "DPCC", "ADPCC" ------------------------------------
@@ -385,6 +518,24 @@ template <class Move>
 void gammaTable(Move move, TDatabaseAutoGammaCorrection_2_Table_t& table, CamDeviceGcAutoConfig_t& config) {
   move(table.gain, config.gain);
   move(table.curve, config.curve);
+}
+
+// ---- Green equilibration "GE", "AGE"; white balance gains "WB_1_1" ------------------------
+
+template <class Move>
+void greenEquilibration(Move move, TDatabaseGreenEquilibration_t& record, CamDeviceGeManualConfig_t& config) {
+  move(record.threshold, config.threshold);
+}
+
+template <class Move>
+void greenEquilibrationTable(Move move, TDatabaseAutoGreenEquilibration_Table_t& table, CamDeviceGeAutoConfig_t& config) {
+  move(table.gains, config.gain);
+  move(table.threshold, config.threshold);
+}
+
+template <class Move>
+void whiteBalance(Move move, TDatabaseWhiteBalance_1_1_t& record, CamDeviceManualWbConfig_t& config) {
+  move(record.gain, config.gain);
 }
 
 // ---- Lens shading correction "LSC_3", "ALSC_3" -------------------------------------------

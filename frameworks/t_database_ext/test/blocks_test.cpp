@@ -324,6 +324,33 @@ std::vector<RoundTrip> roundTrips() {
       roundTrip<CamDeviceModuleAutoCtrlConfig_t, CamDeviceModuleAutoCtrlConfig_t>(
           "AutoWorkMode", MAP_OF(autoWorkMode, TDatabaseAutoWorkMode_t), TDatabaseAutoWorkMode_set,
           TDatabaseAutoWorkMode_get, [](auto& out) -> auto& { return out; }),
+      roundTrip<CamDeviceManualWbConfig_t, CamDeviceWbConfig_t>(
+          "WhiteBalance", MAP_OF(whiteBalance, TDatabaseWhiteBalance_1_1_t), TDatabaseWhiteBalance_1_1_set,
+          getter(TDatabaseWhiteBalance_1_1_get), PART(manualCfg)),
+      roundTrip<CamDeviceDgManualConfig_t, CamDeviceDgConfig_t>(
+          "DigitalGain", MAP_OF(digitalGain, TDatabaseDigitalGain_t), TDatabaseDigitalGain_set,
+          getter(TDatabaseDigitalGain_get), PART(manualCfg)),
+      roundTrip<CamDeviceGeManualConfig_t, CamDeviceGeConfig_t>(
+          "GreenEquilibration", MAP_OF(greenEquilibration, TDatabaseGreenEquilibration_t),
+          TDatabaseGreenEquilibration_set, hdrGetter(TDatabaseGreenEquilibration_get), PART(manualCfg)),
+      // The output-curve switch is neither stored nor handed out: 0 on both sides.
+      roundTrip<CamDeviceExpandConfig_t, CamDeviceCpdConfig_t>("Compand", MAP_OF(compand, TDatabaseCompand_1_1_t),
+                                                               TDatabaseCompand_1_1_set, getter(TDatabaseCompand_1_1_get),
+                                                               PART(expandCfg)),
+      // The getter always hands out a manual calibration; the rest comes back as set.
+      roundTrip<CamDeviceAwbCalibData_t, CamDeviceAwbCalibData_t>(
+          "AutoWhiteBalanceCalibData",
+          [](auto move, CamDeviceAwbCalibData_t& data) {
+            auto pRecord = zeroedBox<TDatabaseAutoWhiteBalance_4_CalibData_t>();
+            awbCalibData(move, *pRecord, data);
+          },
+          TDatabaseAutoWhiteBalance_4_CaliData_set, TDatabaseAutoWhiteBalance_4_CaliData_get,
+          [](const CamDeviceAwbCalibData_t& out) {
+            CamDeviceAwbCalibData_t data = out;
+            EXPECT_EQ(BOOL_TRUE, data.useManualCalib);
+            data.useManualCalib = BOOL_FALSE;
+            return data;
+          }),
   };
 }
 
@@ -730,6 +757,253 @@ TEST(WideDynamicRange, TheSetterStoresFlagsAsOneAndZeroAndKeepsTheSignOfTheContr
   }
 }
 
+// ---- Auto white balance, its calibration data ---------------------------------------------------
+
+struct AwbCall {
+  bool_t enable = static_cast<bool_t>(0xee);
+  bool_t awbEnable = BOOL_TRUE;
+  CamDeviceAwbMode_t mode = static_cast<CamDeviceAwbMode_t>(0xee);
+  Box<CamDeviceAwbConfig_t> pConfig = filledBox<CamDeviceAwbConfig_t>(0xee);
+  Box<CamDeviceRoi_t> pRegion = filledBox<CamDeviceRoi_t>(0xee);
+  Box<CamDeviceAwbFrontGroundConfig_t> pFace = filledBox<CamDeviceAwbFrontGroundConfig_t>(0xee);
+  Box<CamDeviceMetadataConfig_t> pMeta = filledBox<CamDeviceMetadataConfig_t>(0xee);
+  int run(Database& database) {
+    return TDatabaseAutoWhiteBalance_4_get(database.handle(), &enable, pConfig.get(), pRegion.get(), pFace.get(),
+                                           pMeta.get(), &awbEnable, &mode);
+  }
+};
+
+TEST(AutoWhiteBalance, SpreadsTheRecordOverTheConfigurationFaceAndMode) {
+  Database database;
+  auto* pRecord = database.query<TDatabaseAutoWhiteBalance_4_t>("AWB_4");
+  pRecord->enable = true;
+  pRecord->mode = 0x101;
+  pRecord->confoundPointTl84CustomPosEn = true;
+  pRecord->confoundPointTl84Bg = 0.5f;
+  pRecord->confoundPointTl84Rg = 0.75f;
+  pRecord->confoundPointD65Thr = 0.125f;
+  pRecord->temPreferenceCwf = 4100;
+  pRecord->confoundPointNum = 2;
+  pRecord->confoundPositionCustom[24] = {true, 1, 2, 3, 4};
+  pRecord->calibPointNum = 2;
+  pRecord->calibPoint[24] = {true, 5, 6, 7, 8};
+  pRecord->grayPreference[9].grayBgain[17] = 900;
+  pRecord->grayPreference[9].preferenceGainEnable = true;
+  pRecord->lightWeightLevel[9].weight[17] = 0.25f;
+  pRecord->performanceOptiMode = 2;
+  pRecord->awbDampingCfgUseManualDampCoff = true;
+  pRecord->faceAwbEnable = true;
+  pRecord->faceAwbRoiNum = 3;
+  pRecord->faceAwbRg = 1.5f;
+  pRecord->awbTemWeight[0] = 9;
+  AwbCall call;
+  ASSERT_EQ(RET_SUCCESS, call.run(database));
+  EXPECT_EQ(BOOL_TRUE, call.enable);
+  EXPECT_EQ(static_cast<CamDeviceAwbMode_t>(0x101), call.mode);
+  const CamDeviceAwbConfig_t& config = *call.pConfig;
+  EXPECT_EQ(BOOL_TRUE, config.confoundPointTl84.customPositionEnable);
+  EXPECT_EQ(0.5f, config.confoundPointTl84.bg);
+  EXPECT_EQ(0.75f, config.confoundPointTl84.rg);
+  EXPECT_EQ(0.125f, config.confoundPointD65.threshold);
+  EXPECT_EQ(BOOL_FALSE, config.confoundPointCwf.customPositionEnable);
+  EXPECT_EQ(4100, config.temPreference.preferenceCwf);
+  // All 25 custom positions and calibration points, whatever the counts say.
+  EXPECT_EQ(2, config.confoundPointNum);
+  EXPECT_EQ(1, config.confoundPointCustom[24].customPositionEnable);
+  EXPECT_EQ(4.0f, config.confoundPointCustom[24].weight);
+  EXPECT_EQ(BOOL_TRUE, config.calibPoint[24].customPositionEnable);
+  EXPECT_EQ(7.0f, config.calibPoint[24].threshold);
+  EXPECT_EQ(900, config.grayPreference[9].grayBgain[17]);
+  EXPECT_EQ(BOOL_TRUE, config.grayPreference[9].preferenceGainEnable);
+  EXPECT_EQ(0.25f, config.lightWeightLevel[9].weight[17]);
+  EXPECT_EQ(CAMDEV_AWB_PERFORMANCE_FAST_OPTIMIZATION, config.performanceOptiMode);
+  EXPECT_EQ(BOOL_TRUE, config.awbDampingCfg.useManualDampCoff);
+  EXPECT_EQ(BOOL_TRUE, call.pFace->faceAwbEnable);
+  EXPECT_EQ(3, call.pFace->roiNum);
+  EXPECT_EQ(1.5f, call.pFace->rg);
+}
+
+TEST(AutoWhiteBalance, TheRegionWritesItsCountOfWindowsWithinTheStructure) {
+  struct Case {
+    uint8_t roiNum;
+    size_t written;  // windows written; the others keep the caller's bytes
+  };
+  for (const Case& c : {Case{2, 2}, Case{25, 25}, Case{200, 25}}) {
+    Database database;
+    auto* pRecord = database.query<TDatabaseAutoWhiteBalance_4_t>("AWB_4");
+    pRecord->roiNum = c.roiNum;
+    pRecord->roiWeight = 0.5f;
+    for (auto& row : pRecord->roiWindow) {
+      const float window[5] = {10.9f, -3, 70000, std::numeric_limits<float>::quiet_NaN(), 0.25f};
+      memcpy(row, window, sizeof window);
+    }
+    AwbCall call;
+    ASSERT_EQ(RET_SUCCESS, call.run(database));
+    EXPECT_EQ(c.roiNum, call.pRegion->roiNum);
+    EXPECT_EQ(0.5f, call.pRegion->roiWeight);
+    for (size_t i = 0; i < 25; ++i) {
+      const CamDeviceRoiWindow_t& window = call.pRegion->roiWindow[i];
+      if (i < c.written) {
+        // Truncated toward zero and saturated; NaN gives 0.
+        EXPECT_EQ(10, window.window.hOffset) << i;
+        EXPECT_EQ(0, window.window.vOffset) << i;
+        EXPECT_EQ(65535, window.window.width) << i;
+        EXPECT_EQ(0, window.window.height) << i;
+        EXPECT_EQ(0.25f, window.weight) << i;
+      } else {
+        EXPECT_EQ(bytes(*filledBox<CamDeviceRoiWindow_t>(0xee)), bytes(window)) << i;
+      }
+    }
+  }
+}
+
+TEST(AutoWhiteBalance, TheThreeAInterfaceGivesTheMetadataGainAndTime) {
+  struct Case {
+    bool awbEnable;
+    float integrationTime;
+    uint32_t expected;
+  };
+  const Case cases[] = {
+      {true, 33333.9f, 33333},
+      {true, -5, 0},
+      {true, 1e20f, 4294967295u},
+      {true, std::numeric_limits<float>::quiet_NaN(), 0},
+      // Also without the 3A interface driving the white balance, every output is written.
+      {false, 100.5f, 100},
+  };
+  for (const Case& c : cases) {
+    Database database;
+    auto* pInterface = database.query<TDatabase3AInterface_2_t>("3AI_2");
+    pInterface->awbEnable = c.awbEnable;
+    pInterface->sensorGain = 2.5f;
+    pInterface->integrationTime = c.integrationTime;
+    AwbCall call;
+    call.awbEnable = c.awbEnable ? BOOL_FALSE : BOOL_TRUE;
+    ASSERT_EQ(RET_SUCCESS, call.run(database));
+    EXPECT_EQ(c.awbEnable ? BOOL_TRUE : BOOL_FALSE, call.awbEnable) << c.integrationTime;
+    EXPECT_EQ(2.5f, call.pMeta->metaInfo.analogGain[0]);
+    EXPECT_EQ(c.expected, call.pMeta->metaInfo.integrationTime[0]) << c.integrationTime;
+    // Only the first of each is the bridge's.
+    EXPECT_EQ(bytes(*filledBox<uint32_t>(0xee)), bytes(call.pMeta->metaInfo.integrationTime[1]));
+  }
+}
+
+TEST(AutoWhiteBalance, TheSetterStoresTheTemperatureWeightsOnly) {
+  Database database;
+  auto* pRecord = database.query<TDatabaseAutoWhiteBalance_4_t>("AWB_4");
+  pRecord->enable = true;
+  CamDeviceAwbTemWeight_t weights = {0.5f, 1, 2, 3, 4, 5, 6, 7, 8, 9.25f};
+  TDatabaseAutoWhiteBalance_4_t before = *pRecord;
+  ASSERT_EQ(RET_SUCCESS, TDatabaseAutoWhiteBalance_4_set(database.handle(), &weights));
+  EXPECT_EQ(0, memcmp(weights, pRecord->awbTemWeight, sizeof weights));
+  memcpy(before.awbTemWeight, weights, sizeof weights);
+  EXPECT_EQ(bytes(before), bytes(*pRecord));
+}
+
+TEST(AutoWhiteBalanceCalibData, TheSetMirrorsLimitsAndFadesIntoTheCalibrationLoadedOrNot) {
+  for (bool isLoaded : {false, true}) {
+    Database database;
+    auto* pCalibration = database.query<TDatabaseCalibration_t>("CLB");
+    pCalibration->isLoaded = isLoaded;
+    pCalibration->sensor.awb.globalNumber = 1;
+    pCalibration->sensor.awb.globals[0].kFactor = 3;
+    auto pData = zeroedBox<CamDeviceAwbCalibData_t>();
+    pData->useManualCalib = static_cast<bool_t>(2);
+    pData->rgProjMax = 1.75f;
+    pData->rgProjIndoorMin = 0.5f;
+    pData->fade1[15] = 6;
+    pData->fade2GainDist[0] = 7;
+    pData->kFactor = 1.25f;
+    pData->expPriorFilterSizeMax = -3;
+    ASSERT_EQ(RET_SUCCESS, TDatabaseAutoWhiteBalance_4_CaliData_set(database.handle(), pData.get()));
+    auto* pRecord = database.query<TDatabaseAutoWhiteBalance_4_CalibData_t>("AWB_4_CD");
+    EXPECT_TRUE(pRecord->useManualCalib);
+    EXPECT_EQ(1.75f, pRecord->rgProjMax);
+    EXPECT_EQ(-3, pRecord->expPriorFilterSizeMax);
+    const TDatabaseCalibrationSensorAwbGlobal_t& global = pCalibration->sensor.awb.globals[0];
+    EXPECT_EQ(1.75f, global.fRgProjMax);
+    EXPECT_EQ(0.5f, global.fRgProjIndoorMin);
+    EXPECT_EQ(6.0f, global.afGlobalFade1[15]);
+    EXPECT_EQ(7.0f, global.afGlobalGainDistance2[0]);
+    // Only the limits and fades reach the calibration.
+    EXPECT_EQ(3.0f, global.kFactor);
+    EXPECT_EQ(isLoaded, pCalibration->isLoaded);
+    // A get hands the whole record back, always as a manual calibration.
+    pData->useManualCalib = BOOL_FALSE;
+    ASSERT_EQ(RET_SUCCESS, TDatabaseAutoWhiteBalance_4_CaliData_set(database.handle(), pData.get()));
+    auto pOut = filledBox<CamDeviceAwbCalibData_t>(0xee);
+    ASSERT_EQ(RET_SUCCESS, TDatabaseAutoWhiteBalance_4_CaliData_get(database.handle(), pOut.get()));
+    EXPECT_EQ(BOOL_TRUE, pOut->useManualCalib);
+    EXPECT_EQ(1.25f, pOut->kFactor);
+    EXPECT_EQ(-3, pOut->expPriorFilterSizeMax);
+  }
+}
+
+// ---- Green equilibration, compand, digital gain, white balance ------------------------------
+
+TEST(GreenEquilibration, TheTableFollowsHdrAndCountsItsGains) {
+  Database database;
+  auto* pAuto = database.query<TDatabaseAutoGreenEquilibration_t>("AGE");
+  pAuto->enable = true;
+  const float gains[] = {1, 2, 0, 4};
+  memcpy(pAuto->tables[0].gains, gains, sizeof gains);
+  pAuto->tables[0].threshold[0] = 1;
+  pAuto->tables[0].threshold[19] = 0.5f;
+  pAuto->tables[1].gains[0] = 8;
+  pAuto->tables[1].threshold[0] = 0.25f;
+  database.query<TDatabaseGreenEquilibration_t>("GE")->threshold = 0.125f;
+  struct Case {
+    bool_t hdr;
+    uint8_t level;
+    float firstGain;
+  };
+  for (const Case& c : {Case{BOOL_FALSE, 3, 1}, Case{BOOL_TRUE, 1, 8}, Case{static_cast<bool_t>(2), 3, 1}}) {
+    pAuto->tableIdx = 7;
+    bool_t enable = BOOL_TRUE;
+    bool_t hdr = c.hdr;
+    auto pConfig = filledBox<CamDeviceGeConfig_t>(0xee);
+    ASSERT_EQ(RET_SUCCESS, TDatabaseGreenEquilibration_get(database.handle(), &enable, &hdr, pConfig.get()));
+    EXPECT_EQ(BOOL_FALSE, enable);
+    EXPECT_EQ(0.125f, pConfig->manualCfg.threshold);
+    EXPECT_EQ(0u, pAuto->tableIdx);
+    EXPECT_EQ(CAMDEV_CFG_MODE_AUTO, pConfig->mode);
+    EXPECT_EQ(c.level, pConfig->autoCfg.autoLevel) << c.hdr;
+    EXPECT_EQ(c.firstGain, pConfig->autoCfg.gain[0]);
+    EXPECT_EQ(c.hdr == BOOL_TRUE ? 0.25f : 1.0f, pConfig->autoCfg.threshold[0]);
+    EXPECT_EQ(c.hdr == BOOL_TRUE ? 0.0f : 0.5f, pConfig->autoCfg.threshold[19]);
+  }
+}
+
+TEST(SmallBlocks, SettersKeepTheEnableFlagAndTheCompandSwitchIsNotStored) {
+  Database database;
+  database.query<TDatabaseCompand_1_1_t>("CPD_1_1")->enable = true;
+  database.query<TDatabaseDigitalGain_t>("DG")->enable = true;
+  database.query<TDatabaseWhiteBalance_1_1_t>("WB_1_1")->enable = true;
+  database.query<TDatabaseGreenEquilibration_t>("GE")->enable = true;
+  auto pExpand = zeroedBox<CamDeviceExpandConfig_t>();
+  pExpand->expandCurveX[63] = 31;
+  pExpand->expandUseOutYcurve = BOOL_TRUE;
+  ASSERT_EQ(RET_SUCCESS, TDatabaseCompand_1_1_set(database.handle(), pExpand.get()));
+  CamDeviceDgManualConfig_t gains = {1, 2, 3, 4};
+  ASSERT_EQ(RET_SUCCESS, TDatabaseDigitalGain_set(database.handle(), &gains));
+  CamDeviceManualWbConfig_t wb = {{1.5f, 1, 1, 2}};
+  ASSERT_EQ(RET_SUCCESS, TDatabaseWhiteBalance_1_1_set(database.handle(), &wb));
+  CamDeviceGeManualConfig_t ge = {0.5f};
+  ASSERT_EQ(RET_SUCCESS, TDatabaseGreenEquilibration_set(database.handle(), &ge));
+  EXPECT_TRUE(database.query<TDatabaseCompand_1_1_t>("CPD_1_1")->enable);
+  EXPECT_TRUE(database.query<TDatabaseDigitalGain_t>("DG")->enable);
+  EXPECT_TRUE(database.query<TDatabaseWhiteBalance_1_1_t>("WB_1_1")->enable);
+  EXPECT_TRUE(database.query<TDatabaseGreenEquilibration_t>("GE")->enable);
+  EXPECT_EQ(4.0f, database.query<TDatabaseDigitalGain_t>("DG")->digitalGainR);
+  bool_t enable = BOOL_FALSE;
+  auto pConfig = filledBox<CamDeviceCpdConfig_t>(0xee);
+  ASSERT_EQ(RET_SUCCESS, TDatabaseCompand_1_1_get(database.handle(), &enable, pConfig.get()));
+  EXPECT_EQ(BOOL_TRUE, enable);
+  EXPECT_EQ(31u, pConfig->expandCfg.expandCurveX[63]);
+  EXPECT_EQ(0u, pConfig->expandCfg.expandCurveY[0]);
+  EXPECT_EQ(BOOL_FALSE, pConfig->expandCfg.expandUseOutYcurve);
+}
+
 // ---- The other blocks' worked examples ------------------------------------------------------
 
 TEST(Narrowing, FlagsAndEnumerationsOfTheSetters) {
@@ -1132,6 +1406,18 @@ std::vector<ArgumentRow> argumentRows() {
       ARGUMENTS(TDatabaseLensShadingCorrection_3_set),
       ARGUMENTS(TDatabaseWideDynamicRange_5_2_get),
       ARGUMENTS(TDatabaseWideDynamicRange_5_2_set),
+      ARGUMENTS(TDatabaseAutoWhiteBalance_4_get),
+      ARGUMENTS(TDatabaseAutoWhiteBalance_4_set),
+      ARGUMENTS(TDatabaseAutoWhiteBalance_4_CaliData_get),
+      ARGUMENTS(TDatabaseAutoWhiteBalance_4_CaliData_set),
+      ARGUMENTS(TDatabaseCompand_1_1_get),
+      ARGUMENTS(TDatabaseCompand_1_1_set),
+      ARGUMENTS(TDatabaseDigitalGain_get),
+      ARGUMENTS(TDatabaseDigitalGain_set),
+      ARGUMENTS(TDatabaseGreenEquilibration_get),
+      ARGUMENTS(TDatabaseGreenEquilibration_set),
+      ARGUMENTS(TDatabaseWhiteBalance_1_1_get),
+      ARGUMENTS(TDatabaseWhiteBalance_1_1_set),
   };
 }
 
@@ -1171,6 +1457,11 @@ std::vector<OutputRow> outputRows() {
       OUTPUTS(TDatabaseMisc_get),
       OUTPUTS(TDatabaseLensShadingCorrection_3_get, 1),
       OUTPUTS(TDatabaseWideDynamicRange_5_2_get, 1),
+      OUTPUTS(TDatabaseAutoWhiteBalance_4_get),
+      OUTPUTS(TDatabaseCompand_1_1_get),
+      OUTPUTS(TDatabaseDigitalGain_get),
+      OUTPUTS(TDatabaseGreenEquilibration_get, 1),
+      OUTPUTS(TDatabaseWhiteBalance_1_1_get),
   };
 }
 

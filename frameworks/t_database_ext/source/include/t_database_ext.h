@@ -38,6 +38,26 @@ TDATABASE_EXT_API int TDatabaseAutoWorkMode_get(TDatabaseHandle_t handle, CamDev
 /* autoWorkMode = the low 8 bits of workMode. */
 TDATABASE_EXT_API int TDatabaseAutoWorkMode_set(TDatabaseHandle_t handle, CamDeviceModuleAutoCtrlConfig_t* pConfig3);
 
+/* ---- Auto white balance 4 ("AWB_4", 3A interface "3AI_2"), its calibration data ("AWB_4_CD") */
+
+/* The configuration, region, face settings and mode from "AWB_4": every element of the fixed
+ * arrays, the region's windows up to its count (at most 25). *pAwbEnable, analogGain[0] and
+ * integrationTime[0] of the metadata's metaInfo from the 3A interface record. Both records are
+ * queried before the first write. */
+TDATABASE_EXT_API int TDatabaseAutoWhiteBalance_4_get(TDatabaseHandle_t handle, bool_t* pEnable,
+                                                      CamDeviceAwbConfig_t* pConfig2, CamDeviceRoi_t* pConfig3,
+                                                      CamDeviceAwbFrontGroundConfig_t* pConfig4,
+                                                      CamDeviceMetadataConfig_t* pImageMetadataCfg, bool_t* pAwbEnable,
+                                                      CamDeviceAwbMode_t* pAwbMode);
+/* The ten colour-temperature weights; nothing else changes. */
+TDATABASE_EXT_API int TDatabaseAutoWhiteBalance_4_set(TDatabaseHandle_t handle, CamDeviceAwbTemWeight_t* pConfig2);
+/* Every field from the record, useManualCalib always BOOL_TRUE. */
+TDATABASE_EXT_API int TDatabaseAutoWhiteBalance_4_CaliData_get(TDatabaseHandle_t handle, CamDeviceAwbCalibData_t* pConfig2);
+/* Every field into the record, then its projection limits and fade curves into the first global
+ * AWB entry of the calibration record, loaded or not. A failing "CLB" query leaves "AWB_4_CD"
+ * written. */
+TDATABASE_EXT_API int TDatabaseAutoWhiteBalance_4_CaliData_set(TDatabaseHandle_t handle, CamDeviceAwbCalibData_t* pConfig2);
+
 /* ---- Miscellaneous record ("MISC") ------------------------------------------------------- */
 
 /* *pNrReloc = the record's nrReloc. */
@@ -102,6 +122,13 @@ TDATABASE_EXT_API int TDatabaseColorProcess_1_0_get(TDatabaseHandle_t handle, bo
 TDATABASE_EXT_API int TDatabaseColorProcess_1_0_set(TDatabaseHandle_t handle, CamDeviceCprocManualConfig_t* pConfig3,
                                                     CamDeviceCprocYuvRangeS_t* pConfig4);
 
+/* ---- Compand 1.1 ("CPD_1_1") --------------------------------------------------------------- */
+
+/* The 64 + 64 curve points; expandUseOutYcurve, which the record does not keep, is BOOL_FALSE. */
+TDATABASE_EXT_API int TDatabaseCompand_1_1_get(TDatabaseHandle_t handle, bool_t* pEnable, CamDeviceCpdConfig_t* pConfig2);
+/* The curve points; enable keeps its value, expandUseOutYcurve is not stored. */
+TDATABASE_EXT_API int TDatabaseCompand_1_1_set(TDatabaseHandle_t handle, CamDeviceExpandConfig_t* pConfig3);
+
 /* ---- Defect pixel cluster correction ("DPCC", "ADPCC") ------------------------------------ */
 
 /* The whole 2048-entry bad-pixel table in both directions, whatever bptNum says; pHdr is only
@@ -126,6 +153,7 @@ TDATABASE_EXT_API int TDatabaseDemosaic_2_set(TDatabaseHandle_t handle, bool_t* 
 /* ---- Digital gain ("DG") ------------------------------------------------------------------ */
 
 TDATABASE_EXT_API int TDatabaseDigitalGain_get(TDatabaseHandle_t handle, bool_t* pEnable, CamDeviceDgConfig_t* pConfig2);
+/* The four gains; enable keeps its value. */
 TDATABASE_EXT_API int TDatabaseDigitalGain_set(TDatabaseHandle_t handle, CamDeviceDgManualConfig_t* pConfig3);
 
 /* ---- Edge enhancement 2 ("EE_2", "AEE_2") --------------------------------------------------- */
@@ -213,6 +241,20 @@ TDATABASE_EXT_API int TDatabaseRgbInfraredRadiation_2_1_set(TDatabaseHandle_t ha
                                                             uint16_t* pIrPathSelect, bool_t* pIrRawEnable,
                                                             uint16_t* pOutRgbPattern, bool_t* pRcccEnable,
                                                             CamDeviceRgbirConfig_t* pConfig2);
+
+/* ---- Green equilibration ("GE", "AGE") ----------------------------------------------------- */
+
+/* A failing auto query leaves *pEnable and manualCfg written. */
+TDATABASE_EXT_API int TDatabaseGreenEquilibration_get(TDatabaseHandle_t handle, bool_t* pEnable, bool_t* pHdr,
+                                                      CamDeviceGeConfig_t* pConfig2);
+/* The threshold; enable keeps its value. */
+TDATABASE_EXT_API int TDatabaseGreenEquilibration_set(TDatabaseHandle_t handle, CamDeviceGeManualConfig_t* pConfig3);
+
+/* ---- White balance gains 1.1 ("WB_1_1") ---------------------------------------------------- */
+
+TDATABASE_EXT_API int TDatabaseWhiteBalance_1_1_get(TDatabaseHandle_t handle, bool_t* pEnable, CamDeviceWbConfig_t* pConfig2);
+/* The four gains; enable keeps its value. */
+TDATABASE_EXT_API int TDatabaseWhiteBalance_1_1_set(TDatabaseHandle_t handle, CamDeviceManualWbConfig_t* pConfig3);
 
 /* ---- Frame metadata ("MT") ---------------------------------------------------------------- */
 
