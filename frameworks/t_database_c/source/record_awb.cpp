@@ -5,15 +5,16 @@
 #include <cstring>
 
 #include "record.h"
+#include "record_awb.h"
 #include "result_codes.h"
 
 namespace {
 
 using namespace tunebank;
 using Awb = TDatabaseAutoWhiteBalance_4_t;
-using Level = TDatabaseAutoWhiteBalance_4_LightWeightLevel_t;
-using Preference = TDatabaseAutoWhiteBalance_4_PreferenceGain_t;
-using Position = TDatabaseAutoWhiteBalance_4_ConfoundPositionCustom_t;
+using awb::Level;
+using awb::Preference;
+using awb::Position;
 using CalibData = TDatabaseAutoWhiteBalance_4_CalibData_t;
 
 #define AT(member, offset) (offsetof(Awb, member) == (offset))
@@ -47,35 +48,7 @@ static_assert(sizeof(CalibData) == 312 && AT(rgProjIndoorMin, 4) && AT(rgProjMax
               AT(fIIRDampingCoefInit, 304) && AT(expPriorFilterSizeMax, 308));
 #undef AT
 
-constexpr Field kLevelFields[] = {
-    TB_FIELD(Level, lightWeightLevelEnable, "lightWeightLevelEnable"),
-    TB_FIELD(Level, brightnessLevel, "brightnessLevel"),
-    TB_FIELD(Level, weight, "weight"),
-};
-constexpr Table kLevelTable = table<Level>(kLevelFields);
-
-// The enable flag travels last.
-constexpr Field kPreferenceFields[] = {
-    TB_FIELD(Preference, brightnessLevel, "brightnessLevel"),
-    TB_FIELD(Preference, grayBgain, "grayBgain"),
-    TB_FIELD(Preference, grayRgain, "grayRgain"),
-    TB_FIELD(Preference, preferenceGainEnable, "preferenceGainEnable"),
-};
-constexpr Table kPreferenceTable = table<Preference>(kPreferenceFields);
-
-// Custom confusion positions and calibration points alike.
-constexpr Field kPositionFields[] = {
-    TB_FIELD(Position, customPositionEnable, "customPositionEnable"),
-    TB_FIELD(Position, rg, "rg"),
-    TB_FIELD(Position, bg, "bg"),
-    TB_FIELD(Position, threshold, "threshold"),
-    TB_FIELD(Position, weight, "weight"),
-};
-constexpr Table kPositionTable = table<Position>(kPositionFields);
-
 #define AWB(member) TB_FIELD(Awb, member, #member)
-// Zeroed whole when present, then the given elements read; written whole.
-#define AWB_OBJECTS(member, elementTable) AWB(member).of(elementTable).travel(Items::Accessor)
 // JSON order, not field order.
 constexpr Field kAwbFields[] = {
     AWB(enable),
@@ -97,11 +70,11 @@ constexpr Field kAwbFields[] = {
     AWB(confoundPointTl84Bg),
     AWB(confoundPointTl84Rg),
     AWB(confoundPointTl84Thr),
-    AWB_OBJECTS(lightWeightLevel, kLevelTable),
-    AWB_OBJECTS(grayPreference, kPreferenceTable),
+    TB_AWB_OBJECTS(Awb, lightWeightLevel, awb::kLevelTable),
+    TB_AWB_OBJECTS(Awb, grayPreference, awb::kPreferenceTable),
     AWB(confoundPointNum),
     AWB(confoundPointCustomEn),
-    AWB_OBJECTS(confoundPositionCustom, kPositionTable),
+    TB_AWB_OBJECTS(Awb, confoundPositionCustom, awb::kPositionTable),
     AWB(performanceOptiMode),
     AWB(awbEnterLockThr),
     AWB(awbEnterUnlockThr),
@@ -121,14 +94,13 @@ constexpr Field kAwbFields[] = {
     AWB(roiWindow),
     AWB(calibPointCustomEnable),
     AWB(calibPointNum),
-    AWB_OBJECTS(calibPoint, kPositionTable),
+    TB_AWB_OBJECTS(Awb, calibPoint, awb::kPositionTable),
     TB_RUNTIME(Awb, class_),
     TB_RUNTIME(Awb, grayPreferenceIdx),
     TB_RUNTIME(Awb, lightWeightLevelIdx),
     TB_RUNTIME(Awb, confoundPositionCustomIdx),
     TB_RUNTIME(Awb, calibPointIdx),
 };
-#undef AWB_OBJECTS
 #undef AWB
 constexpr Table kAwbTable = table<Awb>(kAwbFields);
 

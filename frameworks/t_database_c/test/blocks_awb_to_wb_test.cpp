@@ -1,7 +1,7 @@
 // The auto white balance records and the small block records (green equilibration, white
 // balance gains, digital gain, compand, focus): defaults, refusals, the members of a fresh
-// serialize in their order, the edge cases of their JSON forms, the "tuning" round trip and
-// which of them the binary image carries.
+// serialize in their order, the edge cases of their JSON forms, the "tuning" round trip, which
+// of them the binary image carries, and the edge cases of their simulator layouts.
 #include <cstring>
 #include <random>
 #include <string>
@@ -333,6 +333,142 @@ TEST(WhiteBalanceAndSmallRecords, TheCalibrationDataKeepsItsValuesAcrossJsonLoad
   auto document = tunebank_test::object();
   ASSERT_EQ(RET_SUCCESS, TDatabaseTuning_serialize(database.handle(), document.get()));
   EXPECT_EQ(nullptr, TJsonValue_member2(TJsonValue_member2(document.get(), "tuning"), "AWB_4_CD"));
+}
+
+// ---- Simulator layouts -----------------------------------------------------------------------
+
+// A record's simulator layout read from text into a record of a fresh database (after prepare).
+template <class Record>
+void simulatorParse(const std::string& text, Record* pRecord, int (*pParse)(TJsonValue_t*, Record*)) {
+  auto document = tunebank_test::parse(text);
+  ASSERT_EQ(RET_SUCCESS, pParse(document.get(), pRecord)) << text;
+}
+
+template <class Record>
+tunebank_test::Json simulatorObject(Record* pRecord, int (*pSerialize)(Record*, TJsonValue_t*)) {
+  auto value = tunebank_test::object();
+  EXPECT_EQ(RET_SUCCESS, pSerialize(pRecord, value.get()));
+  return value;
+}
+
+TEST(WhiteBalanceSimulator, TheDampingMembersReadBackUnderEitherSpelling) {
+  struct Case {
+    const char* pText;
+    bool useManual;
+    float coefficient;
+  };
+  const Case cases[] = {
+      // What this layout writes reads back (the spellings it writes are read too).
+      {R"({"useManualDampCoff":true,"manualDampCoff":0.5})", true, 0.5f},
+      // The simulator's own spellings.
+      {R"({"useManuDampCoeff":1,"useDampCoeff":0.25})", true, 0.25f},
+      // Both: the simulator's own win.
+      {R"({"useManualDampCoff":false,"manualDampCoff":0.5,"useManuDampCoeff":true,"useDampCoeff":0.75})", true, 0.75f},
+      // Neither: the fields keep their values.
+      {R"({"useDamping":true})", false, 2.0f},
+  };
+  for (const Case& c : cases) {
+    Database database;
+    auto* pAwb = database.query<Awb>("AWB_4");
+    pAwb->awbDampingCfgManualDampCoff = 2;
+    simulatorParse(c.pText, pAwb, TDatabaseProtocolSimulator_autoWhiteBalance_4_parse);
+    EXPECT_EQ(c.useManual, pAwb->awbDampingCfgUseManualDampCoff) << c.pText;
+    EXPECT_EQ(c.coefficient, pAwb->awbDampingCfgManualDampCoff) << c.pText;
+  }
+  Database database;
+  auto* pAwb = database.query<Awb>("AWB_4");
+  pAwb->awbDampingCfgUseManualDampCoff = true;
+  pAwb->awbDampingCfgManualDampCoff = 0.5f;
+  auto written = simulatorObject(pAwb, TDatabaseProtocolSimulator_autoWhiteBalance_4_serialize);
+  EXPECT_EQ(nullptr, TJsonValue_member2(written.get(), "useManuDampCoeff"));
+  EXPECT_EQ(nullptr, TJsonValue_member2(written.get(), "awbTemWeight"));
+  Database other;
+  auto* pOther = other.query<Awb>("AWB_4");
+  ASSERT_EQ(RET_SUCCESS, TDatabaseProtocolSimulator_autoWhiteBalance_4_parse(written.get(), pOther));
+  EXPECT_TRUE(pOther->awbDampingCfgUseManualDampCoff);
+  EXPECT_EQ(0.5f, pOther->awbDampingCfgManualDampCoff);
+}
+
+TEST(WhiteBalanceSimulator, ObjectArraysAreClearedWholeWhenPresentAndWrittenWhole) {
+  Database database;
+  auto* pAwb = database.query<Awb>("AWB_4");
+  pAwb->lightWeightLevel[9].weight[0] = 4;
+  pAwb->confoundPositionCustom[0].rg = 7;
+  pAwb->calibPoint[24].weight = 3;
+  simulatorParse(R"({"lightWeightLevel":[{"weight":[1]},{},{"lightWeightLevelEnable":true}],)"
+                 R"("confoundPositionCustom":[{"bg":2}],"confoundPointNum":3})",
+                 pAwb, TDatabaseProtocolSimulator_autoWhiteBalance_4_parse);
+  EXPECT_EQ(1.0f, pAwb->lightWeightLevel[0].weight[0]);
+  EXPECT_TRUE(pAwb->lightWeightLevel[2].lightWeightLevelEnable);
+  EXPECT_EQ(0.0f, pAwb->lightWeightLevel[9].weight[0]);
+  // An element without "rg" reads it as 0, the whole array having been cleared.
+  EXPECT_EQ(0.0f, pAwb->confoundPositionCustom[0].rg);
+  EXPECT_EQ(2.0f, pAwb->confoundPositionCustom[0].bg);
+  EXPECT_EQ(3, pAwb->confoundPointNum);
+  // Absent: kept.
+  EXPECT_EQ(3.0f, pAwb->calibPoint[24].weight);
+  auto written = simulatorObject(pAwb, TDatabaseProtocolSimulator_autoWhiteBalance_4_serialize);
+  EXPECT_EQ(25u, TJsonValue_size(TJsonValue_member2(written.get(), "confoundPositionCustom")));
+  EXPECT_EQ(25u, TJsonValue_size(TJsonValue_member2(written.get(), "calibPoint")));
+  EXPECT_EQ(10u, TJsonValue_size(TJsonValue_member2(written.get(), "grayPreference")));
+  const TJsonValue_t* pGrey = TJsonValue_item(const_cast<TJsonValue_t*>(TJsonValue_member2(written.get(), "grayPreference")), 0);
+  EXPECT_EQ((std::vector<std::string>{"brightnessLevel", "grayBgain", "grayRgain", "preferenceGainEnable"}), keysOf(pGrey));
+  EXPECT_EQ((std::vector<std::string>{"customPositionEnable", "rg", "bg", "threshold", "weight"}),
+            keysOf(TJsonValue_item(const_cast<TJsonValue_t*>(TJsonValue_member2(written.get(), "calibPoint")), 24)));
+}
+
+TEST(CompandSimulator, ZerosAfterTheFirstPointCarryTheLastPointForward) {
+  struct Case {
+    const char* pText;
+    std::vector<uint32_t> head;  // the first points afterwards
+    uint32_t last;
+  };
+  const Case cases[] = {
+      {R"({"expand_curve_y":[0,5,0,0,7]})", {0, 5, 5, 5, 7, 7}, 7},
+      {R"({"expand_curve_y":[]})", {9, 9, 9}, 9},  // empty: the record's curve, walked all the same
+      {R"({"expand_curve_y":[0,0,0]})", {0, 0, 0}, 0},
+      {R"({"expand_enable":true})", {9, 9, 9}, 9},  // absent: the record's curve, walked all the same
+  };
+  for (const Case& c : cases) {
+    Database database;
+    auto* pCompand = database.query<Cpd>("CPD_1_1");
+    pCompand->expandCurveY[0] = 9;
+    simulatorParse(c.pText, pCompand, TDatabaseProtocolSimulator_compand_1_1_parse);
+    EXPECT_EQ(c.head, std::vector<uint32_t>(pCompand->expandCurveY, pCompand->expandCurveY + c.head.size())) << c.pText;
+    EXPECT_EQ(c.last, pCompand->expandCurveY[63]) << c.pText;
+  }
+  // The serialize writes the curve as it is.
+  Database database;
+  auto* pCompand = database.query<Cpd>("CPD_1_1");
+  pCompand->expandCurveY[1] = 5;
+  auto written = simulatorObject(pCompand, TDatabaseProtocolSimulator_compand_1_1_serialize);
+  EXPECT_EQ("[0,5," + repeated("0", 62) + "]", render(TJsonValue_member2(written.get(), "expand_curve_y")));
+}
+
+TEST(SmallBlocksSimulator, FlagsAsIntegersAndShortArrays) {
+  Database database;
+  auto* pWb = database.query<Wb>("WB_1_1");
+  pWb->gain[3] = 8;
+  simulatorParse(R"({"enable":true,"gain":[1.5,1.0,1.0]})", pWb, TDatabaseProtocolSimulator_whiteBalance_1_1_parse);
+  EXPECT_TRUE(pWb->enable);
+  EXPECT_EQ(1.5f, pWb->gain[0]);
+  EXPECT_EQ(0.0f, pWb->gain[3]);
+  auto wb = simulatorObject(pWb, TDatabaseProtocolSimulator_whiteBalance_1_1_serialize);
+  EXPECT_EQ("1", render(TJsonValue_member2(wb.get(), "enable")));
+  EXPECT_EQ("[1.5,1.0,1.0,0.0]", render(TJsonValue_member2(wb.get(), "gain")));
+  auto* pGe = database.query<Ge>("GE");
+  simulatorParse(R"({"enable":2,"threshold":0.5})", pGe, TDatabaseProtocolSimulator_greenEquilibration_parse);
+  EXPECT_EQ(1, reinterpret_cast<const unsigned char*>(&pGe->enable)[0]);
+  EXPECT_EQ(0.5f, pGe->threshold);
+  auto* pDg = database.query<Dg>("DG");
+  simulatorParse(R"({"digital_gain_r":2,"enable":1})", pDg, TDatabaseProtocolSimulator_digitalGain_parse);
+  EXPECT_TRUE(pDg->enable);
+  EXPECT_EQ(2.0f, pDg->digitalGainR);
+  auto* pAge = database.query<AutoGe>("AGE");
+  pAge->tableNumber = 1;
+  auto age = simulatorObject(pAge, TDatabaseProtocolSimulator_autoGreenEquilibration_serialize);
+  EXPECT_EQ((std::vector<std::string>{"hdr", "gains", "threshold"}),
+            keysOf(TJsonValue_item(const_cast<TJsonValue_t*>(TJsonValue_member2(age.get(), "tables")), 0)));
 }
 
 }  // namespace

@@ -109,6 +109,16 @@ TEST(SimulatorDocument, EachBlockObjectHasItsMembersInTheirOrder) {
       {"ADmscv2", autoTop},
       {"Aeev1", autoTop},
       {"AGamma64", autoTop},
+      {"AGreenEqu", autoTop},
+      {"Awbv3",
+       {"customPositionCwfEnable", "confoundPointCwfBg", "confoundPointCwfRg", "confoundPointCwfThreshold",
+        "customPositionD65Enable", "confoundPointD65Bg", "confoundPointD65Rg", "confoundPointD65Threshold",
+        "customPositionTl84Enable", "confoundPointTl84Bg", "confoundPointTl84Rg", "confoundPointTl84Threshold", "useDamping",
+        "useManualDampCoff", "manualDampCoff", "awbFrameCal", "nonLinearThd", "preferenceA", "preferenceCwf", "preferenceD65",
+        "temptureEnable", "awbEnterLockThreshold", "awbEnterUnlockThreshold", "faceAwbBg", "confidenceThreshold",
+        "faceAwbEnable", "faceWeight", "enable", "mode", "faceAwbRg", "faceAwbRoiNum", "performanceOptiMode", "roiNumber",
+        "roiWeight", "roiWindow", "lightWeightLevel", "grayPreference", "confoundPointNum", "confoundPositionCustom",
+        "confoundPointCustomEnable", "calibPointCustomEnable", "calibPointNum", "calibPoint", "classname"}},
       {"AutoWorkMode", {"classname", "workMode"}},
       {"IspController", {"classname", "enable"}},
       {"SensorController", {"classname", "enable"}},
@@ -146,6 +156,10 @@ TEST(SimulatorDocument, EachBlockObjectHasItsMembersInTheirOrder) {
       {"CRgbIR",
        {"ccmatrix", "class", "dpcc_mid_th", "dpcc_th", "enable", "irbayer_pattern", "ir_threshold", "l_threshold",
         "out_rgb_pattern", "rccc_enable", "ir_raw_enable", "ir_path_select"}},
+      {"CCpdv1", {"class", "expand_curve_x", "expand_curve_y", "expand_enable"}},
+      {"CDgain", {"digital_gain_b", "class", "enable", "digital_gain_gb", "digital_gain_gr", "digital_gain_r"}},
+      {"CGreenEqu", {"class", "enable", "threshold"}},
+      {"CManualWb", {"class", "enable", "gain"}},
   };
   Database database;
   auto document = simulatorDocumentOf(database);

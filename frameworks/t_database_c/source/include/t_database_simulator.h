@@ -14,6 +14,7 @@
 #include "t_database_2dnr.h"
 #include "t_database_api.h"
 #include "t_database_auto.h"
+#include "t_database_awb.h"
 #include "t_database_bls.h"
 #include "t_database_ccm.h"
 #include "t_database_core.h"
@@ -22,12 +23,14 @@
 #include "t_database_dpcc.h"
 #include "t_database_ee.h"
 #include "t_database_gc.h"
+#include "t_database_ge.h"
 #include "t_database_gtm.h"
 #include "t_database_htg.h"
 #include "t_database_meta.h"
 #include "t_database_misc.h"
 #include "t_database_rgbir.h"
 #include "t_database_sensor.h"
+#include "t_database_small.h"
 #include "t_json_value.h"
 
 TCOMMON_BEGIN_DECLS
@@ -98,20 +101,26 @@ TDATABASE_SIMULATOR_PAIR(autoDeMosaic_2, TDatabaseAutoDeMosaic_2_t)
 TDATABASE_SIMULATOR_PAIR(autoEdgeEnhance_2, TDatabaseAutoEdgeEnhance_2_t)
 TDATABASE_SIMULATOR_PAIR(autoGammaCorrection_2, TDatabaseAutoGammaCorrection_2_t)
 TDATABASE_SIMULATOR_PAIR(autoGlobalToneMapping, TDatabaseAutoGlobalToneMapping_t)
+TDATABASE_SIMULATOR_PAIR(autoGreenEquilibration, TDatabaseAutoGreenEquilibration_t)
+TDATABASE_SIMULATOR_PAIR(autoWhiteBalance_4, TDatabaseAutoWhiteBalance_4_t)
 TDATABASE_SIMULATOR_PAIR(autoWorkMode, TDatabaseAutoWorkMode_t)
 /* Manual blocks of "driver". */
 TDATABASE_SIMULATOR_PAIR(2DNoiseReduction_5_2, TDatabase2DNoiseReduction_5_2_t)
 TDATABASE_SIMULATOR_PAIR(blackLevelSubtraction, TDatabaseBlackLevelSubtraction_t)
 TDATABASE_SIMULATOR_PAIR(colorCorrectionMatrix_1_1, TDatabaseColorCorrectionMatrix_1_1_t)
 TDATABASE_SIMULATOR_PAIR(colorProcess_1_0, TDatabaseColorProcess_1_0_t)
+TDATABASE_SIMULATOR_PAIR(compand_1_1, TDatabaseCompand_1_1_t)
 TDATABASE_SIMULATOR_PAIR(defectPixelClusterCorrection, TDatabaseDefectPixelClusterCorrection_t)
 TDATABASE_SIMULATOR_PAIR(deMosaic_2, TDatabaseDeMosaic_2_t)
+TDATABASE_SIMULATOR_PAIR(digitalGain, TDatabaseDigitalGain_t)
 TDATABASE_SIMULATOR_PAIR(edgeEnhance_2, TDatabaseEdgeEnhance_2_t)
 TDATABASE_SIMULATOR_PAIR(gammaCorrection_2, TDatabaseGammaCorrection_2_t)
 TDATABASE_SIMULATOR_PAIR(globalToneMapping, TDatabaseGlobalToneMapping_t)
+TDATABASE_SIMULATOR_PAIR(greenEquilibration, TDatabaseGreenEquilibration_t)
 TDATABASE_SIMULATOR_PAIR(histogram, TDatabaseHistogram_t)
 TDATABASE_SIMULATOR_PAIR(histogram_2, TDatabaseHistogram_2_t)
 TDATABASE_SIMULATOR_PAIR(rgbInfraredRadiation_2_1, TDatabaseRgbInfraredRadiation_2_1_t)
+TDATABASE_SIMULATOR_PAIR(whiteBalance_1_1, TDatabaseWhiteBalance_1_1_t)
 
 TCOMMON_END_DECLS
 

@@ -24,6 +24,8 @@ extern const Layout kautoDeMosaic_2Layout;
 extern const Layout kautoEdgeEnhance_2Layout;
 extern const Layout kautoGammaCorrection_2Layout;
 extern const Layout kautoGlobalToneMappingLayout;
+extern const Layout kautoGreenEquilibrationLayout;
+extern const Layout kautoWhiteBalance_4Layout;
 extern const Layout kautoWorkModeLayout;
 extern const Layout kispLayout;
 extern const Layout ksensorLayout;
@@ -32,14 +34,18 @@ extern const Layout k3AInterface_2Layout;
 extern const Layout kblackLevelSubtractionLayout;
 extern const Layout kcolorCorrectionMatrix_1_1Layout;
 extern const Layout kcolorProcess_1_0Layout;
+extern const Layout kcompand_1_1Layout;
 extern const Layout kdefectPixelClusterCorrectionLayout;
 extern const Layout kdeMosaic_2Layout;
+extern const Layout kdigitalGainLayout;
 extern const Layout kedgeEnhance_2Layout;
 extern const Layout kgammaCorrection_2Layout;
 extern const Layout kglobalToneMappingLayout;
-extern const Layout khistogramLayout;
+extern const Layout kgreenEquilibrationLayout;
 extern const Layout khistogram_2Layout;
+extern const Layout khistogramLayout;
 extern const Layout krgbInfraredRadiation_2_1Layout;
+extern const Layout kwhiteBalance_1_1Layout;
 extern const Layout kmiscLayout;
 extern const Layout kmetaDriverLayout;
 
@@ -56,10 +62,10 @@ const ClassRow kAutoClasses[] = {
     {"ADmscv2", "ADMSC_2", &kautoDeMosaic_2Layout},
     {"Aeev1", "AEE_2", &kautoEdgeEnhance_2Layout},
     {"AGamma64", "AGC_2", &kautoGammaCorrection_2Layout},
-    {"AGreenEqu", "AGE", nullptr},
+    {"AGreenEqu", "AGE", &kautoGreenEquilibrationLayout},
     {"AGtmv1", "AGTM", &kautoGlobalToneMappingLayout},
     {"ALscv2", "ALSC_3", nullptr},
-    {"Awbv3", "AWB_4", nullptr},
+    {"Awbv3", "AWB_4", &kautoWhiteBalance_4Layout},
     {"AWdrv51", "AWDR_5_2", nullptr},
     {"AutoWorkMode", "AWM", &kautoWorkModeLayout},
     {"IspController", "ISP", &kispLayout},
@@ -74,19 +80,19 @@ const ClassRow kManualClasses[] = {
     {"Bls", "BLS", &kblackLevelSubtractionLayout},
     {"CCcm", "CCM_1_1", &kcolorCorrectionMatrix_1_1Layout},
     {"CCproc", "CP_1_0", &kcolorProcess_1_0Layout},
-    {"CCpdv1", "CPD_1_1", nullptr},
+    {"CCpdv1", "CPD_1_1", &kcompand_1_1Layout},
     {"CDpcc", "DPCC", &kdefectPixelClusterCorrectionLayout},
     {"CDmscv2", "DMSC_2", &kdeMosaic_2Layout},
-    {"CDgain", "DG", nullptr},
+    {"CDgain", "DG", &kdigitalGainLayout},
     {"CEEv1", "EE_2", &kedgeEnhance_2Layout},
     {"CGamma64", "GC_2", &kgammaCorrection_2Layout},
     {"CGtm", "GTM", &kglobalToneMappingLayout},
-    {"CGreenEqu", "GE", nullptr},
+    {"CGreenEqu", "GE", &kgreenEquilibrationLayout},
     {"Hist64", "HTG", &khistogramLayout},
     {"Hist256", "HTG_2", &khistogram_2Layout},
     {"CLscv2", "LSC_3", nullptr},
     {"CRgbIR", "RGBIR_2_1", &krgbInfraredRadiation_2_1Layout},
-    {"CManualWb", "WB_1_1", nullptr},
+    {"CManualWb", "WB_1_1", &kwhiteBalance_1_1Layout},
     {"CWdrv5_1", "WDR_5_2", nullptr},
 };
 
