@@ -36,22 +36,6 @@ constexpr ImageRow kImage[] = {
 };
 constexpr size_t kWholeImage = 941610;
 
-// The rows whose records this database has, with the offsets they take in its image.
-std::vector<ImageRow> presentRows(const Database& database) {
-  std::vector<ImageRow> rows;
-  size_t offset = 0;
-  for (const ImageRow& row : kImage) {
-    void* pData = nullptr;
-    if (TDatabase_query(database.handle(), row.pKey, &pData) != RET_SUCCESS) {
-      database.logged();
-      continue;
-    }
-    rows.push_back({row.pKey, row.size, offset});
-    offset += row.size;
-  }
-  return rows;
-}
-
 size_t imageSize(const Database& database) {
   size_t size = 0;
   EXPECT_EQ(RET_SUCCESS, TDatabaseBinary_serialize(database.handle(), nullptr, &size));
@@ -87,24 +71,28 @@ TEST(BinaryImage, TheWholeTableAddsUp) {
 
 TEST(BinaryImage, HoldsEachRecordAtItsOffsetWithItsSize) {
   Database database;
-  const std::vector<ImageRow> rows = presentRows(database);
-  ASSERT_FALSE(rows.empty());
   size_t total = 100;
   ASSERT_EQ(RET_SUCCESS, TDatabaseBinary_serialize(database.handle(), nullptr, &total));
-  EXPECT_EQ(100 + rows.back().offset + rows.back().size, total);
+  EXPECT_EQ(100 + kWholeImage, total);
   // Each record marked, so that its bytes show where the image holds it.
-  for (size_t i = 0; i < rows.size(); ++i) memset(database.record(rows[i].pKey), static_cast<int>(i + 1), rows[i].size);
+  for (size_t i = 0; i < std::size(kImage); ++i) memset(database.record(kImage[i].pKey), static_cast<int>(i + 1), kImage[i].size);
   const std::string image = imageOf(database);
-  for (size_t i = 0; i < rows.size(); ++i) {
-    EXPECT_EQ(std::string(rows[i].size, static_cast<char>(i + 1)), image.substr(rows[i].offset, rows[i].size)) << rows[i].pKey;
+  ASSERT_EQ(kWholeImage, image.size());
+  for (size_t i = 0; i < std::size(kImage); ++i) {
+    EXPECT_EQ(std::string(kImage[i].size, static_cast<char>(i + 1)), image.substr(kImage[i].offset, kImage[i].size)) << kImage[i].pKey;
   }
-  // Where every record before it is present, a record lies where the whole image has it.
-  for (size_t i = 0; i < rows.size() && strcmp(rows[i].pKey, kImage[i].pKey) == 0; ++i) {
-    EXPECT_EQ(kImage[i].offset, rows[i].offset) << rows[i].pKey;
+}
+
+// The defaults leave no byte to chance, padding and unused entries included: a database opened
+// where a closed one's marked records lay gives the same image as the first.
+TEST(BinaryImage, IsTheSameForEveryFreshDatabase) {
+  const std::string first = imageOf(Database());
+  EXPECT_EQ(kWholeImage, first.size());
+  {
+    Database marked;
+    for (const ImageRow& row : kImage) memset(marked.record(row.pKey), 0xA5, row.size);
   }
-  if (rows.size() == std::size(kImage)) {
-    EXPECT_EQ(kWholeImage, image.size());
-  }
+  EXPECT_EQ(first, imageOf(Database()));
 }
 
 TEST(BinaryImage, SaveLoadSaveGivesTheSameBytes) {

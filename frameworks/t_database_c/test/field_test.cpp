@@ -49,34 +49,22 @@ TEST(Registry, TheWholeTableAddsUp) {
   EXPECT_EQ(959094u, total);
 }
 
-// The rows of the whole table that this build registers, in their order; every registered row
-// must be one of them, with its size.
-std::vector<Registration> builtRegistrations() {
-  const Rows rows = registrations();
-  std::vector<Registration> built;
-  size_t next = 0;
-  for (const Registration& row : kRegistrations) {
-    if (next < rows.number && strcmp(row.pKey, rows.pRows[next].pKey) == 0) {
-      EXPECT_EQ(row.size, rows.pRows[next].pType->size) << row.pKey;
-      built.push_back(row);
-      ++next;
-    }
-  }
-  EXPECT_EQ(rows.number, next) << "registered out of order or unknown: " << (next < rows.number ? rows.pRows[next].pKey : "");
-  return built;
-}
-
 TEST(Registry, RegistersEveryRecordInTheTableOrder) {
-  const std::vector<Registration> built = builtRegistrations();
+  const Rows rows = registrations();
+  ASSERT_EQ(std::size(kRegistrations), rows.number);
+  for (size_t i = 0; i < rows.number; ++i) {
+    EXPECT_STREQ(kRegistrations[i].pKey, rows.pRows[i].pKey) << i;
+    EXPECT_EQ(kRegistrations[i].size, rows.pRows[i].pType->size) << kRegistrations[i].pKey;
+  }
   Database database;
   const Context* pContext = contextOf(database.handle());
   size_t number = 0;
   ASSERT_EQ(RET_SUCCESS, TCommonMap_size(pContext->hMap, &number));
-  ASSERT_EQ(built.size(), number);
+  ASSERT_EQ(std::size(kRegistrations), number);
   for (size_t i = 0; i < number; ++i) {
     const char* pKey = nullptr;
     ASSERT_EQ(RET_SUCCESS, TCommonMap_key(pContext->hMap, i, &pKey));
-    EXPECT_STREQ(built[i].pKey, pKey) << i;
+    EXPECT_STREQ(kRegistrations[i].pKey, pKey) << i;
   }
 }
 

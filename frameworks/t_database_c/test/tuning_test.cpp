@@ -27,21 +27,6 @@ const std::vector<std::string> kAllWrittenMembers = {
     "DVC",      "IPT",       "OPT",   "SS",    "TM",
 };
 
-// Those whose records this build has (each written member is its record's key).
-std::vector<std::string> writtenMembers() {
-  Database database;
-  std::vector<std::string> members;
-  for (const std::string& key : kAllWrittenMembers) {
-    void* pRecord = nullptr;
-    if (TDatabase_query(database.handle(), key.c_str(), &pRecord) == RET_SUCCESS) {
-      members.push_back(key);
-    } else {
-      database.logged();
-    }
-  }
-  return members;
-}
-
 TEST(Tuning, RefusesMissingArguments) {
   Database database;
   auto value = tunebank_test::object();
@@ -59,7 +44,7 @@ TEST(Tuning, AFreshDatabaseWritesItsMembersInTableOrder) {
   EXPECT_EQ(std::vector<std::string>{"tuning"}, keysOf(document.get()));
   const TJsonValue_t* pTuning = TJsonValue_member2(document.get(), "tuning");
   EXPECT_EQ(45u, kAllWrittenMembers.size());
-  EXPECT_EQ(writtenMembers(), keysOf(pTuning));
+  EXPECT_EQ(kAllWrittenMembers, keysOf(pTuning));
   EXPECT_EQ(R"({"joint":1,"numberX":0,"numberY":0,"operation":0})", render(TJsonValue_member2(pTuning, "TL")));
 }
 
@@ -71,7 +56,7 @@ TEST(Tuning, AnExistingTuningMemberIsReusedAndItsOtherMembersKept) {
   const TJsonValue_t* pTuning = TJsonValue_member2(document.get(), "tuning");
   // An existing member keeps its place; the others are added in table order.
   std::vector<std::string> expected = {"other", "TL"};
-  for (const std::string& key : writtenMembers()) {
+  for (const std::string& key : kAllWrittenMembers) {
     if (key != "TL") expected.push_back(key);
   }
   EXPECT_EQ(expected, keysOf(pTuning));
