@@ -12,20 +12,26 @@
 
 #include <gtest/gtest.h>
 
+#include "block_support.h"
 #include "database_support.h"
 #include "field_support.h"
 #include "record.h"
 #include "t_database.h"
 
+using tunebank_test::bytesAt;
 using tunebank_test::bytesOf;
+using tunebank_test::caseOf;
 using tunebank_test::checking;
 using tunebank_test::Database;
 using tunebank_test::keysOf;
 using tunebank_test::parse;
 using tunebank_test::ParseCase;
 using tunebank_test::preparing;
+using tunebank_test::RecordCase;
+using tunebank_test::recordCase;
 using tunebank_test::render;
 using tunebank_test::repeated;
+using tunebank_test::serialized;
 using tunebank_test::zeroed;
 
 namespace {
@@ -35,84 +41,36 @@ using AutoLsc = TDatabaseAutoLensShadingCorrection_3_t;
 using Wdr = TDatabaseWideDynamicRange_5_2_t;
 using AutoWdr = TDatabaseAutoWideDynamicRange_5_2_t;
 
-// A record's exported operations on untyped pointers, with the record type the database uses.
-struct RecordCase {
-  const char* pKey;
-  const tunebank::RecordType* pType;
-  std::string defaults;
-  std::function<int(void*)> reset;
-  std::function<int(TJsonValue_t*, void*)> parse;
-  std::function<int(void*, TJsonValue_t*)> serialize;
-};
-
-template <class Record>
-RecordCase recordCase(const char* pKey, const tunebank::RecordType& type, const Record& defaults, int (*pReset)(Record*),
-                      int (*pParse)(TJsonValue_t*, Record*), int (*pSerialize)(Record*, TJsonValue_t*)) {
-  return {pKey,
-          &type,
-          bytesOf(defaults),
-          [pReset](void* p) { return pReset(static_cast<Record*>(p)); },
-          [pParse](TJsonValue_t* v, void* p) { return pParse(v, static_cast<Record*>(p)); },
-          [pSerialize](void* p, TJsonValue_t* v) { return pSerialize(static_cast<Record*>(p), v); }};
-}
-
-#define RECORD(key, type, defaults, Name) recordCase(key, type, defaults, Name##_reset, Name##_parse, Name##_serialize)
-
 std::vector<RecordCase> recordCases() {
   auto lsc = zeroed<Lsc>();
   lsc.overrideCaliEn = true;
   return {
-      RECORD("LSC_3", tunebank::kLensShadingCorrectionRecord, lsc, TDatabaseLensShadingCorrection_3),
-      RECORD("ALSC_3", tunebank::kAutoLensShadingCorrectionRecord, zeroed<AutoLsc>(), TDatabaseAutoLensShadingCorrection_3),
-      RECORD("WDR_5_2", tunebank::kWideDynamicRangeRecord, zeroed<Wdr>(), TDatabaseWideDynamicRange_5_2),
-      RECORD("AWDR_5_2", tunebank::kAutoWideDynamicRangeRecord, zeroed<AutoWdr>(), TDatabaseAutoWideDynamicRange_5_2),
+      recordCase("LSC_3", lsc, OPERATIONS(TDatabaseLensShadingCorrection_3)),
+      recordCase("ALSC_3", zeroed<AutoLsc>(), OPERATIONS(TDatabaseAutoLensShadingCorrection_3)),
+      recordCase("WDR_5_2", zeroed<Wdr>(), OPERATIONS(TDatabaseWideDynamicRange_5_2)),
+      recordCase("AWDR_5_2", zeroed<AutoWdr>(), OPERATIONS(TDatabaseAutoWideDynamicRange_5_2)),
   };
 }
 
-const RecordCase& caseOf(const std::vector<RecordCase>& cases, const std::string& key) {
-  for (const RecordCase& c : cases) {
-    if (key == c.pKey) return c;
+// The field tables the database walks for them.
+const tunebank::RecordType& typeOf(const std::string& key) {
+  for (const tunebank::Row& row : tunebank::registrations()) {
+    if (key == row.pKey) return *row.pType;
   }
   ADD_FAILURE() << key;
-  return cases.front();
-}
-
-std::string bytesAt(const Database& database, const RecordCase& c) {
-  return std::string(static_cast<const char*>(database.record(c.pKey)), c.defaults.size());
-}
-
-std::string serialized(const RecordCase& c, void* pRecord) {
-  auto value = tunebank_test::object();
-  EXPECT_EQ(RET_SUCCESS, c.serialize(pRecord, value.get())) << c.pKey;
-  return render(value.get());
+  return tunebank::kLensShadingCorrectionRecord;
 }
 
 TEST(LensShadingAndWdrRecords, HoldTheirDefaultsAfterOpenEachResetAndTheResetOfAllRecords) {
-  Database database;
-  for (const RecordCase& c : recordCases()) {
-    EXPECT_EQ(c.defaults.size(), c.pType->size) << c.pKey;
-    EXPECT_EQ(c.defaults, bytesAt(database, c)) << c.pKey << " after open";
-    memset(database.record(c.pKey), 0x5a, c.defaults.size());
-    EXPECT_EQ(RET_SUCCESS, c.reset(database.record(c.pKey))) << c.pKey;
-    EXPECT_EQ(c.defaults, bytesAt(database, c)) << c.pKey << " after reset";
-    memset(database.record(c.pKey), 0x5a, c.defaults.size());
-  }
-  ASSERT_EQ(RET_SUCCESS, TDatabase_reset(database.handle()));
-  for (const RecordCase& c : recordCases()) EXPECT_EQ(c.defaults, bytesAt(database, c)) << c.pKey << " after the reset of all";
+  for (const RecordCase& c : recordCases()) EXPECT_EQ(c.defaults.size(), typeOf(c.pKey).size) << c.pKey;
+  tunebank_test::expectDefaultsAfterOpenAndReset(recordCases());
+  tunebank_test::expectResetOfAllRecords(recordCases());
 }
 
 TEST(LensShadingAndWdrRecords, RefuseMissingArguments) {
   Database database;
-  auto value = tunebank_test::object();
-  for (const RecordCase& c : recordCases()) {
-    EXPECT_EQ(RET_INVALID_PARM, c.reset(nullptr)) << c.pKey;
-    EXPECT_EQ(RET_INVALID_PARM, c.parse(nullptr, database.record(c.pKey))) << c.pKey;
-    EXPECT_EQ(RET_INVALID_PARM, c.parse(value.get(), nullptr)) << c.pKey;
-    EXPECT_EQ(RET_INVALID_PARM, c.serialize(nullptr, value.get())) << c.pKey;
-    EXPECT_EQ(RET_INVALID_PARM, c.serialize(database.record(c.pKey), nullptr)) << c.pKey;
-    EXPECT_EQ(c.defaults, bytesAt(database, c)) << c.pKey;
-  }
-  EXPECT_EQ(0u, TJsonValue_size(value.get()));
+  tunebank_test::expectMissingArgumentsRefused(database, recordCases());
+  for (const RecordCase& c : recordCases()) EXPECT_EQ(c.defaults, bytesAt(database, c)) << c.pKey;
 }
 
 const std::vector<std::string> kWdrMembers = {
@@ -145,14 +103,14 @@ TEST(LensShadingAndWdrRecords, AFreshRecordWritesItsMembersInOrder) {
   Database database;
   const std::vector<RecordCase> records = recordCases();
   auto lsc = tunebank_test::object();
-  ASSERT_EQ(RET_SUCCESS, caseOf(records, "LSC_3").serialize(database.record("LSC_3"), lsc.get()));
+  ASSERT_EQ(RET_SUCCESS, caseOf(records, "LSC_3").operations.serialize(database.record("LSC_3"), lsc.get()));
   EXPECT_EQ((std::vector<std::string>{"enable", "matrix", "xSize", "ySize", "overrideCaliEn"}), keysOf(lsc.get()));
   EXPECT_EQ(R"({"enable":false,"matrix":[)" + repeated("[" + repeated("0", 1089) + "]", 4) + R"(],"xSize":[)" + repeated("0", 32) +
                 R"(],"ySize":[)" + repeated("0", 16) + R"(],"overrideCaliEn":true})",
             render(lsc.get()));
 
   auto wdr = tunebank_test::object();
-  ASSERT_EQ(RET_SUCCESS, caseOf(records, "WDR_5_2").serialize(database.record("WDR_5_2"), wdr.get()));
+  ASSERT_EQ(RET_SUCCESS, caseOf(records, "WDR_5_2").operations.serialize(database.record("WDR_5_2"), wdr.get()));
   const std::vector<std::string> members = keysOf(wdr.get());
   EXPECT_EQ(kWdrMembers, members);
   ASSERT_EQ(60u, members.size());
@@ -162,8 +120,8 @@ TEST(LensShadingAndWdrRecords, AFreshRecordWritesItsMembersInOrder) {
   EXPECT_NE(std::string::npos, text.find(R"("gainLimitCfgMaxGain":0.0,)")) << text;
   EXPECT_NE(std::string::npos, text.find(R"("gammaUpCurveY":[)" + repeated("0", 65) + "]}")) << text;
 
-  EXPECT_EQ(R"({"enable":false,"damping":0.0,"interMode":0,"tables":[]})", serialized(caseOf(records, "ALSC_3"), database.record("ALSC_3")));
-  EXPECT_EQ(R"({"enable":false,"tables":[]})", serialized(caseOf(records, "AWDR_5_2"), database.record("AWDR_5_2")));
+  EXPECT_EQ(R"({"enable":false,"damping":0.0,"interMode":0,"tables":[]})", serialized(database, caseOf(records, "ALSC_3")));
+  EXPECT_EQ(R"({"enable":false,"tables":[]})", serialized(database, caseOf(records, "AWDR_5_2")));
 }
 
 TEST(LensShadingAndWdrRecords, ATableWritesItsMembersInOrderAndAtMostTwentyTables) {
@@ -181,7 +139,7 @@ TEST(LensShadingAndWdrRecords, ATableWritesItsMembersInOrderAndAtMostTwentyTable
   const Case cases[] = {{"ALSC_3", {"gains", "strength", "hdr"}}, {"AWDR_5_2", kAwdrTableMembers}};
   for (const Case& c : cases) {
     auto value = tunebank_test::object();
-    ASSERT_EQ(RET_SUCCESS, caseOf(records, c.pKey).serialize(database.record(c.pKey), value.get()));
+    ASSERT_EQ(RET_SUCCESS, caseOf(records, c.pKey).operations.serialize(database.record(c.pKey), value.get()));
     TJsonValue_t* pTables = TJsonValue_member2(value.get(), "tables");
     ASSERT_EQ(20u, TJsonValue_size(pTables)) << c.pKey;
     EXPECT_EQ(c.members, keysOf(TJsonValue_item(pTables, 19))) << c.pKey;
@@ -195,11 +153,11 @@ TEST(LensShadingAndWdrRecords, RandomContentsTravelThroughTheirJsonForm) {
   for (const RecordCase& c : recordCases()) {
     std::vector<uint64_t> record(c.defaults.size() / sizeof(uint64_t) + 1), again(record.size());
     memcpy(record.data(), c.defaults.data(), c.defaults.size());
-    tunebank_test::randomise(*c.pType->pTable, reinterpret_cast<unsigned char*>(record.data()), random, true);
+    tunebank_test::randomise(*typeOf(c.pKey).pTable, reinterpret_cast<unsigned char*>(record.data()), random, true);
     auto value = tunebank_test::object();
-    ASSERT_EQ(RET_SUCCESS, c.serialize(record.data(), value.get())) << c.pKey;
+    ASSERT_EQ(RET_SUCCESS, c.operations.serialize(record.data(), value.get())) << c.pKey;
     auto document = parse(render(value.get()));
-    ASSERT_EQ(RET_SUCCESS, c.parse(document.get(), again.data())) << c.pKey;
+    ASSERT_EQ(RET_SUCCESS, c.operations.parse(document.get(), again.data())) << c.pKey;
     EXPECT_EQ(0, memcmp(record.data(), again.data(), c.defaults.size())) << c.pKey;
   }
 }
@@ -306,16 +264,7 @@ const ParseCase kParseCases[] = {
 };
 
 TEST(LensShadingAndWdrRecords, ReadTheirMembersAndPassOverBadOnes) {
-  const std::vector<RecordCase> records = recordCases();
-  for (const ParseCase& c : kParseCases) {
-    Database database;
-    void* pRecord = database.record(c.pKey);
-    if (c.prepare) c.prepare(pRecord);
-    auto document = parse(c.document);
-    EXPECT_EQ(RET_SUCCESS, caseOf(records, c.pKey).parse(document.get(), pRecord)) << c.pName;
-    SCOPED_TRACE(c.pName);
-    c.check(pRecord);
-  }
+  tunebank_test::runParseCases(recordCases(), kParseCases);
 }
 
 TEST(LensShadingAndWdrRecords, WriteSignedContrastsAndNumericLightEnables) {

@@ -119,6 +119,8 @@ TEST(SimulatorDocument, EachBlockObjectHasItsMembersInTheirOrder) {
         "faceAwbEnable", "faceWeight", "enable", "mode", "faceAwbRg", "faceAwbRoiNum", "performanceOptiMode", "roiNumber",
         "roiWeight", "roiWindow", "lightWeightLevel", "grayPreference", "confoundPointNum", "confoundPositionCustom",
         "confoundPointCustomEnable", "calibPointCustomEnable", "calibPointNum", "calibPoint", "classname"}},
+      {"ALscv2", {"classname", "damping", "enable", "interMode", "tables"}},
+      {"AWdrv51", autoTop},
       {"AutoWorkMode", {"classname", "workMode"}},
       {"IspController", {"classname", "enable"}},
       {"SensorController", {"classname", "enable"}},
@@ -160,6 +162,7 @@ TEST(SimulatorDocument, EachBlockObjectHasItsMembersInTheirOrder) {
       {"CDgain", {"digital_gain_b", "class", "enable", "digital_gain_gb", "digital_gain_gr", "digital_gain_r"}},
       {"CGreenEqu", {"class", "enable", "threshold"}},
       {"CManualWb", {"class", "enable", "gain"}},
+      {"CLscv2", {"class", "enable", "matrix", "x_size", "y_size"}},
   };
   Database database;
   auto document = simulatorDocumentOf(database);
@@ -168,6 +171,10 @@ TEST(SimulatorDocument, EachBlockObjectHasItsMembersInTheirOrder) {
     ASSERT_NE(nullptr, pObject) << c.pClass;
     EXPECT_EQ(c.members, keysOf(pObject)) << c.pClass;
   }
+  const TJsonValue_t* pWdr = writtenObject(document, "CWdrv5_1");
+  ASSERT_EQ(61u, TJsonValue_size(pWdr));
+  EXPECT_STREQ("class", TJsonValue_memberKey(pWdr, 0));
+  EXPECT_STREQ("gammaup_curve_y", TJsonValue_memberKey(pWdr, 60));
   const TJsonValue_t* pDemosaic = writtenObject(document, "CDmscv2");
   ASSERT_EQ(56u, TJsonValue_size(pDemosaic));
   EXPECT_STREQ("class", TJsonValue_memberKey(pDemosaic, 9));

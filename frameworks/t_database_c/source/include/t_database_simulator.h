@@ -26,11 +26,13 @@
 #include "t_database_ge.h"
 #include "t_database_gtm.h"
 #include "t_database_htg.h"
+#include "t_database_lsc.h"
 #include "t_database_meta.h"
 #include "t_database_misc.h"
 #include "t_database_rgbir.h"
 #include "t_database_sensor.h"
 #include "t_database_small.h"
+#include "t_database_wdr.h"
 #include "t_json_value.h"
 
 TCOMMON_BEGIN_DECLS
@@ -102,7 +104,9 @@ TDATABASE_SIMULATOR_PAIR(autoEdgeEnhance_2, TDatabaseAutoEdgeEnhance_2_t)
 TDATABASE_SIMULATOR_PAIR(autoGammaCorrection_2, TDatabaseAutoGammaCorrection_2_t)
 TDATABASE_SIMULATOR_PAIR(autoGlobalToneMapping, TDatabaseAutoGlobalToneMapping_t)
 TDATABASE_SIMULATOR_PAIR(autoGreenEquilibration, TDatabaseAutoGreenEquilibration_t)
+TDATABASE_SIMULATOR_PAIR(autoLensShadingCorrection_3, TDatabaseAutoLensShadingCorrection_3_t)
 TDATABASE_SIMULATOR_PAIR(autoWhiteBalance_4, TDatabaseAutoWhiteBalance_4_t)
+TDATABASE_SIMULATOR_PAIR(autoWideDynamicRange_5_2, TDatabaseAutoWideDynamicRange_5_2_t)
 TDATABASE_SIMULATOR_PAIR(autoWorkMode, TDatabaseAutoWorkMode_t)
 /* Manual blocks of "driver". */
 TDATABASE_SIMULATOR_PAIR(2DNoiseReduction_5_2, TDatabase2DNoiseReduction_5_2_t)
@@ -119,8 +123,10 @@ TDATABASE_SIMULATOR_PAIR(globalToneMapping, TDatabaseGlobalToneMapping_t)
 TDATABASE_SIMULATOR_PAIR(greenEquilibration, TDatabaseGreenEquilibration_t)
 TDATABASE_SIMULATOR_PAIR(histogram, TDatabaseHistogram_t)
 TDATABASE_SIMULATOR_PAIR(histogram_2, TDatabaseHistogram_2_t)
+TDATABASE_SIMULATOR_PAIR(lensShadingCorrection_3, TDatabaseLensShadingCorrection_3_t)
 TDATABASE_SIMULATOR_PAIR(rgbInfraredRadiation_2_1, TDatabaseRgbInfraredRadiation_2_1_t)
 TDATABASE_SIMULATOR_PAIR(whiteBalance_1_1, TDatabaseWhiteBalance_1_1_t)
+TDATABASE_SIMULATOR_PAIR(wideDynamicRange_5_2, TDatabaseWideDynamicRange_5_2_t)
 
 TCOMMON_END_DECLS
 

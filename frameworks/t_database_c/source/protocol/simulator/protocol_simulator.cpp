@@ -48,6 +48,10 @@ extern const Layout krgbInfraredRadiation_2_1Layout;
 extern const Layout kwhiteBalance_1_1Layout;
 extern const Layout kmiscLayout;
 extern const Layout kmetaDriverLayout;
+extern const Layout kautoLensShadingCorrection_3Layout;
+extern const Layout kautoWideDynamicRange_5_2Layout;
+extern const Layout klensShadingCorrection_3Layout;
+extern const Layout kwideDynamicRange_5_2Layout;
 
 namespace {
 
@@ -64,9 +68,9 @@ const ClassRow kAutoClasses[] = {
     {"AGamma64", "AGC_2", &kautoGammaCorrection_2Layout},
     {"AGreenEqu", "AGE", &kautoGreenEquilibrationLayout},
     {"AGtmv1", "AGTM", &kautoGlobalToneMappingLayout},
-    {"ALscv2", "ALSC_3", nullptr},
+    {"ALscv2", "ALSC_3", &kautoLensShadingCorrection_3Layout},
     {"Awbv3", "AWB_4", &kautoWhiteBalance_4Layout},
-    {"AWdrv51", "AWDR_5_2", nullptr},
+    {"AWdrv51", "AWDR_5_2", &kautoWideDynamicRange_5_2Layout},
     {"AutoWorkMode", "AWM", &kautoWorkModeLayout},
     {"IspController", "ISP", &kispLayout},
     {"SensorController", "SS", &ksensorLayout},
@@ -90,10 +94,10 @@ const ClassRow kManualClasses[] = {
     {"CGreenEqu", "GE", &kgreenEquilibrationLayout},
     {"Hist64", "HTG", &khistogramLayout},
     {"Hist256", "HTG_2", &khistogram_2Layout},
-    {"CLscv2", "LSC_3", nullptr},
+    {"CLscv2", "LSC_3", &klensShadingCorrection_3Layout},
     {"CRgbIR", "RGBIR_2_1", &krgbInfraredRadiation_2_1Layout},
     {"CManualWb", "WB_1_1", &kwhiteBalance_1_1Layout},
-    {"CWdrv5_1", "WDR_5_2", nullptr},
+    {"CWdrv5_1", "WDR_5_2", &kwideDynamicRange_5_2Layout},
 };
 
 constexpr Classes kAuto = {kAutoClasses, std::size(kAutoClasses), "classname"};
