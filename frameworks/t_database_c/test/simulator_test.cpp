@@ -106,6 +106,17 @@ TEST(SimulatorDocument, EachBlockObjectHasItsMembersInTheirOrder) {
       {"Accm", {"classname", "enable", "damping", "tables"}},
       {"ACproc", autoTop},
       {"ADpcc", {"classname", "enable", "auto_mode_select"}},
+      {"AdaptiveAe",
+       {"aeFrontGroundType", "aeFaceWeight", "aeTouchWeight", "aGain", "antiFlikerMode", "classname", "dampOver",
+        "dampOverGain", "dampOverRatio", "dampUnder", "dampUnderGain", "dampUnderRatio", "dGain", "expDecomposeCustom",
+        "exposureTime", "expTableNum", "expV2WindowWeight", "expV3RoiNum", "expV3RoiWeight", "expV3RoiWindow",
+        "frameCalEnable", "enable", "ispGain", "lowlightHdrGain", "lowlightHdrRepress", "lowlightLinearGain",
+        "lowLightLinearRepress", "lowlightHdrLevel", "lowlightLinearLevel", "motionFilter", "motionThreshold",
+        "performanceOptiMode", "exLightEnable", "exLightType", "maxExpForExlight", "minExpForExlight", "aeStrategyMode",
+        "highLightLumathr", "histRatioSlope", "maxHistOffset", "lowLightLumathr", "lumindexCalib", "roiNumber",
+        "roiWeight", "roiWindow", "semMode", "setPoint", "targetFilter", "tolerance", "FlickerUseDefinedPeriodus",
+        "wdrContrastMax", "wdrContrastMin"}},
+      {"ExpV2", {"enable", "windowSetCustomEnable", "inputSelect", "window", "class"}},
       {"ADmscv2", autoTop},
       {"Aeev1", autoTop},
       {"AGamma64", autoTop},
@@ -465,6 +476,84 @@ TEST(SimulatorBlocks, ToneHistogramAndRgbIrMembersAreReadAsTheirShapesSay) {
   EXPECT_EQ(0.5f, pAuto->gtmCurveInfo.histStrength);
 }
 
+// Auto exposure and exposure statistics: keys unlike their fields, the anti-flicker period read
+// under both spellings, cut and cleared arrays, counts as read, and the window array.
+TEST(SimulatorBlocks, ExposureMembersAreReadAsTheirShapesSay) {
+  Database database;
+  auto* pAe = database.query<TDatabaseAutoExposure_4_t>("AE_4");
+  auto* pAes = database.query<TDatabaseAutoExposureStatistics_2_t>("AES_2");
+  pAe->expv2WindowWeight[1023] = 9;
+  pAe->roiWindow[24][4] = 9;
+  pAe->meanluma = 7;
+  pAe->expV3RoiWindowWeight[3] = 5;
+  pAes->statistics.data[0] = 11;
+  EXPECT_EQ(RET_SUCCESS,
+            load(database, R"({"root": [{"classname": "AdaptiveAe", "antiFlikerMode": 2, "expV2WindowWeight": [)" +
+                               tunebank_test::repeated("0.5", 100) + R"(], "roiWindow": [[1, 2, 3, 4, 5]], "roiNumber": 200,
+                 "motionThreshold": 0.25, "maxExpForExlight": 3, "lowLightLinearRepress": [1.5], "useDefinedPerious": 100,
+                 "meanluma": 1, "expV3RoiWindowWeight": [1]},
+              {"driver": [{"class": "ExpV2", "enable": true, "inputSelect": 2, "window": [16, 8, 640, 480],
+                           "data": [5]}]}]})"));
+  EXPECT_EQ(2, pAe->antiFlickerModePeriod);
+  EXPECT_EQ(0.5f, pAe->expv2WindowWeight[99]);
+  EXPECT_EQ(0.0f, pAe->expv2WindowWeight[100]);
+  EXPECT_EQ(0.0f, pAe->expv2WindowWeight[1023]);
+  EXPECT_EQ(5.0f, pAe->roiWindow[0][4]);
+  EXPECT_EQ(0.0f, pAe->roiWindow[24][4]);
+  EXPECT_EQ(200, pAe->roiNum);
+  EXPECT_EQ(0.25f, pAe->motionThr);
+  EXPECT_EQ(3.0f, pAe->expForExlightMax);
+  EXPECT_EQ(1.5f, pAe->lowlightLinearRepress[0]);
+  EXPECT_EQ(100.0f, pAe->antiFlickerModeUserDef);
+  EXPECT_STREQ("AdaptiveAe", pAe->class_);
+  // Neither the result nor the second region's window weights are in the layout.
+  EXPECT_EQ(7.0f, pAe->meanluma);
+  EXPECT_EQ(5.0f, pAe->expV3RoiWindowWeight[3]);
+  EXPECT_TRUE(pAes->enable);
+  EXPECT_EQ(2, pAes->inputSelect);
+  EXPECT_EQ(16, pAes->rectangle.offset.x);
+  EXPECT_EQ(8, pAes->rectangle.offset.y);
+  EXPECT_EQ(640, pAes->rectangle.width);
+  EXPECT_EQ(480, pAes->rectangle.height);
+  EXPECT_EQ(11u, pAes->statistics.data[0]);
+
+  auto document = simulatorDocumentOf(database);
+  const TJsonValue_t* pAeObject = writtenObject(document, "AdaptiveAe");
+  EXPECT_STREQ("classname", TJsonValue_memberKey(pAeObject, 5));
+  EXPECT_EQ("2", render(TJsonValue_member2(pAeObject, "antiFlikerMode")));
+  EXPECT_EQ("100.0", render(TJsonValue_member2(pAeObject, "FlickerUseDefinedPeriodus")));
+  EXPECT_EQ(nullptr, TJsonValue_member2(pAeObject, "useDefinedPerious"));
+  const TJsonValue_t* pAesObject = writtenObject(document, "ExpV2");
+  EXPECT_EQ("[16,8,640,480]", render(TJsonValue_member2(pAesObject, "window")));
+
+  // The period comes back from the layout's own document; the simulator's spelling wins.
+  pAe->antiFlickerModePeriod = 0;
+  Database other;
+  ASSERT_EQ(RET_SUCCESS, TDatabaseProtocolSimulator_parse(other.handle(), document.get()));
+  EXPECT_EQ(100.0f, other.query<TDatabaseAutoExposure_4_t>("AE_4")->antiFlickerModeUserDef);
+  EXPECT_EQ(RET_SUCCESS, load(other, R"({"root": [{"classname": "AdaptiveAe", "FlickerUseDefinedPeriodus": 3,
+                                             "useDefinedPerious": 4}]})"));
+  EXPECT_EQ(4.0f, other.query<TDatabaseAutoExposure_4_t>("AE_4")->antiFlickerModeUserDef);
+
+  // A window left out (or empty) keeps the rectangle; a short one zeroes what it lacks.
+  struct Case {
+    const char* pWindow;
+    TDatabaseRectangle_t rectangle;  // height, offset, width
+  };
+  const Case cases[] = {
+      {"", {480, {16, 8}, 640}},
+      {R"(, "window": [])", {480, {16, 8}, 640}},
+      {R"(, "window": null)", {480, {16, 8}, 640}},
+      {R"(, "window": [5])", {0, {5, 0}, 0}},
+      {R"(, "window": [1, 2, 3, 4, 5])", {4, {1, 2}, 3}},
+  };
+  for (const Case& c : cases) {
+    pAes->rectangle = {480, {16, 8}, 640};
+    EXPECT_EQ(RET_SUCCESS, load(database, R"({"root": [{"driver": [{"class": "ExpV2")" + std::string(c.pWindow) + "}]}]}"));
+    EXPECT_EQ(tunebank_test::bytesOf(c.rectangle), tunebank_test::bytesOf(pAes->rectangle)) << c.pWindow;
+  }
+}
+
 // Every field of every built layout random, every table in use.
 void fillLayouts(const Database& database, std::mt19937_64& random) {
   for (const simulator::Classes& classes : {simulator::autoClasses(), simulator::manualClasses()}) {
@@ -630,6 +719,12 @@ TEST(SimulatorBlocks, NullArgumentsAnswer13) {
   auto document = tunebank_test::object();
   EXPECT_EQ(RET_INVALID_PARM, TDatabaseProtocolSimulator_blackLevelSubtraction_parse(nullptr, &record));
   EXPECT_EQ(RET_INVALID_PARM, TDatabaseProtocolSimulator_blackLevelSubtraction_serialize(&record, nullptr));
+  TDatabaseAutoExposure_4_t exposure = {};
+  TDatabaseAutoExposureStatistics_2_t statistics = {};
+  EXPECT_EQ(RET_INVALID_PARM, TDatabaseProtocolSimulator_autoExposure_4_parse(document.get(), nullptr));
+  EXPECT_EQ(RET_INVALID_PARM, TDatabaseProtocolSimulator_autoExposure_4_serialize(&exposure, nullptr));
+  EXPECT_EQ(RET_INVALID_PARM, TDatabaseProtocolSimulator_autoExposureStatistics_2_parse(nullptr, &statistics));
+  EXPECT_EQ(RET_INVALID_PARM, TDatabaseProtocolSimulator_autoExposureStatistics_2_serialize(nullptr, document.get()));
   EXPECT_EQ(RET_INVALID_PARM, TDatabaseProtocolSimulator_parse(0, document.get()));
   EXPECT_EQ(RET_INVALID_PARM, TDatabaseProtocolSimulator_serialize(0, document.get()));
   EXPECT_EQ(RET_INVALID_PARM, TDatabaseProtocolSimulator_meta_parse(document.get(), nullptr));

@@ -22,6 +22,7 @@
 #include "t_database_dmsc.h"
 #include "t_database_dpcc.h"
 #include "t_database_ee.h"
+#include "t_database_exposure.h"
 #include "t_database_gc.h"
 #include "t_database_ge.h"
 #include "t_database_gtm.h"
@@ -101,6 +102,7 @@ TDATABASE_SIMULATOR_PAIR(autoColorProcess_1_0, TDatabaseAutoColorProcess_1_0_t)
 TDATABASE_SIMULATOR_PAIR(autoDefectPixelClusterCorrection, TDatabaseAutoDefectPixelClusterCorrection_t)
 TDATABASE_SIMULATOR_PAIR(autoDeMosaic_2, TDatabaseAutoDeMosaic_2_t)
 TDATABASE_SIMULATOR_PAIR(autoEdgeEnhance_2, TDatabaseAutoEdgeEnhance_2_t)
+TDATABASE_SIMULATOR_PAIR(autoExposure_4, TDatabaseAutoExposure_4_t)
 TDATABASE_SIMULATOR_PAIR(autoGammaCorrection_2, TDatabaseAutoGammaCorrection_2_t)
 TDATABASE_SIMULATOR_PAIR(autoGlobalToneMapping, TDatabaseAutoGlobalToneMapping_t)
 TDATABASE_SIMULATOR_PAIR(autoGreenEquilibration, TDatabaseAutoGreenEquilibration_t)
@@ -110,6 +112,7 @@ TDATABASE_SIMULATOR_PAIR(autoWideDynamicRange_5_2, TDatabaseAutoWideDynamicRange
 TDATABASE_SIMULATOR_PAIR(autoWorkMode, TDatabaseAutoWorkMode_t)
 /* Manual blocks of "driver". */
 TDATABASE_SIMULATOR_PAIR(2DNoiseReduction_5_2, TDatabase2DNoiseReduction_5_2_t)
+TDATABASE_SIMULATOR_PAIR(autoExposureStatistics_2, TDatabaseAutoExposureStatistics_2_t)
 TDATABASE_SIMULATOR_PAIR(blackLevelSubtraction, TDatabaseBlackLevelSubtraction_t)
 TDATABASE_SIMULATOR_PAIR(colorCorrectionMatrix_1_1, TDatabaseColorCorrectionMatrix_1_1_t)
 TDATABASE_SIMULATOR_PAIR(colorProcess_1_0, TDatabaseColorProcess_1_0_t)

@@ -22,6 +22,8 @@ extern const Layout kautoColorProcess_1_0Layout;
 extern const Layout kautoDefectPixelClusterCorrectionLayout;
 extern const Layout kautoDeMosaic_2Layout;
 extern const Layout kautoEdgeEnhance_2Layout;
+extern const Layout kautoExposure_4Layout;
+extern const Layout kautoExposureStatistics_2Layout;
 extern const Layout kautoGammaCorrection_2Layout;
 extern const Layout kautoGlobalToneMappingLayout;
 extern const Layout kautoGreenEquilibrationLayout;
@@ -58,7 +60,7 @@ namespace {
 // Order of comparison on parse and order of the objects written to "root".
 const ClassRow kAutoClasses[] = {
     {"A2dnrv5_1", "A2DNR_5_2", &kauto2DNoiseReduction_5_2Layout},
-    {"AdaptiveAe", "AE_4", nullptr},
+    {"AdaptiveAe", "AE_4", &kautoExposure_4Layout},
     {"ABls", "ABLS", &kautoBlackLevelSubtractionLayout},
     {"Accm", "ACCM_1_1", &kAutoColorCorrectionMatrix_1_1Layout},
     {"ACproc", "ACP_1_0", &kautoColorProcess_1_0Layout},
@@ -80,7 +82,7 @@ const ClassRow kAutoClasses[] = {
 const ClassRow kManualClasses[] = {
     {"C2dnrv5_1", "2DNR_5_2", &k2DNoiseReduction_5_2Layout},
     {"C3Av2Interface", "3AI_2", &k3AInterface_2Layout},
-    {"ExpV2", "AES_2", nullptr},
+    {"ExpV2", "AES_2", &kautoExposureStatistics_2Layout},
     {"Bls", "BLS", &kblackLevelSubtractionLayout},
     {"CCcm", "CCM_1_1", &kcolorCorrectionMatrix_1_1Layout},
     {"CCproc", "CP_1_0", &kcolorProcess_1_0Layout},
