@@ -43,7 +43,5 @@ int TDatabaseAutoExposure_4_get(TDatabaseHandle_t handle, bool_t* pEnable, CamDe
 }
 
 int TDatabaseAutoExposure_4_set(TDatabaseHandle_t handle, CamDeviceAeResult_t* pConfig8) {
-  return withRecord<TDatabaseAutoExposure_4_t>(
-      TBX_SITE, handle, "AE_4", [&](auto& record) { maps::autoExposureResult(ToRecord{}, record, *pConfig8); },
-      pConfig8);
+  return configInto<TDatabaseAutoExposure_4_t>(TBX_SITE, handle, "AE_4", TBX_MAP(autoExposureResult), pConfig8);
 }

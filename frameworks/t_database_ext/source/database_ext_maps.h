@@ -495,12 +495,18 @@ void edgeEnhanceTable(Move move, TDatabaseAutoEdgeEnhance_2_Table_t& table, CamD
   move(table.dciCurve, config.dciCurve);
 }
 
-// ---- Exposure control "EC_2" -------------------------------------------------------------
+// ---- Exposure control "EC_2", focus control "FC" -------------------------------------------
 
 template <class Move>
 void sensorGain(Move move, TDatabaseExposureControl_2_Gain_t& record, CamDeviceSensorGain_t& gain) {
   move(record.analog, gain.aGain);
   move(record.digital, gain.dGain);
+}
+
+template <class Move>
+void focus(Move move, TDatabaseFocusControl_t& record, CamDeviceSensorFocusPos_t& position) {
+  move(record.mode, position.posMode);
+  move(record.position, position.position);
 }
 
 // ---- Gamma correction "GC_2", "AGC_2" ----------------------------------------------------

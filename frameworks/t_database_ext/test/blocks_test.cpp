@@ -264,6 +264,9 @@ std::vector<RoundTrip> roundTrips() {
             return TDatabaseExposureControl_2_get(handle, &pOut->gain, &pOut->exposure);
           },
           [](auto& out) -> auto& { return out; }),
+      roundTrip<CamDeviceSensorFocusPos_t, CamDeviceSensorFocusPos_t>(
+          "FocusControl", MAP_OF(focus, TDatabaseFocusControl_t), TDatabaseFocusControl_set, TDatabaseFocusControl_get,
+          [](auto& out) -> auto& { return out; }),
       roundTrip<CamDeviceGcManualConfig_t, CamDeviceGcConfig_t>(
           "GammaCorrection", MAP_OF(gamma, TDatabaseGammaCorrection_2_t), TDatabaseGammaCorrection_2_set,
           hdrGetter(TDatabaseGammaCorrection_2_get), PART(manualCfg)),
@@ -1391,6 +1394,8 @@ std::vector<ArgumentRow> argumentRows() {
       ARGUMENTS(TDatabaseEdgeEnhance_2_set),
       ARGUMENTS(TDatabaseExposureControl_2_get),
       ARGUMENTS(TDatabaseExposureControl_2_set),
+      ARGUMENTS(TDatabaseFocusControl_get),
+      ARGUMENTS(TDatabaseFocusControl_set),
       ARGUMENTS(TDatabaseGammaCorrection_2_get),
       ARGUMENTS(TDatabaseGammaCorrection_2_set),
       ARGUMENTS(TDatabaseGlobalToneMapping_get),
@@ -1449,6 +1454,7 @@ std::vector<OutputRow> outputRows() {
       OUTPUTS(TDatabaseDemosaic_2_get, 1),
       OUTPUTS(TDatabaseEdgeEnhance_2_get, 1),
       OUTPUTS(TDatabaseExposureControl_2_get),
+      OUTPUTS(TDatabaseFocusControl_get),
       OUTPUTS(TDatabaseGammaCorrection_2_get, 1),
       OUTPUTS(TDatabaseGlobalToneMapping_get, 1),
       OUTPUTS(TDatabaseHistogram_get),

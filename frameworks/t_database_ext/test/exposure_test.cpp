@@ -1,6 +1,6 @@
-// The bridges of the exposure side: auto exposure "AE_4", exposure statistics "AES_2" and
-// exposure control "EC_2". Their worked examples (window truncation, region counts, the exposure
-// table, total gain), what their setters store that the
+// The bridges of the exposure side: auto exposure "AE_4", exposure statistics "AES_2", exposure
+// control "EC_2" and focus control "FC". Their worked examples (window truncation, region
+// counts, the exposure table, total gain, position mode), what their setters store that the
 // getters do not hand out, and getters that write every byte they hand out.
 #include <cmath>
 #include <cstddef>
@@ -279,7 +279,7 @@ TEST(ExposureStatistics, TheSetStoresStatisticsAndWindowAndKeepsTheSetUp) {
   EXPECT_EQ(1080, window.height);
 }
 
-// ---- Exposure control ---------------------------------------------------------------------
+// ---- Exposure control and focus control -----------------------------------------------------
 
 struct EcInputs {
   CamDeviceSensorStatus_t status = {};
@@ -336,6 +336,25 @@ TEST(ExposureControl, AZeroMaximumIntegrationTimeIsRefused) {
     EXPECT_EQ(RET_SUCCESS, in.run(database));
     EXPECT_TRUE(std::isfinite(pRecord->totalGain));
   }
+}
+
+TEST(FocusControl, PositionModeKeepsItsLowBitsAndTheEnableStays) {
+  Database database;
+  auto* pRecord = database.query<TDatabaseFocusControl_t>("FC");
+  pRecord->enable = true;
+  CamDeviceSensorFocusPos_t position = {static_cast<CamDeviceSensorFocusPosMode_t>(0x10001), 4000000000u};
+  ASSERT_EQ(RET_SUCCESS, TDatabaseFocusControl_set(database.handle(), &position));
+  EXPECT_EQ(1, pRecord->mode);
+  EXPECT_EQ(4000000000u, pRecord->position);
+  EXPECT_TRUE(pRecord->enable);
+  CamDeviceSensorFocusPos_t out = {CAMDEV_SENSOR_FOCUS_POS_MAX, 0};
+  ASSERT_EQ(RET_SUCCESS, TDatabaseFocusControl_get(database.handle(), &out));
+  EXPECT_EQ(CAMDEV_SENSOR_FOCUS_POS_RELATIVE, out.posMode);
+  EXPECT_EQ(4000000000u, out.position);
+  // A stored mode outside the enumeration passes widened.
+  pRecord->mode = 0xffff;
+  ASSERT_EQ(RET_SUCCESS, TDatabaseFocusControl_get(database.handle(), &out));
+  EXPECT_EQ(0xffffu, static_cast<uint32_t>(out.posMode));
 }
 
 }  // namespace

@@ -176,6 +176,13 @@ TDATABASE_EXT_API int TDatabaseExposureControl_2_set(TDatabaseHandle_t handle, C
                                                      CamDeviceSensorGain_t* pConfig3, CamDeviceDgStatus_t* pConfig4,
                                                      CamDeviceSensorInfo_t* pConfig5);
 
+/* ---- Focus control ("FC") ------------------------------------------------------------------ */
+
+/* posMode = mode (widened), position. */
+TDATABASE_EXT_API int TDatabaseFocusControl_get(TDatabaseHandle_t handle, CamDeviceSensorFocusPos_t* pConfig2);
+/* mode = the low 16 bits of posMode, position; the record's enable keeps its value. */
+TDATABASE_EXT_API int TDatabaseFocusControl_set(TDatabaseHandle_t handle, CamDeviceSensorFocusPos_t* pConfig2);
+
 /* ---- Gamma correction 2 ("GC_2", "AGC_2") --------------------------------------------------- */
 
 TDATABASE_EXT_API int TDatabaseGammaCorrection_2_get(TDatabaseHandle_t handle, bool_t* pEnable, bool_t* pHdr,
