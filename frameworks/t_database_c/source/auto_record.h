@@ -23,4 +23,24 @@
 // The table count, the table in use (set by readers at run time) and the simulator's class name.
 #define TB_AUTO_TAIL(Type) TB_RUNTIME(Type, tableNumber), TB_RUNTIME(Type, tableIdx), TB_RUNTIME(Type, class_)
 
+// The auto record of a block with no members of its own: kAutoFields and kAutoTable over the
+// table type's table.
+#define TB_PLAIN_AUTO_TABLE(Type, tableTable)                                                       \
+  constexpr ::tunebank::Field kAutoFields[] = {                                                    \
+      TB_AUTO_ENABLE(Type),                                                                        \
+      TB_AUTO_TABLES(Type, tableTable),                                                            \
+      TB_AUTO_TAIL(Type),                                                                          \
+  };                                                                                               \
+  constexpr ::tunebank::Table kAutoTable = ::tunebank::table<Type>(kAutoFields)
+
+// A block's manual and auto records, each described by its table alone (kManualTable and
+// kAutoTable): their record types and exported operations. Outside any namespace.
+#define TUNEBANK_BLOCK_RECORDS(manualRecord, autoRecord, ManualName, AutoName)                     \
+  namespace tunebank {                                                                             \
+  const RecordType manualRecord = recordOf(kManualTable);                                          \
+  const RecordType autoRecord = recordOf(kAutoTable);                                              \
+  }                                                                                                \
+  TUNEBANK_RECORD_OPERATIONS(ManualName, kManualTable)                                             \
+  TUNEBANK_RECORD_OPERATIONS(AutoName, kAutoTable)
+
 #endif

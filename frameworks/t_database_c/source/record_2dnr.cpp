@@ -50,19 +50,8 @@ constexpr Field kTableFields[] = {
 };
 constexpr Table kTableTable = table<GainTable>(kTableFields);
 
-constexpr Field kAutoFields[] = {
-    TB_AUTO_ENABLE(Auto),
-    TB_AUTO_TABLES(Auto, kTableTable),
-    TB_AUTO_TAIL(Auto),
-};
-constexpr Table kAutoTable = table<Auto>(kAutoFields);
+TB_PLAIN_AUTO_TABLE(Auto, kTableTable);
 
 }  // namespace
 
-namespace tunebank {
-const RecordType k2DNoiseReductionRecord = recordOf(kManualTable);
-const RecordType kAuto2DNoiseReductionRecord = recordOf(kAutoTable);
-}  // namespace tunebank
-
-TUNEBANK_RECORD_OPERATIONS(TDatabase2DNoiseReduction_5_2, kManualTable)
-TUNEBANK_RECORD_OPERATIONS(TDatabaseAuto2DNoiseReduction_5_2, kAutoTable)
+TUNEBANK_BLOCK_RECORDS(k2DNoiseReductionRecord, kAuto2DNoiseReductionRecord, TDatabase2DNoiseReduction_5_2, TDatabaseAuto2DNoiseReduction_5_2)

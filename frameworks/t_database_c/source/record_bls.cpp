@@ -36,19 +36,8 @@ constexpr Field kTableFields[] = {
 };
 constexpr Table kTableTable = table<GainTable>(kTableFields);
 
-constexpr Field kAutoFields[] = {
-    TB_AUTO_ENABLE(Auto),
-    TB_AUTO_TABLES(Auto, kTableTable),
-    TB_AUTO_TAIL(Auto),
-};
-constexpr Table kAutoTable = table<Auto>(kAutoFields);
+TB_PLAIN_AUTO_TABLE(Auto, kTableTable);
 
 }  // namespace
 
-namespace tunebank {
-const RecordType kBlackLevelSubtractionRecord = recordOf(kManualTable);
-const RecordType kAutoBlackLevelSubtractionRecord = recordOf(kAutoTable);
-}  // namespace tunebank
-
-TUNEBANK_RECORD_OPERATIONS(TDatabaseBlackLevelSubtraction, kManualTable)
-TUNEBANK_RECORD_OPERATIONS(TDatabaseAutoBlackLevelSubtraction, kAutoTable)
+TUNEBANK_BLOCK_RECORDS(kBlackLevelSubtractionRecord, kAutoBlackLevelSubtractionRecord, TDatabaseBlackLevelSubtraction, TDatabaseAutoBlackLevelSubtraction)

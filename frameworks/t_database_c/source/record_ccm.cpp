@@ -50,13 +50,7 @@ constexpr Table kAutoTable = table<Auto>(kAutoFields);
 
 }  // namespace
 
-namespace tunebank {
-const RecordType kColorCorrectionMatrixRecord = recordOf(kManualTable);
-const RecordType kAutoColorCorrectionMatrixRecord = recordOf(kAutoTable);
-}  // namespace tunebank
-
-TUNEBANK_RECORD_OPERATIONS(TDatabaseColorCorrectionMatrix_1_1, kManualTable)
-TUNEBANK_RECORD_OPERATIONS(TDatabaseAutoColorCorrectionMatrix_1_1, kAutoTable)
+TUNEBANK_BLOCK_RECORDS(kColorCorrectionMatrixRecord, kAutoColorCorrectionMatrixRecord, TDatabaseColorCorrectionMatrix_1_1, TDatabaseAutoColorCorrectionMatrix_1_1)
 
 int TDatabaseColorCorrectionMatrix_1_1_parse2(TCommonBuffer_t* pBuffer, TDatabaseColorCorrectionMatrix_1_1_t* pConfig) {
   if (pBuffer == nullptr || pConfig == nullptr || pBuffer->pBegin == nullptr) {

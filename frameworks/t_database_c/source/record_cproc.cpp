@@ -48,19 +48,8 @@ constexpr Field kTableFields[] = {
 };
 constexpr Table kTableTable = table<GainTable>(kTableFields);
 
-constexpr Field kAutoFields[] = {
-    TB_AUTO_ENABLE(Auto),
-    TB_AUTO_TABLES(Auto, kTableTable),
-    TB_AUTO_TAIL(Auto),
-};
-constexpr Table kAutoTable = table<Auto>(kAutoFields);
+TB_PLAIN_AUTO_TABLE(Auto, kTableTable);
 
 }  // namespace
 
-namespace tunebank {
-const RecordType kColorProcessRecord = recordOf(kManualTable);
-const RecordType kAutoColorProcessRecord = recordOf(kAutoTable);
-}  // namespace tunebank
-
-TUNEBANK_RECORD_OPERATIONS(TDatabaseColorProcess_1_0, kManualTable)
-TUNEBANK_RECORD_OPERATIONS(TDatabaseAutoColorProcess_1_0, kAutoTable)
+TUNEBANK_BLOCK_RECORDS(kColorProcessRecord, kAutoColorProcessRecord, TDatabaseColorProcess_1_0, TDatabaseAutoColorProcess_1_0)

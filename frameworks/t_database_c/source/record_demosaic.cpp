@@ -136,19 +136,8 @@ constexpr Field kTableFields[] = {
 #undef ADMSC
 constexpr Table kTableTable = table<GainTable>(kTableFields);
 
-constexpr Field kAutoFields[] = {
-    TB_AUTO_ENABLE(Auto),
-    TB_AUTO_TABLES(Auto, kTableTable),
-    TB_AUTO_TAIL(Auto),
-};
-constexpr Table kAutoTable = table<Auto>(kAutoFields);
+TB_PLAIN_AUTO_TABLE(Auto, kTableTable);
 
 }  // namespace
 
-namespace tunebank {
-const RecordType kDeMosaicRecord = recordOf(kManualTable);
-const RecordType kAutoDeMosaicRecord = recordOf(kAutoTable);
-}  // namespace tunebank
-
-TUNEBANK_RECORD_OPERATIONS(TDatabaseDeMosaic_2, kManualTable)
-TUNEBANK_RECORD_OPERATIONS(TDatabaseAutoDeMosaic_2, kAutoTable)
+TUNEBANK_BLOCK_RECORDS(kDeMosaicRecord, kAutoDeMosaicRecord, TDatabaseDeMosaic_2, TDatabaseAutoDeMosaic_2)

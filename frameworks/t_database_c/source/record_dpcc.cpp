@@ -3,6 +3,7 @@
 
 #include <cstddef>
 
+#include "auto_record.h"
 #include "record.h"
 
 namespace {
@@ -56,10 +57,4 @@ constexpr Table kAutoTable = table<Auto>(kAutoFields);
 
 }  // namespace
 
-namespace tunebank {
-const RecordType kDefectPixelClusterCorrectionRecord = recordOf(kManualTable);
-const RecordType kAutoDefectPixelClusterCorrectionRecord = recordOf(kAutoTable);
-}  // namespace tunebank
-
-TUNEBANK_RECORD_OPERATIONS(TDatabaseDefectPixelClusterCorrection, kManualTable)
-TUNEBANK_RECORD_OPERATIONS(TDatabaseAutoDefectPixelClusterCorrection, kAutoTable)
+TUNEBANK_BLOCK_RECORDS(kDefectPixelClusterCorrectionRecord, kAutoDefectPixelClusterCorrectionRecord, TDatabaseDefectPixelClusterCorrection, TDatabaseAutoDefectPixelClusterCorrection)

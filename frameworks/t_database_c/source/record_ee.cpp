@@ -82,22 +82,11 @@ constexpr Field kTableFields[] = {
 #undef AEE
 constexpr Table kTableTable = table<GainTable>(kTableFields);
 
-constexpr Field kAutoFields[] = {
-    TB_AUTO_ENABLE(Auto),
-    TB_AUTO_TABLES(Auto, kTableTable),
-    TB_AUTO_TAIL(Auto),
-};
-constexpr Table kAutoTable = table<Auto>(kAutoFields);
+TB_PLAIN_AUTO_TABLE(Auto, kTableTable);
 
 }  // namespace
 
-namespace tunebank {
-const RecordType kEdgeEnhanceRecord = recordOf(kManualTable);
-const RecordType kAutoEdgeEnhanceRecord = recordOf(kAutoTable);
-}  // namespace tunebank
-
-TUNEBANK_RECORD_OPERATIONS(TDatabaseEdgeEnhance_2, kManualTable)
-TUNEBANK_RECORD_OPERATIONS(TDatabaseAutoEdgeEnhance_2, kAutoTable)
+TUNEBANK_BLOCK_RECORDS(kEdgeEnhanceRecord, kAutoEdgeEnhanceRecord, TDatabaseEdgeEnhance_2, TDatabaseAutoEdgeEnhance_2)
 
 int TDatabaseAutoEdgeEnhance_2_dataChanged(TDatabaseAutoEdgeEnhance_2_t* pConfig) {
   return pConfig == nullptr ? RET_INVALID_PARM : RET_SUCCESS;

@@ -40,19 +40,8 @@ constexpr Field kTableFields[] = {
 };
 constexpr Table kTableTable = table<GainTable>(kTableFields);
 
-constexpr Field kAutoFields[] = {
-    TB_AUTO_ENABLE(Auto),
-    TB_AUTO_TABLES(Auto, kTableTable),
-    TB_AUTO_TAIL(Auto),
-};
-constexpr Table kAutoTable = table<Auto>(kAutoFields);
+TB_PLAIN_AUTO_TABLE(Auto, kTableTable);
 
 }  // namespace
 
-namespace tunebank {
-const RecordType kGammaCorrectionRecord = recordOf(kManualTable);
-const RecordType kAutoGammaCorrectionRecord = recordOf(kAutoTable);
-}  // namespace tunebank
-
-TUNEBANK_RECORD_OPERATIONS(TDatabaseGammaCorrection_2, kManualTable)
-TUNEBANK_RECORD_OPERATIONS(TDatabaseAutoGammaCorrection_2, kAutoTable)
+TUNEBANK_BLOCK_RECORDS(kGammaCorrectionRecord, kAutoGammaCorrectionRecord, TDatabaseGammaCorrection_2, TDatabaseAutoGammaCorrection_2)

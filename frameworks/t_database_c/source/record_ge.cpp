@@ -34,19 +34,8 @@ constexpr Field kTableFields[] = {
 };
 constexpr Table kTableTable = table<GainTable>(kTableFields);
 
-constexpr Field kAutoFields[] = {
-    TB_AUTO_ENABLE(Auto),
-    TB_AUTO_TABLES(Auto, kTableTable),
-    TB_AUTO_TAIL(Auto),
-};
-constexpr Table kAutoTable = table<Auto>(kAutoFields);
+TB_PLAIN_AUTO_TABLE(Auto, kTableTable);
 
 }  // namespace
 
-namespace tunebank {
-const RecordType kGreenEquilibrationRecord = recordOf(kManualTable);
-const RecordType kAutoGreenEquilibrationRecord = recordOf(kAutoTable);
-}  // namespace tunebank
-
-TUNEBANK_RECORD_OPERATIONS(TDatabaseGreenEquilibration, kManualTable)
-TUNEBANK_RECORD_OPERATIONS(TDatabaseAutoGreenEquilibration, kAutoTable)
+TUNEBANK_BLOCK_RECORDS(kGreenEquilibrationRecord, kAutoGreenEquilibrationRecord, TDatabaseGreenEquilibration, TDatabaseAutoGreenEquilibration)

@@ -114,10 +114,4 @@ constexpr Table kAutoTable = table<Auto>(kAutoFields);
 
 }  // namespace
 
-namespace tunebank {
-const RecordType kGlobalToneMappingRecord = recordOf(kManualTable);
-const RecordType kAutoGlobalToneMappingRecord = recordOf(kAutoTable);
-}  // namespace tunebank
-
-TUNEBANK_RECORD_OPERATIONS(TDatabaseGlobalToneMapping, kManualTable)
-TUNEBANK_RECORD_OPERATIONS(TDatabaseAutoGlobalToneMapping, kAutoTable)
+TUNEBANK_BLOCK_RECORDS(kGlobalToneMappingRecord, kAutoGlobalToneMappingRecord, TDatabaseGlobalToneMapping, TDatabaseAutoGlobalToneMapping)

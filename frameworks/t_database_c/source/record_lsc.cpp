@@ -71,13 +71,7 @@ constexpr SampleList kSampleLists[] = {
 
 }  // namespace
 
-namespace tunebank {
-const RecordType kLensShadingCorrectionRecord = recordOf(kManualTable);
-const RecordType kAutoLensShadingCorrectionRecord = recordOf(kAutoTable);
-}  // namespace tunebank
-
-TUNEBANK_RECORD_OPERATIONS(TDatabaseLensShadingCorrection_3, kManualTable)
-TUNEBANK_RECORD_OPERATIONS(TDatabaseAutoLensShadingCorrection_3, kAutoTable)
+TUNEBANK_BLOCK_RECORDS(kLensShadingCorrectionRecord, kAutoLensShadingCorrectionRecord, TDatabaseLensShadingCorrection_3, TDatabaseAutoLensShadingCorrection_3)
 
 int TDatabaseLensShadingCorrection_3_parse2(TCommonBuffer_t* pBuffer, TDatabaseLensShadingCorrection_3_t* pConfig) {
   if (pBuffer == nullptr || pConfig == nullptr || pBuffer->pBegin == nullptr) {

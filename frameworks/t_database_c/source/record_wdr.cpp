@@ -159,19 +159,8 @@ constexpr Field kTableFields[] = {
 #undef AWDR
 constexpr Table kTableTable = table<GainTable>(kTableFields);
 
-constexpr Field kAutoFields[] = {
-    TB_AUTO_ENABLE(Auto),
-    TB_AUTO_TABLES(Auto, kTableTable),
-    TB_AUTO_TAIL(Auto),
-};
-constexpr Table kAutoTable = table<Auto>(kAutoFields);
+TB_PLAIN_AUTO_TABLE(Auto, kTableTable);
 
 }  // namespace
 
-namespace tunebank {
-const RecordType kWideDynamicRangeRecord = recordOf(kManualTable);
-const RecordType kAutoWideDynamicRangeRecord = recordOf(kAutoTable);
-}  // namespace tunebank
-
-TUNEBANK_RECORD_OPERATIONS(TDatabaseWideDynamicRange_5_2, kManualTable)
-TUNEBANK_RECORD_OPERATIONS(TDatabaseAutoWideDynamicRange_5_2, kAutoTable)
+TUNEBANK_BLOCK_RECORDS(kWideDynamicRangeRecord, kAutoWideDynamicRangeRecord, TDatabaseWideDynamicRange_5_2, TDatabaseAutoWideDynamicRange_5_2)
