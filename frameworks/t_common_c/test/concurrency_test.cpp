@@ -24,9 +24,11 @@
 namespace {
 
 std::atomic<int> gSignals{0};
+thread_local std::atomic<int> tSignals{0};  // the ones this thread took
 
 void onSignal(int) {
   gSignals.fetch_add(1, std::memory_order_relaxed);
+  tSignals.fetch_add(1, std::memory_order_relaxed);
 }
 
 // A handler without SA_RESTART, so that blocked system calls really fail with EINTR.
@@ -47,7 +49,8 @@ class SignalHandler {
 
 // Worker threads that a signaller thread keeps interrupting from before they start until all of
 // them are done. The workers are joined only after the signaller has stopped, so it never names
-// an ended thread.
+// an ended thread. Each worker holds back the end of its work until a signal has reached it
+// (awaitSignal, isInterrupted), so signals fall into the work however the threads are scheduled.
 class Crowd {
  public:
   template <class Body>
@@ -56,9 +59,18 @@ class Crowd {
       while (!isStarted_.load()) {
         std::this_thread::yield();
       }
+      tAtStart = tSignals.load();
       body();
       done_.fetch_add(1);
     });
+  }
+  // Whether the calling worker took a signal since its work began.
+  static bool isInterrupted() { return tSignals.load() != tAtStart; }
+  // Sleeps rather than spins: the thread sanitizer hands a signal on in a blocking call.
+  static void awaitSignal() {
+    while (!isInterrupted()) {
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
   }
   // Runs until every worker is done; returns the number of signals delivered while they ran.
   int run() {
@@ -94,7 +106,9 @@ class Crowd {
   std::vector<std::thread> threads_;
   std::atomic<bool> isStarted_{false};
   std::atomic<int> done_{0};
+  static thread_local int tAtStart;
 };
+thread_local int Crowd::tAtStart = 0;
 
 struct WaitCase {
   const char* name;
@@ -173,12 +187,16 @@ uintptr_t idOf(int producer, int i) {
   return static_cast<uintptr_t>(producer * kItemsEach + i + 1);
 }
 
-// kProducers threads, each handing its kItemsEach ids, in order, to produce(id, i).
+// kProducers threads, each handing its kItemsEach ids, in order, to produce(id, i); the last one
+// once a signal came.
 template <class Produce>
 void addProducers(Crowd& crowd, Produce produce) {
   for (int p = 0; p < kProducers; ++p) {
     crowd.add([p, produce] {
       for (int i = 0; i < kItemsEach; ++i) {
+        if (i == kItemsEach - 1) {
+          Crowd::awaitSignal();
+        }
         produce(idOf(p, i), i);
       }
     });
@@ -196,7 +214,7 @@ TEST(Concurrency, DQueueSharedByProducersAndConsumers) {
   });
   for (int c = 0; c < kConsumers; ++c) {
     crowd.add([&, c] {
-      while (ledger.total() < kItems) {
+      while (ledger.total() < kItems || !Crowd::isInterrupted()) {
         void* pPeek = nullptr;
         void* pData = nullptr;
         (c % 2 ? TCommonDQueue_front : TCommonDQueue_back)(queue, &pPeek);
@@ -228,6 +246,9 @@ TEST(Concurrency, MapSharedUnderASemaphoreLock) {
   for (int t = 0; t < kThreads; ++t) {
     crowd.add([&, t] {
       for (int k = 0; k < kKeys; ++k) {
+        if (k == kKeys - 1) {
+          Crowd::awaitSignal();
+        }
         const std::string key = std::to_string(t) + "-" + std::to_string(k);
         auto* pSlot = static_cast<TCommonMapSlot_t*>(malloc(sizeof(TCommonMapSlot_t)));
         pSlot->pObject = reinterpret_cast<void*>(static_cast<uintptr_t>(k + 1));
@@ -275,6 +296,9 @@ TEST(Concurrency, BufferQueueCarriesEveryBufferThroughBothChannels) {
         TCommonBuffer_t* pBuffer = nullptr;
         ASSERT_EQ(RET_SUCCESS, TCommonBufferQueue_inputPop(queue, &pBuffer, -1));
         bool isStop = pBuffer->offset == 0;
+        if (isStop) {
+          Crowd::awaitSignal();
+        }
         ASSERT_EQ(RET_SUCCESS, TCommonBufferQueue_outputPush(queue, &pBuffer));
         if (isStop) {
           return;
@@ -284,9 +308,10 @@ TEST(Concurrency, BufferQueueCarriesEveryBufferThroughBothChannels) {
   }
   // Consumers of the output channel wait with a time-out and come back on 16.
   std::atomic<int> stops{0};
+  std::atomic_flag isStopSent = ATOMIC_FLAG_INIT;
   for (int c = 0; c < kConsumers; ++c) {
     crowd.add([&] {
-      while (ledger.total() < kItems || stops.load() < kConsumers) {
+      while (ledger.total() < kItems || stops.load() < kConsumers || !Crowd::isInterrupted()) {
         TCommonBuffer_t* pBuffer = nullptr;
         RESULT result = TCommonBufferQueue_outputPop(queue, &pBuffer, 5);
         if (result == RET_TIMEOUT) {
@@ -301,7 +326,6 @@ TEST(Concurrency, BufferQueueCarriesEveryBufferThroughBothChannels) {
         TCommonBuffer_delete(&pBuffer);
         // Once everything is through, the workers are told to stop.
         if (ledger.total() == kItems && stops.load() == 0) {
-          static std::atomic_flag isStopSent = ATOMIC_FLAG_INIT;
           if (!isStopSent.test_and_set()) {
             for (int w = 0; w < kConsumers; ++w) {
               TCommonBuffer_t* pStop = nullptr;
@@ -331,7 +355,7 @@ TEST(Concurrency, LoggerFilledFromManyThreadsDrainedFromAnother) {
   });
   crowd.add([&] {
     std::vector<int> lastOf(kProducers, -1);
-    while (ledger.total() < kItems) {
+    while (ledger.total() < kItems || !Crowd::isInterrupted()) {
       char* pText = nullptr;
       if (TCommonLogger_messagePop(logger, &pText) != RET_SUCCESS) {
         std::this_thread::yield();
