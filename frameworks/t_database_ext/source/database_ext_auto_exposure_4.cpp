@@ -3,24 +3,6 @@
 
 using namespace tunebankx;
 
-namespace {
-
-// A region of interest: its count and weight as the record holds them, the first `used` windows
-// from the record's rows and the windows after them cleared, so none keeps the caller's bytes.
-void region(uint8_t number, float weight, float (&rows)[25][5], size_t used, CamDeviceRoi_t& roi) {
-  assign(roi.roiNum, number);
-  assign(roi.roiWeight, weight);
-  for (size_t i = 0; i < std::size(roi.roiWindow); ++i) {
-    if (i < used) {
-      maps::roiWindow(ToDevice{}, rows[i], roi.roiWindow[i]);
-    } else {
-      roi.roiWindow[i] = CamDeviceRoiWindow_t{};
-    }
-  }
-}
-
-}  // namespace
-
 int TDatabaseAutoExposure_4_get(TDatabaseHandle_t handle, bool_t* pEnable, CamDeviceAeConfig_t* pConfig2,
                                 CamDeviceAeMode_t* pConfig3, CamDeviceRoi_t* pConfig4, CamDeviceRoi_t* pConfig5,
                                 CamDeviceExpTable_t* pConfig6, CamDeviceAeFrontGroundConfig_t* pConfig7) {
@@ -32,10 +14,10 @@ int TDatabaseAutoExposure_4_get(TDatabaseHandle_t handle, bool_t* pEnable, CamDe
         maps::autoExposureMode(ToDevice{}, record, *pConfig3);
         // The exposure region uses roiNum windows (a record may claim up to 255), the second
         // region always all 25.
-        region(record.roiNum, record.roiWeight, record.roiWindow, bounded(record.roiNum, std::size(record.roiWindow)),
-               *pConfig4);
-        region(record.expV3RoiNum, record.expV3RoiWeight, record.expV3RoiWindow, std::size(record.expV3RoiWindow),
-               *pConfig5);
+        maps::region(record.roiNum, record.roiWeight, record.roiWindow, bounded(record.roiNum, std::size(record.roiWindow)),
+                     *pConfig4);
+        maps::region(record.expV3RoiNum, record.expV3RoiWeight, record.expV3RoiWindow, std::size(record.expV3RoiWindow),
+                     *pConfig5);
         maps::exposureTable(ToDevice{}, record, *pConfig6);
         maps::frontGround(ToDevice{}, record, *pConfig7);
       },

@@ -15,7 +15,8 @@ int TDatabaseAutoWhiteBalance_4_get(TDatabaseHandle_t handle, bool_t* pEnable, C
         assign(*pEnable, pAwb->enable);
         assign(*pAwbMode, pAwb->mode);
         maps::autoWhiteBalance(ToDevice{}, *pAwb, *pConfig2);
-        maps::autoWhiteBalanceRegion(ToDevice{}, *pAwb, *pConfig3);
+        maps::region(pAwb->roiNum, pAwb->roiWeight, pAwb->roiWindow, bounded(pAwb->roiNum, std::size(pAwb->roiWindow)),
+                     *pConfig3);
         maps::autoWhiteBalanceFace(ToDevice{}, *pAwb, *pConfig4);
         // Written whether or not the 3A interface drives the white balance, so that every output is set.
         assign(*pAwbEnable, interface.awbEnable);

@@ -31,6 +31,21 @@ void roiWindow(Move move, float (&row)[5], CamDeviceRoiWindow_t& window) {
   move(row[4], window.weight);
 }
 
+// Getter only. A region of interest: its count and weight as the record holds them, the first
+// `used` windows from the record's rows and the windows after them cleared, so none keeps the
+// caller's bytes.
+inline void region(uint8_t number, float weight, float (&rows)[25][5], size_t used, CamDeviceRoi_t& roi) {
+  assign(roi.roiNum, number);
+  assign(roi.roiWeight, weight);
+  for (size_t i = 0; i < std::size(roi.roiWindow); ++i) {
+    if (i < used) {
+      roiWindow(ToDevice{}, rows[i], roi.roiWindow[i]);
+    } else {
+      roi.roiWindow[i] = CamDeviceRoiWindow_t{};
+    }
+  }
+}
+
 // ---- Auto work mode "AWM", miscellaneous record "MISC" --------------------------------------
 
 template <class Move>
@@ -231,16 +246,6 @@ void autoWhiteBalance(Move move, TDatabaseAutoWhiteBalance_4_t& record, CamDevic
   move(record.calibPointCustomEnable, config.calibPointCustomEnable);
   move(record.calibPointNum, config.calibPointNum);
   for (size_t i = 0; i < std::size(config.calibPoint); ++i) awbPosition(move, record.calibPoint[i], config.calibPoint[i]);
-}
-
-// Getter only: the region, its windows up to the record's count bounded by the 25 both sides hold.
-template <class Move>
-void autoWhiteBalanceRegion(Move move, TDatabaseAutoWhiteBalance_4_t& record, CamDeviceRoi_t& region) {
-  move(record.roiNum, region.roiNum);
-  move(record.roiWeight, region.roiWeight);
-  for (size_t i = 0; i < bounded(record.roiNum, std::size(region.roiWindow)); ++i) {
-    roiWindow(move, record.roiWindow[i], region.roiWindow[i]);
-  }
 }
 
 // Getter only.

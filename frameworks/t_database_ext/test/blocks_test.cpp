@@ -826,10 +826,10 @@ TEST(AutoWhiteBalance, SpreadsTheRecordOverTheConfigurationFaceAndMode) {
   EXPECT_EQ(1.5f, call.pFace->rg);
 }
 
-TEST(AutoWhiteBalance, TheRegionWritesItsCountOfWindowsWithinTheStructure) {
+TEST(AutoWhiteBalance, TheRegionWritesItsCountOfWindowsWithinTheStructureAndClearsTheRest) {
   struct Case {
     uint8_t roiNum;
-    size_t written;  // windows written; the others keep the caller's bytes
+    size_t written;  // windows written; the others are cleared
   };
   for (const Case& c : {Case{2, 2}, Case{25, 25}, Case{200, 25}}) {
     Database database;
@@ -854,7 +854,7 @@ TEST(AutoWhiteBalance, TheRegionWritesItsCountOfWindowsWithinTheStructure) {
         EXPECT_EQ(0, window.window.height) << i;
         EXPECT_EQ(0.25f, window.weight) << i;
       } else {
-        EXPECT_EQ(bytes(*filledBox<CamDeviceRoiWindow_t>(0xee)), bytes(window)) << i;
+        EXPECT_EQ(bytes(CamDeviceRoiWindow_t{}), bytes(window)) << i;
       }
     }
   }

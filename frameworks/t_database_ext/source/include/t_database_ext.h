@@ -41,9 +41,9 @@ TDATABASE_EXT_API int TDatabaseAutoWorkMode_set(TDatabaseHandle_t handle, CamDev
 /* ---- Auto white balance 4 ("AWB_4", 3A interface "3AI_2"), its calibration data ("AWB_4_CD") */
 
 /* The configuration, region, face settings and mode from "AWB_4": every element of the fixed
- * arrays, the region's windows up to its count (at most 25). *pAwbEnable, analogGain[0] and
- * integrationTime[0] of the metadata's metaInfo from the 3A interface record. Both records are
- * queried before the first write. */
+ * arrays, the region's windows up to its count (at most 25) and the others cleared. *pAwbEnable,
+ * analogGain[0] and integrationTime[0] of the metadata's metaInfo from the 3A interface record.
+ * Both records are queried before the first write. */
 TDATABASE_EXT_API int TDatabaseAutoWhiteBalance_4_get(TDatabaseHandle_t handle, bool_t* pEnable,
                                                       CamDeviceAwbConfig_t* pConfig2, CamDeviceRoi_t* pConfig3,
                                                       CamDeviceAwbFrontGroundConfig_t* pConfig4,
