@@ -70,6 +70,12 @@ static_assert(sizeof(Lsc) == 9016 && offsetof(Lsc, name) == 4 && offsetof(Lsc, r
               offsetof(Lsc, sampleGreenR) == 2482 && offsetof(Lsc, sampleGreenB) == 4660 && offsetof(Lsc, sampleBlue) == 6838);
 static_assert(sizeof(TDatabaseCalibrationSystem_t) == 50);
 
+// A list of objects that keeps its count beside it: the list's row, then the count's, which
+// travels with the list only.
+#define TB_COUNTED_LIST(Type, member, key, itemTable, countMember)                                  \
+  TB_FIELD(Type, member, key).of(itemTable).travel(Items::Counted).countedBy(TB_COUNT(Type, countMember)), \
+      TB_RUNTIME(Type, countMember)
+
 // The JSON layout of the calibration, which also drives the reset (all zero) and the sanity pass
 // of a binary load. Lists keep their count beside them; integers of 32 bits and the lens-shading
 // grids are written sign-extended, the other integers unsigned.
@@ -84,11 +90,7 @@ constexpr Field kResolutionFields[] = {
     TB_FIELD(Resolution, id, "id"),
     TB_FIELD(Resolution, width, "width"),
     TB_FIELD(Resolution, height, "height"),
-    TB_FIELD(Resolution, framerate, "framerate")
-        .of(kFramerateTable)
-        .travel(Items::Counted)
-        .countedBy(TB_COUNT(Resolution, framerateNumber)),
-    TB_RUNTIME(Resolution, framerateNumber),
+    TB_COUNTED_LIST(Resolution, framerate, "framerate", kFramerateTable, framerateNumber),
 };
 constexpr Table kResolutionTable = table<Resolution>(kResolutionFields);
 
@@ -98,11 +100,7 @@ constexpr Field kHeaderFields[] = {
     TB_FIELD(Header, sensorName, "sensor_name"),
     TB_FIELD(Header, sampleName, "sample_name"),
     TB_FIELD(Header, generatorVersion, "generator_version"),
-    TB_FIELD(Header, resolutions, "resolution")
-        .of(kResolutionTable)
-        .travel(Items::Counted)
-        .countedBy(TB_COUNT(Header, resolutionNumber)),
-    TB_RUNTIME(Header, resolutionNumber),
+    TB_COUNTED_LIST(Header, resolutions, "resolution", kResolutionTable, resolutionNumber),
 };
 constexpr Table kHeaderTable = table<Header>(kHeaderFields);
 
@@ -202,13 +200,8 @@ constexpr Table kIlluminationTable = table<Illumination>(kIlluminationFields);
 
 constexpr Field kAwbFields[] = {
     TB_RUNTIME(Awb, sensorGains),
-    TB_FIELD(Awb, globals, "globals").of(kGlobalTable).travel(Items::Counted).countedBy(TB_COUNT(Awb, globalNumber)),
-    TB_RUNTIME(Awb, globalNumber),
-    TB_FIELD(Awb, illuminations, "illumination")
-        .of(kIlluminationTable)
-        .travel(Items::Counted)
-        .countedBy(TB_COUNT(Awb, illuminationNumber)),
-    TB_RUNTIME(Awb, illuminationNumber),
+    TB_COUNTED_LIST(Awb, globals, "globals", kGlobalTable, globalNumber),
+    TB_COUNTED_LIST(Awb, illuminations, "illumination", kIlluminationTable, illuminationNumber),
 };
 constexpr Table kAwbTable = table<Awb>(kAwbFields);
 
@@ -254,12 +247,9 @@ constexpr Table kLscTable = table<Lsc>(kLscFields);
 
 constexpr Field kSensorFields[] = {
     TB_FIELD(Sensor, awb, "AWB").of(kAwbTable),
-    TB_FIELD(Sensor, bls, "BLS").of(kBlsTable).travel(Items::Counted).countedBy(TB_COUNT(Sensor, blsNumber)),
-    TB_RUNTIME(Sensor, blsNumber),
-    TB_FIELD(Sensor, cc, "CC").of(kCcTable).travel(Items::Counted).countedBy(TB_COUNT(Sensor, ccNumber)),
-    TB_RUNTIME(Sensor, ccNumber),
-    TB_FIELD(Sensor, lsc, "LSC").of(kLscTable).travel(Items::Counted).countedBy(TB_COUNT(Sensor, lscNumber)),
-    TB_RUNTIME(Sensor, lscNumber),
+    TB_COUNTED_LIST(Sensor, bls, "BLS", kBlsTable, blsNumber),
+    TB_COUNTED_LIST(Sensor, cc, "CC", kCcTable, ccNumber),
+    TB_COUNTED_LIST(Sensor, lsc, "LSC", kLscTable, lscNumber),
 };
 constexpr Table kSensorTable = table<Sensor>(kSensorFields);
 
