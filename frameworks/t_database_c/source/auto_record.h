@@ -23,6 +23,15 @@
 // The table count, the table in use (set by readers at run time) and the simulator's class name.
 #define TB_AUTO_TAIL(Type) TB_RUNTIME(Type, tableNumber), TB_RUNTIME(Type, tableIdx), TB_RUNTIME(Type, class_)
 
+// The rows of a table type that holds only its gain points, a strength and "hdr" (colour
+// correction and lens shading): one list over either structure.
+template <class Type>
+inline constexpr ::tunebank::Field kGainsStrengthHdrFields[] = {
+    TB_FIELD(Type, gains, "gains"),
+    TB_FIELD(Type, strength, "strength"),
+    TB_FIELD(Type, hdr, "hdr"),
+};
+
 // The auto record of a block with no members of its own: kAutoFields and kAutoTable over the
 // table type's table.
 #define TB_PLAIN_AUTO_TABLE(Type, tableTable)                                                       \

@@ -33,12 +33,7 @@ constexpr Field kManualFields[] = {
 };
 constexpr Table kManualTable = table<Manual>(kManualFields);
 
-constexpr Field kTableFields[] = {
-    TB_FIELD(GainTable, gains, "gains"),
-    TB_FIELD(GainTable, strength, "strength"),
-    TB_FIELD(GainTable, hdr, "hdr"),
-};
-constexpr Table kTableTable = table<GainTable>(kTableFields);
+constexpr Table kTableTable = table<GainTable>(kGainsStrengthHdrFields<GainTable>);
 
 constexpr Field kAutoFields[] = {
     TB_AUTO_ENABLE(Auto),
