@@ -7,9 +7,8 @@
 #include <atomic>
 #include <vector>
 
-#include "amp_core_data.h"
-#include "brn_iic.h"
-#include "brn_iicps.h"
+#include "brn_axi_iic.h"
+#include "brn_ps_iic.h"
 #include "brn_intr.h"
 #include "brn_io.h"
 #include "brn_scugic.h"
@@ -46,7 +45,6 @@ class Models : public ::testing::Environment {
     ASSERT_EQ(soc_timestamp_attach(), 0);
     ASSERT_EQ(soc_uart_attach(), 0);
     ASSERT_EQ(soc_i2c_attach_controllers(), 0);
-    amp_core_data_init();
   }
 
  private:
@@ -62,11 +60,16 @@ std::vector<uint8_t> pattern(size_t n, uint8_t seed) {
 
 // ---- PS controller ----
 
+// What the driver's caller answers when asked whether another core set the controller up.
+std::atomic<uint32_t> setUpElsewhere{0};
+uint32_t askSetUpElsewhere() { return setUpElsewhere; }
+
 class PsDriver : public ::testing::Test {
  protected:
   void SetUp() override {
     soc_i2c_reset();
-    *I2C_INIT_STATUS_REG = 0;
+    setUpElsewhere = 0;
+    BnIicPs_SetSetUpElsewhere(askSetUpElsewhere);
     ASSERT_EQ(soc_i2c_regmap_attach(SOC_I2C_PS0, kWide, 2), 0);
     ASSERT_EQ(soc_i2c_regmap_attach(SOC_I2C_PS0, kNarrow, 1), 0);
     ASSERT_EQ(BnIicPs_CfgInitialize(&iic, BnIicPs_LookupConfig(kPs0), kPs0), BNST_SUCCESS);
@@ -195,13 +198,30 @@ TEST_F(PsDriver, ADeviceHoldingTheBusTimesOutAndTheBusRecovers) {
 
 TEST_F(PsDriver, TheResetIsSkippedOnceAnotherCoreHasSetTheControllerUp) {
   const uint32_t before = cr();
-  *I2C_INIT_STATUS_REG = 1;
+  setUpElsewhere = 1;
   soc_testing::StdoutCapture out;
   BnIicPs other = {};
   ASSERT_EQ(BnIicPs_CfgInitialize(&other, BnIicPs_LookupConfig(kPs0), kPs0), BNST_SUCCESS);
   EXPECT_EQ(out.text(), "Already other core did Reset ,so current core Avoids it \n\r");
   EXPECT_EQ(cr(), before);
   EXPECT_EQ(other.IsReady, BN_COMPONENT_IS_READY);
+}
+
+TEST_F(PsDriver, TheResetRunsUnlessTheCallerAnswersExactlyOne) {
+  struct Case {
+    bool query;
+    uint32_t answer;
+  };
+  for (const Case &c : {Case{false, 1}, Case{true, 0}, Case{true, 2}}) {
+    ASSERT_EQ(BnIicPs_SetSClk(&iic, 100000), BNST_SUCCESS);
+    ASSERT_NE(cr(), 0u);
+    setUpElsewhere = c.answer;
+    BnIicPs_SetSetUpElsewhere(c.query ? askSetUpElsewhere : nullptr);
+    soc_testing::StdoutCapture out;
+    BnIicPs_Reset(&iic);
+    EXPECT_EQ(out.text(), "") << c.query << " " << c.answer;
+    EXPECT_EQ(cr(), 0u) << c.query << " " << c.answer;  // the divisors are cleared
+  }
 }
 
 TEST_F(PsDriver, TheSelfTestPassesOnAResetControllerOnly) {

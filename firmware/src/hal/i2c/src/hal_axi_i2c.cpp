@@ -3,7 +3,7 @@
 // callback has cleared the bus's flag and the bus is free, for at most a bounded time.
 #include <string.h>
 
-#include "brn_iic.h"
+#include "brn_axi_iic.h"
 #include "brn_intr.h"
 #include "brn_io.h"
 #include "brn_sleep.h"

@@ -1,7 +1,7 @@
 // The PS controller kind: controller 0, shared by the four cores, set up once per run;
 // every transfer holds the I2C0 inter-core lock.
 #include "amp_core_data.h"
-#include "brn_iicps.h"
+#include "brn_ps_iic.h"
 #include "brn_scugic.h"
 #include "hal_i2c_private.h"
 
@@ -112,8 +112,10 @@ RESULT IicPsInit() {
     trace(0, HALPSI2C_ERROR, "Failed in func %s at Line=%d\n\r", __func__, __LINE__);
     return RET_FAILURE;
   }
-  // The controller is the other cores' too: its set-up waits for their transfers.
+  // The controller is the other cores' too: its set-up waits for their transfers, and its
+  // reset is skipped once one of them has set it up.
   I2c0Lock lock;
+  BnIicPs_SetSetUpElsewhere(i2c_controllerinit_status);
   if (BnIicPs_CfgInitialize(&g_Iic[0], config, config->BaseAddress) != BNST_SUCCESS) {
     trace(0, HALPSI2C_ERROR, "Failed in func %s at Line=%d\n\r", __func__, __LINE__);
     return RET_FAILURE;

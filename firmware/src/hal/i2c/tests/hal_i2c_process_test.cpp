@@ -10,7 +10,7 @@
 #include <string>
 
 #include "amp_core_data.h"
-#include "brn_iicps.h"
+#include "brn_ps_iic.h"
 #include "brn_io.h"
 #include "brn_spinlock.h"
 #include "hal_i2c.h"

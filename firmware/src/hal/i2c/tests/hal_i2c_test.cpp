@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "amp_core_data.h"
-#include "brn_iicps.h"
+#include "brn_ps_iic.h"
 #include "brn_intr.h"
 #include "brn_io.h"
 #include "hal_i2c.h"

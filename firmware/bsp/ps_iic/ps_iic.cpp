@@ -1,7 +1,6 @@
 // PS I2C controller driver: polled master transfers.
-#include "amp_core_data.h"
 #include "brn_intr.h"
-#include "brn_iicps.h"
+#include "brn_ps_iic.h"
 #include "brn_io.h"
 #include "brn_lookup.h"
 #include "brn_platform.h"
@@ -48,6 +47,13 @@ void yield_processor() {
 }
 
 void stub_handler(void *, uint32_t) { Brn_Assert(__FILE__, __LINE__); }
+
+BnIicPs_SetUpElsewhere setUpElsewhere = nullptr;
+
+bool set_up_elsewhere() {
+  const BnIicPs_SetUpElsewhere query = __atomic_load_n(&setUpElsewhere, __ATOMIC_ACQUIRE);
+  return query != nullptr && query() == 1;
+}
 
 // A busy bus (unless this driver holds it) refuses the set-up with 1; callers go on.
 uint32_t master_setup(BnIicPs *inst, bool receive) {
@@ -128,9 +134,13 @@ extern "C" uint32_t BnIicPs_CfgInitialize(BnIicPs *inst, const BnIicPs_Config *c
   return BNST_SUCCESS;
 }
 
+extern "C" void BnIicPs_SetSetUpElsewhere(BnIicPs_SetUpElsewhere query) {
+  __atomic_store_n(&setUpElsewhere, query, __ATOMIC_RELEASE);
+}
+
 extern "C" void BnIicPs_Reset(BnIicPs *inst) {
   BRN_ASSERT_VOID(usable(inst));
-  if (i2c_controllerinit_status() == 1) {
+  if (set_up_elsewhere()) {
     brn_printf("Already other core did Reset ,so current core Avoids it \n\r");
     return;
   }

@@ -2,8 +2,8 @@
  * addresses, single master). A transfer is started by BnIic_MasterSend or BnIic_MasterRecv;
  * the controller's interrupt, connected to BnIic_InterruptHandler, moves the bytes and ends
  * in the send, receive or status callback. Argument errors are board-support assertions. */
-#ifndef BRN_IIC_H
-#define BRN_IIC_H
+#ifndef BRN_AXI_IIC_H
+#define BRN_AXI_IIC_H
 
 #include <stdint.h>
 

@@ -1,12 +1,12 @@
 /* Polled master driver of the processing system's I2C controllers (16-byte FIFO, 7-bit
  * addresses). The four cores share controller 0: its callers serialise it (the HAL's bus
  * mutex within a core, the I2C0 inter-core lock between cores), and its reset is skipped
- * once the shared status word says a core has set it up. Argument errors are board-support
+ * once the caller's set-up query says a core has set it up. Argument errors are board-support
  * assertions. Every wait is bounded in status-register reads: a controller that does not
  * finish is given up (its FIFO cleared, the bus released) and the call answers
  * BNST_TIMEOUT. */
-#ifndef BRN_IICPS_H
-#define BRN_IICPS_H
+#ifndef BRN_PS_IIC_H
+#define BRN_PS_IIC_H
 
 #include <stdint.h>
 
@@ -100,6 +100,11 @@ extern const BnIicPs_Config BnIicPs_ConfigTable[3];
 const BnIicPs_Config *BnIicPs_LookupConfig(uint32_t baseAddress);
 /* 0: takes the row, marks the instance ready and resets the controller (BnIicPs_Reset). */
 uint32_t BnIicPs_CfgInitialize(BnIicPs *inst, const BnIicPs_Config *config, uint32_t baseAddress);
+/* Whether another core has already set the controllers up (1) or not (0). The driver does
+ * not know where the cores keep that: its caller passes the question in (the HAL, the
+ * shared status word's reader). Until one is given, every reset runs. */
+typedef uint32_t (*BnIicPs_SetUpElsewhere)(void);
+void BnIicPs_SetSetUpElsewhere(BnIicPs_SetUpElsewhere query);
 /* Skipped, with a line on the console, once another core has set the controller up. */
 void BnIicPs_Reset(BnIicPs *inst);
 void BnIicPs_Abort(BnIicPs *inst);

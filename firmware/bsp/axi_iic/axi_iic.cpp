@@ -1,7 +1,7 @@
 // AXI I2C controller driver: master transfers driven from the controller's interrupt.
 #include <string.h>
 
-#include "brn_iic.h"
+#include "brn_axi_iic.h"
 #include "brn_intr.h"
 #include "brn_io.h"
 #include "brn_lookup.h"

@@ -1,4 +1,6 @@
-/* Serial console byte output (the board formatter prints through it) and input. */
+/* Serial console byte output and input. Declared here, below the board support, because the
+ * board formatter prints through it; the board's serial driver provides both (a test may
+ * link a capturing double instead). */
 #ifndef BRN_SERIAL_H
 #define BRN_SERIAL_H
 
