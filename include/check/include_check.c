@@ -5,6 +5,8 @@
 #include "result_codes.h"
 #include "mbox_msg.h"
 #include "mbox_fifo.h"
+#include "isp_block_list.h"
 
 _Static_assert(RET_UNSUPPORTED_ID == 0xffff, "result codes");
 _Static_assert(sizeof(RESULT) == 4, "RESULT is a 32-bit int");
+_Static_assert(ISP_BLOCK_COUNT == 28 && ISP_OP_COUNT == 11, "block list");

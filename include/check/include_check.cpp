@@ -5,5 +5,6 @@
 #include "result_codes.h"
 #include "mbox_msg.h"
 #include "mbox_fifo.h"
+#include "isp_block_list.h"
 
 static_assert(RET_TIMEOUT == 16);

@@ -1,0 +1,396 @@
+/*
+ * The ISP blocks, once. Every family that has one entry per block (mailbox command table and
+ * command wrappers, camera-device module calls, engine calls, driver groups, tuning modules,
+ * control handlers) keys its table by IspBlockId_t and takes the block's facts from here.
+ * Usable from C, C++ and the kernel.
+ *
+ * ISP_BLOCK_LIST(X): X(block, Name, word, config, status, enableBit, ctrlBlock, version)
+ *   block      the identifier ISP_BLOCK_<block>
+ *   Name       the spelling in function names: KvoCamDevice<Name>SetConfig, CamEngine<Name>...
+ *   word       lower-case name as messages and the kernel's control module spell it
+ *   config     record of SetConfig and GetConfig, status the record of GetStatus
+ *              (IspBlockNoRecord_t: the block has no such public record)
+ *   enableBit  its bit of the module-enable word given at connect, or 0 (none)
+ *   ctrlBlock  n of its custom-control block (ISP_CID_BLOCK(n) in the kernel's interface), or
+ *              ISP_BLOCK_NO_CTRL
+ *   version    interface version its GetVersion writes (major << 16 | minor << 8), or 0 (none)
+ * In command-set order; the blocks this firmware does not drive (placeholders) come last.
+ *
+ * ISP_BLOCK_CMD_LIST(X): X(block, op, command) every mailbox command of a block with the
+ * operation it asks for, in identifier order. A block may have several commands for one
+ * operation (a further record through the same wrapper).
+ *
+ * ISP_BLOCK_OP_LIST(X): X(op, reply) the operations and the reply kind each gets.
+ */
+#ifndef ISP_BLOCK_LIST_H
+#define ISP_BLOCK_LIST_H
+
+#include "cam_device_api.h"
+#include "mbox_msg.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Stands for a record a block does not have. */
+typedef struct IspBlockNoRecord_s {
+    uint8_t none;
+} IspBlockNoRecord_t;
+
+#define ISP_BLOCK_NO_CTRL 0xffu
+
+#define ISP_BLOCK_LIST(X) \
+    X(FUSA, Fusa, "fusa", IspBlockNoRecord_t, IspBlockNoRecord_t, 0, ISP_BLOCK_NO_CTRL, 0x10000u) \
+    X(TPG, Tpg, "tpg", CamDeviceTpgConfig_t, IspBlockNoRecord_t, 0, ISP_BLOCK_NO_CTRL, 0x10000u) \
+    X(2DNR, 2Dnr, "2dnr", CamDevice2DnrConfig_t, CamDevice2DnrStatus_t, CAMDEV_MODULE_EN_2DNR, 0x03u, 0x50200u) \
+    X(AE, Ae, "ae", CamDeviceAeConfig_t, CamDeviceAeState_t, 0, 0x00u, 0x40000u) \
+    X(AF, Af, "af", IspBlockNoRecord_t, uint32_t, 0, ISP_BLOCK_NO_CTRL, 0) \
+    X(AFM, Afm, "afm", IspBlockNoRecord_t, uint32_t, 0, ISP_BLOCK_NO_CTRL, 0) \
+    X(AWB, Awb, "awb", CamDeviceAwbConfig_t, CamDeviceAwbState_t, 0, 0x01u, 0x40000u) \
+    X(BLS, Bls, "bls", CamDeviceBlsConfig_t, CamDeviceBlsStatus_t, 0, 0x05u, 0x10000u) \
+    X(CCM, Ccm, "ccm", CamDeviceCcmConfig_t, CamDeviceCcmStatus_t, CAMDEV_MODULE_EN_CCM, 0x06u, 0x10100u) \
+    X(CPD, Cpd, "cpd", CamDeviceCpdConfig_t, CamDeviceCpdStatus_t, CAMDEV_MODULE_EN_CPD, 0x08u, 0x10100u) \
+    X(CPROC, Cproc, "cproc", CamDeviceCprocConfig_t, CamDeviceCprocStatus_t, CAMDEV_MODULE_EN_CPROC, 0x09u, \
+      0x10000u) \
+    X(DG, Dg, "dg", CamDeviceDgConfig_t, CamDeviceDgStatus_t, CAMDEV_MODULE_EN_DG, 0x0au, 0x10000u) \
+    X(DMSC, Dmsc, "dmsc", CamDeviceDmscConfig_t, CamDeviceDmscStatus_t, CAMDEV_MODULE_EN_DMSC, 0x0bu, 0x20000u) \
+    X(DPCC, Dpcc, "dpcc", CamDeviceDpccConfig_t, CamDeviceDpccStatus_t, CAMDEV_MODULE_EN_DPCC, 0x0cu, 0x10000u) \
+    X(EE, Ee, "ee", CamDeviceEeConfig_t, CamDeviceEeStatus_t, CAMDEV_MODULE_EN_EE, 0x0eu, 0x20000u) \
+    X(EXPV2, ExpV2, "exp", CamDeviceExpV2Config_t, CamDeviceExpV2Status_t, 0, 0x1bu, 0x20000u) \
+    X(GC, Gc, "gc", CamDeviceGcConfig_t, CamDeviceGcStatus_t, CAMDEV_MODULE_EN_GC, 0x02u, 0x10000u) \
+    X(GE, Ge, "ge", CamDeviceGeConfig_t, CamDeviceGeStatus_t, CAMDEV_MODULE_EN_GE, 0x0fu, 0x20000u) \
+    X(GTM, Gtm, "gtm", CamDeviceGtmConfig_t, CamDeviceGtmStatus_t, CAMDEV_MODULE_EN_GTM, 0x10u, 0x10000u) \
+    X(HIST256, Hist256, "hist256", CamDeviceHist256Config_t, CamDeviceHist256Status_t, 0, 0x20u, 0x10000u) \
+    X(HIST64, Hist64, "hist64", CamDeviceHist64Config_t, CamDeviceHist64Status_t, 0, 0x1fu, 0x10000u) \
+    X(LSC, Lsc, "lsc", CamDeviceLscConfig_t, CamDeviceLscStatus_t, CAMDEV_MODULE_EN_LSC, 0x12u, 0x30000u) \
+    X(RGBIR, Rgbir, "rgbir", CamDeviceRgbirConfig_t, CamDeviceRgbirStatus_t, CAMDEV_MODULE_EN_RGBIR, 0x16u, \
+      0x20100u) \
+    X(WB, Wb, "wb", CamDeviceWbConfig_t, CamDeviceWbStatus_t, CAMDEV_MODULE_EN_WB, 0x17u, 0x10100u) \
+    X(WDR, Wdr, "wdr", CamDeviceWdrConfig_t, CamDeviceWdrStatus_t, CAMDEV_MODULE_EN_WDR, 0x18u, 0x50200u) \
+    X(3DNR, 3Dnr, "3dnr", IspBlockNoRecord_t, IspBlockNoRecord_t, CAMDEV_MODULE_EN_3DNR, ISP_BLOCK_NO_CTRL, 0) \
+    X(CNR, Cnr, "cnr", IspBlockNoRecord_t, IspBlockNoRecord_t, CAMDEV_MODULE_EN_CNR, ISP_BLOCK_NO_CTRL, 0) \
+    X(HDR, Hdr, "hdr", IspBlockNoRecord_t, IspBlockNoRecord_t, CAMDEV_MODULE_EN_HDR, ISP_BLOCK_NO_CTRL, 0)
+
+typedef enum CAMDEV_ENUM32 IspBlockId_e {
+#define ISP_BLOCK_ENUMERATOR_(block, Name, word, config, status, enableBit, ctrlBlock, version) ISP_BLOCK_##block,
+    ISP_BLOCK_LIST(ISP_BLOCK_ENUMERATOR_)
+#undef ISP_BLOCK_ENUMERATOR_
+    ISP_BLOCK_COUNT
+} IspBlockId_t;
+
+/*
+ * What a block's command asks for. The generic module wrappers serve ENABLE to GET_VERSION;
+ * SUB_ENABLE and SUB_DISABLE switch one sub-block; SPECIAL_SET and SPECIAL_GET are the
+ * block's own commands with records of their own (modes, regions, tables, registrations).
+ */
+#define ISP_BLOCK_OP_LIST(X) \
+    X(ENABLE, MB_CMD_RES_SUCCESS) \
+    X(DISABLE, MB_CMD_RES_SUCCESS) \
+    X(SET_CONFIG, MB_CMD_RES_SUCCESS) \
+    X(GET_CONFIG, MB_CMD_GET_SUCCESS) \
+    X(GET_STATUS, MB_CMD_GET_SUCCESS) \
+    X(RESET, MB_CMD_RES_SUCCESS) \
+    X(GET_VERSION, MB_CMD_GET_SUCCESS) \
+    X(SUB_ENABLE, MB_CMD_RES_SUCCESS) \
+    X(SUB_DISABLE, MB_CMD_RES_SUCCESS) \
+    X(SPECIAL_SET, MB_CMD_RES_SUCCESS) \
+    X(SPECIAL_GET, MB_CMD_GET_SUCCESS)
+
+typedef enum CAMDEV_ENUM32 IspBlockOp_e {
+#define ISP_BLOCK_OP_ENUMERATOR_(op, reply) ISP_OP_##op,
+    ISP_BLOCK_OP_LIST(ISP_BLOCK_OP_ENUMERATOR_)
+#undef ISP_BLOCK_OP_ENUMERATOR_
+    ISP_OP_COUNT
+} IspBlockOp_t;
+
+#define ISP_BLOCK_CMD_LIST(X) \
+    /* Functional safety (the sensor and notification commands between are not a block's) */ \
+    X(FUSA, SET_CONFIG, APU_2_RPU_MB_CMD_Fusa_FaultInject_Enable) \
+    X(FUSA, SUB_ENABLE, APU_2_RPU_MB_CMD_Fusa_Ecc_Enable) \
+    X(FUSA, SUB_DISABLE, APU_2_RPU_MB_CMD_Fusa_Ecc_Disable) \
+    X(FUSA, SUB_ENABLE, APU_2_RPU_MB_CMD_Fusa_Pixel_Count_Enable) \
+    X(FUSA, SUB_DISABLE, APU_2_RPU_MB_CMD_Fusa_Pixel_Count_Disable) \
+    X(FUSA, SET_CONFIG, APU_2_RPU_MB_CMD_SET_Fusa_Pixel_Count) \
+    X(FUSA, GET_CONFIG, APU_2_RPU_MB_CMD_GET_Fusa_Pixel_Count) \
+    X(FUSA, SUB_ENABLE, APU_2_RPU_MB_CMD_Fusa_Timeout_Enable) \
+    X(FUSA, SUB_DISABLE, APU_2_RPU_MB_CMD_Fusa_Timeout_Disable) \
+    X(FUSA, SUB_ENABLE, APU_2_RPU_MB_CMD_Fusa_Bist_Enable) \
+    X(FUSA, SUB_DISABLE, APU_2_RPU_MB_CMD_Fusa_Bist_Disable) \
+    X(FUSA, SUB_ENABLE, APU_2_RPU_MB_CMD_Fusa_Bist_Power_Up_Enable) \
+    X(FUSA, SUB_DISABLE, APU_2_RPU_MB_CMD_Fusa_Bist_Power_Up_Disable) \
+    X(FUSA, SUB_ENABLE, APU_2_RPU_MB_CMD_Fusa_Crc_Enable) \
+    X(FUSA, SUB_DISABLE, APU_2_RPU_MB_CMD_Fusa_Crc_Disable) \
+    X(FUSA, SET_CONFIG, APU_2_RPU_MB_CMD_SET_Fusa_Crc) \
+    X(FUSA, GET_CONFIG, APU_2_RPU_MB_CMD_GET_Fusa_Crc) \
+    X(FUSA, GET_CONFIG, APU_2_RPU_MB_CMD_GET_Fusa_Bist) \
+    X(FUSA, SPECIAL_SET, APU_2_RPU_MB_CMD_Fusa_Register_EventCb) \
+    X(FUSA, SPECIAL_SET, APU_2_RPU_MB_CMD_Fusa_Deregister_EventCb) \
+    X(FUSA, RESET, APU_2_RPU_MB_CMD_Fusa_RESET) \
+    X(FUSA, GET_VERSION, APU_2_RPU_MB_CMD_Fusa_GET_VERSION) \
+    /* Test pattern generator */ \
+    X(TPG, SET_CONFIG, APU_2_RPU_MB_CMD_TPG_SetCfg) \
+    X(TPG, GET_CONFIG, APU_2_RPU_MB_CMD_TPG_GetCfg) \
+    X(TPG, ENABLE, APU_2_RPU_MB_CMD_TPG_Enable) \
+    X(TPG, DISABLE, APU_2_RPU_MB_CMD_TPG_Disable) \
+    X(TPG, GET_VERSION, APU_2_RPU_MB_CMD_TPG_GetVersion) \
+    /* 2D noise reduction */ \
+    X(2DNR, ENABLE, APU_2_RPU_MB_CMD_2DNR_ENABLE) \
+    X(2DNR, DISABLE, APU_2_RPU_MB_CMD_2DNR_DISABLE) \
+    X(2DNR, SET_CONFIG, APU_2_RPU_MB_CMD_2DNR_SET_CONFIG) \
+    X(2DNR, GET_CONFIG, APU_2_RPU_MB_CMD_2DNR_GET_CONFIG) \
+    X(2DNR, SUB_ENABLE, APU_2_RPU_MB_CMD_2DNR_LUMA_ENABLE) \
+    X(2DNR, SUB_DISABLE, APU_2_RPU_MB_CMD_2DNR_LUMA_DISABLE) \
+    X(2DNR, GET_STATUS, APU_2_RPU_MB_CMD_2DNR_GET_STATUS) \
+    X(2DNR, GET_VERSION, APU_2_RPU_MB_CMD_2DNR_GET_VERSION) \
+    X(2DNR, RESET, APU_2_RPU_MB_CMD_2DNR_RESET) \
+    /* Auto exposure (the EXPV3 region and front-ground commands are not served) */ \
+    X(AE, SPECIAL_SET, APU_2_RPU_MB_CMD_REGISTER_AELIB) \
+    X(AE, SPECIAL_SET, APU_2_RPU_MB_CMD_UNREGISTER_AELIB) \
+    X(AE, SET_CONFIG, APU_2_RPU_MB_CMD_AE_SET_CONFIG) \
+    X(AE, GET_CONFIG, APU_2_RPU_MB_CMD_AE_GET_CONFIG) \
+    X(AE, SPECIAL_SET, APU_2_RPU_MB_CMD_AE_SET_MODE) \
+    X(AE, SPECIAL_GET, APU_2_RPU_MB_CMD_AE_GET_MODE) \
+    X(AE, SPECIAL_SET, APU_2_RPU_MB_CMD_AE_SET_ROI) \
+    X(AE, SPECIAL_GET, APU_2_RPU_MB_CMD_AE_GET_ROI) \
+    X(AE, ENABLE, APU_2_RPU_MB_CMD_AE_ENABLE) \
+    X(AE, DISABLE, APU_2_RPU_MB_CMD_AE_DISABLE) \
+    X(AE, RESET, APU_2_RPU_MB_CMD_AE_RESET) \
+    X(AE, GET_STATUS, APU_2_RPU_MB_CMD_AE_GET_STATUS) \
+    X(AE, SPECIAL_SET, APU_2_RPU_MB_CMD_AE_SET_EXP_TBL) \
+    X(AE, SPECIAL_GET, APU_2_RPU_MB_CMD_AE_GET_EXP_TBL) \
+    X(AE, GET_VERSION, APU_2_RPU_MB_CMD_AE_GET_VERSION) \
+    X(AE, SPECIAL_GET, APU_2_RPU_MB_CMD_AE_GET_RES) \
+    /* Auto focus (the ROI and AFM weight commands are not served) */ \
+    X(AF, SPECIAL_SET, APU_2_RPU_MB_CMD_AF_REGISTER) \
+    X(AF, SPECIAL_SET, APU_2_RPU_MB_CMD_AF_UNREGISTER) \
+    X(AF, SPECIAL_SET, APU_2_RPU_MB_CMD_AF_SET_MODE) \
+    X(AF, SPECIAL_GET, APU_2_RPU_MB_CMD_AF_GET_MODE) \
+    X(AF, SET_CONFIG, APU_2_RPU_MB_CMD_AF_SET_CONFIG) \
+    X(AF, GET_CONFIG, APU_2_RPU_MB_CMD_AF_GET_CONFIG) \
+    X(AF, ENABLE, APU_2_RPU_MB_CMD_AF_ENABLE) \
+    X(AF, DISABLE, APU_2_RPU_MB_CMD_AF_DISABLE) \
+    X(AF, GET_STATUS, APU_2_RPU_MB_CMD_AF_GET_STATUS) \
+    X(AF, GET_VERSION, APU_2_RPU_MB_CMD_AF_GET_VERSION) \
+    X(AF, RESET, APU_2_RPU_MB_CMD_AF_RESET) \
+    /* Auto-focus measurement */ \
+    X(AFM, SPECIAL_SET, APU_2_RPU_MB_CMD_AFM_SET_THRESHOLD) \
+    X(AFM, SPECIAL_GET, APU_2_RPU_MB_CMD_AFM_GET_THRESHOLD) \
+    X(AFM, SPECIAL_GET, APU_2_RPU_MB_CMD_AFM_GET_STATISTICS) \
+    X(AFM, SPECIAL_SET, APU_2_RPU_MB_CMD_AFM_SET_MEASURE_WINDOW) \
+    X(AFM, SPECIAL_GET, APU_2_RPU_MB_CMD_AFM_GET_MEASURE_WINDOW) \
+    X(AFM, ENABLE, APU_2_RPU_MB_CMD_AFM_ENABLE) \
+    X(AFM, DISABLE, APU_2_RPU_MB_CMD_AFM_DISABLE) \
+    X(AFM, GET_STATUS, APU_2_RPU_MB_CMD_AFM_GET_STATUS) \
+    X(AFM, GET_VERSION, APU_2_RPU_MB_CMD_AFM_GET_VERSION) \
+    X(AFM, RESET, APU_2_RPU_MB_CMD_AFM_RESET) \
+    /* Auto white balance */ \
+    X(AWB, SPECIAL_SET, APU_2_RPU_MB_CMD_REGISTER_AWB_LIB) \
+    X(AWB, SPECIAL_SET, APU_2_RPU_MB_CMD_UNREGISTER_AWB_LIB) \
+    X(AWB, SET_CONFIG, APU_2_RPU_MB_CMD_AWB_SET_CONFIG) \
+    X(AWB, GET_CONFIG, APU_2_RPU_MB_CMD_AWB_GET_CONFIG) \
+    X(AWB, SPECIAL_SET, APU_2_RPU_MB_CMD_AWB_SET_MODE) \
+    X(AWB, SPECIAL_GET, APU_2_RPU_MB_CMD_AWB_GET_MODE) \
+    X(AWB, SPECIAL_SET, APU_2_RPU_MB_CMD_AWB_SET_ROI) \
+    X(AWB, SPECIAL_GET, APU_2_RPU_MB_CMD_AWB_GET_ROI) \
+    X(AWB, ENABLE, APU_2_RPU_MB_CMD_AWB_ENABLE) \
+    X(AWB, DISABLE, APU_2_RPU_MB_CMD_AWB_DISABLE) \
+    X(AWB, GET_STATUS, APU_2_RPU_MB_CMD_AWB_GET_STATUS) \
+    X(AWB, GET_VERSION, APU_2_RPU_MB_CMD_AWB_GET_VERSION) \
+    X(AWB, SPECIAL_GET, APU_2_RPU_MB_CMD_AWB_GET_ColorTempWeight) \
+    X(AWB, RESET, APU_2_RPU_MB_CMD_AWB_RESET) \
+    X(AWB, SPECIAL_GET, APU_2_RPU_MB_CMD_AWB_GET_RES) \
+    X(AWB, SET_CONFIG, APU_2_RPU_MB_CMD_AWB_SET_CALIB_DATA) \
+    X(AWB, GET_CONFIG, APU_2_RPU_MB_CMD_AWB_GET_CALIB_DATA) \
+    /* Black level subtraction */ \
+    X(BLS, SET_CONFIG, APU_2_RPU_MB_CMD_BLS_SET_CONFIG) \
+    X(BLS, GET_CONFIG, APU_2_RPU_MB_CMD_BLS_GET_CONFIG) \
+    X(BLS, SET_CONFIG, APU_2_RPU_MB_CMD_BLS_SET_BIT_WIDTH) \
+    X(BLS, GET_CONFIG, APU_2_RPU_MB_CMD_BLS_GET_BIT_WIDTH) \
+    X(BLS, GET_STATUS, APU_2_RPU_MB_CMD_BLS_GET_STATUS) \
+    X(BLS, RESET, APU_2_RPU_MB_CMD_BLS_RESET) \
+    X(BLS, GET_VERSION, APU_2_RPU_MB_CMD_BLS_GET_VERSION) \
+    /* Colour correction matrix */ \
+    X(CCM, ENABLE, APU_2_RPU_MB_CMD_CCM_ENABLE) \
+    X(CCM, DISABLE, APU_2_RPU_MB_CMD_CCM_DISABLE) \
+    X(CCM, SET_CONFIG, APU_2_RPU_MB_CMD_CCM_SET_CONFIG) \
+    X(CCM, GET_CONFIG, APU_2_RPU_MB_CMD_CCM_GET_CONFIG) \
+    X(CCM, GET_STATUS, APU_2_RPU_MB_CMD_CCM_GET_STATUS) \
+    X(CCM, RESET, APU_2_RPU_MB_CMD_CCM_RESET) \
+    X(CCM, GET_VERSION, APU_2_RPU_MB_CMD_CCM_GET_VERSION) \
+    /* Compand, its expand function */ \
+    X(CPD, SET_CONFIG, APU_2_RPU_MB_CMD_CPD_SET_CONFIG) \
+    X(CPD, GET_CONFIG, APU_2_RPU_MB_CMD_CPD_GET_CONFIG) \
+    X(CPD, ENABLE, APU_2_RPU_MB_CMD_CPD_EXPAND_ENABLE) \
+    X(CPD, DISABLE, APU_2_RPU_MB_CMD_CPD_EXPAND_DISABLE) \
+    X(CPD, GET_STATUS, APU_2_RPU_MB_CMD_CPD_EXPAND_GET_STATUS) \
+    X(CPD, RESET, APU_2_RPU_MB_CMD_CPD_RESET) \
+    X(CPD, GET_VERSION, APU_2_RPU_MB_CMD_CPD_GET_VERSION) \
+    /* Colour processing */ \
+    X(CPROC, SET_CONFIG, APU_2_RPU_MB_CMD_CPROC_SET_CONFIG) \
+    X(CPROC, GET_CONFIG, APU_2_RPU_MB_CMD_CPROC_GET_CONFIG) \
+    X(CPROC, SPECIAL_SET, APU_2_RPU_MB_CMD_CPROC_SET_RANGE) \
+    X(CPROC, SPECIAL_GET, APU_2_RPU_MB_CMD_CPROC_GET_RANGE) \
+    X(CPROC, ENABLE, APU_2_RPU_MB_CMD_CPROC_ENABLE) \
+    X(CPROC, DISABLE, APU_2_RPU_MB_CMD_CPROC_DISABLE) \
+    X(CPROC, GET_STATUS, APU_2_RPU_MB_CMD_CPROC_GET_STATUS) \
+    X(CPROC, GET_STATUS, APU_2_RPU_MB_CMD_CPROC_GET_RANGE_STATUS) \
+    X(CPROC, RESET, APU_2_RPU_MB_CMD_CPROC_RESET) \
+    X(CPROC, GET_VERSION, APU_2_RPU_MB_CMD_CPROC_GET_VERSION) \
+    /* Digital gain */ \
+    X(DG, SET_CONFIG, APU_2_RPU_MB_CMD_DG_SET_CONFIG) \
+    X(DG, GET_CONFIG, APU_2_RPU_MB_CMD_DG_GET_CONFIG) \
+    X(DG, ENABLE, APU_2_RPU_MB_CMD_DG_ENABLE) \
+    X(DG, DISABLE, APU_2_RPU_MB_CMD_DG_DISABLE) \
+    X(DG, GET_STATUS, APU_2_RPU_MB_CMD_DG_GET_STATUS) \
+    X(DG, RESET, APU_2_RPU_MB_CMD_DG_RESET) \
+    X(DG, GET_VERSION, APU_2_RPU_MB_CMD_DG_GET_VERSION) \
+    /* Demosaic */ \
+    X(DMSC, SET_CONFIG, APU_2_RPU_MB_CMD_DMSC_SET_CONFIG) \
+    X(DMSC, GET_CONFIG, APU_2_RPU_MB_CMD_DMSC_GET_CONFIG) \
+    X(DMSC, ENABLE, APU_2_RPU_MB_CMD_DMSC_ENABLE) \
+    X(DMSC, DISABLE, APU_2_RPU_MB_CMD_DMSC_DISABLE) \
+    X(DMSC, SUB_ENABLE, APU_2_RPU_MB_CMD_DMSC_CAC_ENABLE) \
+    X(DMSC, SUB_DISABLE, APU_2_RPU_MB_CMD_DMSC_CAC_DISABLE) \
+    X(DMSC, SUB_ENABLE, APU_2_RPU_MB_CMD_DMSC_DEMOIRE_ENABLE) \
+    X(DMSC, SUB_DISABLE, APU_2_RPU_MB_CMD_DMSC_DEMOIRE_DISABLE) \
+    X(DMSC, SUB_ENABLE, APU_2_RPU_MB_CMD_DMSC_DEPURPLE_ENABLE) \
+    X(DMSC, SUB_DISABLE, APU_2_RPU_MB_CMD_DMSC_DEPURPLE_DISABLE) \
+    X(DMSC, SUB_ENABLE, APU_2_RPU_MB_CMD_DMSC_SHARPEN_ENABLE) \
+    X(DMSC, SUB_DISABLE, APU_2_RPU_MB_CMD_DMSC_SHARPEN_DISABLE) \
+    X(DMSC, SUB_ENABLE, APU_2_RPU_MB_CMD_DMSC_SHARPEN_LINE_ENABLE) \
+    X(DMSC, SUB_DISABLE, APU_2_RPU_MB_CMD_DMSC_SHARPEN_LINE_DISABLE) \
+    X(DMSC, SUB_ENABLE, APU_2_RPU_MB_CMD_DMSC_SKIN_ENABLE) \
+    X(DMSC, SUB_DISABLE, APU_2_RPU_MB_CMD_DMSC_SKIN_DISABLE) \
+    X(DMSC, GET_STATUS, APU_2_RPU_MB_CMD_DMSC_GET_STATUS) \
+    X(DMSC, RESET, APU_2_RPU_MB_CMD_DMSC_RESET) \
+    X(DMSC, GET_VERSION, APU_2_RPU_MB_CMD_DMSC_GET_VERSION) \
+    X(DMSC, GET_CONFIG, APU_2_RPU_MB_CMD_DMSC_SUBEN_GETCFG) \
+    /* Defect pixel cluster correction */ \
+    X(DPCC, SET_CONFIG, APU_2_RPU_MB_CMD_DPCC_SET_CONFIG) \
+    X(DPCC, GET_CONFIG, APU_2_RPU_MB_CMD_DPCC_GET_CONFIG) \
+    X(DPCC, ENABLE, APU_2_RPU_MB_CMD_DPCC_ENABLE) \
+    X(DPCC, DISABLE, APU_2_RPU_MB_CMD_DPCC_DISABLE) \
+    X(DPCC, GET_STATUS, APU_2_RPU_MB_CMD_DPCC_GET_STATUS) \
+    X(DPCC, RESET, APU_2_RPU_MB_CMD_DPCC_RESET) \
+    X(DPCC, GET_VERSION, APU_2_RPU_MB_CMD_DPCC_GET_VERSION) \
+    /* Edge enhancement */ \
+    X(EE, SET_CONFIG, APU_2_RPU_MB_CMD_EE_SET_CONFIG) \
+    X(EE, GET_CONFIG, APU_2_RPU_MB_CMD_EE_GET_CONFIG) \
+    X(EE, GET_CONFIG, APU_2_RPU_MB_CMD_EE_GET_CURVE_EN_CONFIG) \
+    X(EE, ENABLE, APU_2_RPU_MB_CMD_EE_ENABLE) \
+    X(EE, DISABLE, APU_2_RPU_MB_CMD_EE_DISABLE) \
+    X(EE, SUB_ENABLE, APU_2_RPU_MB_CMD_EE_CURVE_ENABLE) \
+    X(EE, SUB_DISABLE, APU_2_RPU_MB_CMD_EE_CURVE_DISABLE) \
+    X(EE, SUB_ENABLE, APU_2_RPU_MB_CMD_EE_CA_ENABLE) \
+    X(EE, SUB_DISABLE, APU_2_RPU_MB_CMD_EE_CA_DISABLE) \
+    X(EE, SUB_ENABLE, APU_2_RPU_MB_CMD_EE_DCI_ENABLE) \
+    X(EE, SUB_DISABLE, APU_2_RPU_MB_CMD_EE_DCI_DISABLE) \
+    X(EE, GET_STATUS, APU_2_RPU_MB_CMD_EE_GET_STATUS) \
+    X(EE, RESET, APU_2_RPU_MB_CMD_EE_RESET) \
+    X(EE, GET_VERSION, APU_2_RPU_MB_CMD_EE_GET_VERSION) \
+    /* Exposure measurement */ \
+    X(EXPV2, SET_CONFIG, APU_2_RPU_MB_CMD_EXP_V2_SET_CONFIG) \
+    X(EXPV2, GET_CONFIG, APU_2_RPU_MB_CMD_EXP_V2_GET_CONFIG) \
+    X(EXPV2, ENABLE, APU_2_RPU_MB_CMD_EXP_V2_ENABLE) \
+    X(EXPV2, DISABLE, APU_2_RPU_MB_CMD_EXP_V2_DISABLE) \
+    X(EXPV2, SPECIAL_SET, APU_2_RPU_MB_CMD_EXP_V2_SET_MEASURE_WINDOW) \
+    X(EXPV2, SPECIAL_GET, APU_2_RPU_MB_CMD_EXP_V2_GET_MEASURE_WINDOW) \
+    X(EXPV2, SPECIAL_GET, APU_2_RPU_MB_CMD_EXP_V2_GET_STATISTICS) \
+    X(EXPV2, GET_STATUS, APU_2_RPU_MB_CMD_EXP_V2_GET_STATUS) \
+    X(EXPV2, GET_VERSION, APU_2_RPU_MB_CMD_EXP_V2_GET_VERSION) \
+    X(EXPV2, RESET, APU_2_RPU_MB_CMD_EXP_V2_RESET) \
+    /* Gamma correction */ \
+    X(GC, SET_CONFIG, APU_2_RPU_MB_CMD_GC_SET_CONFIG) \
+    X(GC, GET_CONFIG, APU_2_RPU_MB_CMD_GC_GET_CONFIG) \
+    X(GC, ENABLE, APU_2_RPU_MB_CMD_GC_ENABLE) \
+    X(GC, DISABLE, APU_2_RPU_MB_CMD_GC_DISABLE) \
+    X(GC, GET_STATUS, APU_2_RPU_MB_CMD_GC_GET_STATUS) \
+    X(GC, RESET, APU_2_RPU_MB_CMD_GC_RESET) \
+    X(GC, GET_VERSION, APU_2_RPU_MB_CMD_GC_GET_VERSION) \
+    /* Green equilibration */ \
+    X(GE, SET_CONFIG, APU_2_RPU_MB_CMD_GE_SET_CONFIG) \
+    X(GE, GET_CONFIG, APU_2_RPU_MB_CMD_GE_GET_CONFIG) \
+    X(GE, ENABLE, APU_2_RPU_MB_CMD_GE_ENABLE) \
+    X(GE, DISABLE, APU_2_RPU_MB_CMD_GE_DISABLE) \
+    X(GE, GET_STATUS, APU_2_RPU_MB_CMD_GE_GET_STATUS) \
+    X(GE, RESET, APU_2_RPU_MB_CMD_GE_RESET) \
+    X(GE, GET_VERSION, APU_2_RPU_MB_CMD_GE_GET_VERSION) \
+    /* Global tone mapping */ \
+    X(GTM, SET_CONFIG, APU_2_RPU_MB_CMD_GTM_SET_CONFIG) \
+    X(GTM, GET_CONFIG, APU_2_RPU_MB_CMD_GTM_GET_CONFIG) \
+    X(GTM, ENABLE, APU_2_RPU_MB_CMD_GTM_ENABLE) \
+    X(GTM, DISABLE, APU_2_RPU_MB_CMD_GTM_DISABLE) \
+    X(GTM, SUB_ENABLE, APU_2_RPU_MB_CMD_GTM_BWC_ENABLE) \
+    X(GTM, SUB_DISABLE, APU_2_RPU_MB_CMD_GTM_BWC_DISABLE) \
+    X(GTM, GET_CONFIG, APU_2_RPU_MB_CMD_GTM_BWCEnGetConfig) \
+    X(GTM, GET_STATUS, APU_2_RPU_MB_CMD_GTM_GET_STATUS) \
+    X(GTM, GET_VERSION, APU_2_RPU_MB_CMD_GTM_GET_VERSION) \
+    X(GTM, RESET, APU_2_RPU_MB_CMD_GTM_RESET) \
+    /* Histograms */ \
+    X(HIST256, SET_CONFIG, APU_2_RPU_MB_CMD_HIST256_SET_CONFIG) \
+    X(HIST256, GET_CONFIG, APU_2_RPU_MB_CMD_HIST256_GET_CONFIG) \
+    X(HIST256, ENABLE, APU_2_RPU_MB_CMD_HIST256_ENABLE) \
+    X(HIST256, DISABLE, APU_2_RPU_MB_CMD_HIST256_DISABLE) \
+    X(HIST256, GET_STATUS, APU_2_RPU_MB_CMD_HIST256_GET_STATISTIC) \
+    X(HIST256, GET_STATUS, APU_2_RPU_MB_CMD_HIST256_GET_STATUS) \
+    X(HIST256, GET_VERSION, APU_2_RPU_MB_CMD_HIST256_GET_VERSION) \
+    X(HIST256, RESET, APU_2_RPU_MB_CMD_HIST256_RESET) \
+    X(HIST64, SET_CONFIG, APU_2_RPU_MB_CMD_HIST64_SET_CONFIG) \
+    X(HIST64, GET_CONFIG, APU_2_RPU_MB_CMD_HIST64_GET_CONFIG) \
+    X(HIST64, ENABLE, APU_2_RPU_MB_CMD_HIST64_ENABLE) \
+    X(HIST64, DISABLE, APU_2_RPU_MB_CMD_HIST64_DISABLE) \
+    X(HIST64, GET_STATUS, APU_2_RPU_MB_CMD_HIST64_GET_STATISTIC) \
+    X(HIST64, GET_STATUS, APU_2_RPU_MB_CMD_HIST64_GET_STATUS) \
+    X(HIST64, GET_VERSION, APU_2_RPU_MB_CMD_HIST64_GET_VERSION) \
+    X(HIST64, RESET, APU_2_RPU_MB_CMD_HIST64_RESET) \
+    /* Lens shading correction */ \
+    X(LSC, SET_CONFIG, APU_2_RPU_MB_CMD_LSC_SET_CONFIG) \
+    X(LSC, GET_CONFIG, APU_2_RPU_MB_CMD_LSC_GET_CONFIG) \
+    X(LSC, ENABLE, APU_2_RPU_MB_CMD_LSC_ENABLE) \
+    X(LSC, DISABLE, APU_2_RPU_MB_CMD_LSC_DISABLE) \
+    X(LSC, RESET, APU_2_RPU_MB_CMD_LSC_RESET) \
+    X(LSC, GET_STATUS, APU_2_RPU_MB_CMD_LSC_GET_STATUS) \
+    X(LSC, GET_VERSION, APU_2_RPU_MB_CMD_LSC_GET_VERSION) \
+    /* RGB-IR separation (the internal configuration command is not served) */ \
+    X(RGBIR, SET_CONFIG, APU_2_RPU_MB_CMD_RGBIR_SET_CONFIG) \
+    X(RGBIR, GET_CONFIG, APU_2_RPU_MB_CMD_RGBIR_GET_CONFIG) \
+    X(RGBIR, ENABLE, APU_2_RPU_MB_CMD_RGBIR_ENABLE) \
+    X(RGBIR, DISABLE, APU_2_RPU_MB_CMD_RGBIR_DISABLE) \
+    X(RGBIR, SUB_ENABLE, APU_2_RPU_MB_CMD_RGBIR_RCCC_ENABLE) \
+    X(RGBIR, SUB_DISABLE, APU_2_RPU_MB_CMD_RGBIR_RCCC_DISABLE) \
+    X(RGBIR, SUB_ENABLE, APU_2_RPU_MB_CMD_RGBIR_IR_RAWOUT_ENABLE) \
+    X(RGBIR, SUB_DISABLE, APU_2_RPU_MB_CMD_RGBIR_IR_RAWOUT_DISABLE) \
+    X(RGBIR, SET_CONFIG, APU_2_RPU_MB_CMD_RGBIR_SET_OutPattern) \
+    X(RGBIR, GET_CONFIG, APU_2_RPU_MB_CMD_RGBIR_GET_OutPattern) \
+    X(RGBIR, SET_CONFIG, APU_2_RPU_MB_CMD_RGBIR_SET_IrPathSelect) \
+    X(RGBIR, GET_CONFIG, APU_2_RPU_MB_CMD_RGBIR_GET_IrPathSelect) \
+    X(RGBIR, GET_STATUS, APU_2_RPU_MB_CMD_RGBIR_GET_STATUS) \
+    X(RGBIR, GET_VERSION, APU_2_RPU_MB_CMD_RGBIR_GET_VERSION) \
+    X(RGBIR, RESET, APU_2_RPU_MB_CMD_RGBIR_RESET) \
+    /* White balance gains */ \
+    X(WB, ENABLE, APU_2_RPU_MB_CMD_WB_ENABLE) \
+    X(WB, DISABLE, APU_2_RPU_MB_CMD_WB_DISABLE) \
+    X(WB, SET_CONFIG, APU_2_RPU_MB_CMD_WB_SET_CONFIG) \
+    X(WB, GET_CONFIG, APU_2_RPU_MB_CMD_WB_GET_CONFIG) \
+    X(WB, GET_STATUS, APU_2_RPU_MB_CMD_WB_GET_STATUS) \
+    X(WB, RESET, APU_2_RPU_MB_CMD_WB_RESET) \
+    X(WB, GET_VERSION, APU_2_RPU_MB_CMD_WB_GET_VERSION) \
+    /* Wide dynamic range */ \
+    X(WDR, SET_CONFIG, APU_2_RPU_MB_CMD_WDR_SET_CONFIG) \
+    X(WDR, GET_CONFIG, APU_2_RPU_MB_CMD_WDR_GET_CONFIG) \
+    X(WDR, ENABLE, APU_2_RPU_MB_CMD_WDR_ENABLE) \
+    X(WDR, DISABLE, APU_2_RPU_MB_CMD_WDR_DISABLE) \
+    X(WDR, SUB_ENABLE, APU_2_RPU_MB_CMD_WDR_HCF_ENABLE) \
+    X(WDR, SUB_DISABLE, APU_2_RPU_MB_CMD_WDR_HCF_DISABLE) \
+    X(WDR, GET_STATUS, APU_2_RPU_MB_CMD_WDR_GET_STATUS) \
+    X(WDR, GET_VERSION, APU_2_RPU_MB_CMD_WDR_GET_VERSION) \
+    X(WDR, RESET, APU_2_RPU_MB_CMD_WDR_RESET) \
+    X(WDR, SET_CONFIG, APU_2_RPU_MB_CMD_WDR_SET_GAMMA_UP_CFG) \
+    X(WDR, GET_CONFIG, APU_2_RPU_MB_CMD_WDR_GET_GAMMA_UP_CFG) \
+    X(WDR, GET_STATUS, APU_2_RPU_MB_CMD_WDR_GET_GAMMA_UP_STATUS)
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
