@@ -224,6 +224,12 @@ RESULT TCommonTracer_prefixSet(TCommonTracerHandle_t handle, TCommonTracerLevel_
   return RET_SUCCESS;
 }
 
+void TCommonTracer_resultAt(TCommonTracerSite_t site, int code, TCommonTracerLevel_t level) {
+  if (TCommonTracer_prefixSet(hTracer, level, site.pFile, site.line, site.pFunction) == RET_SUCCESS) {
+    fprintf(TCommonTracer_file(hTracer), "%s(%d)\n", TCommonError_text(code), code);
+  }
+}
+
 FILE* TCommonTracer_file(TCommonTracerHandle_t handle) {
   fillDefault();
   return handle == 0 ? nullptr : fromHandle<Context>(handle)->openParam.pFile;

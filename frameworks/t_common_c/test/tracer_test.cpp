@@ -101,6 +101,36 @@ TEST(Tracer, FailureMacrosNameTheSiteAndTheSystemError) {
             tracer.text());
 }
 
+struct SiteCase {
+  const char* name;
+  TCommonTracerLevel_t available;
+  TCommonTracerSite_t site;
+  TCommonTracerLevel_t level;
+  const char* expected;
+};
+
+TEST(Tracer, FailureLineNamesTheGivenSiteAtItsLevel) {
+  const SiteCase cases[] = {
+      {"error at the site", TCommonTracerLevel_Debug, {"src/db.cpp", 7, "TDatabase_load"}, TCommonTracerLevel_Error,
+       " ERROR src/db.cpp:7: TDatabase_load(): RET_NULL_POINTER(9)\n"},
+      {"warning at the site", TCommonTracerLevel_Warning, {"x.cpp", 1, "f"}, TCommonTracerLevel_Warning,
+       " WARN  x.cpp:1: f(): RET_NULL_POINTER(9)\n"},
+      {"below the tracer's level", TCommonTracerLevel_Error, {"x.cpp", 1, "f"}, TCommonTracerLevel_Warning, ""},
+      {"no file: no location", TCommonTracerLevel_Debug, {nullptr, 3, "f"}, TCommonTracerLevel_Info,
+       " INFO  RET_NULL_POINTER(9)\n"},
+      {"no function: empty name", TCommonTracerLevel_Debug, {"y.c", 3, nullptr}, TCommonTracerLevel_Error,
+       " ERROR y.c:3: (): RET_NULL_POINTER(9)\n"},
+  };
+  for (const SiteCase& c : cases) {
+    FileTracer tracer({c.available, false, nullptr, true, false});
+    TCommonTracerHandle_t previous = hTracer;
+    hTracer = tracer.handle();
+    TCommonTracer_resultAt(c.site, RET_NULL_POINTER, c.level);
+    hTracer = previous;
+    EXPECT_EQ(c.expected, tracer.text()) << c.name;
+  }
+}
+
 TEST(Tracer, PrintsOnlyFromItsLevelOn) {
   for (int available = TCommonTracerLevel_Debug; available <= TCommonTracerLevel_Sum; ++available) {
     FileTracer tracer({static_cast<TCommonTracerLevel_t>(available), false, nullptr, true, false});

@@ -95,11 +95,11 @@ class Database {
 
   void fill() {
     std::mt19937_64 random(20261217);
-    for (const Row& row : registrations()) {
-      if (row.pType->pTable == nullptr || !isFilled(row.pKey)) continue;
+    for (const RecordType* pType : registrations()) {
+      if (pType->pTable == nullptr || !isFilled(pType->pKey)) continue;
       void* pRecord = nullptr;
-      if (TDatabase_query(handle_, row.pKey, &pRecord) != RET_SUCCESS) continue;
-      tunebank_test::randomise(*row.pType->pTable, static_cast<unsigned char*>(pRecord), random, true);
+      if (TDatabase_query(handle_, pType->pKey, &pRecord) != RET_SUCCESS) continue;
+      tunebank_test::randomise(*pType->pTable, static_cast<unsigned char*>(pRecord), random, true);
     }
   }
 

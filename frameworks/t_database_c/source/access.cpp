@@ -9,10 +9,8 @@
 #include "access.h"
 #include "result_codes.h"
 #include "t_common_convert.h"
-#include "trace.h"
+#include "t_common_tracer.h"
 
-using tunebank::Site;
-using tunebank::traceResult;
 
 namespace {
 
@@ -112,14 +110,14 @@ auto textStore(char* pData, size_t length) {
   };
 }
 
-int traced(const Site& site, int code) {
-  if (code != RET_SUCCESS) traceResult(site, code);
+int traced(const TCommonTracerSite_t& site, int code) {
+  if (code != RET_SUCCESS) TCommonTracer_resultAt(site, code, TCommonTracerLevel_Error);
   return code;
 }
 
 // Appends length elements to the member (a null member becomes an array); append(member, i).
 template <class Append>
-int writeList(const Site& site, TJsonValue_t* pValue, const char* pKey, size_t length, Append append) {
+int writeList(const TCommonTracerSite_t& site, TJsonValue_t* pValue, const char* pKey, size_t length, Append append) {
   TJsonValue_t* pMember = TJsonValue_member(pValue, pKey);
   for (size_t i = 0; i < length; ++i) {
     int result = append(pMember, i);
@@ -150,7 +148,7 @@ int writeLevels(TJsonValue_t* pArray, const size_t* pExtents, int levels, size_t
 
 // Attaches a new array under pKey (replacing what the member held) and fills it.
 template <class Append>
-int writeNested(const Site& site, TJsonValue_t* pValue, const char* pKey, const size_t* pExtents, int levels,
+int writeNested(const TCommonTracerSite_t& site, TJsonValue_t* pValue, const char* pKey, const size_t* pExtents, int levels,
                 Append append) {
   TJsonValue_t* pArray = nullptr;
   int result = tunebank::attachNew(pValue, pKey, TJsonValueType_Array, &pArray);
@@ -194,7 +192,7 @@ struct PlainSerializer {
 
 namespace tunebank {
 
-int readObjects(const Site& site, TJsonValue_t* pValue, void* pData, size_t stride, size_t length, const char* pKey,
+int readObjects(const TCommonTracerSite_t& site, TJsonValue_t* pValue, void* pData, size_t stride, size_t length, const char* pKey,
                 ItemParser parser) {
   if (pData == nullptr || parser.pCall == nullptr) return RET_INVALID_PARM;
   TJsonValue_t* pMember = readable(pValue, pKey);
@@ -211,7 +209,7 @@ int readObjects(const Site& site, TJsonValue_t* pValue, void* pData, size_t stri
   return RET_SUCCESS;
 }
 
-int writeObjects(const Site& site, TJsonValue_t* pValue, const void* pData, size_t stride, size_t length,
+int writeObjects(const TCommonTracerSite_t& site, TJsonValue_t* pValue, const void* pData, size_t stride, size_t length,
                  const char* pKey, ItemSerializer serializer) {
   if ((pData == nullptr && length > 0) || serializer.pCall == nullptr) return RET_INVALID_PARM;
   TJsonValue_t* pMember = TJsonValue_member(pValue, pKey);
@@ -241,7 +239,7 @@ int attachNew(TJsonValue_t* pValue, const char* pKey, TJsonValueType_t type, TJs
   return result;
 }
 
-int writeText(const Site& site, TJsonValue_t* pValue, const char* pData, size_t capacity, const char* pKey) {
+int writeText(const TCommonTracerSite_t& site, TJsonValue_t* pValue, const char* pData, size_t capacity, const char* pKey) {
   if (pData == nullptr) return RET_INVALID_PARM;
   return traced(site, withText(pData, capacity, [=](const char* pText) { return TJsonValue_addStringToObject(pValue, pKey, pText); }));
 }
@@ -370,7 +368,7 @@ int TDatabaseAccess_objects(TJsonValue_t* pValue, void* pData, size_t stride, si
                                 return static_cast<const PlainParser*>(pContext)->pParse(pItem, reinterpret_cast<char*>(pRecord));
                               },
                               &plain};
-  return tunebank::readObjects(TB_SITE, pValue, pData, stride, length, pKey, parser);
+  return tunebank::readObjects(TCOMMON_TRACER_SITE, pValue, pData, stride, length, pKey, parser);
 }
 
 int TDatabaseAccess_calloc(TJsonValue_t* pValue, TJsonValue_t** ppValue2, void** ppData, size_t stride, size_t* pLength,
@@ -406,23 +404,23 @@ int TDatabaseAccess_calloc(TJsonValue_t* pValue, TJsonValue_t** ppValue2, void**
 
 int TDatabaseAccess_bool_(TJsonValue_t* pValue, const bool* pData, const char* pKey) {
   if (pData == nullptr) return RET_INVALID_PARM;
-  return traced(TB_SITE, TJsonValue_addBooleanToObject(pValue, pKey, *pData));
+  return traced(TCOMMON_TRACER_SITE, TJsonValue_addBooleanToObject(pValue, pKey, *pData));
 }
 
 int TDatabaseAccess_bools_(TJsonValue_t* pValue, const bool* pData, size_t length, const char* pKey) {
   if (pData == nullptr) return RET_INVALID_PARM;
-  return writeList(TB_SITE, pValue, pKey, length,
+  return writeList(TCOMMON_TRACER_SITE, pValue, pKey, length,
                    [pData](TJsonValue_t* pMember, size_t i) { return TJsonValue_addBooleanToArray(pMember, pData[i]); });
 }
 
 int TDatabaseAccess_chars_(TJsonValue_t* pValue, const char* pData, const char* pKey) {
-  return tunebank::writeText(TB_SITE, pValue, pData, SIZE_MAX, pKey);
+  return tunebank::writeText(TCOMMON_TRACER_SITE, pValue, pData, SIZE_MAX, pKey);
 }
 
 int TDatabaseAccess_chars22_(TJsonValue_t* pValue, const char* pData, size_t length, size_t length2, const char* pKey) {
   if (pData == nullptr) return RET_INVALID_PARM;
   const size_t extents[] = {length};
-  return writeNested(TB_SITE, pValue, pKey, extents, 1, [=](TJsonValue_t* pArray, size_t i) {
+  return writeNested(TCOMMON_TRACER_SITE, pValue, pKey, extents, 1, [=](TJsonValue_t* pArray, size_t i) {
     return withText(pData + i * length2, length2, [pArray](const char* pText) { return TJsonValue_addStringToArray(pArray, pText); });
   });
 }
@@ -430,73 +428,73 @@ int TDatabaseAccess_chars22_(TJsonValue_t* pValue, const char* pData, size_t len
 int TDatabaseAccess_chars2rgb_(TJsonValue_t* pValue, const void* pData, const char* pKey) {
   if (pData == nullptr) return RET_INVALID_PARM;
   const unsigned char pattern = *static_cast<const unsigned char*>(pData);
-  if (pattern >= std::size(kBayerPatterns)) return traced(TB_SITE, RET_OUT_OF_RANGE);
-  return traced(TB_SITE, TJsonValue_addStringToObject(pValue, pKey, kBayerPatterns[pattern]));
+  if (pattern >= std::size(kBayerPatterns)) return traced(TCOMMON_TRACER_SITE, RET_OUT_OF_RANGE);
+  return traced(TCOMMON_TRACER_SITE, TJsonValue_addStringToObject(pValue, pKey, kBayerPatterns[pattern]));
 }
 
 int TDatabaseAccess_double_(TJsonValue_t* pValue, const double* pData, const char* pKey) {
   if (pData == nullptr) return RET_INVALID_PARM;
-  return traced(TB_SITE, TJsonValue_addFloatToObject(pValue, pKey, *pData));
+  return traced(TCOMMON_TRACER_SITE, TJsonValue_addFloatToObject(pValue, pKey, *pData));
 }
 
 int TDatabaseAccess_doubles_(TJsonValue_t* pValue, const double* pData, size_t length, const char* pKey) {
   if (pData == nullptr) return RET_INVALID_PARM;
-  return writeList(TB_SITE, pValue, pKey, length,
+  return writeList(TCOMMON_TRACER_SITE, pValue, pKey, length,
                    [pData](TJsonValue_t* pMember, size_t i) { return TJsonValue_addFloatToArray(pMember, pData[i]); });
 }
 
 int TDatabaseAccess_float_(TJsonValue_t* pValue, const float* pData, const char* pKey) {
   if (pData == nullptr) return RET_INVALID_PARM;
-  return traced(TB_SITE, TJsonValue_addFloatToObject(pValue, pKey, TCommonConvert_float2Double(*pData)));
+  return traced(TCOMMON_TRACER_SITE, TJsonValue_addFloatToObject(pValue, pKey, TCommonConvert_float2Double(*pData)));
 }
 
 int TDatabaseAccess_floats_(TJsonValue_t* pValue, const float* pData, size_t length, const char* pKey) {
   if (pData == nullptr) return RET_INVALID_PARM;
-  return writeList(TB_SITE, pValue, pKey, length, floatAppend(pData));
+  return writeList(TCOMMON_TRACER_SITE, pValue, pKey, length, floatAppend(pData));
 }
 
 int TDatabaseAccess_floats21_(TJsonValue_t* pValue, const float* pData, size_t length, const char* pKey, size_t stride) {
   if (pData == nullptr) return RET_INVALID_PARM;
   const size_t extents[] = {stride == 0 ? 0 : length / stride, stride};
-  return writeNested(TB_SITE, pValue, pKey, extents, 2, floatAppend(pData));
+  return writeNested(TCOMMON_TRACER_SITE, pValue, pKey, extents, 2, floatAppend(pData));
 }
 
 int TDatabaseAccess_floats22_(TJsonValue_t* pValue, const float* pData, size_t length, size_t length2, const char* pKey) {
   if (pData == nullptr) return RET_INVALID_PARM;
   const size_t extents[] = {length, length2};
-  return writeNested(TB_SITE, pValue, pKey, extents, 2, floatAppend(pData));
+  return writeNested(TCOMMON_TRACER_SITE, pValue, pKey, extents, 2, floatAppend(pData));
 }
 
 int TDatabaseAccess_floats33_(TJsonValue_t* pValue, const float* pData, size_t length, size_t length2, size_t length3,
                               const char* pKey) {
   if (pData == nullptr) return RET_INVALID_PARM;
   const size_t extents[] = {length, length2, length3};
-  return writeNested(TB_SITE, pValue, pKey, extents, 3, floatAppend(pData));
+  return writeNested(TCOMMON_TRACER_SITE, pValue, pKey, extents, 3, floatAppend(pData));
 }
 
 int TDatabaseAccess_integer_(TJsonValue_t* pValue, bool isSigned, const void* pData, size_t stride, const char* pKey) {
   if (pData == nullptr) return RET_INVALID_PARM;
-  return traced(TB_SITE, TJsonValue_addIntegerToObject(pValue, pKey, TCommonConvert_integer2Binary_(isSigned, pData, stride, 0)));
+  return traced(TCOMMON_TRACER_SITE, TJsonValue_addIntegerToObject(pValue, pKey, TCommonConvert_integer2Binary_(isSigned, pData, stride, 0)));
 }
 
 int TDatabaseAccess_integers_(TJsonValue_t* pValue, bool isSigned, const void* pData, size_t stride, size_t length,
                               const char* pKey) {
   if (pData == nullptr) return RET_INVALID_PARM;
-  return writeList(TB_SITE, pValue, pKey, length, integerAppend(isSigned, pData, stride));
+  return writeList(TCOMMON_TRACER_SITE, pValue, pKey, length, integerAppend(isSigned, pData, stride));
 }
 
 int TDatabaseAccess_intergers22_(TJsonValue_t* pValue, bool isSigned, const void* pData, size_t stride, size_t length,
                                  size_t length2, const char* pKey) {
   if (pData == nullptr) return RET_INVALID_PARM;
   const size_t extents[] = {length, length2};
-  return writeNested(TB_SITE, pValue, pKey, extents, 2, integerAppend(isSigned, pData, stride));
+  return writeNested(TCOMMON_TRACER_SITE, pValue, pKey, extents, 2, integerAppend(isSigned, pData, stride));
 }
 
 int TDatabaseAccess_intergers33_(TJsonValue_t* pValue, bool isSigned, const void* pData, size_t stride, size_t length,
                                  size_t length2, size_t length3, const char* pKey) {
   if (pData == nullptr) return RET_INVALID_PARM;
   const size_t extents[] = {length, length2, length3};
-  return writeNested(TB_SITE, pValue, pKey, extents, 3, integerAppend(isSigned, pData, stride));
+  return writeNested(TCOMMON_TRACER_SITE, pValue, pKey, extents, 3, integerAppend(isSigned, pData, stride));
 }
 
 int TDatabaseAccess_objects_(TJsonValue_t* pValue, const void* pData, size_t stride, size_t length, const char* pKey,
@@ -509,5 +507,5 @@ int TDatabaseAccess_objects_(TJsonValue_t* pValue, const void* pData, size_t str
         return static_cast<const PlainSerializer*>(pContext)->pSerialize(const_cast<char*>(reinterpret_cast<const char*>(pRecord)), pItem);
       },
       &plain};
-  return tunebank::writeObjects(TB_SITE, pValue, pData, stride, length, pKey, serializer);
+  return tunebank::writeObjects(TCOMMON_TRACER_SITE, pValue, pData, stride, length, pKey, serializer);
 }

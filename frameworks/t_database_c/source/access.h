@@ -7,7 +7,7 @@
 #include <cstddef>
 
 #include "t_json_value.h"
-#include "trace.h"
+#include "t_common_tracer.h"
 
 namespace tunebank {
 
@@ -23,10 +23,10 @@ struct ItemSerializer {
 
 // TDatabaseAccess_objects: 10 for an empty member; else zero-fills length records and reads the
 // first items; the first failing record is traced at site and answered.
-int readObjects(const Site& site, TJsonValue_t* pValue, void* pData, size_t stride, size_t length, const char* pKey,
+int readObjects(const TCommonTracerSite_t& site, TJsonValue_t* pValue, void* pData, size_t stride, size_t length, const char* pKey,
                 ItemParser parser);
 // TDatabaseAccess_objects_: appends length objects to the member, each filled from its record.
-int writeObjects(const Site& site, TJsonValue_t* pValue, const void* pData, size_t stride, size_t length,
+int writeObjects(const TCommonTracerSite_t& site, TJsonValue_t* pValue, const void* pData, size_t stride, size_t length,
                  const char* pKey, ItemSerializer serializer);
 
 // A new empty value of type appended to an array, or attached under pKey (replacing what the
@@ -35,7 +35,7 @@ int appendNew(TJsonValue_t* pArray, TJsonValueType_t type, TJsonValue_t** ppItem
 int attachNew(TJsonValue_t* pValue, const char* pKey, TJsonValueType_t type, TJsonValue_t** ppMember);
 
 // TDatabaseAccess_chars_ for a text field of capacity bytes, terminated or not.
-int writeText(const Site& site, TJsonValue_t* pValue, const char* pData, size_t capacity, const char* pKey);
+int writeText(const TCommonTracerSite_t& site, TJsonValue_t* pValue, const char* pData, size_t capacity, const char* pKey);
 
 }  // namespace tunebank
 

@@ -46,8 +46,8 @@ inline constexpr ::tunebank::Field kGainsStrengthHdrFields[] = {
 // kAutoTable): their record types and exported operations. Outside any namespace.
 #define TUNEBANK_BLOCK_RECORDS(manualRecord, autoRecord, ManualName, AutoName)                     \
   namespace tunebank {                                                                             \
-  const RecordType manualRecord = recordOf(kManualTable);                                          \
-  const RecordType autoRecord = recordOf(kAutoTable);                                              \
+  const RecordType manualRecord = recordOf<ManualName##_t>(kManualTable);                                          \
+  const RecordType autoRecord = recordOf<AutoName##_t>(kAutoTable);                                              \
   }                                                                                                \
   TUNEBANK_RECORD_OPERATIONS(ManualName, kManualTable)                                             \
   TUNEBANK_RECORD_OPERATIONS(AutoName, kAutoTable)

@@ -12,7 +12,7 @@ using namespace tunebank;
 
 size_t imageSize() {
   size_t size = 0;
-  for (const Row& row : imageRecords()) size += row.pType->size;
+  for (const RecordType* pType : imageRecords()) size += pType->size;
   return size;
 }
 
@@ -23,9 +23,9 @@ bool holdsImage(const TCommonBuffer_t* pBuffer) {
 
 // Every record of the image, before anything is copied: a missing one fails the whole pass.
 int queryAll(TDatabaseHandle_t handle) {
-  for (const Row& row : imageRecords()) {
+  for (const RecordType* pType : imageRecords()) {
     void* pRecord = nullptr;
-    int result = TDatabase_query(handle, row.pKey, &pRecord);
+    int result = TDatabase_query(handle, pType->pKey, &pRecord);
     if (result != RET_SUCCESS) {
       TCOMMON_TRACE_RESULT(result);
       return result;
@@ -34,9 +34,9 @@ int queryAll(TDatabaseHandle_t handle) {
   return RET_SUCCESS;
 }
 
-void* recordAt(TDatabaseHandle_t handle, const Row& row) {
+void* recordAt(TDatabaseHandle_t handle, const RecordType* pType) {
   void* pRecord = nullptr;
-  TDatabase_query(handle, row.pKey, &pRecord);
+  TDatabase_query(handle, pType->pKey, &pRecord);
   return pRecord;
 }
 
@@ -50,19 +50,19 @@ int copyImage(TDatabaseHandle_t handle, TCommonBuffer_t* pBuffer, bool isLoad) {
   if (result != RET_SUCCESS) {
     return result;
   }
-  for (const Row& row : imageRecords()) {
-    TCOMMON_TRACE_PLAIN(TCommonTracerLevel_Debug, "%-10s %s offset=%08lX, size=%08lX\n", row.pKey, isLoad ? "<<<" : ">>>",
-                        static_cast<unsigned long>(pBuffer->offset), static_cast<unsigned long>(row.pType->size));
-    auto* pRecord = static_cast<unsigned char*>(recordAt(handle, row));
+  for (const RecordType* pType : imageRecords()) {
+    TCOMMON_TRACE_PLAIN(TCommonTracerLevel_Debug, "%-10s %s offset=%08lX, size=%08lX\n", pType->pKey, isLoad ? "<<<" : ">>>",
+                        static_cast<unsigned long>(pBuffer->offset), static_cast<unsigned long>(pType->size));
+    auto* pRecord = static_cast<unsigned char*>(recordAt(handle, pType));
     unsigned char* pImage = pBuffer->pBegin + pBuffer->offset;
     if (isLoad) {
-      memcpy(pRecord, pImage, row.pType->size);
+      memcpy(pRecord, pImage, pType->size);
       // The bytes come from a file: make every text, Boolean and enumeration sound.
-      if (row.pType->pTable != nullptr) normaliseFields(*row.pType->pTable, pRecord);
+      if (pType->pTable != nullptr) normaliseFields(*pType->pTable, pRecord);
     } else {
-      memcpy(pImage, pRecord, row.pType->size);
+      memcpy(pImage, pRecord, pType->size);
     }
-    pBuffer->offset += row.pType->size;
+    pBuffer->offset += pType->size;
   }
   return RET_SUCCESS;
 }

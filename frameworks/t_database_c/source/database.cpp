@@ -33,13 +33,13 @@ RESULT freeObject(void** ppConfig) {
 }
 
 // Allocates, resets and adds one record. A record that is not added is freed.
-int registerOne(const Context* pContext, const Row& row) {
-  void* pRecord = calloc(1, row.pType->size);
+int registerOne(const Context* pContext, const RecordType* pType) {
+  void* pRecord = calloc(1, pType->size);
   if (pRecord == nullptr) {
     TCOMMON_TRACE_RESULT(RET_OUT_OF_MEMORY);
     return RET_OUT_OF_MEMORY;
   }
-  int result = resetOf(*row.pType, pRecord);
+  int result = resetOf(*pType, pRecord);
   if (result != RET_SUCCESS) {
     free(pRecord);
     TCOMMON_TRACE_RESULT(result);
@@ -52,7 +52,7 @@ int registerOne(const Context* pContext, const Row& row) {
     return RET_OUT_OF_MEMORY;
   }
   pSlot->pObject = pRecord;
-  result = TCommonMap_add(pContext->hMap, row.pKey, &pSlot);
+  result = TCommonMap_add(pContext->hMap, pType->pKey, &pSlot);
   if (result != RET_SUCCESS) {
     free(pSlot);
     free(pRecord);
@@ -62,8 +62,8 @@ int registerOne(const Context* pContext, const Row& row) {
 }
 
 int registerCategories(const Context* pContext) {
-  for (const Row& row : registrations()) {
-    int result = registerOne(pContext, row);
+  for (const RecordType* pType : registrations()) {
+    int result = registerOne(pContext, pType);
     if (result != RET_SUCCESS) {
       return result;
     }
@@ -79,12 +79,12 @@ void* recordOf(const Context* pContext, const char* pKey) {
 
 // Releases what the records own beyond their bytes (the RAM queue, the dump's registers).
 int releaseRecords(const Context* pContext) {
-  for (const Row& row : registrations()) {
-    void* pRecord = row.pType->pRelease != nullptr ? recordOf(pContext, row.pKey) : nullptr;
+  for (const RecordType* pType : registrations()) {
+    void* pRecord = pType->pRelease != nullptr ? recordOf(pContext, pType->pKey) : nullptr;
     if (pRecord == nullptr) {
       continue;
     }
-    int result = row.pType->pRelease(pRecord);
+    int result = pType->pRelease(pRecord);
     if (result != RET_SUCCESS) {
       TCOMMON_TRACE_RESULT(result);
       return result;
@@ -138,8 +138,8 @@ int build(Context* pContext) {
     return result;
   }
   // Both are rows of the registration table.
-  auto* pRam = static_cast<TDatabaseRam_t*>(recordOf(pContext, "RAM"));
-  result = pRam != nullptr && recordOf(pContext, "MISC") != nullptr ? TCommonBufferQueue_open(nullptr, &pRam->hBufferQueueFile)
+  auto* pRam = static_cast<TDatabaseRam_t*>(recordOf(pContext, kKeyOf<TDatabaseRam_t>));
+  result = pRam != nullptr && recordOf(pContext, kKeyOf<TDatabaseMisc_t>) != nullptr ? TCommonBufferQueue_open(nullptr, &pRam->hBufferQueueFile)
                                                                     : RET_OUT_OF_RANGE;
   if (result != RET_SUCCESS) {
     TCOMMON_TRACE_RESULT(result);
@@ -177,7 +177,7 @@ int TDatabase_open(TDatabaseOpenParam_t* pParam, TDatabaseHandle_t* pHandle) {
     return result;
   }
   // Nothing is loaded yet: the default, the version of this code.
-  const auto* pMisc = static_cast<const TDatabaseMisc_t*>(recordOf(pContext, "MISC"));
+  const auto* pMisc = static_cast<const TDatabaseMisc_t*>(recordOf(pContext, kKeyOf<TDatabaseMisc_t>));
   TCOMMON_TRACE(TCommonTracerLevel_Info, "Vendrake Version Number: %s\n", pMisc->versionNumber);
   return RET_SUCCESS;
 }
@@ -226,7 +226,7 @@ int TDatabase_info(TDatabaseHandle_t handle) {
     return RET_INVALID_PARM;
   }
   void* pData = nullptr;
-  int result = TDatabase_query(handle, "CLB", &pData);
+  int result = TDatabase_query(handle, kKeyOf<TDatabaseCalibration_t>, &pData);
   if (result != RET_SUCCESS) {
     TCOMMON_TRACE_RESULT(result);
     return result;

@@ -9,7 +9,7 @@
 #include "result_codes.h"
 #include "t_common_convert.h"
 #include "t_database_access.h"
-#include "trace.h"
+#include "t_common_tracer.h"
 
 namespace tunebank {
 namespace {
@@ -24,8 +24,8 @@ int serializeItem(const void* pContext, const unsigned char* pRecord, TJsonValue
   return serializeFields(*static_cast<const Table*>(pContext), pRecord, pItem);
 }
 
-int failed(const Site& site, int code) {
-  if (code != RET_SUCCESS) traceResult(site, code);
+int failed(const TCommonTracerSite_t& site, int code) {
+  if (code != RET_SUCCESS) TCommonTracer_resultAt(site, code, TCommonTracerLevel_Error);
   return code;
 }
 
@@ -53,7 +53,7 @@ int parseObjects(const Field& f, TJsonValue_t* pValue, unsigned char* pBase) {
   if (f.items == Items::Accessor) {
     // A failing element stops its array (traced by the reader); the record's other members are
     // still read, as for every member error.
-    readObjects(TB_SITE, pHolder, pData, f.element, capacity, pKey, ItemParser{parseItem, f.pTable});
+    readObjects(TCOMMON_TRACER_SITE, pHolder, pData, f.element, capacity, pKey, ItemParser{parseItem, f.pTable});
     return RET_SUCCESS;
   }
   TJsonValue_t* pArray = TJsonValue_member(pHolder, pKey);
@@ -61,7 +61,7 @@ int parseObjects(const Field& f, TJsonValue_t* pValue, unsigned char* pBase) {
   if (f.items != Items::Fixed) {
     // The whole number of items is checked, before it is narrowed to the count field.
     count = TJsonValue_size(pArray);
-    if (f.items == Items::Counted && count > capacity) return failed(TB_SITE, RET_OUT_OF_RANGE);
+    if (f.items == Items::Counted && count > capacity) return failed(TCOMMON_TRACER_SITE, RET_OUT_OF_RANGE);
     count = std::min(capacity, count);
   }
   if (f.items == Items::Counted) {
@@ -78,7 +78,7 @@ int parseObjects(const Field& f, TJsonValue_t* pValue, unsigned char* pBase) {
       pItem = TJsonValue_item(pArray, i);
     }
     int result = parseItem(f.pTable, pItem, pData + i * f.element);
-    if (result != RET_SUCCESS && f.items != Items::Tables) return failed(TB_SITE, result);
+    if (result != RET_SUCCESS && f.items != Items::Tables) return failed(TCOMMON_TRACER_SITE, result);
   }
   return RET_SUCCESS;
 }
@@ -89,7 +89,7 @@ int serializeObjects(const Field& f, const unsigned char* pBase, TJsonValue_t* p
   TJsonValue_t* pHolder = holderOf(f, pValue, &pKey);
   const size_t count = f.items == Items::Fixed ? f.extent[0] : writtenCount(f, pBase);
   if (f.items == Items::Accessor) {
-    return writeObjects(TB_SITE, pHolder, pData, f.element, f.extent[0], pKey, ItemSerializer{serializeItem, f.pTable});
+    return writeObjects(TCOMMON_TRACER_SITE, pHolder, pData, f.element, f.extent[0], pKey, ItemSerializer{serializeItem, f.pTable});
   }
   if (f.items == Items::Tables) {
     TJsonValue_t* pArray = nullptr;
@@ -99,12 +99,12 @@ int serializeObjects(const Field& f, const unsigned char* pBase, TJsonValue_t* p
       result = appendNew(pArray, TJsonValueType_Object, &pTable);
       if (result == RET_SUCCESS) result = serializeItem(f.pTable, pData + i * f.element, pTable);
     }
-    return failed(TB_SITE, result);
+    return failed(TCOMMON_TRACER_SITE, result);
   }
   TJsonValue_t* pArray = TJsonValue_member(pHolder, pKey);
   for (size_t i = 0; i < count; ++i) {
     int result = serializeItem(f.pTable, pData + i * f.element, TJsonValue_item(pArray, i));
-    if (result != RET_SUCCESS) return failed(TB_SITE, result);
+    if (result != RET_SUCCESS) return failed(TCOMMON_TRACER_SITE, result);
   }
   return RET_SUCCESS;
 }
@@ -166,7 +166,7 @@ int parseMember(const Field& f, TJsonValue_t* pValue, unsigned char* pBase, cons
       break;
     case Kind::Object:
       if (f.rank == 1) return parseObjects(f, pValue, pBase);
-      if (TJsonValue_t* pMember = objectOf(f, pValue, pKey)) return failed(TB_SITE, parseFields(*f.pTable, pMember, p));
+      if (TJsonValue_t* pMember = objectOf(f, pValue, pKey)) return failed(TCOMMON_TRACER_SITE, parseFields(*f.pTable, pMember, p));
       break;
   }
   return RET_SUCCESS;
@@ -230,12 +230,12 @@ int serializeField(const Field& f, const unsigned char* pBase, TJsonValue_t* pVa
                   : TDatabaseAccess_doubles_(pValue, reinterpret_cast<const double*>(p), f.elements(), pKey);
       break;
     case Kind::Text:
-      f.rank == 0 ? writeText(TB_SITE, pValue, reinterpret_cast<const char*>(p), f.element, pKey)
+      f.rank == 0 ? writeText(TCOMMON_TRACER_SITE, pValue, reinterpret_cast<const char*>(p), f.element, pKey)
                   : TDatabaseAccess_chars22_(pValue, reinterpret_cast<const char*>(p), n0, f.element, pKey);
       break;
     case Kind::Object:
       if (f.rank == 1) return serializeObjects(f, pBase, pValue);
-      if (TJsonValue_t* pMember = objectOf(f, pValue, pKey)) return failed(TB_SITE, serializeFields(*f.pTable, p, pMember));
+      if (TJsonValue_t* pMember = objectOf(f, pValue, pKey)) return failed(TCOMMON_TRACER_SITE, serializeFields(*f.pTable, p, pMember));
       break;
   }
   return RET_SUCCESS;

@@ -8,7 +8,7 @@
 #include "context.h"
 #include "result_codes.h"
 #include "t_common_string.h"
-#include "trace.h"
+#include "t_common_tracer.h"
 
 namespace {
 
@@ -53,13 +53,13 @@ class SectionQueue {
   TCommonDQueueHandle_t handle_ = 0;
 };
 
-int failed(const Site& site, int code, TCommonTracerLevel_t level = TCommonTracerLevel_Error) {
-  traceResult(site, code, level);
+int failed(const TCommonTracerSite_t& site, int code, TCommonTracerLevel_t level = TCommonTracerLevel_Error) {
+  TCommonTracer_resultAt(site, code, level);
   return code;
 }
 
 // The record of the section's header through its mapper; a failure is the section's alone.
-void parseOne(const Site& site, TDatabaseHandle_t handle, TInitializationSection_t* pSection) {
+void parseOne(const TCommonTracerSite_t& site, TDatabaseHandle_t handle, TInitializationSection_t* pSection) {
   if (pSection->pHeader == nullptr) {
     if (TCommonDQueue_length(pSection->hMember) != 0) {
       TCOMMON_TRACE(TCommonTracerLevel_Warning, "%zu member(s) outside any section are not read\n",
@@ -83,29 +83,29 @@ int TDatabaseInitialization_parse(TDatabaseHandle_t handle, TCommonBuffer_t* pBu
   SectionQueue queue;
   int result = queue.open();
   if (result == RET_SUCCESS) result = TInitializationReader_parse(contextOf(handle)->hInitializationReader, pBuffer, queue.handle());
-  if (result != RET_SUCCESS) return failed(TB_SITE, result);
+  if (result != RET_SUCCESS) return failed(TCOMMON_TRACER_SITE, result);
   const size_t number = TCommonDQueue_length(queue.handle());
   for (size_t i = 0; i < number; ++i) {
     void* pData = nullptr;
     result = TCommonDQueue_popFront(queue.handle(), &pData);
-    if (result != RET_SUCCESS) return failed(TB_SITE, result);
+    if (result != RET_SUCCESS) return failed(TCOMMON_TRACER_SITE, result);
     auto* pSection = static_cast<TInitializationSection_t*>(pData);
-    if (pSection != nullptr) parseOne(TB_SITE, handle, pSection);
+    if (pSection != nullptr) parseOne(TCOMMON_TRACER_SITE, handle, pSection);
     result = TCommonDQueue_pushBack(queue.handle(), &pData);
     if (result != RET_SUCCESS) {
       TInitializationSection_delete(&pSection);
-      return failed(TB_SITE, result);
+      return failed(TCOMMON_TRACER_SITE, result);
     }
   }
   result = queue.close();
-  return result == RET_SUCCESS ? RET_SUCCESS : failed(TB_SITE, result);
+  return result == RET_SUCCESS ? RET_SUCCESS : failed(TCOMMON_TRACER_SITE, result);
 }
 
 int TDatabaseInitialization_serialize(TDatabaseHandle_t handle, TCommonBuffer_t* pBuffer) {
   if (handle == 0 || pBuffer == nullptr) return RET_INVALID_PARM;
   SectionQueue queue;
   int result = queue.open();
-  if (result != RET_SUCCESS) return failed(TB_SITE, result);
+  if (result != RET_SUCCESS) return failed(TCOMMON_TRACER_SITE, result);
   for (const SectionMapper& section : kSections) {
     TInitializationSection_t* pSection = nullptr;
     result = TInitializationSection_create(&pSection);
@@ -115,21 +115,21 @@ int TDatabaseInitialization_serialize(TDatabaseHandle_t handle, TCommonBuffer_t*
     }
     if (result != RET_SUCCESS) {
       TInitializationSection_delete(&pSection);
-      return failed(TB_SITE, result);
+      return failed(TCOMMON_TRACER_SITE, result);
     }
     void* pRecord = nullptr;
     int mapped = TDatabase_query(handle, section.pName, &pRecord);
     if (mapped == RET_SUCCESS) mapped = section.pSerialize(pRecord, pSection);
-    if (mapped != RET_SUCCESS) failed(TB_SITE, mapped, TCommonTracerLevel_Warning);
+    if (mapped != RET_SUCCESS) failed(TCOMMON_TRACER_SITE, mapped, TCommonTracerLevel_Warning);
     void* pData = pSection;
     result = TCommonDQueue_pushBack(queue.handle(), &pData);
     if (result != RET_SUCCESS) {
       TInitializationSection_delete(&pSection);
-      return failed(TB_SITE, result);
+      return failed(TCOMMON_TRACER_SITE, result);
     }
   }
   result = TInitializationWriter_serialize(contextOf(handle)->hInitializationWriter, queue.handle(), pBuffer);
-  if (result != RET_SUCCESS) return failed(TB_SITE, result);
+  if (result != RET_SUCCESS) return failed(TCOMMON_TRACER_SITE, result);
   result = queue.close();
-  return result == RET_SUCCESS ? RET_SUCCESS : failed(TB_SITE, result);
+  return result == RET_SUCCESS ? RET_SUCCESS : failed(TCOMMON_TRACER_SITE, result);
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "context.h"
+#include "record.h"
 #include "result_codes.h"
 #include "t_common_buffer.h"
 #include "t_common_tracer.h"
@@ -99,7 +100,7 @@ int TDatabase_metaLoad(TDatabaseHandle_t handle, const char* pFilename) {
   TJsonValue_t* pDocument = nullptr;
   int result = TJsonReader_load(tunebank::contextOf(handle)->hJsonReader, pFilename, &pDocument);
   void* pMeta = nullptr;
-  if (result == RET_SUCCESS) result = TDatabase_query(handle, "MT", &pMeta);
+  if (result == RET_SUCCESS) result = TDatabase_query(handle, tunebank::kKeyOf<TDatabaseMeta_t>, &pMeta);
   // The simulator's layout first; a document without it is read as the standard one.
   if (result == RET_SUCCESS) result = TDatabaseProtocolSimulator_meta_parse(pDocument, static_cast<TDatabaseMeta_t*>(pMeta));
   if (result == RET_NOT_SUPPORT) result = TDatabaseMeta_parse(pDocument, static_cast<TDatabaseMeta_t*>(pMeta));
@@ -113,8 +114,8 @@ int TDatabase_metaSave(TDatabaseHandle_t handle, const char* pFilename) {
   }
   void* pMeta = nullptr;
   void* pSetting = nullptr;
-  int result = TDatabase_query(handle, "MT", &pMeta);
-  if (result == RET_SUCCESS) result = TDatabase_query(handle, "ST", &pSetting);
+  int result = TDatabase_query(handle, tunebank::kKeyOf<TDatabaseMeta_t>, &pMeta);
+  if (result == RET_SUCCESS) result = TDatabase_query(handle, tunebank::kKeyOf<TDatabaseSetting_t>, &pSetting);
   TJsonValue_t* pDocument = nullptr;
   if (result == RET_SUCCESS) result = TJsonValue_create(TJsonValueType_Object, &pDocument);
   if (result == RET_SUCCESS) {

@@ -3,20 +3,24 @@
 // reach every record through one of these.
 //
 // Adding a record: its structure in a public header, its field table and exported operations in
-// its source file (TUNEBANK_RECORD_OPERATIONS when the table does everything), a RecordType
-// declared here, and its rows in the lists of registry.cpp that it belongs to.
+// its source file (TUNEBANK_RECORD_OPERATIONS when the table does everything), its key beside
+// the structure's (t_database.h), a RecordType declared here, and its rows in the lists of
+// registry.cpp that it belongs to.
 #ifndef TUNEBANK_RECORD_H
 #define TUNEBANK_RECORD_H
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "field.h"
+#include "t_database.h"
 #include "t_json_value.h"
 
 namespace tunebank {
 
 struct RecordType {
+  const char* pKey = nullptr;     // the registry key, the one its structure carries
   const Table* pTable = nullptr;  // nullptr: the record has no field table
   size_t size = 0;                // bytes of the record
   int (*pReset)(void* pConfig) = nullptr;                    // nullptr: the table's defaults
@@ -26,9 +30,14 @@ struct RecordType {
   int (*pRelease)(void* pConfig) = nullptr;
 };
 
-// A record type described by its table alone.
+// The registry key of a record structure.
+template <class Record>
+inline constexpr const char* kKeyOf = TDatabaseRecordKey<Record>::pKey;
+
+// A record type described by its structure and table alone.
+template <class Record>
 constexpr RecordType recordOf(const Table& table) {
-  return RecordType{&table, table.size};
+  return RecordType{kKeyOf<Record>, &table, table.size};
 }
 
 int resetOf(const RecordType& type, void* pConfig);
@@ -36,18 +45,23 @@ int resetOf(const RecordType& type, void* pConfig);
 int parseOf(const RecordType& type, TJsonValue_t* pValue, void* pConfig);
 int serializeOf(const RecordType& type, const void* pConfig, TJsonValue_t* pValue);
 
-// One row of a list of records: the registry key and the record's type.
-struct Row {
-  const char* pKey;
-  const RecordType* pType;
-};
+// The live record of a type; *pResult is the query's answer.
+inline void* recordIn(TDatabaseHandle_t handle, const RecordType& type, int* pResult) {
+  void* pRecord = nullptr;
+  *pResult = TDatabase_query(handle, type.pKey, &pRecord);
+  return pRecord;
+}
 
-struct Rows {
-  const Row* pRows;
-  size_t number;
-  const Row* begin() const { return pRows; }
-  const Row* end() const { return pRows + number; }
-};
+// The live record of a structure, under the key the structure carries.
+template <class Record>
+Record* recordIn(TDatabaseHandle_t handle, int* pResult) {
+  void* pRecord = nullptr;
+  *pResult = TDatabase_query(handle, kKeyOf<Record>, &pRecord);
+  return static_cast<Record*>(pRecord);
+}
+
+// A list of records, in the order its format or walk needs.
+using Rows = std::span<const RecordType* const>;
 
 // The registration table, in registration order (a key may be registered twice; the first wins).
 Rows registrations();
@@ -56,60 +70,60 @@ Rows imageRecords();
 // The records that TDatabase_reset puts back to their defaults, in reset order.
 Rows resetRecords();
 
-extern const RecordType kCalibrationRecord;   // "CLB"
-extern const RecordType kCModelRecord;        // "C_MODEL"
-extern const RecordType kDeviceRecord;        // "DVC"
-extern const RecordType kDumpRecord;          // "DUMP"
-extern const RecordType kRamRecord;           // "RAM"
-extern const RecordType kInputRecord;         // "IPT"
-extern const RecordType kMetaDriverRecord;    // "IOControl"
-extern const RecordType kMetaRecord;          // "MT"
-extern const RecordType kMiscRecord;          // "MISC"
-extern const RecordType kOutputRecord;        // "OPT"
-extern const RecordType kRegisterRecord;      // "RGT"
-extern const RecordType kSensorRecord;        // "SS"
-extern const RecordType kSettingRecord;       // "ST"
-extern const RecordType kTileRecord;          // "TL"
-extern const RecordType kTransmitRecord;      // "TM"
-extern const RecordType kAutoWorkModeRecord;  // "AWM"
-extern const RecordType k2DNoiseReductionRecord;                // "2DNR_5_2"
-extern const RecordType kAuto2DNoiseReductionRecord;            // "A2DNR_5_2"
-extern const RecordType kBlackLevelSubtractionRecord;           // "BLS"
-extern const RecordType kAutoBlackLevelSubtractionRecord;       // "ABLS"
-extern const RecordType kColorCorrectionMatrixRecord;           // "CCM_1_1"
-extern const RecordType kAutoColorCorrectionMatrixRecord;       // "ACCM_1_1"
-extern const RecordType kColorProcessRecord;                    // "CP_1_0"
-extern const RecordType kAutoColorProcessRecord;                // "ACP_1_0"
-extern const RecordType kDefectPixelClusterCorrectionRecord;    // "DPCC"
-extern const RecordType kAutoDefectPixelClusterCorrectionRecord;  // "ADPCC"
-extern const RecordType kDeMosaicRecord;                        // "DMSC_2"
-extern const RecordType kAutoDeMosaicRecord;                    // "ADMSC_2"
-extern const RecordType kEdgeEnhanceRecord;                     // "EE_2"
-extern const RecordType kAutoEdgeEnhanceRecord;                 // "AEE_2"
-extern const RecordType kGammaCorrectionRecord;                 // "GC_2"
-extern const RecordType kAutoGammaCorrectionRecord;             // "AGC_2"
-extern const RecordType kLensShadingCorrectionRecord;           // "LSC_3"
-extern const RecordType kAutoLensShadingCorrectionRecord;       // "ALSC_3"
-extern const RecordType kWideDynamicRangeRecord;                // "WDR_5_2"
-extern const RecordType kAutoWideDynamicRangeRecord;            // "AWDR_5_2"
-extern const RecordType kGlobalToneMappingRecord;               // "GTM"
-extern const RecordType kAutoGlobalToneMappingRecord;           // "AGTM"
-extern const RecordType kHistogramRecord;                       // "HTG"
-extern const RecordType kHistogram2Record;                      // "HTG_2"
-extern const RecordType kRgbInfraredRadiationRecord;            // "RGBIR_2_1"
-extern const RecordType k3AInterfaceRecord;                     // "3AI_2"
-extern const RecordType kIspRecord;                             // "ISP"
-extern const RecordType kExposureControlRecord;                 // "EC_2"
-extern const RecordType kAutoExposureRecord;                    // "AE_4"
-extern const RecordType kAutoExposureStatisticsRecord;          // "AES_2"
-extern const RecordType kAutoWhiteBalanceRecord;                // "AWB_4"
-extern const RecordType kAutoWhiteBalanceCalibDataRecord;       // "AWB_4_CD"
-extern const RecordType kGreenEquilibrationRecord;              // "GE"
-extern const RecordType kAutoGreenEquilibrationRecord;          // "AGE"
-extern const RecordType kWhiteBalanceRecord;                    // "WB_1_1"
-extern const RecordType kDigitalGainRecord;                     // "DG"
-extern const RecordType kCompandRecord;                         // "CPD_1_1"
-extern const RecordType kFocusControlRecord;                    // "FC"
+extern const RecordType kCalibrationRecord;
+extern const RecordType kCModelRecord;
+extern const RecordType kDeviceRecord;
+extern const RecordType kDumpRecord;
+extern const RecordType kRamRecord;
+extern const RecordType kInputRecord;
+extern const RecordType kMetaDriverRecord;
+extern const RecordType kMetaRecord;
+extern const RecordType kMiscRecord;
+extern const RecordType kOutputRecord;
+extern const RecordType kRegisterRecord;
+extern const RecordType kSensorRecord;
+extern const RecordType kSettingRecord;
+extern const RecordType kTileRecord;
+extern const RecordType kTransmitRecord;
+extern const RecordType kAutoWorkModeRecord;
+extern const RecordType k2DNoiseReductionRecord;
+extern const RecordType kAuto2DNoiseReductionRecord;
+extern const RecordType kBlackLevelSubtractionRecord;
+extern const RecordType kAutoBlackLevelSubtractionRecord;
+extern const RecordType kColorCorrectionMatrixRecord;
+extern const RecordType kAutoColorCorrectionMatrixRecord;
+extern const RecordType kColorProcessRecord;
+extern const RecordType kAutoColorProcessRecord;
+extern const RecordType kDefectPixelClusterCorrectionRecord;
+extern const RecordType kAutoDefectPixelClusterCorrectionRecord;
+extern const RecordType kDeMosaicRecord;
+extern const RecordType kAutoDeMosaicRecord;
+extern const RecordType kEdgeEnhanceRecord;
+extern const RecordType kAutoEdgeEnhanceRecord;
+extern const RecordType kGammaCorrectionRecord;
+extern const RecordType kAutoGammaCorrectionRecord;
+extern const RecordType kLensShadingCorrectionRecord;
+extern const RecordType kAutoLensShadingCorrectionRecord;
+extern const RecordType kWideDynamicRangeRecord;
+extern const RecordType kAutoWideDynamicRangeRecord;
+extern const RecordType kGlobalToneMappingRecord;
+extern const RecordType kAutoGlobalToneMappingRecord;
+extern const RecordType kHistogramRecord;
+extern const RecordType kHistogram2Record;
+extern const RecordType kRgbInfraredRadiationRecord;
+extern const RecordType k3AInterfaceRecord;
+extern const RecordType kIspRecord;
+extern const RecordType kExposureControlRecord;
+extern const RecordType kAutoExposureRecord;
+extern const RecordType kAutoExposureStatisticsRecord;
+extern const RecordType kAutoWhiteBalanceRecord;
+extern const RecordType kAutoWhiteBalanceCalibDataRecord;
+extern const RecordType kGreenEquilibrationRecord;
+extern const RecordType kAutoGreenEquilibrationRecord;
+extern const RecordType kWhiteBalanceRecord;
+extern const RecordType kDigitalGainRecord;
+extern const RecordType kCompandRecord;
+extern const RecordType kFocusControlRecord;
 
 }  // namespace tunebank
 

@@ -20,7 +20,7 @@ constexpr Table kAutoWorkModeTable = table<TDatabaseAutoWorkMode_t>(kAutoWorkMod
 }  // namespace
 
 namespace tunebank {
-const RecordType kAutoWorkModeRecord = recordOf(kAutoWorkModeTable);
+const RecordType kAutoWorkModeRecord = recordOf<TDatabaseAutoWorkMode_t>(kAutoWorkModeTable);
 }  // namespace tunebank
 
 TUNEBANK_RECORD_OPERATIONS(TDatabaseAutoWorkMode, kAutoWorkModeTable)

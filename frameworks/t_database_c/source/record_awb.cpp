@@ -115,9 +115,9 @@ int calibDataReset(void* pConfig) {
 }  // namespace
 
 namespace tunebank {
-const RecordType kAutoWhiteBalanceRecord = recordOf(kAwbTable);
+const RecordType kAutoWhiteBalanceRecord = recordOf<Awb>(kAwbTable);
 // No JSON form and not in the image: only a reset.
-const RecordType kAutoWhiteBalanceCalibDataRecord = {nullptr, sizeof(CalibData), calibDataReset};
+const RecordType kAutoWhiteBalanceCalibDataRecord = {kKeyOf<CalibData>, nullptr, sizeof(CalibData), calibDataReset};
 }  // namespace tunebank
 
 TUNEBANK_RECORD_OPERATIONS(TDatabaseAutoWhiteBalance_4, kAwbTable)

@@ -147,9 +147,9 @@ int exposureControlParse(TJsonValue_t* pValue, void* pConfig) {
 }  // namespace
 
 namespace tunebank {
-const RecordType kAutoExposureRecord = recordOf(kAutoExposureTable);
-const RecordType kAutoExposureStatisticsRecord = recordOf(kStatisticsTable);
-const RecordType kExposureControlRecord = {&kExposureControlTable, kExposureControlTable.size, nullptr, exposureControlParse};
+const RecordType kAutoExposureRecord = recordOf<TDatabaseAutoExposure_4_t>(kAutoExposureTable);
+const RecordType kAutoExposureStatisticsRecord = recordOf<TDatabaseAutoExposureStatistics_2_t>(kStatisticsTable);
+const RecordType kExposureControlRecord = {kKeyOf<TDatabaseExposureControl_2_t>, &kExposureControlTable, kExposureControlTable.size, nullptr, exposureControlParse};
 }  // namespace tunebank
 
 TUNEBANK_RECORD_OPERATIONS(TDatabaseAutoExposure_4, kAutoExposureTable)

@@ -48,8 +48,8 @@ constexpr Table kHtg2BinTable = table<Htg2>(kHtg2BinFields);
 }  // namespace
 
 namespace tunebank {
-const RecordType kHistogramRecord = recordOf(kHtgTable);
-const RecordType kHistogram2Record = recordOf(kHtg2Table);
+const RecordType kHistogramRecord = recordOf<Htg>(kHtgTable);
+const RecordType kHistogram2Record = recordOf<Htg2>(kHtg2Table);
 }  // namespace tunebank
 
 TUNEBANK_RECORD_OPERATIONS(TDatabaseHistogram, kHtgTable)

@@ -9,7 +9,7 @@
 #include "record_meta_driver.h"
 #include "result_codes.h"
 #include "subobject.h"
-#include "trace.h"
+#include "t_common_tracer.h"
 
 namespace {
 
@@ -155,8 +155,8 @@ constexpr Table kDriverTable = table<TDatabaseMetaDriver_t>(kDriverFields);
 }  // namespace
 
 namespace tunebank {
-const RecordType kMetaRecord = recordOf(kMetaTable);
-const RecordType kMetaDriverRecord = recordOf(kDriverTable);
+const RecordType kMetaRecord = recordOf<TDatabaseMeta_t>(kMetaTable);
+const RecordType kMetaDriverRecord = recordOf<TDatabaseMetaDriver_t>(kDriverTable);
 }  // namespace tunebank
 
 TUNEBANK_RECORD_OPERATIONS(TDatabaseMeta, kMetaTable)

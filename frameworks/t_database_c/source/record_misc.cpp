@@ -8,7 +8,7 @@
 #include "record.h"
 #include "result_codes.h"
 #include "t_database_access.h"
-#include "trace.h"
+#include "t_common_tracer.h"
 #include "version.h"
 
 namespace {
@@ -62,11 +62,11 @@ int dumpSerialize(const void* pConfig, TJsonValue_t* pValue) {
 }  // namespace
 
 namespace tunebank {
-const RecordType kMiscRecord = recordOf(kMiscTable);
-const RecordType kRegisterRecord = recordOf(kRegisterTable);
+const RecordType kMiscRecord = recordOf<TDatabaseMisc_t>(kMiscTable);
+const RecordType kRegisterRecord = recordOf<TDatabaseRegister_t>(kRegisterTable);
 // The queue and the sensor query are released by the reset, at close too.
-const RecordType kRamRecord = {nullptr, sizeof(TDatabaseRam_t), ramReset, nullptr, nullptr, ramReset};
-const RecordType kDumpRecord = {nullptr, sizeof(TDatabaseDump_t), dumpReset, dumpParse, dumpSerialize, dumpReset};
+const RecordType kRamRecord = {kKeyOf<TDatabaseRam_t>, nullptr, sizeof(TDatabaseRam_t), ramReset, nullptr, nullptr, ramReset};
+const RecordType kDumpRecord = {kKeyOf<TDatabaseDump_t>, nullptr, sizeof(TDatabaseDump_t), dumpReset, dumpParse, dumpSerialize, dumpReset};
 }  // namespace tunebank
 
 TUNEBANK_RECORD_OPERATIONS(TDatabaseMisc, kMiscTable)

@@ -111,8 +111,8 @@ constexpr Table kOutputTable = table<TDatabaseOutput_t>(kOutputFields);
 }  // namespace
 
 namespace tunebank {
-const RecordType kInputRecord = recordOf(kInputTable);
-const RecordType kOutputRecord = recordOf(kOutputTable);
+const RecordType kInputRecord = recordOf<TDatabaseInput_t>(kInputTable);
+const RecordType kOutputRecord = recordOf<TDatabaseOutput_t>(kOutputTable);
 }  // namespace tunebank
 
 TUNEBANK_RECORD_OPERATIONS(TDatabaseInput, kInputTable)

@@ -39,7 +39,7 @@ constexpr Table kTable = table<Rgbir>(kFields);
 }  // namespace
 
 namespace tunebank {
-const RecordType kRgbInfraredRadiationRecord = recordOf(kTable);
+const RecordType kRgbInfraredRadiationRecord = recordOf<TDatabaseRgbInfraredRadiation_2_1_t>(kTable);
 }  // namespace tunebank
 
 TUNEBANK_RECORD_OPERATIONS(TDatabaseRgbInfraredRadiation_2_1, kTable)

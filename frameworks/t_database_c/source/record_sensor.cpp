@@ -139,7 +139,7 @@ constexpr Table kSensorTable = table<TDatabaseSensor_t>(kSensorFields);
 }  // namespace
 
 namespace tunebank {
-const RecordType kSensorRecord = recordOf(kSensorTable);
+const RecordType kSensorRecord = recordOf<TDatabaseSensor_t>(kSensorTable);
 }  // namespace tunebank
 
 TUNEBANK_RECORD_OPERATIONS(TDatabaseSensor, kSensorTable)

@@ -72,10 +72,10 @@ constexpr Table kCModelTable = table<TDatabaseCModel_t>(kCModelFields);
 }  // namespace
 
 namespace tunebank {
-const RecordType kSettingRecord = recordOf(kSettingTable);
-const RecordType kDeviceRecord = recordOf(kDeviceTable);
-const RecordType kTileRecord = recordOf(kTileTable);
-const RecordType kCModelRecord = recordOf(kCModelTable);
+const RecordType kSettingRecord = recordOf<TDatabaseSetting_t>(kSettingTable);
+const RecordType kDeviceRecord = recordOf<TDatabaseDevice_t>(kDeviceTable);
+const RecordType kTileRecord = recordOf<TDatabaseTile_t>(kTileTable);
+const RecordType kCModelRecord = recordOf<TDatabaseCModel_t>(kCModelTable);
 }  // namespace tunebank
 
 TUNEBANK_RECORD_OPERATIONS(TDatabaseSetting, kSettingTable)

@@ -43,8 +43,8 @@ int interfaceReset(void* pConfig) {
 
 // No field table: the standard layout, the image and the ini file do not carry them.
 namespace tunebank {
-const RecordType kIspRecord = {nullptr, sizeof(Isp), ispReset};
-const RecordType k3AInterfaceRecord = {nullptr, sizeof(Interface), interfaceReset};
+const RecordType kIspRecord = {kKeyOf<Isp>, nullptr, sizeof(Isp), ispReset};
+const RecordType k3AInterfaceRecord = {kKeyOf<Interface>, nullptr, sizeof(Interface), interfaceReset};
 }  // namespace tunebank
 
 int TDatabaseIsp_reset(TDatabaseIsp_t* pConfig) {

@@ -62,10 +62,10 @@ constexpr Table kFocusTable = table<Focus>(kFocusFields);
 }  // namespace
 
 namespace tunebank {
-const RecordType kWhiteBalanceRecord = recordOf(kWhiteBalanceTable);
-const RecordType kDigitalGainRecord = recordOf(kDigitalGainTable);
-const RecordType kCompandRecord = recordOf(kCompandTable);
-const RecordType kFocusControlRecord = recordOf(kFocusTable);
+const RecordType kWhiteBalanceRecord = recordOf<TDatabaseWhiteBalance_1_1_t>(kWhiteBalanceTable);
+const RecordType kDigitalGainRecord = recordOf<TDatabaseDigitalGain_t>(kDigitalGainTable);
+const RecordType kCompandRecord = recordOf<TDatabaseCompand_1_1_t>(kCompandTable);
+const RecordType kFocusControlRecord = recordOf<TDatabaseFocusControl_t>(kFocusTable);
 }  // namespace tunebank
 
 TUNEBANK_RECORD_OPERATIONS(TDatabaseWhiteBalance_1_1, kWhiteBalanceTable)

@@ -93,7 +93,7 @@ constexpr Table kTransmitTable = table<TDatabaseTransmit_t>(kTransmitFields);
 }  // namespace
 
 namespace tunebank {
-const RecordType kTransmitRecord = recordOf(kTransmitTable);
+const RecordType kTransmitRecord = recordOf<TDatabaseTransmit_t>(kTransmitTable);
 }  // namespace tunebank
 
 TUNEBANK_RECORD_OPERATIONS(TDatabaseTransmit, kTransmitTable)

@@ -8,10 +8,10 @@ int TDatabase_reset(TDatabaseHandle_t handle) {
   if (handle == 0) {
     return RET_INVALID_PARM;
   }
-  for (const tunebank::Row& row : tunebank::resetRecords()) {
+  for (const tunebank::RecordType* pType : tunebank::resetRecords()) {
     void* pRecord = nullptr;
-    int result = TDatabase_query(handle, row.pKey, &pRecord);
-    if (result == RET_SUCCESS) result = tunebank::resetOf(*row.pType, pRecord);
+    int result = TDatabase_query(handle, pType->pKey, &pRecord);
+    if (result == RET_SUCCESS) result = tunebank::resetOf(*pType, pRecord);
     if (result != RET_SUCCESS) {
       TCOMMON_TRACE_RESULT(result);
       return result;

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "context.h"
+#include "record.h"
 #include "result_codes.h"
 #include "t_common_time.h"
 #include "t_database_access.h"
@@ -15,7 +16,7 @@
 #include "t_database_simulator.h"
 #include "t_database_text.h"
 #include "t_database_tuning.h"
-#include "trace.h"
+#include "t_common_tracer.h"
 
 namespace {
 
@@ -26,16 +27,9 @@ struct JsonDelete {
 };
 using Document = std::unique_ptr<TJsonValue_t, JsonDelete>;
 
-int failed(const Site& site, int code) {
-  traceResult(site, code);
+int failed(const TCommonTracerSite_t& site, int code) {
+  TCommonTracer_resultAt(site, code, TCommonTracerLevel_Error);
   return code;
-}
-
-template <class Record>
-Record* query(TDatabaseHandle_t handle, const char* pKey, int* pResult) {
-  void* pRecord = nullptr;
-  *pResult = TDatabase_query(handle, pKey, &pRecord);
-  return static_cast<Record*>(pRecord);
 }
 
 // A member that is there and holds something, looked up without adding it.
@@ -47,13 +41,13 @@ bool holds(const TJsonValue_t* pDocument, const char* pKey) {
 // calibration was read: a failing document leaves the loaded calibration as it was.
 int calibration_parse(TDatabaseHandle_t handle, TJsonValue_t* pDocument) {
   int result = RET_SUCCESS;
-  auto* pCalibration = query<TDatabaseCalibration_t>(handle, "CLB", &result);
-  if (result != RET_SUCCESS) return failed(TB_SITE, result);
+  auto* pCalibration = recordIn<TDatabaseCalibration_t>(handle, &result);
+  if (result != RET_SUCCESS) return failed(TCOMMON_TRACER_SITE, result);
   std::unique_ptr<TDatabaseCalibration_t> scratch(new (std::nothrow) TDatabaseCalibration_t);
-  if (scratch == nullptr) return failed(TB_SITE, RET_OUT_OF_MEMORY);
+  if (scratch == nullptr) return failed(TCOMMON_TRACER_SITE, RET_OUT_OF_MEMORY);
   result = TDatabaseProtocolCalibration_reset(scratch.get());
   if (result == RET_SUCCESS) result = TDatabaseProtocolCalibrationJson_parse(pDocument, scratch.get());
-  if (result != RET_SUCCESS) return failed(TB_SITE, result);
+  if (result != RET_SUCCESS) return failed(TCOMMON_TRACER_SITE, result);
   memcpy(pCalibration, scratch.get(), sizeof *pCalibration);
   pCalibration->isLoaded = true;
   return RET_SUCCESS;
@@ -61,8 +55,8 @@ int calibration_parse(TDatabaseHandle_t handle, TJsonValue_t* pDocument) {
 
 int version_parse(TDatabaseHandle_t handle, TJsonValue_t* pValue) {
   int result = RET_SUCCESS;
-  auto* pMisc = query<TDatabaseMisc_t>(handle, "MISC", &result);
-  if (result != RET_SUCCESS) return failed(TB_SITE, result);
+  auto* pMisc = recordIn<TDatabaseMisc_t>(handle, &result);
+  if (result != RET_SUCCESS) return failed(TCOMMON_TRACER_SITE, result);
   char before[sizeof pMisc->versionNumber];
   memcpy(before, pMisc->versionNumber, sizeof before);
   TDatabaseAccess_chars(pValue, pMisc->versionNumber, sizeof pMisc->versionNumber, "versionNumber");
@@ -77,8 +71,8 @@ int version_parse(TDatabaseHandle_t handle, TJsonValue_t* pValue) {
 
 int version_serialize(TDatabaseHandle_t handle, TJsonValue_t* pValue) {
   int result = RET_SUCCESS;
-  auto* pMisc = query<TDatabaseMisc_t>(handle, "MISC", &result);
-  if (result != RET_SUCCESS) return failed(TB_SITE, result);
+  auto* pMisc = recordIn<TDatabaseMisc_t>(handle, &result);
+  if (result != RET_SUCCESS) return failed(TCOMMON_TRACER_SITE, result);
   // "%Y-%m-%d %H:%M:%S": the microseconds that follow do not fit the field.
   char stamp[sizeof pMisc->exportDate] = {};
   if (TCommonTime_timestamp(stamp, sizeof stamp) != nullptr) memcpy(pMisc->exportDate, stamp, sizeof stamp);
@@ -101,7 +95,7 @@ int TDatabaseText_parse(TDatabaseHandle_t handle, TCommonBuffer_t* pBuffer) {
     if (pBuffer->size != 0 && pText[0] == '<') {
       TCOMMON_TRACE(TCommonTracerLevel_Error, "calibration text that is not JSON is not read\n");
     }
-    return failed(TB_SITE, result);
+    return failed(TCOMMON_TRACER_SITE, result);
   }
   if (holds(document.get(), "version")) result = version_parse(handle, TJsonValue_member(document.get(), "version"));
   // Before "tuning", so that the "tuning" values win for the records both carry.
@@ -110,9 +104,9 @@ int TDatabaseText_parse(TDatabaseHandle_t handle, TCommonBuffer_t* pBuffer) {
   if (result == RET_SUCCESS && holds(document.get(), "tuning")) {
     result = TDatabaseTuning_parse(handle, TJsonValue_member(document.get(), "tuning"));
   }
-  if (result != RET_SUCCESS) return failed(TB_SITE, result);
-  auto* pInput = query<TDatabaseInput_t>(handle, "IPT", &result);
-  if (result != RET_SUCCESS) return failed(TB_SITE, result);
+  if (result != RET_SUCCESS) return failed(TCOMMON_TRACER_SITE, result);
+  auto* pInput = recordIn<TDatabaseInput_t>(handle, &result);
+  if (result != RET_SUCCESS) return failed(TCOMMON_TRACER_SITE, result);
   pInput->paraReady = true;
   return RET_SUCCESS;
 }
@@ -120,16 +114,16 @@ int TDatabaseText_parse(TDatabaseHandle_t handle, TCommonBuffer_t* pBuffer) {
 int TDatabaseText_serialize(TDatabaseHandle_t handle, TCommonBuffer_t* pBuffer) {
   if (handle == 0 || pBuffer == nullptr || pBuffer->pBegin != nullptr) return RET_INVALID_PARM;
   int result = RET_SUCCESS;
-  auto* pSetting = query<TDatabaseSetting_t>(handle, "ST", &result);
-  if (result != RET_SUCCESS) return failed(TB_SITE, result);
+  auto* pSetting = recordIn<TDatabaseSetting_t>(handle, &result);
+  if (result != RET_SUCCESS) return failed(TCOMMON_TRACER_SITE, result);
   TJsonValue_t* pValue = nullptr;
   result = TJsonValue_create(TJsonValueType_Object, &pValue);
   Document document(pValue);
-  if (result != RET_SUCCESS) return failed(TB_SITE, result);
+  if (result != RET_SUCCESS) return failed(TCOMMON_TRACER_SITE, result);
   TJsonValue_t* pVersion = TJsonValue_member(document.get(), "version");
   result = pVersion != nullptr ? version_serialize(handle, pVersion) : RET_OUT_OF_MEMORY;
   // The calibration sections only for a loaded calibration: a reload then marks none as loaded.
-  auto* pCalibration = result == RET_SUCCESS ? query<TDatabaseCalibration_t>(handle, "CLB", &result) : nullptr;
+  auto* pCalibration = result == RET_SUCCESS ? recordIn<TDatabaseCalibration_t>(handle, &result) : nullptr;
   if (result == RET_SUCCESS && pCalibration->isLoaded) result = TDatabaseProtocolCalibration_serialize(pCalibration, document.get());
   if (result == RET_SUCCESS) {
     result = pSetting->protocol == TDatabaseSettingProtocol_Simulator ? TDatabaseProtocolSimulator_serialize(handle, document.get())
@@ -137,7 +131,7 @@ int TDatabaseText_serialize(TDatabaseHandle_t handle, TCommonBuffer_t* pBuffer) 
   }
   char* pRendered = nullptr;
   if (result == RET_SUCCESS) result = TJsonWriter_stringify(contextOf(handle)->hJsonWriter, document.get(), &pRendered);
-  if (result != RET_SUCCESS) return failed(TB_SITE, result);
+  if (result != RET_SUCCESS) return failed(TCOMMON_TRACER_SITE, result);
   pBuffer->pBegin = reinterpret_cast<unsigned char*>(pRendered);
   pBuffer->size = strlen(pRendered);
   pBuffer->offset = 0;

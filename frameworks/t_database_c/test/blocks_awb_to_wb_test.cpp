@@ -266,11 +266,11 @@ TEST(WhiteBalanceAndSmallRecords, ReadTheirMembersAndPassOverBadOnes) {
 TEST(WhiteBalanceAndSmallRecords, WhatTheTuningObjectCarriesReadsBackByteForByte) {
   std::mt19937_64 random(4680);
   Database first;
-  for (const tunebank::Row& row : tunebank::registrations()) {
+  for (const tunebank::RecordType* pType : tunebank::registrations()) {
     for (const Sized& record : kJsonRecords) {
-      if (strcmp(record.pKey, row.pKey) != 0) continue;
-      ASSERT_NE(nullptr, row.pType->pTable) << row.pKey;
-      tunebank_test::randomise(*row.pType->pTable, static_cast<unsigned char*>(first.record(row.pKey)), random, true);
+      if (strcmp(record.pKey, pType->pKey) != 0) continue;
+      ASSERT_NE(nullptr, pType->pTable) << pType->pKey;
+      tunebank_test::randomise(*pType->pTable, static_cast<unsigned char*>(first.record(pType->pKey)), random, true);
     }
   }
   EXPECT_EQ(20u, first.query<AutoGe>("AGE")->tableNumber);

@@ -95,22 +95,22 @@ TEST(ExposureRecords, AFreshRecordWritesItsMembersInOrder) {
 TEST(ExposureRecords, ReadBackWhatTheyWrite) {
   std::mt19937_64 random(20261217);
   const std::vector<RecordCase> records = recordCases();
-  for (const tunebank::Row& row : tunebank::registrations()) {
-    const auto pCase = std::find_if(records.begin(), records.end(), [&](const RecordCase& c) { return strcmp(c.pKey, row.pKey) == 0; });
+  for (const tunebank::RecordType* pType : tunebank::registrations()) {
+    const auto pCase = std::find_if(records.begin(), records.end(), [&](const RecordCase& c) { return strcmp(c.pKey, pType->pKey) == 0; });
     if (pCase == records.end()) continue;
-    SCOPED_TRACE(row.pKey);
+    SCOPED_TRACE(pType->pKey);
     Database source;
     Database target;
-    auto* pSource = static_cast<unsigned char*>(source.record(row.pKey));
-    tunebank_test::randomise(*row.pType->pTable, pSource, random);
+    auto* pSource = static_cast<unsigned char*>(source.record(pType->pKey));
+    tunebank_test::randomise(*pType->pTable, pSource, random);
     auto written = tunebank_test::object();
     ASSERT_EQ(RET_SUCCESS, pCase->operations.serialize(pSource, written.get()));
-    ASSERT_EQ(RET_SUCCESS, pCase->operations.parse(written.get(), target.record(row.pKey)));
+    ASSERT_EQ(RET_SUCCESS, pCase->operations.parse(written.get(), target.record(pType->pKey)));
     auto again = tunebank_test::object();
-    ASSERT_EQ(RET_SUCCESS, pCase->operations.serialize(target.record(row.pKey), again.get()));
+    ASSERT_EQ(RET_SUCCESS, pCase->operations.serialize(target.record(pType->pKey), again.get()));
     EXPECT_EQ(render(written.get()), render(again.get()));
-    if (strcmp(row.pKey, "EC_2") == 0) source.query<ExposureControl>("EC_2")->isParse = true;
-    EXPECT_EQ(0, memcmp(pSource, target.record(row.pKey), row.pType->size));
+    if (strcmp(pType->pKey, "EC_2") == 0) source.query<ExposureControl>("EC_2")->isParse = true;
+    EXPECT_EQ(0, memcmp(pSource, target.record(pType->pKey), pType->size));
   }
 }
 

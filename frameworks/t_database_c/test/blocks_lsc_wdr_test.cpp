@@ -54,8 +54,8 @@ std::vector<RecordCase> recordCases() {
 
 // The field tables the database walks for them.
 const tunebank::RecordType& typeOf(const std::string& key) {
-  for (const tunebank::Row& row : tunebank::registrations()) {
-    if (key == row.pKey) return *row.pType;
+  for (const tunebank::RecordType* pType : tunebank::registrations()) {
+    if (key == pType->pKey) return *pType;
   }
   ADD_FAILURE() << key;
   return tunebank::kLensShadingCorrectionRecord;

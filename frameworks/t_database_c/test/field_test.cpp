@@ -51,10 +51,10 @@ TEST(Registry, TheWholeTableAddsUp) {
 
 TEST(Registry, RegistersEveryRecordInTheTableOrder) {
   const Rows rows = registrations();
-  ASSERT_EQ(std::size(kRegistrations), rows.number);
-  for (size_t i = 0; i < rows.number; ++i) {
-    EXPECT_STREQ(kRegistrations[i].pKey, rows.pRows[i].pKey) << i;
-    EXPECT_EQ(kRegistrations[i].size, rows.pRows[i].pType->size) << kRegistrations[i].pKey;
+  ASSERT_EQ(std::size(kRegistrations), rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_STREQ(kRegistrations[i].pKey, rows[i]->pKey) << i;
+    EXPECT_EQ(kRegistrations[i].size, rows[i]->size) << kRegistrations[i].pKey;
   }
   Database database;
   const Context* pContext = contextOf(database.handle());
@@ -73,7 +73,7 @@ TEST(Registry, AKeyRegisteredTwiceAlwaysGivesTheSameRecord) {
   const Context* pContext = contextOf(database.handle());
   for (const char* pTwice : {"IOControl", "HTG", "HTG_2"}) {
     size_t registered = 0;
-    for (size_t i = 0; i < registrations().number; ++i) {
+    for (size_t i = 0; i < registrations().size(); ++i) {
       const char* pKey = nullptr;
       ASSERT_EQ(RET_SUCCESS, TCommonMap_key(pContext->hMap, i, &pKey));
       registered += strcmp(pKey, pTwice) == 0 ? 1 : 0;
@@ -122,7 +122,7 @@ constexpr Field kFixtureFields[] = {
     TB_AUTO_TAIL(FixtureAuto),
 };
 constexpr Table kFixtureTable = table<FixtureAuto>(kFixtureFields);
-const RecordType kFixtureRecord = recordOf(kFixtureTable);
+const RecordType kFixtureRecord = {"fixture", &kFixtureTable, kFixtureTable.size};
 
 // Tables as JSON: each with its gain as its first point, hdr set, or left out on request.
 std::string tablesOf(int number, bool withHdr = true) {
@@ -213,19 +213,19 @@ std::string serializedOf(const RecordType& type, const void* pRecord) {
 
 // Written with random contents, read into a reset record and written again: the same text.
 TEST(FieldTables, EveryRecordReadsBackWhatItWrites) {
-  std::vector<Row> rows(registrations().begin(), registrations().end());
-  rows.push_back({"fixture", &kFixtureRecord});
+  std::vector<const RecordType*> rows(registrations().begin(), registrations().end());
+  rows.push_back(&kFixtureRecord);
   std::mt19937_64 random(20240428);
-  for (const Row& row : rows) {
-    if (row.pType->pTable == nullptr) continue;
-    std::vector<unsigned char> written(row.pType->size), read(row.pType->size);
-    ASSERT_EQ(RET_SUCCESS, resetOf(*row.pType, written.data()));
-    randomise(*row.pType->pTable, written.data(), random);
-    const std::string text = serializedOf(*row.pType, written.data());
-    ASSERT_EQ(RET_SUCCESS, resetOf(*row.pType, read.data()));
+  for (const RecordType* pType : rows) {
+    if (pType->pTable == nullptr) continue;
+    std::vector<unsigned char> written(pType->size), read(pType->size);
+    ASSERT_EQ(RET_SUCCESS, resetOf(*pType, written.data()));
+    randomise(*pType->pTable, written.data(), random);
+    const std::string text = serializedOf(*pType, written.data());
+    ASSERT_EQ(RET_SUCCESS, resetOf(*pType, read.data()));
     auto document = parse(text);
-    ASSERT_EQ(RET_SUCCESS, parseOf(*row.pType, document.get(), read.data())) << row.pKey;
-    EXPECT_EQ(text, serializedOf(*row.pType, read.data())) << row.pKey;
+    ASSERT_EQ(RET_SUCCESS, parseOf(*pType, document.get(), read.data())) << pType->pKey;
+    EXPECT_EQ(text, serializedOf(*pType, read.data())) << pType->pKey;
   }
 }
 

@@ -559,7 +559,7 @@ void fillLayouts(const Database& database, std::mt19937_64& random) {
   for (const simulator::Classes& classes : {simulator::autoClasses(), simulator::manualClasses()}) {
     for (const simulator::ClassRow& row : classes) {
       if (row.pLayout == nullptr) continue;
-      tunebank_test::randomise(*row.pLayout->pTable, static_cast<unsigned char*>(database.record(row.pKey)), random, true);
+      tunebank_test::randomise(*row.pLayout->pTable, static_cast<unsigned char*>(database.record(row.pType->pKey)), random, true);
     }
   }
 }
@@ -614,8 +614,8 @@ void copyLayoutFields(const Database& from, const Database& to) {
   for (const simulator::Classes& classes : {simulator::autoClasses(), simulator::manualClasses()}) {
     for (const simulator::ClassRow& row : classes) {
       if (row.pLayout == nullptr) continue;
-      copyFields(*row.pLayout->pTable, static_cast<const unsigned char*>(from.record(row.pKey)),
-                 static_cast<unsigned char*>(to.record(row.pKey)));
+      copyFields(*row.pLayout->pTable, static_cast<const unsigned char*>(from.record(row.pType->pKey)),
+                 static_cast<unsigned char*>(to.record(row.pType->pKey)));
     }
   }
 }
@@ -629,9 +629,9 @@ std::string tuningOf(const Database& database) {
 TEST(SimulatorRoundTrip, TuningToSimulatorToTuningKeepsEveryValue) {
   std::mt19937_64 random(17122026);
   Database randomised;
-  for (const Row& row : registrations()) {
-    if (row.pType->pTable == nullptr) continue;
-    tunebank_test::randomise(*row.pType->pTable, static_cast<unsigned char*>(randomised.record(row.pKey)), random, true);
+  for (const RecordType* pType : registrations()) {
+    if (pType->pTable == nullptr) continue;
+    tunebank_test::randomise(*pType->pTable, static_cast<unsigned char*>(randomised.record(pType->pKey)), random, true);
   }
   Database source;
   copyLayoutFields(randomised, source);

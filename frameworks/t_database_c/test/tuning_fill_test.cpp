@@ -32,8 +32,8 @@ const char* const kBlockRecords[] = {
 };
 
 size_t sizeOf(const char* pKey) {
-  for (const Row& row : registrations()) {
-    if (strcmp(row.pKey, pKey) == 0) return row.pType->size;
+  for (const RecordType* pType : registrations()) {
+    if (strcmp(pType->pKey, pKey) == 0) return pType->size;
   }
   return 0;
 }
@@ -55,9 +55,9 @@ std::string withoutDate(const std::string& text) {
 TEST(TuningFill, SaveLoadSaveIsIdenticalWithEveryAutoTableFilled) {
   std::mt19937_64 random(20261217);
   Database first;
-  for (const Row& row : registrations()) {
-    if (row.pType->pTable == nullptr) continue;
-    randomise(*row.pType->pTable, static_cast<unsigned char*>(first.record(row.pKey)), random, true);
+  for (const RecordType* pType : registrations()) {
+    if (pType->pTable == nullptr) continue;
+    randomise(*pType->pTable, static_cast<unsigned char*>(first.record(pType->pKey)), random, true);
   }
   auto saved = tunebank_test::object();
   ASSERT_EQ(RET_SUCCESS, TDatabaseTuning_serialize(first.handle(), saved.get()));
@@ -98,12 +98,12 @@ TEST(TuningFill, SaveLoadSaveIsIdenticalWithEveryAutoTableFilled) {
 TEST(TuningFill, TheDocumentSavedLoadedAndSavedIsTheSameWithEveryBlockTableFull) {
   std::mt19937_64 random(17122026);
   Database first;
-  for (const Row& row : registrations()) {
-    if (std::find_if(std::begin(kBlockRecords), std::end(kBlockRecords), [&](const char* pKey) { return strcmp(pKey, row.pKey) == 0; }) ==
+  for (const RecordType* pType : registrations()) {
+    if (std::find_if(std::begin(kBlockRecords), std::end(kBlockRecords), [&](const char* pKey) { return strcmp(pKey, pType->pKey) == 0; }) ==
         std::end(kBlockRecords)) {
       continue;
     }
-    randomise(*row.pType->pTable, static_cast<unsigned char*>(first.record(row.pKey)), random, true);
+    randomise(*pType->pTable, static_cast<unsigned char*>(first.record(pType->pKey)), random, true);
   }
   const std::string saved = documentOf(first);
   Database second;

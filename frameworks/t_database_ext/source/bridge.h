@@ -14,21 +14,10 @@
 
 #include "cam_device_api.h"
 #include "result_codes.h"
+#include "t_common_tracer.h"
 #include "t_database.h"
 
 namespace tunebankx {
-
-// The exported call a failure line names.
-struct Site {
-  const char* pFile;
-  int line;
-  const char* pFunction;
-};
-
-#define TBX_SITE (::tunebankx::Site{__FILE__, __LINE__, __func__})
-
-// "NAME(code)" at level Error, with the site as its location.
-void traceResult(const Site& site, int code);
 
 // The argument check of every call: a handle and no NULL pointer.
 template <class... Pointer>
@@ -36,13 +25,14 @@ bool present(TDatabaseHandle_t handle, const Pointer*... pointers) {
   return handle != 0 && ((pointers != nullptr) && ...);
 }
 
-// The live record under key; a failing query is traced and answered unchanged.
+// The live record of a structure, under the key the structure carries; a failing query is
+// traced and answered unchanged.
 template <class Record>
-int query(TDatabaseHandle_t handle, const char* pKey, Record** ppRecord, const Site& site) {
+int query(TDatabaseHandle_t handle, Record** ppRecord, const TCommonTracerSite_t& site) {
   void* pData = nullptr;
-  int result = TDatabase_query(handle, pKey, &pData);
+  int result = TDatabase_query(handle, TDatabaseRecordKey<Record>::pKey, &pData);
   if (result != RET_SUCCESS) {
-    traceResult(site, result);
+    TCommonTracer_resultAt(site, result, TCommonTracerLevel_Error);
     return result;
   }
   *ppRecord = static_cast<Record*>(pData);
@@ -195,10 +185,10 @@ struct CalibrationProfile {
 // leaves it unwritten (and answers that failure).
 template <class FromRecord, class FromCalibration>
 int calibrated(TDatabaseHandle_t handle, bool overrideCalibration, CalibrationProfile profile,
-               const Site& site, FromRecord fromRecord, FromCalibration fromCalibration) {
+               const TCommonTracerSite_t& site, FromRecord fromRecord, FromCalibration fromCalibration) {
   if (!overrideCalibration) {
     TDatabaseCalibration_t* pCalibration = nullptr;
-    int result = query(handle, "CLB", &pCalibration, site);
+    int result = query(handle, &pCalibration, site);
     if (result != RET_SUCCESS) return result;
     if (pCalibration->isLoaded && pCalibration->sensor.*profile.count > profile.index) {
       fromCalibration(*pCalibration);
@@ -214,21 +204,21 @@ int calibrated(TDatabaseHandle_t handle, bool overrideCalibration, CalibrationPr
 // The whole of a call that reaches one record: the argument check, the query, then walk over the
 // live record. Nothing is written before the query has answered 0.
 template <class Record, class Walk, class... Pointer>
-int withRecord(const Site& site, TDatabaseHandle_t handle, const char* pKey, Walk walk,
+int withRecord(const TCommonTracerSite_t& site, TDatabaseHandle_t handle, Walk walk,
                const Pointer*... pointers) {
   if (!present(handle, pointers...)) return RET_INVALID_PARM;
   Record* pRecord = nullptr;
-  int result = query(handle, pKey, &pRecord, site);
+  int result = query(handle, &pRecord, site);
   if (result == RET_SUCCESS) walk(*pRecord);
   return result;
 }
 
 // The getter of a block with one record, an enable flag and one structure that map fills.
 template <class Record, class Config, class Map>
-int enableAndConfig(const Site& site, TDatabaseHandle_t handle, const char* pKey, Map map, bool_t* pEnable,
+int enableAndConfig(const TCommonTracerSite_t& site, TDatabaseHandle_t handle, Map map, bool_t* pEnable,
                     Config* pConfig) {
   return withRecord<Record>(
-      site, handle, pKey,
+      site, handle,
       [&](Record& record) {
         assign(*pEnable, record.enable);
         map(ToDevice{}, record, *pConfig);
@@ -238,9 +228,9 @@ int enableAndConfig(const Site& site, TDatabaseHandle_t handle, const char* pKey
 
 // The setter of a block with one record that map fills from one structure.
 template <class Record, class Config, class Map>
-int configInto(const Site& site, TDatabaseHandle_t handle, const char* pKey, Map map, Config* pConfig) {
+int configInto(const TCommonTracerSite_t& site, TDatabaseHandle_t handle, Map map, Config* pConfig) {
   return withRecord<Record>(
-      site, handle, pKey, [&](Record& record) { map(ToRecord{}, record, *pConfig); }, pConfig);
+      site, handle, [&](Record& record) { map(ToRecord{}, record, *pConfig); }, pConfig);
 }
 
 // A step that may fail answers its code; one that cannot answers nothing and counts as 0.
@@ -258,14 +248,14 @@ int runStep(Step& step, Record& record) {
 // step over the live manual record (it may query the calibration) and the auto step over the
 // auto record. A failing query ends the call, leaving what the earlier step wrote.
 template <class Manual, class Auto, class ManualStep, class AutoStep, class... Pointer>
-int manualAndAuto(const Site& site, TDatabaseHandle_t handle, const char* pManualKey, const char* pAutoKey,
+int manualAndAuto(const TCommonTracerSite_t& site, TDatabaseHandle_t handle,
                   ManualStep manual, AutoStep automatic, const Pointer*... pointers) {
   if (!present(handle, pointers...)) return RET_INVALID_PARM;
   Manual* pManual = nullptr;
-  int result = query(handle, pManualKey, &pManual, site);
+  int result = query(handle, &pManual, site);
   if (result == RET_SUCCESS) result = runStep(manual, *pManual);
   Auto* pAuto = nullptr;
-  if (result == RET_SUCCESS) result = query(handle, pAutoKey, &pAuto, site);
+  if (result == RET_SUCCESS) result = query(handle, &pAuto, site);
   if (result == RET_SUCCESS) result = runStep(automatic, *pAuto);
   return result;
 }

@@ -6,7 +6,7 @@ using namespace tunebankx;
 int TDatabase2DNoiseReduction_5_2_get(TDatabaseHandle_t handle, bool_t* pEnable, bool_t* pHdr,
                                       bool_t* pLumaCtrolEnable, CamDevice2DnrConfig_t* pConfig2) {
   return manualAndAuto<TDatabase2DNoiseReduction_5_2_t, TDatabaseAuto2DNoiseReduction_5_2_t>(
-      TBX_SITE, handle, "2DNR_5_2", "A2DNR_5_2",
+      TCOMMON_TRACER_SITE, handle,
       [&](TDatabase2DNoiseReduction_5_2_t& record) {
         assign(*pEnable, record.enable);
         assign(*pLumaCtrolEnable, record.lumaCtrolEnable);
@@ -20,6 +20,6 @@ int TDatabase2DNoiseReduction_5_2_get(TDatabaseHandle_t handle, bool_t* pEnable,
 
 int TDatabase2DNoiseReduction_5_2_set(TDatabaseHandle_t handle, CamDevice2DnrManualConfig_t* pConfig2) {
   return withRecord<TDatabase2DNoiseReduction_5_2_t>(
-      TBX_SITE, handle, "2DNR_5_2", [&](auto& record) { maps::noiseReduction(ToRecord{}, record, *pConfig2); },
+      TCOMMON_TRACER_SITE, handle, [&](auto& record) { maps::noiseReduction(ToRecord{}, record, *pConfig2); },
       pConfig2);
 }

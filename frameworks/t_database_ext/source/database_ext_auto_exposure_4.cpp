@@ -7,7 +7,7 @@ int TDatabaseAutoExposure_4_get(TDatabaseHandle_t handle, bool_t* pEnable, CamDe
                                 CamDeviceAeMode_t* pConfig3, CamDeviceRoi_t* pConfig4, CamDeviceRoi_t* pConfig5,
                                 CamDeviceExpTable_t* pConfig6, CamDeviceAeFrontGroundConfig_t* pConfig7) {
   return withRecord<TDatabaseAutoExposure_4_t>(
-      TBX_SITE, handle, "AE_4",
+      TCOMMON_TRACER_SITE, handle,
       [&](TDatabaseAutoExposure_4_t& record) {
         assign(*pEnable, record.enable);
         maps::autoExposure(ToDevice{}, record, *pConfig2);
@@ -25,5 +25,5 @@ int TDatabaseAutoExposure_4_get(TDatabaseHandle_t handle, bool_t* pEnable, CamDe
 }
 
 int TDatabaseAutoExposure_4_set(TDatabaseHandle_t handle, CamDeviceAeResult_t* pConfig8) {
-  return configInto<TDatabaseAutoExposure_4_t>(TBX_SITE, handle, "AE_4", TBX_MAP(autoExposureResult), pConfig8);
+  return configInto<TDatabaseAutoExposure_4_t>(TCOMMON_TRACER_SITE, handle, TBX_MAP(autoExposureResult), pConfig8);
 }

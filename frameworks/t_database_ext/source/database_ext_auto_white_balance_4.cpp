@@ -10,7 +10,7 @@ int TDatabaseAutoWhiteBalance_4_get(TDatabaseHandle_t handle, bool_t* pEnable, C
   // Both records are queried before the first write, so a failing query leaves every output as it was.
   TDatabaseAutoWhiteBalance_4_t* pAwb = nullptr;
   return manualAndAuto<TDatabaseAutoWhiteBalance_4_t, TDatabase3AInterface_2_t>(
-      TBX_SITE, handle, "AWB_4", "3AI_2", [&](TDatabaseAutoWhiteBalance_4_t& record) { pAwb = &record; },
+      TCOMMON_TRACER_SITE, handle, [&](TDatabaseAutoWhiteBalance_4_t& record) { pAwb = &record; },
       [&](TDatabase3AInterface_2_t& interface) {
         assign(*pEnable, pAwb->enable);
         assign(*pAwbMode, pAwb->mode);
@@ -28,5 +28,5 @@ int TDatabaseAutoWhiteBalance_4_get(TDatabaseHandle_t handle, bool_t* pEnable, C
 
 int TDatabaseAutoWhiteBalance_4_set(TDatabaseHandle_t handle, CamDeviceAwbTemWeight_t* pConfig2) {
   return withRecord<TDatabaseAutoWhiteBalance_4_t>(
-      TBX_SITE, handle, "AWB_4", [&](auto& record) { assign(record.awbTemWeight, *pConfig2); }, pConfig2);
+      TCOMMON_TRACER_SITE, handle, [&](auto& record) { assign(record.awbTemWeight, *pConfig2); }, pConfig2);
 }

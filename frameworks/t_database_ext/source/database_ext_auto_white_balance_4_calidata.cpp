@@ -5,7 +5,7 @@ using namespace tunebankx;
 
 int TDatabaseAutoWhiteBalance_4_CaliData_get(TDatabaseHandle_t handle, CamDeviceAwbCalibData_t* pConfig2) {
   return withRecord<TDatabaseAutoWhiteBalance_4_CalibData_t>(
-      TBX_SITE, handle, "AWB_4_CD",
+      TCOMMON_TRACER_SITE, handle,
       [&](auto& record) {
         // What the bridge hands out is always a manual calibration.
         pConfig2->useManualCalib = BOOL_TRUE;
@@ -17,7 +17,7 @@ int TDatabaseAutoWhiteBalance_4_CaliData_get(TDatabaseHandle_t handle, CamDevice
 int TDatabaseAutoWhiteBalance_4_CaliData_set(TDatabaseHandle_t handle, CamDeviceAwbCalibData_t* pConfig2) {
   TDatabaseAutoWhiteBalance_4_CalibData_t* pData = nullptr;
   return manualAndAuto<TDatabaseAutoWhiteBalance_4_CalibData_t, TDatabaseCalibration_t>(
-      TBX_SITE, handle, "AWB_4_CD", "CLB",
+      TCOMMON_TRACER_SITE, handle,
       [&](TDatabaseAutoWhiteBalance_4_CalibData_t& record) {
         assign(record.useManualCalib, pConfig2->useManualCalib);
         maps::awbCalibData(ToRecord{}, record, *pConfig2);

@@ -5,10 +5,10 @@ using namespace tunebankx;
 
 int TDatabaseAutoWorkMode_get(TDatabaseHandle_t handle, CamDeviceModuleAutoCtrlConfig_t* pConfig2) {
   return withRecord<TDatabaseAutoWorkMode_t>(
-      TBX_SITE, handle, "AWM", [&](auto& record) { maps::autoWorkMode(ToDevice{}, record, *pConfig2); }, pConfig2);
+      TCOMMON_TRACER_SITE, handle, [&](auto& record) { maps::autoWorkMode(ToDevice{}, record, *pConfig2); }, pConfig2);
 }
 
 int TDatabaseAutoWorkMode_set(TDatabaseHandle_t handle, CamDeviceModuleAutoCtrlConfig_t* pConfig3) {
   return withRecord<TDatabaseAutoWorkMode_t>(
-      TBX_SITE, handle, "AWM", [&](auto& record) { maps::autoWorkMode(ToRecord{}, record, *pConfig3); }, pConfig3);
+      TCOMMON_TRACER_SITE, handle, [&](auto& record) { maps::autoWorkMode(ToRecord{}, record, *pConfig3); }, pConfig3);
 }

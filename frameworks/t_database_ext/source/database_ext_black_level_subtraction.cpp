@@ -12,9 +12,9 @@ constexpr CalibrationProfile kProfile = {0, &TDatabaseCalibrationSensor_t::blsNu
 
 int TDatabaseBlackLevelSubtraction_get(TDatabaseHandle_t handle, bool_t* pHdr, CamDeviceBlsConfig_t* pConfig2,
                                        uint8_t* pBitWidth) {
-  const Site site = TBX_SITE;
+  const TCommonTracerSite_t site = TCOMMON_TRACER_SITE;
   return manualAndAuto<TDatabaseBlackLevelSubtraction_t, TDatabaseAutoBlackLevelSubtraction_t>(
-      site, handle, "BLS", "ABLS",
+      site, handle,
       [&](TDatabaseBlackLevelSubtraction_t& record) {
         return calibrated(
             handle, record.overrideCaliEn, kProfile, site,
@@ -35,5 +35,5 @@ int TDatabaseBlackLevelSubtraction_get(TDatabaseHandle_t handle, bool_t* pHdr, C
 
 int TDatabaseBlackLevelSubtraction_set(TDatabaseHandle_t handle, CamDeviceBlsManualConfig_t* pConfig3) {
   return withRecord<TDatabaseBlackLevelSubtraction_t>(
-      TBX_SITE, handle, "BLS", [&](auto& record) { maps::blackLevel(ToRecord{}, record, *pConfig3); }, pConfig3);
+      TCOMMON_TRACER_SITE, handle, [&](auto& record) { maps::blackLevel(ToRecord{}, record, *pConfig3); }, pConfig3);
 }

@@ -11,9 +11,9 @@ constexpr CalibrationProfile kProfile = {0, &TDatabaseCalibrationSensor_t::ccNum
 }  // namespace
 
 int TDatabaseColorCorrectionMatrix_1_1_get(TDatabaseHandle_t handle, bool_t* pEnable, CamDeviceCcmConfig_t* pConfig2) {
-  const Site site = TBX_SITE;
+  const TCommonTracerSite_t site = TCOMMON_TRACER_SITE;
   return manualAndAuto<TDatabaseColorCorrectionMatrix_1_1_t, TDatabaseAutoColorCorrectionMatrix_1_1_t>(
-      site, handle, "CCM_1_1", "ACCM_1_1",
+      site, handle,
       [&](TDatabaseColorCorrectionMatrix_1_1_t& record) {
         assign(*pEnable, record.enable);
         return calibrated(
@@ -34,6 +34,6 @@ int TDatabaseColorCorrectionMatrix_1_1_get(TDatabaseHandle_t handle, bool_t* pEn
 
 int TDatabaseColorCorrectionMatrix_1_1_set(TDatabaseHandle_t handle, CamDeviceCcmManualConfig_t* pConfig3) {
   return withRecord<TDatabaseColorCorrectionMatrix_1_1_t>(
-      TBX_SITE, handle, "CCM_1_1", [&](auto& record) { maps::colorCorrection(ToRecord{}, record, *pConfig3); },
+      TCOMMON_TRACER_SITE, handle, [&](auto& record) { maps::colorCorrection(ToRecord{}, record, *pConfig3); },
       pConfig3);
 }

@@ -6,7 +6,7 @@ using namespace tunebankx;
 int TDatabaseColorProcess_1_0_get(TDatabaseHandle_t handle, bool_t* pEnable, bool_t* pHdr,
                                   CamDeviceCprocConfig_t* pConfig2, CamDeviceCprocYuvRangeS_t* pYuvRange) {
   return manualAndAuto<TDatabaseColorProcess_1_0_t, TDatabaseAutoColorProcess_1_0_t>(
-      TBX_SITE, handle, "CP_1_0", "ACP_1_0",
+      TCOMMON_TRACER_SITE, handle,
       [&](TDatabaseColorProcess_1_0_t& record) {
         assign(*pEnable, record.enable);
         maps::colorProcessRange(ToDevice{}, record, *pYuvRange);
@@ -21,7 +21,7 @@ int TDatabaseColorProcess_1_0_get(TDatabaseHandle_t handle, bool_t* pEnable, boo
 int TDatabaseColorProcess_1_0_set(TDatabaseHandle_t handle, CamDeviceCprocManualConfig_t* pConfig3,
                                   CamDeviceCprocYuvRangeS_t* pConfig4) {
   return withRecord<TDatabaseColorProcess_1_0_t>(
-      TBX_SITE, handle, "CP_1_0",
+      TCOMMON_TRACER_SITE, handle,
       [&](auto& record) {
         maps::colorProcess(ToRecord{}, record, *pConfig3);
         maps::colorProcessRange(ToRecord{}, record, *pConfig4);

@@ -6,7 +6,7 @@ using namespace tunebankx;
 int TDatabaseDefectPixelClusterCorrection_get(TDatabaseHandle_t handle, bool_t* pEnable, bool_t* pHdr,
                                               CamDeviceDpccConfig_t* pConfig2) {
   return manualAndAuto<TDatabaseDefectPixelClusterCorrection_t, TDatabaseAutoDefectPixelClusterCorrection_t>(
-      TBX_SITE, handle, "DPCC", "ADPCC",
+      TCOMMON_TRACER_SITE, handle,
       [&](TDatabaseDefectPixelClusterCorrection_t& record) {
         assign(*pEnable, record.enable);
         maps::defectPixel(ToDevice{}, record, pConfig2->manualCfg);
@@ -21,5 +21,5 @@ int TDatabaseDefectPixelClusterCorrection_get(TDatabaseHandle_t handle, bool_t* 
 
 int TDatabaseDefectPixelClusterCorrection_set(TDatabaseHandle_t handle, CamDeviceDpccManualConfig_t* pConfig3) {
   return withRecord<TDatabaseDefectPixelClusterCorrection_t>(
-      TBX_SITE, handle, "DPCC", [&](auto& record) { maps::defectPixel(ToRecord{}, record, *pConfig3); }, pConfig3);
+      TCOMMON_TRACER_SITE, handle, [&](auto& record) { maps::defectPixel(ToRecord{}, record, *pConfig3); }, pConfig3);
 }

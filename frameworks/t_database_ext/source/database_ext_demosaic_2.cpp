@@ -7,7 +7,7 @@ int TDatabaseDemosaic_2_get(TDatabaseHandle_t handle, bool_t* pEnable, bool_t* p
                             bool_t* pCacEnable, bool_t* pDeMoireEnable, bool_t* pDePurpleEnable,
                             bool_t* pSharpenEnable, bool_t* pSharpenLineEnable, bool_t* pSkinEnable) {
   return manualAndAuto<TDatabaseDeMosaic_2_t, TDatabaseAutoDeMosaic_2_t>(
-      TBX_SITE, handle, "DMSC_2", "ADMSC_2",
+      TCOMMON_TRACER_SITE, handle,
       [&](TDatabaseDeMosaic_2_t& record) {
         assign(*pEnable, record.enable);
         assign(*pCacEnable, record.dmscCacEnable);
@@ -31,7 +31,7 @@ int TDatabaseDemosaic_2_get(TDatabaseHandle_t handle, bool_t* pEnable, bool_t* p
 int TDatabaseDemosaic_2_set(TDatabaseHandle_t handle, bool_t* enable, bool_t* mode,
                             CamDeviceDmscManualConfig_t* pConfig3) {
   return manualAndAuto<TDatabaseDeMosaic_2_t, TDatabaseAutoDeMosaic_2_t>(
-      TBX_SITE, handle, "DMSC_2", "ADMSC_2",
+      TCOMMON_TRACER_SITE, handle,
       [&](TDatabaseDeMosaic_2_t& record) {
         assign(record.enable, *enable);
         maps::demosaic(ToRecord{}, record, *pConfig3);

@@ -6,7 +6,7 @@ using namespace tunebankx;
 int TDatabaseEdgeEnhance_2_get(TDatabaseHandle_t handle, bool_t* pEnable, bool_t* pHdr, CamDeviceEeConfig_t* pConfig2,
                                bool_t* pCaEn, bool_t* pCurveEn, bool_t* pDciEn) {
   return manualAndAuto<TDatabaseEdgeEnhance_2_t, TDatabaseAutoEdgeEnhance_2_t>(
-      TBX_SITE, handle, "EE_2", "AEE_2",
+      TCOMMON_TRACER_SITE, handle,
       [&](TDatabaseEdgeEnhance_2_t& record) {
         assign(*pEnable, record.enable);
         assign(*pCaEn, record.caEnable);
@@ -22,5 +22,5 @@ int TDatabaseEdgeEnhance_2_get(TDatabaseHandle_t handle, bool_t* pEnable, bool_t
 
 int TDatabaseEdgeEnhance_2_set(TDatabaseHandle_t handle, CamDeviceEeManualConfig_t* pConfig3) {
   return withRecord<TDatabaseEdgeEnhance_2_t>(
-      TBX_SITE, handle, "EE_2", [&](auto& record) { maps::edgeEnhance(ToRecord{}, record, *pConfig3); }, pConfig3);
+      TCOMMON_TRACER_SITE, handle, [&](auto& record) { maps::edgeEnhance(ToRecord{}, record, *pConfig3); }, pConfig3);
 }

@@ -6,7 +6,7 @@ using namespace tunebankx;
 int TDatabaseExposureControl_2_get(TDatabaseHandle_t handle, CamDeviceSensorGain_t* pConfig2,
                                    CamDeviceSensorExposureControl_t* pConfig3) {
   return withRecord<TDatabaseExposureControl_2_t>(
-      TBX_SITE, handle, "EC_2",
+      TCOMMON_TRACER_SITE, handle,
       [&](TDatabaseExposureControl_2_t& record) {
         maps::sensorGain(ToDevice{}, record.gain, *pConfig2);
         assign(pConfig3->integrationTime, record.integrationTime);
@@ -21,7 +21,7 @@ int TDatabaseExposureControl_2_set(TDatabaseHandle_t handle, CamDeviceSensorStat
   // none, and the record is left as it was rather than given an infinite gain.
   if (pConfig5 != nullptr && pConfig5->intTimeRange[0].max == 0.0f) return RET_INVALID_PARM;
   return withRecord<TDatabaseExposureControl_2_t>(
-      TBX_SITE, handle, "EC_2",
+      TCOMMON_TRACER_SITE, handle,
       [&](TDatabaseExposureControl_2_t& record) {
         maps::sensorGain(ToRecord{}, record.gain, *pConfig3);
         assign(record.integrationTime, pConfig2->currIntTime);

@@ -6,7 +6,7 @@ using namespace tunebankx;
 int TDatabaseGammaCorrection_2_get(TDatabaseHandle_t handle, bool_t* pEnable, bool_t* pHdr,
                                    CamDeviceGcConfig_t* pConfig2) {
   return manualAndAuto<TDatabaseGammaCorrection_2_t, TDatabaseAutoGammaCorrection_2_t>(
-      TBX_SITE, handle, "GC_2", "AGC_2",
+      TCOMMON_TRACER_SITE, handle,
       [&](TDatabaseGammaCorrection_2_t& record) {
         assign(*pEnable, record.enable);
         maps::gamma(ToDevice{}, record, pConfig2->manualCfg);
@@ -19,5 +19,5 @@ int TDatabaseGammaCorrection_2_get(TDatabaseHandle_t handle, bool_t* pEnable, bo
 
 int TDatabaseGammaCorrection_2_set(TDatabaseHandle_t handle, CamDeviceGcManualConfig_t* pConfig3) {
   return withRecord<TDatabaseGammaCorrection_2_t>(
-      TBX_SITE, handle, "GC_2", [&](auto& record) { maps::gamma(ToRecord{}, record, *pConfig3); }, pConfig3);
+      TCOMMON_TRACER_SITE, handle, [&](auto& record) { maps::gamma(ToRecord{}, record, *pConfig3); }, pConfig3);
 }

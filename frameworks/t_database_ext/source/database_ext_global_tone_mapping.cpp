@@ -6,7 +6,7 @@ using namespace tunebankx;
 int TDatabaseGlobalToneMapping_get(TDatabaseHandle_t handle, bool_t* pEnable, bool_t* pHdr, bool_t* bwCorEnable,
                                    CamDeviceGtmConfig_t* pConfig2) {
   return manualAndAuto<TDatabaseGlobalToneMapping_t, TDatabaseAutoGlobalToneMapping_t>(
-      TBX_SITE, handle, "GTM", "AGTM",
+      TCOMMON_TRACER_SITE, handle,
       [&](TDatabaseGlobalToneMapping_t& record) {
         assign(*pEnable, record.enable);
         assign(*bwCorEnable, record.bwCorEnable);
@@ -23,7 +23,7 @@ int TDatabaseGlobalToneMapping_get(TDatabaseHandle_t handle, bool_t* pEnable, bo
 
 int TDatabaseGlobalToneMapping_set(TDatabaseHandle_t handle, bool_t* bwCorEnable, CamDeviceGtmManualConfig_t* pConfig3) {
   return withRecord<TDatabaseGlobalToneMapping_t>(
-      TBX_SITE, handle, "GTM",
+      TCOMMON_TRACER_SITE, handle,
       [&](auto& record) {
         assign(record.bwCorEnable, *bwCorEnable);
         maps::toneMapping(ToRecord{}, record, *pConfig3);

@@ -6,7 +6,7 @@ using namespace tunebankx;
 int TDatabaseGreenEquilibration_get(TDatabaseHandle_t handle, bool_t* pEnable, bool_t* pHdr,
                                     CamDeviceGeConfig_t* pConfig2) {
   return manualAndAuto<TDatabaseGreenEquilibration_t, TDatabaseAutoGreenEquilibration_t>(
-      TBX_SITE, handle, "GE", "AGE",
+      TCOMMON_TRACER_SITE, handle,
       [&](TDatabaseGreenEquilibration_t& record) {
         assign(*pEnable, record.enable);
         maps::greenEquilibration(ToDevice{}, record, pConfig2->manualCfg);
@@ -18,5 +18,5 @@ int TDatabaseGreenEquilibration_get(TDatabaseHandle_t handle, bool_t* pEnable, b
 }
 
 int TDatabaseGreenEquilibration_set(TDatabaseHandle_t handle, CamDeviceGeManualConfig_t* pConfig3) {
-  return configInto<TDatabaseGreenEquilibration_t>(TBX_SITE, handle, "GE", TBX_MAP(greenEquilibration), pConfig3);
+  return configInto<TDatabaseGreenEquilibration_t>(TCOMMON_TRACER_SITE, handle, TBX_MAP(greenEquilibration), pConfig3);
 }

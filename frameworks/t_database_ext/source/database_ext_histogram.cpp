@@ -4,9 +4,9 @@
 using namespace tunebankx;
 
 int TDatabaseHistogram_get(TDatabaseHandle_t handle, bool_t* pEnable, CamDeviceHist64Config_t* pConfig2) {
-  return enableAndConfig<TDatabaseHistogram_t>(TBX_SITE, handle, "HTG", TBX_MAP(histogram), pEnable, pConfig2);
+  return enableAndConfig<TDatabaseHistogram_t>(TCOMMON_TRACER_SITE, handle, TBX_MAP(histogram), pEnable, pConfig2);
 }
 
 int TDatabaseHistogram_set(TDatabaseHandle_t handle, CamDeviceHist64Bins_t* pConfig3) {
-  return configInto<TDatabaseHistogram_t>(TBX_SITE, handle, "HTG", TBX_MAP(histogramBins), pConfig3);
+  return configInto<TDatabaseHistogram_t>(TCOMMON_TRACER_SITE, handle, TBX_MAP(histogramBins), pConfig3);
 }

@@ -4,9 +4,9 @@
 using namespace tunebankx;
 
 int TDatabaseHistogram_2_get(TDatabaseHandle_t handle, bool_t* pEnable, CamDeviceHist256Config_t* pConfig2) {
-  return enableAndConfig<TDatabaseHistogram_2_t>(TBX_SITE, handle, "HTG_2", TBX_MAP(histogram2), pEnable, pConfig2);
+  return enableAndConfig<TDatabaseHistogram_2_t>(TCOMMON_TRACER_SITE, handle, TBX_MAP(histogram2), pEnable, pConfig2);
 }
 
 int TDatabaseHistogram_2_set(TDatabaseHandle_t handle, CamDeviceHist256Bins_t* pConfig3) {
-  return configInto<TDatabaseHistogram_2_t>(TBX_SITE, handle, "HTG_2", TBX_MAP(histogramBins), pConfig3);
+  return configInto<TDatabaseHistogram_2_t>(TCOMMON_TRACER_SITE, handle, TBX_MAP(histogramBins), pConfig3);
 }

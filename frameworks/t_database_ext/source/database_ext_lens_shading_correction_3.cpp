@@ -12,9 +12,9 @@ constexpr CalibrationProfile kProfile = {1, &TDatabaseCalibrationSensor_t::lscNu
 
 int TDatabaseLensShadingCorrection_3_get(TDatabaseHandle_t handle, bool_t* pEnable, bool_t* pHdr,
                                          CamDeviceLscConfig_t* pConfig2) {
-  const Site site = TBX_SITE;
+  const TCommonTracerSite_t site = TCOMMON_TRACER_SITE;
   return manualAndAuto<TDatabaseLensShadingCorrection_3_t, TDatabaseAutoLensShadingCorrection_3_t>(
-      site, handle, "LSC_3", "ALSC_3",
+      site, handle,
       [&](TDatabaseLensShadingCorrection_3_t& record) {
         assign(*pEnable, record.enable);
         return calibrated(
@@ -43,5 +43,5 @@ int TDatabaseLensShadingCorrection_3_get(TDatabaseHandle_t handle, bool_t* pEnab
 
 int TDatabaseLensShadingCorrection_3_set(TDatabaseHandle_t handle, CamDeviceLscManualConfig_t* pConfig3) {
   return withRecord<TDatabaseLensShadingCorrection_3_t>(
-      TBX_SITE, handle, "LSC_3", [&](auto& record) { maps::lensShading(ToRecord{}, record, *pConfig3); }, pConfig3);
+      TCOMMON_TRACER_SITE, handle, [&](auto& record) { maps::lensShading(ToRecord{}, record, *pConfig3); }, pConfig3);
 }

@@ -5,16 +5,16 @@ using namespace tunebankx;
 
 int TDatabaseMeta_get(TDatabaseHandle_t handle, const char* pFilename, CamDeviceMetadataConfig_t* pConfig2) {
   if (!present(handle, pConfig2)) return RET_INVALID_PARM;
-  const Site site = TBX_SITE;
+  const TCommonTracerSite_t site = TCOMMON_TRACER_SITE;
   if (pFilename != nullptr) {
     int result = TDatabase_metaLoad(handle, pFilename);
     if (result != RET_SUCCESS) {
-      traceResult(site, result);
+      TCommonTracer_resultAt(site, result, TCommonTracerLevel_Error);
       return result;
     }
   }
   return withRecord<TDatabaseMeta_t>(
-      site, handle, "MT",
+      site, handle,
       [&](TDatabaseMeta_t& record) {
         // The record keeps no histograms and no CCM mode: those parts of the answer are cleared
         // rather than left as the caller had them.
@@ -26,12 +26,12 @@ int TDatabaseMeta_get(TDatabaseHandle_t handle, const char* pFilename, CamDevice
 }
 
 int TDatabaseMeta_set(TDatabaseHandle_t handle, const char* pFilename, CamDeviceMetadataConfig_t* pConfig2) {
-  const Site site = TBX_SITE;
+  const TCommonTracerSite_t site = TCOMMON_TRACER_SITE;
   int result = withRecord<TDatabaseMeta_t>(
-      site, handle, "MT", [&](TDatabaseMeta_t& record) { maps::meta(ToRecord{}, record, *pConfig2); }, pConfig2);
+      site, handle, [&](TDatabaseMeta_t& record) { maps::meta(ToRecord{}, record, *pConfig2); }, pConfig2);
   if (result == RET_SUCCESS && pFilename != nullptr) {
     result = TDatabase_metaSave(handle, pFilename);
-    if (result != RET_SUCCESS) traceResult(site, result);
+    if (result != RET_SUCCESS) TCommonTracer_resultAt(site, result, TCommonTracerLevel_Error);
   }
   return result;
 }

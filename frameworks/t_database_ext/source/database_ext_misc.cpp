@@ -5,5 +5,5 @@ using namespace tunebankx;
 
 int TDatabaseMisc_get(TDatabaseHandle_t handle, bool_t* pNrReloc) {
   return withRecord<TDatabaseMisc_t>(
-      TBX_SITE, handle, "MISC", [&](auto& record) { maps::misc(ToDevice{}, record, *pNrReloc); }, pNrReloc);
+      TCOMMON_TRACER_SITE, handle, [&](auto& record) { maps::misc(ToDevice{}, record, *pNrReloc); }, pNrReloc);
 }

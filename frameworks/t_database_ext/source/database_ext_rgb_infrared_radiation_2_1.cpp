@@ -7,7 +7,7 @@ int TDatabaseRgbInfraredRadiation_2_1_get(TDatabaseHandle_t handle, bool_t* pEna
                                           uint16_t* pIrPathSelect, bool_t* pIrRawEnable, uint16_t* pOutRgbPattern,
                                           bool_t* pRcccEnable, CamDeviceRgbirConfig_t* pConfig2) {
   return withRecord<TDatabaseRgbInfraredRadiation_2_1_t>(
-      TBX_SITE, handle, "RGBIR_2_1",
+      TCOMMON_TRACER_SITE, handle,
       [&](auto& record) {
         assign(*pEnable, record.enable);
         maps::rgbInfraredSwitches(ToDevice{}, record, *pIrBayerPattern, *pIrPathSelect, *pIrRawEnable, *pOutRgbPattern,
@@ -21,7 +21,7 @@ int TDatabaseRgbInfraredRadiation_2_1_set(TDatabaseHandle_t handle, uint16_t* pI
                                           bool_t* pIrRawEnable, uint16_t* pOutRgbPattern, bool_t* pRcccEnable,
                                           CamDeviceRgbirConfig_t* pConfig2) {
   return withRecord<TDatabaseRgbInfraredRadiation_2_1_t>(
-      TBX_SITE, handle, "RGBIR_2_1",
+      TCOMMON_TRACER_SITE, handle,
       [&](auto& record) {
         maps::rgbInfraredSwitches(ToRecord{}, record, *pIrBayerPattern, *pIrPathSelect, *pIrRawEnable, *pOutRgbPattern,
                                   *pRcccEnable);

@@ -6,7 +6,7 @@ using namespace tunebankx;
 int TDatabaseWideDynamicRange_5_2_get(TDatabaseHandle_t handle, bool_t* pEnable, bool_t* pHdr,
                                       CamDeviceWdrConfig_t* pConfig2, CamDeviceWdrGammaUpConfig_t* pConfigGammaUp) {
   return manualAndAuto<TDatabaseWideDynamicRange_5_2_t, TDatabaseAutoWideDynamicRange_5_2_t>(
-      TBX_SITE, handle, "WDR_5_2", "AWDR_5_2",
+      TCOMMON_TRACER_SITE, handle,
       [&](TDatabaseWideDynamicRange_5_2_t& record) {
         assign(*pEnable, record.enable);
         maps::wideDynamicRange(ToDevice{}, record, pConfig2->manualCfg);
@@ -22,7 +22,7 @@ int TDatabaseWideDynamicRange_5_2_get(TDatabaseHandle_t handle, bool_t* pEnable,
 int TDatabaseWideDynamicRange_5_2_set(TDatabaseHandle_t handle, CamDeviceWdrManualConfig_t* pConfig3,
                                       CamDeviceWdrGammaUpConfig_t* pConfigGammaUp) {
   return withRecord<TDatabaseWideDynamicRange_5_2_t>(
-      TBX_SITE, handle, "WDR_5_2",
+      TCOMMON_TRACER_SITE, handle,
       [&](auto& record) {
         maps::wideDynamicRange(ToRecord{}, record, *pConfig3);
         maps::wideDynamicRangeGammaUp(ToRecord{}, record, *pConfigGammaUp);

@@ -169,8 +169,22 @@ class TraceCapture {
   TCommonTracerHandle_t tracer_ = 0;
 };
 
+// A structure whose key no database registers.
+struct NeverRegistered {
+  int value;
+};
+
+}  // namespace
+
+template <>
+struct TDatabaseRecordKey<NeverRegistered> {
+  static constexpr const char* pKey = "NO_SUCH_KEY";
+};
+
+namespace {
+
 int lookUpMissing(TDatabaseHandle_t handle, int* pOut) {
-  return withRecord<TDatabaseMisc_t>(TBX_SITE, handle, "NO_SUCH_KEY", [&](auto&) { *pOut = 1; }, pOut);
+  return withRecord<NeverRegistered>(TCOMMON_TRACER_SITE, handle, [&](auto&) { *pOut = 1; }, pOut);
 }
 
 TEST(RecordLookUp, AFailingQueryIsTracedNamingTheCallAndAnsweredUnchanged) {

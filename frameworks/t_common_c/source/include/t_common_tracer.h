@@ -38,6 +38,20 @@ typedef struct {
 
 typedef TCommonTracerOpenParam_t TCommonTracerConfig_t;
 
+/* Where a line is traced from. Shared helpers take the site of the exported call that reached
+ * them, so that their failure lines name that call. */
+typedef struct {
+  const char* pFile;
+  int line;
+  const char* pFunction;
+} TCommonTracerSite_t;
+
+#ifdef __cplusplus
+#define TCOMMON_TRACER_SITE (TCommonTracerSite_t{__FILE__, __LINE__, __func__})
+#else
+#define TCOMMON_TRACER_SITE ((TCommonTracerSite_t){__FILE__, __LINE__, __func__})
+#endif
+
 /* The global tracer every library writes to. */
 TCOMMON_API extern TCommonTracerHandle_t hTracer;
 
@@ -60,6 +74,8 @@ TCOMMON_API RESULT TCommonTracer_prefixSet(TCommonTracerHandle_t handle, TCommon
                                            const char* pFile, int line, const char* pFunction);
 /* The tracer's stream (NULL for handle 0). */
 TCOMMON_API FILE* TCommonTracer_file(TCommonTracerHandle_t handle);
+/* The failure line "NAME(code)" through hTracer at level, located at site. */
+TCOMMON_API void TCommonTracer_resultAt(TCommonTracerSite_t site, int code, TCommonTracerLevel_t level);
 /* The system's text for errno, or for error, in at most size - 2 characters; returns pBuffer. */
 TCOMMON_API char* TCommonTracer_errorMessage(char* pBuffer, size_t size);
 TCOMMON_API char* TCommonTracer_errorMessage2(int error, char* pBuffer, size_t size);
@@ -81,12 +97,7 @@ TCOMMON_END_DECLS
   } while (0)
 
 /* The failure line: "NAME(code)". */
-#define TCOMMON_TRACE_RESULT(code)                                                                 \
-  do {                                                                                             \
-    int tcommonCode_ = (code);                                                                     \
-    TCOMMON_TRACE(TCommonTracerLevel_Error, "%s(%d)\n", TCommonError_text(tcommonCode_),           \
-                  tcommonCode_);                                                                   \
-  } while (0)
+#define TCOMMON_TRACE_RESULT(code) TCommonTracer_resultAt(TCOMMON_TRACER_SITE, (code), TCommonTracerLevel_Error)
 
 /* The failure line of a system call: "NAME(code); error: 'system text'" (errno read first). */
 #define TCOMMON_TRACE_RESULT_ERRNO(code)                                                           \

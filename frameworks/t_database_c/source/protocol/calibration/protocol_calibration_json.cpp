@@ -6,7 +6,7 @@
 
 #include "result_codes.h"
 #include "t_database_calibration.h"
-#include "trace.h"
+#include "t_common_tracer.h"
 
 namespace tunebank {
 namespace {
@@ -273,8 +273,8 @@ constexpr Table kCalibrationTable = table<Calibration>(kCalibrationFields);
 namespace {
 
 
-int failed(const Site& site, int code) {
-  traceResult(site, code);
+int failed(const TCommonTracerSite_t& site, int code) {
+  TCommonTracer_resultAt(site, code, TCommonTracerLevel_Error);
   return code;
 }
 
@@ -287,13 +287,13 @@ using namespace tunebank;
 int TDatabaseProtocolCalibrationJson_parse(TJsonValue_t* pValue, TDatabaseCalibration_t* pConfig) {
   if (pValue == nullptr || pConfig == nullptr) return RET_INVALID_PARM;
   // Only an object (or nothing) has the three sections.
-  if (pValue->type != TJsonValueType_Object && pValue->type != TJsonValueType_Null) return failed(TB_SITE, RET_INVALID_PARM);
+  if (pValue->type != TJsonValueType_Object && pValue->type != TJsonValueType_Null) return failed(TCOMMON_TRACER_SITE, RET_INVALID_PARM);
   int result = parseFields(kCalibrationTable, pValue, reinterpret_cast<unsigned char*>(pConfig));
-  return result == RET_SUCCESS ? result : failed(TB_SITE, result);
+  return result == RET_SUCCESS ? result : failed(TCOMMON_TRACER_SITE, result);
 }
 
 int TDatabaseProtocolCalibrationJson_serialize(TDatabaseCalibration_t* pConfig, TJsonValue_t* pValue) {
   if (pValue == nullptr || pConfig == nullptr) return RET_INVALID_PARM;
   int result = serializeFields(kCalibrationTable, reinterpret_cast<const unsigned char*>(pConfig), pValue);
-  return result == RET_SUCCESS ? result : failed(TB_SITE, result);
+  return result == RET_SUCCESS ? result : failed(TCOMMON_TRACER_SITE, result);
 }

@@ -5,7 +5,7 @@
 
 #include "result_codes.h"
 #include "t_database_calibration.h"
-#include "trace.h"
+#include "t_common_tracer.h"
 
 namespace {
 
@@ -27,8 +27,8 @@ char* extractItem(char* pBegin, char* pEnd, TCommonDQueueHandle_t hDQueue) {
   return p;
 }
 
-int failed(const tunebank::Site& site, int code) {
-  tunebank::traceResult(site, code);
+int failed(const TCommonTracerSite_t& site, int code) {
+  TCommonTracer_resultAt(site, code, TCommonTracerLevel_Error);
   return code;
 }
 
@@ -45,7 +45,7 @@ int TDatabaseCalibrationTxt_extractArray(TCommonBuffer_t* pBuffer, const char* p
   const size_t key = text.find(pKey);
   const size_t open = key == std::string_view::npos ? key : text.find('[', key);
   const size_t close = open == std::string_view::npos ? open : text.find(']', open + 1);
-  if (close == std::string_view::npos) return failed(TB_SITE, RET_WRONG_CONFIG);
+  if (close == std::string_view::npos) return failed(TCOMMON_TRACER_SITE, RET_WRONG_CONFIG);
   char* pEnd = pText + close;
   for (char* p = pText + open + 1; p < pEnd;) p = extractItem(p, pEnd, hDQueue);
   return RET_SUCCESS;

@@ -18,8 +18,8 @@
 namespace tunebank {
 namespace {
 
-int failed(const Site& site, int code) {
-  traceResult(site, code);
+int failed(const TCommonTracerSite_t& site, int code) {
+  TCommonTracer_resultAt(site, code, TCommonTracerLevel_Error);
   return code;
 }
 
@@ -130,7 +130,7 @@ int appendMember(const Field& f, const unsigned char* pBase, TCommonDQueueHandle
 
 }  // namespace
 
-int parseSection(const Site& site, const Table& keys, TInitializationSection_t* pSection, void* pConfig) {
+int parseSection(const TCommonTracerSite_t& site, const Table& keys, TInitializationSection_t* pSection, void* pConfig) {
   if (pSection == nullptr || pConfig == nullptr) return RET_INVALID_PARM;
   // Into a copy first: a value that does not fit leaves the record as it was.
   std::unique_ptr<unsigned char[]> scratch(new (std::nothrow) unsigned char[keys.size]);
@@ -156,7 +156,7 @@ int parseSection(const Site& site, const Table& keys, TInitializationSection_t* 
   return RET_SUCCESS;
 }
 
-int serializeSection(const Site& site, const Table& keys, const void* pConfig, TInitializationSection_t* pSection) {
+int serializeSection(const TCommonTracerSite_t& site, const Table& keys, const void* pConfig, TInitializationSection_t* pSection) {
   if (pSection == nullptr || pConfig == nullptr) return RET_INVALID_PARM;
   for (uint32_t i = 0; i < keys.number; ++i) {
     int result = appendMember(keys.pFields[i], static_cast<const unsigned char*>(pConfig), pSection->hMember);

@@ -15,7 +15,7 @@
 
 #include "field.h"
 #include "t_database_initialization.h"
-#include "trace.h"
+#include "t_common_tracer.h"
 
 namespace tunebank {
 
@@ -38,19 +38,19 @@ constexpr Table iniTable(const Field (&rows)[N]) {
 
 // The members of the section that match a row are stored into the record, all or none: on a
 // value out of range (6) the record is as it was. The section keeps its members in their order.
-int parseSection(const Site& site, const Table& keys, TInitializationSection_t* pSection, void* pConfig);
+int parseSection(const TCommonTracerSite_t& site, const Table& keys, TInitializationSection_t* pSection, void* pConfig);
 // Appends one member per row to the section.
-int serializeSection(const Site& site, const Table& keys, const void* pConfig, TInitializationSection_t* pSection);
+int serializeSection(const TCommonTracerSite_t& site, const Table& keys, const void* pConfig, TInitializationSection_t* pSection);
 
 }  // namespace tunebank
 
 // The exported mapper pair of a section.
 #define TUNEBANK_INI_OPERATIONS(name, Type, keys)                                                    \
   int TDatabaseProtocolInitialization_##name##_parse(TInitializationSection_t* pSection, Type* pConfig) { \
-    return ::tunebank::parseSection(TB_SITE, (keys), pSection, pConfig);                             \
+    return ::tunebank::parseSection(TCOMMON_TRACER_SITE, (keys), pSection, pConfig);                             \
   }                                                                                                  \
   int TDatabaseProtocolInitialization_##name##_serialize(Type* pConfig, TInitializationSection_t* pSection) { \
-    return ::tunebank::serializeSection(TB_SITE, (keys), pConfig, pSection);                         \
+    return ::tunebank::serializeSection(TCOMMON_TRACER_SITE, (keys), pConfig, pSection);                         \
   }
 
 #endif

@@ -11,7 +11,7 @@
 #include "t_database_core.h"
 #include "t_database_simulator.h"
 #include "t_json_path.h"
-#include "trace.h"
+#include "t_common_tracer.h"
 
 namespace tunebank::simulator {
 
@@ -59,73 +59,67 @@ namespace {
 
 // Order of comparison on parse and order of the objects written to "root".
 const ClassRow kAutoClasses[] = {
-    {"A2dnrv5_1", "A2DNR_5_2", &kauto2DNoiseReduction_5_2Layout},
-    {"AdaptiveAe", "AE_4", &kautoExposure_4Layout},
-    {"ABls", "ABLS", &kautoBlackLevelSubtractionLayout},
-    {"Accm", "ACCM_1_1", &kAutoColorCorrectionMatrix_1_1Layout},
-    {"ACproc", "ACP_1_0", &kautoColorProcess_1_0Layout},
-    {"ADpcc", "ADPCC", &kautoDefectPixelClusterCorrectionLayout},
-    {"ADmscv2", "ADMSC_2", &kautoDeMosaic_2Layout},
-    {"Aeev1", "AEE_2", &kautoEdgeEnhance_2Layout},
-    {"AGamma64", "AGC_2", &kautoGammaCorrection_2Layout},
-    {"AGreenEqu", "AGE", &kautoGreenEquilibrationLayout},
-    {"AGtmv1", "AGTM", &kautoGlobalToneMappingLayout},
-    {"ALscv2", "ALSC_3", &kautoLensShadingCorrection_3Layout},
-    {"Awbv3", "AWB_4", &kautoWhiteBalance_4Layout},
-    {"AWdrv51", "AWDR_5_2", &kautoWideDynamicRange_5_2Layout},
-    {"AutoWorkMode", "AWM", &kautoWorkModeLayout},
-    {"IspController", "ISP", &kispLayout},
-    {"SensorController", "SS", &ksensorLayout},
+    {"A2dnrv5_1", &kAuto2DNoiseReductionRecord, &kauto2DNoiseReduction_5_2Layout},
+    {"AdaptiveAe", &kAutoExposureRecord, &kautoExposure_4Layout},
+    {"ABls", &kAutoBlackLevelSubtractionRecord, &kautoBlackLevelSubtractionLayout},
+    {"Accm", &kAutoColorCorrectionMatrixRecord, &kAutoColorCorrectionMatrix_1_1Layout},
+    {"ACproc", &kAutoColorProcessRecord, &kautoColorProcess_1_0Layout},
+    {"ADpcc", &kAutoDefectPixelClusterCorrectionRecord, &kautoDefectPixelClusterCorrectionLayout},
+    {"ADmscv2", &kAutoDeMosaicRecord, &kautoDeMosaic_2Layout},
+    {"Aeev1", &kAutoEdgeEnhanceRecord, &kautoEdgeEnhance_2Layout},
+    {"AGamma64", &kAutoGammaCorrectionRecord, &kautoGammaCorrection_2Layout},
+    {"AGreenEqu", &kAutoGreenEquilibrationRecord, &kautoGreenEquilibrationLayout},
+    {"AGtmv1", &kAutoGlobalToneMappingRecord, &kautoGlobalToneMappingLayout},
+    {"ALscv2", &kAutoLensShadingCorrectionRecord, &kautoLensShadingCorrection_3Layout},
+    {"Awbv3", &kAutoWhiteBalanceRecord, &kautoWhiteBalance_4Layout},
+    {"AWdrv51", &kAutoWideDynamicRangeRecord, &kautoWideDynamicRange_5_2Layout},
+    {"AutoWorkMode", &kAutoWorkModeRecord, &kautoWorkModeLayout},
+    {"IspController", &kIspRecord, &kispLayout},
+    {"SensorController", &kSensorRecord, &ksensorLayout},
 };
 
 // Order of comparison on parse and order of the objects written to "driver".
 const ClassRow kManualClasses[] = {
-    {"C2dnrv5_1", "2DNR_5_2", &k2DNoiseReduction_5_2Layout},
-    {"C3Av2Interface", "3AI_2", &k3AInterface_2Layout},
-    {"ExpV2", "AES_2", &kautoExposureStatistics_2Layout},
-    {"Bls", "BLS", &kblackLevelSubtractionLayout},
-    {"CCcm", "CCM_1_1", &kcolorCorrectionMatrix_1_1Layout},
-    {"CCproc", "CP_1_0", &kcolorProcess_1_0Layout},
-    {"CCpdv1", "CPD_1_1", &kcompand_1_1Layout},
-    {"CDpcc", "DPCC", &kdefectPixelClusterCorrectionLayout},
-    {"CDmscv2", "DMSC_2", &kdeMosaic_2Layout},
-    {"CDgain", "DG", &kdigitalGainLayout},
-    {"CEEv1", "EE_2", &kedgeEnhance_2Layout},
-    {"CGamma64", "GC_2", &kgammaCorrection_2Layout},
-    {"CGtm", "GTM", &kglobalToneMappingLayout},
-    {"CGreenEqu", "GE", &kgreenEquilibrationLayout},
-    {"Hist64", "HTG", &khistogramLayout},
-    {"Hist256", "HTG_2", &khistogram_2Layout},
-    {"CLscv2", "LSC_3", &klensShadingCorrection_3Layout},
-    {"CRgbIR", "RGBIR_2_1", &krgbInfraredRadiation_2_1Layout},
-    {"CManualWb", "WB_1_1", &kwhiteBalance_1_1Layout},
-    {"CWdrv5_1", "WDR_5_2", &kwideDynamicRange_5_2Layout},
+    {"C2dnrv5_1", &k2DNoiseReductionRecord, &k2DNoiseReduction_5_2Layout},
+    {"C3Av2Interface", &k3AInterfaceRecord, &k3AInterface_2Layout},
+    {"ExpV2", &kAutoExposureStatisticsRecord, &kautoExposureStatistics_2Layout},
+    {"Bls", &kBlackLevelSubtractionRecord, &kblackLevelSubtractionLayout},
+    {"CCcm", &kColorCorrectionMatrixRecord, &kcolorCorrectionMatrix_1_1Layout},
+    {"CCproc", &kColorProcessRecord, &kcolorProcess_1_0Layout},
+    {"CCpdv1", &kCompandRecord, &kcompand_1_1Layout},
+    {"CDpcc", &kDefectPixelClusterCorrectionRecord, &kdefectPixelClusterCorrectionLayout},
+    {"CDmscv2", &kDeMosaicRecord, &kdeMosaic_2Layout},
+    {"CDgain", &kDigitalGainRecord, &kdigitalGainLayout},
+    {"CEEv1", &kEdgeEnhanceRecord, &kedgeEnhance_2Layout},
+    {"CGamma64", &kGammaCorrectionRecord, &kgammaCorrection_2Layout},
+    {"CGtm", &kGlobalToneMappingRecord, &kglobalToneMappingLayout},
+    {"CGreenEqu", &kGreenEquilibrationRecord, &kgreenEquilibrationLayout},
+    {"Hist64", &kHistogramRecord, &khistogramLayout},
+    {"Hist256", &kHistogram2Record, &khistogram_2Layout},
+    {"CLscv2", &kLensShadingCorrectionRecord, &klensShadingCorrection_3Layout},
+    {"CRgbIR", &kRgbInfraredRadiationRecord, &krgbInfraredRadiation_2_1Layout},
+    {"CManualWb", &kWhiteBalanceRecord, &kwhiteBalance_1_1Layout},
+    {"CWdrv5_1", &kWideDynamicRangeRecord, &kwideDynamicRange_5_2Layout},
 };
 
 constexpr Classes kAuto = {kAutoClasses, std::size(kAutoClasses), "classname"};
 constexpr Classes kManual = {kManualClasses, std::size(kManualClasses), "class"};
 
-int failed(const Site& site, int code) {
-  if (code != RET_SUCCESS) traceResult(site, code);
+int failed(const TCommonTracerSite_t& site, int code) {
+  if (code != RET_SUCCESS) TCommonTracer_resultAt(site, code, TCommonTracerLevel_Error);
   return code;
 }
 
-void* queried(TDatabaseHandle_t handle, const char* pKey, int* pResult) {
-  void* pRecord = nullptr;
-  *pResult = TDatabase_query(handle, pKey, &pRecord);
-  return pRecord;
-}
-
-// A layout applied to the record of key.
-int parseRecordOf(TDatabaseHandle_t handle, const char* pKey, const Layout& layout, TJsonValue_t* pElement) {
+// A layout applied to the live record of a type.
+int parseRecordOf(TDatabaseHandle_t handle, const RecordType& type, const Layout& layout, TJsonValue_t* pElement) {
   int result = RET_SUCCESS;
-  void* pRecord = queried(handle, pKey, &result);
+  void* pRecord = recordIn(handle, type, &result);
   return result == RET_SUCCESS ? parseLayout(layout, pElement, pRecord) : result;
 }
 
-int serializeRecordOf(TDatabaseHandle_t handle, const char* pKey, const Layout& layout, TJsonValue_t* pObject) {
+int serializeRecordOf(TDatabaseHandle_t handle, const RecordType& type, const Layout& layout, TJsonValue_t* pObject) {
   int result = RET_SUCCESS;
-  void* pRecord = queried(handle, pKey, &result);
+  void* pRecord = recordIn(handle, type, &result);
   return result == RET_SUCCESS ? serializeLayout(layout, pRecord, pObject) : result;
 }
 
@@ -137,27 +131,27 @@ int dispatch(TDatabaseHandle_t handle, TJsonValue_t* pElement, const Classes& cl
   for (size_t i = 0; i < classes.number; ++i) {
     const ClassRow& row = classes.pRows[i];
     if (strcmp(row.pClass, pClass) != 0) continue;
-    return row.pLayout != nullptr ? parseRecordOf(handle, row.pKey, *row.pLayout, pElement) : RET_SUCCESS;
+    return row.pLayout != nullptr ? parseRecordOf(handle, *row.pType, *row.pLayout, pElement) : RET_SUCCESS;
   }
   return RET_SUCCESS;
 }
 
 int auto_parse(TDatabaseHandle_t handle, TJsonValue_t* pElement) {
   if (handle == 0 || pElement == nullptr) return RET_INVALID_PARM;
-  return failed(TB_SITE, dispatch(handle, pElement, kAuto));
+  return failed(TCOMMON_TRACER_SITE, dispatch(handle, pElement, kAuto));
 }
 
 int manual_parse(TDatabaseHandle_t handle, TJsonValue_t* pElement) {
   if (handle == 0 || pElement == nullptr) return RET_INVALID_PARM;
-  return failed(TB_SITE, dispatch(handle, pElement, kManual));
+  return failed(TCOMMON_TRACER_SITE, dispatch(handle, pElement, kManual));
 }
 
 int parse(TDatabaseHandle_t handle, TJsonValue_t* pElement) {
   if (handle == 0 || pElement == nullptr) return RET_INVALID_PARM;
-  if (!TJsonValue_isEmpty(TJsonValue_member(pElement, "classname"))) return failed(TB_SITE, auto_parse(handle, pElement));
+  if (!TJsonValue_isEmpty(TJsonValue_member(pElement, "classname"))) return failed(TCOMMON_TRACER_SITE, auto_parse(handle, pElement));
   // The pipeline object (any element that is not an object reads as one without members).
-  int result = parseRecordOf(handle, "MISC", kmiscLayout, pElement);
-  if (result != RET_SUCCESS) return failed(TB_SITE, result);
+  int result = parseRecordOf(handle, kMiscRecord, kmiscLayout, pElement);
+  if (result != RET_SUCCESS) return failed(TCOMMON_TRACER_SITE, result);
   TJsonValue_t* pDriver = TJsonValue_member(pElement, "driver");
   if (!TJsonValue_isEmpty(pDriver)) {
     const size_t number = TJsonValue_size(pDriver);
@@ -165,10 +159,10 @@ int parse(TDatabaseHandle_t handle, TJsonValue_t* pElement) {
       // A "driver" that is an object has no items: the first answers 13 and ends the object.
       TJsonValue_t* pItem = pDriver->type == TJsonValueType_Array ? TJsonValue_item(pDriver, i) : nullptr;
       result = manual_parse(handle, pItem);
-      if (result != RET_SUCCESS) return failed(TB_SITE, result);
+      if (result != RET_SUCCESS) return failed(TCOMMON_TRACER_SITE, result);
     }
   }
-  return failed(TB_SITE, parseRecordOf(handle, "IOControl", kmetaDriverLayout, pElement));
+  return failed(TCOMMON_TRACER_SITE, parseRecordOf(handle, kMetaDriverRecord, kmetaDriverLayout, pElement));
 }
 
 // A new object appended to the array, filled by the row's layout and tagged with its class: in
@@ -176,7 +170,7 @@ int parse(TDatabaseHandle_t handle, TJsonValue_t* pElement) {
 int serializeRow(TDatabaseHandle_t handle, const ClassRow& row, const char* pMember, TJsonValue_t* pArray) {
   TJsonValue_t* pObject = nullptr;
   int result = appendNew(pArray, TJsonValueType_Object, &pObject);
-  if (result == RET_SUCCESS && row.pLayout != nullptr) result = serializeRecordOf(handle, row.pKey, *row.pLayout, pObject);
+  if (result == RET_SUCCESS && row.pLayout != nullptr) result = serializeRecordOf(handle, *row.pType, *row.pLayout, pObject);
   if (result == RET_SUCCESS) result = TJsonValue_addStringToObject(pObject, pMember, row.pClass);
   return result;
 }
@@ -191,12 +185,12 @@ int serializeRows(TDatabaseHandle_t handle, const Classes& classes, TJsonValue_t
 
 int auto_serialize(TDatabaseHandle_t handle, TJsonValue_t* pRoot) {
   if (handle == 0 || pRoot == nullptr) return RET_INVALID_PARM;
-  return failed(TB_SITE, serializeRows(handle, kAuto, pRoot));
+  return failed(TCOMMON_TRACER_SITE, serializeRows(handle, kAuto, pRoot));
 }
 
 int manual_serialize(TDatabaseHandle_t handle, TJsonValue_t* pDriver) {
   if (handle == 0 || pDriver == nullptr) return RET_INVALID_PARM;
-  return failed(TB_SITE, serializeRows(handle, kManual, pDriver));
+  return failed(TCOMMON_TRACER_SITE, serializeRows(handle, kManual, pDriver));
 }
 
 // A member lookup that adds the member; only memory can make it fail.
@@ -209,14 +203,14 @@ TJsonValue_t* memberOf(TJsonValue_t* pValue, const char* pKey, int* pResult) {
 int serialize(TDatabaseHandle_t handle, TJsonValue_t* pRoot) {
   if (handle == 0 || pRoot == nullptr) return RET_INVALID_PARM;
   int result = auto_serialize(handle, pRoot);
-  if (result != RET_SUCCESS) return failed(TB_SITE, result);
+  if (result != RET_SUCCESS) return failed(TCOMMON_TRACER_SITE, result);
   TJsonValue_t* pPipeline = nullptr;
   result = appendNew(pRoot, TJsonValueType_Object, &pPipeline);
-  if (result == RET_SUCCESS) result = serializeRecordOf(handle, "MISC", kmiscLayout, pPipeline);
+  if (result == RET_SUCCESS) result = serializeRecordOf(handle, kMiscRecord, kmiscLayout, pPipeline);
   TJsonValue_t* pDriver = result == RET_SUCCESS ? memberOf(pPipeline, "driver", &result) : nullptr;
   if (result == RET_SUCCESS) result = manual_serialize(handle, pDriver);
-  if (result == RET_SUCCESS) result = serializeRecordOf(handle, "IOControl", kmetaDriverLayout, pPipeline);
-  return failed(TB_SITE, result);
+  if (result == RET_SUCCESS) result = serializeRecordOf(handle, kMetaDriverRecord, kmetaDriverLayout, pPipeline);
+  return failed(TCOMMON_TRACER_SITE, result);
 }
 
 }  // namespace
@@ -256,7 +250,7 @@ int TDatabaseProtocolSimulator_parse(TDatabaseHandle_t handle, TJsonValue_t* pVa
   if (handle == 0 || pValue == nullptr) return RET_INVALID_PARM;
   TJsonValue_t* pRoot = nullptr;
   int result = TJsonPath(pValue, "root", &pRoot);
-  if (result != RET_SUCCESS) return failed(TB_SITE, result);
+  if (result != RET_SUCCESS) return failed(TCOMMON_TRACER_SITE, result);
   // Only an array has elements; every element is read, and the first failure is the answer.
   const size_t number = pRoot != nullptr && pRoot->type == TJsonValueType_Array ? TJsonValue_size(pRoot) : 0;
   int first = RET_SUCCESS;
@@ -264,7 +258,7 @@ int TDatabaseProtocolSimulator_parse(TDatabaseHandle_t handle, TJsonValue_t* pVa
     result = parse(handle, TJsonValue_item(pRoot, i));
     if (first == RET_SUCCESS) first = result;
   }
-  return failed(TB_SITE, first);
+  return failed(TCOMMON_TRACER_SITE, first);
 }
 
 int TDatabaseProtocolSimulator_serialize(TDatabaseHandle_t handle, TJsonValue_t* pValue) {
@@ -272,5 +266,5 @@ int TDatabaseProtocolSimulator_serialize(TDatabaseHandle_t handle, TJsonValue_t*
   int result = RET_SUCCESS;
   TJsonValue_t* pRoot = memberOf(pValue, "root", &result);
   if (result == RET_SUCCESS) result = serialize(handle, pRoot);
-  return failed(TB_SITE, result);
+  return failed(TCOMMON_TRACER_SITE, result);
 }

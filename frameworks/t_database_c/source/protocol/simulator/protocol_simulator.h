@@ -22,6 +22,7 @@
 #include <cstddef>
 
 #include "auto_record.h"
+#include "record.h"
 #include "field.h"
 #include "t_json_value.h"
 
@@ -38,7 +39,7 @@ struct Layout {
 // A row of a dispatch table: the class name, the record it is kept in and the block's layout.
 struct ClassRow {
   const char* pClass;
-  const char* pKey;
+  const RecordType* pType;
   const Layout* pLayout;  // nullptr: the block's layout is not built yet (written with its class only)
 };
 

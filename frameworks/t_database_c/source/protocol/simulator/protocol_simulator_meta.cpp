@@ -3,7 +3,7 @@
 #include "result_codes.h"
 #include "t_database_simulator.h"
 #include "t_json_path.h"
-#include "trace.h"
+#include "t_common_tracer.h"
 
 namespace {
 
@@ -18,8 +18,8 @@ constexpr Field kFields[] = {
 };
 constexpr Table kTable = table<Meta>(kFields);
 
-int failed(const tunebank::Site& site, int code) {
-  if (code != RET_SUCCESS) traceResult(site, code);
+int failed(const TCommonTracerSite_t& site, int code) {
+  if (code != RET_SUCCESS) TCommonTracer_resultAt(site, code, TCommonTracerLevel_Error);
   return code;
 }
 
@@ -38,15 +38,15 @@ int TDatabaseProtocolSimulator_meta_parse(TJsonValue_t* pValue, TDatabaseMeta_t*
   if (!mayHoldMetadata(pValue)) return RET_NOT_SUPPORT;
   TJsonValue_t* pMetadata = nullptr;
   int result = TJsonPath(pValue, "root/metadata", &pMetadata);
-  if (result != RET_SUCCESS) return failed(TB_SITE, result);
+  if (result != RET_SUCCESS) return failed(TCOMMON_TRACER_SITE, result);
   if (TJsonValue_isEmpty(pMetadata)) return RET_NOT_SUPPORT;
-  return failed(TB_SITE, parseFields(kTable, pMetadata, reinterpret_cast<unsigned char*>(pConfig)));
+  return failed(TCOMMON_TRACER_SITE, parseFields(kTable, pMetadata, reinterpret_cast<unsigned char*>(pConfig)));
 }
 
 int TDatabaseProtocolSimulator_meta_serialize(TDatabaseMeta_t* pConfig, TJsonValue_t* pValue) {
   if (pValue == nullptr || pConfig == nullptr) return RET_INVALID_PARM;
   TJsonValue_t* pMetadata = nullptr;
   int result = TJsonPath(pValue, "root/metadata", &pMetadata);
-  if (result != RET_SUCCESS) return failed(TB_SITE, result);
-  return failed(TB_SITE, serializeFields(kTable, reinterpret_cast<const unsigned char*>(pConfig), pMetadata));
+  if (result != RET_SUCCESS) return failed(TCOMMON_TRACER_SITE, result);
+  return failed(TCOMMON_TRACER_SITE, serializeFields(kTable, reinterpret_cast<const unsigned char*>(pConfig), pMetadata));
 }
