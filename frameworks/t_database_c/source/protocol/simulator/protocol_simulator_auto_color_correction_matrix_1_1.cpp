@@ -9,12 +9,7 @@ using namespace tunebank;
 using Auto = TDatabaseAutoColorCorrectionMatrix_1_1_t;
 using GainTable = TDatabaseAutoColorCorrectionMatrix_1_1_Table_t;
 
-constexpr Field kTableFields[] = {
-    TB_FIELD(GainTable, gains, "gains"),
-    TB_FIELD(GainTable, strength, "strength"),
-    TB_FIELD(GainTable, hdr, "hdr"),
-};
-constexpr Table kTableTable = table<GainTable>(kTableFields);
+constexpr Table kTableTable = table<GainTable>(kGainsStrengthHdrFields<GainTable>);
 
 constexpr Field kFields[] = {
     TB_FIELD(Auto, class_, "classname"),

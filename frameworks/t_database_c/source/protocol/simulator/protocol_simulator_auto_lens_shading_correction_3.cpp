@@ -9,12 +9,7 @@ using namespace tunebank;
 using Auto = TDatabaseAutoLensShadingCorrection_3_t;
 using GainTable = TDatabaseAutoLensShadingCorrection_3_Table_t;
 
-constexpr Field kTableFields[] = {
-    TB_FIELD(GainTable, gains, "gains"),
-    TB_FIELD(GainTable, strength, "strength"),
-    TB_FIELD(GainTable, hdr, "hdr"),
-};
-constexpr Table kTableTable = table<GainTable>(kTableFields);
+constexpr Table kTableTable = table<GainTable>(kGainsStrengthHdrFields<GainTable>);
 
 // The damping comes before the enable flag here.
 constexpr Field kFields[] = {
