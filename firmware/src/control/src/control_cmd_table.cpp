@@ -1,5 +1,7 @@
-// Every identifier of the command set with its reply kind and trace line. Handlers are filled
-// in as their layers are built; a row without one is answered with RET_NOT_SUPPORT.
+// Every identifier of the command set with its reply kind and trace line. The blocks' commands
+// come from the block list, each with its operation's reply kind and line; the other commands
+// are listed here. Handlers are filled in as their layers are built; a row without one is
+// answered with RET_NOT_SUPPORT.
 #include <array>
 
 #include "control_cmd_table.h"
@@ -12,159 +14,244 @@ namespace {
 constexpr CmdEntry kInvalid{Reply::None, Pattern::Invalid, "", LineArgs::Text, nullptr, nullptr};
 constexpr CmdEntry kSilent{Reply::None, Pattern::Silent, "", LineArgs::Text, nullptr, nullptr};
 
-constexpr CmdEntry named(Reply r, const char *after = nullptr) {
-  return {r, Pattern::Standard, nullptr, LineArgs::Name, nullptr, after};
+// A trace line: its format (null: the command's name and "\r\n"; "": none) and what it takes.
+struct Line {
+  const char *fmt;
+  LineArgs args;
+};
+
+constexpr Line kNameLine{nullptr, LineArgs::Name};
+constexpr Line kDeregisterLine{"APU_2_RPU_MB_CMD_Fusa_Deregister_EventCb coreid %d\r\n", LineArgs::Core};
+
+// A command of the standard pattern, with a line after the reply or none.
+constexpr CmdEntry standard(Reply r, Line l, const char *after = nullptr) {
+  return {r, Pattern::Standard, l.fmt, l.args, nullptr, after};
 }
-constexpr CmdEntry line(Reply r, const char *fmt, LineArgs args) {
-  return {r, Pattern::Standard, fmt, args, nullptr, nullptr};
-}
-constexpr CmdEntry system(Pattern p, const char *fmt, ControlCmdHandler handler = nullptr) {
+constexpr CmdEntry named(Reply r, const char *after = nullptr) { return standard(r, kNameLine, after); }
+// A system command: its own pattern, its line traced with the data length.
+constexpr CmdEntry systemCommand(Pattern p, const char *fmt, ControlCmdHandler handler = nullptr) {
   return {Reply::Res, p, fmt, LineArgs::Length, handler, nullptr};
 }
 
-constexpr CmdEntry RES = named(Reply::Res);
-constexpr CmdEntry GET = named(Reply::Get);
-constexpr CmdEntry RES_BLANK = line(Reply::Res, "%s \r\n", LineArgs::Name);
-constexpr CmdEntry GET_BLANK = line(Reply::Get, "%s \r\n", LineArgs::Name);
-constexpr CmdEntry RES_INDEX = line(Reply::Res, "%s INDEX\r\n", LineArgs::Name);
-constexpr CmdEntry GET_INDEX = line(Reply::Get, "%s INDEX\r\n", LineArgs::Name);
-constexpr CmdEntry RES_ID = line(Reply::Res, "%s, cmd id:%d\r\n", LineArgs::NameId);
-// The generic module handlers and their group lines.
-constexpr CmdEntry SET = line(Reply::Res, "APU_2_RPU_MB_CMD submodule SET_CONFIG\r\n", LineArgs::Text);
-constexpr CmdEntry CFG = line(Reply::Get, "APU_2_RPU_MB_CMD submodule GET_CONFIG\r\n", LineArgs::Text);
-constexpr CmdEntry ENA = line(Reply::Res, "APU_2_RPU_MB_CMD submodule enable, cmd id:%d\r\n", LineArgs::Id);
-constexpr CmdEntry DIS = line(Reply::Res, "APU_2_RPU_MB_CMD submodule disable, cmd id:%d\r\n", LineArgs::Id);
-constexpr CmdEntry STA = line(Reply::Get, "APU_2_RPU_MB_CMD GET_STATUS\r\n", LineArgs::Text);
-constexpr CmdEntry VER = line(Reply::Get, "APU_2_RPU_MB_CMD submodule get version cmd id: %d\r\n", LineArgs::Id);
-constexpr CmdEntry RST = line(Reply::Res, "APU_2_RPU_MB_CMD reset submodule\r\n", LineArgs::Text);
-// Sub-function switches.
-constexpr CmdEntry FUSA_SUB =
-    line(Reply::Res, "APU_2_RPU_MB_CMD FUSA sub function enable disable, cmd id:%d\r\n", LineArgs::Id);
-constexpr CmdEntry DMSC_SUB = line(Reply::Res, "APU_2_RPU_MB_CMD enable/disable dmsc subfunc, cmd id:%d\r\n", LineArgs::Id);
-constexpr CmdEntry EE_SUB = line(Reply::Res, "APU_2_RPU_MB_CMD enable/disable EE subfunc, cmd id:%d\r\n", LineArgs::Id);
-constexpr CmdEntry RGBIR_SUB =
-    line(Reply::Res, "APU_2_RPU_MB_CMD enable/disable RGBIR subfunc, cmd id:%d\r\n", LineArgs::Id);
-constexpr CmdEntry FUSA_DEREG = line(Reply::Res, "APU_2_RPU_MB_CMD_Fusa_Deregister_EventCb coreid %d\r\n", LineArgs::Core);
+constexpr CmdEntry kRes = named(Reply::Res);
+constexpr CmdEntry kGet = named(Reply::Get);
 
+// The generic module wrappers trace their group's line, not the command's.
+constexpr Line kSetConfigLine{"APU_2_RPU_MB_CMD submodule SET_CONFIG\r\n", LineArgs::Text};
+constexpr Line kGetConfigLine{"APU_2_RPU_MB_CMD submodule GET_CONFIG\r\n", LineArgs::Text};
+
+constexpr CmdEntry kSetConfigEntry = standard(Reply::Res, kSetConfigLine);
+constexpr CmdEntry kGetConfigEntry = standard(Reply::Get, kGetConfigLine);
+constexpr CmdEntry kDeregisterEntry = standard(Reply::Res, kDeregisterLine);
+
+// The sub-block switches: the blocks with a sub-function wrapper trace its line; the others
+// switch through wrappers of their own.
+constexpr Line subSwitchLine(IspBlockId_t block) {
+  switch (block) {
+    case ISP_BLOCK_FUSA: return {"APU_2_RPU_MB_CMD FUSA sub function enable disable, cmd id:%d\r\n", LineArgs::Id};
+    case ISP_BLOCK_DMSC: return {"APU_2_RPU_MB_CMD enable/disable dmsc subfunc, cmd id:%d\r\n", LineArgs::Id};
+    case ISP_BLOCK_EE: return {"APU_2_RPU_MB_CMD enable/disable EE subfunc, cmd id:%d\r\n", LineArgs::Id};
+    case ISP_BLOCK_RGBIR: return {"APU_2_RPU_MB_CMD enable/disable RGBIR subfunc, cmd id:%d\r\n", LineArgs::Id};
+    case ISP_BLOCK_GTM:
+    case ISP_BLOCK_WDR: return {"%s, cmd id:%d\r\n", LineArgs::NameId};
+    default: return kNameLine;
+  }
+}
+
+constexpr Line opLine(IspBlockId_t block, IspBlockOp_t op) {
+  switch (op) {
+    case ISP_OP_ENABLE: return {"APU_2_RPU_MB_CMD submodule enable, cmd id:%d\r\n", LineArgs::Id};
+    case ISP_OP_DISABLE: return {"APU_2_RPU_MB_CMD submodule disable, cmd id:%d\r\n", LineArgs::Id};
+    case ISP_OP_SET_CONFIG: return kSetConfigLine;
+    case ISP_OP_GET_CONFIG: return kGetConfigLine;
+    case ISP_OP_GET_STATUS: return {"APU_2_RPU_MB_CMD GET_STATUS\r\n", LineArgs::Text};
+    case ISP_OP_RESET: return {"APU_2_RPU_MB_CMD reset submodule\r\n", LineArgs::Text};
+    case ISP_OP_GET_VERSION: return {"APU_2_RPU_MB_CMD submodule get version cmd id: %d\r\n", LineArgs::Id};
+    case ISP_OP_SUB_ENABLE:
+    case ISP_OP_SUB_DISABLE: return subSwitchLine(block);
+    default: return kNameLine;  // the block's own commands
+  }
+}
+
+constexpr Reply opReply(IspBlockOp_t op) {
+  switch (op) {
+#define CONTROL_OP_REPLY_(op, reply) \
+  case ISP_OP_##op: return (reply) == MB_CMD_GET_SUCCESS ? Reply::Get : Reply::Res;
+    ISP_BLOCK_OP_LIST(CONTROL_OP_REPLY_)
+#undef CONTROL_OP_REPLY_
+    default: return Reply::None;
+  }
+}
+
+struct BlockCmd {
+  IspBlockId_t block;
+  IspBlockOp_t op;
+  uint32_t id;
+};
+
+constexpr BlockCmd kBlockCmds[] = {
+#define CONTROL_BLOCK_CMD_(block, op, cmd) {ISP_BLOCK_##block, ISP_OP_##op, cmd},
+    ISP_BLOCK_CMD_LIST(CONTROL_BLOCK_CMD_)
+#undef CONTROL_BLOCK_CMD_
+};
+
+// Blocks' commands whose line is their own.
+struct LineOverride {
+  uint32_t id;
+  Line line;
+};
+
+constexpr Line kBlankLine{"%s \r\n", LineArgs::Name};
+constexpr Line kIndexLine{"%s INDEX\r\n", LineArgs::Name};
+
+constexpr LineOverride kLineOverrides[] = {
+    {APU_2_RPU_MB_CMD_Fusa_Timeout_Enable,
+     {"APU_2_RPU_MB_CMD_Fusa_Timeout_Enable, cmd id:%d,  coreid %d\r\n", LineArgs::IdCore}},
+    {APU_2_RPU_MB_CMD_Fusa_Deregister_EventCb, kDeregisterLine},
+    {APU_2_RPU_MB_CMD_AE_GET_ROI, kBlankLine},
+    {APU_2_RPU_MB_CMD_AFM_SET_THRESHOLD, kIndexLine},
+    {APU_2_RPU_MB_CMD_AFM_GET_THRESHOLD, kIndexLine},
+    {APU_2_RPU_MB_CMD_AFM_GET_STATISTICS, kIndexLine},
+    {APU_2_RPU_MB_CMD_AFM_SET_MEASURE_WINDOW, kIndexLine},
+    {APU_2_RPU_MB_CMD_AFM_GET_MEASURE_WINDOW, kIndexLine},
+    {APU_2_RPU_MB_CMD_AWB_GET_ROI, kBlankLine},
+    {APU_2_RPU_MB_CMD_AWB_GET_ColorTempWeight, kBlankLine},
+    {APU_2_RPU_MB_CMD_AWB_GET_RES, kBlankLine},
+    {APU_2_RPU_MB_CMD_CPROC_GET_RANGE, kBlankLine},
+    {APU_2_RPU_MB_CMD_EXP_V2_SET_MEASURE_WINDOW, kIndexLine},
+    {APU_2_RPU_MB_CMD_EXP_V2_GET_MEASURE_WINDOW, kIndexLine},
+    {APU_2_RPU_MB_CMD_EXP_V2_GET_STATISTICS, kIndexLine},
+};
+
+// The device, buffer, sensor, notification and system commands, by first and last identifier;
+// identifiers in no span and in no block are invalid.
 struct Span {
-  uint16_t first, last;
+  uint32_t first, last;
   CmdEntry entry;
 };
 
-// Identifiers not listed are invalid.
 constexpr Span kSpans[] = {
     // Device
-    {2, 6, RES}, {7, 8, GET}, {9, 9, RES}, {10, 10, GET}, {11, 14, RES},
-    {15, 15, named(Reply::Res, "APU_2_RPU_MB_CMD_SET_PATH_STREAMING DONE\r\n")},
-    {16, 16, named(Reply::Get, "APU_2_RPU_MB_CMD_GET_PATH_STREAMING res sent ..\r\n")},
-    {17, 17, GET}, {18, 19, RES}, {20, 20, GET}, {21, 28, RES}, {29, 29, GET},
+    {APU_2_RPU_MB_CMD_CREATE_INSTANCE, APU_2_RPU_MB_CMD_SET_IN_FORMAT, kRes},
+    {APU_2_RPU_MB_CMD_GET_OUT_FORMAT, APU_2_RPU_MB_CMD_GET_IN_FORMAT, kGet},
+    {APU_2_RPU_MB_CMD_SET_ISP_WINDOW, APU_2_RPU_MB_CMD_SET_ISP_WINDOW, kRes},
+    {APU_2_RPU_MB_CMD_GET_ISP_WINDOW, APU_2_RPU_MB_CMD_GET_ISP_WINDOW, kGet},
+    {APU_2_RPU_MB_CMD_CONNECT_CAMERA, APU_2_RPU_MB_CMD_STOP_STREAMING, kRes},
+    {APU_2_RPU_MB_CMD_SET_PATH_STREAMING, APU_2_RPU_MB_CMD_SET_PATH_STREAMING,
+     named(Reply::Res, "APU_2_RPU_MB_CMD_SET_PATH_STREAMING DONE\r\n")},
+    {APU_2_RPU_MB_CMD_GET_PATH_STREAMING, APU_2_RPU_MB_CMD_GET_PATH_STREAMING,
+     named(Reply::Get, "APU_2_RPU_MB_CMD_GET_PATH_STREAMING res sent ..\r\n")},
+    {APU_2_RPU_MB_CMD_ALLOC_RES_MEMORY, APU_2_RPU_MB_CMD_ALLOC_RES_MEMORY, kGet},
+    {APU_2_RPU_MB_CMD_FREE_RES_MEMORY, APU_2_RPU_MB_CMD_WRITE_REGISTER, kRes},
+    {APU_2_RPU_MB_CMD_READ_REGISTER, APU_2_RPU_MB_CMD_READ_REGISTER, kGet},
+    {APU_2_RPU_MB_CMD_IMAGE_SET_METADATA, APU_2_RPU_MB_CMD_ModuleAutoCtrlSetConfig, kRes},
+    {APU_2_RPU_MB_CMD_ModuleAutoCtrlGetConfig, APU_2_RPU_MB_CMD_ModuleAutoCtrlGetConfig, kGet},
     // Buffers
-    {30, 31, RES}, {32, 32, GET}, {33, 33, line(Reply::Res, "APU_2_RPU_MB_CMD_SETUP_BUFFER_POOL\r\n", LineArgs::Text)},
-    {34, 36, RES}, {37, 37, GET}, {38, 38, line(Reply::Res, "", LineArgs::Text)}, {39, 39, GET},
+    {APU_2_RPU_MB_CMD_INIT_BUF_CHAIN, APU_2_RPU_MB_CMD_DEINIT_BUF_CHAIN, kRes},
+    {APU_2_RPU_MB_CMD_GET_BUFFER_SIZE, APU_2_RPU_MB_CMD_GET_BUFFER_SIZE, kGet},
+    {APU_2_RPU_MB_CMD_CREATE_BUFFER_POOL, APU_2_RPU_MB_CMD_CREATE_BUFFER_POOL,
+     standard(Reply::Res, {"APU_2_RPU_MB_CMD_SETUP_BUFFER_POOL\r\n", LineArgs::Text})},
+    {APU_2_RPU_MB_CMD_DESTORY_BUFFER_POOL, APU_2_RPU_MB_CMD_RELEASE_BUF_MGMT, kRes},
+    {APU_2_RPU_MB_CMD_DEQUE_BUFFER, APU_2_RPU_MB_CMD_DEQUE_BUFFER, kGet},
+    {APU_2_RPU_MB_CMD_ENQUE_BUFFER, APU_2_RPU_MB_CMD_ENQUE_BUFFER, standard(Reply::Res, {"", LineArgs::Text})},
+    {APU_2_RPU_MB_CMD_GET_BUFFER_MGMT, APU_2_RPU_MB_CMD_GET_BUFFER_MGMT, kGet},
     // Sensor
-    {40, 43, RES}, {44, 44, GET}, {45, 45, RES}, {46, 46, named(Reply::Get, "end - APU_2_RPU_MB_CMD_SENSOR_QUERY\r\n")},
-    {47, 47, GET}, {48, 49, RES}, {50, 50, GET}, {51, 51, RES}, {52, 54, GET}, {55, 55, RES}, {56, 56, GET},
-    {57, 57, RES}, {58, 58, GET}, {59, 59, RES}, {60, 60, GET}, {61, 61, RES}, {62, 63, GET}, {64, 64, RES},
-    {65, 68, GET},
-    // Sensor black level and white balance, functional safety, notifications
-    {69, 69, SET}, {70, 70, CFG}, {71, 71, SET}, {72, 72, CFG}, {73, 73, SET}, {74, 77, FUSA_SUB}, {78, 78, SET},
-    {79, 79, CFG}, {80, 80, line(Reply::Res, "APU_2_RPU_MB_CMD_Fusa_Timeout_Enable, cmd id:%d,  coreid %d\r\n", LineArgs::IdCore)},
-    {81, 87, FUSA_SUB}, {88, 88, SET}, {89, 90, CFG}, {91, 91, RES}, {92, 92, FUSA_DEREG}, {93, 93, RES},
-    {94, 94, FUSA_DEREG}, {95, 95, RST}, {96, 96, VER},
-    // TPG
-    {97, 97, SET}, {98, 98, CFG}, {99, 99, ENA}, {100, 100, DIS}, {101, 101, VER},
-    // 2DNR
-    {102, 102, ENA}, {103, 103, DIS}, {104, 104, SET}, {105, 105, CFG}, {106, 107, RES}, {108, 108, STA},
-    {109, 109, VER}, {110, 110, RST},
-    // AE (119 to 122 invalid)
-    {111, 112, RES}, {113, 113, SET}, {114, 114, CFG}, {115, 115, RES}, {116, 116, GET}, {117, 117, RES},
-    {118, 118, GET_BLANK}, {123, 123, ENA}, {124, 124, DIS}, {125, 125, RST}, {126, 126, STA}, {127, 127, RES},
-    {128, 128, GET}, {129, 129, VER}, {130, 130, GET},
-    // AF (137 to 142 invalid)
-    {131, 133, RES}, {134, 134, GET}, {135, 135, SET}, {136, 136, CFG}, {143, 143, ENA}, {144, 144, DIS},
-    {145, 145, STA}, {146, 146, VER}, {147, 147, RST},
-    // AFM
-    {148, 148, RES_INDEX}, {149, 150, GET_INDEX}, {151, 151, RES_INDEX}, {152, 152, GET_INDEX}, {153, 153, ENA},
-    {154, 154, DIS}, {155, 155, STA}, {156, 156, VER}, {157, 157, RST},
-    // AWB
-    {158, 159, RES}, {160, 160, SET}, {161, 161, CFG}, {162, 162, RES}, {163, 163, GET}, {164, 164, RES},
-    {165, 165, GET_BLANK}, {166, 166, ENA}, {167, 167, DIS}, {168, 168, STA}, {169, 169, VER}, {170, 170, GET_BLANK},
-    {171, 171, RST}, {172, 172, GET_BLANK}, {173, 173, SET}, {174, 174, CFG},
-    // BLS
-    {175, 175, SET}, {176, 176, CFG}, {177, 177, SET}, {178, 178, CFG}, {179, 179, STA}, {180, 180, RST},
-    {181, 181, VER},
-    // CCM
-    {182, 182, ENA}, {183, 183, DIS}, {184, 184, SET}, {185, 185, CFG}, {186, 186, STA}, {187, 187, RST},
-    {188, 188, VER},
-    // CPD
-    {189, 189, SET}, {190, 190, CFG}, {191, 191, ENA}, {192, 192, DIS}, {193, 193, STA}, {194, 194, RST},
-    {195, 195, VER},
-    // CPROC
-    {196, 196, SET}, {197, 197, CFG}, {198, 198, RES}, {199, 199, GET_BLANK}, {200, 200, ENA}, {201, 201, DIS},
-    {202, 203, STA}, {204, 204, RST}, {205, 205, VER},
-    // DG
-    {206, 206, SET}, {207, 207, CFG}, {208, 208, ENA}, {209, 209, DIS}, {210, 210, STA}, {211, 211, RST},
-    {212, 212, VER},
-    // DMSC
-    {213, 213, SET}, {214, 214, CFG}, {215, 215, ENA}, {216, 216, DIS}, {217, 228, DMSC_SUB}, {229, 229, STA},
-    {230, 230, RST}, {231, 231, VER}, {232, 232, CFG},
-    // DPCC
-    {233, 233, SET}, {234, 234, CFG}, {235, 235, ENA}, {236, 236, DIS}, {237, 237, STA}, {238, 238, RST},
-    {239, 239, VER},
-    // EE
-    {240, 240, SET}, {241, 242, CFG}, {243, 243, ENA}, {244, 244, DIS}, {245, 250, EE_SUB}, {251, 251, STA},
-    {252, 252, RST}, {253, 253, VER},
-    // EXP_V2
-    {254, 254, SET}, {255, 255, CFG}, {256, 256, ENA}, {257, 257, DIS}, {258, 258, RES_INDEX},
-    {259, 260, GET_INDEX}, {261, 261, STA}, {262, 262, VER}, {263, 263, RST},
-    // GC
-    {264, 264, SET}, {265, 265, CFG}, {266, 266, ENA}, {267, 267, DIS}, {268, 268, STA}, {269, 269, RST},
-    {270, 270, VER},
-    // GE
-    {271, 271, SET}, {272, 272, CFG}, {273, 273, ENA}, {274, 274, DIS}, {275, 275, STA}, {276, 276, RST},
-    {277, 277, VER},
-    // GTM
-    {278, 278, SET}, {279, 279, CFG}, {280, 280, ENA}, {281, 281, DIS}, {282, 283, RES_ID}, {284, 284, CFG},
-    {285, 285, STA}, {286, 286, VER}, {287, 287, RST},
-    // HIST256, HIST64
-    {288, 288, SET}, {289, 289, CFG}, {290, 290, ENA}, {291, 291, DIS}, {292, 293, STA}, {294, 294, VER},
-    {295, 295, RST}, {296, 296, SET}, {297, 297, CFG}, {298, 298, ENA}, {299, 299, DIS}, {300, 301, STA},
-    {302, 302, VER}, {303, 303, RST},
-    // LSC
-    {304, 304, SET}, {305, 305, CFG}, {306, 306, ENA}, {307, 307, DIS}, {308, 308, RST}, {309, 309, STA},
-    {310, 310, VER},
-    // RGBIR (311 invalid)
-    {312, 312, SET}, {313, 313, CFG}, {314, 314, ENA}, {315, 315, DIS}, {316, 319, RGBIR_SUB}, {320, 320, SET},
-    {321, 321, CFG}, {322, 322, SET}, {323, 323, CFG}, {324, 324, STA}, {325, 325, VER}, {326, 326, RST},
-    // WB
-    {327, 327, ENA}, {328, 328, DIS}, {329, 329, SET}, {330, 330, CFG}, {331, 331, STA}, {332, 332, RST},
-    {333, 333, VER},
-    // WDR
-    {334, 334, SET}, {335, 335, CFG}, {336, 336, ENA}, {337, 337, DIS}, {338, 339, RES_ID}, {340, 340, STA},
-    {341, 341, VER}, {342, 342, RST}, {343, 343, SET}, {344, 344, CFG}, {345, 345, STA},
-    // System (356, 358, 359 invalid)
-    {346, 346, {Reply::Res, Pattern::DuplicateInit, "", LineArgs::Text, nullptr, nullptr}},
-    {347, 348, kSilent},
-    {349, 349, system(Pattern::ReplyIfZero, "")},
-    {350, 350, {Reply::None, Pattern::TraceOnly, "\n \n RPU:SLCR INIT triggered , sizeof data %d !!!!!!!!! \n \n",
-                LineArgs::Length, nullptr, nullptr}},
-    {351, 351, system(Pattern::MapLoad, "\n \n RPU:IBA INIT triggered , sizeof data %d !!!!!!!!! \n \n",
-                      [](payload_template *p, uint32_t) { return iba_Map_Load(p); })},
-    {352, 352, system(Pattern::MapLoad, "\n \n RPU:OBA INIT triggered , sizeof data %d !!!!!!!!! \n \n",
-                      [](payload_template *p, uint32_t) { return oba_Map_Load(p); })},
-    {353, 353, system(Pattern::ReplyIfZero, "\n \n RPU: Configure ATM triggered , sizeof data %d !!!!!!!!! \n \n")},
-    {354, 354, system(Pattern::ReplyIfZero, "\n \n RPU:Resizer Config triggered , sizeof data %d !!!!!!!!! \n \n")},
-    {355, 355, RES},
-    {357, 357, system(Pattern::ReplyIfZero, "\n \n RPU:Linux compatability triggered , sizeof data %d !!!!!!!!! \n \n")},
+    {APU_2_RPU_MB_CMD_SENSOR_OPEN, APU_2_RPU_MB_CMD_SENSOR_CLOSE, kRes},
+    {APU_2_RPU_MB_CMD_SENSOR_MAPPING, APU_2_RPU_MB_CMD_SENSOR_MAPPING, kGet},
+    {APU_2_RPU_MB_CMD_FMC_ID_SELECT, APU_2_RPU_MB_CMD_FMC_ID_SELECT, kRes},
+    {APU_2_RPU_MB_CMD_SENSOR_QUERY, APU_2_RPU_MB_CMD_SENSOR_QUERY,
+     named(Reply::Get, "end - APU_2_RPU_MB_CMD_SENSOR_QUERY\r\n")},
+    {APU_2_RPU_MB_CMD_SENSOR_GET_INFO, APU_2_RPU_MB_CMD_SENSOR_GET_INFO, kGet},
+    {APU_2_RPU_MB_CMD_SENSOR_SET_TP, APU_2_RPU_MB_CMD_SENSOR_SET_REG, kRes},
+    {APU_2_RPU_MB_CMD_SENSOR_GET_REG, APU_2_RPU_MB_CMD_SENSOR_GET_REG, kGet},
+    {APU_2_RPU_MB_CMD_SENSOR_SET_FRAMERATE, APU_2_RPU_MB_CMD_SENSOR_SET_FRAMERATE, kRes},
+    {APU_2_RPU_MB_CMD_SENSOR_GET_FRAMERATE, APU_2_RPU_MB_CMD_SENSOR_GET_STATUS, kGet},
+    {APU_2_RPU_MB_CMD_SENSOR_SET_GAIN, APU_2_RPU_MB_CMD_SENSOR_SET_GAIN, kRes},
+    {APU_2_RPU_MB_CMD_SENSOR_GET_GAIN, APU_2_RPU_MB_CMD_SENSOR_GET_GAIN, kGet},
+    {APU_2_RPU_MB_CMD_SENSOR_SET_EXP_CTL, APU_2_RPU_MB_CMD_SENSOR_SET_EXP_CTL, kRes},
+    {APU_2_RPU_MB_CMD_SENSOR_GET_EXP_CTL, APU_2_RPU_MB_CMD_SENSOR_GET_EXP_CTL, kGet},
+    {APU_2_RPU_MB_CMD_SENSOR_SetFocusPositon, APU_2_RPU_MB_CMD_SENSOR_SetFocusPositon, kRes},
+    {APU_2_RPU_MB_CMD_SENSOR_GetFocusPositon, APU_2_RPU_MB_CMD_SENSOR_GetFocusPositon, kGet},
+    {APU_2_RPU_MB_CMD_SENSOR_SET_STREAMING, APU_2_RPU_MB_CMD_SENSOR_SET_STREAMING, kRes},
+    {APU_2_RPU_MB_CMD_SENSOR_GET_OPT_INFO, APU_2_RPU_MB_CMD_SENSOR_GET_METADATA_ATTR, kGet},
+    {APU_2_RPU_MB_CMD_SENSOR_SET_METADATA_ATTR, APU_2_RPU_MB_CMD_SENSOR_SET_METADATA_ATTR, kRes},
+    {APU_2_RPU_MB_CMD_SENSOR_GET_METADATA_WIN, APU_2_RPU_MB_CMD_SENSOR_GET_ConnectPortInfo, kGet},
+    // The sensor's black level and white balance, through the generic module wrappers
+    {APU_2_RPU_MB_CMD_SENSOR_SET_BLS, APU_2_RPU_MB_CMD_SENSOR_SET_BLS, kSetConfigEntry},
+    {APU_2_RPU_MB_CMD_SENSOR_GET_BLS, APU_2_RPU_MB_CMD_SENSOR_GET_BLS, kGetConfigEntry},
+    {APU_2_RPU_MB_CMD_SENSOR_SET_WB, APU_2_RPU_MB_CMD_SENSOR_SET_WB, kSetConfigEntry},
+    {APU_2_RPU_MB_CMD_SENSOR_GET_WB, APU_2_RPU_MB_CMD_SENSOR_GET_WB, kGetConfigEntry},
+    // Notifications
+    {APU_2_RPU_MB_CMD_Isp_Notifer_Register_EventCb, APU_2_RPU_MB_CMD_Isp_Notifer_Register_EventCb, kRes},
+    {APU_2_RPU_MB_CMD_Isp_Notifer_Deregister_EventCb, APU_2_RPU_MB_CMD_Isp_Notifer_Deregister_EventCb,
+     kDeregisterEntry},
+    // System (the delay test, the test command and the end marker are invalid)
+    {APU_2_RPU_MB_CMB_INIT_FIRMWARE, APU_2_RPU_MB_CMB_INIT_FIRMWARE,
+     {Reply::Res, Pattern::DuplicateInit, "", LineArgs::Text, nullptr, nullptr}},
+    {APU_2_RPU_MB_CMD_LOADCFG_STREAMING, APU_2_RPU_MB_CMD_DEINIT_STREAMING, kSilent},
+    {APU_2_RPU_MB_CMD_I2C_INIT, APU_2_RPU_MB_CMD_I2C_INIT, systemCommand(Pattern::ReplyIfZero, "")},
+    {APU_2_RPU_MB_CMD_SLCR_INIT, APU_2_RPU_MB_CMD_SLCR_INIT,
+     {Reply::None, Pattern::TraceOnly, "\n \n RPU:SLCR INIT triggered , sizeof data %d !!!!!!!!! \n \n",
+      LineArgs::Length, nullptr, nullptr}},
+    {APU_2_RPU_MB_CMD_IBA_INIT, APU_2_RPU_MB_CMD_IBA_INIT,
+     systemCommand(Pattern::MapLoad, "\n \n RPU:IBA INIT triggered , sizeof data %d !!!!!!!!! \n \n",
+                   [](payload_template *p, uint32_t) { return iba_Map_Load(p); })},
+    {APU_2_RPU_MB_CMD_OBA_INIT, APU_2_RPU_MB_CMD_OBA_INIT,
+     systemCommand(Pattern::MapLoad, "\n \n RPU:OBA INIT triggered , sizeof data %d !!!!!!!!! \n \n",
+                   [](payload_template *p, uint32_t) { return oba_Map_Load(p); })},
+    {APU_2_RPU_MB_CMD_SET_ATM, APU_2_RPU_MB_CMD_SET_ATM,
+     systemCommand(Pattern::ReplyIfZero, "\n \n RPU: Configure ATM triggered , sizeof data %d !!!!!!!!! \n \n")},
+    {APU_2_RPU_MB_CMD_CONFIG_RESIZER, APU_2_RPU_MB_CMD_CONFIG_RESIZER,
+     systemCommand(Pattern::ReplyIfZero, "\n \n RPU:Resizer Config triggered , sizeof data %d !!!!!!!!! \n \n")},
+    {APU_2_RPU_MB_CMD_SOFT_RESET, APU_2_RPU_MB_CMD_SOFT_RESET, kRes},
+    {APU_2_RPU_MB_LINUX_COMPAT, APU_2_RPU_MB_LINUX_COMPAT,
+     systemCommand(Pattern::ReplyIfZero, "\n \n RPU:Linux compatability triggered , sizeof data %d !!!!!!!!! \n \n")},
     // Firmware to Linux: reports and markers that Linux echoes are dropped silently
-    {389, 389, kSilent}, {396, 398, kSilent},
+    {RPU_2_APU_MB_CMD_REPORT_INTERNAL_FAILURE, RPU_2_APU_MB_CMD_REPORT_INTERNAL_FAILURE, kSilent},
+    {MB_CMD_RES_ERR, MB_CMD_END, kSilent},
 };
+
+constexpr CmdEntry blockEntry(const BlockCmd &c) {
+  CmdEntry e = standard(opReply(c.op), opLine(c.block, c.op));
+  for (const LineOverride &o : kLineOverrides)
+    if (o.id == c.id) {
+      e.line = o.line.fmt;
+      e.args = o.line.args;
+    }
+  e.block = c.block;
+  e.op = c.op;
+  return e;
+}
+
+// Each identifier is served once: no span covers a block's command, no span is empty, every
+// override names a block's command.
+constexpr bool servedOnce() {
+  std::array<int, kCmdCount> uses{};
+  for (const Span &s : kSpans) {
+    if (s.first > s.last || s.last >= kCmdCount) return false;
+    for (uint32_t id = s.first; id <= s.last; id++) uses[id]++;
+  }
+  for (const BlockCmd &c : kBlockCmds) {
+    if (c.id >= kCmdCount) return false;
+    uses[c.id]++;
+  }
+  for (int n : uses)
+    if (n > 1) return false;
+  for (const LineOverride &o : kLineOverrides) {
+    bool found = false;
+    for (const BlockCmd &c : kBlockCmds) found = found || c.id == o.id;
+    if (!found) return false;
+  }
+  return true;
+}
+static_assert(servedOnce());
 
 constexpr std::array<CmdEntry, kCmdCount> kTable = [] {
   std::array<CmdEntry, kCmdCount> t{};
   t.fill(kInvalid);
   for (const Span &s : kSpans)
     for (uint32_t id = s.first; id <= s.last; id++) t[id] = s.entry;
+  for (const BlockCmd &c : kBlockCmds) t[c.id] = blockEntry(c);
   return t;
 }();
 
@@ -177,13 +264,21 @@ constexpr std::array<const char *, kCmdCount> kNames = [] {
 }();
 
 // The reply kinds the command set fixes, checked where they are easy to get wrong.
-static_assert(kTable[16].reply == Reply::Get && kTable[17].reply == Reply::Get && kTable[18].reply == Reply::Res);
-static_assert(kTable[81].line == FUSA_SUB.line && kTable[80].args == LineArgs::IdCore);
-static_assert(kTable[203].reply == Reply::Get && kTable[292].reply == Reply::Get && kTable[300].reply == Reply::Get);
-static_assert(kTable[311].pattern == Pattern::Invalid && kTable[119].pattern == Pattern::Invalid &&
-              kTable[142].pattern == Pattern::Invalid && kTable[356].pattern == Pattern::Invalid);
-static_assert(kTable[389].pattern == Pattern::Silent && kTable[390].pattern == Pattern::Invalid &&
-              kTable[399].pattern == Pattern::Invalid);
+static_assert(kTable[APU_2_RPU_MB_CMD_GET_PATH_STREAMING].reply == Reply::Get &&
+              kTable[APU_2_RPU_MB_CMD_ALLOC_RES_MEMORY].reply == Reply::Get &&
+              kTable[APU_2_RPU_MB_CMD_FREE_RES_MEMORY].reply == Reply::Res);
+static_assert(kTable[APU_2_RPU_MB_CMD_Fusa_Timeout_Disable].line == subSwitchLine(ISP_BLOCK_FUSA).fmt &&
+              kTable[APU_2_RPU_MB_CMD_Fusa_Timeout_Enable].args == LineArgs::IdCore);
+static_assert(kTable[APU_2_RPU_MB_CMD_CPROC_GET_RANGE_STATUS].reply == Reply::Get &&
+              kTable[APU_2_RPU_MB_CMD_HIST256_GET_STATISTIC].reply == Reply::Get &&
+              kTable[APU_2_RPU_MB_CMD_HIST64_GET_STATISTIC].reply == Reply::Get);
+static_assert(kTable[APU_2_RPU_MB_CMD_RGBIR_SET_INTERNAL_CONFIG].pattern == Pattern::Invalid &&
+              kTable[APU_2_RPU_MB_CMD_AE_SET_EXPV3_ROI].pattern == Pattern::Invalid &&
+              kTable[APU_2_RPU_MB_CMD_AF_GET_AFM_V3_WEIGHT].pattern == Pattern::Invalid &&
+              kTable[APU_2_RPU_MB_TIME_DELAY_TEST_CMD].pattern == Pattern::Invalid);
+static_assert(kTable[RPU_2_APU_MB_CMD_REPORT_INTERNAL_FAILURE].pattern == Pattern::Silent &&
+              kTable[RPU_2_APU_MB_CMD_FULL_BUFFER_INFORM].pattern == Pattern::Invalid &&
+              kTable[MB_CMD_BUF_RET].pattern == Pattern::Invalid);
 
 }  // namespace
 

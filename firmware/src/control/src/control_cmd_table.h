@@ -1,11 +1,13 @@
 // The command set as the dispatcher serves it: per identifier the reply kind, the way the
-// dispatcher runs it, its trace line and its handler (none yet: not served).
+// dispatcher runs it, its trace line, its handler (none yet: not served) and, for a block's
+// command, the block and operation, by which the module wrappers pick their call.
 #ifndef CONTROL_CMD_TABLE_H
 #define CONTROL_CMD_TABLE_H
 
 #include <stdint.h>
 
 #include "control.h"
+#include "isp_block_list.h"
 
 namespace control {
 
@@ -31,6 +33,9 @@ struct CmdEntry {
   LineArgs args;
   ControlCmdHandler handler;  // null: not served yet
   const char *after;          // traced after the reply, or null
+  // A block's command: the block and the operation it asks for; others have ISP_BLOCK_COUNT.
+  IspBlockId_t block = ISP_BLOCK_COUNT;
+  IspBlockOp_t op = ISP_OP_COUNT;
 };
 
 inline constexpr uint32_t kCmdCount = APU_2_RPU_MB_CMD_SWITCH_TO_LLP + 1;

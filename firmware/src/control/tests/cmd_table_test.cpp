@@ -122,7 +122,7 @@ TEST(BlockList, IdentifiersAsBefore) {
 }
 
 // Every command of a block appears once, in identifier order, and the command table answers
-// it with its operation's reply kind.
+// it with its operation's reply kind, naming the block and the operation.
 TEST(BlockList, CommandsOnceInOrderWithTheirOperationsReply) {
   std::set<uint32_t> seen;
   uint32_t previous = 0;
@@ -134,8 +134,16 @@ TEST(BlockList, CommandsOnceInOrderWithTheirOperationsReply) {
     EXPECT_EQ(e.pattern, Pattern::Standard) << control::cmdName(c.cmd);
     const Reply want = kOpReply[c.op] == MB_CMD_GET_SUCCESS ? Reply::Get : Reply::Res;
     EXPECT_EQ(e.reply, want) << control::cmdName(c.cmd);
+    EXPECT_EQ(e.block, c.block) << control::cmdName(c.cmd);
+    EXPECT_EQ(e.op, c.op) << control::cmdName(c.cmd);
   }
   EXPECT_EQ(seen.size(), 260u);
+  // The other commands name no block.
+  for (uint32_t id = 0; id < control::kCmdCount; id++) {
+    if (seen.count(id)) continue;
+    EXPECT_EQ(control::cmdEntry(id).block, ISP_BLOCK_COUNT) << id;
+    EXPECT_EQ(control::cmdEntry(id).op, ISP_OP_COUNT) << id;
+  }
 }
 
 // The facts other tables key by the block: control blocks and enable bits are each one
