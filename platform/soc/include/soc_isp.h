@@ -1,21 +1,46 @@
-/* The register windows of the six ISPs and their interrupt lines.
+/* The one model of the six ISPs: register windows, interrupt lines, frames and DMA engines.
  *
  * Windows of 64 KB at 0xE8500000, 0xE8510000, 0xE8600000, 0xE8610000, 0xE8700000 and
- * 0xE8710000; every register is 32 bits wide and reads back what was written, except:
- *  - the interrupt groups (core, memory interface 0..3, front end, nine safety groups): each
- *    has a mask, a raw status, a masked status (raw AND mask, read only) and a clear
- *    register (write 1 to clear raw bits, reads 0);
- *  - trigger bits (configuration update in 0x400, the write-once bits of 0x1300 and 0x5700)
- *    act on the write and read back as 0;
+ * 0xE8710000; every register is 32 bits wide. What an offset does comes from one behaviour
+ * table: a register reads back what was written unless its row says otherwise:
+ *  - interrupt groups (core, memory interface 0..3, front end, nine safety groups): a mask, a
+ *    raw status (read only), a masked status (raw AND mask, read only) and a clear register
+ *    (write 1 to clear raw bits, reads 0);
+ *  - trigger bits act on the write and read back as 0 (configuration updates in 0x400, the
+ *    write-once bits of 0x1300 and 0x5700); 0x400 bit 9 also latches the shadowed registers;
+ *  - busy bits read 1 from the write that sets them until the engine they start is done
+ *    (0x3D64 bit 16: the command fetch);
+ *  - indexed data ports: an index register and a data register into a table memory, the
+ *    index moving on by one with every data access;
+ *  - shadowed registers: the written value reaches the register's shadow (read only) when
+ *    the row's latch comes: at a frame start, on a trigger bit, or at once while the ISP is
+ *    off (ISP_CTRL 0x400 bit 0 clear);
  *  - the reset register 0x14: 0x80 holds the ISP in reset (every other register back to 0,
  *    writes to them ignored) until 0 is written.
  * Each ISP has two level interrupt lines: the first carries the core, memory-interface and
  * front-end groups, the second the safety groups; a line is high while a group of it has a
- * masked status bit set. Any access other than an aligned 32-bit one is a fault. Every access
- * is recorded in order for tests.
+ * masked status bit set. Any access other than an aligned 32-bit one is a fault.
+ *
+ * Frames: a frame step runs ordered phases (frame in, shadow latch, engines, frame end,
+ * interrupts) and calls the engines registered for each phase. While ISP_CTRL bit 0 is set
+ * a step raises frame in (core status bit 5) and frame end (bit 1) and counts the frame; a
+ * non-zero capture count in 0x418 bits 9:0 turns the ISP off after that many frames, which
+ * clears ISP_CTRL bit 0 and raises ISP off (bit 0); clearing bit 0 from outside gives ISP off
+ * at the next step. Steps come from soc_isp_frame or from a timed mode on simulated time.
+ *
+ * Command fetch (an engine of the frame-in phase, so a fetched list configures the frame it
+ * precedes): a write of 0x3D64 with bit 16 fetches bits 15:0 8-byte entries from the SoC
+ * memory address in 0x3D68 and applies their writes in order (word 0: offset in bits 15:0,
+ * word count in 25:16, opcode in 31:27: 1 write of word 1, 2 end, 3 no operation); then it
+ * clears the busy bit and raises front-end status 0x3D74 bit 0. An entry that is none of
+ * these, or a list outside SoC memory, stops the list with bit 1 (fetch error) instead.
+ *
+ * DMA engines reach SoC memory only through one checked accessor: outside the mapped
+ * regions nothing is read or written and the engine's error count goes up.
  *
  * The model is the process's own: an ISP is driven by the one core that opened it, and its
- * lines go to that core's interrupt controller. */
+ * lines go to that core's interrupt controller. Engines run under the model's lock and use
+ * only the step accessors below; the model never calls firmware code. */
 #ifndef SOC_ISP_H
 #define SOC_ISP_H
 
@@ -38,7 +63,8 @@ unsigned soc_isp_irq_line(unsigned isp, unsigned line);
 
 /* Claims the windows; attaching again is harmless. 0, or the bus error. */
 int soc_isp_attach(void);
-/* Every register back to 0, reset released, lines lowered, the log emptied. */
+/* Every register back to 0, reset released, lines lowered, the log emptied and unfiltered,
+ * frame counts, knobs and timed mode stopped. Registered engines stay. */
 void soc_isp_reset(void);
 /* A register's value as a read would give it, without an access; 0 for another ISP. */
 uint32_t soc_isp_peek(unsigned isp, uint32_t offset);
@@ -54,13 +80,106 @@ typedef struct {
   uint8_t isp;
   uint8_t write; /* 1 write, 0 read */
   uint32_t offset;
-  uint32_t value; /* written, or read */
+  uint32_t value;  /* written, or read */
+  uint8_t source;  /* SOC_ISP_BY_BUS, or SOC_ISP_BY_FETCH for writes of a fetched list */
 } SocIspAccess;
+#define SOC_ISP_BY_BUS 0u
+#define SOC_ISP_BY_FETCH 1u
 
+/* The access log: every access in order, up to SOC_ISP_LOG_MAX entries. */
 #define SOC_ISP_LOG_MAX 65536u
 size_t soc_isp_access_count(void);
 /* Access i in order; 0, or -ERANGE past the end. */
 int soc_isp_access_entry(size_t i, SocIspAccess *out);
+/* Records only offsets in [lo, hi) from now on; lo >= hi records every offset again. */
+void soc_isp_log_filter(uint32_t lo, uint32_t hi);
+/* While paused nothing is recorded. */
+void soc_isp_log_pause(int paused);
+void soc_isp_log_clear(void);
+
+/* ---- Frames ---- */
+
+typedef enum {
+  SOC_ISP_PHASE_FRAME_IN = 0,
+  SOC_ISP_PHASE_SHADOW_LATCH,
+  SOC_ISP_PHASE_ENGINES,
+  SOC_ISP_PHASE_FRAME_END,
+  SOC_ISP_PHASE_INTERRUPTS,
+  SOC_ISP_PHASE_COUNT
+} SocIspPhase;
+
+#define SOC_ISP_CTRL 0x400u
+#define SOC_ISP_CTRL_ENABLE 0x1u
+#define SOC_ISP_CTRL_CFG_UPD_NOW 0x200u /* latches the shadowed registers */
+#define SOC_ISP_CAPTURE_COUNT 0x418u
+#define SOC_ISP_STATUS 0x5C4u /* masked status of the core group */
+#define SOC_ISP_IRQ_OFF 0x1u
+#define SOC_ISP_IRQ_FRAME_END 0x2u
+#define SOC_ISP_IRQ_FRAME_IN 0x20u
+#define SOC_ISP_FETCH_COUNT 0x3D64u /* bits 15:0 entries, bit 16 start (busy) */
+#define SOC_ISP_FETCH_ADDR 0x3D68u
+#define SOC_ISP_FETCH_STATUS 0x3D74u
+#define SOC_ISP_FETCH_DONE 0x1u
+#define SOC_ISP_FETCH_ERROR 0x2u
+
+/* Runs n frame steps of ISP isp at once, in the caller's thread. 0, or -EINVAL. */
+int soc_isp_frame(unsigned isp, unsigned n);
+/* Timed mode: a model thread steps ISP isp fps times per simulated second (soc_time.h);
+ * 0 stops it (and waits until its last step is done). 0, or -EINVAL. */
+int soc_isp_run(unsigned isp, unsigned fps);
+/* Frames ended since the last reset; 0 for another ISP. */
+uint32_t soc_isp_frame_count(unsigned isp);
+/* Errors of the ISP's engines (bad DMA addresses, bad fetch entries) since the last reset. */
+uint32_t soc_isp_engine_errors(unsigned isp);
+
+/* One ISP during one phase of a step, as an engine sees it. */
+typedef struct SocIspStep SocIspStep;
+typedef void (*SocIspEngineFn)(SocIspStep *step, void *arg);
+/* Adds an engine to a phase (engines of one phase run in the order added); its id >= 0,
+ * -EINVAL for a bad phase or a null function, -ENOSPC when the table is full. */
+int soc_isp_engine_add(SocIspPhase phase, SocIspEngineFn fn, void *arg);
+/* 0, or -ENOENT. */
+int soc_isp_engine_remove(int id);
+
+unsigned soc_isp_step_isp(const SocIspStep *step);
+/* Frames ended before this step. */
+uint32_t soc_isp_step_frame(const SocIspStep *step);
+/* ISP_CTRL bit 0 as the step began: the frame runs. */
+int soc_isp_step_running(const SocIspStep *step);
+/* Register access of the hardware itself: through the behaviour table, not logged. */
+uint32_t soc_isp_step_read(SocIspStep *step, uint32_t offset);
+void soc_isp_step_write(SocIspStep *step, uint32_t offset, uint32_t value);
+/* Raises raw status bits of the group whose masked status is at status_offset (through the
+ * fault knobs); the lines follow in the interrupt phase. */
+void soc_isp_step_raise(SocIspStep *step, uint32_t status_offset, uint32_t bits);
+/* The checked SoC memory accessor: 0, or -EFAULT (counted as an engine error, nothing
+ * copied) when [pa, pa + len) is not inside one mapped region. */
+int soc_isp_step_dma_read(SocIspStep *step, uint32_t pa, void *dst, uint32_t len);
+int soc_isp_step_dma_write(SocIspStep *step, uint32_t pa, const void *src, uint32_t len);
+/* Counts an engine error of the step's ISP. */
+void soc_isp_step_error(SocIspStep *step);
+
+/* ---- Table memories and shadows ---- */
+
+/* Word index of the table behind the data port at data_offset; 0, or -EINVAL for another
+ * ISP, a register that is no data port or an index past the table. */
+int soc_isp_table_read(unsigned isp, uint32_t data_offset, uint32_t index, uint32_t *out);
+
+/* ---- Fault knobs (cleared by soc_isp_reset) ---- */
+
+typedef enum {
+  SOC_ISP_FAULT_DROP = 0, /* the next `count` raises of the bits are lost */
+  SOC_ISP_FAULT_DELAY,    /* the next raise of the bits comes `count` steps late */
+  SOC_ISP_FAULT_REPEAT,   /* the next raise of the bits comes again at the next step */
+} SocIspFault;
+/* Arms a knob on the group whose masked status is at status_offset; one knob per group,
+ * arming again replaces it. 0, or -EINVAL. */
+int soc_isp_fault_group(unsigned isp, uint32_t status_offset, SocIspFault fault, uint32_t bits, unsigned count);
+/* The bits of mask read as the same bits of value whatever is written; mask 0 frees the
+ * register. Up to 16 stuck registers per ISP. 0, -EINVAL or -ENOSPC. */
+int soc_isp_fault_stuck(unsigned isp, uint32_t offset, uint32_t mask, uint32_t value);
+/* The next `count` frames of the ISP end without frame end (no status bit, not counted). */
+int soc_isp_fault_no_frame_end(unsigned isp, unsigned count);
 
 #ifdef __cplusplus
 }

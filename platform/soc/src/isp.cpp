@@ -1,14 +1,21 @@
-// Register windows of the six ISPs: read-back words, interrupt groups, trigger bits, the
-// reset register, the two interrupt lines of each ISP and an ordered access log.
+// The one ISP model: a register file whose per-offset behaviour comes from one table, the
+// frame step with its phases and registered engines, the command fetch, the checked SoC
+// memory accessor, fault knobs and the access log.
 #include "soc_isp.h"
 
 #include <errno.h>
+#include <string.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "soc/irq.h"
 #include "soc_bus.h"
+#include "soc_memory.h"
+#include "soc_time.h"
 
 namespace {
 
@@ -16,6 +23,8 @@ constexpr uint32_t kBases[SOC_ISP_COUNT] = {0xE8500000, 0xE8510000, 0xE8600000, 
 // Controller identifiers of line 0 (core, memory interface, front end) and line 1 (safety).
 constexpr unsigned kLines[SOC_ISP_COUNT][2] = {{107, 106}, {109, 108}, {52, 51}, {54, 53}, {84, 85}, {87, 86}};
 constexpr uint32_t kWords = SOC_ISP_WINDOW_SIZE / 4;
+
+// ---- The behaviour table ----
 
 // One interrupt group: its registers and the line it raises.
 struct Group {
@@ -39,71 +48,284 @@ constexpr Group kGroups[] = {
     {0x5BCC, 0x5BD0, 0x5BD4, 0x5BDC, 1},  // safety parity
     {0x5B40, 0x5B44, 0x5B48, 0x5B50, 1},  // safety level 1
 };
+constexpr unsigned kGroupCount = sizeof kGroups / sizeof kGroups[0];
 
-// Bits that start something when written as 1 and never read back.
-struct Trigger {
-  uint32_t offset, bits;
+// Table memories behind indexed data ports.
+struct Table {
+  uint32_t index, data, words;
 };
-constexpr Trigger kTriggers[] = {
-    {0x0400, 0x00000700},  // ISP control: configuration-update requests
-    {0x1300, 0x00A09200},  // memory-interface control: write-once bits, frame request (bit 15)
-    {0x5700, 0x000000A2},  // write-once bits
+constexpr Table kTables[] = {
+    {0x2964, 0x2968, 2048},  // defect-pixel table
+};
+constexpr unsigned kTableCount = sizeof kTables / sizeof kTables[0];
+
+// When a shadowed register's written value reaches its shadow.
+enum Latch : uint32_t {
+  kAtFrame = 1u,    // at every frame start while the ISP runs
+  kAtTrigger = 2u,  // on the row's trigger bit
+  kWhileOff = 4u,   // at once while ISP_CTRL bit 0 is clear
 };
 
-enum class Role { Plain, Raw, Status, Clear };
+enum class Kind : uint8_t {
+  Plain,       // reads back what was written
+  ReadOnly,    // writes are ignored
+  Mask,        // a group's mask: the lines follow
+  Status,      // raw AND mask of its group, read only
+  Clear,       // write 1 to clear raw bits of its group, reads 0
+  Trigger,     // bits act on the write and read back as 0
+  Busy,        // bits read 1 from the write that sets them until an engine clears them
+  Index,       // index register of a data port
+  Data,        // data register of a data port
+  Shadowed,    // the written value; its shadow follows at the latch
+};
+
+struct Row {
+  uint32_t offset;
+  Kind kind;
+  uint32_t bits = 0;   // Trigger, Busy: the bits; Shadowed: Latch flags
+  uint32_t ref = 0;    // Mask/Status/Clear: group; Index/Data: table; Shadowed: shadow offset
+  uint32_t trig = 0;   // Shadowed: the trigger register and its bits
+  uint32_t trigBits = 0;
+};
+
+constexpr Row trigger(uint32_t off, uint32_t bits) { return {off, Kind::Trigger, bits}; }
+constexpr Row busy(uint32_t off, uint32_t bits) { return {off, Kind::Busy, bits}; }
+constexpr Row readOnly(uint32_t off) { return {off, Kind::ReadOnly}; }
+constexpr Row shadowed(uint32_t off, uint32_t shadow, uint32_t latch, uint32_t trig = 0, uint32_t trigBits = 0) {
+  return {off, Kind::Shadowed, latch, shadow, trig, trigBits};
+}
+
+// Rows beside the groups and the data ports (which come from their own tables).
+constexpr uint32_t kFrameOrTrigger = kAtFrame | kAtTrigger | kWhileOff;
+constexpr Row kRows[] = {
+    trigger(SOC_ISP_CTRL, 0x00000700),  // configuration-update requests; bit 9 latches shadows
+    trigger(0x1300, 0x00A09200),        // memory-interface control: write-once bits, frame request (bit 15)
+    trigger(0x5700, 0x000000A2),        // write-once bits
+    busy(SOC_ISP_FETCH_COUNT, 0x00010000),
+    // Output-formatter window and its shadows.
+    shadowed(0x0594, 0x05A4, kFrameOrTrigger, SOC_ISP_CTRL, SOC_ISP_CTRL_CFG_UPD_NOW),
+    shadowed(0x0598, 0x05A8, kFrameOrTrigger, SOC_ISP_CTRL, SOC_ISP_CTRL_CFG_UPD_NOW),
+    shadowed(0x059C, 0x05AC, kFrameOrTrigger, SOC_ISP_CTRL, SOC_ISP_CTRL_CFG_UPD_NOW),
+    shadowed(0x05A0, 0x05B0, kFrameOrTrigger, SOC_ISP_CTRL, SOC_ISP_CTRL_CFG_UPD_NOW),
+    readOnly(0x05A4), readOnly(0x05A8), readOnly(0x05AC), readOnly(0x05B0),
+};
+
+// The behaviour of every offset, built once from the tables above.
+struct Map {
+  std::vector<Row> rows;
+  std::vector<int16_t> at = std::vector<int16_t>(kWords, -1);
+  std::vector<uint16_t> shadowRows;
+  Map() {
+    auto add = [&](const Row &r) {
+      at[r.offset / 4] = static_cast<int16_t>(rows.size());
+      if (r.kind == Kind::Shadowed) shadowRows.push_back(static_cast<uint16_t>(rows.size()));
+      rows.push_back(r);
+    };
+    for (uint32_t g = 0; g < kGroupCount; g++) {
+      add({kGroups[g].mask, Kind::Mask, 0, g});
+      add({kGroups[g].raw, Kind::ReadOnly, 0, g});
+      add({kGroups[g].status, Kind::Status, 0, g});
+      add({kGroups[g].clear, Kind::Clear, 0, g});
+    }
+    for (uint32_t t = 0; t < kTableCount; t++) {
+      add({kTables[t].index, Kind::Index, 0, t});
+      add({kTables[t].data, Kind::Data, 0, t});
+    }
+    for (const Row &r : kRows) add(r);
+  }
+  const Row *of(uint32_t offset) const {
+    const int16_t i = at[offset / 4];
+    return i < 0 ? nullptr : &rows[static_cast<size_t>(i)];
+  }
+};
+
+const Map &map() {
+  static const Map m;
+  return m;
+}
+
+// ---- State ----
+
+struct Knob {
+  bool armed = false;
+  SocIspFault fault = SOC_ISP_FAULT_DROP;
+  uint32_t bits = 0;
+  unsigned count = 0;
+};
+struct Delayed {
+  unsigned group;
+  uint32_t bits;
+  unsigned steps;
+};
+struct Stuck {
+  uint32_t offset, mask, value;
+};
+constexpr unsigned kStuckMax = 16;
 
 struct Isp {
   std::vector<uint32_t> regs = std::vector<uint32_t>(kWords, 0);
+  std::vector<std::vector<uint32_t>> tables;
+  uint32_t tableIndex[kTableCount] = {};
   bool inReset = false;
+  bool running = false;  // ISP_CTRL bit 0 as the last step saw it
+  uint32_t frames = 0, captured = 0, errors = 0;
+  unsigned noFrameEnd = 0;
+  Knob knobs[kGroupCount];
+  std::vector<Delayed> delayed;
+  Stuck stuck[kStuckMax] = {};
+  unsigned stuckCount = 0;
+  Isp() { clear(); }
+  void clear() {
+    regs.assign(kWords, 0);
+    tables.assign(kTableCount, {});
+    for (unsigned t = 0; t < kTableCount; t++) tables[t].assign(kTables[t].words, 0);
+    for (uint32_t &i : tableIndex) i = 0;
+    inReset = running = false;
+  }
+};
+
+struct Engine {
+  bool used = false;
+  SocIspPhase phase = SOC_ISP_PHASE_FRAME_IN;
+  SocIspEngineFn fn = nullptr;
+  void *arg = nullptr;
+};
+constexpr unsigned kEngineMax = 32;
+
+struct Timed {
+  std::thread thread;
+  bool stop = false;
+  unsigned fps = 0;
 };
 
 struct Model {
   std::mutex lock;
   Isp isps[SOC_ISP_COUNT];
+  Engine engines[kEngineMax];
   std::vector<SocIspAccess> log;
+  uint32_t logLo = 0, logHi = 0;
+  bool logPaused = false;
+  // Timed mode: its own lock, never taken under the model's.
+  std::mutex timedLock;
+  std::condition_variable timedCv;
+  Timed timed[SOC_ISP_COUNT];
 };
 
-Model &model() {
-  static Model *m = new Model;  // never destroyed: core threads may still touch it during exit
-  return *m;
-}
+void fetchEngine(SocIspStep *step, void *);
 
-const Group *groupOf(uint32_t offset, Role *role) {
-  for (const Group &g : kGroups) {
-    if (offset == g.raw) *role = Role::Raw;
-    else if (offset == g.status) *role = Role::Status;
-    else if (offset == g.clear) *role = Role::Clear;
-    else continue;
-    return &g;
-  }
-  *role = Role::Plain;
-  return nullptr;
+Model &model() {
+  static Model *m = [] {
+    auto *md = new Model;  // never destroyed: core threads may still touch it during exit
+    md->engines[0] = {true, SOC_ISP_PHASE_FRAME_IN, fetchEngine, nullptr};
+    return md;
+  }();
+  return *m;
 }
 
 uint32_t &word(Isp &isp, uint32_t offset) { return isp.regs[offset / 4]; }
 
-uint32_t valueOf(Isp &isp, uint32_t offset) {
-  Role role;
-  const Group *g = groupOf(offset, &role);
-  switch (role) {
-    case Role::Status: return word(isp, g->raw) & word(isp, g->mask);
-    case Role::Clear: return 0;
-    default: return word(isp, offset);
-  }
+// A stored word as the hardware sees it: with its stuck bits.
+uint32_t eff(const Isp &isp, uint32_t offset) {
+  uint32_t v = isp.regs[offset / 4];
+  for (unsigned i = 0; i < isp.stuckCount; i++)
+    if (isp.stuck[i].offset == offset) v = (v & ~isp.stuck[i].mask) | (isp.stuck[i].value & isp.stuck[i].mask);
+  return v;
 }
+
+bool enabled(const Isp &isp) { return (eff(isp, SOC_ISP_CTRL) & SOC_ISP_CTRL_ENABLE) != 0; }
 
 // Called with the lock held after any change of a raw or mask word.
 void updateLines(unsigned n) {
   Isp &isp = model().isps[n];
   bool high[2] = {false, false};
   for (const Group &g : kGroups)
-    if (word(isp, g.raw) & word(isp, g.mask)) high[g.line] = true;
+    if (eff(isp, g.raw) & eff(isp, g.mask)) high[g.line] = true;
   for (unsigned l = 0; l < 2; l++) (high[l] ? soc_irq_raise : soc_irq_lower)(kLines[n][l]);
 }
 
-void record(unsigned n, bool write, uint32_t offset, uint32_t value) {
-  if (model().log.size() < SOC_ISP_LOG_MAX)
-    model().log.push_back({static_cast<uint8_t>(n), static_cast<uint8_t>(write), offset, value});
+uint32_t readLocked(Isp &isp, uint32_t offset, bool advance) {
+  const Row *r = map().of(offset);
+  if (!r) return eff(isp, offset);
+  switch (r->kind) {
+    case Kind::Status: return eff(isp, kGroups[r->ref].raw) & eff(isp, kGroups[r->ref].mask);
+    case Kind::Clear: return 0;
+    case Kind::Data: {
+      uint32_t &i = isp.tableIndex[r->ref];
+      const uint32_t v = i < kTables[r->ref].words ? isp.tables[r->ref][i] : 0;
+      if (advance && i < kTables[r->ref].words) i++;
+      return v;
+    }
+    default: return eff(isp, offset);
+  }
+}
+
+void latch(Isp &isp, const Row &r) { word(isp, r.ref) = eff(isp, r.offset); }
+
+void triggerAction(Isp &isp, uint32_t offset, uint32_t bits) {
+  for (uint16_t i : map().shadowRows) {
+    const Row &r = map().rows[i];
+    if ((r.bits & kAtTrigger) && r.trig == offset && (bits & r.trigBits)) latch(isp, r);
+  }
+}
+
+void writeLocked(unsigned n, uint32_t offset, uint32_t value) {
+  Isp &isp = model().isps[n];
+  if (offset == SOC_ISP_RESET_REG) {
+    isp.inReset = (value & SOC_ISP_RESET_ASSERT) != 0;
+    if (isp.inReset) {
+      isp.clear();
+      isp.inReset = true;
+    }
+    word(isp, offset) = value;
+    updateLines(n);
+    return;
+  }
+  if (isp.inReset) return;
+  const Row *r = map().of(offset);
+  if (!r) {
+    word(isp, offset) = value;
+    return;
+  }
+  switch (r->kind) {
+    case Kind::ReadOnly:
+    case Kind::Status: return;
+    case Kind::Clear:
+      word(isp, kGroups[r->ref].raw) &= ~value;
+      updateLines(n);
+      return;
+    case Kind::Mask:
+      word(isp, offset) = value;
+      updateLines(n);
+      return;
+    case Kind::Trigger:
+      word(isp, offset) = value & ~r->bits;
+      if (value & r->bits) triggerAction(isp, offset, value & r->bits);
+      return;
+    case Kind::Busy:  // a write cannot end what an engine runs
+      word(isp, offset) = value | (word(isp, offset) & r->bits);
+      return;
+    case Kind::Index:
+      isp.tableIndex[r->ref] = value;
+      word(isp, offset) = value;
+      return;
+    case Kind::Data: {
+      uint32_t &i = isp.tableIndex[r->ref];
+      if (i < kTables[r->ref].words) isp.tables[r->ref][i++] = value;
+      return;
+    }
+    case Kind::Shadowed:
+      word(isp, offset) = value;
+      if ((r->bits & kWhileOff) && !enabled(isp)) latch(isp, *r);
+      return;
+    case Kind::Plain: word(isp, offset) = value; return;
+  }
+}
+
+void record(unsigned n, bool write, uint32_t offset, uint32_t value, uint8_t source) {
+  Model &m = model();
+  if (m.logPaused || m.log.size() >= SOC_ISP_LOG_MAX) return;
+  if (m.logLo < m.logHi && (offset < m.logLo || offset >= m.logHi)) return;
+  m.log.push_back({static_cast<uint8_t>(n), static_cast<uint8_t>(write), offset, value, source});
 }
 
 unsigned indexOf(void *ctx) { return static_cast<unsigned>(reinterpret_cast<uintptr_t>(ctx)); }
@@ -112,55 +334,185 @@ bool ispRead(void *ctx, uint32_t offset, unsigned width, uint32_t *value) {
   if (width != 4 || offset % 4) return false;
   const unsigned n = indexOf(ctx);
   std::lock_guard g(model().lock);
-  *value = valueOf(model().isps[n], offset);
-  record(n, false, offset, *value);
+  *value = readLocked(model().isps[n], offset, true);
+  record(n, false, offset, *value, SOC_ISP_BY_BUS);
   return true;
-}
-
-void writeLocked(unsigned n, uint32_t offset, uint32_t value) {
-  Isp &isp = model().isps[n];
-  if (offset == SOC_ISP_RESET_REG) {
-    isp.inReset = (value & SOC_ISP_RESET_ASSERT) != 0;
-    if (isp.inReset) isp.regs.assign(kWords, 0);
-    word(isp, offset) = value;
-    updateLines(n);
-    return;
-  }
-  if (isp.inReset) return;
-  Role role;
-  const Group *g = groupOf(offset, &role);
-  switch (role) {
-    case Role::Raw:
-    case Role::Status: return;  // read only
-    case Role::Clear:
-      word(isp, g->raw) &= ~value;
-      updateLines(n);
-      return;
-    case Role::Plain: break;
-  }
-  for (const Trigger &t : kTriggers)
-    if (t.offset == offset) value &= ~t.bits;
-  word(isp, offset) = value;
-  for (const Group &grp : kGroups)
-    if (grp.mask == offset) updateLines(n);
 }
 
 bool ispWrite(void *ctx, uint32_t offset, unsigned width, uint32_t value) {
   if (width != 4 || offset % 4) return false;
   const unsigned n = indexOf(ctx);
   std::lock_guard g(model().lock);
-  record(n, true, offset, value);
+  record(n, true, offset, value, SOC_ISP_BY_BUS);
   writeLocked(n, offset, value);
   return true;
 }
 
 const SocDeviceOps kOps = {ispRead, ispWrite};
 
-const Group *statusGroup(unsigned isp, uint32_t statusOffset) {
-  if (isp >= SOC_ISP_COUNT) return nullptr;
-  Role role;
-  const Group *g = groupOf(statusOffset, &role);
-  return role == Role::Status ? g : nullptr;
+int groupOfStatus(unsigned isp, uint32_t statusOffset) {
+  if (isp >= SOC_ISP_COUNT || statusOffset >= SOC_ISP_WINDOW_SIZE) return -1;
+  const Row *r = map().of(statusOffset & ~3u);
+  return r && r->kind == Kind::Status && r->offset == statusOffset ? static_cast<int>(r->ref) : -1;
+}
+
+// Raw bits of a group, through its fault knob.
+void raise(Isp &isp, unsigned g, uint32_t bits) {
+  Knob &k = isp.knobs[g];
+  if (k.armed && (bits & k.bits)) {
+    const uint32_t hit = bits & k.bits;
+    switch (k.fault) {
+      case SOC_ISP_FAULT_DROP:
+        bits &= ~hit;
+        if (--k.count == 0) k.armed = false;
+        break;
+      case SOC_ISP_FAULT_DELAY:
+        bits &= ~hit;
+        isp.delayed.push_back({g, hit, k.count});
+        k.armed = false;
+        break;
+      case SOC_ISP_FAULT_REPEAT:
+        isp.delayed.push_back({g, hit, 1});
+        k.armed = false;
+        break;
+    }
+  }
+  word(isp, kGroups[g].raw) |= bits;
+}
+
+}  // namespace
+
+// ---- Frame step ----
+
+struct SocIspStep {
+  unsigned n;
+  Isp *isp;
+  uint32_t frame;
+  bool running;
+};
+
+namespace {
+
+void runEngines(SocIspStep &s, SocIspPhase phase) {
+  for (Engine &e : model().engines)
+    if (e.used && e.phase == phase) e.fn(&s, e.arg);
+}
+
+constexpr unsigned kCoreGroup = 0;
+
+void stepLocked(unsigned n) {
+  Isp &isp = model().isps[n];
+  if (isp.inReset) return;
+  SocIspStep s = {n, &isp, isp.frames, isp.running};
+
+  // Frame in: what was delayed comes due, the fetch loads its list, then the frame starts.
+  std::vector<Delayed> due;
+  for (auto it = isp.delayed.begin(); it != isp.delayed.end();) {
+    if (--it->steps == 0) {
+      due.push_back(*it);
+      it = isp.delayed.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (const Delayed &d : due) word(isp, kGroups[d.group].raw) |= d.bits;
+  runEngines(s, SOC_ISP_PHASE_FRAME_IN);
+  const bool on = enabled(isp);
+  if (isp.running && !on) raise(isp, kCoreGroup, SOC_ISP_IRQ_OFF);
+  if (on && !isp.running) isp.captured = 0;
+  isp.running = s.running = on;
+  if (on) raise(isp, kCoreGroup, SOC_ISP_IRQ_FRAME_IN);
+
+  if (on)
+    for (uint16_t i : map().shadowRows)
+      if (map().rows[i].bits & kAtFrame) latch(isp, map().rows[i]);
+  runEngines(s, SOC_ISP_PHASE_SHADOW_LATCH);
+
+  runEngines(s, SOC_ISP_PHASE_ENGINES);
+
+  if (on) {
+    if (isp.noFrameEnd > 0) {
+      isp.noFrameEnd--;
+    } else {
+      raise(isp, kCoreGroup, SOC_ISP_IRQ_FRAME_END);
+      isp.frames++;
+      isp.captured++;
+      const uint32_t count = eff(isp, SOC_ISP_CAPTURE_COUNT) & 0x3FF;
+      if (count != 0 && isp.captured >= count) {
+        word(isp, SOC_ISP_CTRL) &= ~SOC_ISP_CTRL_ENABLE;
+        raise(isp, kCoreGroup, SOC_ISP_IRQ_OFF);
+        isp.running = false;
+      }
+    }
+  }
+  s.frame = isp.frames;
+  runEngines(s, SOC_ISP_PHASE_FRAME_END);
+
+  runEngines(s, SOC_ISP_PHASE_INTERRUPTS);
+  updateLines(n);
+}
+
+// Entries of a run list.
+constexpr uint32_t kOpWrite = 1, kOpEnd = 2, kOpNop = 3;
+
+void fetchEngine(SocIspStep *s, void *) {
+  Isp &isp = *s->isp;
+  const uint32_t ctl = eff(isp, SOC_ISP_FETCH_COUNT);
+  if (!(ctl & 0x10000)) return;
+  const uint32_t count = ctl & 0xFFFF;
+  const uint64_t base = eff(isp, SOC_ISP_FETCH_ADDR);
+  bool ok = true;
+  for (uint32_t i = 0; i < count && ok; i++) {
+    uint32_t e[2];
+    const uint64_t pa = base + uint64_t{i} * 8;
+    if (pa + 8 > 0x100000000ull || soc_isp_step_dma_read(s, static_cast<uint32_t>(pa), e, sizeof e) != 0) {
+      ok = false;
+      break;
+    }
+    const uint32_t op = e[0] >> 27, words = (e[0] >> 16) & 0x3FF, offset = e[0] & 0xFFFF;
+    if (op == kOpEnd) break;
+    if (op == kOpNop) continue;
+    if (op == kOpWrite && words == 1 && offset % 4 == 0) {
+      record(s->n, true, offset, e[1], SOC_ISP_BY_FETCH);
+      writeLocked(s->n, offset, e[1]);
+      continue;
+    }
+    isp.errors++;
+    ok = false;
+  }
+  word(isp, SOC_ISP_FETCH_COUNT) &= ~0x10000u;
+  raise(isp, groupOfStatus(s->n, SOC_ISP_FETCH_STATUS), ok ? SOC_ISP_FETCH_DONE : SOC_ISP_FETCH_ERROR);
+}
+
+void timedLoop(unsigned n) {
+  Model &m = model();
+  auto next = std::chrono::steady_clock::now();
+  std::unique_lock lk(m.timedLock);
+  while (!m.timed[n].stop) {
+    // One frame period of simulated time in host time.
+    const double hostUs = 1e6 / m.timed[n].fps * soc_time_tick_us() / 10000.0;
+    next += std::chrono::microseconds(static_cast<int64_t>(hostUs) + 1);
+    m.timedCv.wait_until(lk, next, [&] { return m.timed[n].stop; });
+    if (m.timed[n].stop) break;
+    lk.unlock();
+    {
+      std::lock_guard g(m.lock);
+      stepLocked(n);
+    }
+    lk.lock();
+  }
+}
+
+void stopTimed(unsigned n) {
+  Model &m = model();
+  std::thread t;
+  {
+    std::lock_guard g(m.timedLock);
+    m.timed[n].stop = true;
+    t.swap(m.timed[n].thread);
+  }
+  m.timedCv.notify_all();
+  if (t.joinable()) t.join();
 }
 
 }  // namespace
@@ -188,36 +540,44 @@ extern "C" int soc_isp_attach(void) {
 }
 
 extern "C" void soc_isp_reset(void) {
+  for (unsigned n = 0; n < SOC_ISP_COUNT; n++) stopTimed(n);
   std::lock_guard g(model().lock);
   for (unsigned n = 0; n < SOC_ISP_COUNT; n++) {
-    model().isps[n].regs.assign(kWords, 0);
-    model().isps[n].inReset = false;
+    Isp &isp = model().isps[n];
+    isp.clear();
+    isp.frames = isp.captured = isp.errors = 0;
+    isp.noFrameEnd = 0;
+    for (Knob &k : isp.knobs) k = Knob{};
+    isp.delayed.clear();
+    isp.stuckCount = 0;
     updateLines(n);
   }
   model().log.clear();
+  model().logLo = model().logHi = 0;
+  model().logPaused = false;
 }
 
 extern "C" uint32_t soc_isp_peek(unsigned isp, uint32_t offset) {
   if (isp >= SOC_ISP_COUNT || offset >= SOC_ISP_WINDOW_SIZE) return 0;
   std::lock_guard g(model().lock);
-  return valueOf(model().isps[isp], offset & ~3u);
+  return readLocked(model().isps[isp], offset & ~3u, false);
 }
 
 extern "C" int soc_isp_set_raw(unsigned isp, uint32_t status_offset, uint32_t bits) {
-  const Group *grp = statusGroup(isp, status_offset);
-  if (!grp) return -EINVAL;
+  const int grp = groupOfStatus(isp, status_offset);
+  if (grp < 0) return -EINVAL;
   std::lock_guard g(model().lock);
   if (model().isps[isp].inReset) return 0;
-  word(model().isps[isp], grp->raw) |= bits;
+  word(model().isps[isp], kGroups[grp].raw) |= bits;
   updateLines(isp);
   return 0;
 }
 
 extern "C" int soc_isp_set_mask(unsigned isp, uint32_t status_offset, uint32_t mask) {
-  const Group *grp = statusGroup(isp, status_offset);
-  if (!grp) return -EINVAL;
+  const int grp = groupOfStatus(isp, status_offset);
+  if (grp < 0) return -EINVAL;
   std::lock_guard g(model().lock);
-  writeLocked(isp, grp->mask, mask);
+  writeLocked(isp, kGroups[grp].mask, mask);
   return 0;
 }
 
@@ -230,5 +590,159 @@ extern "C" int soc_isp_access_entry(size_t i, SocIspAccess *out) {
   std::lock_guard g(model().lock);
   if (i >= model().log.size()) return -ERANGE;
   *out = model().log[i];
+  return 0;
+}
+
+extern "C" void soc_isp_log_filter(uint32_t lo, uint32_t hi) {
+  std::lock_guard g(model().lock);
+  model().logLo = lo;
+  model().logHi = hi;
+}
+
+extern "C" void soc_isp_log_pause(int paused) {
+  std::lock_guard g(model().lock);
+  model().logPaused = paused != 0;
+}
+
+extern "C" void soc_isp_log_clear(void) {
+  std::lock_guard g(model().lock);
+  model().log.clear();
+}
+
+extern "C" int soc_isp_frame(unsigned isp, unsigned n) {
+  if (isp >= SOC_ISP_COUNT) return -EINVAL;
+  for (unsigned i = 0; i < n; i++) {
+    std::lock_guard g(model().lock);  // released between frames, so firmware runs in between
+    stepLocked(isp);
+  }
+  return 0;
+}
+
+extern "C" int soc_isp_run(unsigned isp, unsigned fps) {
+  if (isp >= SOC_ISP_COUNT) return -EINVAL;
+  stopTimed(isp);
+  if (fps == 0) return 0;
+  Model &m = model();
+  std::lock_guard g(m.timedLock);
+  m.timed[isp].stop = false;
+  m.timed[isp].fps = fps;
+  m.timed[isp].thread = std::thread(timedLoop, isp);
+  return 0;
+}
+
+extern "C" uint32_t soc_isp_frame_count(unsigned isp) {
+  if (isp >= SOC_ISP_COUNT) return 0;
+  std::lock_guard g(model().lock);
+  return model().isps[isp].frames;
+}
+
+extern "C" uint32_t soc_isp_engine_errors(unsigned isp) {
+  if (isp >= SOC_ISP_COUNT) return 0;
+  std::lock_guard g(model().lock);
+  return model().isps[isp].errors;
+}
+
+extern "C" int soc_isp_engine_add(SocIspPhase phase, SocIspEngineFn fn, void *arg) {
+  if (phase < 0 || phase >= SOC_ISP_PHASE_COUNT || !fn) return -EINVAL;
+  std::lock_guard g(model().lock);
+  for (unsigned i = 0; i < kEngineMax; i++) {
+    Engine &e = model().engines[i];
+    if (e.used) continue;
+    e = {true, phase, fn, arg};
+    return static_cast<int>(i);
+  }
+  return -ENOSPC;
+}
+
+extern "C" int soc_isp_engine_remove(int id) {
+  std::lock_guard g(model().lock);
+  if (id < 0 || static_cast<unsigned>(id) >= kEngineMax || !model().engines[id].used) return -ENOENT;
+  model().engines[id] = Engine{};
+  return 0;
+}
+
+extern "C" unsigned soc_isp_step_isp(const SocIspStep *step) { return step->n; }
+extern "C" uint32_t soc_isp_step_frame(const SocIspStep *step) { return step->frame; }
+extern "C" int soc_isp_step_running(const SocIspStep *step) { return step->running ? 1 : 0; }
+
+extern "C" uint32_t soc_isp_step_read(SocIspStep *step, uint32_t offset) {
+  if (offset >= SOC_ISP_WINDOW_SIZE) return 0;
+  return readLocked(*step->isp, offset & ~3u, true);
+}
+
+extern "C" void soc_isp_step_write(SocIspStep *step, uint32_t offset, uint32_t value) {
+  if (offset < SOC_ISP_WINDOW_SIZE) writeLocked(step->n, offset & ~3u, value);
+}
+
+extern "C" void soc_isp_step_raise(SocIspStep *step, uint32_t status_offset, uint32_t bits) {
+  const int grp = groupOfStatus(step->n, status_offset);
+  if (grp >= 0) raise(*step->isp, static_cast<unsigned>(grp), bits);
+}
+
+extern "C" void soc_isp_step_error(SocIspStep *step) { step->isp->errors++; }
+
+extern "C" int soc_isp_step_dma_read(SocIspStep *step, uint32_t pa, void *dst, uint32_t len) {
+  if (len == 0 || !soc_memory_contains(pa, len)) {
+    step->isp->errors++;
+    return -EFAULT;
+  }
+  memcpy(dst, reinterpret_cast<const void *>(uintptr_t{pa}), len);
+  return 0;
+}
+
+extern "C" int soc_isp_step_dma_write(SocIspStep *step, uint32_t pa, const void *src, uint32_t len) {
+  if (len == 0 || !soc_memory_contains(pa, len)) {
+    step->isp->errors++;
+    return -EFAULT;
+  }
+  memcpy(reinterpret_cast<void *>(uintptr_t{pa}), src, len);
+  return 0;
+}
+
+extern "C" int soc_isp_table_read(unsigned isp, uint32_t data_offset, uint32_t index, uint32_t *out) {
+  if (isp >= SOC_ISP_COUNT || data_offset >= SOC_ISP_WINDOW_SIZE || !out) return -EINVAL;
+  const Row *r = map().of(data_offset & ~3u);
+  if (!r || r->kind != Kind::Data || r->offset != data_offset || index >= kTables[r->ref].words) return -EINVAL;
+  std::lock_guard g(model().lock);
+  *out = model().isps[isp].tables[r->ref][index];
+  return 0;
+}
+
+extern "C" int soc_isp_fault_group(unsigned isp, uint32_t status_offset, SocIspFault fault, uint32_t bits,
+                                   unsigned count) {
+  const int grp = groupOfStatus(isp, status_offset);
+  if (grp < 0 || fault < SOC_ISP_FAULT_DROP || fault > SOC_ISP_FAULT_REPEAT || bits == 0 ||
+      (fault != SOC_ISP_FAULT_REPEAT && count == 0))
+    return -EINVAL;
+  std::lock_guard g(model().lock);
+  model().isps[isp].knobs[grp] = {true, fault, bits, count};
+  return 0;
+}
+
+extern "C" int soc_isp_fault_stuck(unsigned isp, uint32_t offset, uint32_t mask, uint32_t value) {
+  if (isp >= SOC_ISP_COUNT || offset >= SOC_ISP_WINDOW_SIZE || offset % 4) return -EINVAL;
+  std::lock_guard g(model().lock);
+  Isp &s = model().isps[isp];
+  for (unsigned i = 0; i < s.stuckCount; i++) {
+    if (s.stuck[i].offset != offset) continue;
+    if (mask == 0) {
+      s.stuck[i] = s.stuck[--s.stuckCount];
+    } else {
+      s.stuck[i] = {offset, mask, value};
+    }
+    updateLines(isp);
+    return 0;
+  }
+  if (mask == 0) return 0;
+  if (s.stuckCount == kStuckMax) return -ENOSPC;
+  s.stuck[s.stuckCount++] = {offset, mask, value};
+  updateLines(isp);
+  return 0;
+}
+
+extern "C" int soc_isp_fault_no_frame_end(unsigned isp, unsigned count) {
+  if (isp >= SOC_ISP_COUNT) return -EINVAL;
+  std::lock_guard g(model().lock);
+  model().isps[isp].noFrameEnd = count;
   return 0;
 }

@@ -127,7 +127,7 @@ TEST_F(IspModel, EveryAccessIsLoggedInOrder) {
   soc_reg_write32(reg(5, 0x10), 1);
   (void)soc_reg_read32(reg(2, 0x10));
   soc_reg_write32(reg(2, 0x5C8), 4);
-  const std::vector<SocIspAccess> want = {{5, 1, 0x10, 1}, {2, 0, 0x10, 0}, {2, 1, 0x5C8, 4}};
+  const std::vector<SocIspAccess> want = {{5, 1, 0x10, 1, SOC_ISP_BY_BUS}, {2, 0, 0x10, 0, SOC_ISP_BY_BUS}, {2, 1, 0x5C8, 4, SOC_ISP_BY_BUS}};
   ASSERT_EQ(soc_isp_access_count(), want.size());
   for (size_t i = 0; i < want.size(); i++) {
     SocIspAccess a = {};
@@ -136,6 +136,7 @@ TEST_F(IspModel, EveryAccessIsLoggedInOrder) {
     EXPECT_EQ(a.write, want[i].write);
     EXPECT_EQ(a.offset, want[i].offset);
     EXPECT_EQ(a.value, want[i].value);
+    EXPECT_EQ(a.source, want[i].source);
   }
   SocIspAccess a;
   EXPECT_EQ(soc_isp_access_entry(want.size(), &a), -ERANGE);

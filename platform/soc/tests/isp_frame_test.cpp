@@ -1,0 +1,400 @@
+// The ISP model's behaviour table, frame step, engines, command fetch, fault knobs and log
+// filter, seen through the register bus as firmware would see them.
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "soc/gic.h"
+#include "soc_bus.h"
+#include "soc_isp.h"
+#include "soc_memory.h"
+#include "soc_testing.h"
+
+namespace {
+
+constexpr unsigned kIsp = 2;
+constexpr uint32_t kRaw = 0x5C0, kMask = 0x5BC, kFetchRaw = 0x3D70;
+
+class IspFrames : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static const int gic = soc_gic_attach();  // the other suite of this program may have it
+    ASSERT_TRUE(gic == 0 || gic == -EEXIST) << gic;
+    ASSERT_EQ(soc_isp_attach(), 0);
+    ASSERT_EQ(soc_memory_attach(memory().path().c_str(), SOC_MEM_MASK(SOC_MEM_SHM)), 0);
+  }
+  static void TearDownTestSuite() { soc_memory_detach(); }
+  static soc_testing::ScratchMemoryFile &memory() {
+    static soc_testing::ScratchMemoryFile file;
+    return file;
+  }
+  void SetUp() override { soc_isp_reset(); }
+  void TearDown() override { soc_isp_reset(); }
+
+  static uint32_t reg(uint32_t off) { return soc_isp_base(kIsp) + off; }
+  static void wr(uint32_t off, uint32_t v) { soc_reg_write32(reg(off), v); }
+  static uint32_t rd(uint32_t off) { return soc_reg_read32(reg(off)); }
+  static bool line() {
+    SocGicIrqView v = {};
+    soc_gic_irq_view(soc_isp_irq_line(kIsp, 0), &v);
+    return v.line;
+  }
+  // Raw core status, then cleared.
+  static uint32_t takeCore() {
+    const uint32_t raw = rd(kRaw);
+    wr(0x5C8, raw);
+    return raw;
+  }
+  static uint8_t *shm(uint32_t off) {
+    return reinterpret_cast<uint8_t *>(uintptr_t{soc_memory_region(SOC_MEM_SHM)->pa + off});
+  }
+  static uint32_t shmPa(uint32_t off) { return soc_memory_region(SOC_MEM_SHM)->pa + off; }
+};
+
+// Each row kind as firmware sees it.
+TEST_F(IspFrames, RowKindsBehaveAsTheirTableSays) {
+  struct Case {
+    const char *what;
+    uint32_t offset, write, readBack;
+  } cases[] = {
+      {"read-back", 0x04F0, 0x12345678, 0x12345678},
+      {"raw status is read only", 0x05C0, 0xFFFF, 0},
+      {"masked status is read only", 0x05C4, 0xFFFF, 0},
+      {"clear reads 0", 0x05C8, 0xFFFF, 0},
+      {"trigger bits read back as 0", 0x0400, 0x701, 0x1},
+      {"shadow copy is read only", 0x05A4, 7, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    wr(c.offset, c.write);
+    EXPECT_EQ(rd(c.offset), c.readBack);
+  }
+}
+
+TEST_F(IspFrames, ABusyBitStaysUntilItsEngineIsDone) {
+  wr(SOC_ISP_FETCH_ADDR, shmPa(0));
+  memset(shm(0), 0, 8);
+  const uint32_t end[2] = {0x1000011A, 0};
+  memcpy(shm(0), end, 8);
+  wr(SOC_ISP_FETCH_COUNT, 0x10001);
+  EXPECT_EQ(rd(SOC_ISP_FETCH_COUNT), 0x10001u);
+  wr(SOC_ISP_FETCH_COUNT, 0);  // a write cannot end it
+  EXPECT_EQ(rd(SOC_ISP_FETCH_COUNT) & 0x10000, 0x10000u);
+  ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+  EXPECT_EQ(rd(SOC_ISP_FETCH_COUNT) & 0x10000, 0u);
+}
+
+TEST_F(IspFrames, ADataPortWalksItsTableMemory) {
+  wr(0x2964, 5);
+  for (uint32_t v : {11u, 22u, 33u}) wr(0x2968, v);
+  uint32_t out = 0;
+  for (uint32_t i = 0; i < 3; i++) {
+    ASSERT_EQ(soc_isp_table_read(kIsp, 0x2968, 5 + i, &out), 0);
+    EXPECT_EQ(out, 11u * (i + 1));
+  }
+  ASSERT_EQ(soc_isp_table_read(kIsp, 0x2968, 4, &out), 0);
+  EXPECT_EQ(out, 0u);
+  wr(0x2964, 6);
+  EXPECT_EQ(rd(0x2968), 22u);  // reads move the index on as well
+  EXPECT_EQ(rd(0x2968), 33u);
+  EXPECT_EQ(soc_isp_peek(kIsp, 0x2968), 0u);  // a peek does not
+  EXPECT_EQ(soc_isp_table_read(kIsp, 0x2968, 2048, &out), -EINVAL);
+  EXPECT_EQ(soc_isp_table_read(kIsp, 0x2964, 0, &out), -EINVAL);
+  wr(0x2964, 2047);
+  wr(0x2968, 1);
+  wr(0x2968, 2);  // past the end: dropped
+  ASSERT_EQ(soc_isp_table_read(kIsp, 0x2968, 2047, &out), 0);
+  EXPECT_EQ(out, 1u);
+}
+
+// A shadowed register follows at once while the ISP is off; while it runs, at the next frame
+// start or on the immediate-update trigger.
+TEST_F(IspFrames, ShadowsLatchAtTheirLatch) {
+  wr(0x059C, 1920);
+  EXPECT_EQ(rd(0x05AC), 1920u);  // ISP off: at once
+  wr(SOC_ISP_CTRL, SOC_ISP_CTRL_ENABLE);
+  wr(0x059C, 1280);
+  EXPECT_EQ(rd(0x059C), 1280u);
+  EXPECT_EQ(rd(0x05AC), 1920u);  // running: held
+  ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+  EXPECT_EQ(rd(0x05AC), 1280u);  // frame
+  wr(0x059C, 640);
+  EXPECT_EQ(rd(0x05AC), 1280u);
+  wr(SOC_ISP_CTRL, SOC_ISP_CTRL_ENABLE | SOC_ISP_CTRL_CFG_UPD_NOW);
+  EXPECT_EQ(rd(0x05AC), 640u);  // trigger
+  EXPECT_EQ(rd(SOC_ISP_CTRL), SOC_ISP_CTRL_ENABLE);
+}
+
+TEST_F(IspFrames, RunningFramesRaiseFrameInAndFrameEndOnTheLine) {
+  wr(kMask, 0x23);
+  ASSERT_EQ(soc_isp_frame(kIsp, 3), 0);  // ISP off: no frames
+  EXPECT_EQ(rd(kRaw), 0u);
+  EXPECT_EQ(soc_isp_frame_count(kIsp), 0u);
+  wr(SOC_ISP_CTRL, SOC_ISP_CTRL_ENABLE);
+  ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+  EXPECT_EQ(rd(kRaw), SOC_ISP_IRQ_FRAME_IN | SOC_ISP_IRQ_FRAME_END);
+  EXPECT_TRUE(line());
+  takeCore();
+  EXPECT_FALSE(line());
+  ASSERT_EQ(soc_isp_frame(kIsp, 99), 0);
+  EXPECT_EQ(soc_isp_frame_count(kIsp), 100u);
+  EXPECT_EQ(soc_isp_frame(SOC_ISP_COUNT, 1), -EINVAL);
+}
+
+TEST_F(IspFrames, ACaptureCountEndsInIspOff) {
+  wr(SOC_ISP_CAPTURE_COUNT, 3);
+  wr(SOC_ISP_CTRL, SOC_ISP_CTRL_ENABLE | 0x10);
+  std::vector<uint32_t> raws;
+  for (int i = 0; i < 5; i++) {
+    ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+    raws.push_back(takeCore());
+  }
+  const std::vector<uint32_t> want = {0x22, 0x22, 0x23, 0, 0};
+  EXPECT_EQ(raws, want);
+  EXPECT_EQ(soc_isp_frame_count(kIsp), 3u);
+  EXPECT_EQ(rd(SOC_ISP_CTRL), 0x10u);  // only the enable bit goes
+}
+
+TEST_F(IspFrames, ClearingTheEnableGivesIspOffAtTheNextStep) {
+  wr(SOC_ISP_CTRL, SOC_ISP_CTRL_ENABLE);
+  ASSERT_EQ(soc_isp_frame(kIsp, 2), 0);
+  takeCore();
+  wr(SOC_ISP_CTRL, 0);
+  EXPECT_EQ(rd(kRaw), 0u);
+  ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+  EXPECT_EQ(takeCore(), SOC_ISP_IRQ_OFF);
+  ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+  EXPECT_EQ(rd(kRaw), 0u);
+  EXPECT_EQ(soc_isp_frame_count(kIsp), 2u);
+}
+
+// Engines run per phase, in phase order, every step; removed engines no longer run.
+struct Trail {
+  std::vector<std::string> seen;
+};
+template <int Phase>
+void note(SocIspStep *s, void *arg) {
+  static const char *names[] = {"in", "latch", "engines", "end", "irq"};
+  static_cast<Trail *>(arg)->seen.push_back(std::string(names[Phase]) + ":" + std::to_string(soc_isp_step_isp(s)) +
+                                            ":" + std::to_string(soc_isp_step_frame(s)) + ":" +
+                                            std::to_string(soc_isp_step_running(s)));
+}
+
+TEST_F(IspFrames, EnginesRunInPhaseOrder) {
+  Trail t;
+  const int ids[] = {
+      soc_isp_engine_add(SOC_ISP_PHASE_INTERRUPTS, note<4>, &t), soc_isp_engine_add(SOC_ISP_PHASE_FRAME_END, note<3>, &t),
+      soc_isp_engine_add(SOC_ISP_PHASE_ENGINES, note<2>, &t), soc_isp_engine_add(SOC_ISP_PHASE_SHADOW_LATCH, note<1>, &t),
+      soc_isp_engine_add(SOC_ISP_PHASE_FRAME_IN, note<0>, &t)};
+  for (int id : ids) ASSERT_GE(id, 0);
+  wr(SOC_ISP_CTRL, SOC_ISP_CTRL_ENABLE);
+  ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+  const std::vector<std::string> want = {"in:2:0:0", "latch:2:0:1", "engines:2:0:1", "end:2:1:1", "irq:2:1:1"};
+  EXPECT_EQ(t.seen, want);
+  for (int id : ids) EXPECT_EQ(soc_isp_engine_remove(id), 0);
+  EXPECT_EQ(soc_isp_engine_remove(ids[0]), -ENOENT);
+  t.seen.clear();
+  ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+  EXPECT_TRUE(t.seen.empty());
+  EXPECT_EQ(soc_isp_engine_add(SOC_ISP_PHASE_COUNT, note<0>, &t), -EINVAL);
+  EXPECT_EQ(soc_isp_engine_add(SOC_ISP_PHASE_FRAME_IN, nullptr, &t), -EINVAL);
+}
+
+// An engine's DMA goes through the checked accessor: outside SoC memory nothing is copied.
+void dmaProbe(SocIspStep *s, void *arg) {
+  auto *r = static_cast<std::vector<int> *>(arg);
+  uint32_t v = 0xA5A5A5A5;
+  r->push_back(soc_isp_step_dma_write(s, soc_memory_region(SOC_MEM_SHM)->pa + 64, &v, 4));
+  r->push_back(soc_isp_step_dma_write(s, 0x10, &v, 4));
+  r->push_back(soc_isp_step_dma_read(s, 0xFFFFFFF0u, &v, 32));
+  const SocMemRegion *shm = soc_memory_region(SOC_MEM_SHM);
+  r->push_back(soc_isp_step_dma_read(s, shm->pa + shm->size - 4, &v, 8));  // runs past the end
+}
+
+TEST_F(IspFrames, EngineDmaIsChecked) {
+  std::vector<int> results;
+  const int id = soc_isp_engine_add(SOC_ISP_PHASE_ENGINES, dmaProbe, &results);
+  ASSERT_GE(id, 0);
+  ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+  soc_isp_engine_remove(id);
+  const std::vector<int> want = {0, -EFAULT, -EFAULT, -EFAULT};
+  EXPECT_EQ(results, want);
+  uint32_t v = 0;
+  memcpy(&v, shm(64), 4);
+  EXPECT_EQ(v, 0xA5A5A5A5u);
+  EXPECT_EQ(soc_isp_engine_errors(kIsp), 3u);
+}
+
+// ---- Command fetch ----
+
+uint32_t writeEntry(uint32_t off) { return 0x08010000u | off; }
+
+class IspFetch : public IspFrames {
+ protected:
+  void put(const std::vector<uint32_t> &words) {
+    if (!words.empty()) memcpy(shm(0x100), words.data(), words.size() * 4);
+  }
+  void start(uint32_t count, uint32_t pa = 0) {
+    wr(0x3D6C, 3);
+    wr(SOC_ISP_FETCH_ADDR, pa ? pa : shmPa(0x100));
+    wr(SOC_ISP_FETCH_COUNT, 0x10000 | count);
+  }
+  std::vector<SocIspAccess> fetched() {
+    std::vector<SocIspAccess> v;
+    for (size_t i = 0; i < soc_isp_access_count(); i++) {
+      SocIspAccess a = {};
+      soc_isp_access_entry(i, &a);
+      if (a.source == SOC_ISP_BY_FETCH) v.push_back(a);
+    }
+    return v;
+  }
+};
+
+TEST_F(IspFetch, ARunListIsAppliedInOrderThenFetchDone) {
+  put({writeEntry(0x04F0), 1, 0x18000000, 0, writeEntry(0x04F0), 2, writeEntry(0x0538), 3, 0x1000011A, 0,
+       writeEntry(0x053C), 4});
+  start(6);
+  EXPECT_EQ(rd(0x04F0), 0u);  // nothing before the step
+  ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+  const auto f = fetched();
+  ASSERT_EQ(f.size(), 3u);
+  EXPECT_EQ(f[0].offset, 0x04F0u);
+  EXPECT_EQ(f[0].value, 1u);
+  EXPECT_EQ(f[1].value, 2u);
+  EXPECT_EQ(f[2].offset, 0x0538u);
+  EXPECT_EQ(rd(0x04F0), 2u);
+  EXPECT_EQ(rd(0x053C), 0u);  // after the end entry
+  EXPECT_EQ(rd(kFetchRaw), SOC_ISP_FETCH_DONE);
+  EXPECT_TRUE(line());
+  EXPECT_EQ(soc_isp_engine_errors(kIsp), 0u);
+}
+
+TEST_F(IspFetch, AFetchedListConfiguresTheFrameItPrecedes) {
+  wr(kMask, 0x2);
+  put({writeEntry(0x059C), 800, writeEntry(SOC_ISP_CTRL), SOC_ISP_CTRL_ENABLE});
+  start(2);
+  ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+  EXPECT_EQ(rd(kRaw) & SOC_ISP_IRQ_FRAME_END, SOC_ISP_IRQ_FRAME_END);
+  EXPECT_EQ(rd(0x05AC), 800u);
+}
+
+TEST_F(IspFetch, ABadEntryOrAddressStopsTheListWithAnError) {
+  struct Case {
+    const char *what;
+    std::vector<uint32_t> list;
+    uint32_t pa;  // 0: the list in SoC memory
+    uint32_t applied;
+  } cases[] = {
+      {"unknown opcode", {writeEntry(0x04F0), 1, 0x28000000 | 0x04F4, 5, writeEntry(0x0538), 3}, 0, 1},
+      {"word count 2", {writeEntry(0x04F0), 1, 0x08020000 | 0x04F4, 5}, 0, 1},
+      {"unaligned offset", {0x08010000 | 0x04F2, 5}, 0, 0},
+      {"outside SoC memory", {}, 0x1000, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    soc_isp_reset();
+    put(c.list);
+    start(static_cast<uint32_t>(c.list.size() / 2 + (c.list.empty() ? 4 : 0)), c.pa);
+    ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+    EXPECT_EQ(fetched().size(), c.applied);
+    EXPECT_EQ(rd(kFetchRaw), SOC_ISP_FETCH_ERROR);
+    EXPECT_EQ(rd(SOC_ISP_FETCH_COUNT) & 0x10000, 0u);
+    EXPECT_EQ(soc_isp_engine_errors(kIsp), 1u);
+  }
+}
+
+// ---- Fault knobs ----
+
+TEST_F(IspFrames, GroupKnobsDropDelayAndRepeat) {
+  struct Case {
+    const char *what;
+    SocIspFault fault;
+    unsigned count, running;   // knob count; steps with the ISP on, of four
+    std::vector<uint32_t> ends;  // frame-end bit after each step
+  } cases[] = {
+      {"drop two", SOC_ISP_FAULT_DROP, 2, 3, {0, 0, 2, 0}},
+      {"delay two", SOC_ISP_FAULT_DELAY, 2, 1, {0, 0, 2, 0}},
+      {"repeat", SOC_ISP_FAULT_REPEAT, 0, 1, {2, 2, 0, 0}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    soc_isp_reset();
+    ASSERT_EQ(soc_isp_fault_group(kIsp, SOC_ISP_STATUS, c.fault, SOC_ISP_IRQ_FRAME_END, c.count), 0);
+    wr(SOC_ISP_CTRL, SOC_ISP_CTRL_ENABLE);
+    std::vector<uint32_t> ends;
+    for (unsigned i = 0; i < 4; i++) {
+      if (i == c.running) wr(SOC_ISP_CTRL, 0);
+      ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+      ends.push_back(takeCore() & SOC_ISP_IRQ_FRAME_END);
+    }
+    EXPECT_EQ(ends, c.ends);
+  }
+  EXPECT_EQ(soc_isp_fault_group(kIsp, 0x5C0, SOC_ISP_FAULT_DROP, 1, 1), -EINVAL);
+  EXPECT_EQ(soc_isp_fault_group(kIsp, SOC_ISP_STATUS, SOC_ISP_FAULT_DROP, 1, 0), -EINVAL);
+}
+
+TEST_F(IspFrames, AStuckBitAndAFrameWithoutFrameEnd) {
+  ASSERT_EQ(soc_isp_fault_stuck(kIsp, 0x04F0, 0x1, 0x1), 0);
+  wr(0x04F0, 0x10);
+  EXPECT_EQ(rd(0x04F0), 0x11u);
+  ASSERT_EQ(soc_isp_fault_stuck(kIsp, 0x04F0, 0, 0), 0);
+  EXPECT_EQ(rd(0x04F0), 0x10u);
+  ASSERT_EQ(soc_isp_fault_stuck(kIsp, SOC_ISP_CTRL, SOC_ISP_CTRL_ENABLE, 0), 0);  // cannot start
+  wr(SOC_ISP_CTRL, SOC_ISP_CTRL_ENABLE);
+  ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+  EXPECT_EQ(soc_isp_frame_count(kIsp), 0u);
+  ASSERT_EQ(soc_isp_fault_stuck(kIsp, SOC_ISP_CTRL, 0, 0), 0);
+  ASSERT_EQ(soc_isp_fault_no_frame_end(kIsp, 1), 0);
+  ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+  EXPECT_EQ(takeCore(), SOC_ISP_IRQ_FRAME_IN);
+  ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+  EXPECT_EQ(takeCore(), SOC_ISP_IRQ_FRAME_IN | SOC_ISP_IRQ_FRAME_END);
+  EXPECT_EQ(soc_isp_frame_count(kIsp), 1u);
+  EXPECT_EQ(soc_isp_fault_stuck(kIsp, 0x04F2, 1, 1), -EINVAL);
+}
+
+TEST_F(IspFrames, TheLogFiltersByOffsetAndPauses) {
+  soc_isp_log_filter(0x0400, 0x0500);
+  wr(0x0100, 1);
+  wr(0x0400, 0);
+  wr(0x04FC, 2);
+  wr(0x0500, 3);
+  soc_isp_log_pause(1);
+  wr(0x0404, 4);
+  soc_isp_log_pause(0);
+  (void)rd(0x0408);
+  ASSERT_EQ(soc_isp_access_count(), 3u);
+  SocIspAccess a = {};
+  const uint32_t want[] = {0x0400, 0x04FC, 0x0408};
+  for (size_t i = 0; i < 3; i++) {
+    ASSERT_EQ(soc_isp_access_entry(i, &a), 0);
+    EXPECT_EQ(a.offset, want[i]);
+  }
+  soc_isp_log_clear();
+  EXPECT_EQ(soc_isp_access_count(), 0u);
+  soc_isp_log_filter(0, 0);
+  wr(0x0100, 1);
+  EXPECT_EQ(soc_isp_access_count(), 1u);
+}
+
+// Timed mode steps frames on simulated time until stopped; the guard only bounds a hang.
+TEST_F(IspFrames, TimedModeStepsFramesUntilStopped) {
+  wr(SOC_ISP_CTRL, SOC_ISP_CTRL_ENABLE);
+  ASSERT_EQ(soc_isp_run(kIsp, 1000), 0);
+  for (int i = 0; i < 20000 && soc_isp_frame_count(kIsp) < 5; i++)
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  ASSERT_EQ(soc_isp_run(kIsp, 0), 0);
+  const uint32_t frames = soc_isp_frame_count(kIsp);
+  EXPECT_GE(frames, 5u);
+  ASSERT_EQ(soc_isp_frame(kIsp, 0), 0);
+  EXPECT_EQ(soc_isp_frame_count(kIsp), frames);
+  EXPECT_EQ(soc_isp_run(SOC_ISP_COUNT, 10), -EINVAL);
+}
+
+}  // namespace
