@@ -9,7 +9,7 @@
 #include "fw_assert.h"
 
 #if !BRN_TARGET
-#include "FreeRTOS.h"
+#include "soc_cpu.h"
 #endif
 
 namespace {
@@ -42,7 +42,7 @@ void yield_processor() {
 #if BRN_TARGET
   __asm__ volatile("svc 0" ::: "memory");
 #else
-  vPortYield();
+  soc_cpu_svc(0);
 #endif
 }
 

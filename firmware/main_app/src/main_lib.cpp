@@ -2,7 +2,7 @@
 #include "amp_core_data.h"
 #include "brn_sysreg.h"
 #include "main_app.h"
-#include "task.h"
+#include "oslayer.h"
 #include "trace.h"
 
 using namespace brn;
@@ -32,5 +32,5 @@ extern "C" void main_lib(void) {
 
   amp_core_data_init();
   control_init();
-  vTaskStartScheduler();
+  osStartScheduler();
 }

@@ -62,6 +62,29 @@ unsigned soc_cpu_note_count(const char *what);
 /* The wait-for-event hint of busy loops: gives the host processor away for a moment. */
 void soc_cpu_relax(void);
 
+/* The processor's exception entries as the kernel's port on the host provides them (on the
+ * core they are the vector table's IRQ and SVC entries). The model knows no kernel: the port
+ * connects its entries once, before any interrupt. Until then an interrupt the controller
+ * signals stays pending and a supervisor call does nothing. */
+typedef struct {
+  /* Takes the IRQ exception: runs entry(arg) soon, in interrupt context, one at a time, and
+   * returns at once. */
+  void (*take_irq)(void (*entry)(void *arg), void *arg);
+  /* The IRQ handler: dispatches the acknowledged interrupt identifier. */
+  void (*irq_handler)(uint32_t iar);
+  /* The supervisor call "svc imm" (the kernel's yield). */
+  void (*svc)(uint32_t imm);
+} SocCpuExceptions;
+/* Connects the entries (a record that lives for the process; null disconnects). */
+void soc_cpu_connect_exceptions(const SocCpuExceptions *entries);
+/* The interrupt controller signals an IRQ: 1 when entry(arg) was handed to the exception
+ * entry, 0 when nothing is connected. */
+int soc_cpu_signal_irq(void (*entry)(void *arg), void *arg);
+/* The IRQ handler on an acknowledged identifier (from the entry that take_irq runs). */
+void soc_cpu_irq_handler(uint32_t iar);
+/* A supervisor call. */
+void soc_cpu_svc(uint32_t imm);
+
 /* Core identification: affinity level 0 (core in cluster) and level 1 (cluster). */
 void soc_cpu_set_affinity(uint32_t cluster, uint32_t core);
 /* The default affinity of a firmware core number: 6 -> cluster 3 core 0, 7 -> 3/1,

@@ -9,6 +9,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <string>
@@ -348,6 +349,29 @@ extern "C" void soc_cpu_relax(void) {
   if (soc_host_stop_requested()) exit(0);
   const timespec pause = {0, 100000};
   nanosleep(&pause, nullptr);
+}
+
+namespace {
+std::atomic<const SocCpuExceptions *> exceptions{nullptr};
+}
+
+extern "C" void soc_cpu_connect_exceptions(const SocCpuExceptions *entries) { exceptions = entries; }
+
+extern "C" int soc_cpu_signal_irq(void (*entry)(void *), void *arg) {
+  const SocCpuExceptions *e = exceptions;
+  if (e == nullptr || e->take_irq == nullptr) return 0;
+  e->take_irq(entry, arg);
+  return 1;
+}
+
+extern "C" void soc_cpu_irq_handler(uint32_t iar) {
+  const SocCpuExceptions *e = exceptions;
+  if (e != nullptr && e->irq_handler != nullptr) e->irq_handler(iar);
+}
+
+extern "C" void soc_cpu_svc(uint32_t imm) {
+  const SocCpuExceptions *e = exceptions;
+  if (e != nullptr && e->svc != nullptr) e->svc(imm);
 }
 
 extern "C" void soc_cpu_halt(const char *why) {

@@ -1,11 +1,9 @@
 // Interrupt controller model: distributor, the cluster's two redistributors, the processor
-// interface, and delivery to the kernel stand-in's interrupt thread.
+// interface, and delivery through the processor model's IRQ exception.
 #include <errno.h>
 
 #include <mutex>
 
-#include "FreeRTOS.h"
-#include "rtos_host.h"
 #include "soc/gic.h"
 #include "soc/irq.h"
 #include "soc_bus.h"
@@ -124,11 +122,11 @@ void deliver(void *);
 // Called with the lock held after anything that may make an interrupt deliverable.
 void kick(Gic &g, unsigned core) {
   if (g.posted || highest(g, true, core) == kSpurious) return;
-  g.posted = true;
-  rtos_host_post_isr(deliver, nullptr);
+  // Nothing takes the exception before the kernel's port connects: the interrupt waits.
+  g.posted = soc_cpu_signal_irq(deliver, nullptr) != 0;
 }
 
-// The kernel port's IRQ entry: one interrupt per run, in interrupt context.
+// The processor's IRQ entry: one interrupt per run, in interrupt context.
 void deliver(void *) {
   Gic &g = gic();
   const unsigned core = own_core();
@@ -139,7 +137,7 @@ void deliver(void *) {
     id = acknowledge(g, true, core);
     if (id == kSpurious) return;
   }
-  vApplicationIRQHandler(id);
+  soc_cpu_irq_handler(id);
   std::lock_guard guard(g.lock);
   end_of_interrupt(g, id, core);
   kick(g, core);

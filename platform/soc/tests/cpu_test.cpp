@@ -2,6 +2,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <vector>
+
+#include "soc/gic.h"
+#include "soc/irq.h"
+#include "soc_bus.h"
 #include "soc_cpu.h"
 #include "soc_testing.h"
 
@@ -143,6 +148,82 @@ TEST_F(SocCpu, ServedRegistersComeFirst) {
   EXPECT_EQ(soc_cpu_detach_sysreg(kOther), -ENOENT);
   EXPECT_EQ(soc_cpu_mrc(kSCTLR) & 0x1005u, 0u);  // the processor's own, as after reset
   EXPECT_DEATH(soc_cpu_mrc(kOther), "unknown system register read");
+}
+
+// The exception entries as a kernel port would connect them; the IRQ entries are kept, not
+// run, so that the test runs them itself.
+struct Port {
+  std::vector<std::pair<void (*)(void *), void *>> irqs;
+  std::vector<uint32_t> handled, svcs;
+};
+Port port;
+const SocCpuExceptions kPortEntries = {
+    [](void (*entry)(void *), void *arg) { port.irqs.emplace_back(entry, arg); },
+    [](uint32_t iar) {
+      port.handled.push_back(iar);
+      soc_irq_lower(iar);  // as a handler clears its device
+    },
+    [](uint32_t imm) { port.svcs.push_back(imm); },
+};
+
+TEST_F(SocCpu, ExceptionsReachOnlyConnectedEntries) {
+  port = Port{};
+  auto entry = [](void *arg) { ++*static_cast<int *>(arg); };
+  int runs = 0;
+  EXPECT_EQ(soc_cpu_signal_irq(entry, &runs), 0);
+  soc_cpu_irq_handler(7);
+  soc_cpu_svc(0);
+
+  soc_cpu_connect_exceptions(&kPortEntries);
+  EXPECT_EQ(soc_cpu_signal_irq(entry, &runs), 1);
+  soc_cpu_irq_handler(33);
+  soc_cpu_svc(5);
+  soc_cpu_connect_exceptions(nullptr);
+  EXPECT_EQ(soc_cpu_signal_irq(entry, &runs), 0);
+  soc_cpu_svc(6);
+
+  ASSERT_EQ(port.irqs.size(), 1u);
+  port.irqs[0].first(port.irqs[0].second);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(port.handled, std::vector<uint32_t>{33});
+  EXPECT_EQ(port.svcs, std::vector<uint32_t>{5});
+}
+
+// An interrupt raised before anything takes the exception stays pending; once the port is
+// connected the next change of the controller hands it to the IRQ entry, which acknowledges
+// it, runs the handler with its id and ends it; the cleared device raises nothing more.
+TEST_F(SocCpu, TheInterruptControllerWaitsForTheExceptionEntry) {
+  static const int attached = soc_gic_attach();  // once per process
+  ASSERT_EQ(attached, 0);
+  soc_gic_reset();
+  port = Port{};
+  soc_cpu_set_affinity(4, 1);
+  constexpr unsigned kId = 100;
+  const uint32_t kDist = SOC_GIC_DIST_BASE;
+  soc_reg_write32(kDist + 0x0000, 0x33);
+  soc_cpu_mcr(cp15(0, 4, 6, 0), 0xFF);    // priority mask
+  soc_cpu_mcr(cp15(0, 12, 12, 7), 1);     // group 1 enabled at the interface
+  soc_reg_write32(kDist + 0x80 + 4 * (kId / 32), 1u << (kId % 32));
+  soc_reg_write8(kDist + 0x400 + kId, 0xA0);
+  soc_reg_write32(kDist + 0x6000 + 8 * kId, 1);
+  soc_reg_write32(kDist + 0x100 + 4 * (kId / 32), 1u << (kId % 32));
+  soc_irq_raise(kId);
+  SocGicIrqView v;
+  ASSERT_EQ(soc_gic_irq_view(kId, &v), 0);
+  EXPECT_TRUE(v.pending);
+  EXPECT_EQ(v.delivered, 0u);
+
+  soc_cpu_connect_exceptions(&kPortEntries);
+  soc_cpu_mcr(cp15(0, 4, 6, 0), 0xFF);
+  ASSERT_EQ(port.irqs.size(), 1u);
+  port.irqs[0].first(port.irqs[0].second);
+  soc_cpu_connect_exceptions(nullptr);
+  EXPECT_EQ(port.handled, std::vector<uint32_t>{kId});
+  ASSERT_EQ(soc_gic_irq_view(kId, &v), 0);
+  EXPECT_EQ(v.delivered, 1u);
+  EXPECT_FALSE(v.active);
+  EXPECT_EQ(port.irqs.size(), 1u);
+  soc_gic_reset();
 }
 
 using SocCpuDeathTest = SocCpu;

@@ -31,7 +31,7 @@ int32_t queue_taken[MBOX_INSTANCE_QUEUES];
 uint32_t next_queue_slot = 0;
 osMutex queue_mapping_mutex;
 osMutex outbound_queue_mutex;
-TaskHandle_t inbound_task_handle = nullptr;
+osTaskHandle inbound_task_handle = nullptr;
 
 osThread mailbox_inbound_thd;
 osThread instance_thds[MBOX_INSTANCE_QUEUES];
@@ -173,7 +173,7 @@ void mailbox_inbound_thread(void *) {
   drain();
   for (;;) {
     uint32_t value = 0;
-    if (osTaskNotifyWait(0, kClearAll, &value, portMAX_DELAY) != OSLAYER_OK) {
+    if (osTaskNotifyWait(0, kClearAll, &value, OSLAYER_WAIT_FOREVER) != OSLAYER_OK) {
       trace(0, MBOX_OS_ERR, "Task notification wait failed in inbound thread\n");
       continue;
     }
@@ -340,7 +340,7 @@ extern "C" int instanceid_to_queue(uint32_t instance) {
 
 extern "C" void mbox_ipi_interrupt_callback(uint32_t srcIndex) {
   if (!inbound_task_handle) return;
-  BaseType_t switchNeeded = pdFALSE;
+  osBaseType switchNeeded = OSLAYER_FALSE;
   osTaskNotifyFromISR(&inbound_task_handle, srcIndex, kSetValueWithOverwrite, &switchNeeded);
   osPortYieldFromISR(&switchNeeded);
 }

@@ -2,8 +2,8 @@
  * 0xE2000000, the redistributors of its two cores at 0xE2100000 and 0xE2120000 (one frame
  * pair of 0x20000 each), and the processor's interface system registers, together with the
  * configuration base register that names the distributor. Interrupts this core may take go
- * to the kernel stand-in's interrupt thread, one at a time, as its IRQ entry would take
- * them: acknowledge, vApplicationIRQHandler(id) in interrupt context, end of interrupt.
+ * to the processor model's IRQ exception (soc_cpu.h), one at a time, as its IRQ entry would
+ * take them: acknowledge, the IRQ handler with the id in interrupt context, end of interrupt.
  * The process is the core, so the distributor is the process's own. */
 #ifndef SOC_GIC_H
 #define SOC_GIC_H

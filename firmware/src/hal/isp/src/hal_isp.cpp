@@ -16,7 +16,7 @@ CREATE_TRACER(HALCOM_WARNING, "HALCOM_WARNING: ", TRACE_LEVEL_WARN, 1);
 namespace {
 
 constexpr uint32_t kOpenSettleMs = 10;
-constexpr TickType_t kResetTicks = 2;
+constexpr uint32_t kResetMs = 2 * OSLAYER_MS_PER_TICK;
 constexpr uint32_t kResetReg = 0x14;
 constexpr uint32_t kResetAssert = 0x80;
 
@@ -32,9 +32,9 @@ constexpr uint8_t kAxiPort[] = {
 // The reset pulse of one window: two kernel ticks in reset, two to settle.
 void resetPulse(uint32_t base) {
   Brn_Out32(base + kResetReg, kResetAssert);
-  vTaskDelay(kResetTicks);
+  osSleep(kResetMs);
   Brn_Out32(base + kResetReg, 0);
-  vTaskDelay(kResetTicks);
+  osSleep(kResetMs);
 }
 
 // The count a device type addresses, or null for a type that has none.

@@ -64,17 +64,17 @@ const Member kMembers[HAL_ISP_COUNT] = {
 struct Poster {
   const Member &m;
   HalIrqNotifierCtx_t *n;
-  BaseType_t woken = pdFALSE;
+  osBaseType woken = OSLAYER_FALSE;
 
   void operator()(uint32_t source, uint32_t value, int line) {
     const HalIrqRawMsg_t msg = {source, value};
-    BaseType_t w = pdFALSE;
+    osBaseType w = OSLAYER_FALSE;
     if (!n->irqQueue.handle || osQueueWriteFromISR(&n->irqQueue, &msg, &w) != OSLAYER_OK) {
       n->lostMsgs++;
       trace(0, ISP_INTR_ERR, "%s osQueueWriteFromISR failed, line:%d\n", m.handlerName, line);
       return;
     }
-    if (w != pdFALSE) woken = pdTRUE;
+    if (w != OSLAYER_FALSE) woken = OSLAYER_TRUE;
   }
 };
 

@@ -1,16 +1,11 @@
 /* Operating-system layer: the only way firmware modules reach the real-time kernel. Times are
  * in milliseconds (kernel ticks of 10 ms, truncated) unless a call says ticks; programming
- * errors (a null record, a kernel object never created) are fatal assertions. */
+ * errors (a null record, a kernel object never created) are fatal assertions. The kernel's
+ * own headers stay inside the layer: its objects are opaque handles here. */
 #ifndef TALVERN_OSLAYER_H
 #define TALVERN_OSLAYER_H
 
 #include <stdint.h>
-
-#include "FreeRTOS.h"
-#include "event_groups.h"
-#include "queue.h"
-#include "semphr.h"
-#include "task.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -30,6 +25,15 @@ typedef int32_t OSLAYER_STATUS;
 /* Ticks per second of the kernel (a 10-ms tick). */
 #define OSLAYER_TICKS_PER_SECOND 100u
 #define OSLAYER_MS_PER_TICK 10u
+/* A kernel task (a thread's, or one to notify); null when there is none. */
+typedef void *osTaskHandle;
+/* The flag an interrupt handler's kernel calls set when a task they woke should run next. */
+typedef long osBaseType;
+#define OSLAYER_FALSE ((osBaseType)0)
+#define OSLAYER_TRUE ((osBaseType)1)
+/* A time-out in ticks that never ends. */
+#define OSLAYER_WAIT_FOREVER 0xFFFFFFFFu
+
 /* Stack of a thread that asks for less than the kernel's minimum, in words. */
 #define OSLAYER_DEFAULT_STACK_WORDS 20480u
 #define OSLAYER_MIN_STACK_WORDS 200u
@@ -37,7 +41,7 @@ typedef int32_t OSLAYER_STATUS;
 
 /* One two-state event (bit 0 of a kernel event group). */
 typedef struct {
-  EventGroupHandle_t handle; /* null until created */
+  void *handle;              /* the kernel's event group; null until created */
   uint32_t autoReset;        /* 1: a wait that returns with the event set clears it */
   uint32_t spare;
   uint32_t waitAll;          /* always 1 */
@@ -45,12 +49,12 @@ typedef struct {
 
 /* A plain (non-recursive) kernel mutex with priority inheritance; null when not created. */
 typedef struct {
-  SemaphoreHandle_t handle;
+  void *handle; /* the kernel's mutex */
 } osMutex;
 
 /* A queue of fixed-size items, copied in on write and out on read. */
 typedef struct {
-  QueueHandle_t handle;
+  void *handle;      /* the kernel's queue */
   uint32_t depth;    /* number of items */
   uint32_t itemSize; /* bytes */
 } osQueue;
@@ -73,7 +77,7 @@ typedef struct {
   const char *name;    /* may be null */
   uint32_t stackSize;  /* words, as requested */
   uint32_t priority;   /* overwritten with 0: every firmware thread has the same */
-  TaskHandle_t handle; /* the kernel task; null after a failed create */
+  osTaskHandle handle; /* the kernel task; null after a failed create */
   char nameCopy[OSLAYER_THREAD_NAME_SIZE];
   osEvent exitEvent;   /* set once the entry function has returned */
   osThreadFunc entry;
@@ -101,7 +105,7 @@ OSLAYER_STATUS osQueueWrite(osQueue *queue, const void *item);
 OSLAYER_STATUS osQueueTryWrite(osQueue *queue, const void *item);
 OSLAYER_STATUS osQueueTimedWrite(osQueue *queue, const void *item, uint32_t ms);
 /* Interrupt context only. */
-OSLAYER_STATUS osQueueWriteFromISR(osQueue *queue, const void *item, BaseType_t *switchNeeded);
+OSLAYER_STATUS osQueueWriteFromISR(osQueue *queue, const void *item, osBaseType *switchNeeded);
 OSLAYER_STATUS osQueueDestroy(osQueue *queue);
 
 OSLAYER_STATUS osThreadCreate(osThread *thread, osThreadFunc entry, void *arg);
@@ -126,13 +130,17 @@ OSLAYER_STATUS osTimeStampUs(uint64_t *us);
 /* A plain read-modify-write, not protected against interrupts or other tasks. */
 uint32_t osAtomicDecrement(uint32_t *counter);
 void osTaskYield(void);
+/* Starts the kernel's scheduler: the threads run from here on. Does not return on the core
+ * (on the host, once the scheduler is stopped). */
+void osStartScheduler(void);
 
-/* Waits for a notification at index 0; the time-out is in kernel ticks (portMAX_DELAY: none). */
+/* Waits for a notification at index 0; the time-out is in kernel ticks (OSLAYER_WAIT_FOREVER:
+ * none). */
 OSLAYER_STATUS osTaskNotifyWait(uint32_t clearOnEntry, uint32_t clearOnExit, uint32_t *value,
                                 uint32_t ticks);
 /* Interrupt context only; action is the kernel's notify action, 0 to 4. */
-void osTaskNotifyFromISR(TaskHandle_t *task, uint32_t value, uint32_t action, BaseType_t *switchNeeded);
-void osPortYieldFromISR(BaseType_t *switchNeeded);
+void osTaskNotifyFromISR(osTaskHandle *task, uint32_t value, uint32_t action, osBaseType *switchNeeded);
+void osPortYieldFromISR(osBaseType *switchNeeded);
 OSLAYER_STATUS osPortInstallInterruptHandler(uint16_t id, void (*handler)(void *), void *arg);
 void osPortEnableInterrupt(uint32_t id);
 void osPortDisableInterrupt(uint32_t id);

@@ -7,7 +7,7 @@ constexpr EventBits_t kEventBit = 0x1;
 
 OSLAYER_STATUS wait(osEvent *event, TickType_t ticks, OSLAYER_STATUS failure) {
   FW_ASSERT(event != nullptr);
-  EventBits_t bits = xEventGroupWaitBits(event->handle, kEventBit, event->autoReset, event->waitAll, ticks);
+  EventBits_t bits = xEventGroupWaitBits(oslayer::eventOf(event), kEventBit, event->autoReset, event->waitAll, ticks);
   return (bits & kEventBit) ? OSLAYER_OK : failure;
 }
 
@@ -26,7 +26,7 @@ OSLAYER_STATUS osEventInit(osEvent *event, uint32_t autoReset, uint32_t initialS
 
 OSLAYER_STATUS osEventSignal(osEvent *event) {
   FW_ASSERT(event != nullptr);
-  xEventGroupSetBits(event->handle, kEventBit);
+  xEventGroupSetBits(oslayer::eventOf(event), kEventBit);
   return OSLAYER_OK;
 }
 
@@ -38,7 +38,7 @@ OSLAYER_STATUS osEventTimedWait(osEvent *event, uint32_t ms) {
 
 OSLAYER_STATUS osEventDestroy(osEvent *event) {
   FW_ASSERT(event != nullptr && event->handle != nullptr);
-  vEventGroupDelete(event->handle);
+  vEventGroupDelete(oslayer::eventOf(event));
   return OSLAYER_OK;
 }
 

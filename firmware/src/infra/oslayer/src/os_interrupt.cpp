@@ -16,15 +16,15 @@ OSLAYER_STATUS osTaskNotifyWait(uint32_t clearOnEntry, uint32_t clearOnExit, uin
                          OSLAYER_TIMEOUT);
 }
 
-void osTaskNotifyFromISR(TaskHandle_t *task, uint32_t value, uint32_t action, BaseType_t *switchNeeded) {
+void osTaskNotifyFromISR(osTaskHandle *task, uint32_t value, uint32_t action, osBaseType *switchNeeded) {
   FW_ASSERT(task != nullptr && *task != nullptr);
   FW_ASSERT(switchNeeded != nullptr);
   FW_ASSERT(action < kNotifyActions);
-  xTaskGenericNotifyFromISR(*task, kNotifyIndex, value, static_cast<eNotifyAction>(action), nullptr,
+  xTaskGenericNotifyFromISR(oslayer::taskOf(*task), kNotifyIndex, value, static_cast<eNotifyAction>(action), nullptr,
                             switchNeeded);
 }
 
-void osPortYieldFromISR(BaseType_t *switchNeeded) {
+void osPortYieldFromISR(osBaseType *switchNeeded) {
   FW_ASSERT(switchNeeded != nullptr);
   if (*switchNeeded != pdFALSE) ulPortYieldRequired = pdTRUE;
 }

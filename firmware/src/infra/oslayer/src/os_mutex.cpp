@@ -11,17 +11,17 @@ OSLAYER_STATUS osMutexInit(osMutex *mutex) {
 
 OSLAYER_STATUS osMutexLock(osMutex *mutex) {
   FW_ASSERT(mutex != nullptr && mutex->handle != nullptr);
-  return oslayer::result(xQueueSemaphoreTake(mutex->handle, portMAX_DELAY), OSLAYER_ERROR);
+  return oslayer::result(xQueueSemaphoreTake(oslayer::mutexOf(mutex), portMAX_DELAY), OSLAYER_ERROR);
 }
 
 OSLAYER_STATUS osMutexUnlock(osMutex *mutex) {
   FW_ASSERT(mutex != nullptr && mutex->handle != nullptr);
-  return oslayer::result(xQueueGenericSend(mutex->handle, nullptr, 0, queueSEND_TO_BACK), OSLAYER_ERROR);
+  return oslayer::result(xQueueGenericSend(oslayer::mutexOf(mutex), nullptr, 0, queueSEND_TO_BACK), OSLAYER_ERROR);
 }
 
 OSLAYER_STATUS osMutexDestroy(osMutex *mutex) {
   FW_ASSERT(mutex != nullptr && mutex->handle != nullptr);
-  vQueueDelete(mutex->handle);
+  vQueueDelete(oslayer::mutexOf(mutex));
   mutex->handle = nullptr;
   return OSLAYER_OK;
 }

@@ -10,7 +10,7 @@ namespace {
 // A queue that was never created is a programming error.
 QueueHandle_t handleOf(osQueue *queue) {
   FW_ASSERT(queue != nullptr && queue->handle != nullptr);
-  return queue->handle;
+  return oslayer::queueOf(queue);
 }
 
 OSLAYER_STATUS read(osQueue *queue, void *item, TickType_t ticks, OSLAYER_STATUS failure) {
@@ -58,7 +58,7 @@ OSLAYER_STATUS osQueueTimedWrite(osQueue *queue, const void *item, uint32_t ms) 
   return write(queue, item, oslayer::msToTicks(ms), OSLAYER_TIMEOUT);
 }
 
-OSLAYER_STATUS osQueueWriteFromISR(osQueue *queue, const void *item, BaseType_t *switchNeeded) {
+OSLAYER_STATUS osQueueWriteFromISR(osQueue *queue, const void *item, osBaseType *switchNeeded) {
   if (xQueueGenericSendFromISR(handleOf(queue), item, switchNeeded, queueSEND_TO_BACK) == pdTRUE)
     return OSLAYER_OK;
   // The item is lost; its first word (no more than the item holds) names it in the log.

@@ -33,7 +33,10 @@ OSLAYER_STATUS osThreadCreate(osThread *thread, osThreadFunc entry, void *arg) {
     strncpy(thread->nameCopy, thread->name, OSLAYER_THREAD_NAME_SIZE - 1);
     thread->nameCopy[OSLAYER_THREAD_NAME_SIZE - 1] = '\0';
   }
-  if (xTaskCreate(osThreadProc, thread->nameCopy, stack, thread, 0, &thread->handle) == pdPASS)
+  TaskHandle_t task = nullptr;
+  const BaseType_t created = xTaskCreate(osThreadProc, thread->nameCopy, stack, thread, 0, &task);
+  thread->handle = task;
+  if (created == pdPASS)
     return OSLAYER_OK;
   thread->handle = nullptr;
   // No task will signal it and nobody closes a thread that was never created.
@@ -51,7 +54,8 @@ OSLAYER_STATUS osThreadWait(osThread *thread) {
 OSLAYER_STATUS osThreadClose(osThread *thread) {
   FW_ASSERT(thread != nullptr);
   // A null handle (a failed create) must not reach vTaskDelete, which would delete the caller.
-  if (thread->handle && eTaskGetState(thread->handle) != eDeleted) vTaskDelete(thread->handle);
+  if (thread->handle && eTaskGetState(oslayer::taskOf(thread->handle)) != eDeleted)
+    vTaskDelete(oslayer::taskOf(thread->handle));
   thread->handle = nullptr;
   if (thread->exitEvent.handle) {
     osEventDestroy(&thread->exitEvent);

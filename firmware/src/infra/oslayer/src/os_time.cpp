@@ -24,4 +24,6 @@ uint32_t osAtomicDecrement(uint32_t *counter) { return --*counter; }
 
 void osTaskYield(void) { portYIELD(); }
 
+void osStartScheduler(void) { vTaskStartScheduler(); }
+
 }  // extern "C"

@@ -46,6 +46,9 @@ Outcome inTask(const std::function<OSLAYER_STATUS()> &call) {
   return o;
 }
 
+// The kernel task behind a thread record.
+TaskHandle_t kernelTask(const osThread &t) { return static_cast<TaskHandle_t>(t.handle); }
+
 // Lets a helper act only once the task it serves is blocked, whatever the host's speed.
 void untilBlocked(TaskHandle_t task) {
   for (int i = 0; i < 5000 && eTaskGetState(task) != eBlocked; ++i) osSleep(10);
@@ -171,11 +174,11 @@ TEST_F(OsLayer, ThreadCreateAppliesTheThreadPolicy) {
       osEventInit(&go, 1, 0);
       ASSERT_EQ(osThreadCreate(&t, [](void *) { osEventWait(&go); }, nullptr), OSLAYER_OK);
       EXPECT_EQ(t.priority, 0u);
-      EXPECT_EQ(uxTaskPriorityGet(t.handle), 0u);
-      EXPECT_EQ(rtos_host_task_stack_words(t.handle), c.kernelStack);
+      EXPECT_EQ(uxTaskPriorityGet(kernelTask(t)), 0u);
+      EXPECT_EQ(rtos_host_task_stack_words(kernelTask(t)), c.kernelStack);
       EXPECT_EQ(t.stackSize, c.stack) << "the record keeps the request";
       EXPECT_STREQ(t.nameCopy, c.kept);
-      EXPECT_STREQ(pcTaskGetName(t.handle), c.kept);
+      EXPECT_STREQ(pcTaskGetName(kernelTask(t)), c.kept);
       osEventSignal(&go);
       osThreadWait(&t);
       osThreadClose(&t);
@@ -195,7 +198,7 @@ TEST_F(OsLayer, ThreadWaitReturnsAfterTheEntryAndCloseDeletesTheParkedTask) {
     }, nullptr), OSLAYER_OK);
     EXPECT_EQ(osThreadWait(&t), OSLAYER_OK);
     EXPECT_TRUE(returned);
-    TaskHandle_t parked = t.handle;
+    TaskHandle_t parked = kernelTask(t);
     EXPECT_NE(eTaskGetState(parked), eDeleted) << "parked, not ended";
     EXPECT_EQ(osThreadClose(&t), OSLAYER_OK);
     EXPECT_EQ(eTaskGetState(parked), eDeleted);
@@ -203,7 +206,7 @@ TEST_F(OsLayer, ThreadWaitReturnsAfterTheEntryAndCloseDeletesTheParkedTask) {
     // A task that deleted itself is not deleted again.
     osThread gone{};
     ASSERT_EQ(osThreadCreate(&gone, [](void *) { vTaskDelete(nullptr); }, nullptr), OSLAYER_OK);
-    for (int i = 0; i < 1000 && eTaskGetState(gone.handle) != eDeleted; ++i) osSleep(10);
+    for (int i = 0; i < 1000 && eTaskGetState(kernelTask(gone)) != eDeleted; ++i) osSleep(10);
     EXPECT_EQ(osThreadClose(&gone), OSLAYER_OK);
   });
 }
@@ -276,7 +279,7 @@ TEST_F(OsLayer, QueueReadsAndWrites) {
   EXPECT_TRUE(o.blocked);
   EXPECT_EQ(out.id, 4u);
 
-  QueueHandle_t h = q.handle;
+  void *h = q.handle;
   EXPECT_EQ(osQueueDestroy(&q), OSLAYER_OK);
   EXPECT_EQ(q.depth, 0u);
   EXPECT_EQ(q.itemSize, 0u);
@@ -335,7 +338,7 @@ TEST_F(OsLayer, InterruptOnlyCalls) {
     if (osTaskNotifyWait(0, 0, &v, portMAX_DELAY) == OSLAYER_OK) notified = v;
   }, nullptr), OSLAYER_OK);
   rtosRunAsTask([] {
-    for (int i = 0; i < 1000 && eTaskGetState(waiter.handle) != eBlocked; ++i) osSleep(10);
+    for (int i = 0; i < 1000 && eTaskGetState(kernelTask(waiter)) != eBlocked; ++i) osSleep(10);
   });
 
   rtosRunAsIsr([] {
@@ -417,13 +420,13 @@ TEST_F(OsLayer, ProgrammingErrorsAreFatal) {
       {"thread entry", [] { osThread t{}; osThreadCreate(&t, nullptr, nullptr); }, "os_thread"},
       {"notify action 5", [] {
          rtosRunAsIsr([] {
-           TaskHandle_t self = reinterpret_cast<TaskHandle_t>(0x1000);
+           osTaskHandle self = reinterpret_cast<osTaskHandle>(0x1000);
            BaseType_t woken = pdFALSE;
            osTaskNotifyFromISR(&self, 0, 5, &woken);
          });
        }, "os_interrupt"},
       {"notify without a handle", [] {
-         rtosRunAsIsr([] { BaseType_t w; TaskHandle_t none = nullptr; osTaskNotifyFromISR(&none, 0, 0, &w); });
+         rtosRunAsIsr([] { BaseType_t w; osTaskHandle none = nullptr; osTaskNotifyFromISR(&none, 0, 0, &w); });
        }, "os_interrupt"},
       {"yield flag", [] { osPortYieldFromISR(nullptr); }, "os_interrupt"},
       {"interrupt handler", [] { osPortInstallInterruptHandler(1, nullptr, nullptr); }, "os_interrupt"},

@@ -1,5 +1,6 @@
-// Process entry of a firmware core: the SoC first, then the firmware's reset code.
-// Compiled into each core's program with TALVERN_CORE set to its core number.
+// Process entry of a firmware core: the SoC first, then the firmware's reset code. The
+// SoC's stop request ends the kernel's scheduler. Compiled into each core's program with
+// TALVERN_CORE set to its core number.
 #include "rtos_host.h"
 #include "soc_host.h"
 
