@@ -111,6 +111,47 @@ std::string stringDocument() {
   return text;
 }
 
+// A large document of everything at once: nested objects, arrays of full-precision doubles
+// (17 significant digits, beyond the exact small-number path), integers, literals and strings
+// with escapes, written by hand so that its numbers keep every digit.
+std::string mixedDocument() {
+  std::mt19937_64 random(3);
+  std::uniform_real_distribution<double> spread(-1e6, 1e6);
+  std::uniform_real_distribution<double> small(0.0, 1.0);
+  const char* texts[] = {"plain text", "tab\\there", "quote \\\"inside\\\"", "caf\\u00e9 cr\\u00e8me",
+                         "line\\nbreak", "back\\\\slash", "emoji \\ud83d\\ude00", "/usr/lib/x86_64"};
+  std::string text = "[";
+  char number[64];
+  for (int r = 0; r < 6000; ++r) {
+    if (r) text += ",";
+    snprintf(number, sizeof number, "%d", r);
+    text += "{\"id\":";
+    text += number;
+    text += ",\"label\":\"";
+    text += texts[random() % 8];
+    text += "\",\"active\":";
+    text += random() % 2 ? "true" : "false";
+    text += ",\"parent\":null,\"values\":[";
+    for (int i = 0; i < 24; ++i) {
+      snprintf(number, sizeof number, "%s%.17g", i ? "," : "", i % 3 ? spread(random) : small(random) * 1e-5);
+      text += number;
+    }
+    text += "],\"counts\":[";
+    for (int i = 0; i < 8; ++i) {
+      snprintf(number, sizeof number, "%s%lld", i ? "," : "", static_cast<long long>(random() % 100000) - 50000);
+      text += number;
+    }
+    text += "],\"meta\":{\"note\":\"";
+    text += texts[random() % 8];
+    snprintf(number, sizeof number, "%.17g", spread(random) * 1e10);
+    text += "\",\"scale\":";
+    text += number;
+    text += ",\"tags\":[\"a\",\"b\\u0041\",\"c\"]}}";
+  }
+  text += "]";
+  return text;
+}
+
 std::vector<std::string> suiteFiles(const std::string& folder) {
   std::vector<std::string> names, texts;
   if (DIR* pFolder = opendir(folder.c_str())) {
@@ -294,11 +335,12 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::vector<Document> documents(3);
+  std::vector<Document> documents(4);
   documents[0] = {"tuning", {tuningDocument()}, 0};
   documents[1] = {"strings", {stringDocument()}, 0};
-  documents[2] = {"suite", suiteFiles(testdata + "/JSONTestSuite/test_parsing"), 0};
-  if (documents[2].texts.empty()) {
+  documents[2] = {"mixed", {mixedDocument()}, 0};
+  documents[3] = {"suite", suiteFiles(testdata + "/JSONTestSuite/test_parsing"), 0};
+  if (documents[3].texts.empty()) {
     fprintf(stderr, "JSONTestSuite not found below %s: the suite document is left out\n", testdata.c_str());
     documents.pop_back();
   }

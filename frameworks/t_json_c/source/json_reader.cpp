@@ -5,10 +5,14 @@
 // nesting is kept in a fixed stack of frames, so depth is bounded by TJSON_DEPTH_MAX and the
 // text is read once whatever its nesting.
 #include <ctype.h>
+#include <float.h>
 #include <stdarg.h>
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
+
+#include <charconv>
+#include <system_error>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -43,6 +47,61 @@ inline bool isNumberText(char c) { return kClass.bits[static_cast<unsigned char>
 
 constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+#if LDBL_MANT_DIG == 64
+// Powers of ten exact in the x87 extended format (5^27 is below 2^64).
+constexpr long double kPow10Extended[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+                                          1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
+                                          1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+
+// mantissa * 10^scale correctly rounded to a double, for |scale| <= 27: both operands are exact
+// in the 64-bit significand, so the extended result is rounded once, and rounding it again to a
+// double is exact unless it fell right on the midpoint of two doubles, where false is returned.
+inline bool extendedScale(uint64_t mantissa, long scale, double* pValue) {
+  long double value = static_cast<long double>(mantissa);
+  value = scale < 0 ? value / kPow10Extended[-scale] : value * kPow10Extended[scale];
+  uint64_t significand;
+  memcpy(&significand, &value, sizeof significand);
+  if ((significand & 0x7FF) == 0x400) return false;
+  *pValue = static_cast<double>(value);
+  return true;
+}
+#endif
+
+constexpr uint64_t kPow10Integer[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// The run of decimal digits at p into *pMantissa (times ten for each digit; it wraps beyond 19
+// digits, which the caller counts), eight bytes at a time while the text has them: the length of
+// a fraction varies, and a loop per digit mispredicts its end. The end of the run.
+inline const char* digitRun(const char* p, const char* pEnd, uint64_t* pMantissa) {
+  uint64_t mantissa = *pMantissa;
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  constexpr uint64_t kHighs = 0xF0F0F0F0F0F0F0F0ull, kThrees = 0x3030303030303030ull;
+  while (pEnd - p >= 8) {
+    uint64_t word;
+    memcpy(&word, p, 8);
+    // A byte is a digit when its high nibble is 3 and stays 3 with 6 added; the bytes up to the
+    // first other one never carry, so that byte is found exactly.
+    uint64_t other = ((word & kHighs) ^ kThrees) | (((word + 0x0606060606060606ull) & kHighs) ^ kThrees);
+    int n = other == 0 ? 8 : __builtin_ctzll(other) >> 3;
+    if (n == 0) break;
+    // The n digits as the low end of an eight-digit number, the first byte the highest digit.
+    uint64_t digits = (word - kThrees) << (8 * (8 - n));
+    digits = ((digits & 0x0F0F0F0F0F0F0F0Full) * (10 * 256 + 1)) >> 8;
+    digits = ((digits & 0x00FF00FF00FF00FFull) * (100 * 65536 + 1)) >> 16;
+    digits = ((digits & 0x0000FFFF0000FFFFull) * (10000ull * 4294967296ull + 1)) >> 32;
+    mantissa = mantissa * kPow10Integer[n] + digits;
+    p += n;
+    if (n < 8) {
+      *pMantissa = mantissa;
+      return p;
+    }
+  }
+#endif
+  for (; p < pEnd && isDigit(*p); ++p) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+  *pMantissa = mantissa;
+  return p;
+}
 
 // The first byte at or after p that is not a blank, eight bytes at a time: indentation comes
 // in runs.
@@ -562,19 +621,19 @@ int Parser::numberText(const char* pBegin, const char* pEnd, TJsonValue_t* pNode
   return fail(RET_FAILURE, "Invalid number: %.*s", static_cast<int>(pEnd - pBegin), pBegin);
 }
 
-// Plain decimal JSON numbers of up to 19 significant digits are converted here; the rest goes
-// to numberText.
+// Plain decimal JSON numbers are converted here: up to 19 significant digits whose value is
+// exact in a double by one multiplication or division, and the rest through the library's exact
+// conversion. The C forms go to numberText.
 int Parser::number(TJsonValue_t* pNode) {
   const char* pBegin = p_;
   const char* p = p_;
   bool negative = *p == '-';
   p += negative;
   uint64_t mantissa = 0;
-  int significant = 0, fraction = 0;
+  int fraction = 0;
   long exponent = 0;
   bool isFloat = false, plain = true;
-  // Digits go into the mantissa as they come, leading zeros of a fraction included; more than
-  // 19 of them are left to the exact conversion.
+  // The first 19 digits go into the mantissa as they come, leading zeros of a fraction included.
   const char* pDigits = p;
   if (p < pEnd_ && *p == '0') {
     ++p;
@@ -584,50 +643,67 @@ int Parser::number(TJsonValue_t* pNode) {
     for (; p < pEnd_ && isDigit(*p); ++p) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
     plain = p != pDigits;
   }
-  significant = static_cast<int>(p - pDigits);
+  int significant = static_cast<int>(p - pDigits);
   if (plain && p < pEnd_ && *p == '.') {
     isFloat = true;
     const char* pFraction = ++p;
-    for (; p < pEnd_ && isDigit(*p); ++p) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+    p = digitRun(p, pEnd_, &mantissa);
     fraction = static_cast<int>(p - pFraction);
     significant += fraction;
     plain = fraction != 0;
   }
-  plain = plain && significant <= 19;
   if (plain && p < pEnd_ && (*p == 'e' || *p == 'E')) {
     isFloat = true;
     ++p;
     bool down = p < pEnd_ && *p == '-';
     if (p < pEnd_ && (*p == '-' || *p == '+')) ++p;
-    const char* pDigits = p;
+    const char* pExponent = p;
     for (; p < pEnd_ && isDigit(*p); ++p)
       if (exponent < 100000) exponent = exponent * 10 + (*p - '0');
-    plain = p != pDigits;
+    plain = p != pExponent;
     if (down) exponent = -exponent;
   }
   if (plain && p < pEnd_ && isNumberText(*p)) plain = false;
-  if (plain && !isFloat) {
-    if (negative ? mantissa <= (1ull << 63) : mantissa < (1ull << 63)) {
+  if (plain) {
+    bool exact = significant <= 19; // else the mantissa overflowed
+    if (!isFloat && exact && (negative ? mantissa <= (1ull << 63) : mantissa < (1ull << 63))) {
       pNode->type = TJsonValueType_Integer;
       pNode->holder.integer = negative ? static_cast<ssize_t>(0 - mantissa) : static_cast<ssize_t>(mantissa);
       p_ = p;
       return RET_SUCCESS;
     }
-    plain = false; // beyond 64 bits: a Float
-  }
-  if (plain) {
+    // Beyond 64 bits an integer is a Float.
     long scale = exponent - fraction;
     // A mantissa that takes some of a large scale and stays exact (1.0e28 is 1e6 times 1e22).
-    if (scale > 22 && scale <= 22 + 15 && mantissa <= (1ull << 53) / static_cast<uint64_t>(kPow10[scale - 22])) {
+    if (exact && scale > 22 && scale <= 22 + 15 && mantissa <= (1ull << 53) / static_cast<uint64_t>(kPow10[scale - 22])) {
       mantissa *= static_cast<uint64_t>(kPow10[scale - 22]);
       scale = 22;
     }
-    if (mantissa == 0 || (mantissa <= (1ull << 53) && scale >= -22 && scale <= 22)) {
+    double value;
+    if (exact && mantissa == 0) {
+      value = negative ? -0.0 : 0.0; // whatever its scale
+    } else if (exact && mantissa <= (1ull << 53) && scale >= -22 && scale <= 22) {
       // Both operands exact, so one rounding: the correctly rounded value.
-      double value = static_cast<double>(mantissa);
+      value = static_cast<double>(mantissa);
       value = scale < 0 ? value / kPow10[-scale] : value * kPow10[scale];
+      if (negative) value = -value;
+    } else {
+#if LDBL_MANT_DIG == 64
+      if (exact && scale >= -27 && scale <= 27 && extendedScale(mantissa, scale, &value)) {
+        pNode->type = TJsonValueType_Float;
+        pNode->holder._float = negative ? -value : value;
+        p_ = p;
+        return RET_SUCCESS;
+      }
+#endif
+      // Out of range either way, the text is left to numberText, which tells overflow (refused)
+      // from underflow (a zero).
+      auto [pStop, error] = std::from_chars(pBegin, p, value);
+      plain = error == std::errc() && pStop == p;
+    }
+    if (plain) {
       pNode->type = TJsonValueType_Float;
-      pNode->holder._float = negative ? -value : value;
+      pNode->holder._float = value;
       p_ = p;
       return RET_SUCCESS;
     }
@@ -784,6 +860,17 @@ int Parser::run(TJsonValue_t* pRoot) {
         if ((result = attachPending(target)) != RET_SUCCESS) return result;
         c_.last = target;
         c_.hasLast = true;
+        // The common separator, a comma and at most one blank before the next number, is taken
+        // here; anything else goes through skip.
+        const char* p = p_;
+        if (pEnd_ - p >= 3 && p[0] == ',') {
+          p += p[1] == ' ';
+          if (p[1] == '-' || isDigit(p[1])) {
+            ++frame.commas;
+            p_ = p + 1;
+            continue;
+          }
+        }
         if ((result = skip()) != RET_SUCCESS) return result;
         if (p_ == pEnd_ || *p_ != ',') break;
         ++frame.commas;

@@ -5,6 +5,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <charconv>
+
 #include "json_internal.h"
 #include "t_common_buffer.h"
 #include "t_common_semaphore.h"
@@ -225,7 +227,7 @@ void Renderer::whole(double magnitude) {
   }
   char* pOut = room(9 * n);
   if (pOut == nullptr) return;
-  int length = snprintf(pOut, 11, "%u", limbs[n - 1]);
+  int length = static_cast<int>(std::to_chars(pOut, pOut + 9, limbs[n - 1]).ptr - pOut);
   for (int i = n - 2; i >= 0; --i) {
     uint32_t limb = limbs[i];
     for (int d = 8; d >= 0; --d, limb /= 10) pOut[length + d] = static_cast<char>('0' + limb % 10);
@@ -269,16 +271,16 @@ void Renderer::fixed(double value, int decimals) {
     c_.length += 1 + precision;
     return;
   }
-  // More decimals than 64-bit digits hold: the C library renders; the fraction's decimals are
-  // counted on the magnitude less its integer part.
+  // More decimals than 64-bit digits hold: the library's exact conversion renders ("%.*f" to the
+  // byte); the fraction's decimals are counted on the magnitude less its integer part.
   char text[512];
-  snprintf(text, sizeof text, "%.*f", decimals, magnitude - trunc(magnitude));
-  const char* pLast = strchr(text, '.') + decimals;
+  char* pStop = std::to_chars(text, text + sizeof text, magnitude - trunc(magnitude), std::chars_format::fixed, decimals).ptr;
+  const char* pLast = pStop - 1;
   int precision = decimals;
   while (precision > 0 && *pLast == '0') --pLast, --precision;
   if (precision == 0) precision = 1;
-  int n = snprintf(text, sizeof text, "%.*f", precision, value);
-  put(text, static_cast<size_t>(n));
+  pStop = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, precision).ptr;
+  put(text, static_cast<size_t>(pStop - text));
 }
 
 void Renderer::floating(double value) {
@@ -291,9 +293,9 @@ void Renderer::floating(double value) {
     fixed(value, decimals);
     return;
   }
-  char text[128];
-  int n = snprintf(text, sizeof text, "%.*e", -decimals, value);
-  put(text, static_cast<size_t>(n));
+  char text[128]; // "%.*e" to the byte
+  char* pStop = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, -decimals).ptr;
+  put(text, static_cast<size_t>(pStop - text));
 }
 
 // A line comment rendered as a block comment, for compact mode: the text after the "//" stays,

@@ -1,8 +1,11 @@
 // The reader: the dialect it accepts, numbers, strings and escapes, where comments go, what it
 // refuses, and that it never reads past the end of its text.
+#include <float.h>
 #include <math.h>
 #include <stdint.h>
 #include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <memory>
@@ -96,6 +99,67 @@ TEST_F(ReaderTest, NumbersGetTheirTypeAndValue) {
   EXPECT_EQ(minimum->holder.integer, INT64_MIN);
   read("-0.0", negativeZero);
   EXPECT_TRUE(signbit(negativeZero->holder._float));
+}
+
+// Every decimal text becomes the double nearest to it (ties to even), as the C library's strtod
+// gives it: the hard cases of each conversion path, then texts of every length and scale.
+TEST_F(ReaderTest, NumbersAreCorrectlyRounded) {
+  std::vector<std::string> texts = {
+      "9007199254740993.0",     // 2^53 + 1: a tie between two doubles, to even
+      "9007199254740995.0",     // the other tie, up
+      "9007199254740993.00001", // just above the tie
+      "1.00000000000000011102230246251565404236316680908203125", // the tie above 1
+      "1.00000000000000011102230246251565404236316680908203126",
+      "2.2250738585072011e-308",
+      "4.9406564584124654e-324", // the smallest subnormal
+      "2.4703282292062328e-324", // above half of it: rounds up to it
+      "8.988465674311579e307",
+      "1e23",
+      "8.589973e9",
+      "3.0000000000000004",
+      "0.1000000000000000055511151231257827",
+      "123456789012345678901234567890123456789e-20", // beyond 19 digits
+  };
+  uint64_t state = 0x9E3779B97F4A7C15ull;
+  auto next = [&] { return state = state * 6364136223846793005ull + 1442695040888963407ull; };
+  char text[96];
+  for (int i = 0; i < 4000; ++i) {
+    uint64_t bits = next();
+    double value;
+    memcpy(&value, &bits, sizeof value);
+    value = fabs(value);
+    if (!isfinite(value) || value == DBL_MAX) continue;
+    // The shortest exact forms, one digit short of them, and ties of neighbouring doubles.
+    snprintf(text, sizeof text, "%.17g", value);
+    texts.push_back(text);
+    snprintf(text, sizeof text, "%.16g", value);
+    texts.push_back(text);
+    snprintf(text, sizeof text, "%.40Le", (static_cast<long double>(value) + nextafter(value, INFINITY)) / 2);
+    texts.push_back(text);
+    // Mantissas of up to 19 digits at small scales.
+    int digits = 1 + static_cast<int>(next() >> 59) % 19;
+    uint64_t mantissa = next() % 10000000000000000000ull;
+    for (int d = digits; d < 19; ++d) mantissa /= 10;
+    snprintf(text, sizeof text, "%llue%d", static_cast<unsigned long long>(mantissa), static_cast<int>(next() >> 58) - 32);
+    texts.push_back(text);
+    snprintf(text, sizeof text, "0.%019llu", static_cast<unsigned long long>(mantissa));
+    texts.push_back(text);
+  }
+  for (const std::string& number : texts) {
+    for (const char* pSign : {"", "-"}) {
+      std::string signedText = pSign + number;
+      Tree tree;
+      ASSERT_EQ(parse(signedText, tree), RET_SUCCESS) << signedText;
+      double expected = strtod(signedText.c_str(), nullptr);
+      if (tree->type == TJsonValueType_Integer) {
+        EXPECT_EQ(static_cast<double>(tree->holder.integer), expected) << signedText;
+        continue;
+      }
+      ASSERT_EQ(tree->type, TJsonValueType_Float) << signedText;
+      EXPECT_EQ(memcmp(&tree->holder._float, &expected, sizeof expected), 0)
+          << signedText << " read as " << tree->holder._float << ", nearest " << expected;
+    }
+  }
 }
 
 TEST_F(ReaderTest, StringsDecodeTheStandardEscapes) {
