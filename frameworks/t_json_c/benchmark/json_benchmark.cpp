@@ -1,8 +1,10 @@
 // Parse and write speed of libjot against cJSON, RapidJSON and nlohmann/json on the same
 // documents: a tuning-database-sized document, a string-heavy document and the JSONTestSuite
-// files that must be accepted. Prints MB/s for each library and libjot's ratio to each.
-//   jot_benchmark [--testdata=FOLDER] [Google Benchmark options, e.g. --benchmark_repetitions=3]
-// The table at the end takes each run's processor time and the best of its repetitions.
+// files that must be accepted, and a large mixed document of full-precision numbers and escaped
+// strings. Prints MB/s for each library and libjot's ratio to each.
+//   jot_benchmark [--testdata=FOLDER] [Google Benchmark options, e.g. --benchmark_filter=parse]
+// Nine repetitions of each run interleaved by default; the table at the end takes the median of
+// each run's processor time.
 #include <benchmark/benchmark.h>
 #include <cjson/cJSON.h>
 #include <dirent.h>
@@ -21,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "t_common_tracer.h"
 #include "t_json.h"
 
@@ -35,7 +38,6 @@ struct Document {
 TJsonReaderHandle_t gReader = 0;
 TJsonWriterHandle_t gCompact = 0;
 TJsonWriterHandle_t gIndented = 0;
-std::map<std::string, double> gBytesPerIteration;
 
 std::string stringify(TJsonWriterHandle_t writer, const TJsonValue_t* pValue) {
   char* pText = nullptr;
@@ -248,7 +250,6 @@ const Library kLibraries[] = {
 void registerDocument(const Document& document) {
   for (const Library& library : kLibraries) {
     std::string parseName = "parse/" + document.name + "/" + library.pName;
-    gBytesPerIteration[parseName] = static_cast<double>(document.bytes);
     benchmark::RegisterBenchmark(parseName.c_str(), [&document, &library](benchmark::State& state) {
       for (auto _ : state)
         for (const std::string& text : document.texts) library.parse(text);
@@ -256,7 +257,6 @@ void registerDocument(const Document& document) {
     })->Unit(benchmark::kMillisecond);
 
     std::string writeName = "write/" + document.name + "/" + library.pName;
-    gBytesPerIteration[writeName] = static_cast<double>(document.bytes);
     benchmark::RegisterBenchmark(writeName.c_str(), [&document, &library](benchmark::State& state) {
       std::vector<void*> trees;
       for (const std::string& text : document.texts) trees.push_back(library.build(text));
@@ -271,46 +271,40 @@ void registerDocument(const Document& document) {
   }
 }
 
-// Keeps every run's MB/s for the ratio table printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Iteration || run.cpu_accumulated_time <= 0) continue;
-      std::string name = run.run_name.function_name;
-      auto found = gBytesPerIteration.find(name);
-      if (found == gBytesPerIteration.end()) continue;
-      // Processor time, and the best of the repetitions: other work on the machine slows a run
-      // down, it never speeds one up.
-      double rate = found->second * static_cast<double>(run.iterations) / run.cpu_accumulated_time / 1e6;
-      rates_[name] = std::max(rates_[name], rate);
-    }
-  }
-  void summary(const std::vector<Document>& documents) const {
-    printf("\n%-6s %-8s %10s %10s %10s %10s   %s\n", "", "", "libjot", "cJSON", "RapidJSON", "nlohmann",
-           "libjot / cJSON, RapidJSON, nlohmann");
-    for (const char* pOperation : {"parse", "write"})
-      for (const Document& document : documents) {
-        auto rate = [&](const char* pLibrary) {
-          auto found = rates_.find(std::string(pOperation) + "/" + document.name + "/" + pLibrary);
-          return found == rates_.end() ? 0.0 : found->second;
-        };
-        double jot = rate("libjot");
-        printf("%-6s %-8s", pOperation, document.name.c_str());
-        for (const Library& library : kLibraries) printf(" %5.0f MB/s", rate(library.pName));
-        printf("  ");
-        for (size_t i = 1; i < std::size(kLibraries); ++i) {
-          double other = rate(kLibraries[i].pName);
-          printf(" %5.2fx", other > 0 ? jot / other : 0.0);
-        }
-        printf("\n");
+// The table at the end: per operation and document, each library's median MB/s and libjot's
+// ratio to each of the others, all from the same interleaved run; documents left out by a filter
+// get no row.
+void summary(const benchsupport::MedianReporter& reporter, const std::vector<Document>& documents) {
+  printf("\n%-6s %-8s %10s %10s %10s %10s   %s\n", "", "", "libjot", "cJSON", "RapidJSON", "nlohmann",
+         "libjot / cJSON, RapidJSON, nlohmann (medians)");
+  for (const char* pOperation : {"parse", "write"})
+    for (const Document& document : documents) {
+      auto seconds = [&](const char* pLibrary) {
+        return reporter.seconds(std::string(pOperation) + "/" + document.name + "/" + pLibrary);
+      };
+      bool any = false;
+      for (const Library& library : kLibraries) any |= seconds(library.pName) > 0;
+      if (!any) continue;
+      printf("%-6s %-8s", pOperation, document.name.c_str());
+      for (const Library& library : kLibraries) {
+        double s = seconds(library.pName);
+        if (s > 0)
+          printf(" %5.0f MB/s", static_cast<double>(document.bytes) / s / 1e6);
+        else
+          printf(" %10s", "-");
       }
-  }
-
- private:
-  std::map<std::string, double> rates_;
-};
+      printf("  ");
+      double jot = seconds("libjot");
+      for (size_t i = 1; i < std::size(kLibraries); ++i) {
+        double other = seconds(kLibraries[i].pName);
+        if (jot > 0 && other > 0)
+          printf(" %5.2fx", other / jot);
+        else
+          printf(" %6s", "-");
+      }
+      printf("\n");
+    }
+}
 
 } // namespace
 
@@ -323,8 +317,9 @@ int main(int argc, char** argv) {
     else
       arguments.push_back(argv[i]);
   }
-  int count = static_cast<int>(arguments.size());
-  benchmark::Initialize(&count, arguments.data());
+  std::vector<char*> withDefaults = benchsupport::interleaved(static_cast<int>(arguments.size()), arguments.data(), 9, 0.1);
+  int count = static_cast<int>(withDefaults.size());
+  benchmark::Initialize(&count, withDefaults.data());
 
   hTracer = 0; // the suite holds texts this dialect refuses; their traces are not measured
   TJsonWriterOpenParam_t compact = {6, 0, ""};
@@ -350,9 +345,9 @@ int main(int argc, char** argv) {
     registerDocument(document);
   }
 
-  RatioReporter reporter;
+  benchsupport::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.summary(documents);
+  summary(reporter, documents);
   benchmark::Shutdown();
 
   TJsonWriter_close(&gIndented);

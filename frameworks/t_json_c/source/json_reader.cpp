@@ -68,6 +68,39 @@ inline bool extendedScale(uint64_t mantissa, long scale, double* pValue) {
 }
 #endif
 
+// The double nearest to the plain decimal number text [pBegin, pStop), whose digits make
+// mantissa * 10^scale when exact (up to 19 of them); false when it lies beyond the double range
+// either way, which the caller tells apart.
+bool decimal(const char* pBegin, const char* pStop, uint64_t mantissa, long scale, bool negative, bool exact, double* pValue) {
+  if (exact) {
+    // A mantissa that takes some of a large scale and stays exact (1.0e28 is 1e6 times 1e22).
+    if (scale > 22 && scale <= 22 + 15 && mantissa <= (1ull << 53) / static_cast<uint64_t>(kPow10[scale - 22])) {
+      mantissa *= static_cast<uint64_t>(kPow10[scale - 22]);
+      scale = 22;
+    }
+    double value;
+    if (mantissa == 0) {
+      *pValue = negative ? -0.0 : 0.0; // whatever its scale
+      return true;
+    }
+    if (mantissa <= (1ull << 53) && scale >= -22 && scale <= 22) {
+      // Both operands exact, so one rounding: the correctly rounded value.
+      value = static_cast<double>(mantissa);
+      value = scale < 0 ? value / kPow10[-scale] : value * kPow10[scale];
+      *pValue = negative ? -value : value;
+      return true;
+    }
+#if LDBL_MANT_DIG == 64
+    if (scale >= -27 && scale <= 27 && extendedScale(mantissa, scale, &value)) {
+      *pValue = negative ? -value : value;
+      return true;
+    }
+#endif
+  }
+  auto [pEnd, error] = std::from_chars(pBegin, pStop, *pValue);
+  return error == std::errc() && pEnd == pStop;
+}
+
 constexpr uint64_t kPow10Integer[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
 // The run of decimal digits at p into *pMantissa (times ten for each digit; it wraps beyond 19
@@ -253,6 +286,8 @@ class Parser {
   int member(Ref* pTarget, bool* pIsRead);
   int decode(const char* p, const char* pEnd, char* pOut);
   int number(TJsonValue_t* pNode);
+  int numberFull(TJsonValue_t* pNode) __attribute__((noinline));
+  int scaled(TJsonValue_t* pNode, const char* pStop, uint64_t mantissa, long scale, bool negative) __attribute__((noinline));
   int numberText(const char* pBegin, const char* pEnd, TJsonValue_t* pNode);
   int integerText(const char* pBegin, const char* pDigits, const char* pEnd, int base, TJsonValue_t* pNode);
   int floatText(const char* pBegin, const char* pEnd, TJsonValue_t* pNode);
@@ -621,10 +656,74 @@ int Parser::numberText(const char* pBegin, const char* pEnd, TJsonValue_t* pNode
   return fail(RET_FAILURE, "Invalid number: %.*s", static_cast<int>(pEnd - pBegin), pBegin);
 }
 
+// Plain decimal JSON numbers with 24 bytes of text from their first digit, read here in line;
+// the rest (near the end of the text, the C forms, more than 19 digits) goes to numberFull.
+__attribute__((always_inline)) inline int Parser::number(TJsonValue_t* pNode) {
+  const char* pBegin = p_;
+  const char* p = pBegin;
+  bool negative = *p == '-';
+  p += negative;
+  if (pEnd_ - p < 24 || !isDigit(*p) || (*p == '0' && isDigit(p[1]))) return numberFull(pNode);
+  uint64_t mantissa = 0;
+  const char* pDigits = p;
+  p = digitRun(p, pEnd_, &mantissa);
+  // 19 digits at most, so that every byte looked at below lies within the 24.
+  if (p - pDigits > 19) return numberFull(pNode);
+  int fraction = 0;
+  long exponent = 0;
+  bool isFloat = false;
+  if (*p == '.') {
+    const char* pFraction = ++p;
+    p = digitRun(p, pEnd_, &mantissa);
+    fraction = static_cast<int>(p - pFraction);
+    if (fraction == 0) return numberFull(pNode);
+    isFloat = true;
+  }
+  if (p - pDigits - isFloat > 19) return numberFull(pNode);
+  if ((*p | 0x20) == 'e') {
+    ++p;
+    bool down = *p == '-';
+    p += *p == '-' || *p == '+';
+    const char* pExponent = p;
+    for (; p < pEnd_ && isDigit(*p) && p - pExponent < 5; ++p) exponent = exponent * 10 + (*p - '0');
+    if (p == pExponent) return numberFull(pNode);
+    if (down) exponent = -exponent;
+    isFloat = true;
+  }
+  if (p == pEnd_ || isNumberText(*p)) return numberFull(pNode);
+  if (!isFloat) {
+    if (p - pDigits == 19) return numberFull(pNode); // perhaps beyond 63 bits
+    pNode->type = TJsonValueType_Integer;
+    pNode->holder.integer = negative ? -static_cast<ssize_t>(mantissa) : static_cast<ssize_t>(mantissa);
+    p_ = p;
+    return RET_SUCCESS;
+  }
+  long scale = exponent - fraction;
+  if (mantissa <= (1ull << 53) && scale >= -22 && scale <= 0) {
+    // Both operands exact, so one rounding: the correctly rounded value.
+    double value = static_cast<double>(mantissa) / kPow10[-scale];
+    pNode->type = TJsonValueType_Float;
+    pNode->holder._float = negative ? -value : value;
+    p_ = p;
+    return RET_SUCCESS;
+  }
+  return scaled(pNode, p, mantissa, scale, negative);
+}
+
+// The Float of the plain number text [p_, pStop) of up to 19 digits, mantissa * 10^scale.
+int Parser::scaled(TJsonValue_t* pNode, const char* pStop, uint64_t mantissa, long scale, bool negative) {
+  double value;
+  if (!decimal(p_, pStop, mantissa, scale, negative, true, &value)) return numberFull(pNode);
+  pNode->type = TJsonValueType_Float;
+  pNode->holder._float = value;
+  p_ = pStop;
+  return RET_SUCCESS;
+}
+
 // Plain decimal JSON numbers are converted here: up to 19 significant digits whose value is
 // exact in a double by one multiplication or division, and the rest through the library's exact
 // conversion. The C forms go to numberText.
-int Parser::number(TJsonValue_t* pNode) {
+int Parser::numberFull(TJsonValue_t* pNode) {
   const char* pBegin = p_;
   const char* p = p_;
   bool negative = *p == '-';
@@ -640,7 +739,7 @@ int Parser::number(TJsonValue_t* pNode) {
     plain = !(p < pEnd_ && isDigit(*p)); // octal
     pDigits = p;
   } else {
-    for (; p < pEnd_ && isDigit(*p); ++p) mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+    p = digitRun(p, pEnd_, &mantissa);
     plain = p != pDigits;
   }
   int significant = static_cast<int>(p - pDigits);
@@ -673,35 +772,8 @@ int Parser::number(TJsonValue_t* pNode) {
       return RET_SUCCESS;
     }
     // Beyond 64 bits an integer is a Float.
-    long scale = exponent - fraction;
-    // A mantissa that takes some of a large scale and stays exact (1.0e28 is 1e6 times 1e22).
-    if (exact && scale > 22 && scale <= 22 + 15 && mantissa <= (1ull << 53) / static_cast<uint64_t>(kPow10[scale - 22])) {
-      mantissa *= static_cast<uint64_t>(kPow10[scale - 22]);
-      scale = 22;
-    }
     double value;
-    if (exact && mantissa == 0) {
-      value = negative ? -0.0 : 0.0; // whatever its scale
-    } else if (exact && mantissa <= (1ull << 53) && scale >= -22 && scale <= 22) {
-      // Both operands exact, so one rounding: the correctly rounded value.
-      value = static_cast<double>(mantissa);
-      value = scale < 0 ? value / kPow10[-scale] : value * kPow10[scale];
-      if (negative) value = -value;
-    } else {
-#if LDBL_MANT_DIG == 64
-      if (exact && scale >= -27 && scale <= 27 && extendedScale(mantissa, scale, &value)) {
-        pNode->type = TJsonValueType_Float;
-        pNode->holder._float = negative ? -value : value;
-        p_ = p;
-        return RET_SUCCESS;
-      }
-#endif
-      // Out of range either way, the text is left to numberText, which tells overflow (refused)
-      // from underflow (a zero).
-      auto [pStop, error] = std::from_chars(pBegin, p, value);
-      plain = error == std::errc() && pStop == p;
-    }
-    if (plain) {
+    if (decimal(pBegin, p, mantissa, exponent - fraction, negative, exact, &value)) {
       pNode->type = TJsonValueType_Float;
       pNode->holder._float = value;
       p_ = p;

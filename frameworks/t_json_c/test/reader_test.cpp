@@ -85,15 +85,17 @@ TEST_F(ReaderTest, NumbersGetTheirTypeAndValue) {
       {"2.2250738585072014e-308", TJsonValueType_Float, 2.2250738585072014e-308},
       {"1.7976931348623157e308", TJsonValueType_Float, 1.7976931348623157e308},
   };
-  for (const Case& c : cases) {
-    Tree tree;
-    ASSERT_EQ(parse(c.pText, tree), RET_SUCCESS) << c.pText;
-    EXPECT_EQ(tree->type, c.type) << c.pText;
-    if (c.type == TJsonValueType_Integer)
-      EXPECT_EQ(static_cast<double>(tree->holder.integer), c.value) << c.pText;
-    else
-      EXPECT_EQ(tree->holder._float, c.value) << c.pText;
-  }
+  // Alone, the text ends with the number; with blanks behind it, a longer read ahead is safe.
+  for (const std::string& behind : {""s, std::string(32, ' ')})
+    for (const Case& c : cases) {
+      Tree tree;
+      ASSERT_EQ(parse(c.pText + behind, tree), RET_SUCCESS) << c.pText;
+      EXPECT_EQ(tree->type, c.type) << c.pText;
+      if (c.type == TJsonValueType_Integer)
+        EXPECT_EQ(static_cast<double>(tree->holder.integer), c.value) << c.pText;
+      else
+        EXPECT_EQ(tree->holder._float, c.value) << c.pText;
+    }
   Tree minimum, negativeZero;
   read("-9223372036854775808", minimum);
   EXPECT_EQ(minimum->holder.integer, INT64_MIN);
@@ -146,19 +148,21 @@ TEST_F(ReaderTest, NumbersAreCorrectlyRounded) {
     texts.push_back(text);
   }
   for (const std::string& number : texts) {
-    for (const char* pSign : {"", "-"}) {
-      std::string signedText = pSign + number;
-      Tree tree;
-      ASSERT_EQ(parse(signedText, tree), RET_SUCCESS) << signedText;
-      double expected = strtod(signedText.c_str(), nullptr);
-      if (tree->type == TJsonValueType_Integer) {
-        EXPECT_EQ(static_cast<double>(tree->holder.integer), expected) << signedText;
-        continue;
+    // Alone, and with blanks behind it as inside a document.
+    for (const std::string& behind : {""s, std::string(24, ' ')})
+      for (const char* pSign : {"", "-"}) {
+        std::string signedText = pSign + number + behind;
+        Tree tree;
+        ASSERT_EQ(parse(signedText, tree), RET_SUCCESS) << signedText;
+        double expected = strtod(signedText.c_str(), nullptr);
+        if (tree->type == TJsonValueType_Integer) {
+          EXPECT_EQ(static_cast<double>(tree->holder.integer), expected) << signedText;
+          continue;
+        }
+        ASSERT_EQ(tree->type, TJsonValueType_Float) << signedText;
+        EXPECT_EQ(memcmp(&tree->holder._float, &expected, sizeof expected), 0)
+            << signedText << " read as " << tree->holder._float << ", nearest " << expected;
       }
-      ASSERT_EQ(tree->type, TJsonValueType_Float) << signedText;
-      EXPECT_EQ(memcmp(&tree->holder._float, &expected, sizeof expected), 0)
-          << signedText << " read as " << tree->holder._float << ", nearest " << expected;
-    }
   }
 }
 
