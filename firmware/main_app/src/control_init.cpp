@@ -1,3 +1,4 @@
+#include "control.h"
 #include "main_app.h"
 #include "mbox_interface.h"
 #include "trace.h"
@@ -26,7 +27,7 @@ extern "C" void mailbox_memory_init(void) {
     trace(0, CTRL_INIT_ERROR, "Error: Invalid Core id\n");
   } else {
     // Its failures are traced there; the core starts its scheduler in any case.
-    (void)mbox_interface_init(static_cast<uint32_t>(index));
+    (void)mbox_interface_init(static_cast<uint32_t>(index), ParseControlCommand);
   }
   dest_cpu_id = kLinuxCommandCore;
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "control.h"
 #include "main_app.h"
 #include "mbox_interface.h"
 #include "soc_cpu.h"
@@ -11,11 +12,14 @@
 #include "soc_testing.h"
 #include "trace.h"
 
-// The command server's mailbox is not part of these tests: start-up's call to open it is
-// recorded instead.
+// The command server and its mailbox are not part of these tests: start-up's call to open
+// the mailbox is recorded instead, and the dispatcher it hands over is this stand-in.
+extern "C" int ParseControlCommand(uint32_t, payload_template *, uint32_t, uint32_t, uint32_t) { return 0; }
 static int opened_mailbox = -1;
-extern "C" int mbox_interface_init(uint32_t index) {
+static MboxDispatcher opened_with = nullptr;
+extern "C" int mbox_interface_init(uint32_t index, MboxDispatcher dispatcher) {
   opened_mailbox = static_cast<int>(index);
+  opened_with = dispatcher;
   return 0;
 }
 
@@ -72,6 +76,7 @@ TEST_F(StartUp, ControlInitReportsACoreWithoutMailbox) {
                         Case{10, TRACE_LEVEL_ERROR, "{ RA } Error: Invalid Core id\n{ RA } =====TASKS CREATION DONE=====\n", -1}}) {
     cpu_id = c.core;
     opened_mailbox = -1;
+    opened_with = nullptr;
     glb_level = c.level;
     dest_cpu_id = 0;
     int result;
@@ -85,6 +90,8 @@ TEST_F(StartUp, ControlInitReportsACoreWithoutMailbox) {
     EXPECT_EQ(output, c.output) << "core " << int{c.core};
     EXPECT_EQ(dest_cpu_id, 4u);
     EXPECT_EQ(opened_mailbox, c.mailbox) << "core " << int{c.core};
+    // The instance threads run the command server's dispatcher.
+    EXPECT_EQ(opened_with, c.mailbox < 0 ? nullptr : &ParseControlCommand) << "core " << int{c.core};
   }
 }
 

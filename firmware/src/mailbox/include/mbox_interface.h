@@ -22,12 +22,19 @@ extern "C" {
 #define MBOX_INIT_WAIT_TICKS 500u /* 5 s between the still-waiting lines */
 #define MBOX_REPLY_TIMEOUT_MS 5000u
 
-/* Start-up: queues, threads and mutexes, the channels of mailbox index `index`, the IPI.
- * 0, or the first failure (-1 for a bad index or a thread or mutex, 2 for a queue, the
- * channel set-up's or the IPI's code). */
-int mbox_interface_init(uint32_t index);
-int mailbox_os_init(uint32_t cpu);
-int mbox_os_init(uint32_t cpu);
+/* The command dispatcher the instance threads run: one command in its instance thread, the
+ * reply queued from the same packet. The mailbox does not know it by name: start-up hands
+ * it in (the command server's ParseControlCommand, or a test's). */
+typedef int (*MboxDispatcher)(uint32_t id, payload_template *packet, uint32_t length, uint32_t core,
+                              uint32_t srcCpu);
+
+/* Start-up: queues, threads and mutexes, the channels of mailbox index `index`, the IPI,
+ * with the dispatcher the instance threads call. 0, or the first failure (-1 for a bad index,
+ * a missing dispatcher or a thread or mutex, 2 for a queue, the channel set-up's or the IPI's
+ * code). */
+int mbox_interface_init(uint32_t index, MboxDispatcher dispatcher);
+int mailbox_os_init(uint32_t cpu, MboxDispatcher dispatcher);
+int mbox_os_init(uint32_t cpu, MboxDispatcher dispatcher);
 int mbox_os_init_components(void);
 
 /* Queue a reply built in place: payload lies inside a whole received MboxPostMsg, whose
@@ -73,10 +80,6 @@ void mbox_ipi_interrupt_callback(uint32_t srcIndex);
  * and increments it in one atomic step (many threads send). */
 extern uint32_t cookieRpu;
 uint32_t mbox_next_cookie(void);
-
-/* Provided by the command dispatcher: runs one command in its instance thread and queues
- * the reply built in the same packet. */
-int ParseControlCommand(uint32_t id, payload_template *packet, uint32_t length, uint32_t core, uint32_t srcCpu);
 
 #ifdef __cplusplus
 }

@@ -30,20 +30,20 @@ int sendTraced(const char *what, const char *failure, uint32_t id, payload_templ
 }
 }  // namespace
 
-extern "C" int mbox_interface_init(uint32_t index) {
+extern "C" int mbox_interface_init(uint32_t index, MboxDispatcher dispatcher) {
   trace(0, MBOX_IF_INFO, "Initializing mailbox interface for core %d\n", static_cast<int>(index));
-  const int rc = mailbox_os_init(index);
+  const int rc = mailbox_os_init(index, dispatcher);
   if (rc != 0) trace(0, MBOX_IF_ERR, "Mailbox interface init failed for core %d, error %d\n", static_cast<int>(index), rc);
   return rc;
 }
 
-extern "C" int mailbox_os_init(uint32_t cpu) {
+extern "C" int mailbox_os_init(uint32_t cpu, MboxDispatcher dispatcher) {
   trace(0, MBOX_IF_INFO, "sizeof structure 0x%x\n", static_cast<unsigned>(sizeof(MboxPostMsg)));
   if (cpu >= MBOX_CORE_COUNT) {
     trace(0, MBOX_IF_ERR, "Invalid cpu: %u\n", cpu);
     return -1;
   }
-  const int rc = mbox_os_init(cpu);
+  const int rc = mbox_os_init(cpu, dispatcher);
   if (rc != 0) return rc;
   return ipi_init(cpu, get_ipi_instance());
 }

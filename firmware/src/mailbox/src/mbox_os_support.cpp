@@ -32,6 +32,7 @@ uint32_t next_queue_slot = 0;
 osMutex queue_mapping_mutex;
 osMutex outbound_queue_mutex;
 osTaskHandle inbound_task_handle = nullptr;
+MboxDispatcher dispatcher = nullptr;  // set by start-up before the instance threads exist
 
 osThread mailbox_inbound_thd;
 osThread instance_thds[MBOX_INSTANCE_QUEUES];
@@ -196,7 +197,7 @@ void instance_thread(void *arg) {
       trace(0, MBOX_OS_ERR, "Invalid mailbox core ID: %u\n", core);
       continue;
     }
-    ParseControlCommand(msg.msg_id, &msg.packet, msg.length, core, MBOX_LINUX_PROCESSOR);
+    dispatcher(msg.msg_id, &msg.packet, msg.length, core, MBOX_LINUX_PROCESSOR);
     trace(0, MBOX_OS_DEBUG, "InstThread: queue=%d msg_id=%d instance=%d DONE\n", static_cast<int>(q),
           static_cast<int>(msg.msg_id), instance);
   }
@@ -315,8 +316,13 @@ extern "C" int mbox_os_init_components(void) {
   return rc;
 }
 
-extern "C" int mbox_os_init(uint32_t cpu) {
+extern "C" int mbox_os_init(uint32_t cpu, MboxDispatcher parse) {
   trace(0, MBOX_OS_INFO, "RPU_MBOX_START_ADDR:0x%x _MBOX_MEM_SIZE:0x%x\n", corefirm::kMboxStart, corefirm::kMboxSize);
+  if (parse == nullptr) {
+    trace(0, MBOX_OS_ERR, "No command dispatcher for the instance threads\n");
+    return -1;
+  }
+  dispatcher = parse;
   int rc = mbox_os_init_components();
   if (rc != 0) return rc;
   rc = hal_init_mbox(cpu);

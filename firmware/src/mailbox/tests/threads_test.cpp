@@ -41,10 +41,8 @@ uint32_t word(const payload_template &p, unsigned n) {
 
 void setWord(payload_template &p, unsigned n, uint32_t v) { memcpy(p.payload + 4 * n, &v, sizeof v); }
 
-}  // namespace
-
 // The test's dispatcher in place of the command server's.
-extern "C" int ParseControlCommand(uint32_t id, payload_template *packet, uint32_t, uint32_t core, uint32_t) {
+int dispatch(uint32_t id, payload_template *packet, uint32_t, uint32_t core, uint32_t) {
   const uint32_t instance = word(*packet, 0);
   uint32_t result = 0;
   if (id == kBlock) {
@@ -71,8 +69,6 @@ extern "C" int ParseControlCommand(uint32_t id, payload_template *packet, uint32
   return Send_Response(MB_CMD_RES_SUCCESS, packet, packet->payload_size, MBOX_LINUX_PROCESSOR, core);
 }
 
-namespace {
-
 using postbox::Message;
 using postbox::Status;
 
@@ -89,8 +85,12 @@ class MailboxThreads : public testing::Test {
     ASSERT_EQ(soc_ttc_attach(), 0);
     ASSERT_EQ(soc_timestamp_attach(), 0);
     ASSERT_EQ(soc_ipi_attach(kCore), 0);
-    int rc = -1;
-    rtosRunAsTask([&] { rc = mbox_interface_init(kCore - 6); });
+    int rc = 0;
+    // Without a dispatcher the instance threads would have nothing to run: refused before
+    // anything is made, so the start that follows finds nothing half made.
+    rtosRunAsTask([&] { rc = mbox_interface_init(kCore - 6, nullptr); });
+    ASSERT_EQ(rc, -1);
+    rtosRunAsTask([&] { rc = mbox_interface_init(kCore - 6, dispatch); });
     ASSERT_EQ(rc, 0);
     std::string error;
     box_ = postbox::Mailbox::open(kCore, &error);
