@@ -36,7 +36,7 @@ struct CharClass {
     for (int c = '0'; c <= '9'; ++c) bits[c] = kDigit | kNumberText;
     for (int c = 'a'; c <= 'z'; ++c) bits[c] = kNumberText;
     for (int c = 'A'; c <= 'Z'; ++c) bits[c] = kNumberText;
-    bits['.'] = bits['+'] = bits['-'] = kNumberText;
+    for (const char* p = ".+-"; *p; ++p) bits[static_cast<unsigned char>(*p)] = kNumberText;
   }
 };
 constexpr CharClass kClass;
@@ -345,7 +345,9 @@ int Parser::comments() {
       if (pStop == nullptr) pStop = pEnd_;
       const char* pText = p_;
       p_ = pStop;
-      if (pStop[-1] == '\r') --pStop; // part of the line end
+      // Carriage returns before the line end (or the text's end) belong to the line end; all
+      // of them, or a comment would lose one at every write and read.
+      while (pStop[-1] == '\r') --pStop;
       int result = comment(true, pText, pStop - pText);
       if (result != RET_SUCCESS) return result;
     } else if (pEnd_ - p_ >= 2 && p_[1] == '*') {
@@ -625,7 +627,8 @@ int Parser::floatText(const char* pBegin, const char* pEnd, TJsonValue_t* pNode)
     }
     if (seen) {
       long exponent = (*p == 'e' || *p == 'E' || *p == 'p' || *p == 'P') ? strtol(p + 1, nullptr, 10) : 0;
-      magnitude = position + exponent > 0 ? 1 : -1;
+      // strtol saturates a long exponent; position is bounded by the text, so no sum overflows.
+      magnitude = exponent > -position ? 1 : -1;
     }
   }
   if (pCopy != local) free(pCopy);

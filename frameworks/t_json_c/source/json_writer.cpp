@@ -46,13 +46,13 @@ struct EscapeTable {
   char codes[256] = {};
   constexpr EscapeTable() {
     for (int c = 0; c < 0x20; ++c) codes[c] = 'u';
-    codes['\b'] = 'b';
-    codes['\f'] = 'f';
-    codes['\n'] = 'n';
-    codes['\r'] = 'r';
-    codes['\t'] = 't';
-    codes['"'] = '"';
-    codes['\\'] = '\\';
+    codes[size_t{'\b'}] = 'b';
+    codes[size_t{'\f'}] = 'f';
+    codes[size_t{'\n'}] = 'n';
+    codes[size_t{'\r'}] = 'r';
+    codes[size_t{'\t'}] = 't';
+    codes[size_t{'"'}] = '"';
+    codes[size_t{'\\'}] = '\\';
   }
 };
 constexpr EscapeTable kEscape;

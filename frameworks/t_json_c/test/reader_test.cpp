@@ -82,6 +82,9 @@ TEST_F(ReaderTest, NumbersGetTheirTypeAndValue) {
       {"9223372036854775808", TJsonValueType_Float, 9223372036854775808.0},
       {"123456789012345678901234567890", TJsonValueType_Float, 1.2345678901234568e29},
       {"1e-400", TJsonValueType_Float, 0},
+      {"0e380", TJsonValueType_Float, 0},
+      {"-0.0e-999", TJsonValueType_Float, 0},
+      {"5e-922337203685477586854", TJsonValueType_Float, 0},
       {"2.2250738585072014e-308", TJsonValueType_Float, 2.2250738585072014e-308},
       {"1.7976931348623157e308", TJsonValueType_Float, 1.7976931348623157e308},
   };
@@ -214,6 +217,8 @@ TEST_F(ReaderTest, CommentsAttachToTheirValue) {
       {"[1 // a\n // b\n]", "0", "// a\n// b", nullptr},
       {"[1 /*a*/ /*b*/ // c\n]", "0", "// c", "/*a*/ /*b*/"},
       {"[1 // crlf\r\n]", "0", "// crlf", nullptr},
+      {"[1 // carriage returns\r\r\n]", "0", "// carriage returns", nullptr},
+      {"null // ends the text\r\r", "", "// ends the text", nullptr},
       {"{\"a\": [1] // on the array\n}", "a", "// on the array", nullptr},
       {"[1] // after the document", "", "// after the document", nullptr},
       {"// only a comment", "", "// only a comment", nullptr},
@@ -241,6 +246,7 @@ TEST_F(ReaderTest, BadTextIsRefusedAndLeavesNoTree) {
       "+1", ".5", "{a:1}", "[1 2]", "{\"a\" 1}", "{\"a\":1 \"b\":2}", "{\"a\":}", "{1:2}", "[1}", "[1:2]",
       "[", "[1", "{\"a\":", "{\"a\"", "\"abc", "\"abc\\", "[\"a\\", "/* open", "/x", "[1] /", "nul", "[t",
       "1e400", "-1e400", "12abc", "1e", "1.5e+", "-", "--1", "0x", "0xg", "08", "0b2", "0xFFFFFFFFFFFFFFFFF",
+      "-3e922337203685477586854",
       "[1]x", "[1]]", "{}{}", "\"\\x\"", "\"\\u12\"", "\"\\u12G4\"", "\"\\ud800\"", "\"\\ud800\\u0041\"",
       "\"\\udc00\"", "\"\\u0000\"", "'a'", deep, deepest,
   };
