@@ -1,0 +1,103 @@
+# Fuzz targets. Each target is one LLVMFuzzerTestOneInput entry point with its seed corpus and,
+# where the format has keywords, a dictionary. The same sources build in two ways:
+#   TALVERN_FUZZ=ON (clang): a libFuzzer program fuzz_NAME, run by scripts/fuzz;
+#   any other host build:    fuzz_NAME_replay, a plain driver that feeds every corpus file once
+#                            through the entry point, registered with CTest (label fuzz) and
+#                            run in the address-sanitizer build.
+option(TALVERN_FUZZ "Build the libFuzzer targets (clang, address and undefined sanitizers)" OFF)
+
+if(TALVERN_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR NOT CMAKE_C_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "TALVERN_FUZZ needs clang (CC=clang CXX=clang++)")
+  endif()
+  if(TALVERN_SANITIZE)
+    message(FATAL_ERROR "TALVERN_FUZZ brings its own sanitizers; leave TALVERN_SANITIZE empty")
+  endif()
+  # Every library gets coverage feedback and the sanitizers; only the fuzz programs link the
+  # fuzzer's main and the sanitizer runtime.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+add_custom_target(fuzz_targets)
+set_property(GLOBAL PROPERTY TALVERN_FUZZ_LIST "")
+set(TALVERN_FUZZ_REPLAY_MAIN "${CMAKE_CURRENT_LIST_DIR}/../fuzz/support/replay_main.cpp")
+
+# talvern_fuzz_target(name SOURCES ... [LINK libs] [INCLUDE dirs] [FIRMWARE]
+#                     CORPUS dir [DICT file] [OPTIONS libFuzzer flags])
+# CORPUS and DICT are relative to the calling folder. OPTIONS are extra libFuzzer flags that
+# scripts/fuzz passes (e.g. -max_len=70000 for a format whose inputs are large).
+function(talvern_fuzz_target name)
+  cmake_parse_arguments(A "FIRMWARE" "CORPUS;DICT" "SOURCES;LINK;INCLUDE;OPTIONS;DEFINES" ${ARGN})
+  if(TALVERN_TARGET)
+    return()
+  endif()
+  if(NOT A_CORPUS)
+    message(FATAL_ERROR "fuzz target ${name}: CORPUS is required")
+  endif()
+  get_filename_component(corpus "${A_CORPUS}" ABSOLUTE)
+  set(dict "")
+  if(A_DICT)
+    get_filename_component(dict "${A_DICT}" ABSOLUTE)
+  endif()
+  if(TALVERN_FUZZ)
+    set(exe fuzz_${name})
+    add_executable(${exe} ${A_SOURCES})
+    target_link_options(${exe} PRIVATE -fsanitize=fuzzer)
+    add_dependencies(fuzz_targets ${exe})
+  else()
+    set(exe fuzz_${name}_replay)
+    add_executable(${exe} ${A_SOURCES} ${TALVERN_FUZZ_REPLAY_MAIN})
+  endif()
+  target_link_libraries(${exe} PRIVATE ${A_LINK})
+  if(A_INCLUDE)
+    target_include_directories(${exe} PRIVATE ${A_INCLUDE})
+  endif()
+  if(A_DEFINES)
+    target_compile_definitions(${exe} PRIVATE ${A_DEFINES})
+  endif()
+  if(A_FIRMWARE)
+    talvern_firmware_link(${exe})
+  endif()
+  if(TALVERN_FUZZ)
+    list(JOIN A_OPTIONS " " options)
+    set_property(GLOBAL APPEND PROPERTY TALVERN_FUZZ_LIST
+                 "${name}|$<TARGET_FILE:${exe}>|${corpus}|${dict}|${options}")
+    return()
+  endif()
+  add_test(NAME fuzz_replay.${name} COMMAND ${exe} ${corpus})
+  set(labels fuzz)
+  if(TALVERN_SANITIZE STREQUAL "address")
+    list(APPEND labels sanitize)
+    set_property(GLOBAL APPEND PROPERTY TALVERN_SANITIZE_TARGETS ${exe})
+  endif()
+  set_tests_properties(fuzz_replay.${name} PROPERTIES LABELS "${labels}" TIMEOUT 300)
+endfunction()
+
+# A shared library leaves the sanitizer runtime's symbols to the program that loads it, so its
+# --no-undefined (-z defs) is lifted in the fuzz build: -z undefs, added last, wins.
+function(talvern_fuzz_allow_runtime_symbols dir)
+  get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "SHARED_LIBRARY" OR type STREQUAL "MODULE_LIBRARY")
+      target_link_options(${target} PRIVATE LINKER:-z,undefs)
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    talvern_fuzz_allow_runtime_symbols("${subdir}")
+  endforeach()
+endfunction()
+
+# The list scripts/fuzz reads: one line per target, name|program|corpus|dictionary|options (a bar between fields).
+function(talvern_fuzz_write_list)
+  get_property(lines GLOBAL PROPERTY TALVERN_FUZZ_LIST)
+  list(JOIN lines "\n" content)
+  file(GENERATE OUTPUT "${CMAKE_BINARY_DIR}/fuzz_targets.list" CONTENT "${content}\n")
+endfunction()
+if(TALVERN_FUZZ)
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL talvern_fuzz_write_list)
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL talvern_fuzz_allow_runtime_symbols ${CMAKE_SOURCE_DIR})
+endif()

@@ -1,0 +1,11 @@
+// A whole-database JSON document (the "tuning" layout, the simulator's "root" layout and the
+// calibration sections), as TDatabase_load reads a "*.json" file.
+#include "fuzz_support.h"
+#include "tunebank_check.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  tunebank_fuzz::Database database;
+  TCommonBuffer_t buffer = tunebank_fuzz::bufferOf(data, size);
+  if (TDatabaseText_parse(database.handle(), &buffer) == RET_SUCCESS) tunebank_fuzz::checkLoaded(database.handle());
+  return 0;
+}
