@@ -36,7 +36,7 @@ static size_t ovra_ctrl_bytes(struct v4l2_ctrl *ctrl)
 static int ovra_ctrl_refuse(struct ovra_isp_dev *isp_dev, const struct ovra_ctrl_row *row,
 			    struct v4l2_ctrl *ctrl)
 {
-	if (ovra_ctrl_modules[row->module].unknow)
+	if (ovra_ctrl_modules[row->module].refusal_misspelt)
 		dev_err(isp_dev->dev, "unknow v4l2 ctrl id %d\n", ctrl->id);
 	else
 		dev_err(isp_dev->dev, "unknown v4l2 ctrl id %d\n", ctrl->id);

@@ -5,6 +5,8 @@
 
 #include <linux/types.h>
 
+#include "isp_block_list.h"
+
 /* Modules in the order their controls are created. */
 enum ovra_ctrl_module_id {
 	OVRA_MOD_AE, OVRA_MOD_AWB, OVRA_MOD_GC, OVRA_MOD_NR2D, OVRA_MOD_EE, OVRA_MOD_CPROC,
@@ -38,7 +40,8 @@ enum ovra_ctrl_serve {
 struct ovra_ctrl_module {
 	const char *word;	/* in messages: "reigster isp <word> ctrl ..." */
 	u32 base;		/* first id of the module's block */
-	bool unknow;		/* the module's refusal message spells "unknow" */
+	u8 block;		/* IspBlockId_t of the ISP block, ISP_BLOCK_COUNT for none */
+	bool refusal_misspelt;	/* the module's refusal message reads "unknow v4l2 ctrl id" */
 };
 
 struct ovra_ctrl_row {

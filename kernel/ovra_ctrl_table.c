@@ -11,33 +11,301 @@
 #include "ovra_tesk_uapi.h"
 
 const struct ovra_ctrl_module ovra_ctrl_modules[OVRA_MOD_COUNT] = {
-	[OVRA_MOD_AE] = { "ae", ISP_CID_AE_BASE, false },
-	[OVRA_MOD_AWB] = { "awb", ISP_CID_AWB_BASE, false },
-	[OVRA_MOD_GC] = { "gc", ISP_CID_GC_BASE, true },
-	[OVRA_MOD_NR2D] = { "2dnr", ISP_CID_2DNR_BASE, false },
-	[OVRA_MOD_EE] = { "ee", ISP_CID_EE_BASE, true },
-	[OVRA_MOD_CPROC] = { "cproc", ISP_CID_CPROC_BASE, false },
-	[OVRA_MOD_WDR] = { "wdr", ISP_CID_WDR_BASE, false },
-	[OVRA_MOD_BLS] = { "bls", ISP_CID_BLS_BASE, false },
-	[OVRA_MOD_CCM] = { "ccm", ISP_CID_CCM_BASE, false },
-	[OVRA_MOD_DPCC] = { "dpcc", ISP_CID_DPCC_BASE, true },
-	[OVRA_MOD_GE] = { "ge", ISP_CID_GE_BASE, true },
-	[OVRA_MOD_LSC] = { "lsc", ISP_CID_LSC_BASE, true },
-	[OVRA_MOD_WB] = { "wb", ISP_CID_WB_BASE, true },
-	[OVRA_MOD_DMSC] = { "dmsc", ISP_CID_DMSC_BASE, true },
-	[OVRA_MOD_EXP] = { "exp", ISP_CID_EXP_BASE, false },
-	[OVRA_MOD_GTM] = { "gtm", ISP_CID_GTM_BASE, false },
-	[OVRA_MOD_RGBIR] = { "rgbir", ISP_CID_RGBIR_BASE, true },
-	[OVRA_MOD_DG] = { "dg", ISP_CID_DG_BASE, true },
-	[OVRA_MOD_CPD] = { "cpd", ISP_CID_CPD_BASE, true },
-	[OVRA_MOD_BASE] = { "base", ISP_CID_BASE_BASE, false },
-	[OVRA_MOD_SENSOR] = { "sensor", ISP_CID_SENSOR_BASE, false },
+	[OVRA_MOD_AE] = { "ae", ISP_CID_AE_BASE, ISP_BLOCK_AE, false },
+	[OVRA_MOD_AWB] = { "awb", ISP_CID_AWB_BASE, ISP_BLOCK_AWB, false },
+	[OVRA_MOD_GC] = { "gc", ISP_CID_GC_BASE, ISP_BLOCK_GC, true },
+	[OVRA_MOD_NR2D] = { "2dnr", ISP_CID_2DNR_BASE, ISP_BLOCK_2DNR, false },
+	[OVRA_MOD_EE] = { "ee", ISP_CID_EE_BASE, ISP_BLOCK_EE, true },
+	[OVRA_MOD_CPROC] = { "cproc", ISP_CID_CPROC_BASE, ISP_BLOCK_CPROC, false },
+	[OVRA_MOD_WDR] = { "wdr", ISP_CID_WDR_BASE, ISP_BLOCK_WDR, false },
+	[OVRA_MOD_BLS] = { "bls", ISP_CID_BLS_BASE, ISP_BLOCK_BLS, false },
+	[OVRA_MOD_CCM] = { "ccm", ISP_CID_CCM_BASE, ISP_BLOCK_CCM, false },
+	[OVRA_MOD_DPCC] = { "dpcc", ISP_CID_DPCC_BASE, ISP_BLOCK_DPCC, true },
+	[OVRA_MOD_GE] = { "ge", ISP_CID_GE_BASE, ISP_BLOCK_GE, true },
+	[OVRA_MOD_LSC] = { "lsc", ISP_CID_LSC_BASE, ISP_BLOCK_LSC, true },
+	[OVRA_MOD_WB] = { "wb", ISP_CID_WB_BASE, ISP_BLOCK_WB, true },
+	[OVRA_MOD_DMSC] = { "dmsc", ISP_CID_DMSC_BASE, ISP_BLOCK_DMSC, true },
+	[OVRA_MOD_EXP] = { "exp", ISP_CID_EXP_BASE, ISP_BLOCK_EXPV2, false },
+	[OVRA_MOD_GTM] = { "gtm", ISP_CID_GTM_BASE, ISP_BLOCK_GTM, false },
+	[OVRA_MOD_RGBIR] = { "rgbir", ISP_CID_RGBIR_BASE, ISP_BLOCK_RGBIR, true },
+	[OVRA_MOD_DG] = { "dg", ISP_CID_DG_BASE, ISP_BLOCK_DG, true },
+	[OVRA_MOD_CPD] = { "cpd", ISP_CID_CPD_BASE, ISP_BLOCK_CPD, true },
+	[OVRA_MOD_BASE] = { "base", ISP_CID_BASE_BASE, ISP_BLOCK_COUNT, false },
+	[OVRA_MOD_SENSOR] = { "sensor", ISP_CID_SENSOR_BASE, ISP_BLOCK_COUNT, false },
 };
 
 #define ROW(mod, off, nm, k, lo, hi, d, acc, srv, ...) {				\
 	.name = nm, .min = lo, .max = hi, .def = d, .dims = { __VA_ARGS__ },		\
 	.offset = off, .module = OVRA_MOD_##mod, .kind = OVRA_K_##k,			\
 	.access = OVRA_CTRL_##acc, .serve = OVRA_SERVE_##srv }
+
+/*
+ * A module's manual settings, listed once and expanded twice: read-write under the manual name
+ * at their offset (OVRA_MANUAL), and read-only under the status name at the offset plus the
+ * module's status distance, as the values applied (OVRA_STATUS). An entry is
+ * X(context, offset, name, kind, min, max, default, dims...), the context
+ * (module, manual name prefix, status name prefix, status distance).
+ */
+#define OVRA_UNPACK_(...) __VA_ARGS__
+#define OVRA_APPLY_(row, ...) row(__VA_ARGS__)
+#define OVRA_MANUAL(ctx, off, nm, ...) OVRA_APPLY_(OVRA_MANUAL_ROW_, OVRA_UNPACK_ ctx, off, #nm, __VA_ARGS__)
+#define OVRA_STATUS(ctx, off, nm, ...) OVRA_APPLY_(OVRA_STATUS_ROW_, OVRA_UNPACK_ ctx, off, #nm, __VA_ARGS__)
+#define OVRA_MANUAL_ROW_(mod, manu, stat, dist, off, nm, k, lo, hi, d, ...) \
+	ROW(mod, off, manu nm, k, lo, hi, d, RW, EVENT, __VA_ARGS__),
+#define OVRA_STATUS_ROW_(mod, manu, stat, dist, off, nm, k, lo, hi, d, ...) \
+	ROW(mod, (off) + (dist), stat nm, k, lo, hi, d, GET, EVENT, __VA_ARGS__),
+
+#define OVRA_GC_MANU (GC, "isp_gc_manu_", "isp_gc_stat_", 5)
+#define OVRA_GC_SETTINGS(X) \
+	X(OVRA_GC_MANU, 0x06, use_std, BOOL, 0, 1, 0) \
+	X(OVRA_GC_MANU, 0x07, std_val, INT, 100, 400, 220) \
+	X(OVRA_GC_MANU, 0x08, curve, U16, 0, 1023, 0, 64) \
+	X(OVRA_GC_MANU, 0x09, use_user_x, BOOL, 0, 1, 0) \
+	X(OVRA_GC_MANU, 0x0a, curve_x, U32, 0, 12, 0, 64)
+
+#define OVRA_2DNR_MANU (NR2D, "isp_2dnr_manu_", "isp_2dnr_stat_", 10)
+#define OVRA_2DNR_PLAIN (NR2D, "isp_2dnr_", "isp_2dnr_stat_", 10)
+#define OVRA_2DNR_SETTINGS(X) \
+	X(OVRA_2DNR_MANU, 0x0c, pre_gc_strength, U8, 0, 1, 0, 1) \
+	X(OVRA_2DNR_MANU, 0x0d, strength, U8, 0, 127, 0, 1) \
+	X(OVRA_2DNR_MANU, 0x0e, sigma, INT, 1, 1000, 50) \
+	X(OVRA_2DNR_MANU, 0x0f, sigma_range, U8, 0, 1, 0, 1) \
+	X(OVRA_2DNR_MANU, 0x10, luma_curve_x, U16, 0, 4095, 0, 12) \
+	X(OVRA_2DNR_MANU, 0x11, luma_curve_y, U16, 0, 16383, 0, 12) \
+	X(OVRA_2DNR_PLAIN, 0x12, sigma_offset, INT, 0, 4095, 0)
+
+#define OVRA_EE_MANU (EE, "isp_ee_manu_", "isp_ee_stat_", 20)
+#define OVRA_EE_SETTINGS(X) \
+	X(OVRA_EE_MANU, 0x12, edge_gain, U32, 0, 65535, 0, 1) \
+	X(OVRA_EE_MANU, 0x13, strength, U8, 0, 128, 0, 1) \
+	X(OVRA_EE_MANU, 0x14, src_strength, U8, 0, 128, 0, 1) \
+	X(OVRA_EE_MANU, 0x15, uv_gain, U16, 0, 1024, 0, 1) \
+	X(OVRA_EE_MANU, 0x16, y_gain_up, U32, 0, 65535, 0, 1) \
+	X(OVRA_EE_MANU, 0x17, y_gain_down, U32, 0, 65535, 0, 1) \
+	X(OVRA_EE_MANU, 0x18, ca_mode, INT, 0, 2, 0) \
+	X(OVRA_EE_MANU, 0x19, ca_curve, U16, 0, 1024, 0, 65) \
+	X(OVRA_EE_MANU, 0x1a, dci_curve, U16, 0, 1024, 0, 65) \
+	X(OVRA_EE_MANU, 0x1b, dci_degamma, INT, 100, 400, 100) \
+	X(OVRA_EE_MANU, 0x1c, dci_mode, INT, 0, 2, 0) \
+	X(OVRA_EE_MANU, 0x1d, dci_l_luma_index, INT, 0, 200, 0) \
+	X(OVRA_EE_MANU, 0x1e, dci_m_luma_index, INT, 0, 200, 0) \
+	X(OVRA_EE_MANU, 0x1f, dci_h_luma_index, INT, 0, 200, 0) \
+	X(OVRA_EE_MANU, 0x20, dci_inflct_start_y, U16, 0, 256, 0, 1) \
+	X(OVRA_EE_MANU, 0x21, dci_inflct_1_x, U16, 0, 256, 0, 1) \
+	X(OVRA_EE_MANU, 0x22, dci_inflct_1_y, U16, 0, 256, 0, 1) \
+	X(OVRA_EE_MANU, 0x23, dci_inflct_2_x, U16, 0, 256, 0, 1) \
+	X(OVRA_EE_MANU, 0x24, dci_inflct_2_y, U16, 0, 256, 0, 1) \
+	X(OVRA_EE_MANU, 0x25, dci_inflct_stop_y, U16, 0, 256, 0, 1)
+
+#define OVRA_CPROC_MANU (CPROC, "isp_cproc_manu_", "isp_cproc_stat_", 7)
+#define OVRA_CPROC_PLAIN (CPROC, "isp_cproc_", "isp_cproc_stat_", 7)
+/* The gamut's status stands after the chroma output type's, whose status name is a short one. */
+#define OVRA_CPROC_GAMUT (CPROC, "isp_cproc_", "isp_cproc_stat_", 8)
+#define OVRA_CPROC_SETTINGS(X) \
+	X(OVRA_CPROC_MANU, 0x0a, contrast, INT, 0, 255, 0) \
+	X(OVRA_CPROC_MANU, 0x0b, bright, INT, -128, 127, 0) \
+	X(OVRA_CPROC_MANU, 0x0c, saturation, INT, 0, 255, 0) \
+	X(OVRA_CPROC_MANU, 0x0d, hue, INT, -90, 87, 0) \
+	X(OVRA_CPROC_PLAIN, 0x0e, conv_matrix, BOOL, 0, 1, 0) \
+	X(OVRA_CPROC_PLAIN, 0x0f, rgb_to_yuv, U32, 0, U32_MAX, 0, 9) \
+	X(OVRA_CPROC_GAMUT, 0x10, gamut, INT, 0, 2, 0)
+
+#define OVRA_WDR_MANU (WDR, "isp_wdr_manu_", "isp_wdr_stat_", 75)
+#define OVRA_WDR_SETTINGS(X) \
+	X(OVRA_WDR_MANU, 0x25, strength, U8, 0, 128, 0, 1) \
+	X(OVRA_WDR_MANU, 0x26, high_strength, U8, 0, 128, 0, 1) \
+	X(OVRA_WDR_MANU, 0x27, low_strength, U16, 0, 256, 0, 1) \
+	X(OVRA_WDR_MANU, 0x28, contrast, INT, -1023, 1023, 500) \
+	X(OVRA_WDR_MANU, 0x29, entropy_enable, BOOL, 0, 1, 0) \
+	X(OVRA_WDR_MANU, 0x2a, entropy_base, U16, 0, 1023, 0, 1) \
+	X(OVRA_WDR_MANU, 0x2b, entropy_slope, U16, 0, 1023, 0, 1) \
+	X(OVRA_WDR_MANU, 0x2c, luma_thr, U16, 1, 1023, 1, 1) \
+	X(OVRA_WDR_MANU, 0x2d, flat_mode, BOOL, 0, 1, 0) \
+	X(OVRA_WDR_MANU, 0x2e, flat_level, U8, 0, 15, 0, 1) \
+	X(OVRA_WDR_MANU, 0x2f, flat_level_inc, U8, 0, 15, 0, 4, 17) \
+	X(OVRA_WDR_MANU, 0x30, dark_atten_level, U8, 0, 14, 0, 1) \
+	X(OVRA_WDR_MANU, 0x31, fixed_weight, U16, 0, 1023, 0, 1) \
+	X(OVRA_WDR_MANU, 0x32, curve_select, U8, 0, 2, 0, 1) \
+	X(OVRA_WDR_MANU, 0x33, log_weight, U8, 0, 10, 0, 1) \
+	X(OVRA_WDR_MANU, 0x34, anchor_x_log, INT, 0, 2000, 0) \
+	X(OVRA_WDR_MANU, 0x35, anchor_slope, U16, 0, 4096, 16, 1) \
+	X(OVRA_WDR_MANU, 0x36, actual_ratio, INT, 1, 200, 1) \
+	X(OVRA_WDR_MANU, 0x37, curve2_threshold, INT, 0, 100, 0) \
+	X(OVRA_WDR_MANU, 0x38, curve2_low_sat, INT, 0, 100, 0) \
+	X(OVRA_WDR_MANU, 0x39, curve2_low_fac, INT, 0, 220, 0) \
+	X(OVRA_WDR_MANU, 0x3a, curve2_high_fac, INT, 0, 220, 0) \
+	X(OVRA_WDR_MANU, 0x3b, global_flat_lv, U8, 0, 15, 0, 1) \
+	X(OVRA_WDR_MANU, 0x3c, degamma, INT, 0, 300, 0) \
+	X(OVRA_WDR_MANU, 0x3d, max_gain, INT, 0, 40960, 0) \
+	X(OVRA_WDR_MANU, 0x3e, min_gain, INT, 0, 40960, 0) \
+	X(OVRA_WDR_MANU, 0x3f, high_diff, INT, 0, 10000, 0) \
+	X(OVRA_WDR_MANU, 0x40, low_diff, INT, 0, 10000, 0) \
+	X(OVRA_WDR_MANU, 0x41, sat_range, INT, 0, 100, 0) \
+	X(OVRA_WDR_MANU, 0x42, sat_thr_gain_down, U16, 0, 256, 0, 1) \
+	X(OVRA_WDR_MANU, 0x43, sat_thr_gain_up, U16, 0, 256, 0, 1) \
+	X(OVRA_WDR_MANU, 0x44, light_sat_l_thr, U8, 0, 255, 0, 1) \
+	X(OVRA_WDR_MANU, 0x45, light_sat_h_thr, U8, 0, 255, 0, 1) \
+	X(OVRA_WDR_MANU, 0x46, light_r_thr_log, U32, 0, U32_MAX, 0, 4) \
+	X(OVRA_WDR_MANU, 0x47, light_g_thr_log, U32, 0, U32_MAX, 0, 4) \
+	X(OVRA_WDR_MANU, 0x48, light_b_thr_log, U32, 0, U32_MAX, 0, 4) \
+	X(OVRA_WDR_MANU, 0x49, light_y_thr_log, U32, 0, U32_MAX, 0, 4) \
+	X(OVRA_WDR_MANU, 0x4a, light_c_thr_log, U32, 0, U32_MAX, 0, 4) \
+	X(OVRA_WDR_MANU, 0x4b, light_m_thr_log, U32, 0, U32_MAX, 0, 4) \
+	X(OVRA_WDR_MANU, 0x4c, hlc_base_log, INT, 0, 1900, 0) \
+	X(OVRA_WDR_MANU, 0x4d, hlc_slope, U8, 0, 255, 0, 1) \
+	X(OVRA_WDR_MANU, 0x4e, damp_mode, U8, 0, 1, 0, 1) \
+	X(OVRA_WDR_MANU, 0x4f, damp_curve_coef, U8, 0, 127, 0, 1) \
+	X(OVRA_WDR_MANU, 0x50, damp_curve_max, U8, 0, 127, 0, 1) \
+	X(OVRA_WDR_MANU, 0x51, damp_curve_min, U8, 0, 127, 0, 1) \
+	X(OVRA_WDR_MANU, 0x52, damp_avg_coef, U8, 0, 127, 0, 1) \
+	X(OVRA_WDR_MANU, 0x53, damp_avg_max, U8, 0, 127, 0, 1) \
+	X(OVRA_WDR_MANU, 0x54, damp_avg_min, U8, 0, 127, 0, 1) \
+	X(OVRA_WDR_MANU, 0x55, damp_coef_dec_lt, U8, 0, 127, 0, 1) \
+	X(OVRA_WDR_MANU, 0x56, damp_coef_inc_lt, U8, 0, 127, 0, 1) \
+	X(OVRA_WDR_MANU, 0x57, damp_filter_size, U8, 0, 16, 0, 1) \
+	X(OVRA_WDR_MANU, 0x58, damp_h_thr_log, INT, 0, 2000, 0) \
+	X(OVRA_WDR_MANU, 0x59, damp_l_thr_log, INT, 0, 2000, 0) \
+	X(OVRA_WDR_MANU, 0x5a, rgb_coef, U8, 0, 128, 0, 3) \
+	X(OVRA_WDR_MANU, 0x5b, lightness_weight, U8, 0, 128, 0, 1) \
+	X(OVRA_WDR_MANU, 0x5c, color_weight, U8, 0, 128, 0, 3) \
+	X(OVRA_WDR_MANU, 0x5d, gamma_up_curve_x, U32, 0, 1048575, 0, 65) \
+	X(OVRA_WDR_MANU, 0x5e, gamma_up_curve_y, U32, 0, 1048575, 0, 65)
+
+#define OVRA_BLS_MANU (BLS, "isp_bls_manu_", "isp_bls_stat_", 4)
+#define OVRA_BLS_SETTINGS(X) \
+	X(OVRA_BLS_MANU, 0x05, r_value, U32, 0, 4095, 0, 1) \
+	X(OVRA_BLS_MANU, 0x06, gr_value, U32, 0, 4095, 0, 1) \
+	X(OVRA_BLS_MANU, 0x07, gb_value, U32, 0, 4095, 0, 1) \
+	X(OVRA_BLS_MANU, 0x08, b_value, U32, 0, 4095, 0, 1)
+
+#define OVRA_CCM_MANU (CCM, "isp_ccm_manu_", "isp_ccm_stat_", 2)
+#define OVRA_CCM_SETTINGS(X) \
+	X(OVRA_CCM_MANU, 0x07, matrix, U32, 0, U32_MAX, 0, 3, 3) \
+	X(OVRA_CCM_MANU, 0x08, offset, U32, 0, U32_MAX, 0, 3)
+
+#define OVRA_DPCC_MANU (DPCC, "isp_dpcc_manu_", "isp_dpcc_stat_", 15)
+#define OVRA_DPCC_SETTINGS(X) \
+	X(OVRA_DPCC_MANU, 0x0f, bpt_enable, BOOL, 0, 1, 0) \
+	X(OVRA_DPCC_MANU, 0x10, bpt_num, U16, 0, 2047, 0, 1) \
+	X(OVRA_DPCC_MANU, 0x11, bpt_out_mode, U8, 0, 14, 0, 1) \
+	X(OVRA_DPCC_MANU, 0x12, out_mode, U8, 0, 15, 0, 1) \
+	X(OVRA_DPCC_MANU, 0x13, set_use, U8, 0, 15, 0, 1) \
+	X(OVRA_DPCC_MANU, 0x14, bpt_pos_x, U16, 0, 4095, 0, 2048) \
+	X(OVRA_DPCC_MANU, 0x15, bpt_pos_y, U16, 0, 8191, 0, 2048) \
+	X(OVRA_DPCC_MANU, 0x16, methods_set, U16, 0, 8191, 0, 3) \
+	X(OVRA_DPCC_MANU, 0x17, line_mad_factor, U8, 0, 63, 0, 2, 3) \
+	X(OVRA_DPCC_MANU, 0x18, line_threshold, U8, 0, 255, 0, 2, 3) \
+	X(OVRA_DPCC_MANU, 0x19, pg_factor, U8, 0, 63, 0, 2, 3) \
+	X(OVRA_DPCC_MANU, 0x1a, rg_factor, U8, 0, 63, 0, 2, 3) \
+	X(OVRA_DPCC_MANU, 0x1b, rnd_offsets, U8, 0, 3, 0, 2, 3) \
+	X(OVRA_DPCC_MANU, 0x1c, rnd_threshold, U8, 0, 63, 0, 2, 3) \
+	X(OVRA_DPCC_MANU, 0x1d, ro_limits, U8, 0, 3, 0, 2, 3)
+
+#define OVRA_GE_MANU (GE, "isp_ge_manu_", "isp_ge_stat_", 1)
+#define OVRA_GE_SETTINGS(X) \
+	X(OVRA_GE_MANU, 0x02, threshold, INT, 0, 65535, 0)
+
+#define OVRA_LSC_MANU (LSC, "isp_lsc_manu_", "isp_lsc_stat_", 3)
+#define OVRA_LSC_SETTINGS(X) \
+	X(OVRA_LSC_MANU, 0x0a, data_tbl, U16, 1024, 16383, 1024, 4, 33, 33)
+
+#define OVRA_WB_PLAIN (WB, "isp_wb_", "isp_wb_stat_", 4)
+#define OVRA_WB_SETTINGS(X) \
+	X(OVRA_WB_PLAIN, 0x02, r_gain, INT, 1, 16382, 1) \
+	X(OVRA_WB_PLAIN, 0x03, gr_gain, INT, 1, 16382, 1) \
+	X(OVRA_WB_PLAIN, 0x04, gb_gain, INT, 1, 16382, 1) \
+	X(OVRA_WB_PLAIN, 0x05, b_gain, INT, 1, 16382, 1)
+
+#define OVRA_DMSC_MANU (DMSC, "isp_dmsc_manu_", "isp_dmsc_stat_", 48)
+#define OVRA_DMSC_SETTINGS(X) \
+	X(OVRA_DMSC_MANU, 0x1d, threshold, U8, 0, 255, 0, 1) \
+	X(OVRA_DMSC_MANU, 0x1e, dir_thr_max, U16, 0, 4095, 0, 1) \
+	X(OVRA_DMSC_MANU, 0x1f, dir_thr_min, U16, 0, 4095, 0, 1) \
+	X(OVRA_DMSC_MANU, 0x20, dmr_t1, U8, 0, 255, 0, 1) \
+	X(OVRA_DMSC_MANU, 0x21, dmr_t2_shift, U8, 0, 8, 0, 1) \
+	X(OVRA_DMSC_MANU, 0x22, dmr_r1, U16, 0, 256, 0, 1) \
+	X(OVRA_DMSC_MANU, 0x23, dmr_r2, U16, 0, 256, 0, 1) \
+	X(OVRA_DMSC_MANU, 0x24, dmr_edge_r1, U16, 0, 256, 0, 1) \
+	X(OVRA_DMSC_MANU, 0x25, dmr_edge_r2, U16, 0, 256, 0, 1) \
+	X(OVRA_DMSC_MANU, 0x26, dmr_edge_t1, U16, 0, 256, 0, 1) \
+	X(OVRA_DMSC_MANU, 0x27, dmr_edge_t2_shift, U8, 0, 8, 0, 1) \
+	X(OVRA_DMSC_MANU, 0x28, dmr_area_thr, U8, 0, 32, 0, 1) \
+	X(OVRA_DMSC_MANU, 0x29, dmr_sat_shrink, U8, 0, 32, 0, 1) \
+	X(OVRA_DMSC_MANU, 0x2a, sharpen_clip_blk, U16, 0, 2047, 0, 1) \
+	X(OVRA_DMSC_MANU, 0x2b, sharpen_clip_wht, U16, 0, 2047, 0, 1) \
+	X(OVRA_DMSC_MANU, 0x2c, sharpen_fac_blk, U16, 0, 511, 0, 1) \
+	X(OVRA_DMSC_MANU, 0x2d, sharpen_fac_wht, U16, 0, 511, 0, 1) \
+	X(OVRA_DMSC_MANU, 0x2e, sharpen_r1, U16, 0, 256, 0, 1) \
+	X(OVRA_DMSC_MANU, 0x2f, sharpen_r2, U16, 0, 256, 0, 1) \
+	X(OVRA_DMSC_MANU, 0x30, sharpen_r3, U16, 0, 256, 0, 1) \
+	X(OVRA_DMSC_MANU, 0x31, sharpen_t1, U16, 0, 2047, 0, 1) \
+	X(OVRA_DMSC_MANU, 0x32, sharpen_t3, U16, 0, 2047, 0, 1) \
+	X(OVRA_DMSC_MANU, 0x33, sharpen_size, U8, 0, 16, 0, 1) \
+	X(OVRA_DMSC_MANU, 0x34, sharpen_t2_shift, U8, 0, 11, 0, 1) \
+	X(OVRA_DMSC_MANU, 0x35, sharpen_t4_shift, U8, 0, 11, 0, 1) \
+	X(OVRA_DMSC_MANU, 0x36, denoise_str, U8, 0, 32, 0, 1) \
+	X(OVRA_DMSC_MANU, 0x37, sharpen_line_r1, U16, 0, 256, 0, 1) \
+	X(OVRA_DMSC_MANU, 0x38, sharpen_line_r2, U16, 0, 256, 0, 1) \
+	X(OVRA_DMSC_MANU, 0x39, sharpen_line_str, U16, 0, 4095, 0, 1) \
+	X(OVRA_DMSC_MANU, 0x3a, sharpen_line_thr, U16, 0, 2047, 0, 1) \
+	X(OVRA_DMSC_MANU, 0x3b, sharpen_line_t_t1, U8, 0, 10, 0, 1) \
+	X(OVRA_DMSC_MANU, 0x3c, skin_cb_thr_max, INT, -2047, 2047, 0) \
+	X(OVRA_DMSC_MANU, 0x3d, skin_cb_thr_min, INT, -2047, 2047, 0) \
+	X(OVRA_DMSC_MANU, 0x3e, skin_cr_thr_max, INT, -2047, 2047, 0) \
+	X(OVRA_DMSC_MANU, 0x3f, skin_cr_thr_min, INT, -2047, 2047, 0) \
+	X(OVRA_DMSC_MANU, 0x40, skin_y_thr_max, U16, 0, 4095, 0, 1) \
+	X(OVRA_DMSC_MANU, 0x41, skin_y_thr_min, U16, 0, 4095, 0, 1) \
+	X(OVRA_DMSC_MANU, 0x42, dpl_cbcr_mode, INT, 0, 3, 0) \
+	X(OVRA_DMSC_MANU, 0x43, dpl_sat_shrink, U8, 0, 8, 0, 1) \
+	X(OVRA_DMSC_MANU, 0x44, dpl_thr, U8, 8, 255, 8, 1) \
+	X(OVRA_DMSC_MANU, 0x45, cac_a_blue, INT, -256, 255, 0) \
+	X(OVRA_DMSC_MANU, 0x46, cac_a_red, INT, -256, 255, 0) \
+	X(OVRA_DMSC_MANU, 0x47, cac_b_blue, INT, -256, 255, 0) \
+	X(OVRA_DMSC_MANU, 0x48, cac_b_red, INT, -256, 255, 0) \
+	X(OVRA_DMSC_MANU, 0x49, cac_c_blue, INT, -256, 255, 0) \
+	X(OVRA_DMSC_MANU, 0x4a, cac_c_red, INT, -256, 255, 0) \
+	X(OVRA_DMSC_MANU, 0x4b, cac_ctr_h_offset, INT, 0, 32767, 0) \
+	X(OVRA_DMSC_MANU, 0x4c, cac_ctr_v_offset, INT, 0, 32767, 0)
+
+#define OVRA_GTM_MANU (GTM, "isp_gtm_manu_", "isp_gtm_stat_", 19)
+#define OVRA_GTM_SETTINGS(X) \
+	X(OVRA_GTM_MANU, 0x1f, rgb_coef, U8, 0, 128, 0, 3) \
+	X(OVRA_GTM_MANU, 0x20, lightness_weight, U8, 0, 128, 0, 1) \
+	X(OVRA_GTM_MANU, 0x21, color_weight, U8, 0, 128, 0, 3) \
+	X(OVRA_GTM_MANU, 0x22, bw_cor_mode, INT, 0, 2, 0) \
+	X(OVRA_GTM_MANU, 0x23, bw_cor_min_log, INT, 0, 240, 0) \
+	X(OVRA_GTM_MANU, 0x24, bw_cor_max_log, INT, 0, 240, 0) \
+	X(OVRA_GTM_MANU, 0x25, bw_cor_damp_coef, INT, 0, 10, 0) \
+	X(OVRA_GTM_MANU, 0x26, curve_select, INT, 0, 3, 0) \
+	X(OVRA_GTM_MANU, 0x27, curve_shift_bit, INT, 0, 4, 0) \
+	X(OVRA_GTM_MANU, 0x28, pwl_knee_x_log, INT, 0, 240, 0) \
+	X(OVRA_GTM_MANU, 0x29, pwl_knee_y_log, INT, 0, 200, 0) \
+	X(OVRA_GTM_MANU, 0x2a, pwl_max_log, INT, 0, 240, 0) \
+	X(OVRA_GTM_MANU, 0x2b, pwl_min_log, INT, 0, 240, 0) \
+	X(OVRA_GTM_MANU, 0x2c, log_knee_x_log, INT, 0, 240, 0) \
+	X(OVRA_GTM_MANU, 0x2d, log_knee_slope, INT, 0, 240, 0) \
+	X(OVRA_GTM_MANU, 0x2e, user_curve, U32, 0, 1048575, 0, 129)
+
+#define OVRA_RGBIR_PLAIN (RGBIR, "isp_rgbir_", "isp_rgbir_stat_", 7)
+#define OVRA_RGBIR_SETTINGS(X) \
+	X(OVRA_RGBIR_PLAIN, 0x04, cc_matrix, U32, 0, U32_MAX, 0, 12) \
+	X(OVRA_RGBIR_PLAIN, 0x05, dpcc_middle_threshold, U16, 0, 65535, 0, 4) \
+	X(OVRA_RGBIR_PLAIN, 0x06, dpcc_threshold, U16, 0, 65535, 0, 4) \
+	X(OVRA_RGBIR_PLAIN, 0x07, ir_threshold, U32, 0, 16777215, 0, 1) \
+	X(OVRA_RGBIR_PLAIN, 0x08, l_threshold, U32, 0, 16777215, 0, 1)
+
+#define OVRA_DG_MANU (DG, "isp_dg_manu_", "isp_dg_stat_", 4)
+#define OVRA_DG_SETTINGS(X) \
+	X(OVRA_DG_MANU, 0x02, b_gain, INT, 256, 65280, 256) \
+	X(OVRA_DG_MANU, 0x03, gb_gain, INT, 256, 65280, 256) \
+	X(OVRA_DG_MANU, 0x04, gr_gain, INT, 256, 65280, 256) \
+	X(OVRA_DG_MANU, 0x05, r_gain, INT, 256, 65280, 256)
+
+#define OVRA_CPD_PLAIN (CPD, "isp_cpd_", "isp_cpd_stat_", 3)
+#define OVRA_CPD_SETTINGS(X) \
+	X(OVRA_CPD_PLAIN, 0x02, curve_x, U32, 0, 31, 0, 64) \
+	X(OVRA_CPD_PLAIN, 0x03, curve_y, U32, 0, 16777215, 0, 64) \
+	X(OVRA_CPD_PLAIN, 0x04, use_out_y_curve, BOOL, 0, 1, 0)
 
 const struct ovra_ctrl_row ovra_ctrl_table[] = {
 	/* AE */
@@ -178,16 +446,8 @@ const struct ovra_ctrl_row ovra_ctrl_table[] = {
 	ROW(GC, 0x03, "isp_gc_auto_level", U8, 1, 20, 1, RW, EVENT, 1),
 	ROW(GC, 0x04, "isp_gc_auto_gain", U32, 0, U32_MAX, 0, RW, EVENT, 20),
 	ROW(GC, 0x05, "isp_gc_auto_curve", U16, 0, 1023, 0, RW, EVENT, 20, 64),
-	ROW(GC, 0x06, "isp_gc_manu_use_std", BOOL, 0, 1, 0, RW, EVENT),
-	ROW(GC, 0x07, "isp_gc_manu_std_val", INT, 100, 400, 220, RW, EVENT),
-	ROW(GC, 0x08, "isp_gc_manu_curve", U16, 0, 1023, 0, RW, EVENT, 64),
-	ROW(GC, 0x09, "isp_gc_manu_use_user_x", BOOL, 0, 1, 0, RW, EVENT),
-	ROW(GC, 0x0a, "isp_gc_manu_curve_x", U32, 0, 12, 0, RW, EVENT, 64),
-	ROW(GC, 0x0b, "isp_gc_stat_use_std", BOOL, 0, 1, 0, GET, EVENT),
-	ROW(GC, 0x0c, "isp_gc_stat_std_val", INT, 100, 400, 220, GET, EVENT),
-	ROW(GC, 0x0d, "isp_gc_stat_curve", U16, 0, 1023, 0, GET, EVENT, 64),
-	ROW(GC, 0x0e, "isp_gc_stat_use_user_x", BOOL, 0, 1, 0, GET, EVENT),
-	ROW(GC, 0x0f, "isp_gc_stat_curve_x", U32, 0, 12, 0, GET, EVENT, 64),
+	OVRA_GC_SETTINGS(OVRA_MANUAL)
+	OVRA_GC_SETTINGS(OVRA_STATUS)
 	ROW(GC, 0x20, "isp_gc_all_config", U8, 0, 255, 0, RW, EVENT, 3044),
 	ROW(GC, 0x21, "isp_gc_all_status", U8, 0, 255, 0, GET, EVENT, 404),
 
@@ -203,20 +463,8 @@ const struct ovra_ctrl_row ovra_ctrl_table[] = {
 	ROW(NR2D, 0x08, "isp_2dnr_auto_pre_gc_strength", U8, 0, 1, 0, RW, EVENT, 20),
 	ROW(NR2D, 0x0a, "isp_2dnr_auto_luma_curve_x", U16, 0, 4095, 0, RW, EVENT, 20, 12),
 	ROW(NR2D, 0x0b, "isp_2dnr_auto_luma_curve_y", U16, 0, 16383, 0, RW, EVENT, 20, 12),
-	ROW(NR2D, 0x0c, "isp_2dnr_manu_pre_gc_strength", U8, 0, 1, 0, RW, EVENT, 1),
-	ROW(NR2D, 0x0d, "isp_2dnr_manu_strength", U8, 0, 127, 0, RW, EVENT, 1),
-	ROW(NR2D, 0x0e, "isp_2dnr_manu_sigma", INT, 1, 1000, 50, RW, EVENT),
-	ROW(NR2D, 0x0f, "isp_2dnr_manu_sigma_range", U8, 0, 1, 0, RW, EVENT, 1),
-	ROW(NR2D, 0x10, "isp_2dnr_manu_luma_curve_x", U16, 0, 4095, 0, RW, EVENT, 12),
-	ROW(NR2D, 0x11, "isp_2dnr_manu_luma_curve_y", U16, 0, 16383, 0, RW, EVENT, 12),
-	ROW(NR2D, 0x12, "isp_2dnr_sigma_offset", INT, 0, 4095, 0, RW, EVENT),
-	ROW(NR2D, 0x16, "isp_2dnr_stat_pre_gc_strength", U8, 0, 1, 0, GET, EVENT, 1),
-	ROW(NR2D, 0x17, "isp_2dnr_stat_strength", U8, 0, 127, 0, GET, EVENT, 1),
-	ROW(NR2D, 0x18, "isp_2dnr_stat_sigma", INT, 1, 1000, 50, GET, EVENT),
-	ROW(NR2D, 0x19, "isp_2dnr_stat_sigma_range", U8, 0, 1, 0, GET, EVENT, 1),
-	ROW(NR2D, 0x1a, "isp_2dnr_stat_luma_curve_x", U16, 0, 4095, 0, GET, EVENT, 12),
-	ROW(NR2D, 0x1b, "isp_2dnr_stat_luma_curve_y", U16, 0, 16383, 0, GET, EVENT, 12),
-	ROW(NR2D, 0x1c, "isp_2dnr_stat_sigma_offset", INT, 0, 4095, 0, GET, EVENT),
+	OVRA_2DNR_SETTINGS(OVRA_MANUAL)
+	OVRA_2DNR_SETTINGS(OVRA_STATUS)
 	ROW(NR2D, 0x30, "isp_2dnr_all_config", U8, 0, 255, 0, RW, EVENT, 1228),
 	ROW(NR2D, 0x31, "isp_2dnr_all_status", U8, 0, 255, 0, GET, EVENT, 72),
 
@@ -239,46 +487,8 @@ const struct ovra_ctrl_row ovra_ctrl_table[] = {
 	ROW(EE, 0x0f, "isp_ee_auto_ca_curve", U16, 0, 1024, 0, RW, EVENT, 20, 65),
 	ROW(EE, 0x10, "isp_ee_auto_dci_enable_tbl", U32, 0, 1, 0, RW, EVENT, 20),
 	ROW(EE, 0x11, "isp_ee_auto_dci_curve", U16, 0, 1024, 0, RW, EVENT, 20, 65),
-	ROW(EE, 0x12, "isp_ee_manu_edge_gain", U32, 0, 65535, 0, RW, EVENT, 1),
-	ROW(EE, 0x13, "isp_ee_manu_strength", U8, 0, 128, 0, RW, EVENT, 1),
-	ROW(EE, 0x14, "isp_ee_manu_src_strength", U8, 0, 128, 0, RW, EVENT, 1),
-	ROW(EE, 0x15, "isp_ee_manu_uv_gain", U16, 0, 1024, 0, RW, EVENT, 1),
-	ROW(EE, 0x16, "isp_ee_manu_y_gain_up", U32, 0, 65535, 0, RW, EVENT, 1),
-	ROW(EE, 0x17, "isp_ee_manu_y_gain_down", U32, 0, 65535, 0, RW, EVENT, 1),
-	ROW(EE, 0x18, "isp_ee_manu_ca_mode", INT, 0, 2, 0, RW, EVENT),
-	ROW(EE, 0x19, "isp_ee_manu_ca_curve", U16, 0, 1024, 0, RW, EVENT, 65),
-	ROW(EE, 0x1a, "isp_ee_manu_dci_curve", U16, 0, 1024, 0, RW, EVENT, 65),
-	ROW(EE, 0x1b, "isp_ee_manu_dci_degamma", INT, 100, 400, 100, RW, EVENT),
-	ROW(EE, 0x1c, "isp_ee_manu_dci_mode", INT, 0, 2, 0, RW, EVENT),
-	ROW(EE, 0x1d, "isp_ee_manu_dci_l_luma_index", INT, 0, 200, 0, RW, EVENT),
-	ROW(EE, 0x1e, "isp_ee_manu_dci_m_luma_index", INT, 0, 200, 0, RW, EVENT),
-	ROW(EE, 0x1f, "isp_ee_manu_dci_h_luma_index", INT, 0, 200, 0, RW, EVENT),
-	ROW(EE, 0x20, "isp_ee_manu_dci_inflct_start_y", U16, 0, 256, 0, RW, EVENT, 1),
-	ROW(EE, 0x21, "isp_ee_manu_dci_inflct_1_x", U16, 0, 256, 0, RW, EVENT, 1),
-	ROW(EE, 0x22, "isp_ee_manu_dci_inflct_1_y", U16, 0, 256, 0, RW, EVENT, 1),
-	ROW(EE, 0x23, "isp_ee_manu_dci_inflct_2_x", U16, 0, 256, 0, RW, EVENT, 1),
-	ROW(EE, 0x24, "isp_ee_manu_dci_inflct_2_y", U16, 0, 256, 0, RW, EVENT, 1),
-	ROW(EE, 0x25, "isp_ee_manu_dci_inflct_stop_y", U16, 0, 256, 0, RW, EVENT, 1),
-	ROW(EE, 0x26, "isp_ee_stat_edge_gain", U32, 0, 65535, 0, GET, EVENT, 1),
-	ROW(EE, 0x27, "isp_ee_stat_strength", U8, 0, 128, 0, GET, EVENT, 1),
-	ROW(EE, 0x28, "isp_ee_stat_src_strength", U8, 0, 128, 0, GET, EVENT, 1),
-	ROW(EE, 0x29, "isp_ee_stat_uv_gain", U16, 0, 1024, 0, GET, EVENT, 1),
-	ROW(EE, 0x2a, "isp_ee_stat_y_gain_up", U32, 0, 65535, 0, GET, EVENT, 1),
-	ROW(EE, 0x2b, "isp_ee_stat_y_gain_down", U32, 0, 65535, 0, GET, EVENT, 1),
-	ROW(EE, 0x2c, "isp_ee_stat_ca_mode", INT, 0, 2, 0, GET, EVENT),
-	ROW(EE, 0x2d, "isp_ee_stat_ca_curve", U16, 0, 1024, 0, GET, EVENT, 65),
-	ROW(EE, 0x2e, "isp_ee_stat_dci_curve", U16, 0, 1024, 0, GET, EVENT, 65),
-	ROW(EE, 0x2f, "isp_ee_stat_dci_degamma", INT, 100, 400, 100, GET, EVENT),
-	ROW(EE, 0x30, "isp_ee_stat_dci_mode", INT, 0, 2, 0, GET, EVENT),
-	ROW(EE, 0x31, "isp_ee_stat_dci_l_luma_index", INT, 0, 200, 0, GET, EVENT),
-	ROW(EE, 0x32, "isp_ee_stat_dci_m_luma_index", INT, 0, 200, 0, GET, EVENT),
-	ROW(EE, 0x33, "isp_ee_stat_dci_h_luma_index", INT, 0, 200, 0, GET, EVENT),
-	ROW(EE, 0x34, "isp_ee_stat_dci_inflct_start_y", U16, 0, 256, 0, GET, EVENT, 1),
-	ROW(EE, 0x35, "isp_ee_stat_dci_inflct_1_x", U16, 0, 256, 0, GET, EVENT, 1),
-	ROW(EE, 0x36, "isp_ee_stat_dci_inflct_1_y", U16, 0, 256, 0, GET, EVENT, 1),
-	ROW(EE, 0x37, "isp_ee_stat_dci_inflct_2_x", U16, 0, 256, 0, GET, EVENT, 1),
-	ROW(EE, 0x38, "isp_ee_stat_dci_inflct_2_y", U16, 0, 256, 0, GET, EVENT, 1),
-	ROW(EE, 0x39, "isp_ee_stat_dci_inflct_stop_y", U16, 0, 256, 0, GET, EVENT, 1),
+	OVRA_EE_SETTINGS(OVRA_MANUAL)
+	OVRA_EE_SETTINGS(OVRA_STATUS)
 	ROW(EE, 0x3a, "isp_ee_curve_enable", BOOL, 0, 1, 0, GET, EVENT),
 	ROW(EE, 0x3b, "isp_ee_ca_enable", BOOL, 0, 1, 0, GET, EVENT),
 	ROW(EE, 0x3c, "isp_ee_dci_enable", BOOL, 0, 1, 0, GET, EVENT),
@@ -297,20 +507,8 @@ const struct ovra_ctrl_row ovra_ctrl_table[] = {
 	ROW(CPROC, 0x07, "isp_cproc_auto_bright", U32, 0, U32_MAX, 0, RW, EVENT, 20),
 	ROW(CPROC, 0x08, "isp_cproc_auto_saturation", U32, 0, U32_MAX, 0, RW, EVENT, 20),
 	ROW(CPROC, 0x09, "isp_cproc_auto_hue", U32, 0, U32_MAX, 0, RW, EVENT, 20),
-	ROW(CPROC, 0x0a, "isp_cproc_manu_contrast", INT, 0, 255, 0, RW, EVENT),
-	ROW(CPROC, 0x0b, "isp_cproc_manu_bright", INT, -128, 127, 0, RW, EVENT),
-	ROW(CPROC, 0x0c, "isp_cproc_manu_saturation", INT, 0, 255, 0, RW, EVENT),
-	ROW(CPROC, 0x0d, "isp_cproc_manu_hue", INT, -90, 87, 0, RW, EVENT),
-	ROW(CPROC, 0x0e, "isp_cproc_conv_matrix", BOOL, 0, 1, 0, RW, EVENT),
-	ROW(CPROC, 0x0f, "isp_cproc_rgb_to_yuv", U32, 0, U32_MAX, 0, RW, EVENT, 9),
-	ROW(CPROC, 0x10, "isp_cproc_gamut", INT, 0, 2, 0, RW, EVENT),
-	ROW(CPROC, 0x11, "isp_cproc_stat_contrast", INT, 0, 255, 0, GET, EVENT),
-	ROW(CPROC, 0x12, "isp_cproc_stat_bright", INT, -128, 127, 0, GET, EVENT),
-	ROW(CPROC, 0x13, "isp_cproc_stat_saturation", INT, 0, 255, 0, GET, EVENT),
-	ROW(CPROC, 0x14, "isp_cproc_stat_hue", INT, -90, 87, 0, GET, EVENT),
-	ROW(CPROC, 0x15, "isp_cproc_stat_conv_matrix", BOOL, 0, 1, 0, GET, EVENT),
-	ROW(CPROC, 0x16, "isp_cproc_stat_rgb_to_yuv", U32, 0, U32_MAX, 0, GET, EVENT, 9),
-	ROW(CPROC, 0x18, "isp_cproc_stat_gamut", INT, 0, 2, 0, GET, EVENT),
+	OVRA_CPROC_SETTINGS(OVRA_MANUAL)
+	OVRA_CPROC_SETTINGS(OVRA_STATUS)
 	ROW(CPROC, 0x17, "isp_cproc_stat_chroma_ot", INT, 1, 2, 1, GET, EVENT),
 	ROW(CPROC, 0x20, "isp_cproc_all_config", U8, 0, 255, 0, RW, EVENT, 424),
 	ROW(CPROC, 0x21, "isp_cproc_all_status", U8, 0, 255, 0, GET, EVENT, 24),
@@ -355,122 +553,8 @@ const struct ovra_ctrl_row ovra_ctrl_table[] = {
 	ROW(WDR, 0x22, "isp_wdr_auto_hlc_slope", U8, 0, 255, 0, RW, EVENT, 20, 20),
 	ROW(WDR, 0x23, "isp_wdr_auto_light_enable_tbl", U32, 0, 1, 0, RW, EVENT, 20, 20),
 	ROW(WDR, 0x24, "isp_wdr_auto_color_weight", U8, 0, 128, 0, RW, EVENT, 20, 20, 3),
-	ROW(WDR, 0x25, "isp_wdr_manu_strength", U8, 0, 128, 0, RW, EVENT, 1),
-	ROW(WDR, 0x26, "isp_wdr_manu_high_strength", U8, 0, 128, 0, RW, EVENT, 1),
-	ROW(WDR, 0x27, "isp_wdr_manu_low_strength", U16, 0, 256, 0, RW, EVENT, 1),
-	ROW(WDR, 0x28, "isp_wdr_manu_contrast", INT, -1023, 1023, 500, RW, EVENT),
-	ROW(WDR, 0x29, "isp_wdr_manu_entropy_enable", BOOL, 0, 1, 0, RW, EVENT),
-	ROW(WDR, 0x2a, "isp_wdr_manu_entropy_base", U16, 0, 1023, 0, RW, EVENT, 1),
-	ROW(WDR, 0x2b, "isp_wdr_manu_entropy_slope", U16, 0, 1023, 0, RW, EVENT, 1),
-	ROW(WDR, 0x2c, "isp_wdr_manu_luma_thr", U16, 1, 1023, 1, RW, EVENT, 1),
-	ROW(WDR, 0x2d, "isp_wdr_manu_flat_mode", BOOL, 0, 1, 0, RW, EVENT),
-	ROW(WDR, 0x2e, "isp_wdr_manu_flat_level", U8, 0, 15, 0, RW, EVENT, 1),
-	ROW(WDR, 0x2f, "isp_wdr_manu_flat_level_inc", U8, 0, 15, 0, RW, EVENT, 4, 17),
-	ROW(WDR, 0x30, "isp_wdr_manu_dark_atten_level", U8, 0, 14, 0, RW, EVENT, 1),
-	ROW(WDR, 0x31, "isp_wdr_manu_fixed_weight", U16, 0, 1023, 0, RW, EVENT, 1),
-	ROW(WDR, 0x32, "isp_wdr_manu_curve_select", U8, 0, 2, 0, RW, EVENT, 1),
-	ROW(WDR, 0x33, "isp_wdr_manu_log_weight", U8, 0, 10, 0, RW, EVENT, 1),
-	ROW(WDR, 0x34, "isp_wdr_manu_anchor_x_log", INT, 0, 2000, 0, RW, EVENT),
-	ROW(WDR, 0x35, "isp_wdr_manu_anchor_slope", U16, 0, 4096, 16, RW, EVENT, 1),
-	ROW(WDR, 0x36, "isp_wdr_manu_actual_ratio", INT, 1, 200, 1, RW, EVENT),
-	ROW(WDR, 0x37, "isp_wdr_manu_curve2_threshold", INT, 0, 100, 0, RW, EVENT),
-	ROW(WDR, 0x38, "isp_wdr_manu_curve2_low_sat", INT, 0, 100, 0, RW, EVENT),
-	ROW(WDR, 0x39, "isp_wdr_manu_curve2_low_fac", INT, 0, 220, 0, RW, EVENT),
-	ROW(WDR, 0x3a, "isp_wdr_manu_curve2_high_fac", INT, 0, 220, 0, RW, EVENT),
-	ROW(WDR, 0x3b, "isp_wdr_manu_global_flat_lv", U8, 0, 15, 0, RW, EVENT, 1),
-	ROW(WDR, 0x3c, "isp_wdr_manu_degamma", INT, 0, 300, 0, RW, EVENT),
-	ROW(WDR, 0x3d, "isp_wdr_manu_max_gain", INT, 0, 40960, 0, RW, EVENT),
-	ROW(WDR, 0x3e, "isp_wdr_manu_min_gain", INT, 0, 40960, 0, RW, EVENT),
-	ROW(WDR, 0x3f, "isp_wdr_manu_high_diff", INT, 0, 10000, 0, RW, EVENT),
-	ROW(WDR, 0x40, "isp_wdr_manu_low_diff", INT, 0, 10000, 0, RW, EVENT),
-	ROW(WDR, 0x41, "isp_wdr_manu_sat_range", INT, 0, 100, 0, RW, EVENT),
-	ROW(WDR, 0x42, "isp_wdr_manu_sat_thr_gain_down", U16, 0, 256, 0, RW, EVENT, 1),
-	ROW(WDR, 0x43, "isp_wdr_manu_sat_thr_gain_up", U16, 0, 256, 0, RW, EVENT, 1),
-	ROW(WDR, 0x44, "isp_wdr_manu_light_sat_l_thr", U8, 0, 255, 0, RW, EVENT, 1),
-	ROW(WDR, 0x45, "isp_wdr_manu_light_sat_h_thr", U8, 0, 255, 0, RW, EVENT, 1),
-	ROW(WDR, 0x46, "isp_wdr_manu_light_r_thr_log", U32, 0, U32_MAX, 0, RW, EVENT, 4),
-	ROW(WDR, 0x47, "isp_wdr_manu_light_g_thr_log", U32, 0, U32_MAX, 0, RW, EVENT, 4),
-	ROW(WDR, 0x48, "isp_wdr_manu_light_b_thr_log", U32, 0, U32_MAX, 0, RW, EVENT, 4),
-	ROW(WDR, 0x49, "isp_wdr_manu_light_y_thr_log", U32, 0, U32_MAX, 0, RW, EVENT, 4),
-	ROW(WDR, 0x4a, "isp_wdr_manu_light_c_thr_log", U32, 0, U32_MAX, 0, RW, EVENT, 4),
-	ROW(WDR, 0x4b, "isp_wdr_manu_light_m_thr_log", U32, 0, U32_MAX, 0, RW, EVENT, 4),
-	ROW(WDR, 0x4c, "isp_wdr_manu_hlc_base_log", INT, 0, 1900, 0, RW, EVENT),
-	ROW(WDR, 0x4d, "isp_wdr_manu_hlc_slope", U8, 0, 255, 0, RW, EVENT, 1),
-	ROW(WDR, 0x4e, "isp_wdr_manu_damp_mode", U8, 0, 1, 0, RW, EVENT, 1),
-	ROW(WDR, 0x4f, "isp_wdr_manu_damp_curve_coef", U8, 0, 127, 0, RW, EVENT, 1),
-	ROW(WDR, 0x50, "isp_wdr_manu_damp_curve_max", U8, 0, 127, 0, RW, EVENT, 1),
-	ROW(WDR, 0x51, "isp_wdr_manu_damp_curve_min", U8, 0, 127, 0, RW, EVENT, 1),
-	ROW(WDR, 0x52, "isp_wdr_manu_damp_avg_coef", U8, 0, 127, 0, RW, EVENT, 1),
-	ROW(WDR, 0x53, "isp_wdr_manu_damp_avg_max", U8, 0, 127, 0, RW, EVENT, 1),
-	ROW(WDR, 0x54, "isp_wdr_manu_damp_avg_min", U8, 0, 127, 0, RW, EVENT, 1),
-	ROW(WDR, 0x55, "isp_wdr_manu_damp_coef_dec_lt", U8, 0, 127, 0, RW, EVENT, 1),
-	ROW(WDR, 0x56, "isp_wdr_manu_damp_coef_inc_lt", U8, 0, 127, 0, RW, EVENT, 1),
-	ROW(WDR, 0x57, "isp_wdr_manu_damp_filter_size", U8, 0, 16, 0, RW, EVENT, 1),
-	ROW(WDR, 0x58, "isp_wdr_manu_damp_h_thr_log", INT, 0, 2000, 0, RW, EVENT),
-	ROW(WDR, 0x59, "isp_wdr_manu_damp_l_thr_log", INT, 0, 2000, 0, RW, EVENT),
-	ROW(WDR, 0x5a, "isp_wdr_manu_rgb_coef", U8, 0, 128, 0, RW, EVENT, 3),
-	ROW(WDR, 0x5b, "isp_wdr_manu_lightness_weight", U8, 0, 128, 0, RW, EVENT, 1),
-	ROW(WDR, 0x5c, "isp_wdr_manu_color_weight", U8, 0, 128, 0, RW, EVENT, 3),
-	ROW(WDR, 0x5d, "isp_wdr_manu_gamma_up_curve_x", U32, 0, 1048575, 0, RW, EVENT, 65),
-	ROW(WDR, 0x5e, "isp_wdr_manu_gamma_up_curve_y", U32, 0, 1048575, 0, RW, EVENT, 65),
-	ROW(WDR, 0x70, "isp_wdr_stat_strength", U8, 0, 128, 0, GET, EVENT, 1),
-	ROW(WDR, 0x71, "isp_wdr_stat_high_strength", U8, 0, 128, 0, GET, EVENT, 1),
-	ROW(WDR, 0x72, "isp_wdr_stat_low_strength", U16, 0, 256, 0, GET, EVENT, 1),
-	ROW(WDR, 0x73, "isp_wdr_stat_contrast", INT, -1023, 1023, 500, GET, EVENT),
-	ROW(WDR, 0x74, "isp_wdr_stat_entropy_enable", BOOL, 0, 1, 0, GET, EVENT),
-	ROW(WDR, 0x75, "isp_wdr_stat_entropy_base", U16, 0, 1023, 0, GET, EVENT, 1),
-	ROW(WDR, 0x76, "isp_wdr_stat_entropy_slope", U16, 0, 1023, 0, GET, EVENT, 1),
-	ROW(WDR, 0x77, "isp_wdr_stat_luma_thr", U16, 1, 1023, 1, GET, EVENT, 1),
-	ROW(WDR, 0x78, "isp_wdr_stat_flat_mode", BOOL, 0, 1, 0, GET, EVENT),
-	ROW(WDR, 0x79, "isp_wdr_stat_flat_level", U8, 0, 15, 0, GET, EVENT, 1),
-	ROW(WDR, 0x7a, "isp_wdr_stat_flat_level_inc", U8, 0, 15, 0, GET, EVENT, 4, 17),
-	ROW(WDR, 0x7b, "isp_wdr_stat_dark_atten_level", U8, 0, 14, 0, GET, EVENT, 1),
-	ROW(WDR, 0x7c, "isp_wdr_stat_fixed_weight", U16, 0, 1023, 0, GET, EVENT, 1),
-	ROW(WDR, 0x7d, "isp_wdr_stat_curve_select", U8, 0, 2, 0, GET, EVENT, 1),
-	ROW(WDR, 0x7e, "isp_wdr_stat_log_weight", U8, 0, 10, 0, GET, EVENT, 1),
-	ROW(WDR, 0x7f, "isp_wdr_stat_anchor_x_log", INT, 0, 2000, 0, GET, EVENT),
-	ROW(WDR, 0x80, "isp_wdr_stat_anchor_slope", U16, 0, 4096, 16, GET, EVENT, 1),
-	ROW(WDR, 0x81, "isp_wdr_stat_actual_ratio", INT, 1, 200, 1, GET, EVENT),
-	ROW(WDR, 0x82, "isp_wdr_stat_curve2_threshold", INT, 0, 100, 0, GET, EVENT),
-	ROW(WDR, 0x83, "isp_wdr_stat_curve2_low_sat", INT, 0, 100, 0, GET, EVENT),
-	ROW(WDR, 0x84, "isp_wdr_stat_curve2_low_fac", INT, 0, 220, 0, GET, EVENT),
-	ROW(WDR, 0x85, "isp_wdr_stat_curve2_high_fac", INT, 0, 220, 0, GET, EVENT),
-	ROW(WDR, 0x86, "isp_wdr_stat_global_flat_lv", U8, 0, 15, 0, GET, EVENT, 1),
-	ROW(WDR, 0x87, "isp_wdr_stat_degamma", INT, 0, 300, 0, GET, EVENT),
-	ROW(WDR, 0x88, "isp_wdr_stat_max_gain", INT, 0, 40960, 0, GET, EVENT),
-	ROW(WDR, 0x89, "isp_wdr_stat_min_gain", INT, 0, 40960, 0, GET, EVENT),
-	ROW(WDR, 0x8a, "isp_wdr_stat_high_diff", INT, 0, 10000, 0, GET, EVENT),
-	ROW(WDR, 0x8b, "isp_wdr_stat_low_diff", INT, 0, 10000, 0, GET, EVENT),
-	ROW(WDR, 0x8c, "isp_wdr_stat_sat_range", INT, 0, 100, 0, GET, EVENT),
-	ROW(WDR, 0x8d, "isp_wdr_stat_sat_thr_gain_down", U16, 0, 256, 0, GET, EVENT, 1),
-	ROW(WDR, 0x8e, "isp_wdr_stat_sat_thr_gain_up", U16, 0, 256, 0, GET, EVENT, 1),
-	ROW(WDR, 0x8f, "isp_wdr_stat_light_sat_l_thr", U8, 0, 255, 0, GET, EVENT, 1),
-	ROW(WDR, 0x90, "isp_wdr_stat_light_sat_h_thr", U8, 0, 255, 0, GET, EVENT, 1),
-	ROW(WDR, 0x91, "isp_wdr_stat_light_r_thr_log", U32, 0, U32_MAX, 0, GET, EVENT, 4),
-	ROW(WDR, 0x92, "isp_wdr_stat_light_g_thr_log", U32, 0, U32_MAX, 0, GET, EVENT, 4),
-	ROW(WDR, 0x93, "isp_wdr_stat_light_b_thr_log", U32, 0, U32_MAX, 0, GET, EVENT, 4),
-	ROW(WDR, 0x94, "isp_wdr_stat_light_y_thr_log", U32, 0, U32_MAX, 0, GET, EVENT, 4),
-	ROW(WDR, 0x95, "isp_wdr_stat_light_c_thr_log", U32, 0, U32_MAX, 0, GET, EVENT, 4),
-	ROW(WDR, 0x96, "isp_wdr_stat_light_m_thr_log", U32, 0, U32_MAX, 0, GET, EVENT, 4),
-	ROW(WDR, 0x97, "isp_wdr_stat_hlc_base_log", INT, 0, 1900, 0, GET, EVENT),
-	ROW(WDR, 0x98, "isp_wdr_stat_hlc_slope", U8, 0, 255, 0, GET, EVENT, 1),
-	ROW(WDR, 0x99, "isp_wdr_stat_damp_mode", U8, 0, 1, 0, GET, EVENT, 1),
-	ROW(WDR, 0x9a, "isp_wdr_stat_damp_curve_coef", U8, 0, 127, 0, GET, EVENT, 1),
-	ROW(WDR, 0x9b, "isp_wdr_stat_damp_curve_max", U8, 0, 127, 0, GET, EVENT, 1),
-	ROW(WDR, 0x9c, "isp_wdr_stat_damp_curve_min", U8, 0, 127, 0, GET, EVENT, 1),
-	ROW(WDR, 0x9d, "isp_wdr_stat_damp_avg_coef", U8, 0, 127, 0, GET, EVENT, 1),
-	ROW(WDR, 0x9e, "isp_wdr_stat_damp_avg_max", U8, 0, 127, 0, GET, EVENT, 1),
-	ROW(WDR, 0x9f, "isp_wdr_stat_damp_avg_min", U8, 0, 127, 0, GET, EVENT, 1),
-	ROW(WDR, 0xa0, "isp_wdr_stat_damp_coef_dec_lt", U8, 0, 127, 0, GET, EVENT, 1),
-	ROW(WDR, 0xa1, "isp_wdr_stat_damp_coef_inc_lt", U8, 0, 127, 0, GET, EVENT, 1),
-	ROW(WDR, 0xa2, "isp_wdr_stat_damp_filter_size", U8, 0, 16, 0, GET, EVENT, 1),
-	ROW(WDR, 0xa3, "isp_wdr_stat_damp_h_thr_log", INT, 0, 2000, 0, GET, EVENT),
-	ROW(WDR, 0xa4, "isp_wdr_stat_damp_l_thr_log", INT, 0, 2000, 0, GET, EVENT),
-	ROW(WDR, 0xa5, "isp_wdr_stat_rgb_coef", U8, 0, 128, 0, GET, EVENT, 3),
-	ROW(WDR, 0xa6, "isp_wdr_stat_lightness_weight", U8, 0, 128, 0, GET, EVENT, 1),
-	ROW(WDR, 0xa7, "isp_wdr_stat_color_weight", U8, 0, 128, 0, GET, EVENT, 3),
-	ROW(WDR, 0xa8, "isp_wdr_stat_gamma_up_curve_x", U32, 0, 1048575, 0, GET, EVENT, 65),
-	ROW(WDR, 0xa9, "isp_wdr_stat_gamma_up_curve_y", U32, 0, 1048575, 0, GET, EVENT, 65),
+	OVRA_WDR_SETTINGS(OVRA_MANUAL)
+	OVRA_WDR_SETTINGS(OVRA_STATUS)
 	ROW(WDR, 0xb0, "isp_wdr_all_config", U8, 0, 255, 0, RW, EVENT, 13800),
 	ROW(WDR, 0xb1, "isp_wdr_all_status", U8, 0, 255, 0, GET, EVENT, 328),
 	ROW(WDR, 0xb2, "isp_wdr_all_gamma_up_config", U8, 0, 255, 0, RW, EVENT, 520),
@@ -482,14 +566,8 @@ const struct ovra_ctrl_row ovra_ctrl_table[] = {
 	ROW(BLS, 0x02, "isp_bls_auto_level", U8, 1, 20, 1, RW, EVENT, 1),
 	ROW(BLS, 0x03, "isp_bls_auto_gain", U32, 0, U32_MAX, 0, RW, EVENT, 20),
 	ROW(BLS, 0x04, "isp_bls_auto_table", U32, 0, 4095, 0, RW, EVENT, 20, 4),
-	ROW(BLS, 0x05, "isp_bls_manu_r_value", U32, 0, 4095, 0, RW, EVENT, 1),
-	ROW(BLS, 0x06, "isp_bls_manu_gr_value", U32, 0, 4095, 0, RW, EVENT, 1),
-	ROW(BLS, 0x07, "isp_bls_manu_gb_value", U32, 0, 4095, 0, RW, EVENT, 1),
-	ROW(BLS, 0x08, "isp_bls_manu_b_value", U32, 0, 4095, 0, RW, EVENT, 1),
-	ROW(BLS, 0x09, "isp_bls_stat_r_value", U32, 0, 4095, 0, GET, EVENT, 1),
-	ROW(BLS, 0x0a, "isp_bls_stat_gr_value", U32, 0, 4095, 0, GET, EVENT, 1),
-	ROW(BLS, 0x0b, "isp_bls_stat_gb_value", U32, 0, 4095, 0, GET, EVENT, 1),
-	ROW(BLS, 0x0c, "isp_bls_stat_b_value", U32, 0, 4095, 0, GET, EVENT, 1),
+	OVRA_BLS_SETTINGS(OVRA_MANUAL)
+	OVRA_BLS_SETTINGS(OVRA_STATUS)
 	ROW(BLS, 0x20, "isp_bls_all_config", U8, 0, 255, 0, RW, EVENT, 424),
 	ROW(BLS, 0x21, "isp_bls_all_status", U8, 0, 255, 0, GET, EVENT, 24),
 	ROW(BLS, 0x22, "isp_bls_all_bit_width", U8, 8, 24, 8, RW, BLS_BIT_WIDTH, 1),
@@ -502,10 +580,8 @@ const struct ovra_ctrl_row ovra_ctrl_table[] = {
 	ROW(CCM, 0x04, "isp_ccm_auto_gain", U32, 0, U32_MAX, 0, RW, EVENT, 20),
 	ROW(CCM, 0x05, "isp_ccm_auto_damping", INT, 0, 100, 0, RW, EVENT),
 	ROW(CCM, 0x06, "isp_ccm_auto_strength", U32, 0, U32_MAX, 0, RW, EVENT, 20),
-	ROW(CCM, 0x07, "isp_ccm_manu_matrix", U32, 0, U32_MAX, 0, RW, EVENT, 3, 3),
-	ROW(CCM, 0x08, "isp_ccm_manu_offset", U32, 0, U32_MAX, 0, RW, EVENT, 3),
-	ROW(CCM, 0x09, "isp_ccm_stat_matrix", U32, 0, U32_MAX, 0, GET, EVENT, 3, 3),
-	ROW(CCM, 0x0a, "isp_ccm_stat_offset", U32, 0, U32_MAX, 0, GET, EVENT, 3),
+	OVRA_CCM_SETTINGS(OVRA_MANUAL)
+	OVRA_CCM_SETTINGS(OVRA_STATUS)
 	ROW(CCM, 0x10, "isp_ccm_all_config", U8, 0, 255, 0, RW, EVENT, 220),
 	ROW(CCM, 0x11, "isp_ccm_all_status", U8, 0, 255, 0, GET, EVENT, 56),
 
@@ -514,48 +590,20 @@ const struct ovra_ctrl_row ovra_ctrl_table[] = {
 	ROW(DPCC, 0x01, "isp_dpcc_reset", BOOL, 0, 1, 0, RW, EVENT),
 	ROW(DPCC, 0x02, "isp_dpcc_mode", INT, 0, 1, 0, RW, EVENT),
 	ROW(DPCC, 0x03, "isp_dpcc_auto_mode_select", U8, 0, 5, 0, RW, EVENT, 1),
-	ROW(DPCC, 0x0f, "isp_dpcc_manu_bpt_enable", BOOL, 0, 1, 0, RW, EVENT),
-	ROW(DPCC, 0x10, "isp_dpcc_manu_bpt_num", U16, 0, 2047, 0, RW, EVENT, 1),
-	ROW(DPCC, 0x11, "isp_dpcc_manu_bpt_out_mode", U8, 0, 14, 0, RW, EVENT, 1),
-	ROW(DPCC, 0x12, "isp_dpcc_manu_out_mode", U8, 0, 15, 0, RW, EVENT, 1),
-	ROW(DPCC, 0x13, "isp_dpcc_manu_set_use", U8, 0, 15, 0, RW, EVENT, 1),
-	ROW(DPCC, 0x14, "isp_dpcc_manu_bpt_pos_x", U16, 0, 4095, 0, RW, EVENT, 2048),
-	ROW(DPCC, 0x15, "isp_dpcc_manu_bpt_pos_y", U16, 0, 8191, 0, RW, EVENT, 2048),
-	ROW(DPCC, 0x16, "isp_dpcc_manu_methods_set", U16, 0, 8191, 0, RW, EVENT, 3),
-	ROW(DPCC, 0x17, "isp_dpcc_manu_line_mad_factor", U8, 0, 63, 0, RW, EVENT, 2, 3),
-	ROW(DPCC, 0x18, "isp_dpcc_manu_line_threshold", U8, 0, 255, 0, RW, EVENT, 2, 3),
-	ROW(DPCC, 0x19, "isp_dpcc_manu_pg_factor", U8, 0, 63, 0, RW, EVENT, 2, 3),
-	ROW(DPCC, 0x1a, "isp_dpcc_manu_rg_factor", U8, 0, 63, 0, RW, EVENT, 2, 3),
-	ROW(DPCC, 0x1b, "isp_dpcc_manu_rnd_offsets", U8, 0, 3, 0, RW, EVENT, 2, 3),
-	ROW(DPCC, 0x1c, "isp_dpcc_manu_rnd_threshold", U8, 0, 63, 0, RW, EVENT, 2, 3),
-	ROW(DPCC, 0x1d, "isp_dpcc_manu_ro_limits", U8, 0, 3, 0, RW, EVENT, 2, 3),
-	ROW(DPCC, 0x1e, "isp_dpcc_stat_bpt_enable", BOOL, 0, 1, 0, GET, EVENT),
-	ROW(DPCC, 0x1f, "isp_dpcc_stat_bpt_num", U16, 0, 2047, 0, GET, EVENT, 1),
-	ROW(DPCC, 0x20, "isp_dpcc_stat_bpt_out_mode", U8, 0, 14, 0, GET, EVENT, 1),
-	ROW(DPCC, 0x21, "isp_dpcc_stat_out_mode", U8, 0, 15, 0, GET, EVENT, 1),
-	ROW(DPCC, 0x22, "isp_dpcc_stat_set_use", U8, 0, 15, 0, GET, EVENT, 1),
-	ROW(DPCC, 0x23, "isp_dpcc_stat_bpt_pos_x", U16, 0, 4095, 0, GET, EVENT, 2048),
-	ROW(DPCC, 0x24, "isp_dpcc_stat_bpt_pos_y", U16, 0, 8191, 0, GET, EVENT, 2048),
-	ROW(DPCC, 0x25, "isp_dpcc_stat_methods_set", U16, 0, 8191, 0, GET, EVENT, 3),
-	ROW(DPCC, 0x26, "isp_dpcc_stat_line_mad_factor", U8, 0, 63, 0, GET, EVENT, 2, 3),
-	ROW(DPCC, 0x27, "isp_dpcc_stat_line_threshold", U8, 0, 255, 0, GET, EVENT, 2, 3),
-	ROW(DPCC, 0x28, "isp_dpcc_stat_pg_factor", U8, 0, 63, 0, GET, EVENT, 2, 3),
-	ROW(DPCC, 0x29, "isp_dpcc_stat_rg_factor", U8, 0, 63, 0, GET, EVENT, 2, 3),
-	ROW(DPCC, 0x2a, "isp_dpcc_stat_rnd_offsets", U8, 0, 3, 0, GET, EVENT, 2, 3),
-	ROW(DPCC, 0x2b, "isp_dpcc_stat_rnd_threshold", U8, 0, 63, 0, GET, EVENT, 2, 3),
-	ROW(DPCC, 0x2c, "isp_dpcc_stat_ro_limits", U8, 0, 3, 0, GET, EVENT, 2, 3),
+	OVRA_DPCC_SETTINGS(OVRA_MANUAL)
+	OVRA_DPCC_SETTINGS(OVRA_STATUS)
 	ROW(DPCC, 0x30, "isp_dpcc_all_config", U8, 0, 255, 0, RW, EVENT, 8260),
 	ROW(DPCC, 0x31, "isp_dpcc_all_status", U8, 0, 255, 0, GET, EVENT, 8260),
 
 	/* GE */
 	ROW(GE, 0x00, "isp_ge_enable", BOOL, 0, 1, 0, RW, EVENT),
 	ROW(GE, 0x01, "isp_ge_reset", BOOL, 0, 1, 0, SET, EVENT),
-	ROW(GE, 0x02, "isp_ge_manu_threshold", INT, 0, 65535, 0, RW, EVENT),
+	OVRA_GE_SETTINGS(OVRA_MANUAL)
 	ROW(GE, 0x04, "isp_ge_mode", INT, 0, 1, 0, RW, EVENT),
 	ROW(GE, 0x05, "isp_ge_auto_level", U8, 0, 20, 0, RW, EVENT, 1),
 	ROW(GE, 0x06, "isp_ge_auto_gain", U32, 0, U32_MAX, 0, RW, EVENT, 20),
 	ROW(GE, 0x07, "isp_ge_auto_threshold", U32, 0, U32_MAX, 0, RW, EVENT, 20),
-	ROW(GE, 0x03, "isp_ge_stat_threshold", INT, 0, 65535, 0, GET, EVENT),
+	OVRA_GE_SETTINGS(OVRA_STATUS)
 	ROW(GE, 0x0a, "isp_ge_all_config", U8, 0, 255, 0, RW, EVENT, 172),
 	ROW(GE, 0x0b, "isp_ge_stat_threshold", U8, 0, 255, 0, GET, EVENT, 12),
 
@@ -570,24 +618,18 @@ const struct ovra_ctrl_row ovra_ctrl_table[] = {
 	ROW(LSC, 0x07, "isp_lsc_auto_inter_mode", INT, 0, 2, 0, RW, EVENT),
 	ROW(LSC, 0x08, "isp_lsc_manu_x_size_tbl", U16, 10, 65535, 10, RW, EVENT, 32),
 	ROW(LSC, 0x09, "isp_lsc_manu_y_size_tbl", U16, 8, 65535, 8, RW, EVENT, 16),
-	ROW(LSC, 0x0a, "isp_lsc_manu_data_tbl", U16, 1024, 16383, 1024, RW, EVENT, 4, 33, 33),
+	OVRA_LSC_SETTINGS(OVRA_MANUAL)
 	ROW(LSC, 0x0b, "isp_lsc_stat_x_size_tbl", U16, 1, 65535, 1, GET, EVENT, 32),
 	ROW(LSC, 0x0c, "isp_lsc_stat_y_size_tbl", U16, 1, 65535, 1, GET, EVENT, 16),
-	ROW(LSC, 0x0d, "isp_lsc_stat_data_tbl", U16, 1024, 16383, 1024, GET, EVENT, 4, 33, 33),
+	OVRA_LSC_SETTINGS(OVRA_STATUS)
 	ROW(LSC, 0x20, "isp_lsc_all_config", U8, 0, 255, 0, RW, EVENT, 8984),
 	ROW(LSC, 0x21, "isp_lsc_all_status", U8, 0, 255, 0, GET, EVENT, 8816),
 
 	/* WB */
 	ROW(WB, 0x00, "isp_wb_enable", BOOL, 0, 1, 0, RW, EVENT),
 	ROW(WB, 0x01, "isp_wb_reset", BOOL, 0, 1, 0, SET, EVENT),
-	ROW(WB, 0x02, "isp_wb_r_gain", INT, 1, 16382, 1, RW, EVENT),
-	ROW(WB, 0x03, "isp_wb_gr_gain", INT, 1, 16382, 1, RW, EVENT),
-	ROW(WB, 0x04, "isp_wb_gb_gain", INT, 1, 16382, 1, RW, EVENT),
-	ROW(WB, 0x05, "isp_wb_b_gain", INT, 1, 16382, 1, RW, EVENT),
-	ROW(WB, 0x06, "isp_wb_stat_r_gain", INT, 1, 16382, 1, GET, EVENT),
-	ROW(WB, 0x07, "isp_wb_stat_gr_gain", INT, 1, 16382, 1, GET, EVENT),
-	ROW(WB, 0x08, "isp_wb_stat_gb_gain", INT, 1, 16382, 1, GET, EVENT),
-	ROW(WB, 0x09, "isp_wb_stat_b_gain", INT, 1, 16382, 1, GET, EVENT),
+	OVRA_WB_SETTINGS(OVRA_MANUAL)
+	OVRA_WB_SETTINGS(OVRA_STATUS)
 	ROW(WB, 0x10, "isp_wb_all_config", U8, 0, 255, 0, RW, EVENT, 16),
 	ROW(WB, 0x11, "isp_wb_all_status", U8, 0, 255, 0, GET, EVENT, 24),
 
@@ -621,102 +663,8 @@ const struct ovra_ctrl_row ovra_ctrl_table[] = {
 	ROW(DMSC, 0x1a, "isp_dmsc_auto_dpl_sat_shrink", U8, 0, 8, 0, RW, EVENT, 20),
 	ROW(DMSC, 0x1b, "isp_dmsc_auto_dpl_cbcr_mode", U8, 0, 3, 0, RW, EVENT, 20),
 	ROW(DMSC, 0x1c, "isp_dmsc_auto_dpl_threshold", U8, 8, 255, 8, RW, EVENT, 20),
-	ROW(DMSC, 0x1d, "isp_dmsc_manu_threshold", U8, 0, 255, 0, RW, EVENT, 1),
-	ROW(DMSC, 0x1e, "isp_dmsc_manu_dir_thr_max", U16, 0, 4095, 0, RW, EVENT, 1),
-	ROW(DMSC, 0x1f, "isp_dmsc_manu_dir_thr_min", U16, 0, 4095, 0, RW, EVENT, 1),
-	ROW(DMSC, 0x20, "isp_dmsc_manu_dmr_t1", U8, 0, 255, 0, RW, EVENT, 1),
-	ROW(DMSC, 0x21, "isp_dmsc_manu_dmr_t2_shift", U8, 0, 8, 0, RW, EVENT, 1),
-	ROW(DMSC, 0x22, "isp_dmsc_manu_dmr_r1", U16, 0, 256, 0, RW, EVENT, 1),
-	ROW(DMSC, 0x23, "isp_dmsc_manu_dmr_r2", U16, 0, 256, 0, RW, EVENT, 1),
-	ROW(DMSC, 0x24, "isp_dmsc_manu_dmr_edge_r1", U16, 0, 256, 0, RW, EVENT, 1),
-	ROW(DMSC, 0x25, "isp_dmsc_manu_dmr_edge_r2", U16, 0, 256, 0, RW, EVENT, 1),
-	ROW(DMSC, 0x26, "isp_dmsc_manu_dmr_edge_t1", U16, 0, 256, 0, RW, EVENT, 1),
-	ROW(DMSC, 0x27, "isp_dmsc_manu_dmr_edge_t2_shift", U8, 0, 8, 0, RW, EVENT, 1),
-	ROW(DMSC, 0x28, "isp_dmsc_manu_dmr_area_thr", U8, 0, 32, 0, RW, EVENT, 1),
-	ROW(DMSC, 0x29, "isp_dmsc_manu_dmr_sat_shrink", U8, 0, 32, 0, RW, EVENT, 1),
-	ROW(DMSC, 0x2a, "isp_dmsc_manu_sharpen_clip_blk", U16, 0, 2047, 0, RW, EVENT, 1),
-	ROW(DMSC, 0x2b, "isp_dmsc_manu_sharpen_clip_wht", U16, 0, 2047, 0, RW, EVENT, 1),
-	ROW(DMSC, 0x2c, "isp_dmsc_manu_sharpen_fac_blk", U16, 0, 511, 0, RW, EVENT, 1),
-	ROW(DMSC, 0x2d, "isp_dmsc_manu_sharpen_fac_wht", U16, 0, 511, 0, RW, EVENT, 1),
-	ROW(DMSC, 0x2e, "isp_dmsc_manu_sharpen_r1", U16, 0, 256, 0, RW, EVENT, 1),
-	ROW(DMSC, 0x2f, "isp_dmsc_manu_sharpen_r2", U16, 0, 256, 0, RW, EVENT, 1),
-	ROW(DMSC, 0x30, "isp_dmsc_manu_sharpen_r3", U16, 0, 256, 0, RW, EVENT, 1),
-	ROW(DMSC, 0x31, "isp_dmsc_manu_sharpen_t1", U16, 0, 2047, 0, RW, EVENT, 1),
-	ROW(DMSC, 0x32, "isp_dmsc_manu_sharpen_t3", U16, 0, 2047, 0, RW, EVENT, 1),
-	ROW(DMSC, 0x33, "isp_dmsc_manu_sharpen_size", U8, 0, 16, 0, RW, EVENT, 1),
-	ROW(DMSC, 0x34, "isp_dmsc_manu_sharpen_t2_shift", U8, 0, 11, 0, RW, EVENT, 1),
-	ROW(DMSC, 0x35, "isp_dmsc_manu_sharpen_t4_shift", U8, 0, 11, 0, RW, EVENT, 1),
-	ROW(DMSC, 0x36, "isp_dmsc_manu_denoise_str", U8, 0, 32, 0, RW, EVENT, 1),
-	ROW(DMSC, 0x37, "isp_dmsc_manu_sharpen_line_r1", U16, 0, 256, 0, RW, EVENT, 1),
-	ROW(DMSC, 0x38, "isp_dmsc_manu_sharpen_line_r2", U16, 0, 256, 0, RW, EVENT, 1),
-	ROW(DMSC, 0x39, "isp_dmsc_manu_sharpen_line_str", U16, 0, 4095, 0, RW, EVENT, 1),
-	ROW(DMSC, 0x3a, "isp_dmsc_manu_sharpen_line_thr", U16, 0, 2047, 0, RW, EVENT, 1),
-	ROW(DMSC, 0x3b, "isp_dmsc_manu_sharpen_line_t_t1", U8, 0, 10, 0, RW, EVENT, 1),
-	ROW(DMSC, 0x3c, "isp_dmsc_manu_skin_cb_thr_max", INT, -2047, 2047, 0, RW, EVENT),
-	ROW(DMSC, 0x3d, "isp_dmsc_manu_skin_cb_thr_min", INT, -2047, 2047, 0, RW, EVENT),
-	ROW(DMSC, 0x3e, "isp_dmsc_manu_skin_cr_thr_max", INT, -2047, 2047, 0, RW, EVENT),
-	ROW(DMSC, 0x3f, "isp_dmsc_manu_skin_cr_thr_min", INT, -2047, 2047, 0, RW, EVENT),
-	ROW(DMSC, 0x40, "isp_dmsc_manu_skin_y_thr_max", U16, 0, 4095, 0, RW, EVENT, 1),
-	ROW(DMSC, 0x41, "isp_dmsc_manu_skin_y_thr_min", U16, 0, 4095, 0, RW, EVENT, 1),
-	ROW(DMSC, 0x42, "isp_dmsc_manu_dpl_cbcr_mode", INT, 0, 3, 0, RW, EVENT),
-	ROW(DMSC, 0x43, "isp_dmsc_manu_dpl_sat_shrink", U8, 0, 8, 0, RW, EVENT, 1),
-	ROW(DMSC, 0x44, "isp_dmsc_manu_dpl_thr", U8, 8, 255, 8, RW, EVENT, 1),
-	ROW(DMSC, 0x45, "isp_dmsc_manu_cac_a_blue", INT, -256, 255, 0, RW, EVENT),
-	ROW(DMSC, 0x46, "isp_dmsc_manu_cac_a_red", INT, -256, 255, 0, RW, EVENT),
-	ROW(DMSC, 0x47, "isp_dmsc_manu_cac_b_blue", INT, -256, 255, 0, RW, EVENT),
-	ROW(DMSC, 0x48, "isp_dmsc_manu_cac_b_red", INT, -256, 255, 0, RW, EVENT),
-	ROW(DMSC, 0x49, "isp_dmsc_manu_cac_c_blue", INT, -256, 255, 0, RW, EVENT),
-	ROW(DMSC, 0x4a, "isp_dmsc_manu_cac_c_red", INT, -256, 255, 0, RW, EVENT),
-	ROW(DMSC, 0x4b, "isp_dmsc_manu_cac_ctr_h_offset", INT, 0, 32767, 0, RW, EVENT),
-	ROW(DMSC, 0x4c, "isp_dmsc_manu_cac_ctr_v_offset", INT, 0, 32767, 0, RW, EVENT),
-	ROW(DMSC, 0x4d, "isp_dmsc_stat_threshold", U8, 0, 255, 0, GET, EVENT, 1),
-	ROW(DMSC, 0x4e, "isp_dmsc_stat_dir_thr_max", U16, 0, 4095, 0, GET, EVENT, 1),
-	ROW(DMSC, 0x4f, "isp_dmsc_stat_dir_thr_min", U16, 0, 4095, 0, GET, EVENT, 1),
-	ROW(DMSC, 0x50, "isp_dmsc_stat_dmr_t1", U8, 0, 255, 0, GET, EVENT, 1),
-	ROW(DMSC, 0x51, "isp_dmsc_stat_dmr_t2_shift", U8, 0, 8, 0, GET, EVENT, 1),
-	ROW(DMSC, 0x52, "isp_dmsc_stat_dmr_r1", U16, 0, 256, 0, GET, EVENT, 1),
-	ROW(DMSC, 0x53, "isp_dmsc_stat_dmr_r2", U16, 0, 256, 0, GET, EVENT, 1),
-	ROW(DMSC, 0x54, "isp_dmsc_stat_dmr_edge_r1", U16, 0, 256, 0, GET, EVENT, 1),
-	ROW(DMSC, 0x55, "isp_dmsc_stat_dmr_edge_r2", U16, 0, 256, 0, GET, EVENT, 1),
-	ROW(DMSC, 0x56, "isp_dmsc_stat_dmr_edge_t1", U16, 0, 256, 0, GET, EVENT, 1),
-	ROW(DMSC, 0x57, "isp_dmsc_stat_dmr_edge_t2_shift", U8, 0, 8, 0, GET, EVENT, 1),
-	ROW(DMSC, 0x58, "isp_dmsc_stat_dmr_area_thr", U8, 0, 32, 0, GET, EVENT, 1),
-	ROW(DMSC, 0x59, "isp_dmsc_stat_dmr_sat_shrink", U8, 0, 32, 0, GET, EVENT, 1),
-	ROW(DMSC, 0x5a, "isp_dmsc_stat_sharpen_clip_blk", U16, 0, 2047, 0, GET, EVENT, 1),
-	ROW(DMSC, 0x5b, "isp_dmsc_stat_sharpen_clip_wht", U16, 0, 2047, 0, GET, EVENT, 1),
-	ROW(DMSC, 0x5c, "isp_dmsc_stat_sharpen_fac_blk", U16, 0, 511, 0, GET, EVENT, 1),
-	ROW(DMSC, 0x5d, "isp_dmsc_stat_sharpen_fac_wht", U16, 0, 511, 0, GET, EVENT, 1),
-	ROW(DMSC, 0x5e, "isp_dmsc_stat_sharpen_r1", U16, 0, 256, 0, GET, EVENT, 1),
-	ROW(DMSC, 0x5f, "isp_dmsc_stat_sharpen_r2", U16, 0, 256, 0, GET, EVENT, 1),
-	ROW(DMSC, 0x60, "isp_dmsc_stat_sharpen_r3", U16, 0, 256, 0, GET, EVENT, 1),
-	ROW(DMSC, 0x61, "isp_dmsc_stat_sharpen_t1", U16, 0, 2047, 0, GET, EVENT, 1),
-	ROW(DMSC, 0x62, "isp_dmsc_stat_sharpen_t3", U16, 0, 2047, 0, GET, EVENT, 1),
-	ROW(DMSC, 0x63, "isp_dmsc_stat_sharpen_size", U8, 0, 16, 0, GET, EVENT, 1),
-	ROW(DMSC, 0x64, "isp_dmsc_stat_sharpen_t2_shift", U8, 0, 11, 0, GET, EVENT, 1),
-	ROW(DMSC, 0x65, "isp_dmsc_stat_sharpen_t4_shift", U8, 0, 11, 0, GET, EVENT, 1),
-	ROW(DMSC, 0x66, "isp_dmsc_stat_denoise_str", U8, 0, 32, 0, GET, EVENT, 1),
-	ROW(DMSC, 0x67, "isp_dmsc_stat_sharpen_line_r1", U16, 0, 256, 0, GET, EVENT, 1),
-	ROW(DMSC, 0x68, "isp_dmsc_stat_sharpen_line_r2", U16, 0, 256, 0, GET, EVENT, 1),
-	ROW(DMSC, 0x69, "isp_dmsc_stat_sharpen_line_str", U16, 0, 4095, 0, GET, EVENT, 1),
-	ROW(DMSC, 0x6a, "isp_dmsc_stat_sharpen_line_thr", U16, 0, 2047, 0, GET, EVENT, 1),
-	ROW(DMSC, 0x6b, "isp_dmsc_stat_sharpen_line_t_t1", U8, 0, 10, 0, GET, EVENT, 1),
-	ROW(DMSC, 0x6c, "isp_dmsc_stat_skin_cb_thr_max", INT, -2047, 2047, 0, GET, EVENT),
-	ROW(DMSC, 0x6d, "isp_dmsc_stat_skin_cb_thr_min", INT, -2047, 2047, 0, GET, EVENT),
-	ROW(DMSC, 0x6e, "isp_dmsc_stat_skin_cr_thr_max", INT, -2047, 2047, 0, GET, EVENT),
-	ROW(DMSC, 0x6f, "isp_dmsc_stat_skin_cr_thr_min", INT, -2047, 2047, 0, GET, EVENT),
-	ROW(DMSC, 0x70, "isp_dmsc_stat_skin_y_thr_max", U16, 0, 4095, 0, GET, EVENT, 1),
-	ROW(DMSC, 0x71, "isp_dmsc_stat_skin_y_thr_min", U16, 0, 4095, 0, GET, EVENT, 1),
-	ROW(DMSC, 0x72, "isp_dmsc_stat_dpl_cbcr_mode", INT, 0, 3, 0, GET, EVENT),
-	ROW(DMSC, 0x73, "isp_dmsc_stat_dpl_sat_shrink", U8, 0, 8, 0, GET, EVENT, 1),
-	ROW(DMSC, 0x74, "isp_dmsc_stat_dpl_thr", U8, 8, 255, 8, GET, EVENT, 1),
-	ROW(DMSC, 0x75, "isp_dmsc_stat_cac_a_blue", INT, -256, 255, 0, GET, EVENT),
-	ROW(DMSC, 0x76, "isp_dmsc_stat_cac_a_red", INT, -256, 255, 0, GET, EVENT),
-	ROW(DMSC, 0x77, "isp_dmsc_stat_cac_b_blue", INT, -256, 255, 0, GET, EVENT),
-	ROW(DMSC, 0x78, "isp_dmsc_stat_cac_b_red", INT, -256, 255, 0, GET, EVENT),
-	ROW(DMSC, 0x79, "isp_dmsc_stat_cac_c_blue", INT, -256, 255, 0, GET, EVENT),
-	ROW(DMSC, 0x7a, "isp_dmsc_stat_cac_c_red", INT, -256, 255, 0, GET, EVENT),
-	ROW(DMSC, 0x7b, "isp_dmsc_stat_cac_ctr_h_offset", INT, 0, 32767, 0, GET, EVENT),
-	ROW(DMSC, 0x7c, "isp_dmsc_stat_cac_ctr_v_offset", INT, 0, 32767, 0, GET, EVENT),
+	OVRA_DMSC_SETTINGS(OVRA_MANUAL)
+	OVRA_DMSC_SETTINGS(OVRA_STATUS)
 	ROW(DMSC, 0x80, "isp_dmsc_all_config", U8, 0, 255, 0, RW, EVENT, 852),
 	ROW(DMSC, 0x81, "isp_dmsc_all_status", U8, 0, 255, 0, GET, EVENT, 136),
 	ROW(DMSC, 0x82, "isp_dmsc_all_sub_enable", U8, 0, 255, 0, GET, EVENT, 24),
@@ -765,41 +713,11 @@ const struct ovra_ctrl_row ovra_ctrl_table[] = {
 	ROW(GTM, 0x1c, "isp_gtm_auto_curve_hist_damp_c", INT, 0, 100, 0, RW, EVENT),
 	ROW(GTM, 0x1d, "isp_gtm_auto_edr_level", U8, 0, 20, 0, RW, EVENT, 1),
 	ROW(GTM, 0x1e, "isp_gtm_auto_edr", U32, 0, U32_MAX, 0, RW, EVENT, 20),
-	ROW(GTM, 0x1f, "isp_gtm_manu_rgb_coef", U8, 0, 128, 0, RW, EVENT, 3),
-	ROW(GTM, 0x20, "isp_gtm_manu_lightness_weight", U8, 0, 128, 0, RW, EVENT, 1),
-	ROW(GTM, 0x21, "isp_gtm_manu_color_weight", U8, 0, 128, 0, RW, EVENT, 3),
-	ROW(GTM, 0x22, "isp_gtm_manu_bw_cor_mode", INT, 0, 2, 0, RW, EVENT),
-	ROW(GTM, 0x23, "isp_gtm_manu_bw_cor_min_log", INT, 0, 240, 0, RW, EVENT),
-	ROW(GTM, 0x24, "isp_gtm_manu_bw_cor_max_log", INT, 0, 240, 0, RW, EVENT),
-	ROW(GTM, 0x25, "isp_gtm_manu_bw_cor_damp_coef", INT, 0, 10, 0, RW, EVENT),
-	ROW(GTM, 0x26, "isp_gtm_manu_curve_select", INT, 0, 3, 0, RW, EVENT),
-	ROW(GTM, 0x27, "isp_gtm_manu_curve_shift_bit", INT, 0, 4, 0, RW, EVENT),
-	ROW(GTM, 0x28, "isp_gtm_manu_pwl_knee_x_log", INT, 0, 240, 0, RW, EVENT),
-	ROW(GTM, 0x29, "isp_gtm_manu_pwl_knee_y_log", INT, 0, 200, 0, RW, EVENT),
-	ROW(GTM, 0x2a, "isp_gtm_manu_pwl_max_log", INT, 0, 240, 0, RW, EVENT),
-	ROW(GTM, 0x2b, "isp_gtm_manu_pwl_min_log", INT, 0, 240, 0, RW, EVENT),
-	ROW(GTM, 0x2c, "isp_gtm_manu_log_knee_x_log", INT, 0, 240, 0, RW, EVENT),
-	ROW(GTM, 0x2d, "isp_gtm_manu_log_knee_slope", INT, 0, 240, 0, RW, EVENT),
-	ROW(GTM, 0x2e, "isp_gtm_manu_user_curve", U32, 0, 1048575, 0, RW, EVENT, 129),
+	OVRA_GTM_SETTINGS(OVRA_MANUAL)
 	ROW(GTM, 0x2f, "isp_gtm_hist_statistic_min", U32, 0, U32_MAX, 0, NONE, EVENT, 1),
 	ROW(GTM, 0x30, "isp_gtm_hist_statistic_max", U32, 0, U32_MAX, 0, NONE, EVENT, 1),
 	ROW(GTM, 0x31, "isp_gtm_hist_statistic_data", U32, 0, U32_MAX, 0, NONE, EVENT, 128),
-	ROW(GTM, 0x32, "isp_gtm_stat_rgb_coef", U8, 0, 128, 0, GET, EVENT, 3),
-	ROW(GTM, 0x33, "isp_gtm_stat_lightness_weight", U8, 0, 128, 0, GET, EVENT, 1),
-	ROW(GTM, 0x34, "isp_gtm_stat_color_weight", U8, 0, 128, 0, GET, EVENT, 3),
-	ROW(GTM, 0x35, "isp_gtm_stat_bw_cor_mode", INT, 0, 2, 0, GET, EVENT),
-	ROW(GTM, 0x36, "isp_gtm_stat_bw_cor_min_log", INT, 0, 240, 0, GET, EVENT),
-	ROW(GTM, 0x37, "isp_gtm_stat_bw_cor_max_log", INT, 0, 240, 0, GET, EVENT),
-	ROW(GTM, 0x38, "isp_gtm_stat_bw_cor_damp_coef", INT, 0, 10, 0, GET, EVENT),
-	ROW(GTM, 0x39, "isp_gtm_stat_curve_select", INT, 0, 3, 0, GET, EVENT),
-	ROW(GTM, 0x3a, "isp_gtm_stat_curve_shift_bit", INT, 0, 4, 0, GET, EVENT),
-	ROW(GTM, 0x3b, "isp_gtm_stat_pwl_knee_x_log", INT, 0, 240, 0, GET, EVENT),
-	ROW(GTM, 0x3c, "isp_gtm_stat_pwl_knee_y_log", INT, 0, 200, 0, GET, EVENT),
-	ROW(GTM, 0x3d, "isp_gtm_stat_pwl_max_log", INT, 0, 240, 0, GET, EVENT),
-	ROW(GTM, 0x3e, "isp_gtm_stat_pwl_min_log", INT, 0, 240, 0, GET, EVENT),
-	ROW(GTM, 0x3f, "isp_gtm_stat_log_knee_x_log", INT, 0, 240, 0, GET, EVENT),
-	ROW(GTM, 0x40, "isp_gtm_stat_log_knee_slope", INT, 0, 240, 0, GET, EVENT),
-	ROW(GTM, 0x41, "isp_gtm_stat_user_curve", U32, 0, 1048575, 0, GET, EVENT, 129),
+	OVRA_GTM_SETTINGS(OVRA_STATUS)
 	ROW(GTM, 0x42, "isp_gtm_bw_correction_enable", BOOL, 0, 1, 0, GET, EVENT),
 	ROW(GTM, 0x50, "isp_gtm_all_config", U8, 0, 255, 0, RW, EVENT, 13352),
 	ROW(GTM, 0x51, "isp_gtm_all_status", U8, 0, 255, 0, GET, EVENT, 624),
@@ -809,44 +727,26 @@ const struct ovra_ctrl_row ovra_ctrl_table[] = {
 	ROW(RGBIR, 0x01, "isp_rgbir_rccc_enable", BOOL, 0, 1, 0, RW, EVENT),
 	ROW(RGBIR, 0x02, "isp_rgbir_ir_raw_out_enable", BOOL, 0, 1, 0, RW, EVENT),
 	ROW(RGBIR, 0x03, "isp_rgbir_reset", BOOL, 0, 1, 0, RW, EVENT),
-	ROW(RGBIR, 0x04, "isp_rgbir_cc_matrix", U32, 0, U32_MAX, 0, RW, EVENT, 12),
-	ROW(RGBIR, 0x05, "isp_rgbir_dpcc_middle_threshold", U16, 0, 65535, 0, RW, EVENT, 4),
-	ROW(RGBIR, 0x06, "isp_rgbir_dpcc_threshold", U16, 0, 65535, 0, RW, EVENT, 4),
-	ROW(RGBIR, 0x07, "isp_rgbir_ir_threshold", U32, 0, 16777215, 0, RW, EVENT, 1),
-	ROW(RGBIR, 0x08, "isp_rgbir_l_threshold", U32, 0, 16777215, 0, RW, EVENT, 1),
+	OVRA_RGBIR_SETTINGS(OVRA_MANUAL)
 	ROW(RGBIR, 0x09, "isp_rgbir_out_pattern", INT, 0, 3, 0, RW, EVENT),
 	ROW(RGBIR, 0x0a, "isp_rgbir_ir_path_select", INT, 0, 1, 0, RW, EVENT),
-	ROW(RGBIR, 0x0b, "isp_rgbir_stat_cc_matrix", U32, 0, U32_MAX, 0, GET, EVENT, 12),
-	ROW(RGBIR, 0x0c, "isp_rgbir_stat_dpcc_middle_threshold", U16, 0, 65535, 0, GET, EVENT, 4),
-	ROW(RGBIR, 0x0d, "isp_rgbir_stat_dpcc_threshold", U16, 0, 65535, 0, GET, EVENT, 4),
-	ROW(RGBIR, 0x0e, "isp_rgbir_stat_ir_threshold", U32, 0, 16777215, 0, GET, EVENT, 1),
-	ROW(RGBIR, 0x0f, "isp_rgbir_stat_l_threshold", U32, 0, 16777215, 0, GET, EVENT, 1),
+	OVRA_RGBIR_SETTINGS(OVRA_STATUS)
 	ROW(RGBIR, 0x20, "isp_rgbir_all_config", U8, 0, 255, 0, RW, EVENT, 72),
 	ROW(RGBIR, 0x21, "isp_rgbir_all_status", U8, 0, 255, 0, GET, EVENT, 88),
 
 	/* DG */
 	ROW(DG, 0x00, "isp_dg_enable", BOOL, 0, 1, 0, RW, EVENT),
 	ROW(DG, 0x01, "isp_dg_reset", BOOL, 0, 1, 0, RW, EVENT),
-	ROW(DG, 0x02, "isp_dg_manu_b_gain", INT, 256, 65280, 256, RW, EVENT),
-	ROW(DG, 0x03, "isp_dg_manu_gb_gain", INT, 256, 65280, 256, RW, EVENT),
-	ROW(DG, 0x04, "isp_dg_manu_gr_gain", INT, 256, 65280, 256, RW, EVENT),
-	ROW(DG, 0x05, "isp_dg_manu_r_gain", INT, 256, 65280, 256, RW, EVENT),
-	ROW(DG, 0x06, "isp_dg_stat_b_gain", INT, 256, 65280, 256, GET, EVENT),
-	ROW(DG, 0x07, "isp_dg_stat_gb_gain", INT, 256, 65280, 256, GET, EVENT),
-	ROW(DG, 0x08, "isp_dg_stat_gr_gain", INT, 256, 65280, 256, GET, EVENT),
-	ROW(DG, 0x09, "isp_dg_stat_r_gain", INT, 256, 65280, 256, GET, EVENT),
+	OVRA_DG_SETTINGS(OVRA_MANUAL)
+	OVRA_DG_SETTINGS(OVRA_STATUS)
 	ROW(DG, 0x10, "isp_dg_all_config", U8, 0, 255, 0, RW, EVENT, 16),
 	ROW(DG, 0x11, "isp_dg_all_status", U8, 0, 255, 0, GET, EVENT, 24),
 
 	/* CPD */
 	ROW(CPD, 0x00, "isp_cpd_enable", BOOL, 0, 1, 0, RW, EVENT),
 	ROW(CPD, 0x01, "isp_cpd_reset", BOOL, 0, 1, 0, SET, EVENT),
-	ROW(CPD, 0x02, "isp_cpd_curve_x", U32, 0, 31, 0, RW, EVENT, 64),
-	ROW(CPD, 0x03, "isp_cpd_curve_y", U32, 0, 16777215, 0, RW, EVENT, 64),
-	ROW(CPD, 0x04, "isp_cpd_use_out_y_curve", BOOL, 0, 1, 0, RW, EVENT),
-	ROW(CPD, 0x05, "isp_cpd_stat_curve_x", U32, 0, 31, 0, GET, EVENT, 64),
-	ROW(CPD, 0x06, "isp_cpd_stat_curve_y", U32, 0, 16777215, 0, GET, EVENT, 64),
-	ROW(CPD, 0x07, "isp_cpd_stat_use_out_y_curve", BOOL, 0, 1, 0, GET, EVENT),
+	OVRA_CPD_SETTINGS(OVRA_MANUAL)
+	OVRA_CPD_SETTINGS(OVRA_STATUS)
 	ROW(CPD, 0x10, "isp_cpd_all_config", U8, 0, 255, 0, RW, EVENT, 516),
 	ROW(CPD, 0x11, "isp_cpd_all_status", U8, 0, 255, 0, GET, EVENT, 524),
 

@@ -13,6 +13,8 @@ extern "C" {
 
 #include "ovra_ctrl.h"
 }
+#include "expected_controls.h"
+#include "ovra_tesk_uapi.h"
 
 namespace {
 
@@ -51,25 +53,11 @@ TEST(CtrlTable, EveryRowAsBefore) {
   for (unsigned i = 0; i < ovra_ctrl_table_len; i++) EXPECT_EQ(describe(ovra_ctrl_table[i]), kRows[i]) << i;
 }
 
-struct ExpectedCtrl {
-  uint32_t id;
-  const char *name;
-  const char *kind;
-  int64_t min;
-  int64_t max;
-  int64_t def;
-  std::vector<uint32_t> dims;
-};
-
-const std::vector<ExpectedCtrl> kExpected = {
-#include "expected_controls.inc"
-};
-
 TEST(CtrlTable, EveryControlAsExpected) {
-  ASSERT_EQ(ovra_ctrl_table_len, kExpected.size());
+  ASSERT_EQ(ovra_ctrl_table_len, kExpectedControls.size());
   for (unsigned i = 0; i < ovra_ctrl_table_len; i++) {
     const ovra_ctrl_row &r = ovra_ctrl_table[i];
-    const ExpectedCtrl &e = kExpected[i];
+    const ExpectedCtrl &e = kExpectedControls[i];
     std::vector<uint32_t> d;
     for (uint32_t n : r.dims)
       if (n) d.push_back(n);
@@ -81,6 +69,38 @@ TEST(CtrlTable, EveryControlAsExpected) {
     EXPECT_EQ(r.def, e.def) << e.name;
     EXPECT_EQ(d, e.dims) << e.name;
   }
+}
+
+struct BlockFacts {
+  const char *word;
+  unsigned ctrlBlock;
+};
+
+constexpr BlockFacts kBlocks[] = {
+#define BLOCK_FACTS_(block, Name, word, config, status, enableBit, ctrlBlock, version) {word, ctrlBlock},
+    ISP_BLOCK_LIST(BLOCK_FACTS_)
+#undef BLOCK_FACTS_
+};
+
+// The modules of ISP blocks are keyed by the block list: each block's control module has the
+// block's word and control block; every block with a control block but the histograms (whose
+// controls user space serves alone) has its module.
+TEST(CtrlTable, ModulesAsTheBlockListGivesThem) {
+  std::vector<bool> hasModule(ISP_BLOCK_COUNT);
+  for (const ovra_ctrl_module &m : ovra_ctrl_modules) {
+    if (m.block == ISP_BLOCK_COUNT) continue;
+    ASSERT_LT(m.block, ISP_BLOCK_COUNT) << m.word;
+    EXPECT_FALSE(hasModule[m.block]) << m.word;
+    hasModule[m.block] = true;
+    EXPECT_STREQ(m.word, kBlocks[m.block].word);
+    EXPECT_EQ(m.base, ISP_CID_BLOCK(kBlocks[m.block].ctrlBlock)) << m.word;
+  }
+  for (unsigned b = 0; b < ISP_BLOCK_COUNT; b++) {
+    const bool histogram = b == ISP_BLOCK_HIST64 || b == ISP_BLOCK_HIST256;
+    EXPECT_EQ(hasModule[b], kBlocks[b].ctrlBlock != ISP_BLOCK_NO_CTRL && !histogram) << kBlocks[b].word;
+  }
+  EXPECT_EQ(ISP_CID_BLOCK(kBlocks[ISP_BLOCK_HIST64].ctrlBlock), ISP_CID_HIST64_BASE);
+  EXPECT_EQ(ISP_CID_BLOCK(kBlocks[ISP_BLOCK_HIST256].ctrlBlock), ISP_CID_HIST256_BASE);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "cam_device_api.h"
+#include "expected_controls.h"
 #include "fw_end.h"
 #include "guest_env.h"
 #include "isp_stack.h"
@@ -29,19 +30,7 @@
 
 namespace {
 
-struct ExpectedCtrl {
-    uint32_t id;
-    const char* name;
-    const char* kind;
-    int64_t min;
-    int64_t max;
-    int64_t def;
-    std::vector<uint32_t> dims;
-};
-
-const std::vector<ExpectedCtrl> kExpected = {
-#include "expected_controls.inc"
-};
+const std::vector<ExpectedCtrl>& kExpected = kExpectedControls;
 
 constexpr uint32_t kFlags = V4L2_CTRL_FLAG_VOLATILE | V4L2_CTRL_FLAG_EXECUTE_ON_WRITE;
 
