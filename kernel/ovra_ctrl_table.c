@@ -2,7 +2,8 @@
 /*
  * Every custom control of the ISP sub-device: id offset within its module's block, name, kind,
  * range, default, array dimensions, which requests it serves and who serves them. Controls are
- * created in this order.
+ * created in this order. A module's manual settings are listed once, below, and stand in the
+ * table twice: as settings and as the status of the values applied.
  */
 #include <linux/kernel.h>
 #include <linux/limits.h>
