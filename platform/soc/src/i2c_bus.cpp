@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "i2c_private.h"
+#include "soc_cpu.h"
 #include "soc_memory.h"
 #include "soc_time.h"
 
@@ -16,12 +17,16 @@ namespace {
 
 using namespace soc_i2c;
 
-static_assert(sizeof(Shared) <= 0x240000, "the I2C slice of the device state");
+static_assert(sizeof(Shared) <= 0x4C0000, "the I2C slice of the device state");
+static_assert(SOC_I2C_DEVICES <= 64, "the devices of a frame are a 64-bit set");
 
-// The kinds, by number; sensor and link models add their rows here.
+// The kinds, by number; sensor models add their rows here.
 const SocI2cDeviceKind *const kKinds[] = {
     nullptr,
-    &kRegmapKind,  // SOC_I2C_KIND_REGMAP
+    &kRegmapKind,        // SOC_I2C_KIND_REGMAP
+    &kExpanderKind,      // SOC_I2C_KIND_EXPANDER
+    &kDeserializerKind,  // SOC_I2C_KIND_DESERIALIZER
+    &kSerializerKind,    // SOC_I2C_KIND_SERIALIZER
 };
 constexpr unsigned kKindCount = sizeof kKinds / sizeof kKinds[0];
 
@@ -46,7 +51,50 @@ void unlock(uint32_t *w) {
 bool valid_bus(unsigned bus) { return bus < SOC_I2C_BUSES; }
 bool valid_addr(uint8_t addr) { return addr < 0x80; }
 
+const SocI2cDeviceKind *kind_of(const Slot &d) { return kKinds[d.kind]; }
+
+uint8_t address_of(const Slot &d) {
+  const SocI2cDeviceKind *k = kind_of(d);
+  return k->address ? k->address(d.state) : static_cast<uint8_t>(d.addr);
+}
+
+// Powered and every link in front of it up (the chain is short: serializer, deserializer).
+bool connected(const Shared *s, const Slot &d, unsigned depth = 0) {
+  if (depth > 4) return false;
+  if (d.enableDevice != kNoDevice) {
+    const Slot &e = s->slots[d.enableDevice];
+    if (!e.used || !kind_of(e)->lines || !((kind_of(e)->lines(e.state) >> d.enableBit) & 1u)) return false;
+  }
+  if (d.upstreamDevice == kNoDevice) return true;
+  const Slot &up = s->slots[d.upstreamDevice];
+  if (!up.used || !connected(s, up, depth + 1)) return false;
+  const SocI2cDeviceKind *k = kind_of(up);
+  return !k->link_up || k->link_up(up.state, d.upstreamLink);
+}
+
+bool answers(const Shared *s, const Slot &d, unsigned bus, uint8_t addr) {
+  if (!d.used || d.bus != bus || !connected(s, d)) return false;
+  if (d.upstreamDevice != kNoDevice) {
+    const Slot &up = s->slots[d.upstreamDevice];
+    if (kind_of(up)->forwards) {
+      const uint8_t own = address_of(d);
+      return kind_of(up)->forwards(up.state, addr, own) || (d.untranslated && own == addr);
+    }
+  }
+  return address_of(d) == addr;
+}
+
+// The devices that answer at an address now.
+uint64_t answering(const Shared *s, unsigned bus, uint8_t addr) {
+  uint64_t set = 0;
+  for (unsigned n = 0; n < SOC_I2C_DEVICES; n++)
+    if (answers(s, s->slots[n], bus, addr)) set |= uint64_t{1} << n;
+  return set;
+}
+
+// A device for host access: the one answering there, else one attached there.
 int find(Shared *s, unsigned bus, uint8_t addr) {
+  if (const uint64_t set = answering(s, bus, addr)) return __builtin_ctzll(set);
   for (unsigned n = 0; n < SOC_I2C_DEVICES; n++) {
     const Slot &d = s->slots[n];
     if (d.used && d.bus == bus && d.addr == addr) return static_cast<int>(n);
@@ -54,7 +102,46 @@ int find(Shared *s, unsigned bus, uint8_t addr) {
   return kNoDevice;
 }
 
-const SocI2cDeviceKind *kind_of(const Slot &d) { return kKinds[d.kind]; }
+template <class Fn>
+void each(uint64_t set, Fn fn) {
+  for (; set; set &= set - 1) fn(__builtin_ctzll(set));
+}
+
+unsigned this_core() {
+  const uint32_t mpidr = soc_cpu_mrc(SOC_SYSREG(15, 0, 0, 0, 5));
+  return ((mpidr >> 8) & 0xFFu) * 2 + (mpidr & 0xFFu);
+}
+
+SocI2cLogEntry *open_entry(Shared *s, unsigned bus) {
+  const int32_t n = s->log.open[bus];
+  return n < 0 ? nullptr : &s->log.entries[n];
+}
+
+void log_start(Shared *s, unsigned bus, uint8_t addr, bool read) {
+  Log &log = s->log;
+  const uint32_t n = log.count++;
+  if (n >= SOC_I2C_LOG_ENTRIES) {
+    log.open[bus] = -1;
+    return;
+  }
+  log.open[bus] = static_cast<int32_t>(n);
+  log.entries[n] = SocI2cLogEntry{static_cast<uint8_t>(this_core()), static_cast<uint8_t>(bus), addr, read, 0, 0, 0, {}};
+}
+
+void log_byte(SocI2cLogEntry *e, uint8_t byte) {
+  if (e->length < sizeof e->data) e->data[e->length] = byte;
+  if (e->length < 0xFF) e->length++;
+}
+
+// Line changes of an expander: devices whose line went high power up.
+void settle_lines(Shared *s, int32_t expander, uint32_t before) {
+  const Slot &e = s->slots[expander];
+  const uint32_t rose = kind_of(e)->lines(e.state) & ~before;
+  if (!rose) return;
+  for (Slot &d : s->slots)
+    if (d.used && d.enableDevice == expander && ((rose >> d.enableBit) & 1u) && kind_of(d)->power_up)
+      kind_of(d)->power_up(d.state);
+}
 
 // A fault that fires uses up one of its transfers.
 void spend(Slot &d) {
@@ -90,6 +177,7 @@ Guard::Guard(Shared *s) : s_(s) {
   if (!s_->initialised) {  // a new SoC memory file
     for (PsState &c : s_->ps) ps_reset(c);
     for (AxiState &c : s_->axi) axi_reset(c);
+    for (int32_t &n : s_->log.open) n = -1;
     s_->initialised = 1;
   }
 }
@@ -104,65 +192,132 @@ uint64_t now_ns() {
 }
 
 SocI2cAnswer bus_start(Shared *s, unsigned bus, uint8_t addr, bool read, int32_t *device) {
-  *device = find(s, bus, addr);
+  log_start(s, bus, addr, read);
+  const uint64_t set = answering(s, bus, addr);
+  s->selected[bus] = set;
+  *device = set ? __builtin_ctzll(set) : kNoDevice;
   if (*device == kNoDevice) return SOC_I2C_NACK;
-  Slot &d = s->slots[*device];
-  d.view.starts++;
-  d.view.frame_read = read;
-  d.view.frame_length = 0;
-  d.dataIndex = 0;
-  switch (d.fault) {
-    case SOC_I2C_FAULT_NACK_ADDRESS: spend(d); return SOC_I2C_NACK;
-    case SOC_I2C_FAULT_ARB_LOST: spend(d); return SOC_I2C_ARB_LOST;
-    case SOC_I2C_FAULT_HOLD: spend(d); return SOC_I2C_HOLD;
-    default: return kind_of(d)->start(d.state, read);
-  }
+  if (set & (set - 1)) s->log.collisions++;
+  // Wired on the bus: any acknowledge pulls the line low; a fault of one device decides.
+  SocI2cAnswer answer = SOC_I2C_NACK;
+  each(set, [&](int n) {
+    Slot &d = s->slots[n];
+    d.view.starts++;
+    d.view.frame_read = read;
+    d.view.frame_length = 0;
+    d.dataIndex = 0;
+    SocI2cAnswer a;
+    switch (d.fault) {
+      case SOC_I2C_FAULT_NACK_ADDRESS: spend(d); a = SOC_I2C_NACK; break;
+      case SOC_I2C_FAULT_ARB_LOST: spend(d); a = SOC_I2C_ARB_LOST; break;
+      case SOC_I2C_FAULT_HOLD: spend(d); a = SOC_I2C_HOLD; break;
+      default: a = kind_of(d)->start(d.state, read);
+    }
+    if (a == SOC_I2C_ACK && answer == SOC_I2C_NACK) answer = a;
+    else if (a != SOC_I2C_ACK && a != SOC_I2C_NACK) answer = a;
+  });
+  if (read)
+    if (SocI2cLogEntry *e = open_entry(s, bus); e && kind_of(s->slots[*device])->regmap)
+      e->reg = static_cast<uint16_t>(regmap_of(s->slots[*device].state).pointer);
+  return answer;
 }
 
 SocI2cAnswer bus_write(Shared *s, int32_t device, uint8_t byte) {
-  Slot &d = s->slots[device];
-  d.view.bytes_written++;
-  note(d, byte);
-  if (d.fault == SOC_I2C_FAULT_NACK_DATA && d.dataIndex++ == d.faultArg) {
-    spend(d);
-    return SOC_I2C_NACK;
+  const unsigned bus = s->slots[device].bus;
+  if (SocI2cLogEntry *e = open_entry(s, bus)) {
+    Slot &first = s->slots[device];
+    const Regmap *m = kind_of(first)->regmap ? &regmap_of(first.state) : nullptr;
+    if (m && m->addrSeen < m->addrBytes) {
+      e->reg_bytes++;
+    } else {
+      if (m && e->length == 0) e->reg = static_cast<uint16_t>(m->pointer);
+      log_byte(e, byte);
+    }
   }
-  return kind_of(d)->write(d.state, byte);
+  SocI2cAnswer answer = SOC_I2C_NACK;
+  each(s->selected[bus] | (uint64_t{1} << device), [&](int n) {
+    Slot &d = s->slots[n];
+    d.view.bytes_written++;
+    note(d, byte);
+    SocI2cAnswer a;
+    if (d.fault == SOC_I2C_FAULT_NACK_DATA && d.dataIndex++ == d.faultArg) {
+      spend(d);
+      a = SOC_I2C_NACK;
+    } else {
+      const uint32_t before = kind_of(d)->lines ? kind_of(d)->lines(d.state) : 0;
+      a = kind_of(d)->write(d.state, byte);
+      if (kind_of(d)->lines) settle_lines(s, n, before);
+    }
+    if (a == SOC_I2C_ACK) answer = a;
+  });
+  return answer;
 }
 
 uint8_t bus_read(Shared *s, int32_t device) {
-  Slot &d = s->slots[device];
-  const uint8_t byte = kind_of(d)->read(d.state);
-  d.view.bytes_read++;
-  note(d, byte);
+  const unsigned bus = s->slots[device].bus;
+  uint8_t byte = 0xFF;  // released lines read high; every device can only pull low
+  each(s->selected[bus] | (uint64_t{1} << device), [&](int n) {
+    Slot &d = s->slots[n];
+    const uint8_t own = kind_of(d)->read(d.state);
+    d.view.bytes_read++;
+    note(d, own);
+    byte &= own;
+  });
+  if (SocI2cLogEntry *e = open_entry(s, bus)) log_byte(e, byte);
   return byte;
 }
 
 void bus_stop(Shared *s, int32_t device) {
-  Slot &d = s->slots[device];
-  d.view.stops++;
-  kind_of(d)->stop(d.state);
+  const unsigned bus = s->slots[device].bus;
+  each(s->selected[bus] | (uint64_t{1} << device), [&](int n) {
+    Slot &d = s->slots[n];
+    d.view.stops++;
+    kind_of(d)->stop(d.state);
+  });
+  s->selected[bus] = 0;
+  s->log.open[bus] = -1;
 }
 
 }  // namespace soc_i2c
 
-extern "C" int soc_i2c_attach(unsigned bus, uint8_t addr, unsigned kind, const void *config) {
+extern "C" int soc_i2c_attach_device(unsigned bus, uint8_t addr, unsigned kind, const void *config,
+                                     const SocI2cTopology *topology) {
   Shared *s = shared();
   if (!s) return -ENODEV;
   if (!valid_bus(bus) || !valid_addr(addr) || kind == 0 || kind >= kKindCount) return -EINVAL;
+  const SocI2cTopology t = topology ? *topology : SocI2cTopology SOC_I2C_TOPOLOGY_NONE;
+  auto valid_device = [&](int n) { return n == kNoDevice || (n >= 0 && n < static_cast<int>(SOC_I2C_DEVICES)); };
+  if (!valid_device(t.enable_device) || !valid_device(t.upstream_device) || t.enable_bit > 31 || t.upstream_link > 1)
+    return -EINVAL;
   Guard guard(s);
-  if (find(s, bus, addr) != kNoDevice) return -EEXIST;
-  for (Slot &d : s->slots) {
+  if (t.enable_device != kNoDevice && (!s->slots[t.enable_device].used || !kKinds[s->slots[t.enable_device].kind]->lines))
+    return -EINVAL;
+  if (t.upstream_device != kNoDevice && !s->slots[t.upstream_device].used) return -EINVAL;
+  // Devices on a line or behind a link may share an address: only one answers at a time.
+  const bool placed = t.enable_device != kNoDevice || t.upstream_device != kNoDevice;
+  if (!placed && find(s, bus, addr) != kNoDevice) return -EEXIST;
+  for (unsigned n = 0; n < SOC_I2C_DEVICES; n++) {
+    Slot &d = s->slots[n];
     if (d.used) continue;
     memset(&d, 0, sizeof d);
-    if (int rc = kKinds[kind]->init(d.state, config); rc != 0) return rc;
+    if (int rc = kKinds[kind]->init(d.state, config, addr); rc != 0) return rc;
     d.bus = bus;
     d.addr = addr;
     d.kind = kind;
+    d.enableDevice = t.enable_device;
+    d.enableBit = t.enable_bit;
+    d.upstreamDevice = t.upstream_device;
+    d.upstreamLink = t.upstream_link;
+    d.untranslated = t.untranslated;
     d.used = 1;
-    return 0;
+    return static_cast<int>(n);
   }
   return -ENOSPC;
+}
+
+extern "C" int soc_i2c_attach(unsigned bus, uint8_t addr, unsigned kind, const void *config) {
+  const int n = soc_i2c_attach_device(bus, addr, kind, config, nullptr);
+  return n < 0 ? n : 0;
 }
 
 extern "C" int soc_i2c_detach(unsigned bus, uint8_t addr) {
@@ -177,6 +332,9 @@ extern "C" void soc_i2c_reset(void) {
   if (!s) return;
   Guard guard(s);
   for (Slot &d : s->slots) d.used = 0;
+  memset(s->selected, 0, sizeof s->selected);
+  s->log.count = s->log.collisions = 0;
+  for (int32_t &n : s->log.open) n = -1;
   for (PsState &c : s->ps) ps_reset(c);
   for (AxiState &c : s->axi) axi_reset(c);
 }
@@ -201,11 +359,65 @@ extern "C" int soc_i2c_device_view(unsigned bus, uint8_t addr, SocI2cDeviceView 
 namespace soc_i2c {
 int regmap_access(unsigned bus, uint8_t addr, uint32_t reg, uint8_t *data, uint32_t count, bool write) {
   return with_device(bus, addr, [&](Slot &d) {
-    if (d.kind != SOC_I2C_KIND_REGMAP) return -EINVAL;
+    if (!kind_of(d)->regmap) return -EINVAL;
     return regmap_copy(d.state, reg, data, count, write);
   });
 }
 }  // namespace soc_i2c
+
+namespace {
+
+// Runs fn on a device by number under the lock.
+template <class Fn>
+int with_number(int device, Fn fn) {
+  Shared *s = shared();
+  if (!s) return -ENODEV;
+  if (device < 0 || device >= static_cast<int>(SOC_I2C_DEVICES)) return -EINVAL;
+  Guard guard(s);
+  Slot &d = s->slots[device];
+  if (!d.used) return -ENOENT;
+  return fn(d);
+}
+
+}  // namespace
+
+extern "C" int soc_i2c_device_peek(int device, uint32_t reg, uint8_t *data, uint32_t count) {
+  return with_number(device, [&](Slot &d) { return kind_of(d)->regmap ? regmap_copy(d.state, reg, data, count, false) : -EINVAL; });
+}
+
+extern "C" int soc_i2c_device_poke(int device, uint32_t reg, const uint8_t *data, uint32_t count) {
+  return with_number(device, [&](Slot &d) {
+    return kind_of(d)->regmap ? regmap_copy(d.state, reg, const_cast<uint8_t *>(data), count, true) : -EINVAL;
+  });
+}
+
+extern "C" int soc_i2c_device_address(int device) {
+  return with_number(device, [](Slot &d) { return static_cast<int>(address_of(d)); });
+}
+
+extern "C" uint32_t soc_i2c_log_read(SocI2cLogEntry *entries, uint32_t first, uint32_t max) {
+  Shared *s = shared();
+  if (!s) return 0;
+  Guard guard(s);
+  const uint32_t kept = s->log.count < SOC_I2C_LOG_ENTRIES ? s->log.count : SOC_I2C_LOG_ENTRIES;
+  for (uint32_t n = 0; entries && n < max && first + n < kept; n++) entries[n] = s->log.entries[first + n];
+  return s->log.count;
+}
+
+extern "C" void soc_i2c_log_clear(void) {
+  Shared *s = shared();
+  if (!s) return;
+  Guard guard(s);
+  s->log.count = s->log.collisions = 0;
+  for (int32_t &n : s->log.open) n = -1;
+}
+
+extern "C" uint32_t soc_i2c_collisions(void) {
+  Shared *s = shared();
+  if (!s) return 0;
+  Guard guard(s);
+  return s->log.collisions;
+}
 
 namespace {
 

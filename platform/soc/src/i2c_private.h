@@ -47,8 +47,26 @@ struct AxiState {
 struct Slot {
   uint32_t used, bus, addr, kind;
   uint32_t fault, faultArg, faultTimes, dataIndex;  // dataIndex: bytes written since the start
+  int32_t enableDevice, upstreamDevice;             // topology, kNoDevice for none
+  uint32_t enableBit, upstreamLink, untranslated, spare;
   SocI2cDeviceView view;
   uint8_t state[SOC_I2C_STATE_BYTES];
+};
+
+// The register map that kinds with `regmap` set keep at the start of their state.
+struct Regmap {
+  uint32_t addrBytes;  // 1 or 2
+  uint32_t pointer;
+  uint32_t addrSeen;   // register-address bytes of the current write received so far
+  uint32_t size;       // 256 or 65536 registers
+  uint8_t regs[0x10000];
+};
+
+struct Log {
+  uint32_t count;  // entries logged since the last clear, kept or not
+  uint32_t collisions;
+  int32_t open[SOC_I2C_BUSES];  // entry of the frame running on each bus, or -1
+  SocI2cLogEntry entries[SOC_I2C_LOG_ENTRIES];
 };
 
 struct Shared {
@@ -56,6 +74,8 @@ struct Shared {
   uint32_t initialised;
   PsState ps[2];
   AxiState axi[kAxiBlocks];
+  uint64_t selected[SOC_I2C_BUSES];  // devices addressed by the frame running on each bus
+  Log log;
   Slot slots[SOC_I2C_DEVICES];
 };
 
@@ -108,6 +128,17 @@ void bus_stop(Shared *s, int32_t device);
 extern const SocI2cDeviceKind kRegmapKind;
 int regmap_copy(uint8_t *state, uint32_t reg, uint8_t *data, uint32_t count, bool write);
 int regmap_access(unsigned bus, uint8_t addr, uint32_t reg, uint8_t *data, uint32_t count, bool write);
+// The register map's own steps, for kinds that build on it.
+Regmap &regmap_of(uint8_t *state);
+int regmap_init(uint8_t *state, uint8_t addrBytes);
+SocI2cAnswer regmap_start(uint8_t *state, int read);
+SocI2cAnswer regmap_write(uint8_t *state, uint8_t byte);
+uint8_t regmap_read(uint8_t *state);
+
+// The link kinds: expander, deserializer, serializer.
+extern const SocI2cDeviceKind kExpanderKind;
+extern const SocI2cDeviceKind kDeserializerKind;
+extern const SocI2cDeviceKind kSerializerKind;
 
 // Controller state back to its reset values (under the lock).
 void ps_reset(PsState &c);

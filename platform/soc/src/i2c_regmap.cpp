@@ -1,5 +1,5 @@
 // The register-map device: a register pointer set by the first bytes of a write, then
-// byte registers read and written from it with auto-increment.
+// byte registers read and written from it with auto-increment. The link kinds build on it.
 #include <errno.h>
 #include <string.h>
 
@@ -7,35 +7,40 @@
 
 namespace {
 
-constexpr uint32_t kMaxRegisters = 0x10000;
+using namespace soc_i2c;
 
-struct Regmap {
-  uint32_t addrBytes;  // 1 or 2
-  uint32_t pointer;
-  uint32_t addrSeen;   // register-address bytes of the current write received so far
-  uint32_t size;       // 256 or 65536 registers
-  uint8_t regs[kMaxRegisters];
-};
+constexpr uint32_t kMaxRegisters = sizeof(Regmap::regs);
 static_assert(sizeof(Regmap) <= SOC_I2C_STATE_BYTES, "a register map fits a device's state");
 
-Regmap &map(uint8_t *state) { return *reinterpret_cast<Regmap *>(state); }
-
-int init(uint8_t *state, const void *config) {
+int init(uint8_t *state, const void *config, uint8_t) {
   const auto *c = static_cast<const SocI2cRegmapConfig *>(config);
-  if (!c || (c->addr_bytes != 1 && c->addr_bytes != 2)) return -EINVAL;
-  Regmap &m = map(state);
-  m.addrBytes = c->addr_bytes;
-  m.size = c->addr_bytes == 1 ? 0x100 : kMaxRegisters;
+  if (!c) return -EINVAL;
+  return regmap_init(state, c->addr_bytes);
+}
+
+void stop(uint8_t *) {}
+
+}  // namespace
+
+namespace soc_i2c {
+
+Regmap &regmap_of(uint8_t *state) { return *reinterpret_cast<Regmap *>(state); }
+
+int regmap_init(uint8_t *state, uint8_t addrBytes) {
+  if (addrBytes != 1 && addrBytes != 2) return -EINVAL;
+  Regmap &m = regmap_of(state);
+  m.addrBytes = addrBytes;
+  m.size = addrBytes == 1 ? 0x100 : kMaxRegisters;
   return 0;
 }
 
-SocI2cAnswer start(uint8_t *state, int read) {
-  if (!read) map(state).addrSeen = 0;  // a write begins with the register address
+SocI2cAnswer regmap_start(uint8_t *state, int read) {
+  if (!read) regmap_of(state).addrSeen = 0;  // a write begins with the register address
   return SOC_I2C_ACK;
 }
 
-SocI2cAnswer write(uint8_t *state, uint8_t byte) {
-  Regmap &m = map(state);
+SocI2cAnswer regmap_write(uint8_t *state, uint8_t byte) {
+  Regmap &m = regmap_of(state);
   if (m.addrSeen < m.addrBytes) {  // high byte first
     m.pointer = m.addrSeen == 0 ? byte : ((m.pointer << 8) | byte);
     m.pointer %= m.size;
@@ -47,23 +52,18 @@ SocI2cAnswer write(uint8_t *state, uint8_t byte) {
   return SOC_I2C_ACK;
 }
 
-uint8_t read(uint8_t *state) {
-  Regmap &m = map(state);
+uint8_t regmap_read(uint8_t *state) {
+  Regmap &m = regmap_of(state);
   const uint8_t byte = m.regs[m.pointer];
   m.pointer = (m.pointer + 1) % m.size;
   return byte;
 }
 
-void stop(uint8_t *) {}
-
-}  // namespace
-
-namespace soc_i2c {
-
-const SocI2cDeviceKind kRegmapKind = {"regmap", init, start, write, read, stop};
+const SocI2cDeviceKind kRegmapKind = {"regmap", init, regmap_start, regmap_write, regmap_read, stop, 1,
+                                      nullptr, nullptr, nullptr, nullptr, nullptr};
 
 int regmap_copy(uint8_t *state, uint32_t reg, uint8_t *data, uint32_t count, bool write) {
-  Regmap &m = map(state);
+  Regmap &m = regmap_of(state);
   if (uint64_t{reg} + count > m.size) return -EINVAL;
   if (write) memcpy(&m.regs[reg], data, count);
   else memcpy(data, &m.regs[reg], count);

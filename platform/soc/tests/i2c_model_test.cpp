@@ -51,6 +51,23 @@ class I2cModel : public ::testing::Test {
     }
     return isr;
   }
+  // A register of a device with 2-byte register addresses; false when not acknowledged.
+  static bool write_reg(uint8_t dev, uint16_t reg, std::vector<uint8_t> data) {
+    data.insert(data.begin(), {static_cast<uint8_t>(reg >> 8), static_cast<uint8_t>(reg)});
+    return (run(dev, false, data) & (kNack | kArbLost)) == 0;
+  }
+  static int read_reg(uint8_t dev, uint16_t reg) {
+    std::vector<uint8_t> at = {static_cast<uint8_t>(reg >> 8), static_cast<uint8_t>(reg)};
+    if (run(dev, false, at) & kNack) return -1;
+    std::vector<uint8_t> byte(1);
+    if (run(dev, true, byte) & kNack) return -1;
+    return byte[0];
+  }
+  static bool there(uint8_t dev) { return read_reg(dev, 0) >= 0; }
+  static void set_lines(uint8_t expander, uint8_t reg, uint8_t value) {
+    std::vector<uint8_t> frame = {reg, value};
+    ASSERT_EQ(run(expander, false, frame) & kNack, 0u);
+  }
 };
 
 TEST_F(I2cModel, DevicesAttachAtFreeSevenBitAddresses) {
@@ -155,6 +172,173 @@ TEST_F(I2cModel, FaultsRefuseTheirTransfersAndWearOff) {
   ASSERT_EQ(soc_i2c_device_view(SOC_I2C_PS1, 0x22, &d), 0);
   EXPECT_EQ(d.starts, starts);
   EXPECT_EQ(d.stops, starts);
+}
+
+// Devices on enable lines: a line low hides its device, a line going high brings a
+// deserializer back at its power-up address; two devices at one address collide.
+TEST_F(I2cModel, EnableLinesAndMovingAddresses) {
+  const SocI2cExpanderConfig expander = {0x15};
+  const int e = soc_i2c_attach_device(SOC_I2C_PS1, 0x20, SOC_I2C_KIND_EXPANDER, &expander, nullptr);
+  ASSERT_GE(e, 0);
+  const SocI2cDeserializerConfig des = {SOC_I2C_DES_MAX9296, {}};
+  const SocI2cTopology line0 = {e, 0, -1, 0, 0}, line1 = {e, 1, -1, 0, 0};
+  const int d0 = soc_i2c_attach_device(SOC_I2C_PS1, 0x68, SOC_I2C_KIND_DESERIALIZER, &des, &line0);
+  const int d1 = soc_i2c_attach_device(SOC_I2C_PS1, 0x68, SOC_I2C_KIND_DESERIALIZER, &des, &line1);
+  ASSERT_GE(d0, 0);
+  ASSERT_GE(d1, 0);
+  EXPECT_EQ(soc_i2c_regmap_attach(SOC_I2C_PS1, 0x68, 1), -EEXIST);  // a plain device may not
+  EXPECT_FALSE(there(0x68));  // every line low
+  set_lines(0x20, 0x15, 0x01);
+  EXPECT_EQ(read_reg(0x68, 0x0000), 0xd0);
+  ASSERT_TRUE(write_reg(0x68, 0x0000, {0xd2}));  // moves to 0x69
+  EXPECT_FALSE(there(0x68));
+  EXPECT_EQ(read_reg(0x69, 0x0000), 0xd2);
+  EXPECT_EQ(soc_i2c_device_address(d0), 0x69);
+  ASSERT_TRUE(write_reg(0x69, 0x0321, {0x5a}));
+  set_lines(0x20, 0x15, 0x03);
+  EXPECT_EQ(read_reg(0x68, 0x0000), 0xd0);  // the partner, now enabled
+  EXPECT_EQ(soc_i2c_collisions(), 0u);
+  // 1 -> 0 -> 1 on line 0: deserializer 0 is back at 0x68 with its power-up registers.
+  set_lines(0x20, 0x15, 0x02);
+  EXPECT_FALSE(there(0x69));
+  set_lines(0x20, 0x15, 0x03);
+  EXPECT_EQ(soc_i2c_device_address(d0), 0x68);
+  uint8_t reg = 0xEE;
+  ASSERT_EQ(soc_i2c_device_peek(d0, 0x0321, &reg, 1), 0);
+  EXPECT_EQ(reg, 0);
+  // Both answer at 0x68 now: counted, and a read gives the wired AND of their registers.
+  const uint8_t a = 0xF0, b = 0x3C;
+  ASSERT_EQ(soc_i2c_device_poke(d0, 0x0100, &a, 1), 0);
+  ASSERT_EQ(soc_i2c_device_poke(d1, 0x0100, &b, 1), 0);
+  EXPECT_EQ(read_reg(0x68, 0x0100), 0x30);
+  EXPECT_EQ(soc_i2c_collisions(), 2u);  // the pointer write and the read
+}
+
+// A serializer behind each link and a device behind the serializer: reachable only while
+// the link is selected and locked, and behind the serializer only at its alias.
+TEST_F(I2cModel, LinksLockAndSerializersTranslate) {
+  struct Case {
+    const char *name;
+    SocI2cDesVariant variant;
+    uint16_t select, lockA, lockB;
+  };
+  const Case cases[] = {{"MAX9296", SOC_I2C_DES_MAX9296, 0x0010, 0x0013, 0x0013},
+                        {"MAX96716", SOC_I2C_DES_MAX96716, 0x0f00, 0x0013, 0x5009}};
+  for (const Case &c : cases) {
+    soc_i2c_reset();
+    const SocI2cDeserializerConfig config = {c.variant, {{SOC_I2C_LINK_LOCKS, 2}, {SOC_I2C_LINK_LOSES_LOCK, 1}}};
+    const int d = soc_i2c_attach_device(SOC_I2C_PS1, 0x48, SOC_I2C_KIND_DESERIALIZER, &config, nullptr);
+    const SocI2cTopology linkA = {-1, 0, d, 0, 0}, linkB = {-1, 0, d, 1, 0};
+    const int sa = soc_i2c_attach_device(SOC_I2C_PS1, 0x62, SOC_I2C_KIND_SERIALIZER, nullptr, &linkA);
+    const int sb = soc_i2c_attach_device(SOC_I2C_PS1, 0x62, SOC_I2C_KIND_SERIALIZER, nullptr, &linkB);
+    const SocI2cRegmapConfig wide = {2};
+    const SocI2cTopology behind = {-1, 0, sa, 0, 0};
+    const int sensor = soc_i2c_attach_device(SOC_I2C_PS1, 0x10, SOC_I2C_KIND_REGMAP, &wide, &behind);
+    ASSERT_GE(sensor, 0) << c.name;
+    EXPECT_FALSE(there(0x62)) << c.name;  // no link selected
+
+    ASSERT_TRUE(write_reg(0x48, c.select, {0x01}));
+    EXPECT_FALSE(there(0x62)) << c.name;  // selected, not yet locked
+    EXPECT_EQ(read_reg(0x48, c.lockA) & 0x08, 0) << c.name;
+    EXPECT_EQ(read_reg(0x48, c.lockA) & 0x08, 0x08) << c.name;  // the second poll
+    EXPECT_EQ(read_reg(0x62, 0x0000), 0xc4) << c.name;
+    ASSERT_TRUE(write_reg(0x62, 0x0000, {0xc2}));
+    EXPECT_EQ(soc_i2c_device_address(sa), 0x61) << c.name;
+    // Behind the serializer: nothing at the device's own address, the alias once translated.
+    EXPECT_FALSE(there(0x10)) << c.name;
+    ASSERT_TRUE(write_reg(0x61, 0x0042, {0x40, 0x20}));  // I2C_2 alias 0x20, I2C_3 the device
+    EXPECT_TRUE(there(0x20)) << c.name;
+    ASSERT_TRUE(write_reg(0x20, 0x3012, {0x77}));
+    uint8_t reg = 0;
+    ASSERT_EQ(soc_i2c_device_peek(sensor, 0x3012, &reg, 1), 0);
+    EXPECT_EQ(reg, 0x77) << c.name;
+
+    // Link B: locked for its first poll since power-up, then lost for good.
+    ASSERT_TRUE(write_reg(0x48, c.select, {0x03}));
+    EXPECT_TRUE(there(0x62)) << c.name;  // link B's serializer at the power-up address
+    if (c.lockA != c.lockB) {
+      EXPECT_EQ(read_reg(0x48, c.lockB) & 0x08, 0x08) << c.name;
+      EXPECT_EQ(read_reg(0x48, c.lockB) & 0x08, 0) << c.name;
+    } else {  // one lock bit for both selected links: A stays locked, B locks once
+      EXPECT_EQ(read_reg(0x48, c.lockA) & 0x08, 0x08) << c.name;
+      EXPECT_EQ(read_reg(0x48, c.lockA) & 0x08, 0) << c.name;
+    }
+    EXPECT_FALSE(there(0x62)) << c.name;
+    // A restart of link A makes it count its polls from nothing again.
+    ASSERT_TRUE(write_reg(0x48, 0x0010, {static_cast<uint8_t>(c.lockA == c.lockB ? 0x21 : 0x20)}));
+    if (c.lockA == c.lockB) {
+      EXPECT_EQ(read_reg(0x48, 0x0010), 0x01) << c.name;  // the trigger self-clears
+    }
+    EXPECT_FALSE(there(0x61)) << c.name;
+    EXPECT_EQ(read_reg(0x48, c.lockA) & 0x08, 0) << c.name;
+    EXPECT_EQ(read_reg(0x48, c.lockA) & 0x08, 0x08) << c.name;
+    EXPECT_TRUE(there(0x61)) << c.name;
+    EXPECT_EQ(soc_i2c_device_address(sb), 0x62) << c.name;
+  }
+}
+
+TEST_F(I2cModel, TheTransferLogKeepsEveryFrameInOrder) {
+  ASSERT_EQ(soc_i2c_regmap_attach(SOC_I2C_PS1, 0x30, 2), 0);
+  soc_i2c_log_clear();
+  ASSERT_TRUE(write_reg(0x30, 0x0042, {0x11, 0x22}));
+  EXPECT_EQ(read_reg(0x30, 0x0042), 0x11);
+  EXPECT_FALSE(there(0x31));
+  SocI2cLogEntry log[8] = {};
+  ASSERT_EQ(soc_i2c_log_read(log, 0, 8), 4u);
+  EXPECT_EQ(log[0].bus, SOC_I2C_PS1);
+  EXPECT_EQ(log[0].addr, 0x30);
+  EXPECT_EQ(log[0].read, 0);
+  EXPECT_EQ(log[0].reg, 0x0042);
+  EXPECT_EQ(log[0].reg_bytes, 2);
+  EXPECT_EQ(log[0].length, 2);
+  EXPECT_EQ(log[0].data[1], 0x22);
+  EXPECT_EQ(log[1].length, 0);  // the pointer for the read
+  EXPECT_EQ(log[2].read, 1);
+  EXPECT_EQ(log[2].reg, 0x0042);
+  EXPECT_EQ(log[2].data[0], 0x11);
+  EXPECT_EQ(log[3].addr, 0x31);  // not acknowledged, still logged
+  soc_i2c_log_clear();
+  EXPECT_EQ(soc_i2c_log_read(nullptr, 0, 0), 0u);
+}
+
+TEST_F(I2cModel, TheBoardBuilderWiresAWholeBoard) {
+  struct Case {
+    SocI2cBoardKind kind;
+    uint8_t desAddr[6];
+    uint8_t expander;
+  };
+  const Case cases[] = {
+      {SOC_I2C_BOARD_MAX9296, {0x68, 0x68, 0x4a, 0x4a, 0x6c, 0x6c}, 0x20},
+      {SOC_I2C_BOARD_MAX96716, {0x28, 0x2a, 0x28, 0x2a, 0x28, 0x2a}, 0x22},
+  };
+  for (const Case &c : cases) {
+    soc_i2c_reset();
+    SocI2cBoardConfig config = {};
+    config.kind = c.kind;
+    config.sensor_addr = 0x10;
+    const bool gap = c.kind == SOC_I2C_BOARD_MAX96716;  // the other board is full: 33 devices
+    if (gap) config.link[3].scenario = SOC_I2C_LINK_NO_SERIALIZER;
+    SocI2cBoard board;
+    ASSERT_EQ(soc_i2c_board_build(&config, &board), 0);
+    EXPECT_GE(board.potentiometer, 0);
+    EXPECT_GE(board.ldac, 0);
+    EXPECT_EQ(soc_i2c_device_address(board.expander), c.expander);
+    for (unsigned d = 0; d < 6; d++) EXPECT_EQ(soc_i2c_device_address(board.deserializer[d]), c.desAddr[d]);
+    for (unsigned p = 0; p < 12; p++) {
+      if (gap && p == 3) {
+        EXPECT_EQ(board.serializer[p], -1);
+        EXPECT_EQ(board.sensor[p], -1);
+        continue;
+      }
+      EXPECT_EQ(soc_i2c_device_address(board.serializer[p]), 0x62);
+      EXPECT_EQ(soc_i2c_device_address(board.sensor[p]), 0x10);
+    }
+  }
+  SocI2cBoardConfig bad = {};
+  bad.kind = static_cast<SocI2cBoardKind>(2);
+  SocI2cBoard board;
+  EXPECT_EQ(soc_i2c_board_build(&bad, &board), -EINVAL);
+  EXPECT_EQ(soc_i2c_board_build(nullptr, &board), -EINVAL);
 }
 
 }  // namespace

@@ -45,8 +45,8 @@ typedef enum {
 /* Controller identifiers of the AXI controllers' interrupts (shared 90, 88 and 89). */
 #define SOC_I2C_AXI_IRQ(n) ((n) == 0 ? 122u : 120u + (n) - 1u)
 
-#define SOC_I2C_DEVICES 32u         /* device slots shared by all buses */
-#define SOC_I2C_STATE_BYTES 0x10010u /* a device's state bytes, for its kind */
+#define SOC_I2C_DEVICES 64u         /* device slots shared by all buses: a full FMC board and more */
+#define SOC_I2C_STATE_BYTES 0x10040u /* a device's state bytes, for its kind */
 #define SOC_I2C_FRAME_BYTES 64u      /* bytes of a device's last frame that are kept */
 
 /* What a device answers to a bus event. */
@@ -57,19 +57,137 @@ typedef enum {
   SOC_I2C_HOLD      /* the device stretches the clock: the transfer stops where it is */
 } SocI2cAnswer;
 
-/* A device kind: its answers, called under the bus lock with the device's state bytes. */
+/* A device kind: its answers, called under the bus lock with the device's state bytes. The
+ * members after stop are optional (null): a kind whose state begins with a register map
+ * says so, and the link kinds tell the bus where a device answers and what stands behind it. */
 typedef struct {
   const char *name;
-  /* New device: config is the kind's own record (may be NULL). 0 or -EINVAL. */
-  int (*init)(uint8_t *state, const void *config);
+  /* New device at its 7-bit address: config is the kind's own record (may be NULL). 0 or
+   * -EINVAL. */
+  int (*init)(uint8_t *state, const void *config, uint8_t addr);
   SocI2cAnswer (*start)(uint8_t *state, int read);
   SocI2cAnswer (*write)(uint8_t *state, uint8_t byte);
   uint8_t (*read)(uint8_t *state);
   void (*stop)(uint8_t *state);
+  int regmap;                                  /* the state begins with a register map */
+  uint8_t (*address)(const uint8_t *state);    /* the 7-bit address it answers at now */
+  uint32_t (*lines)(const uint8_t *state);     /* an expander's enable lines */
+  void (*power_up)(uint8_t *state);            /* its enable line went high */
+  int (*link_up)(const uint8_t *state, unsigned link); /* a deserializer's link selected and locked */
+  /* A serializer: a transfer to addr on its near side reaches the device whose own address is
+   * target behind it. */
+  int (*forwards)(const uint8_t *state, uint8_t addr, uint8_t target);
 } SocI2cDeviceKind;
 
 /* Kinds of the table. */
 #define SOC_I2C_KIND_REGMAP 1u
+#define SOC_I2C_KIND_EXPANDER 2u
+#define SOC_I2C_KIND_DESERIALIZER 3u
+#define SOC_I2C_KIND_SERIALIZER 4u
+
+/* Where a device sits: on an enable line (a bit of an expander, on any bus), behind a link of
+ * a deserializer or behind a serializer. It answers only while its line is high and every link
+ * in front of it is selected and locked; behind a serializer it answers at the alias the
+ * serializer translates to its own address, and also at its own address when untranslated.
+ * Device numbers are what soc_i2c_attach_device answers; -1 for none. */
+typedef struct {
+  int enable_device;
+  uint8_t enable_bit;
+  int upstream_device;
+  uint8_t upstream_link; /* behind a deserializer: 0 link A, 1 link B */
+  uint8_t untranslated;
+} SocI2cTopology;
+#define SOC_I2C_TOPOLOGY_NONE {-1, 0, -1, 0, 0}
+
+/* As soc_i2c_attach with a place in the topology (NULL: none); the device's number (0 or
+ * more) or a negative errno. Devices with an enable line or a link may share an address. */
+int soc_i2c_attach_device(unsigned bus, uint8_t addr, unsigned kind, const void *config,
+                          const SocI2cTopology *topology);
+
+/* An expander: a register map of 256 registers with 1-byte addresses whose enable register's
+ * bits drive the enable lines. A line going high powers its devices up again: a deserializer
+ * comes back at its power-up address with its power-up registers. */
+typedef struct {
+  uint8_t enable_register;
+} SocI2cExpanderConfig;
+
+/* A deserializer variant, as data. */
+typedef enum {
+  SOC_I2C_DES_MAX9296 = 0,  /* links selected by CTRL0 bits 0-1; CTRL3 bit 3: the selected links locked */
+  SOC_I2C_DES_MAX96716 = 1, /* selected by GMSL1_EN bits 0-1; CTRL3 bit 3 link A, CTRL9 bit 3 link B */
+} SocI2cDesVariant;
+
+/* How a link behaves, counted in reads of its lock bit since the link's last restart (CTRL0
+ * bit 5, and register 0x0012 bit 5 for link B of the MAX96716) or power-up. */
+typedef enum {
+  SOC_I2C_LINK_LOCKS = 0,       /* locked from the polls-th read on (0: at once) */
+  SOC_I2C_LINK_NO_SERIALIZER,   /* nothing at the far end: never locks */
+  SOC_I2C_LINK_NEVER_LOCKS,     /* a serializer that never locks */
+  SOC_I2C_LINK_LOSES_LOCK,      /* locked for its first polls reads since power-up, then never */
+} SocI2cLinkScenario;
+
+typedef struct {
+  SocI2cLinkScenario scenario;
+  uint32_t polls;
+} SocI2cLinkConfig;
+
+/* Register 0x0000 holds the 8-bit form of the address; a write moves the device. */
+typedef struct {
+  SocI2cDesVariant variant;
+  SocI2cLinkConfig link[2];
+} SocI2cDeserializerConfig;
+
+/* A serializer: powers up at 0x62 (register 0x0000 = 0xc4; a write moves it) and translates
+ * the alias in I2C_2 (0x0042) to the address in I2C_3 (0x0043), both in 8-bit form. */
+#define SOC_I2C_SERIALIZER_ADDR 0x62u
+
+/* The registers of any device whose kind has a register map, by device number. */
+int soc_i2c_device_peek(int device, uint32_t reg, uint8_t *data, uint32_t count);
+int soc_i2c_device_poke(int device, uint32_t reg, const uint8_t *data, uint32_t count);
+/* The address the device answers at now, or a negative errno. */
+int soc_i2c_device_address(int device);
+
+/* An FMC board on the buses: the board kind, a scenario per link (pipe order: link A of
+ * deserializer d is 2d, link B 2d + 1) and the 7-bit address of the device behind each
+ * serializer (a register map with 2-byte addresses; 0 for none). */
+typedef enum { SOC_I2C_BOARD_MAX9296 = 0, SOC_I2C_BOARD_MAX96716 = 1 } SocI2cBoardKind;
+typedef struct {
+  SocI2cBoardKind kind;
+  SocI2cLinkConfig link[12];
+  uint8_t sensor_addr;
+} SocI2cBoardConfig;
+/* Device numbers of what the builder attached (-1 for none). */
+typedef struct {
+  int potentiometer, ldac, expander;
+  int deserializer[6];
+  int serializer[12];
+  int sensor[12];
+} SocI2cBoard;
+/* Attaches a whole board: its three devices on PS bus 0, six deserializers (on PS bus 0 for
+ * the MAX9296 board, two on each AXI bus for the MAX96716 board) on the expander's lines, a
+ * serializer behind each link that has one and the device behind it. 0 or a negative errno. */
+int soc_i2c_board_build(const SocI2cBoardConfig *config, SocI2cBoard *board);
+
+/* The transfer log: one entry per frame (address phase to repeated start or stop), in order,
+ * from every process. For devices with a register map the register is where the data went or
+ * came from and the data leaves the register-address bytes out. */
+typedef struct {
+  uint8_t core;  /* processor of the process (affinity 1 x 2 + affinity 0), e.g. 6..9 */
+  uint8_t bus;
+  uint8_t addr;  /* 7-bit address as sent */
+  uint8_t read;
+  uint16_t reg;
+  uint8_t length;    /* data bytes */
+  uint8_t reg_bytes; /* register-address bytes that preceded them */
+  uint8_t data[8];   /* the first data bytes */
+} SocI2cLogEntry;
+#define SOC_I2C_LOG_ENTRIES 16384u
+/* Copies up to max entries from position first on; answers the number logged since the
+ * last clear (entries past SOC_I2C_LOG_ENTRIES are counted, not kept). */
+uint32_t soc_i2c_log_read(SocI2cLogEntry *entries, uint32_t first, uint32_t max);
+void soc_i2c_log_clear(void);
+/* Starts that more than one device answered (their reads give the wired AND). */
+uint32_t soc_i2c_collisions(void);
 
 /* Attaches a device of the kind at a 7-bit address of the bus. 0; -EINVAL for a bad bus,
  * address, kind or configuration; -EEXIST when the address is taken; -ENOSPC without a free
