@@ -8,25 +8,15 @@ CREATE_TRACER(BUF_MGMT_POOL_ERROR, "BUF_MGMT_POOL_ERROR: ", TRACE_LEVEL_ERROR, 1
 
 namespace {
 
-// poolMutex held for a scope; ok() is false when it could not be taken.
-class PoolLock {
- public:
-  explicit PoolLock(BufMgmtPool_t *pool) : pool_(pool) {
-    locked_ = osMutexLock(&pool_->poolMutex) == OSLAYER_OK;
-    if (!locked_) trace(0, BUF_MGMT_POOL_ERROR, "Can't lock pBufPool->poolMutex\n");
-  }
-  ~PoolLock() {
-    if (locked_ && osMutexUnlock(&pool_->poolMutex) != OSLAYER_OK)
-      trace(0, BUF_MGMT_POOL_ERROR, "Can't unlock pBufPool->poolMutex\n");
-  }
-  PoolLock(const PoolLock &) = delete;
-  PoolLock &operator=(const PoolLock &) = delete;
-  bool ok() const { return locked_; }
+// The pool's mutex for a scope, its failures traced as the pool's.
+bool locked(const osMutexGuard &lock) {
+  if (!lock.ok()) trace(0, BUF_MGMT_POOL_ERROR, "Can't lock pBufPool->poolMutex\n");
+  return lock.ok();
+}
 
- private:
-  BufMgmtPool_t *pool_;
-  bool locked_;
-};
+void unlock(osMutexGuard &lock) {
+  if (lock.unlock() != OSLAYER_OK) trace(0, BUF_MGMT_POOL_ERROR, "Can't unlock pBufPool->poolMutex\n");
+}
 
 }  // namespace
 
@@ -75,8 +65,9 @@ extern "C" RESULT BufMgmtPoolDestroy(BufMgmtPool_t *pool) {
   if (!pool) return RET_NULL_POINTER;
   {
     // Waits for a caller that is still inside a pool operation.
-    PoolLock lock(pool);
-    if (!lock.ok()) return RET_FAILURE;
+    osMutexGuard lock(&pool->poolMutex);
+    if (!locked(lock)) return RET_FAILURE;
+    unlock(lock);
   }
   if (osMutexDestroy(&pool->poolMutex) != OSLAYER_OK) {
     trace(0, BUF_MGMT_POOL_ERROR, "Can't destroy pBufPool->poolMutex\n");
@@ -91,20 +82,22 @@ extern "C" BufMgmtBuffer_t *BufMgmtPoolGetBuffer(BufMgmtPool_t *pool) {
     trace(0, BUF_MGMT_POOL_ERROR, "pBufPool is NULL\n");
     return nullptr;
   }
-  PoolLock lock(pool);
-  if (!lock.ok() || pool->freeNum == 0) return nullptr;
+  osMutexGuard lock(&pool->poolMutex);
+  if (!locked(lock) || pool->freeNum == 0) return nullptr;
   // Any free descriptor will do: one still held by Linux under the cursor must not make the
   // pool look empty.
-  for (uint32_t probe = 0; probe < pool->bufNum; probe++) {
+  BufMgmtBuffer_t *taken = nullptr;
+  for (uint32_t probe = 0; probe < pool->bufNum && !taken; probe++) {
     BufMgmtBuffer_t &b = pool->pBufArray[pool->cursor];
     pool->cursor = (pool->cursor + 1) % pool->bufNum;
     if (b.inUse) continue;
     pool->freeNum--;
     b.inUse = 1;
     b.pOwner = pool->pOwner;
-    return &b;
+    taken = &b;
   }
-  return nullptr;
+  unlock(lock);
+  return taken;
 }
 
 extern "C" void BufMgmtPoolFreeBuffer(BufMgmtPool_t *pool, BufMgmtBuffer_t *buf) {
@@ -116,10 +109,11 @@ extern "C" void BufMgmtPoolFreeBuffer(BufMgmtPool_t *pool, BufMgmtBuffer_t *buf)
     trace(0, BUF_MGMT_POOL_ERROR, "pBufPool->pOwner != pBuf->pOwner\n");
     return;
   }
-  PoolLock lock(pool);
-  if (!lock.ok()) return;
+  osMutexGuard lock(&pool->poolMutex);
+  if (!locked(lock)) return;
   // A descriptor freed twice must not count twice.
   if (buf->inUse) pool->freeNum++;
   buf->inUse = 0;
   buf->isFull = 0;
+  unlock(lock);
 }

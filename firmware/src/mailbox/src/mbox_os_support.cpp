@@ -53,20 +53,6 @@ struct SentCommand {
 };
 SentCommand last_sent[MBOX_INSTANCE_COUNT];
 
-class MutexLock {
- public:
-  explicit MutexLock(osMutex &m) : m_(m), locked_(osMutexLock(&m) == OSLAYER_OK) {}
-  ~MutexLock() {
-    if (locked_) osMutexUnlock(&m_);
-  }
-  MutexLock(const MutexLock &) = delete;
-  MutexLock &operator=(const MutexLock &) = delete;
-
- private:
-  osMutex &m_;
-  bool locked_;
-};
-
 uint32_t instanceWord(const payload_template &p) {
   uint32_t w;
   memcpy(&w, p.payload, sizeof w);
@@ -335,7 +321,8 @@ extern "C" int mbox_os_init(uint32_t cpu, MboxDispatcher parse) {
 
 extern "C" int instanceid_to_queue(uint32_t instance) {
   if (instance > kMaxInstance) return -1;
-  MutexLock lock(queue_mapping_mutex);
+  osMutexGuard lock(&queue_mapping_mutex);
+  if (!lock.ok()) return -1;
   for (uint32_t q = 0; q < MBOX_INSTANCE_QUEUES; q++)
     if (queue_taken[q] == static_cast<int32_t>(instance)) return static_cast<int>(q);
   if (next_queue_slot >= MBOX_INSTANCE_QUEUES) return -1;
@@ -360,7 +347,8 @@ extern "C" int mailbox_os_send_response(uint32_t responseId, payload_template *p
   MboxPostMsg *msg = messageOf(payload);
   OSLAYER_STATUS st;
   {
-    MutexLock lock(outbound_queue_mutex);
+    osMutexGuard lock(&outbound_queue_mutex);
+    if (!lock.ok()) return 1;
     msg->msg_id = responseId;
     msg->length = payload->payload_size + MBOX_MSG_HEADER_SIZE;
     st = osQueueWrite(&outbound_queue, msg);
@@ -377,7 +365,8 @@ extern "C" int mailbox_os_send_command(uint32_t commandId, payload_template *pay
   if (payload->payload_size > MBOX_MAX_PAYLOAD) return 6;
   OSLAYER_STATUS st;
   {
-    MutexLock lock(outbound_queue_mutex);
+    osMutexGuard lock(&outbound_queue_mutex);
+    if (!lock.ok()) return 1;
     MboxPostMsg &msg = command_staging;
     memset(&msg, 0, MBOX_MSG_HEADER_SIZE);
     msg.flag = is_pipe_host_cmd(commandId);
@@ -429,8 +418,8 @@ extern "C" int mailbox_os_wait_for_reply(uint32_t instance, uint32_t cmdId, uint
 extern "C" int mailbox_os_wait_for_response(uint32_t instance, payload_template *buffer, uint32_t expectData) {
   SentCommand sent{};
   if (instance < MBOX_INSTANCE_COUNT) {
-    MutexLock lock(outbound_queue_mutex);
-    sent = last_sent[instance];
+    osMutexGuard lock(&outbound_queue_mutex);
+    if (lock.ok()) sent = last_sent[instance];
   }
   if (!sent.valid) {
     trace(0, MBOX_OS_ERR, "mailbox_os_wait_for_response: no command sent for instance_id %u\n", instance);

@@ -16,20 +16,10 @@ namespace {
 
 using RegOp = RESULT (*)(uint8_t, uint8_t, uint16_t, uint8_t, uint8_t *, uint8_t);
 
-class MutexGuard {
- public:
-  explicit MutexGuard(osMutex *m) : m_(m) { osMutexLock(m_); }
-  ~MutexGuard() { osMutexUnlock(m_); }
-  MutexGuard(const MutexGuard &) = delete;
-  MutexGuard &operator=(const MutexGuard &) = delete;
-
- private:
-  osMutex *m_;
-};
-
 // One more opener of an open bus (device type 2 of the handles' reference counts).
 RESULT add_ref(HalI2cBus_t *bus) {
-  MutexGuard guard(&bus->mutex);
+  osMutexGuard guard(&bus->mutex);
+  if (!guard.ok()) return RET_FAILURE;
   if (bus->refCount2 == 0) return RET_WRONG_STATE;
   bus->refCount2++;
   return RET_SUCCESS;
@@ -50,7 +40,11 @@ RESULT transfer(const char *func, RegOp HalI2cApiOps_t::*slot, uint8_t busId, ui
     trace(0, HALI2C_ERROR, "%s (null pointer)\r\n", func);
     return RET_NULL_POINTER;
   }
-  MutexGuard guard(&i2cBusAccessMutex[busId]);
+  osMutexGuard guard(&i2cBusAccessMutex[busId]);
+  if (!guard.ok()) {
+    trace(0, HALI2C_ERROR, "%s - bus %d mutex not taken\r\n", func, busId);
+    return RET_FAILURE;
+  }
   return (bus->ops->*slot)(busId, devAddr, regAddr, regAddrSize, data, dataSize);
 }
 

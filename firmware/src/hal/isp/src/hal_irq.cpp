@@ -37,7 +37,13 @@ void irqNotifierHandler(void *arg) {
   while (!isSet(&n->exitEvent)) {
     HalIrqRawMsg_t raw;
     if (osQueueRead(&n->irqQueue, &raw) != OSLAYER_OK) continue;
-    hal::MutexGuard guard(&n->mutex);
+    osMutexGuard guard(&n->mutex);
+    if (!guard.ok()) {
+      trace(0, HAL_IRQ_NOTIFIER_ERROR, "%s: notifier mutex not taken, message dropped\n", __func__);
+      if (raw.source == HAL_ISR_SRC_STOP) break;
+      n->droppedMsgs++;
+      continue;
+    }
     trace(0, HAL_IRQ_NOTIFIER_INFO, "%s:isp %d irq src %d, mis value 0x%08x\n", __func__, static_cast<int>(n->ispId),
           static_cast<int>(raw.source), raw.misValue);
     const HalIsrMsg_t msg = {raw.misValue, HalIspEventId2IsrSrcId(raw.source)};
@@ -56,7 +62,8 @@ void irqNotifierHandler(void *arg) {
 }
 
 RESULT registerOrDeRegisterIrq(HalIrqNotifierCtx_t *n, const HalIrqNotifierCmd_t *cmd) {
-  hal::MutexGuard guard(&n->mutex);
+  osMutexGuard guard(&n->mutex);
+  if (!guard.ok()) return RET_FAILURE;
   const uint32_t c = cmd->cmdId;
   if (c >= 1 && c < 31 && registrable(c - 1)) {
     trace(0, HAL_IRQ_NOTIFIER_INFO, "%s cmd ctx %p)\n", __func__, static_cast<void *>(cmd->pIrqCtx));

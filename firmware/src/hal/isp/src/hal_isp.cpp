@@ -56,7 +56,8 @@ RESULT changeRef(const char *fn, HalIspContext_t *ctx, uint8_t devType, int delt
     trace(0, HAL_ERROR, "%s Wrong deivce type!\n", fn);
     return RET_INVALID_PARM;
   }
-  hal::MutexGuard guard(&hdr->mutex);
+  osMutexGuard guard(&hdr->mutex);
+  if (!guard.ok()) return RET_FAILURE;
   if (*count == 0) return RET_WRONG_STATE;
   *count = static_cast<uint32_t>(static_cast<int64_t>(*count) + delta);
   return RET_SUCCESS;
@@ -120,7 +121,8 @@ HalIspContext_t *HalIspOpen(uint8_t ispId) {
 RESULT HalIspClose(HalIspContext_t *pHalCtx) {
   if (!pHalCtx) return RET_NULL_POINTER;
   {
-    hal::MutexGuard guard(&pHalCtx->mutex);
+    osMutexGuard guard(&pHalCtx->mutex);
+    if (!guard.ok()) return RET_FAILURE;
     if (pHalCtx->refCount == 0) return RET_WRONG_STATE;
     if (pHalCtx->refCount > 1) return RET_SUCCESS;  // the other users drop theirs first
   }

@@ -14,21 +14,6 @@ USE_TRACER(HALCOM_WARNING);
 
 namespace hal {
 
-// Holds an operating-system mutex for a scope; a failed take leaves it unowned.
-class MutexGuard {
- public:
-  explicit MutexGuard(osMutex *m) : m_(osMutexLock(m) == OSLAYER_OK ? m : nullptr) {}
-  ~MutexGuard() {
-    if (m_) osMutexUnlock(m_);
-  }
-  MutexGuard(const MutexGuard &) = delete;
-  MutexGuard &operator=(const MutexGuard &) = delete;
-  bool owned() const { return m_ != nullptr; }
-
- private:
-  osMutex *m_;
-};
-
 // Register window base of hardware ISP 0..5, or 0.
 uint32_t ispBase(uint32_t ispId);
 

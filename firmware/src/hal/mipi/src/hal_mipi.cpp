@@ -9,12 +9,12 @@ CREATE_TRACER(HAL_MIPI_ERROR, "HAL_MIPI_ERROR: ", TRACE_LEVEL_ERROR, 1);
 
 namespace {
 
-// The state word read under the context's mutex.
-uint32_t stateOf(HalMipiCtx_t *ctx) {
-  osMutexLock(&ctx->mutex);
-  const uint32_t state = ctx->state;
-  osMutexUnlock(&ctx->mutex);
-  return state;
+// The state word read under the context's mutex; false when the mutex cannot be taken.
+bool stateOf(HalMipiCtx_t *ctx, uint32_t *state) {
+  osMutexGuard lock(&ctx->mutex);
+  if (!lock.ok()) return false;
+  *state = ctx->state;
+  return true;
 }
 
 // The check of every call that only needs an open receiver.
@@ -23,7 +23,9 @@ RESULT checkOpen(HalMipiCtx_t *ctx, const char *fn) {
     trace(0, HAL_MIPI_ERROR, "%s: pMipiHalCtx == NULL!\n", fn);
     return RET_WRONG_HANDLE;
   }
-  return stateOf(ctx) == 0 ? RET_WRONG_STATE : RET_SUCCESS;
+  uint32_t state = 0;
+  if (!stateOf(ctx, &state)) return RET_FAILURE;
+  return state == 0 ? RET_WRONG_STATE : RET_SUCCESS;
 }
 
 }  // namespace
@@ -50,7 +52,9 @@ RESULT HalMipiDrvClose(HalMipiCtx_t *pMipiHalCtx) {
     trace(0, HAL_MIPI_ERROR, "%s: pMipiHalCtx == NULL!\n", __func__);
     return RET_WRONG_HANDLE;
   }
-  if (stateOf(pMipiHalCtx) != HAL_MIPI_STATE_OPEN) return RET_WRONG_STATE;
+  uint32_t state = 0;
+  if (!stateOf(pMipiHalCtx, &state)) return RET_FAILURE;
+  if (state != HAL_MIPI_STATE_OPEN) return RET_WRONG_STATE;
   if (const OSLAYER_STATUS st = osMutexDestroy(&pMipiHalCtx->mutex); st != OSLAYER_OK) {
     trace(0, HAL_MIPI_ERROR, "%s: osMutexDestroy failed (result=%d)\n", __func__, st);
     return RET_FAILURE;

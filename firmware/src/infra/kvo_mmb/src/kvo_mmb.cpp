@@ -39,17 +39,6 @@ class SingletonGuard {
   SingletonGuard &operator=(const SingletonGuard &) = delete;
 };
 
-class Lock {
- public:
-  explicit Lock(osMutex *m) : m_(m) { osMutexLock(m_); }
-  ~Lock() { osMutexUnlock(m_); }
-  Lock(const Lock &) = delete;
-  Lock &operator=(const Lock &) = delete;
-
- private:
-  osMutex *m_;
-};
-
 bool hasRegions(const KvoMmbHandle_t *h) { return h && h->open && h->priv; }
 
 bool contains(const KvoMmbRegion_t *r, uint32_t address) { return address >= r->start && address - r->start < r->size; }
@@ -104,7 +93,8 @@ RESULT checkRange(KvoMmbHandle_t *h, uint32_t address, uint32_t length, const ch
   if (!hasRegions(h)) return RET_NULL_POINTER;
   uint32_t start, size;
   {
-    Lock lock(&h->mutex);
+    osMutexGuard lock(&h->mutex);
+    if (!lock.ok()) return RET_FAILURE;
     KvoMmbRegion_t *r = regionOf(h, address, fn);
     if (!r) return RET_FAILURE;
     if (r->refCount == 0) return RET_WRONG_STATE;
@@ -133,7 +123,8 @@ KvoMmbHandle_t *KvoMmbOpen(void) {
       trace(0, KVO_MMB_ERROR, "%s Wrong mem handle\n", __func__);
       return nullptr;
     }
-    Lock lock(&h->mutex);
+    osMutexGuard lock(&h->mutex);
+    if (!lock.ok()) return nullptr;
     h->open->refCount++;
     h->priv->refCount++;
     return h;
@@ -166,7 +157,8 @@ RESULT KvoMmbClose(KvoMmbHandle_t *handle) {
   RESULT first = RET_SUCCESS;
   bool gone = false;
   {
-    Lock lock(&handle->mutex);
+    osMutexGuard lock(&handle->mutex);
+    if (!lock.ok()) return RET_FAILURE;
     for (KvoMmbRegion_t **slot : {&handle->open, &handle->priv}) {
       KvoMmbRegion_t *r = *slot;
       if (r->refCount == 0) {
@@ -203,7 +195,8 @@ uint32_t KvoMmbAlloc(KvoMmbHandle_t *handle, uint32_t size, uint32_t *pAddress, 
   }
   uint32_t address;
   {
-    Lock lock(&handle->mutex);
+    osMutexGuard lock(&handle->mutex);
+    if (!lock.ok()) return KVO_MMB_ALLOC_FAILED;
     KvoMmbRegion_t *r = memType == KVO_MMB_MEM_OPEN ? handle->open : handle->priv;
     if (r->refCount == 0) return KVO_MMB_ALLOC_FAILED;
     address = KvoMmbExtAlloc(r->ext, size);
@@ -215,7 +208,8 @@ uint32_t KvoMmbAlloc(KvoMmbHandle_t *handle, uint32_t size, uint32_t *pAddress, 
 
 RESULT KvoMmbFree(KvoMmbHandle_t *handle, uint32_t address) {
   if (!hasRegions(handle)) return RET_NULL_POINTER;
-  Lock lock(&handle->mutex);
+  osMutexGuard lock(&handle->mutex);
+  if (!lock.ok()) return RET_FAILURE;
   KvoMmbRegion_t *r = regionOf(handle, address, __func__);
   if (!r) return RET_FAILURE;
   if (r->refCount == 0) return RET_WRONG_STATE;
@@ -264,7 +258,8 @@ RESULT KvoMmbUnMap(KvoMmbHandle_t *handle, uint32_t unused, void *pLocal) {
   if (!handle || !pLocal) return RET_NULL_POINTER;
   if (!hasRegions(handle)) return RET_NULL_POINTER;
   {
-    Lock lock(&handle->mutex);
+    osMutexGuard lock(&handle->mutex);
+    if (!lock.ok()) return RET_FAILURE;
     if (handle->open->refCount == 0 || handle->priv->refCount == 0) return RET_WRONG_STATE;
   }
   KvoMmbMapHeader_t header;

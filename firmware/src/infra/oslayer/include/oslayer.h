@@ -149,6 +149,33 @@ void osPortDisableInterrupt(uint32_t id);
 }
 #endif
 
+#ifdef __cplusplus
+/* Holds a mutex for a scope. A mutex that cannot be taken is an error for the caller to
+ * answer: ok() is false, what the mutex guards must not be touched, and nothing is given
+ * back. A mutex taken is given back at the end of the scope, or earlier by unlock(). */
+class osMutexGuard {
+ public:
+  explicit osMutexGuard(osMutex *mutex) : mutex_(mutex), taken_(osMutexLock(mutex) == OSLAYER_OK), held_(taken_) {}
+  ~osMutexGuard() { (void)unlock(); }
+  osMutexGuard(const osMutexGuard &) = delete;
+  osMutexGuard &operator=(const osMutexGuard &) = delete;
+
+  /* Whether the mutex was taken. */
+  bool ok() const { return taken_; }
+  /* Gives the mutex back now: the give's result; OSLAYER_OK when it is not held. */
+  OSLAYER_STATUS unlock() {
+    if (!held_) return OSLAYER_OK;
+    held_ = false;
+    return osMutexUnlock(mutex_);
+  }
+
+ private:
+  osMutex *mutex_;
+  bool taken_;
+  bool held_;
+};
+#endif
+
 /* The records' layout with the target's 32-bit pointers. */
 #if UINTPTR_MAX == 0xffffffffu
 #ifdef __cplusplus

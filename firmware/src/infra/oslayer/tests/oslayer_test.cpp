@@ -10,7 +10,9 @@
 #include "fw_console_capture.h"
 #include "fw_death_test.h"
 #include "oslayer.h"
+#include "queue.h"
 #include "rtos_host.h"
+#include "semphr.h"
 #include "soc_cpu.h"
 
 namespace {
@@ -324,6 +326,45 @@ TEST_F(OsLayer, MutexLockUnlock) {
   });
   EXPECT_EQ(osMutexDestroy(&m), OSLAYER_OK);
   EXPECT_EQ(m.handle, nullptr);
+}
+
+// Whether another thread could take the mutex at once (giving it straight back).
+bool freeForOthers(osMutex &m) {
+  std::atomic<bool> got{false};
+  {
+    Helper other([&] {
+      auto *h = static_cast<SemaphoreHandle_t>(m.handle);
+      got = xQueueSemaphoreTake(h, 0) == pdTRUE;
+      if (got) xQueueGenericSend(h, nullptr, 0, queueSEND_TO_BACK);
+    });
+  }
+  return got;
+}
+
+TEST_F(OsLayer, AMutexGuardHoldsItsMutexForItsScopeAndGivesItBackOnce) {
+  osMutex m{};
+  ASSERT_EQ(osMutexInit(&m), OSLAYER_OK);
+  rtosRunAsTask([&] {
+    {
+      osMutexGuard guard(&m);
+      EXPECT_TRUE(guard.ok());
+      EXPECT_FALSE(freeForOthers(m));
+    }
+    EXPECT_TRUE(freeForOthers(m));
+    {
+      osMutexGuard guard(&m);
+      EXPECT_EQ(guard.unlock(), OSLAYER_OK);
+      EXPECT_TRUE(freeForOthers(m));
+      EXPECT_EQ(guard.unlock(), OSLAYER_OK) << "nothing left to give";
+      EXPECT_TRUE(guard.ok()) << "it was taken";
+      // Taken again by hand: the end of the guard's scope must not give it away.
+      ASSERT_EQ(osMutexLock(&m), OSLAYER_OK);
+    }
+    EXPECT_FALSE(freeForOthers(m));
+    EXPECT_EQ(osMutexUnlock(&m), OSLAYER_OK);
+    EXPECT_TRUE(freeForOthers(m));
+  });
+  EXPECT_EQ(osMutexDestroy(&m), OSLAYER_OK);
 }
 
 TEST_F(OsLayer, InterruptOnlyCalls) {

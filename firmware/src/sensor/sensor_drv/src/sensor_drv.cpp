@@ -21,17 +21,6 @@ constexpr size_t kPrefixLength = sizeof kVirtualPrefix - 1;
 osMutex g_mappingMutex = {};
 bool g_mappingMutexReady = false;
 
-class MutexGuard {
- public:
-  explicit MutexGuard(osMutex *m) : m_(m) { osMutexLock(m_); }
-  ~MutexGuard() { osMutexUnlock(m_); }
-  MutexGuard(const MutexGuard &) = delete;
-  MutexGuard &operator=(const MutexGuard &) = delete;
-
- private:
-  osMutex *m_;
-};
-
 const SensorDrvEntry_t *virtual_row() {
   for (uint32_t i = 0; i < SensorDrvCatalogueSize; i++)
     if (SensorDrvCatalogue[i].mapName == nullptr) return &SensorDrvCatalogue[i];
@@ -145,7 +134,8 @@ RESULT SensorDrvSelectionInit(void) {
 RESULT SensorDrvMapAndCopy(const SensorDrvMappingReq_t *req, IsiCamDrvConfig_t *answer) {
   if (!g_mappingMutexReady) return RET_WRONG_STATE;
   if (answer == nullptr) return RET_NULL_POINTER;
-  MutexGuard guard(&g_mappingMutex);
+  osMutexGuard guard(&g_mappingMutex);
+  if (!guard.ok()) return RET_FAILURE;
   IsiCamDrvConfig_t *chosen = nullptr;
   const RESULT r = KvoCamDeviceSensorMapping(req, &chosen);
   if (r == RET_SUCCESS) *answer = *chosen;
