@@ -139,13 +139,41 @@ struct Steps {
   }
 };
 
-struct ResolutionFacts {
-  using Record = CamCalibDbResolution_t;
-  static constexpr List CamCalibDbContext_t::*list = &CamCalibDbContext_t::resolutionList;
-  using Checks = Steps<NotEmpty<&Record::name>, NotZero<&Record::width>, NotZero<&Record::height>>;
-  using Arrays = Steps<Array<&Record::framerate, &Record::framerateNumber, CAM_CALIBDB_MAX_FRAMERATES>>;
-  static constexpr ListMatchFunc unique = nullptr;
-  static constexpr const char *noMemory = "%s (osMalloc resolution failed)\n";
+// What one record kind is: its list, its checks in order, the arrays an add copies, the
+// routine that finds a duplicate name (none: not unique) and the trace when memory runs out
+// (none: silent).
+template <class R, List CamCalibDbContext_t::*L, class C, class A, ListMatchFunc U, const char *M>
+struct Facts {
+  using Record = R;
+  static constexpr List CamCalibDbContext_t::*list = L;
+  using Checks = C;
+  using Arrays = A;
+  static constexpr ListMatchFunc unique = U;
+  static constexpr const char *noMemory = M;
+};
+
+using Ctx = CamCalibDbContext_t;
+using Res = CamCalibDbResolution_t;
+using Awb = CamCalibDbAwbGlobal_t;
+using Ill = CamCalibDbIllumination_t;
+using Lsc = CamCalibDbLscProfile_t;
+using Cc = CamCalibDbCcProfile_t;
+using Bls = CamCalibDbBlsProfile_t;
+
+constexpr uint32_t kCurve = CAM_CALIBDB_MAX_CURVE_POINTS;
+constexpr uint32_t kFade = CAM_CALIBDB_MAX_FADE_REGIONS;
+constexpr uint32_t kCt = CAM_CALIBDB_MAX_CT_POINTS;
+
+constexpr char kResolutionNoMemory[] = "%s (osMalloc resolution failed)\n";
+constexpr char kAwbGlobalNoMemory[] = "%s (osMalloc Global AWB calibration data failed.)\n";
+constexpr char kIlluminationNoMemory[] = "%s (osMalloc illumination profile failed.)\n";
+constexpr char kLscNoMemory[] = "%s (osMalloc lsc profile failed.)\n";
+constexpr char kCcNoMemory[] = "%s (osMalloc cc profile failed.)\n";
+
+struct ResolutionFacts
+    : Facts<Res, &Ctx::resolutionList, Steps<NotEmpty<&Res::name>, NotZero<&Res::width>, NotZero<&Res::height>>,
+            Steps<Array<&Res::framerate, &Res::framerateNumber, CAM_CALIBDB_MAX_FRAMERATES>>, nullptr,
+            kResolutionNoMemory> {
   // The name may fill its field without a terminator.
   static void announce(const char *fn, const char *what, const Record &r) {
     trace(0, CAM_CALIBDB_API_DEBUG, "%s %s resolution %.50s, id=%08x, w:%d, h:%d\n", fn, what, r.name,
@@ -153,71 +181,40 @@ struct ResolutionFacts {
   }
 };
 
-struct AwbGlobalFacts {
-  using Record = CamCalibDbAwbGlobal_t;
-  static constexpr List CamCalibDbContext_t::*list = &CamCalibDbContext_t::awbGlobalList;
-  using Checks = Steps<NotEmpty<&Record::name>, NotEmpty<&Record::resolution>>;
-  static constexpr uint32_t kCurve = CAM_CALIBDB_MAX_CURVE_POINTS;
-  static constexpr uint32_t kFade = CAM_CALIBDB_MAX_FADE_REGIONS;
-  using Arrays = Steps<Array<&Record::afRg1, &Record::rg1Number, kCurve>,
-                       Array<&Record::afMaxDist1, &Record::rg1Number, kCurve>,
-                       Array<&Record::afRg2, &Record::rg2Number, kCurve>,
-                       Array<&Record::afMaxDist2, &Record::rg2Number, kCurve>,
-                       Array<&Record::afGlobalFade1, &Record::globalFade1Number, kCurve>,
-                       Array<&Record::afGlobalGainDistance1, &Record::globalFade1Number, kCurve>,
-                       Array<&Record::afGlobalFade2, &Record::globalFade2Number, kCurve>,
-                       Array<&Record::afGlobalGainDistance2, &Record::globalFade2Number, kCurve>,
-                       Array<&Record::afFade2, &Record::fadeRegionNumber, kFade>,
-                       Array<&Record::afCbMinRegionMax, &Record::fadeRegionNumber, kFade>,
-                       Array<&Record::afCrMinRegionMax, &Record::fadeRegionNumber, kFade>,
-                       Array<&Record::afMaxCSumRegionMax, &Record::fadeRegionNumber, kFade>,
-                       Array<&Record::afCbMinRegionMin, &Record::fadeRegionNumber, kFade>,
-                       Array<&Record::afCrMinRegionMin, &Record::fadeRegionNumber, kFade>,
-                       Array<&Record::afMaxCSumRegionMin, &Record::fadeRegionNumber, kFade>>;
-  static constexpr ListMatchFunc unique = nullptr;
-  static constexpr const char *noMemory = "%s (osMalloc Global AWB calibration data failed.)\n";
-};
+using AwbGlobalFacts =
+    Facts<Awb, &Ctx::awbGlobalList, Steps<NotEmpty<&Awb::name>, NotEmpty<&Awb::resolution>>,
+          Steps<Array<&Awb::afRg1, &Awb::rg1Number, kCurve>, Array<&Awb::afMaxDist1, &Awb::rg1Number, kCurve>,
+                Array<&Awb::afRg2, &Awb::rg2Number, kCurve>, Array<&Awb::afMaxDist2, &Awb::rg2Number, kCurve>,
+                Array<&Awb::afGlobalFade1, &Awb::globalFade1Number, kCurve>,
+                Array<&Awb::afGlobalGainDistance1, &Awb::globalFade1Number, kCurve>,
+                Array<&Awb::afGlobalFade2, &Awb::globalFade2Number, kCurve>,
+                Array<&Awb::afGlobalGainDistance2, &Awb::globalFade2Number, kCurve>,
+                Array<&Awb::afFade2, &Awb::fadeRegionNumber, kFade>,
+                Array<&Awb::afCbMinRegionMax, &Awb::fadeRegionNumber, kFade>,
+                Array<&Awb::afCrMinRegionMax, &Awb::fadeRegionNumber, kFade>,
+                Array<&Awb::afMaxCSumRegionMax, &Awb::fadeRegionNumber, kFade>,
+                Array<&Awb::afCbMinRegionMin, &Awb::fadeRegionNumber, kFade>,
+                Array<&Awb::afCrMinRegionMin, &Awb::fadeRegionNumber, kFade>,
+                Array<&Awb::afMaxCSumRegionMin, &Awb::fadeRegionNumber, kFade>>,
+          nullptr, kAwbGlobalNoMemory>;
 
-struct IlluminationFacts {
-  using Record = CamCalibDbIllumination_t;
-  static constexpr List CamCalibDbContext_t::*list = &CamCalibDbContext_t::illuminationList;
-  using Checks = Steps<NotEmpty<&Record::name>>;
-  static constexpr uint32_t kCt = CAM_CALIBDB_MAX_CT_POINTS;
-  using Arrays = Steps<Array<&Record::satCtGain, &Record::satCtNumber, kCt>,
-                       Array<&Record::satCtSaturation, &Record::satCtNumber, kCt>,
-                       Array<&Record::vigCtGain, &Record::vigCtNumber, kCt>,
-                       Array<&Record::vigCtVignetting, &Record::vigCtNumber, kCt>>;
-  static constexpr ListMatchFunc unique = SearchForEqualIllumination;
-  static constexpr const char *noMemory = "%s (osMalloc illumination profile failed.)\n";
-};
+using IlluminationFacts =
+    Facts<Ill, &Ctx::illuminationList, Steps<NotEmpty<&Ill::name>>,
+          Steps<Array<&Ill::satCtGain, &Ill::satCtNumber, kCt>, Array<&Ill::satCtSaturation, &Ill::satCtNumber, kCt>,
+                Array<&Ill::vigCtGain, &Ill::vigCtNumber, kCt>, Array<&Ill::vigCtVignetting, &Ill::vigCtNumber, kCt>>,
+          SearchForEqualIllumination, kIlluminationNoMemory>;
 
-struct LscProfileFacts {
-  using Record = CamCalibDbLscProfile_t;
-  static constexpr List CamCalibDbContext_t::*list = &CamCalibDbContext_t::lscProfileList;
-  using Checks = Steps<NotEmpty<&Record::name>, NotEmpty<&Record::resolution>,
-                       NotEmpty<&Record::illumination>, AboveZero<&Record::vignetting>>;
-  using Arrays = Steps<>;
-  static constexpr ListMatchFunc unique = SearchForEqualLscProfile;
-  static constexpr const char *noMemory = "%s (osMalloc lsc profile failed.)\n";
-};
+using LscProfileFacts =
+    Facts<Lsc, &Ctx::lscProfileList,
+          Steps<NotEmpty<&Lsc::name>, NotEmpty<&Lsc::resolution>, NotEmpty<&Lsc::illumination>,
+                AboveZero<&Lsc::vignetting>>,
+          Steps<>, SearchForEqualLscProfile, kLscNoMemory>;
 
-struct CcProfileFacts {
-  using Record = CamCalibDbCcProfile_t;
-  static constexpr List CamCalibDbContext_t::*list = &CamCalibDbContext_t::ccProfileList;
-  using Checks = Steps<NotEmpty<&Record::name>, AboveZero<&Record::saturation>>;
-  using Arrays = Steps<>;
-  static constexpr ListMatchFunc unique = SearchForEqualCcProfile;
-  static constexpr const char *noMemory = "%s (osMalloc cc profile failed.)\n";
-};
+using CcProfileFacts = Facts<Cc, &Ctx::ccProfileList, Steps<NotEmpty<&Cc::name>, AboveZero<&Cc::saturation>>, Steps<>,
+                             SearchForEqualCcProfile, kCcNoMemory>;
 
-struct BlsProfileFacts {
-  using Record = CamCalibDbBlsProfile_t;
-  static constexpr List CamCalibDbContext_t::*list = &CamCalibDbContext_t::blsProfileList;
-  using Checks = Steps<NotEmpty<&Record::name>, NotEmpty<&Record::resolution>>;
-  using Arrays = Steps<>;
-  static constexpr ListMatchFunc unique = nullptr;
-  static constexpr const char *noMemory = nullptr;  // fails without a trace
-};
+using BlsProfileFacts =
+    Facts<Bls, &Ctx::blsProfileList, Steps<NotEmpty<&Bls::name>, NotEmpty<&Bls::resolution>>, Steps<>, nullptr, nullptr>;
 
 // Validates, refuses a duplicate, copies the record and its arrays, appends. Everything is
 // allocated before the copy is linked, so a failure leaves the store as it was.

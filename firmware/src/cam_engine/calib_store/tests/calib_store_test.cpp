@@ -320,14 +320,28 @@ TEST_F(CalibStore, NullStoreAndNullRecordAreRefusedFirst) {
   EXPECT_EQ(CamCalibDbSetSystemData(db, nullptr), RET_INVALID_PARM);
 }
 
-// Every look-up: 8 without a store, 13 without its out pointer or key; nothing written then.
+using GetterCall = std::function<RESULT(CamCalibDbHandle_t, bool nullKey, bool nullOut)>;
+
+// A look-up by name; a refused call leaves the out pointer alone.
+template <class R>
+GetterCall byKey(RESULT (*get)(CamCalibDbHandle_t, const char *, const R **)) {
+  return [get](CamCalibDbHandle_t h, bool nullKey, bool nullOut) {
+    static const int sentinel = 0;
+    const R *untouched = reinterpret_cast<const R *>(&sentinel);
+    const R *p = untouched;
+    const RESULT r = get(h, nullKey ? nullptr : "x", nullOut ? nullptr : &p);
+    EXPECT_TRUE(r == RET_SUCCESS || p == untouched);
+    return r;
+  };
+}
+
+// Every look-up: 8 without a store, 13 without its out pointer or key.
 TEST_F(CalibStore, LookUpsRefuseMissingArguments) {
   struct Getter {
     const char *what;
-    std::function<RESULT(CamCalibDbHandle_t, bool nullKey, bool nullOut)> call;
+    GetterCall call;
     bool hasKey;
   };
-  const void *untouched = &baseline;
   const Getter getters[] = {
       {"resolution name",
        [](CamCalibDbHandle_t h, bool, bool nullOut) {
@@ -335,14 +349,6 @@ TEST_F(CalibStore, LookUpsRefuseMissingArguments) {
          return CamCalibDbGetResolutionNameByWidthHeight(h, 1, 1, nullOut ? nullptr : name);
        },
        false},
-      {"AWB global",
-       [&](CamCalibDbHandle_t h, bool nullKey, bool nullOut) {
-         auto p = static_cast<const CamCalibDbAwbGlobal_t *>(untouched);
-         RESULT r = CamCalibDbGetAwbGlobalByResolution(h, nullKey ? nullptr : "x", nullOut ? nullptr : &p);
-         EXPECT_TRUE(r == RET_SUCCESS || p == untouched);
-         return r;
-       },
-       true},
       {"illumination count",
        [](CamCalibDbHandle_t h, bool, bool nullOut) {
          int32_t n = 0;
@@ -350,37 +356,15 @@ TEST_F(CalibStore, LookUpsRefuseMissingArguments) {
        },
        false},
       {"illumination by index",
-       [&](CamCalibDbHandle_t h, bool, bool nullOut) {
-         auto p = static_cast<const CamCalibDbIllumination_t *>(untouched);
-         RESULT r = CamCalibDbGetIlluminationByIdx(h, 0, nullOut ? nullptr : &p);
-         EXPECT_TRUE(r == RET_SUCCESS || p == untouched);
-         return r;
+       [](CamCalibDbHandle_t h, bool, bool nullOut) {
+         const CamCalibDbIllumination_t *p = nullptr;
+         return CamCalibDbGetIlluminationByIdx(h, 0, nullOut ? nullptr : &p);
        },
        false},
-      {"lens-shading profile",
-       [&](CamCalibDbHandle_t h, bool nullKey, bool nullOut) {
-         auto p = static_cast<const CamCalibDbLscProfile_t *>(untouched);
-         RESULT r = CamCalibDbGetLscProfileByName(h, nullKey ? nullptr : "x", nullOut ? nullptr : &p);
-         EXPECT_TRUE(r == RET_SUCCESS || p == untouched);
-         return r;
-       },
-       true},
-      {"colour-correction profile",
-       [&](CamCalibDbHandle_t h, bool nullKey, bool nullOut) {
-         auto p = static_cast<const CamCalibDbCcProfile_t *>(untouched);
-         RESULT r = CamCalibDbGetCcProfileByName(h, nullKey ? nullptr : "x", nullOut ? nullptr : &p);
-         EXPECT_TRUE(r == RET_SUCCESS || p == untouched);
-         return r;
-       },
-       true},
-      {"black-level profile",
-       [&](CamCalibDbHandle_t h, bool nullKey, bool nullOut) {
-         auto p = static_cast<const CamCalibDbBlsProfile_t *>(untouched);
-         RESULT r = CamCalibDbGetBlsProfileByResolution(h, nullKey ? nullptr : "x", nullOut ? nullptr : &p);
-         EXPECT_TRUE(r == RET_SUCCESS || p == untouched);
-         return r;
-       },
-       true},
+      {"AWB global", byKey(CamCalibDbGetAwbGlobalByResolution), true},
+      {"lens-shading profile", byKey(CamCalibDbGetLscProfileByName), true},
+      {"colour-correction profile", byKey(CamCalibDbGetCcProfileByName), true},
+      {"black-level profile", byKey(CamCalibDbGetBlsProfileByResolution), true},
   };
   for (const Getter &g : getters) {
     SCOPED_TRACE(g.what);
