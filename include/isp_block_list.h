@@ -14,7 +14,8 @@
  *   ctrlBlock  n of its custom-control block (ISP_CID_BLOCK(n) in the kernel's interface), or
  *              ISP_BLOCK_NO_CTRL
  *   version    interface version its GetVersion writes (major << 16 | minor << 8), or 0 (none)
- * In command-set order; the blocks this firmware does not drive (placeholders) come last.
+ * In command-set order; the blocks without commands (placeholders the pipeline bring-up
+ * switches by their enable bits) come last.
  *
  * ISP_BLOCK_CMD_LIST(X): X(block, op, command) every mailbox command of a block with the
  * operation it asks for, in identifier order. A block may have several commands for one
