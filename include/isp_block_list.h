@@ -6,7 +6,8 @@
  *
  * ISP_BLOCK_LIST(X): X(block, Name, word, config, status, enableBit, ctrlBlock, version)
  *   block      the identifier ISP_BLOCK_<block>
- *   Name       the spelling in function names: KvoCamDevice<Name>SetConfig, CamEngine<Name>...
+ *   Name       the spelling in the camera-device module calls, KvoCamDevice<Name>SetConfig (the
+ *              engine spells some blocks its own way: Wdrv52, Dmscv2, Cmpd)
  *   word       lower-case name as messages and the kernel's control module spell it
  *   config     record of SetConfig and GetConfig, status the record of GetStatus
  *              (IspBlockNoRecord_t: the block has no such public record)
