@@ -16,40 +16,13 @@ using control::LineArgs;
 using control::Pattern;
 using control::Reply;
 
-const char *replyName(Reply r) {
-  switch (r) {
-    case Reply::None: return "None";
-    case Reply::Res: return "Res";
-    case Reply::Get: return "Get";
-  }
-  return "?";
-}
-
-const char *patternName(Pattern p) {
-  switch (p) {
-    case Pattern::Invalid: return "Invalid";
-    case Pattern::Silent: return "Silent";
-    case Pattern::Standard: return "Standard";
-    case Pattern::DuplicateInit: return "DuplicateInit";
-    case Pattern::ReplyIfZero: return "ReplyIfZero";
-    case Pattern::MapLoad: return "MapLoad";
-    case Pattern::TraceOnly: return "TraceOnly";
-  }
-  return "?";
-}
-
-const char *argsName(LineArgs a) {
-  switch (a) {
-    case LineArgs::Name: return "Name";
-    case LineArgs::Text: return "Text";
-    case LineArgs::Id: return "Id";
-    case LineArgs::IdCore: return "IdCore";
-    case LineArgs::Core: return "Core";
-    case LineArgs::NameId: return "NameId";
-    case LineArgs::Length: return "Length";
-  }
-  return "?";
-}
+// Names of the enumerators, in their order.
+const char *const kReplies[] = {"None", "Res", "Get"};
+const char *const kPatterns[] = {"Invalid",     "Silent",  "Standard", "DuplicateInit",
+                                 "ReplyIfZero", "MapLoad", "TraceOnly"};
+const char *const kArgs[] = {"Name", "Text", "Id", "IdCore", "Core", "NameId", "Length"};
+static_assert(std::size(kPatterns) == size_t(Pattern::TraceOnly) + 1 &&
+              std::size(kArgs) == size_t(LineArgs::Length) + 1);
 
 std::string quoted(const char *s) {
   if (!s) return "null";
@@ -66,8 +39,8 @@ std::string quoted(const char *s) {
 std::string describe(uint32_t id) {
   const CmdEntry &e = control::cmdEntry(id);
   const char *name = control::cmdName(id);
-  return std::to_string(id) + " " + (name ? name : "-") + " " + replyName(e.reply) + " " +
-         patternName(e.pattern) + " " + argsName(e.args) + " " + (e.handler ? "handler" : "-") + " " +
+  return std::to_string(id) + " " + (name ? name : "-") + " " + kReplies[size_t(e.reply)] + " " +
+         kPatterns[size_t(e.pattern)] + " " + kArgs[size_t(e.args)] + " " + (e.handler ? "handler" : "-") + " " +
          quoted(e.line) + " " + quoted(e.after);
 }
 
