@@ -51,6 +51,75 @@ function(talvern_discover)
   endforeach()
 endfunction()
 
+# talvern_shared_library(name DESCRIPTION text SOURCES ... HEADERS ... [OBJECTS]
+#                        [VERSION 1.0.0] [SOVERSION 1] [LINK libs] [LINK_PRIVATE libs]
+#                        [REQUIRES pkg...] [LIBS_PRIVATE flags...] [HEADER_CHECK file.c])
+# A host shared library libNAME.so.SOVERSION that exports only what it marks, links with no
+# undefined symbol, and installs as component NAME: the library, HEADERS in include/NAME and a
+# pkg-config file NAME.pc (REQUIRES, LIBS_PRIVATE) that finds its prefix from where it lies, so an
+# installed tree can be moved. Public headers are found in include/ beside the CMakeLists.txt.
+# OBJECTS builds the code once as NAME_objects too, for tests of internal parts to link;
+# HEADER_CHECK compiles a C file that includes the public headers as C.
+function(talvern_shared_library name)
+  cmake_parse_arguments(A "OBJECTS" "DESCRIPTION;VERSION;SOVERSION;HEADER_CHECK"
+    "SOURCES;HEADERS;LINK;LINK_PRIVATE;REQUIRES;LIBS_PRIVATE" ${ARGN})
+  if(NOT A_DESCRIPTION OR NOT A_SOURCES)
+    message(FATAL_ERROR "talvern_shared_library(${name}): DESCRIPTION and SOURCES are required")
+  endif()
+  if(NOT A_VERSION)
+    set(A_VERSION 1.0.0)
+  endif()
+  if(NOT A_SOVERSION)
+    string(REGEX MATCH "^[0-9]+" A_SOVERSION "${A_VERSION}")
+  endif()
+  include(GNUInstallDirs)
+  set(targets ${name})
+  if(A_OBJECTS)
+    add_library(${name}_objects OBJECT ${A_SOURCES})
+    add_library(${name} SHARED $<TARGET_OBJECTS:${name}_objects>)
+    list(APPEND targets ${name}_objects)
+    set_target_properties(${name}_objects PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    target_include_directories(${name}_objects PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  else()
+    add_library(${name} SHARED ${A_SOURCES})
+    target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  foreach(target IN LISTS targets)
+    set_target_properties(${target} PROPERTIES CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden
+      VISIBILITY_INLINES_HIDDEN ON)
+    target_include_directories(${target} PUBLIC
+      $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>
+      $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/${name}>)
+    target_link_libraries(${target} PUBLIC ${A_LINK} PRIVATE ${A_LINK_PRIVATE})
+  endforeach()
+  set_target_properties(${name} PROPERTIES VERSION ${A_VERSION} SOVERSION ${A_SOVERSION})
+  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+
+  if(A_HEADER_CHECK)
+    add_library(${name}_header_check_c OBJECT ${A_HEADER_CHECK})
+    target_link_libraries(${name}_header_check_c PRIVATE ${name})
+    target_compile_options(${name}_header_check_c PRIVATE -pedantic)
+  endif()
+
+  install(TARGETS ${name} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT ${name}
+    NAMELINK_COMPONENT ${name})
+  install(FILES ${A_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${name} COMPONENT ${name})
+  file(RELATIVE_PATH pc_prefix "${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig" "${CMAKE_INSTALL_PREFIX}")
+  set(pc_requires "")
+  if(A_REQUIRES)
+    list(JOIN A_REQUIRES " " joined)
+    set(pc_requires "Requires: ${joined}\n")
+  endif()
+  set(pc_libs_private "")
+  if(A_LIBS_PRIVATE)
+    list(JOIN A_LIBS_PRIVATE " " joined)
+    set(pc_libs_private "Libs.private: ${joined}\n")
+  endif()
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/talvern.pc.in ${CMAKE_CURRENT_BINARY_DIR}/${name}.pc @ONLY)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${name}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
+    COMPONENT ${name})
+endfunction()
+
 # Firmware code: no exceptions, no RTTI; on the host everything it addresses must lie below
 # 4 GB, so it is built and linked without PIE.
 set(TALVERN_FIRMWARE_CXX_FLAGS -fno-exceptions -fno-rtti)
