@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "test_support.h"  // libbasekit's: scratch folder and files
+#include "basekit_testing.h"
 
 namespace {
 

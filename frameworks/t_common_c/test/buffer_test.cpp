@@ -10,7 +10,7 @@
 
 #include "t_common_buffer.h"
 #include "t_common_buffer_queue.h"
-#include "test_support.h"
+#include "basekit_testing.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "t_common_filesystem.h"
 #include "t_common_process.h"
 #include "t_common_time.h"
-#include "test_support.h"
+#include "basekit_testing.h"
 
 namespace {
 

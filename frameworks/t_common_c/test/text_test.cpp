@@ -13,7 +13,7 @@
 #include "t_common_convert.h"
 #include "t_common_stdlib.h"
 #include "t_common_string.h"
-#include "test_support.h"
+#include "basekit_testing.h"
 
 namespace {
 

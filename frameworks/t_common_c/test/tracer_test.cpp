@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "t_common_tracer.h"
-#include "test_support.h"
+#include "basekit_testing.h"
 
 namespace {
 

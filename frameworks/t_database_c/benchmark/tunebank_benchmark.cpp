@@ -15,7 +15,7 @@
 #include <random>
 #include <string>
 
-#include "field_support.h"
+#include "tunebank_field_testing.h"
 #include "record.h"
 #include "t_common_tracer.h"
 #include "t_database.h"

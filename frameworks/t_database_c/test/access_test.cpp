@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "database_support.h"
+#include "tunebank_testing.h"
 #include "t_database_access.h"
 
 using tunebank_test::parse;

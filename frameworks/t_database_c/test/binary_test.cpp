@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "database_support.h"
+#include "tunebank_testing.h"
 #include "t_database.h"
-#include "test_support.h"  // libbasekit's: scratch folder, files
+#include "basekit_testing.h"
 
 using tunebank_test::Database;
 

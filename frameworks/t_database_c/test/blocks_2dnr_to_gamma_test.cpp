@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "block_support.h"
-#include "database_support.h"
+#include "tunebank_block_testing.h"
+#include "tunebank_testing.h"
 #include "t_database.h"
 
 using tunebank_test::bytesOf;

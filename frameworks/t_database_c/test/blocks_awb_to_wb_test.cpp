@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "block_support.h"
-#include "database_support.h"
-#include "field_support.h"
+#include "tunebank_block_testing.h"
+#include "tunebank_testing.h"
+#include "tunebank_field_testing.h"
 #include "record.h"
 #include "t_database.h"
 

@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "database_support.h"
-#include "field_support.h"
+#include "tunebank_testing.h"
+#include "tunebank_field_testing.h"
 #include "record.h"
-#include "block_support.h"
+#include "tunebank_block_testing.h"
 #include "t_database.h"
 
 using namespace tunebank_test;

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "block_support.h"
-#include "database_support.h"
+#include "tunebank_block_testing.h"
+#include "tunebank_testing.h"
 #include "t_database.h"
 
 // The fixtures of the block-record tests.

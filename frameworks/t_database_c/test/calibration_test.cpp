@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "database_support.h"
-#include "test_support.h"  // libbasekit's: files
+#include "tunebank_testing.h"
+#include "basekit_testing.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "database_support.h"
+#include "tunebank_testing.h"
 #include "t_database.h"
-#include "test_support.h"  // libbasekit's: hTracer's lines captured
+#include "basekit_testing.h"
 
 using tunebank_test::Database;
 

@@ -9,8 +9,8 @@
 
 #include "auto_record.h"
 #include "context.h"
-#include "database_support.h"
-#include "field_support.h"
+#include "tunebank_testing.h"
+#include "tunebank_field_testing.h"
 #include "record.h"
 #include "t_common_convert.h"
 

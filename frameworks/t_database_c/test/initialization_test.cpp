@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "database_support.h"
+#include "tunebank_testing.h"
 #include "t_database_initialization.h"
 #include "t_initialization_reader.h"
-#include "test_support.h"  // libbasekit's: scratch folder, files, trace capture
+#include "basekit_testing.h"
 
 namespace {
 

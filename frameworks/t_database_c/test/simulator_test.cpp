@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "database_support.h"
-#include "field_support.h"
+#include "tunebank_testing.h"
+#include "tunebank_field_testing.h"
 #include "protocol/simulator/protocol_simulator.h"
 #include "record.h"
 

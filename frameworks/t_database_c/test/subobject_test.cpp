@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "database_support.h"
+#include "tunebank_testing.h"
 #include "t_database_common.h"
 
 using tunebank_test::parse;

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "database_support.h"
-#include "test_support.h"  // libbasekit's: scratch folder, files, trace capture
+#include "tunebank_testing.h"
+#include "basekit_testing.h"
 
 namespace {
 

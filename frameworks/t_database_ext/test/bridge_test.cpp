@@ -8,7 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "bridge.h"
-#include "database_support.h"
+#include "basekit_testing.h"
+#include "tunebank_testing.h"
 #include "t_common_tracer.h"
 
 using namespace tunebankx;
@@ -142,32 +143,7 @@ TEST(AutoTable, ChoiceResetsTheIndexAndFollowsHdrExactlyOne) {
   EXPECT_EQ(CAMDEV_CFG_MODE_MANUAL, mode);
 }
 
-// The lines the global tracer writes while it lives.
-class TraceCapture {
- public:
-  TraceCapture() : pFile_(tmpfile()), saved_(hTracer) {
-    TCommonTracerOpenParam_t param = {TCommonTracerLevel_Debug, false, pFile_, true, false};
-    EXPECT_EQ(RET_SUCCESS, TCommonTracer_open(&param, &tracer_));
-    hTracer = tracer_;
-  }
-  ~TraceCapture() {
-    hTracer = saved_;
-    TCommonTracer_close(&tracer_);
-    fclose(pFile_);
-  }
-  std::string text() {
-    fflush(pFile_);
-    std::string text;
-    rewind(pFile_);
-    for (int c = fgetc(pFile_); c != EOF; c = fgetc(pFile_)) text += static_cast<char>(c);
-    return text;
-  }
-
- private:
-  FILE* pFile_;
-  TCommonTracerHandle_t saved_;
-  TCommonTracerHandle_t tracer_ = 0;
-};
+using basekit_test::TraceCapture;
 
 // A structure whose key no database registers.
 struct NeverRegistered {

@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "bridge_support.h"
-#include "database_support.h"
+#include "tunebankx_testing.h"
+#include "tunebank_testing.h"
 #include "t_database_ext.h"
 
 using tunebank_test::Database;

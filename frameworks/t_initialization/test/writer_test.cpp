@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ini_support.h"
+#include "cfgsect_testing.h"
 
 namespace {
 

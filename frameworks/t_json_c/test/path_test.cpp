@@ -1,7 +1,7 @@
 // The path walk and the text utilities.
 #include <string>
 
-#include "test_support.h"
+#include "jot_testing.h"
 
 namespace {
 

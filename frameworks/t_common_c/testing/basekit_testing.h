@@ -1,6 +1,6 @@
 // Fixtures shared by the library's tests: a scratch folder and a capture of hTracer's lines.
-#ifndef BASEKIT_TEST_SUPPORT_H
-#define BASEKIT_TEST_SUPPORT_H
+#ifndef BASEKIT_TESTING_H
+#define BASEKIT_TESTING_H
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,12 +67,13 @@ inline unsigned modeOf(const std::string& path) {
   return status.st_mode & 07777;
 }
 
-// Points hTracer at a tracer of its own (no colour, no timestamp) while it lives.
+// Points hTracer at a tracer of its own (no colour, no timestamp; lines from level on) while it
+// lives.
 class TraceCapture {
  public:
-  TraceCapture() {
+  explicit TraceCapture(TCommonTracerLevel_t level = TCommonTracerLevel_Debug) {
     pFile_ = tmpfile();
-    TCommonTracerOpenParam_t param{TCommonTracerLevel_Debug, false, pFile_, true, false};
+    TCommonTracerOpenParam_t param{level, false, pFile_, true, false};
     EXPECT_EQ(RET_SUCCESS, TCommonTracer_open(&param, &handle_));
     previous_ = hTracer;
     hTracer = handle_;

@@ -1,4 +1,4 @@
-#include "ini_support.h"
+#include "cfgsect_testing.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -130,26 +130,6 @@ RESULT render(TCommonDQueueHandle_t hQueue, std::string* pText) {
   TCommonBuffer_clear(&buffer);
   EXPECT_EQ(TInitializationWriter_close(&hWriter), RET_SUCCESS);
   return result;
-}
-
-TraceCapture::TraceCapture() {
-  pFile_ = open_memstream(&pText_, &size_);
-  const TCommonTracerOpenParam_t param = {TCommonTracerLevel_Warning, false, pFile_, true, false};
-  EXPECT_EQ(TCommonTracer_open(&param, &tracer_), RET_SUCCESS);
-  saved_ = hTracer;
-  hTracer = tracer_;
-}
-
-TraceCapture::~TraceCapture() {
-  hTracer = saved_;
-  TCommonTracer_close(&tracer_);
-  std::fclose(pFile_);
-  std::free(pText_);
-}
-
-std::string TraceCapture::text() {
-  std::fflush(pFile_);
-  return std::string(pText_, size_);
 }
 
 }  // namespace ini_test

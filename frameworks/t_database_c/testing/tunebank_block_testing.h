@@ -1,8 +1,8 @@
 // Fixtures of the block-record tests: a record's operations on untyped pointers, so that the
 // records of a block family can be tested from one table of cases, and the checks every family
 // shares.
-#ifndef TUNEBANK_BLOCK_SUPPORT_H
-#define TUNEBANK_BLOCK_SUPPORT_H
+#ifndef TUNEBANK_BLOCK_TESTING_H
+#define TUNEBANK_BLOCK_TESTING_H
 
 #include <cstring>
 #include <functional>
@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "database_support.h"
+#include "tunebank_testing.h"
 
 namespace tunebank_test {
 
@@ -136,7 +136,7 @@ inline void expectAutoTables(const std::vector<RecordCase>& records, const std::
   }
 }
 
-// Each parse case (database_support.h) read into a record of a fresh database and checked.
+// Each parse case (tunebank_testing.h) read into a record of a fresh database and checked.
 template <size_t N>
 void runParseCases(const std::vector<RecordCase>& records, const ParseCase (&cases)[N]) {
   for (const ParseCase& c : cases) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "basekit_testing.h"
 #include "t_common_tracer.h"
 #include "t_initialization.h"
 
@@ -61,21 +62,10 @@ RESULT render(TCommonDQueueHandle_t hQueue, std::string* pText);
 // A test name made of the case's description.
 std::string caseName(const char* pDescription);
 
-// Sends every trace line at Warning and above into memory while it lives.
-class TraceCapture {
+// Every trace line at Warning and above, captured while it lives.
+class TraceCapture : public basekit_test::TraceCapture {
  public:
-  TraceCapture();
-  ~TraceCapture();
-  TraceCapture(const TraceCapture&) = delete;
-  TraceCapture& operator=(const TraceCapture&) = delete;
-  std::string text();
-
- private:
-  char* pText_ = nullptr;
-  size_t size_ = 0;
-  FILE* pFile_ = nullptr;
-  TCommonTracerHandle_t tracer_ = 0;
-  TCommonTracerHandle_t saved_ = 0;
+  TraceCapture() : basekit_test::TraceCapture(TCommonTracerLevel_Warning) {}
 };
 
 }  // namespace ini_test

@@ -1,8 +1,8 @@
 // Helpers of the bridge tests: zeroed and patterned structures on the heap (some are tens of
 // kilobytes), their bytes, a filler that gives every field of a block's map a distinct value,
 // and calls with one pointer argument left NULL.
-#ifndef TUNEBANKX_BRIDGE_SUPPORT_H
-#define TUNEBANKX_BRIDGE_SUPPORT_H
+#ifndef TUNEBANKX_TESTING_H
+#define TUNEBANKX_TESTING_H
 
 #include <algorithm>
 #include <cstdint>

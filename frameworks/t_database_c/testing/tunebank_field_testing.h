@@ -1,6 +1,6 @@
 // Records with random contents, from their field tables: for the round trips of the JSON forms.
-#ifndef TUNEBANK_FIELD_SUPPORT_H
-#define TUNEBANK_FIELD_SUPPORT_H
+#ifndef TUNEBANK_FIELD_TESTING_H
+#define TUNEBANK_FIELD_TESTING_H
 
 #include <cstring>
 #include <random>

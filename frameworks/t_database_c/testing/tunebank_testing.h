@@ -1,7 +1,7 @@
 // Fixtures of the database tests: JSON documents from text and back, an open database with a
 // logger, and the layouts the files rely on.
-#ifndef TUNEBANK_DATABASE_SUPPORT_H
-#define TUNEBANK_DATABASE_SUPPORT_H
+#ifndef TUNEBANK_TESTING_H
+#define TUNEBANK_TESTING_H
 
 #include <cstring>
 #include <fstream>
