@@ -30,46 +30,11 @@ using tunebank_test::zeroed;
 namespace {
 
 std::vector<RecordCase> recordCases() {
-  auto bls = zeroed<TDatabaseBlackLevelSubtraction_t>();
-  bls.overrideCaliEn = true;
-  bls.bitWidth = 12;
-  auto ccm = zeroed<TDatabaseColorCorrectionMatrix_1_1_t>();
-  ccm.overrideCaliEn = true;
-  auto dmsc = zeroed<TDatabaseDeMosaic_2_t>();
-  dmsc.overrideCaliEn = true;
-  return {
-      recordCase("2DNR_5_2", zeroed<TDatabase2DNoiseReduction_5_2_t>(), OPERATIONS(TDatabase2DNoiseReduction_5_2)),
-      recordCase("A2DNR_5_2", zeroed<TDatabaseAuto2DNoiseReduction_5_2_t>(), OPERATIONS(TDatabaseAuto2DNoiseReduction_5_2)),
-      recordCase("BLS", bls, OPERATIONS(TDatabaseBlackLevelSubtraction)),
-      recordCase("ABLS", zeroed<TDatabaseAutoBlackLevelSubtraction_t>(), OPERATIONS(TDatabaseAutoBlackLevelSubtraction)),
-      recordCase("CCM_1_1", ccm, OPERATIONS(TDatabaseColorCorrectionMatrix_1_1)),
-      // The auto colour-correction record is not in the reset list, its manual twin is.
-      recordCase("ACCM_1_1", zeroed<TDatabaseAutoColorCorrectionMatrix_1_1_t>(), OPERATIONS(TDatabaseAutoColorCorrectionMatrix_1_1),
-                 false),
-      recordCase("CP_1_0", zeroed<TDatabaseColorProcess_1_0_t>(), OPERATIONS(TDatabaseColorProcess_1_0)),
-      recordCase("ACP_1_0", zeroed<TDatabaseAutoColorProcess_1_0_t>(), OPERATIONS(TDatabaseAutoColorProcess_1_0)),
-      recordCase("DPCC", zeroed<TDatabaseDefectPixelClusterCorrection_t>(), OPERATIONS(TDatabaseDefectPixelClusterCorrection)),
-      recordCase("ADPCC", zeroed<TDatabaseAutoDefectPixelClusterCorrection_t>(), OPERATIONS(TDatabaseAutoDefectPixelClusterCorrection)),
-      recordCase("DMSC_2", dmsc, OPERATIONS(TDatabaseDeMosaic_2)),
-      recordCase("ADMSC_2", zeroed<TDatabaseAutoDeMosaic_2_t>(), OPERATIONS(TDatabaseAutoDeMosaic_2)),
-      recordCase("EE_2", zeroed<TDatabaseEdgeEnhance_2_t>(), OPERATIONS(TDatabaseEdgeEnhance_2)),
-      recordCase("AEE_2", zeroed<TDatabaseAutoEdgeEnhance_2_t>(), OPERATIONS(TDatabaseAutoEdgeEnhance_2)),
-      recordCase("GC_2", zeroed<TDatabaseGammaCorrection_2_t>(), OPERATIONS(TDatabaseGammaCorrection_2)),
-      recordCase("AGC_2", zeroed<TDatabaseAutoGammaCorrection_2_t>(), OPERATIONS(TDatabaseAutoGammaCorrection_2)),
-  };
+  return tunebank_test::blockRecordCases({"2DNR_5_2", "A2DNR_5_2", "BLS", "ABLS", "CCM_1_1", "ACCM_1_1", "CP_1_0", "ACP_1_0", "DPCC", "ADPCC", "DMSC_2", "ADMSC_2", "EE_2", "AEE_2", "GC_2", "AGC_2"});
 }
 
-TEST(BlockRecords, HoldTheirDefaultsAfterOpenAndAfterEachReset) {
-  tunebank_test::expectDefaultsAfterOpenAndReset(recordCases());
-}
-
-TEST(BlockRecords, TheResetOfAllRecordsRestoresAllButTheAutoColourMatrix) {
-  tunebank_test::expectResetOfAllRecords(recordCases());
-}
-
-TEST(BlockRecords, RefuseMissingArguments) {
+TEST(BlockRecords, TheEdgeEnhanceChangeFlagRefusesAMissingRecord) {
   Database database;
-  tunebank_test::expectMissingArgumentsRefused(database, recordCases());
   EXPECT_EQ(RET_INVALID_PARM, TDatabaseAutoEdgeEnhance_2_dataChanged(nullptr));
   EXPECT_EQ(RET_SUCCESS, TDatabaseAutoEdgeEnhance_2_dataChanged(database.query<TDatabaseAutoEdgeEnhance_2_t>("AEE_2")));
 }

@@ -40,23 +40,8 @@ using Dg = TDatabaseDigitalGain_t;
 using Cpd = TDatabaseCompand_1_1_t;
 using Fc = TDatabaseFocusControl_t;
 
-int calibDataReset(void* pConfig) {
-  return TDatabaseAutoWhiteBalance_4_calibData_reset(static_cast<CalibData*>(pConfig));
-}
-
 std::vector<RecordCase> recordCases() {
-  return {
-      recordCase("AWB_4", zeroed<Awb>(), OPERATIONS(TDatabaseAutoWhiteBalance_4)),
-      // Only a reset: no JSON form.
-      recordCase("AWB_4_CD", zeroed<CalibData>(), {calibDataReset, nullptr, nullptr}),
-      recordCase("GE", zeroed<Ge>(), OPERATIONS(TDatabaseGreenEquilibration)),
-      recordCase("AGE", zeroed<AutoGe>(), OPERATIONS(TDatabaseAutoGreenEquilibration)),
-      recordCase("WB_1_1", zeroed<Wb>(), OPERATIONS(TDatabaseWhiteBalance_1_1)),
-      recordCase("DG", zeroed<Dg>(), OPERATIONS(TDatabaseDigitalGain)),
-      recordCase("CPD_1_1", zeroed<Cpd>(), OPERATIONS(TDatabaseCompand_1_1)),
-      // Focus control is not in the list of the reset of all records.
-      recordCase("FC", zeroed<Fc>(), OPERATIONS(TDatabaseFocusControl), false),
-  };
+  return tunebank_test::blockRecordCases({"AWB_4", "AWB_4_CD", "GE", "AGE", "WB_1_1", "DG", "CPD_1_1", "FC"});
 }
 
 // The records with a JSON form, each with its size.
@@ -68,19 +53,6 @@ constexpr Sized kJsonRecords[] = {
     {"AWB_4", sizeof(Awb)}, {"GE", sizeof(Ge)}, {"AGE", sizeof(AutoGe)}, {"WB_1_1", sizeof(Wb)},
     {"DG", sizeof(Dg)},     {"CPD_1_1", sizeof(Cpd)}, {"FC", sizeof(Fc)},
 };
-
-TEST(WhiteBalanceAndSmallRecords, HoldTheirDefaultsAfterOpenAndAfterEachReset) {
-  tunebank_test::expectDefaultsAfterOpenAndReset(recordCases());
-}
-
-TEST(WhiteBalanceAndSmallRecords, TheResetOfAllRecordsRestoresAllButTheFocusControl) {
-  tunebank_test::expectResetOfAllRecords(recordCases());
-}
-
-TEST(WhiteBalanceAndSmallRecords, RefuseMissingArguments) {
-  Database database;
-  tunebank_test::expectMissingArgumentsRefused(database, recordCases());
-}
 
 TEST(WhiteBalanceAndSmallRecords, AFreshRecordWritesItsMembersInOrder) {
   const std::vector<tunebank_test::MemberCase> cases = {

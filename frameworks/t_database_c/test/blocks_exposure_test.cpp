@@ -23,42 +23,19 @@ using AutoExposure = TDatabaseAutoExposure_4_t;
 using Statistics = TDatabaseAutoExposureStatistics_2_t;
 using ExposureControl = TDatabaseExposureControl_2_t;
 
-ExposureControl exposureControlDefaults() {
-  auto record = zeroed<ExposureControl>();
-  for (int i = 0; i < 4; ++i) {
-    record.gain.analog[i] = 1.0f;
-    record.gain.digital[i] = 1.0f;
-    record.integrationTime[i] = 100000.0f;
-  }
-  return record;
-}
-
 std::vector<RecordCase> recordCases() {
-  return {
-      recordCase("AE_4", zeroed<AutoExposure>(), OPERATIONS(TDatabaseAutoExposure_4)),
-      recordCase("AES_2", zeroed<Statistics>(), OPERATIONS(TDatabaseAutoExposureStatistics_2)),
-      // The exposure control is not in the reset list.
-      recordCase("EC_2", exposureControlDefaults(), OPERATIONS(TDatabaseExposureControl_2), false),
-  };
+  return tunebank_test::blockRecordCases({"AE_4", "AES_2", "EC_2"});
 }
 
-TEST(ExposureRecords, HoldTheirDefaultsAfterOpenAndAfterEachReset) {
-  expectDefaultsAfterOpenAndReset(recordCases());
-}
-
-TEST(ExposureRecords, TheResetOfAllRecordsRestoresTheAutoExposureRecordsOnly) {
-  expectResetOfAllRecords(recordCases());
-}
-
-TEST(ExposureRecords, RefuseMissingArguments) {
+TEST(ExposureRecords, TheStatisticsWriterRefusesMissingArgumentsAndANullDocumentMarksNothing) {
   Database database;
-  expectMissingArgumentsRefused(database, recordCases());
   auto value = tunebank_test::object();
   auto* pStatistics = database.query<Statistics>("AES_2");
   EXPECT_EQ(RET_INVALID_PARM, TDatabaseAutoExposureStatistics_2_statistics(nullptr, value.get()));
   EXPECT_EQ(RET_INVALID_PARM, TDatabaseAutoExposureStatistics_2_statistics(pStatistics, nullptr));
   EXPECT_EQ(0u, TJsonValue_size(value.get()));
   // A NULL document does not mark the exposure control as parsed.
+  EXPECT_EQ(RET_INVALID_PARM, TDatabaseExposureControl_2_parse(nullptr, database.query<ExposureControl>("EC_2")));
   EXPECT_FALSE(database.query<ExposureControl>("EC_2")->isParse);
 }
 

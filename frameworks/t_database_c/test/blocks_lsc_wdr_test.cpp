@@ -42,14 +42,7 @@ using Wdr = TDatabaseWideDynamicRange_5_2_t;
 using AutoWdr = TDatabaseAutoWideDynamicRange_5_2_t;
 
 std::vector<RecordCase> recordCases() {
-  auto lsc = zeroed<Lsc>();
-  lsc.overrideCaliEn = true;
-  return {
-      recordCase("LSC_3", lsc, OPERATIONS(TDatabaseLensShadingCorrection_3)),
-      recordCase("ALSC_3", zeroed<AutoLsc>(), OPERATIONS(TDatabaseAutoLensShadingCorrection_3)),
-      recordCase("WDR_5_2", zeroed<Wdr>(), OPERATIONS(TDatabaseWideDynamicRange_5_2)),
-      recordCase("AWDR_5_2", zeroed<AutoWdr>(), OPERATIONS(TDatabaseAutoWideDynamicRange_5_2)),
-  };
+  return tunebank_test::blockRecordCases({"LSC_3", "ALSC_3", "WDR_5_2", "AWDR_5_2"});
 }
 
 // The field tables the database walks for them.
@@ -59,18 +52,6 @@ const tunebank::RecordType& typeOf(const std::string& key) {
   }
   ADD_FAILURE() << key;
   return tunebank::kLensShadingCorrectionRecord;
-}
-
-TEST(LensShadingAndWdrRecords, HoldTheirDefaultsAfterOpenEachResetAndTheResetOfAllRecords) {
-  for (const RecordCase& c : recordCases()) EXPECT_EQ(c.defaults.size(), typeOf(c.pKey).size) << c.pKey;
-  tunebank_test::expectDefaultsAfterOpenAndReset(recordCases());
-  tunebank_test::expectResetOfAllRecords(recordCases());
-}
-
-TEST(LensShadingAndWdrRecords, RefuseMissingArguments) {
-  Database database;
-  tunebank_test::expectMissingArgumentsRefused(database, recordCases());
-  for (const RecordCase& c : recordCases()) EXPECT_EQ(c.defaults, bytesAt(database, c)) << c.pKey;
 }
 
 const std::vector<std::string> kWdrMembers = {

@@ -23,27 +23,11 @@ using Htg2 = TDatabaseHistogram_2_t;
 using Rgbir = TDatabaseRgbInfraredRadiation_2_1_t;
 
 std::vector<RecordCase> recordCases() {
-  return {
-      recordCase("GTM", zeroed<Gtm>(), OPERATIONS(TDatabaseGlobalToneMapping)),
-      recordCase("AGTM", zeroed<AutoGtm>(), OPERATIONS(TDatabaseAutoGlobalToneMapping)),
-      // The histograms are not in the list of the reset of all records.
-      recordCase("HTG", zeroed<Htg>(), OPERATIONS(TDatabaseHistogram), false),
-      recordCase("HTG_2", zeroed<Htg2>(), OPERATIONS(TDatabaseHistogram_2), false),
-      recordCase("RGBIR_2_1", zeroed<Rgbir>(), OPERATIONS(TDatabaseRgbInfraredRadiation_2_1)),
-  };
+  return tunebank_test::blockRecordCases({"GTM", "AGTM", "HTG", "HTG_2", "RGBIR_2_1"});
 }
 
-TEST(ToneRecords, HoldTheirDefaultsAfterOpenAndAfterEachReset) {
-  tunebank_test::expectDefaultsAfterOpenAndReset(recordCases());
-}
-
-TEST(ToneRecords, TheResetOfAllRecordsRestoresAllButTheHistograms) {
-  tunebank_test::expectResetOfAllRecords(recordCases());
-}
-
-TEST(ToneRecords, RefuseMissingArguments) {
+TEST(ToneRecords, TheHistogramStatisticsRefuseMissingArguments) {
   Database database;
-  tunebank_test::expectMissingArgumentsRefused(database, recordCases());
   auto value = tunebank_test::object();
   EXPECT_EQ(RET_INVALID_PARM, TDatabaseHistogram_statistics(nullptr, value.get()));
   EXPECT_EQ(RET_INVALID_PARM, TDatabaseHistogram_statistics(database.query<Htg>("HTG"), nullptr));

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,6 +61,88 @@ inline const RecordCase& caseOf(const std::vector<RecordCase>& cases, const std:
   }
   ADD_FAILURE() << key;
   return cases.front();
+}
+
+// ---- The block records ---------------------------------------------------------------------
+
+inline int autoWhiteBalanceCalibDataReset(void* pConfig) {
+  return TDatabaseAutoWhiteBalance_4_calibData_reset(static_cast<TDatabaseAutoWhiteBalance_4_CalibData_t*>(pConfig));
+}
+
+inline TDatabaseExposureControl_2_t exposureControlDefaults() {
+  auto record = zeroed<TDatabaseExposureControl_2_t>();
+  for (int i = 0; i < 4; ++i) {
+    record.gain.analog[i] = 1.0f;
+    record.gain.digital[i] = 1.0f;
+    record.integrationTime[i] = 100000.0f;
+  }
+  return record;
+}
+
+// Every ISP block record once: its defaults, its exported operations and whether the reset of
+// all records restores it.
+inline std::vector<RecordCase> blockRecordCases() {
+  auto bls = zeroed<TDatabaseBlackLevelSubtraction_t>();
+  bls.overrideCaliEn = true;
+  bls.bitWidth = 12;
+  auto ccm = zeroed<TDatabaseColorCorrectionMatrix_1_1_t>();
+  ccm.overrideCaliEn = true;
+  auto dmsc = zeroed<TDatabaseDeMosaic_2_t>();
+  dmsc.overrideCaliEn = true;
+  auto lsc = zeroed<TDatabaseLensShadingCorrection_3_t>();
+  lsc.overrideCaliEn = true;
+  return {
+      recordCase("2DNR_5_2", zeroed<TDatabase2DNoiseReduction_5_2_t>(), OPERATIONS(TDatabase2DNoiseReduction_5_2)),
+      recordCase("A2DNR_5_2", zeroed<TDatabaseAuto2DNoiseReduction_5_2_t>(), OPERATIONS(TDatabaseAuto2DNoiseReduction_5_2)),
+      recordCase("BLS", bls, OPERATIONS(TDatabaseBlackLevelSubtraction)),
+      recordCase("ABLS", zeroed<TDatabaseAutoBlackLevelSubtraction_t>(), OPERATIONS(TDatabaseAutoBlackLevelSubtraction)),
+      recordCase("CCM_1_1", ccm, OPERATIONS(TDatabaseColorCorrectionMatrix_1_1)),
+      // The auto colour-correction record is not in the reset list, its manual twin is.
+      recordCase("ACCM_1_1", zeroed<TDatabaseAutoColorCorrectionMatrix_1_1_t>(), OPERATIONS(TDatabaseAutoColorCorrectionMatrix_1_1),
+                 false),
+      recordCase("CP_1_0", zeroed<TDatabaseColorProcess_1_0_t>(), OPERATIONS(TDatabaseColorProcess_1_0)),
+      recordCase("ACP_1_0", zeroed<TDatabaseAutoColorProcess_1_0_t>(), OPERATIONS(TDatabaseAutoColorProcess_1_0)),
+      recordCase("DPCC", zeroed<TDatabaseDefectPixelClusterCorrection_t>(), OPERATIONS(TDatabaseDefectPixelClusterCorrection)),
+      recordCase("ADPCC", zeroed<TDatabaseAutoDefectPixelClusterCorrection_t>(), OPERATIONS(TDatabaseAutoDefectPixelClusterCorrection)),
+      recordCase("DMSC_2", dmsc, OPERATIONS(TDatabaseDeMosaic_2)),
+      recordCase("ADMSC_2", zeroed<TDatabaseAutoDeMosaic_2_t>(), OPERATIONS(TDatabaseAutoDeMosaic_2)),
+      recordCase("EE_2", zeroed<TDatabaseEdgeEnhance_2_t>(), OPERATIONS(TDatabaseEdgeEnhance_2)),
+      recordCase("AEE_2", zeroed<TDatabaseAutoEdgeEnhance_2_t>(), OPERATIONS(TDatabaseAutoEdgeEnhance_2)),
+      recordCase("GC_2", zeroed<TDatabaseGammaCorrection_2_t>(), OPERATIONS(TDatabaseGammaCorrection_2)),
+      recordCase("AGC_2", zeroed<TDatabaseAutoGammaCorrection_2_t>(), OPERATIONS(TDatabaseAutoGammaCorrection_2)),
+      recordCase("AWB_4", zeroed<TDatabaseAutoWhiteBalance_4_t>(), OPERATIONS(TDatabaseAutoWhiteBalance_4)),
+      // Only a reset: no JSON form.
+      recordCase("AWB_4_CD", zeroed<TDatabaseAutoWhiteBalance_4_CalibData_t>(), {autoWhiteBalanceCalibDataReset, nullptr, nullptr}),
+      recordCase("GE", zeroed<TDatabaseGreenEquilibration_t>(), OPERATIONS(TDatabaseGreenEquilibration)),
+      recordCase("AGE", zeroed<TDatabaseAutoGreenEquilibration_t>(), OPERATIONS(TDatabaseAutoGreenEquilibration)),
+      recordCase("WB_1_1", zeroed<TDatabaseWhiteBalance_1_1_t>(), OPERATIONS(TDatabaseWhiteBalance_1_1)),
+      recordCase("DG", zeroed<TDatabaseDigitalGain_t>(), OPERATIONS(TDatabaseDigitalGain)),
+      recordCase("CPD_1_1", zeroed<TDatabaseCompand_1_1_t>(), OPERATIONS(TDatabaseCompand_1_1)),
+      // Focus control is not in the list of the reset of all records.
+      recordCase("FC", zeroed<TDatabaseFocusControl_t>(), OPERATIONS(TDatabaseFocusControl), false),
+      recordCase("AE_4", zeroed<TDatabaseAutoExposure_4_t>(), OPERATIONS(TDatabaseAutoExposure_4)),
+      recordCase("AES_2", zeroed<TDatabaseAutoExposureStatistics_2_t>(), OPERATIONS(TDatabaseAutoExposureStatistics_2)),
+      // The exposure control is not in the reset list.
+      recordCase("EC_2", exposureControlDefaults(), OPERATIONS(TDatabaseExposureControl_2), false),
+      recordCase("LSC_3", lsc, OPERATIONS(TDatabaseLensShadingCorrection_3)),
+      recordCase("ALSC_3", zeroed<TDatabaseAutoLensShadingCorrection_3_t>(), OPERATIONS(TDatabaseAutoLensShadingCorrection_3)),
+      recordCase("WDR_5_2", zeroed<TDatabaseWideDynamicRange_5_2_t>(), OPERATIONS(TDatabaseWideDynamicRange_5_2)),
+      recordCase("AWDR_5_2", zeroed<TDatabaseAutoWideDynamicRange_5_2_t>(), OPERATIONS(TDatabaseAutoWideDynamicRange_5_2)),
+      recordCase("GTM", zeroed<TDatabaseGlobalToneMapping_t>(), OPERATIONS(TDatabaseGlobalToneMapping)),
+      recordCase("AGTM", zeroed<TDatabaseAutoGlobalToneMapping_t>(), OPERATIONS(TDatabaseAutoGlobalToneMapping)),
+      // The histograms are not in the list of the reset of all records.
+      recordCase("HTG", zeroed<TDatabaseHistogram_t>(), OPERATIONS(TDatabaseHistogram), false),
+      recordCase("HTG_2", zeroed<TDatabaseHistogram_2_t>(), OPERATIONS(TDatabaseHistogram_2), false),
+      recordCase("RGBIR_2_1", zeroed<TDatabaseRgbInfraredRadiation_2_1_t>(), OPERATIONS(TDatabaseRgbInfraredRadiation_2_1)),
+  };
+}
+
+// The cases of the given block records, in the order given.
+inline std::vector<RecordCase> blockRecordCases(std::initializer_list<const char*> keys) {
+  const std::vector<RecordCase> all = blockRecordCases();
+  std::vector<RecordCase> cases;
+  for (const char* pKey : keys) cases.push_back(caseOf(all, pKey));
+  return cases;
 }
 
 // Every record holds its defaults after open and again after its reset.
