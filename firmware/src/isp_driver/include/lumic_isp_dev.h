@@ -1,0 +1,216 @@
+/* The lower device structure `ic_dev` that both halves of the ISP driver share: the upper
+ * half writes a block's member and sends the block's command, the lower half reads the
+ * member and programs the registers. Every member stands in its place; a block's own record
+ * is filled by that block's driver. Pending flags and other words written by one thread and
+ * read by another are accessed atomically (std::atomic_ref), their layout plain. */
+#ifndef LUMIC_ISP_DEV_H
+#define LUMIC_ISP_DEV_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "binder_hal_api.h"
+#include "virtual_hal_api.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* A window of four u16: hOffset, vOffset, width, height. */
+typedef struct {
+  uint16_t hOffset;
+  uint16_t vOffset;
+  uint16_t width;
+  uint16_t height;
+} LumicIspWindow_t;
+
+/* The ISP input set-up (base command 0x0003), hardware values. */
+typedef struct {
+  uint32_t mode;           /* 0..6 */
+  uint32_t sampleEdge;     /* 0, 1 */
+  uint32_t hSyncPol;       /* 0, 1 */
+  uint32_t vSyncPol;       /* 0, 1 */
+  uint32_t bayerPattern;   /* 0..3 */
+  uint32_t conv422;        /* 0..2 */
+  uint32_t ccirSeq;        /* 0..3 */
+  uint32_t fieldSelection; /* 0..2 */
+  uint32_t inputSelection; /* 0 */
+  uint32_t latencyFifo;    /* 0, 1 */
+  LumicIspWindow_t acqWindow;
+  LumicIspWindow_t outWindow;
+  LumicIspWindow_t isWindow;
+  uint32_t acqExtra;       /* kept, not programmed */
+  uint32_t nrRelocDisable; /* 1 while noise-reduction relocation is off */
+} LumicIspInputCfg_t;
+
+/* Digital gain: U8.8 gains. */
+typedef struct {
+  uint16_t gainR;
+  uint16_t gainB;
+  uint16_t gainGr;
+  uint16_t gainGb;
+} LumicIspDgConfig_t;
+typedef struct {
+  uint32_t enable;
+  LumicIspDgConfig_t gains;
+  uint32_t changed; /* pending: the enable waits for frame end */
+} LumicIspDgDev_t;
+
+/* Output and input multiplexer (register 0x0018). */
+typedef struct {
+  uint32_t pathMode;       /* bits 1:0 */
+  uint32_t ctrlBit11;
+  uint32_t pathEnableMask; /* bits 14:12 */
+  uint32_t ctrlBit10;
+  uint32_t ctrlBits6_4;
+  uint32_t ifSelectValue;  /* bits 9:8 */
+  uint8_t irSelect;        /* bit 29 */
+  uint8_t ctrlBit30;
+  uint8_t ctrlBit18;
+} LumicIspMuxCfg_t;
+
+/* White-balance gains, 1/1024 units; the argument block of every group-0x1d command. */
+typedef struct {
+  uint16_t gainR;
+  uint16_t gainGr;
+  uint16_t gainGb;
+  uint16_t gainB;
+} LumicIspWbGains_t;
+typedef struct {
+  uint8_t reserved0[6];
+  LumicIspWbGains_t gains;
+  uint16_t x, y, width, height; /* measurement window, rewritten per tile */
+  uint8_t reserved1[18];
+} LumicIspWbDev_t;
+
+/* One output path as the lower layer programs it. */
+typedef struct {
+  uint32_t enable;
+  uint32_t outputType;
+  uint32_t dataMode;
+  uint32_t scalerDataMode; /* 5: chroma halved vertically */
+  uint32_t layout;
+  uint32_t alignMode;
+  uint32_t swaps[3];
+  uint32_t yuvStride;
+  uint32_t rawStride;
+  uint32_t inWidth;
+  uint32_t inHeight;
+  uint32_t outWidth;
+  uint32_t outHeight;
+  uint32_t axiPortId;
+  uint32_t hScale;
+  uint32_t vScale;
+  uint32_t reserved0;
+  uint32_t yuvBitWidth;
+  uint32_t tileWidth;
+  uint32_t reserved1;
+  uint8_t yuvChannelOrder;
+  uint8_t alpha;
+  uint8_t spare[2];
+  uint32_t yRange;
+  uint32_t cbcrRange;
+  uint32_t updatePending;
+  uint32_t disablePending;
+} LumicMiPathConfig_t;
+#define LUMIC_MI_PATH_COUNT 5u
+typedef struct {
+  LumicMiPathConfig_t path[LUMIC_MI_PATH_COUNT];
+  uint32_t reserved0;
+  uint32_t tileMode;
+  uint32_t reserved1;
+} LumicMiConfig_t;
+
+/* Crop window of each of the three output paths. */
+typedef struct {
+  uint32_t enable;
+  LumicIspWindow_t window;
+} LumicIspCropPath_t;
+typedef struct {
+  LumicIspCropPath_t path[3];
+} LumicIspCropDev_t;
+
+/* The safety block; the words the base commands consult. */
+typedef struct {
+  uint32_t bistEnable;
+  uint32_t bistPowerUpEnable;
+  uint32_t pixelCountEnable;
+} LumicIspFuSaConfig_t;
+
+/* Statistics output; its enable word gates the histogram read-out on the ISP interrupt. */
+typedef struct {
+  uint32_t enable;
+} LumicIspStaDev_t;
+
+/* Members whose records their blocks' drivers define. */
+typedef struct { uint32_t reserved; } LumicIspTpgDev_t;
+typedef struct { uint32_t reserved; } LumicIspLscDev_t;
+typedef struct { uint32_t reserved; } LumicIspXtalkDev_t;
+typedef struct { uint32_t reserved; } LumicIspCcDev_t;
+typedef struct { uint32_t reserved; } LumicIspEeDev_t;
+typedef struct { uint32_t reserved; } LumicIspHistDev_t;
+typedef struct { uint32_t reserved; } LumicIspHist64Dev_t;
+typedef struct { uint32_t reserved; } LumicIspDpccDev_t;
+typedef struct { uint32_t reserved; } LumicIspDmscDev_t;
+typedef struct { uint32_t reserved; } LumicIspAfmDev_t;
+typedef struct { uint32_t reserved; } LumicIspExpDev_t;
+typedef struct { uint32_t reserved; } LumicIsp2DnrDev_t;
+typedef struct { uint32_t reserved; } LumicIspCmpdDev_t;
+typedef struct { uint32_t reserved; } LumicIspCprocDev_t;
+typedef struct { uint32_t reserved; } LumicIspRgbGammaDev_t;
+typedef struct { uint32_t reserved; } LumicIspDmsc2Dev_t;
+typedef struct { uint32_t reserved; } LumicIspGeDev_t;
+typedef struct { uint32_t reserved; } LumicIspCurveDev_t;
+typedef struct { uint32_t reserved; } LumicIspRgbirDev_t;
+typedef struct { uint32_t reserved; } LumicIspDpccBptDev_t;
+typedef struct { uint32_t reserved; } LumicIspWdr5Dev_t;
+typedef struct { uint32_t reserved; } LumicIspGtmDev_t;
+
+struct LumicIspDev_s {
+  uint8_t devIndex;
+  VirtualHalContext_t *hVirtualHal;
+  LumicIspInputCfg_t input;
+  LumicIspDgDev_t dgain;
+  LumicIspTpgDev_t tpg;
+  LumicIspMuxCfg_t mux;
+  LumicIspWbDev_t wb;
+  LumicIspLscDev_t lsc;
+  LumicIspXtalkDev_t xtalk;
+  LumicIspCcDev_t cc;
+  LumicMiConfig_t miCfg;
+  LumicIspEeDev_t ee;
+  LumicIspHistDev_t hist;
+  LumicIspFuSaConfig_t fusa;
+  LumicIspHist64Dev_t hist64;
+  LumicIspDpccDev_t dpcc;
+  LumicIspDmscDev_t dmsc;
+  LumicIspAfmDev_t afm;
+  LumicIspExpDev_t exp;
+  LumicIsp2DnrDev_t dnr2;
+  LumicIspCmpdDev_t comp;
+  LumicIspCprocDev_t cproc;
+  LumicIspRgbGammaDev_t rgbgamma;
+  LumicIspDmsc2Dev_t dmsc2;
+  LumicIspGeDev_t ge;
+  LumicIspCurveDev_t curve;
+  LumicIspRgbirDev_t rgbir;
+  uint32_t miIrqInfoSet[2];
+  LumicIspCropDev_t crop;
+  LumicIspDpccBptDev_t dpcc_bpt;
+  LumicIspWdr5Dev_t wdr5;
+  LumicIspStaDev_t sta;
+  LumicIspGtmDev_t gtm;
+  uint32_t lowPower;
+};
+
+#ifdef __cplusplus
+}
+
+static_assert(sizeof(LumicIspWbDev_t) == 40, "white-balance record");
+static_assert(sizeof(LumicIspCropDev_t) == 36, "crop record");
+static_assert(offsetof(LumicIspDev_t, devIndex) == offsetof(BinderIcDevHead_t, devIndex) &&
+                  offsetof(LumicIspDev_t, hVirtualHal) == offsetof(BinderIcDevHead_t, hVirtualHal),
+              "the device structure begins with the head the binder knows");
+#endif
+
+#endif

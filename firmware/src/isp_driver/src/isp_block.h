@@ -1,0 +1,118 @@
+// The module-driver pattern, once: a block is a row set (its group, tracer module,
+// sub-commands with their routines, pending flag and the flag's policy), keyed by the
+// block's identifier in the shared block list. The lower template routes a group's
+// sub-commands; the upper template runs a block operation's checks in the block's order and
+// sends its command.
+#pragma once
+
+#include <atomic>
+#include <initializer_list>
+#include <type_traits>
+
+#include "isp_block_list.h"
+#include "isp_drv_priv.h"
+#include "lumic_drv_api.h"
+#include "trace.h"
+
+namespace isp_block {
+
+// ---- Lower half ----
+
+using Routine = RESULT (*)(LumicIspDev_t *dev, void *arg);
+struct SubCmd {
+  uint16_t cmd;
+  Routine routine;
+};
+
+// What a set pending flag means for the next value of the same kind.
+enum class Policy : uint8_t {
+  None,            // the block writes at once
+  Resend,          // the frame end sends the block's command again (the newest value is written)
+  FirstTableWins,  // while the flag is set the upper half drops new tables
+};
+
+struct Rows {
+  IspBlockId_t block;
+  uint8_t group;
+  uint8_t traceModule;
+  const char *handlerName;
+  const SubCmd *subs;
+  uint8_t subCount;
+  Policy policy;
+};
+
+// The group handler of a block: -1 for a null device or a sub-command it has no row for.
+RESULT lower(const Rows &rows, Tracer *info, Tracer *error, LumicIspDev_t *dev, uint32_t cmd, void *arg);
+
+// The deferral rule of a register write that must not land inside a frame: with the ISP
+// enabled and the flag not yet 1, set the flag and write nothing; otherwise write and clear
+// the flag. The frame end re-sends the command, which then writes.
+template <class Write>
+RESULT deferToFrameEnd(LumicIspDev_t *dev, uint32_t &flag, Write write) {
+  std::atomic_ref<uint32_t> pending(flag);
+  if (is_isp_enable(dev) && pending.load() != 1) {
+    pending.store(1);
+    return RET_SUCCESS;
+  }
+  write();
+  pending.store(0);
+  return RET_SUCCESS;
+}
+
+// A member word shared between the setters' threads and the lower half's.
+template <class T>
+void put(T &word, std::type_identity_t<T> value) {
+  std::atomic_ref<T>(word).store(value);
+}
+template <class T>
+T get(T &word) {
+  return std::atomic_ref<T>(word).load();
+}
+
+// ---- Upper half ----
+
+enum class Check : uint8_t {
+  Handle,      // the handle
+  Binder,      // the driver context's binder
+  IspUnit,     // the ISP unit's context
+  Initialised, // state not LUMIC_DRV_STATE_INVALID
+  Record,      // the caller's input record
+  Output,      // the caller's output pointer
+};
+struct Refusal {
+  Check check;
+  RESULT code;
+};
+
+// The first refusal that applies, in the block's order, or 0.
+template <size_t N>
+RESULT refuse(LumicDrvContext_t *ctx, const Refusal (&order)[N], const void *record, const void *output) {
+  for (const Refusal &r : order) {
+    bool bad = false;
+    switch (r.check) {
+      case Check::Handle: bad = ctx == nullptr; break;
+      case Check::Binder: bad = !ctx || !ctx->hBinder; break;
+      case Check::IspUnit: bad = !ctx || !ctx->ispCtx; break;
+      case Check::Initialised: bad = !ctx || ctx->state == LUMIC_DRV_STATE_INVALID; break;
+      case Check::Record: bad = record == nullptr; break;
+      case Check::Output: bad = output == nullptr; break;
+    }
+    if (bad) return r.code;
+  }
+  return RET_SUCCESS;
+}
+
+// Sends one private command of a block; the result goes to lastResult when the block says so.
+inline RESULT send(LumicDrvContext_t *ctx, uint32_t cmd, void *arg, bool storeResult) {
+  const RESULT rc = lumic_ioctl(ctx, cmd, arg);
+  if (storeResult) std::atomic_ref<int>(ctx->lastResult).store(rc);
+  return rc;
+}
+
+// Binds the block's tracer records to its module number.
+inline void bindTracers(const Rows &rows, Tracer *info, Tracer *warn, Tracer *error) {
+  for (Tracer *t : {info, warn, error})
+    if (t) setTraceModule(t, rows.traceModule);
+}
+
+}  // namespace isp_block

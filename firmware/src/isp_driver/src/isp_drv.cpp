@@ -1,0 +1,111 @@
+// The lower dispatcher: one table routes each module group to its handler, and after every
+// command (routed, refused or failed) the configuration update is requested unless the
+// command is exempt. The register access every handler uses.
+#include <array>
+
+#include "isp_block.h"
+#include "isp_drv_priv.h"
+#include "trace.h"
+#include "virtual_hal_api.h"
+
+CREATE_TRACER(ISP_DRV_INFO, "ISP_DRV_INFO: ", TRACE_LEVEL_INFO, 1);
+CREATE_TRACER(ISP_DRV_ERROR, "ISP_DRV_ERROR: ", TRACE_LEVEL_ERROR, 1);
+
+namespace {
+
+struct GroupRow {
+  uint8_t group;
+  IspDrvGroupHandler_t handler;
+};
+
+// The module groups and their handlers; every other group is unsupported.
+constexpr GroupRow kGroups[] = {
+    {0x00, isp_drv_base_priv_cmd},
+    {0x0a, isp_drv_dg_priv_cmd},
+    {0x1d, isp_drv_awb_priv_cmd},
+    {0x34, isp_drv_mi_rdma_priv_cmd},
+};
+
+constexpr std::array<IspDrvGroupHandler_t, 256> kByGroup = [] {
+  std::array<IspDrvGroupHandler_t, 256> t{};
+  for (const GroupRow &r : kGroups) t[r.group] = r.handler;
+  return t;
+}();
+
+// Commands after which no configuration update is requested.
+constexpr uint16_t kNoCfgUpdate[] = {0x0010, 0x0011, 0x0013, 0x0014, 0x0401, 0x1502, 0x1700, 0x2801};
+
+constexpr uint32_t kIspCtrl = 0x0400, kCfgUpd = 1u << 10;
+constexpr uint32_t kWindowEnd = 0x10000;
+
+void isp_drv_auto_cfg_upd(LumicIspDev_t *dev, uint32_t cmd) {
+  for (uint16_t c : kNoCfgUpdate)
+    if (c == cmd) return;
+  isp_write_reg(dev, kIspCtrl, isp_read_reg(dev, kIspCtrl) | kCfgUpd);
+}
+
+bool inWindow(const char *who, uint32_t offset) {
+  if (offset < kWindowEnd) return true;
+  trace(0, ISP_DRV_ERROR, "%s ISP register address 0x%08x out of range. \n", who, offset);
+  return false;
+}
+
+}  // namespace
+
+namespace isp_block {
+
+RESULT lower(const Rows &rows, Tracer *info, Tracer *error, LumicIspDev_t *dev, uint32_t cmd, void *arg) {
+  if (!dev) return -1;
+  trace(0, info, "enter %s\n", rows.handlerName);
+  RESULT rc = -1;
+  bool known = false;
+  for (uint8_t i = 0; i < rows.subCount; i++) {
+    if (rows.subs[i].cmd != (cmd & 0xffff)) continue;
+    rc = rows.subs[i].routine(dev, arg);
+    known = true;
+    break;
+  }
+  if (!known) trace(0, error, "%s: Command is wrong, 0x%04x\n", rows.handlerName, cmd);
+  trace(0, info, "exit %s\n", rows.handlerName);
+  return rc;
+}
+
+}  // namespace isp_block
+
+extern "C" {
+
+RESULT isp_drv_priv_cmd(LumicIspDev_t *pDev, uint32_t cmd, void *pArg) {
+  if (!pDev) return -1;
+  cmd &= 0xffff;
+  trace(0, ISP_DRV_INFO, "[%s:%d]cmd 0x%x\n", __func__, 908, cmd);
+  RESULT rc = -1;
+  if (IspDrvGroupHandler_t h = kByGroup[ISP_DRV_GROUP(cmd)]) {
+    rc = h(pDev, cmd, pArg);
+  } else {
+    trace(0, ISP_DRV_ERROR, "unsupported command: 0x%04x\n", cmd);
+  }
+  isp_drv_auto_cfg_upd(pDev, cmd);
+  return rc;
+}
+
+void isp_write_reg(LumicIspDev_t *pDev, uint32_t offset, uint32_t value) {
+  if (inWindow(__func__, offset)) VirtualHalWriteReg(pDev->hVirtualHal, offset, value);
+}
+
+uint32_t isp_read_reg(LumicIspDev_t *pDev, uint32_t offset) {
+  return inWindow(__func__, offset) ? VirtualHalReadReg(pDev->hVirtualHal, offset) : 0;
+}
+
+void isp_raw_write_reg(LumicIspDev_t *pDev, uint32_t offset, uint32_t value) {
+  if (inWindow(__func__, offset)) VirtualHalRawWriteReg(pDev->hVirtualHal, offset, value);
+}
+
+uint32_t isp_raw_read_reg(LumicIspDev_t *pDev, uint32_t offset) {
+  return inWindow(__func__, offset) ? VirtualHalRawReadReg(pDev->hVirtualHal, offset) : 0;
+}
+
+void isp_write_tbl_all(LumicIspDev_t *pDev, uint32_t offset, const uint32_t *values, uint32_t count) {
+  if (inWindow(__func__, offset)) VirtualHalWriteTblAll(pDev->hVirtualHal, offset, values, count & 0xffff);
+}
+
+}  // extern "C"

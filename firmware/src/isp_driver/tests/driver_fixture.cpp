@@ -1,0 +1,50 @@
+#include "driver_fixture.h"
+
+namespace drvtest {
+
+using haltest::eventually;
+using haltest::inTask;
+
+LumicDrvConfig_t config() {
+  LumicDrvConfig_t c = {};
+  c.word2 = 0x600000;
+  c.instanceId = 7;
+  c.inputType = 1;
+  c.outputType = 1;
+  c.workMode = 1;
+  c.portId = 1;
+  c.priority = 1;
+  c.ispIndex = kIsp;
+  return c;
+}
+
+void Driver::SetUp() {
+  soc_isp_reset();
+  heap_ = routingtest::freeHeap();
+}
+
+void Driver::TearDown() {
+  if (!h_) return;
+  inTask([&] {
+    if (h_->state == LUMIC_DRV_STATE_RUNNING) LumicDriverStop(h_);
+    return LumicDriverRelease(&h_);
+  });
+  EXPECT_EQ(h_, nullptr);
+  EXPECT_EQ(routingtest::freeHeap(), heap_);
+}
+
+RESULT Driver::create(LumicDrvConfig_t cfg) {
+  const RESULT rc = inTask([&] { return LumicDriverInit(&cfg); });
+  h_ = cfg.drvHandle;
+  return rc;
+}
+
+void Driver::start() { ASSERT_EQ(inTask([&] { return LumicDriverStart(h_); }), RET_SUCCESS); }
+
+void Driver::frame(IspEvents &ev) {
+  const uint32_t before = ev.frameEnd.load();
+  ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+  ASSERT_TRUE(eventually([&] { return ev.frameEnd.load() > before; }));
+}
+
+}  // namespace drvtest

@@ -1,0 +1,60 @@
+// A driver on ISP 0 of core 9's models, and recorders for what it reports.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+#include "lumic_drv_api.h"
+#include "routing_fixture.h"
+
+namespace drvtest {
+
+constexpr unsigned kIsp = 0;
+
+// The creation record of a plain single-ISP driver in work mode 1.
+LumicDrvConfig_t config();
+
+// What a completion record was fired with.
+struct Completions {
+  std::mutex m;
+  std::vector<uint32_t> events;
+  LumicDrvCmdCompletion_t record{fire, this, 0x55};
+  static void fire(uint32_t event, uint32_t, uint32_t, void *user) {
+    auto *c = static_cast<Completions *>(user);
+    std::lock_guard g(c->m);
+    c->events.push_back(event);
+  }
+  std::vector<uint32_t> seen() {
+    std::lock_guard g(m);
+    return events;
+  }
+  size_t count() { return seen().size(); }
+};
+
+// The ISP unit's frame-in and frame-end events.
+struct IspEvents {
+  std::atomic<uint32_t> frameIn{0}, frameEnd{0};
+  static void cb(uint32_t event, void *, void *user) {
+    auto *e = static_cast<IspEvents *>(user);
+    if (event == LUMIC_ISP_EVENT_FRAME_IN) e->frameIn.fetch_add(1);
+    if (event == LUMIC_ISP_EVENT_FRAME_END) e->frameEnd.fetch_add(1);
+  }
+};
+
+class Driver : public testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Creates the driver; 0 and the handle, or the failure.
+  RESULT create(LumicDrvConfig_t cfg = config());
+  void start();
+  // Steps one model frame and waits until the driver has seen its frame end.
+  void frame(IspEvents &ev);
+  LumicDrvHandle_t h_ = nullptr;
+  size_t heap_ = 0;
+};
+
+}  // namespace drvtest
