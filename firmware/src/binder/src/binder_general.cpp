@@ -2,6 +2,8 @@
 // every call goes straight to its virtual HAL, private commands to the lower driver.
 #include <string.h>
 
+#include <atomic>
+
 #include "binder_hal_api.h"
 #include "oslayer.h"
 #include "trace.h"
@@ -103,8 +105,11 @@ uint32_t BinderGeneralReadRegister(void *priv, uint32_t offset) {
 RESULT BinderGeneralIoctl(void *priv, uint16_t cmd, void *arg) {
   Ctx *c = self(priv);
   if (!c) return nullPointer();
-  // The device's register path is this binder's virtual HAL for the command.
-  if (c->icDev) reinterpret_cast<BinderIcDevHead_t *>(c->icDev)->hVirtualHal = c->virtualHal;
+  // The device's register path is this binder's virtual HAL for the command; commands come
+  // from several threads at once.
+  if (c->icDev)
+    std::atomic_ref<VirtualHalContext_t *>(reinterpret_cast<BinderIcDevHead_t *>(c->icDev)->hVirtualHal)
+        .store(c->virtualHal, std::memory_order_relaxed);
   return isp_drv_priv_cmd(c->icDev, cmd, arg);
 }
 

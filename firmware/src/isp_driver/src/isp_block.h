@@ -69,6 +69,11 @@ T get(T &word) {
   return std::atomic_ref<T>(word).load();
 }
 
+// The device's register path, which the binder refreshes before every command.
+inline VirtualHalContext_t *regPath(LumicIspDev_t *dev) {
+  return std::atomic_ref<VirtualHalContext_t *>(dev->hVirtualHal).load(std::memory_order_relaxed);
+}
+
 // ---- Upper half ----
 
 enum class Check : uint8_t {

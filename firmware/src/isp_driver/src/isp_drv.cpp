@@ -89,23 +89,23 @@ RESULT isp_drv_priv_cmd(LumicIspDev_t *pDev, uint32_t cmd, void *pArg) {
 }
 
 void isp_write_reg(LumicIspDev_t *pDev, uint32_t offset, uint32_t value) {
-  if (inWindow(__func__, offset)) VirtualHalWriteReg(pDev->hVirtualHal, offset, value);
+  if (inWindow(__func__, offset)) VirtualHalWriteReg(isp_block::regPath(pDev), offset, value);
 }
 
 uint32_t isp_read_reg(LumicIspDev_t *pDev, uint32_t offset) {
-  return inWindow(__func__, offset) ? VirtualHalReadReg(pDev->hVirtualHal, offset) : 0;
+  return inWindow(__func__, offset) ? VirtualHalReadReg(isp_block::regPath(pDev), offset) : 0;
 }
 
 void isp_raw_write_reg(LumicIspDev_t *pDev, uint32_t offset, uint32_t value) {
-  if (inWindow(__func__, offset)) VirtualHalRawWriteReg(pDev->hVirtualHal, offset, value);
+  if (inWindow(__func__, offset)) VirtualHalRawWriteReg(isp_block::regPath(pDev), offset, value);
 }
 
 uint32_t isp_raw_read_reg(LumicIspDev_t *pDev, uint32_t offset) {
-  return inWindow(__func__, offset) ? VirtualHalRawReadReg(pDev->hVirtualHal, offset) : 0;
+  return inWindow(__func__, offset) ? VirtualHalRawReadReg(isp_block::regPath(pDev), offset) : 0;
 }
 
 void isp_write_tbl_all(LumicIspDev_t *pDev, uint32_t offset, const uint32_t *values, uint32_t count) {
-  if (inWindow(__func__, offset)) VirtualHalWriteTblAll(pDev->hVirtualHal, offset, values, count & 0xffff);
+  if (inWindow(__func__, offset)) VirtualHalWriteTblAll(isp_block::regPath(pDev), offset, values, count & 0xffff);
 }
 
 }  // extern "C"

@@ -79,7 +79,7 @@ RESULT isp_stop_stream(LumicIspDev_t *dev, void *) {
 
 void isp_set_low_power(LumicIspDev_t *dev) {
   uint32_t mode = 0;
-  if (VirtualHalGetVirtualMode(dev->hVirtualHal, &mode) != RET_SUCCESS) {
+  if (VirtualHalGetVirtualMode(isp_block::regPath(dev), &mode) != RET_SUCCESS) {
     trace(0, ISP_DRV_ERROR, "%s VirtualHalGetVirtualMode is failed!\n", __func__);
     mode = 0;
   }
@@ -174,7 +174,7 @@ RESULT isp_disable(LumicIspDev_t *pDev) {
 
 RESULT isp_s_mux(LumicIspDev_t *pDev) {
   uint32_t mode = 0;
-  if (const RESULT rc = VirtualHalGetVirtualMode(pDev->hVirtualHal, &mode); rc != RET_SUCCESS) {
+  if (const RESULT rc = VirtualHalGetVirtualMode(isp_block::regPath(pDev), &mode); rc != RET_SUCCESS) {
     trace(0, ISP_DRV_ERROR, "%s VirtualHalGetVirtualMode is failed, ret = %d\n", __func__, rc);
     return -1;
   }

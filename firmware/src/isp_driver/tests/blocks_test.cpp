@@ -9,9 +9,7 @@
 
 namespace {
 
-using drvtest::Completions;
 using drvtest::Driver;
-using drvtest::IspEvents;
 using haltest::inTask;
 
 // A context that passes the handle checks but is not initialised.
@@ -93,12 +91,7 @@ TEST_F(Driver, WhiteBalanceStoresAndSends) {
 
 // Setters from two threads while the model runs frames in timed mode.
 TEST_F(Driver, SettersFromTwoThreadsWhileFramesRun) {
-  ASSERT_EQ(create(), RET_SUCCESS);
-  IspEvents ev;
-  ASSERT_EQ(LumicIspRegisterEventCb(h_, IspEvents::cb, &ev), RET_SUCCESS);
-  start();
-  Completions c;
-  ASSERT_EQ(inTask([&] { return LumicDriverCaptureFrames(h_, 0, &c.record); }), RET_PENDING);
+  ASSERT_NO_FATAL_FAILURE(stream());
   ASSERT_EQ(soc_isp_run(drvtest::kIsp, 500), 0);
   LumicDrvHandle_t h = h_;
   std::thread dg([h] {

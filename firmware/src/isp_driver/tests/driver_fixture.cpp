@@ -41,6 +41,13 @@ RESULT Driver::create(LumicDrvConfig_t cfg) {
 
 void Driver::start() { ASSERT_EQ(inTask([&] { return LumicDriverStart(h_); }), RET_SUCCESS); }
 
+void Driver::stream() {
+  ASSERT_EQ(create(), RET_SUCCESS);
+  ASSERT_EQ(LumicIspRegisterEventCb(h_, IspEvents::cb, &ev_), RET_SUCCESS);
+  start();
+  ASSERT_EQ(inTask([&] { return LumicDriverCaptureFrames(h_, 0, &capture_.record); }), RET_PENDING);
+}
+
 void Driver::frame(IspEvents &ev) {
   const uint32_t before = ev.frameEnd.load();
   ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);

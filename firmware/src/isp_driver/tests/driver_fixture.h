@@ -51,8 +51,13 @@ class Driver : public testing::Test {
   // Creates the driver; 0 and the handle, or the failure.
   RESULT create(LumicDrvConfig_t cfg = config());
   void start();
+  // Creates and starts a driver streaming continuously, its ISP events going to ev_ and its
+  // capture record capture_ (both outlive the driver, which the tear-down stops).
+  void stream();
   // Steps one model frame and waits until the driver has seen its frame end.
   void frame(IspEvents &ev);
+  IspEvents ev_;
+  Completions capture_;
   LumicDrvHandle_t h_ = nullptr;
   size_t heap_ = 0;
 };

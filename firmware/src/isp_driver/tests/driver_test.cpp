@@ -221,7 +221,7 @@ TEST_F(Driver, TheStateMachine) {
 // capture(n) ends in ISP off after n frames, which fires the capture record once.
 TEST_F(Driver, CaptureEndsAfterItsFramesAndFiresOnce) {
   ASSERT_EQ(create(), RET_SUCCESS);
-  IspEvents ev;
+  IspEvents &ev = ev_;  // outlives the driver
   ASSERT_EQ(LumicIspRegisterEventCb(h_, IspEvents::cb, &ev), RET_SUCCESS);
   start();
   Completions c;
@@ -237,7 +237,7 @@ TEST_F(Driver, CaptureEndsAfterItsFramesAndFiresOnce) {
 // The camera engine's stop: stop-input, then release-cmd at once; the record fires once.
 TEST_F(Driver, StopInputThenReleaseCmdFiresOnce) {
   ASSERT_EQ(create(), RET_SUCCESS);
-  IspEvents ev;
+  IspEvents &ev = ev_;  // outlives the driver
   ASSERT_EQ(LumicIspRegisterEventCb(h_, IspEvents::cb, &ev), RET_SUCCESS);
   start();
   Completions capture, stop;

@@ -172,12 +172,8 @@ TEST_F(Driver, InterruptStatusCases) {
 }
 
 TEST_F(Driver, HundredFramesGiveHundredFrameEnds) {
-  ASSERT_EQ(create(), RET_SUCCESS);
-  IspEvents ev;
-  ASSERT_EQ(LumicIspRegisterEventCb(h_, IspEvents::cb, &ev), RET_SUCCESS);
-  start();
-  Completions c;
-  ASSERT_EQ(inTask([&] { return LumicDriverCaptureFrames(h_, 0, &c.record); }), RET_PENDING);
+  ASSERT_NO_FATAL_FAILURE(stream());
+  IspEvents &ev = ev_;
   for (int i = 0; i < 100; i++) frame(ev);
   EXPECT_EQ(ev.frameEnd.load(), 100u);
   EXPECT_EQ(ev.frameIn.load(), 100u);
@@ -187,12 +183,8 @@ TEST_F(Driver, HundredFramesGiveHundredFrameEnds) {
 
 // Enabled while the ISP runs, the digital gain lands at the next frame end.
 TEST_F(Driver, DigitalGainEnabledWhileRunningLandsAtFrameEnd) {
-  ASSERT_EQ(create(), RET_SUCCESS);
-  IspEvents ev;
-  ASSERT_EQ(LumicIspRegisterEventCb(h_, IspEvents::cb, &ev), RET_SUCCESS);
-  start();
-  Completions c;
-  ASSERT_EQ(inTask([&] { return LumicDriverCaptureFrames(h_, 0, &c.record); }), RET_PENDING);
+  ASSERT_NO_FATAL_FAILURE(stream());
+  IspEvents &ev = ev_;
   frame(ev);
   EXPECT_EQ(inTask([&] { return LumicIspDgEnable(h_); }), RET_SUCCESS);
   EXPECT_EQ(soc_isp_peek(drvtest::kIsp, 0x400) & (1u << 19), 0u);
