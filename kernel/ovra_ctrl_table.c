@@ -40,6 +40,9 @@ const struct ovra_ctrl_module ovra_ctrl_modules[OVRA_MOD_COUNT] = {
 	.offset = off, .module = OVRA_MOD_##mod, .kind = OVRA_K_##k,			\
 	.access = OVRA_CTRL_##acc, .serve = OVRA_SERVE_##srv }
 
+/* A whole-record control: a byte array as long as the camera-device record it carries. */
+#define RECORD(mod, off, nm, acc, record) ROW(mod, off, nm, U8, 0, 255, 0, acc, EVENT, sizeof(record))
+
 /*
  * A module's manual settings, listed once and expanded twice: read-write under the manual name
  * at their offset (OVRA_MANUAL), and read-only under the status name at the offset plus the
@@ -370,15 +373,15 @@ const struct ovra_ctrl_row ovra_ctrl_table[] = {
 	ROW(AE, 0x39, "isp_ae_max_hist_offset", INT, 0, 100, 0, RW, EVENT),
 	ROW(AE, 0x3a, "isp_ae_lowlight_luma_thr", INT, 0, 25500, 0, RW, EVENT),
 	ROW(AE, 0x3b, "isp_ae_lowlight_lumaindex_calib", INT, -100000, 100000, 0, RW, EVENT),
-	ROW(AE, 0x40, "isp_ae_all_mode", U8, 0, 255, 0, RW, EVENT, 12),
-	ROW(AE, 0x41, "isp_ae_all_config", U8, 0, 255, 0, RW, EVENT, 4336),
-	ROW(AE, 0x42, "isp_ae_all_roi", U8, 0, 255, 0, RW, EVENT, 308),
-	ROW(AE, 0x43, "isp_ae_all_status", U8, 0, 255, 0, GET, EVENT, 4),
-	ROW(AE, 0x44, "isp_ec_all_gain", U8, 0, 255, 0, RW, EVENT, 32),
-	ROW(AE, 0x45, "isp_ec_all_range", U8, 0, 255, 0, GET, EVENT, 184),
-	ROW(AE, 0x46, "isp_ae_all_result", U8, 0, 255, 0, GET, EVENT, 8),
-	ROW(AE, 0x47, "isp_ae_all_exp_table", U8, 0, 255, 0, RW, EVENT, 132),
-	ROW(AE, 0x48, "isp_ec_all_exp_control", U8, 0, 255, 0, RW, EVENT, 16),
+	RECORD(AE, 0x40, "isp_ae_all_mode", RW, CamDeviceAeMode_t),
+	RECORD(AE, 0x41, "isp_ae_all_config", RW, CamDeviceAeConfig_t),
+	RECORD(AE, 0x42, "isp_ae_all_roi", RW, CamDeviceRoi_t),
+	RECORD(AE, 0x43, "isp_ae_all_status", GET, CamDeviceAeState_t),
+	RECORD(AE, 0x44, "isp_ec_all_gain", RW, CamDeviceSensorGain_t),
+	RECORD(AE, 0x45, "isp_ec_all_range", GET, CamDeviceSensorInfo_t),
+	RECORD(AE, 0x46, "isp_ae_all_result", GET, CamDeviceAeResult_t),
+	RECORD(AE, 0x47, "isp_ae_all_exp_table", RW, CamDeviceExpTable_t),
+	RECORD(AE, 0x48, "isp_ec_all_exp_control", RW, CamDeviceSensorExposureControl_t),
 
 	/* AWB */
 	ROW(AWB, 0x00, "isp_awb_enable", BOOL, 0, 1, 0, RW, EVENT),
@@ -435,9 +438,9 @@ const struct ovra_ctrl_row ovra_ctrl_table[] = {
 	ROW(AWB, 0x33, "isp_awb_calib_custom_weight", U32, 0, U32_MAX, 0, RW, EVENT, 25),
 	ROW(AWB, 0x34, "isp_awb_nonlinear_thresh", INT, 1, 25599, 1, RW, EVENT),
 	ROW(AWB, 0x35, "isp_awb_result_cct", U16, 0, 10000, 0, GET, EVENT),
-	ROW(AWB, 0x40, "isp_awb_all_config", U8, 0, 255, 0, RW, EVENT, 4108),
-	ROW(AWB, 0x41, "isp_awb_all_roi", U8, 0, 255, 0, RW, EVENT, 308),
-	ROW(AWB, 0x42, "isp_awb_all_status", U8, 0, 255, 0, GET, EVENT, 4),
+	RECORD(AWB, 0x40, "isp_awb_all_config", RW, CamDeviceAwbConfig_t),
+	RECORD(AWB, 0x41, "isp_awb_all_roi", RW, CamDeviceRoi_t),
+	RECORD(AWB, 0x42, "isp_awb_all_status", GET, CamDeviceAwbState_t),
 	ROW(AWB, 0x43, "isp_awb_all_temp_weight", U8, 0, 255, 0, GET, EVENT, 40),
 
 	/* GC */
@@ -449,8 +452,8 @@ const struct ovra_ctrl_row ovra_ctrl_table[] = {
 	ROW(GC, 0x05, "isp_gc_auto_curve", U16, 0, 1023, 0, RW, EVENT, 20, 64),
 	OVRA_GC_SETTINGS(OVRA_MANUAL)
 	OVRA_GC_SETTINGS(OVRA_STATUS)
-	ROW(GC, 0x20, "isp_gc_all_config", U8, 0, 255, 0, RW, EVENT, 3044),
-	ROW(GC, 0x21, "isp_gc_all_status", U8, 0, 255, 0, GET, EVENT, 404),
+	RECORD(GC, 0x20, "isp_gc_all_config", RW, CamDeviceGcConfig_t),
+	RECORD(GC, 0x21, "isp_gc_all_status", GET, CamDeviceGcStatus_t),
 
 	/* 2DNR */
 	ROW(NR2D, 0x00, "isp_2dnr_enable", BOOL, 0, 1, 0, RW, EVENT),
@@ -466,8 +469,8 @@ const struct ovra_ctrl_row ovra_ctrl_table[] = {
 	ROW(NR2D, 0x0b, "isp_2dnr_auto_luma_curve_y", U16, 0, 16383, 0, RW, EVENT, 20, 12),
 	OVRA_2DNR_SETTINGS(OVRA_MANUAL)
 	OVRA_2DNR_SETTINGS(OVRA_STATUS)
-	ROW(NR2D, 0x30, "isp_2dnr_all_config", U8, 0, 255, 0, RW, EVENT, 1228),
-	ROW(NR2D, 0x31, "isp_2dnr_all_status", U8, 0, 255, 0, GET, EVENT, 72),
+	RECORD(NR2D, 0x30, "isp_2dnr_all_config", RW, CamDevice2DnrConfig_t),
+	RECORD(NR2D, 0x31, "isp_2dnr_all_status", GET, CamDevice2DnrStatus_t),
 
 	/* EE */
 	ROW(EE, 0x00, "isp_ee_enable", BOOL, 0, 1, 0, RW, EVENT),
@@ -493,8 +496,8 @@ const struct ovra_ctrl_row ovra_ctrl_table[] = {
 	ROW(EE, 0x3a, "isp_ee_curve_enable", BOOL, 0, 1, 0, GET, EVENT),
 	ROW(EE, 0x3b, "isp_ee_ca_enable", BOOL, 0, 1, 0, GET, EVENT),
 	ROW(EE, 0x3c, "isp_ee_dci_enable", BOOL, 0, 1, 0, GET, EVENT),
-	ROW(EE, 0x40, "isp_ee_all_config", U8, 0, 255, 0, RW, EVENT, 6084),
-	ROW(EE, 0x41, "isp_ee_all_status", U8, 0, 255, 0, GET, EVENT, 336),
+	RECORD(EE, 0x40, "isp_ee_all_config", RW, CamDeviceEeConfig_t),
+	RECORD(EE, 0x41, "isp_ee_all_status", GET, CamDeviceEeStatus_t),
 	ROW(EE, 0x42, "isp_ee_all_curve_enable", U8, 0, 1, 0, NONE, EVENT, 12),
 
 	/* CPROC */
@@ -511,10 +514,10 @@ const struct ovra_ctrl_row ovra_ctrl_table[] = {
 	OVRA_CPROC_SETTINGS(OVRA_MANUAL)
 	OVRA_CPROC_SETTINGS(OVRA_STATUS)
 	ROW(CPROC, 0x17, "isp_cproc_stat_chroma_ot", INT, 1, 2, 1, GET, EVENT),
-	ROW(CPROC, 0x20, "isp_cproc_all_config", U8, 0, 255, 0, RW, EVENT, 424),
-	ROW(CPROC, 0x21, "isp_cproc_all_status", U8, 0, 255, 0, GET, EVENT, 24),
-	ROW(CPROC, 0x22, "isp_cproc_all_range", U8, 0, 255, 0, RW, EVENT, 48),
-	ROW(CPROC, 0x23, "isp_cproc_all_range_status", U8, 0, 255, 0, GET, EVENT, 48),
+	RECORD(CPROC, 0x20, "isp_cproc_all_config", RW, CamDeviceCprocConfig_t),
+	RECORD(CPROC, 0x21, "isp_cproc_all_status", GET, CamDeviceCprocStatus_t),
+	RECORD(CPROC, 0x22, "isp_cproc_all_range", RW, CamDeviceCprocYuvRangeS_t),
+	RECORD(CPROC, 0x23, "isp_cproc_all_range_status", GET, CamDeviceCprocYuvRangeS_t),
 
 	/* WDR */
 	ROW(WDR, 0x00, "isp_wdr_enable", BOOL, 0, 1, 0, RW, EVENT),
@@ -556,10 +559,10 @@ const struct ovra_ctrl_row ovra_ctrl_table[] = {
 	ROW(WDR, 0x24, "isp_wdr_auto_color_weight", U8, 0, 128, 0, RW, EVENT, 20, 20, 3),
 	OVRA_WDR_SETTINGS(OVRA_MANUAL)
 	OVRA_WDR_SETTINGS(OVRA_STATUS)
-	ROW(WDR, 0xb0, "isp_wdr_all_config", U8, 0, 255, 0, RW, EVENT, 13800),
-	ROW(WDR, 0xb1, "isp_wdr_all_status", U8, 0, 255, 0, GET, EVENT, 328),
-	ROW(WDR, 0xb2, "isp_wdr_all_gamma_up_config", U8, 0, 255, 0, RW, EVENT, 520),
-	ROW(WDR, 0xb3, "isp_wdr_all_gamma_up_status", U8, 0, 255, 0, GET, EVENT, 520),
+	RECORD(WDR, 0xb0, "isp_wdr_all_config", RW, CamDeviceWdrConfig_t),
+	RECORD(WDR, 0xb1, "isp_wdr_all_status", GET, CamDeviceWdrStatus_t),
+	RECORD(WDR, 0xb2, "isp_wdr_all_gamma_up_config", RW, CamDeviceWdrGammaUpConfig_t),
+	RECORD(WDR, 0xb3, "isp_wdr_all_gamma_up_status", GET, CamDeviceWdrGammaUpConfig_t),
 
 	/* BLS */
 	ROW(BLS, 0x00, "isp_bls_reset", BOOL, 0, 1, 0, SET, EVENT),
@@ -569,8 +572,8 @@ const struct ovra_ctrl_row ovra_ctrl_table[] = {
 	ROW(BLS, 0x04, "isp_bls_auto_table", U32, 0, 4095, 0, RW, EVENT, 20, 4),
 	OVRA_BLS_SETTINGS(OVRA_MANUAL)
 	OVRA_BLS_SETTINGS(OVRA_STATUS)
-	ROW(BLS, 0x20, "isp_bls_all_config", U8, 0, 255, 0, RW, EVENT, 424),
-	ROW(BLS, 0x21, "isp_bls_all_status", U8, 0, 255, 0, GET, EVENT, 24),
+	RECORD(BLS, 0x20, "isp_bls_all_config", RW, CamDeviceBlsConfig_t),
+	RECORD(BLS, 0x21, "isp_bls_all_status", GET, CamDeviceBlsStatus_t),
 	ROW(BLS, 0x22, "isp_bls_all_bit_width", U8, 8, 24, 8, RW, BLS_BIT_WIDTH, 1),
 
 	/* CCM */
@@ -583,8 +586,8 @@ const struct ovra_ctrl_row ovra_ctrl_table[] = {
 	ROW(CCM, 0x06, "isp_ccm_auto_strength", U32, 0, U32_MAX, 0, RW, EVENT, 20),
 	OVRA_CCM_SETTINGS(OVRA_MANUAL)
 	OVRA_CCM_SETTINGS(OVRA_STATUS)
-	ROW(CCM, 0x10, "isp_ccm_all_config", U8, 0, 255, 0, RW, EVENT, 220),
-	ROW(CCM, 0x11, "isp_ccm_all_status", U8, 0, 255, 0, GET, EVENT, 56),
+	RECORD(CCM, 0x10, "isp_ccm_all_config", RW, CamDeviceCcmConfig_t),
+	RECORD(CCM, 0x11, "isp_ccm_all_status", GET, CamDeviceCcmStatus_t),
 
 	/* DPCC */
 	ROW(DPCC, 0x00, "isp_dpcc_enable", BOOL, 0, 1, 0, RW, EVENT),
@@ -593,8 +596,8 @@ const struct ovra_ctrl_row ovra_ctrl_table[] = {
 	ROW(DPCC, 0x03, "isp_dpcc_auto_mode_select", U8, 0, 5, 0, RW, EVENT, 1),
 	OVRA_DPCC_SETTINGS(OVRA_MANUAL)
 	OVRA_DPCC_SETTINGS(OVRA_STATUS)
-	ROW(DPCC, 0x30, "isp_dpcc_all_config", U8, 0, 255, 0, RW, EVENT, 8260),
-	ROW(DPCC, 0x31, "isp_dpcc_all_status", U8, 0, 255, 0, GET, EVENT, 8260),
+	RECORD(DPCC, 0x30, "isp_dpcc_all_config", RW, CamDeviceDpccConfig_t),
+	RECORD(DPCC, 0x31, "isp_dpcc_all_status", GET, CamDeviceDpccStatus_t),
 
 	/* GE */
 	ROW(GE, 0x00, "isp_ge_enable", BOOL, 0, 1, 0, RW, EVENT),
@@ -605,7 +608,7 @@ const struct ovra_ctrl_row ovra_ctrl_table[] = {
 	ROW(GE, 0x06, "isp_ge_auto_gain", U32, 0, U32_MAX, 0, RW, EVENT, 20),
 	ROW(GE, 0x07, "isp_ge_auto_threshold", U32, 0, U32_MAX, 0, RW, EVENT, 20),
 	OVRA_GE_SETTINGS(OVRA_STATUS)
-	ROW(GE, 0x0a, "isp_ge_all_config", U8, 0, 255, 0, RW, EVENT, 172),
+	RECORD(GE, 0x0a, "isp_ge_all_config", RW, CamDeviceGeConfig_t),
 	ROW(GE, 0x0b, "isp_ge_stat_threshold", U8, 0, 255, 0, GET, EVENT, 12),
 
 	/* LSC */
@@ -623,16 +626,16 @@ const struct ovra_ctrl_row ovra_ctrl_table[] = {
 	ROW(LSC, 0x0b, "isp_lsc_stat_x_size_tbl", U16, 1, 65535, 1, GET, EVENT, 32),
 	ROW(LSC, 0x0c, "isp_lsc_stat_y_size_tbl", U16, 1, 65535, 1, GET, EVENT, 16),
 	OVRA_LSC_SETTINGS(OVRA_STATUS)
-	ROW(LSC, 0x20, "isp_lsc_all_config", U8, 0, 255, 0, RW, EVENT, 8984),
-	ROW(LSC, 0x21, "isp_lsc_all_status", U8, 0, 255, 0, GET, EVENT, 8816),
+	RECORD(LSC, 0x20, "isp_lsc_all_config", RW, CamDeviceLscConfig_t),
+	RECORD(LSC, 0x21, "isp_lsc_all_status", GET, CamDeviceLscStatus_t),
 
 	/* WB */
 	ROW(WB, 0x00, "isp_wb_enable", BOOL, 0, 1, 0, RW, EVENT),
 	ROW(WB, 0x01, "isp_wb_reset", BOOL, 0, 1, 0, SET, EVENT),
 	OVRA_WB_SETTINGS(OVRA_MANUAL)
 	OVRA_WB_SETTINGS(OVRA_STATUS)
-	ROW(WB, 0x10, "isp_wb_all_config", U8, 0, 255, 0, RW, EVENT, 16),
-	ROW(WB, 0x11, "isp_wb_all_status", U8, 0, 255, 0, GET, EVENT, 24),
+	RECORD(WB, 0x10, "isp_wb_all_config", RW, CamDeviceWbConfig_t),
+	RECORD(WB, 0x11, "isp_wb_all_status", GET, CamDeviceWbStatus_t),
 
 	/* DMSC */
 	ROW(DMSC, 0x00, "isp_dmsc_enable", BOOL, 0, 1, 0, RW, EVENT),
@@ -666,9 +669,9 @@ const struct ovra_ctrl_row ovra_ctrl_table[] = {
 	ROW(DMSC, 0x1c, "isp_dmsc_auto_dpl_threshold", U8, 8, 255, 8, RW, EVENT, 20),
 	OVRA_DMSC_SETTINGS(OVRA_MANUAL)
 	OVRA_DMSC_SETTINGS(OVRA_STATUS)
-	ROW(DMSC, 0x80, "isp_dmsc_all_config", U8, 0, 255, 0, RW, EVENT, 852),
-	ROW(DMSC, 0x81, "isp_dmsc_all_status", U8, 0, 255, 0, GET, EVENT, 136),
-	ROW(DMSC, 0x82, "isp_dmsc_all_sub_enable", U8, 0, 255, 0, GET, EVENT, 24),
+	RECORD(DMSC, 0x80, "isp_dmsc_all_config", RW, CamDeviceDmscConfig_t),
+	RECORD(DMSC, 0x81, "isp_dmsc_all_status", GET, CamDeviceDmscStatus_t),
+	RECORD(DMSC, 0x82, "isp_dmsc_all_sub_enable", GET, CamDeviceDmscSubEnableConfig_t),
 
 	/* EXP */
 	ROW(EXP, 0x00, "isp_exp_enable", BOOL, 0, 1, 0, RW, EVENT),
@@ -678,8 +681,8 @@ const struct ovra_ctrl_row ovra_ctrl_table[] = {
 	ROW(EXP, 0x09, "isp_exp_statistic", U32, 0, U32_MAX, 0, RW, EVENT, 32, 32, 4),
 	ROW(EXP, 0x0a, "isp_exp_statistic_type", INT, 0, 2, 0, RW, EVENT),
 	ROW(EXP, 0x0b, "isp_exp_window_custom_en", BOOL, 0, 1, 0, RW, EVENT),
-	ROW(EXP, 0x10, "isp_exp_all_config", U8, 0, 255, 0, RW, EVENT, 8),
-	ROW(EXP, 0x11, "isp_exp_all_statistics", U8, 0, 255, 0, GET, EVENT, 16388),
+	RECORD(EXP, 0x10, "isp_exp_all_config", RW, CamDeviceExpV2Config_t),
+	RECORD(EXP, 0x11, "isp_exp_all_statistics", GET, CamDeviceExpV2Statistics_t),
 	ROW(EXP, 0x12, "isp_exp_all_measure_win", U8, 0, 65535, 0, RW, EVENT, 8),
 
 	/* GTM */
@@ -720,8 +723,8 @@ const struct ovra_ctrl_row ovra_ctrl_table[] = {
 	ROW(GTM, 0x31, "isp_gtm_hist_statistic_data", U32, 0, U32_MAX, 0, NONE, EVENT, 128),
 	OVRA_GTM_SETTINGS(OVRA_STATUS)
 	ROW(GTM, 0x42, "isp_gtm_bw_correction_enable", BOOL, 0, 1, 0, GET, EVENT),
-	ROW(GTM, 0x50, "isp_gtm_all_config", U8, 0, 255, 0, RW, EVENT, 13352),
-	ROW(GTM, 0x51, "isp_gtm_all_status", U8, 0, 255, 0, GET, EVENT, 624),
+	RECORD(GTM, 0x50, "isp_gtm_all_config", RW, CamDeviceGtmConfig_t),
+	RECORD(GTM, 0x51, "isp_gtm_all_status", GET, CamDeviceGtmStatus_t),
 
 	/* RGBIR */
 	ROW(RGBIR, 0x00, "isp_rgbir_enable", BOOL, 0, 1, 0, RW, EVENT),
@@ -732,24 +735,24 @@ const struct ovra_ctrl_row ovra_ctrl_table[] = {
 	ROW(RGBIR, 0x09, "isp_rgbir_out_pattern", INT, 0, 3, 0, RW, EVENT),
 	ROW(RGBIR, 0x0a, "isp_rgbir_ir_path_select", INT, 0, 1, 0, RW, EVENT),
 	OVRA_RGBIR_SETTINGS(OVRA_STATUS)
-	ROW(RGBIR, 0x20, "isp_rgbir_all_config", U8, 0, 255, 0, RW, EVENT, 72),
-	ROW(RGBIR, 0x21, "isp_rgbir_all_status", U8, 0, 255, 0, GET, EVENT, 88),
+	RECORD(RGBIR, 0x20, "isp_rgbir_all_config", RW, CamDeviceRgbirConfig_t),
+	RECORD(RGBIR, 0x21, "isp_rgbir_all_status", GET, CamDeviceRgbirStatus_t),
 
 	/* DG */
 	ROW(DG, 0x00, "isp_dg_enable", BOOL, 0, 1, 0, RW, EVENT),
 	ROW(DG, 0x01, "isp_dg_reset", BOOL, 0, 1, 0, RW, EVENT),
 	OVRA_DG_SETTINGS(OVRA_MANUAL)
 	OVRA_DG_SETTINGS(OVRA_STATUS)
-	ROW(DG, 0x10, "isp_dg_all_config", U8, 0, 255, 0, RW, EVENT, 16),
-	ROW(DG, 0x11, "isp_dg_all_status", U8, 0, 255, 0, GET, EVENT, 24),
+	RECORD(DG, 0x10, "isp_dg_all_config", RW, CamDeviceDgConfig_t),
+	RECORD(DG, 0x11, "isp_dg_all_status", GET, CamDeviceDgStatus_t),
 
 	/* CPD */
 	ROW(CPD, 0x00, "isp_cpd_enable", BOOL, 0, 1, 0, RW, EVENT),
 	ROW(CPD, 0x01, "isp_cpd_reset", BOOL, 0, 1, 0, SET, EVENT),
 	OVRA_CPD_SETTINGS(OVRA_MANUAL)
 	OVRA_CPD_SETTINGS(OVRA_STATUS)
-	ROW(CPD, 0x10, "isp_cpd_all_config", U8, 0, 255, 0, RW, EVENT, 516),
-	ROW(CPD, 0x11, "isp_cpd_all_status", U8, 0, 255, 0, GET, EVENT, 524),
+	RECORD(CPD, 0x10, "isp_cpd_all_config", RW, CamDeviceCpdConfig_t),
+	RECORD(CPD, 0x11, "isp_cpd_all_status", GET, CamDeviceCpdStatus_t),
 
 	/* BASE */
 	ROW(BASE, 0x00, "isp_base_reg_addr", U32, 0, U32_MAX, 0, RW, RAW_REG, 1),
