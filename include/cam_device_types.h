@@ -22,7 +22,13 @@ typedef double float64_t; /* IEEE-754 double */
  * the smallest integer that holds their values unless told otherwise, so the size is forced
  * on the type itself rather than left to a compiler flag.
  */
+#if defined(__clang__) && defined(__x86_64__)
+/* clang gives a mode(SI) enumeration the type int, which refuses 0xDEADFEED; a host
+ * enumeration is four bytes without it, as the layout checks confirm. */
+#define CAMDEV_ENUM32
+#else
 #define CAMDEV_ENUM32 __attribute__((mode(SI)))
+#endif
 
 /* 64-bit members sit on 8-byte boundaries on every side, whatever the ABI's default. */
 #define CAMDEV_ALIGN8 __attribute__((aligned(8)))

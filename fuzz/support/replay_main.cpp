@@ -68,6 +68,6 @@ int main(int argc, char** argv) {
       ++total;
     }
   }
-  printf("replayed %zu inputs\n", total);
+  fprintf(stderr, "replayed %zu inputs\n", total);
   return 0;
 }
