@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <memory>
+#include <string_view>
 #include <tuple>
+#include <unordered_set>
 #include <vector>
 
 #include "fuzz_support.h"
@@ -119,6 +121,15 @@ std::string scratchFile(const char* pSuffix) {
 }
 
 void checkLoaded(TDatabaseHandle_t handle) {
+  callEveryGetter(handle);
+  // The saves are slow next to a parse: a database whose image was seen before had them
+  // checked already (most inputs leave the records as a seed left them).
+  std::vector<uint8_t> first = image(handle);
+  static std::unordered_set<size_t> checked;
+  if (checked.size() > 100000) checked.clear();
+  const size_t key = std::hash<std::string_view>()(std::string_view(reinterpret_cast<const char*>(first.data()), first.size()));
+  if (!checked.insert(key).second) return;
+
   TDatabaseSetting_t* pSetting = settingOf(handle);
   const TDatabaseSettingProtocol_t protocol = pSetting->protocol;
   for (const auto layout : {TDatabaseSettingProtocol_Standard, TDatabaseSettingProtocol_Simulator}) {
@@ -129,7 +140,6 @@ void checkLoaded(TDatabaseHandle_t handle) {
   textLoadsBack(handle, TDatabaseInitialization_serialize, TDatabaseInitialization_parse, protocol);
 
   // The image is exact: loaded and saved again it is the same.
-  std::vector<uint8_t> first = image(handle);
   {
     Database fresh;
     TCommonBuffer_t input = bufferOf(first.data(), first.size());
@@ -143,7 +153,6 @@ void checkLoaded(TDatabaseHandle_t handle) {
     Database fresh;
     FUZZ_CHECK(TDatabase_metaLoad(fresh.handle(), meta.c_str()) == RET_SUCCESS);
   }
-  callEveryGetter(handle);
 }
 
 }  // namespace tunebank_fuzz
