@@ -32,9 +32,10 @@ std::string &scratch() {
     std::string pattern = std::string(pTmp && *pTmp ? pTmp : "/tmp") + "/talvern_fuzz_tuning_app_XXXXXX";
     FUZZ_CHECK(mkdtemp(pattern.data()) != nullptr);
     FUZZ_CHECK(chdir(pattern.c_str()) == 0);
-    static NullBuffer null;
-    std::cout.rdbuf(&null);
-    std::cerr.rdbuf(&null);
+    // Never freed: the streams flush into it at exit.
+    auto *pNull = new NullBuffer;
+    std::cout.rdbuf(pNull);
+    std::cerr.rdbuf(pNull);
     atexit([] {
       if (chdir("/") == 0) rmdir(scratch().c_str());
     });
