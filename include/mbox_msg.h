@@ -99,6 +99,37 @@ typedef struct fifo_control {
 #define MBOX_RECV_CHANNEL(n) (2u * (n) + 1u)
 #define MBOX_CHANNEL_OFFSET(channel) ((channel) * MBOX_CHANNEL_SIZE)
 
+/* Where the instance word lies in the payload. */
+#define MBOX_INSTANCE_WORD_OFFSET 0u
+
+/* Payload bytes at offset, copied (any alignment will do): 0, or -1 with nothing copied when
+ * they do not lie within the payload buffer. Whether the sender's payload_size covers them
+ * is the caller's check. */
+static inline int mbox_payload_get(const payload_template *p, uint32_t offset, void *out, uint32_t size)
+{
+    if (offset > MBOX_MAX_PAYLOAD || size > MBOX_MAX_PAYLOAD - offset)
+        return -1;
+    __builtin_memcpy(out, p->payload + offset, size);
+    return 0;
+}
+
+static inline int mbox_payload_set(payload_template *p, uint32_t offset, const void *in, uint32_t size)
+{
+    if (offset > MBOX_MAX_PAYLOAD || size > MBOX_MAX_PAYLOAD - offset)
+        return -1;
+    __builtin_memcpy(p->payload + offset, in, size);
+    return 0;
+}
+
+/* The camera instance a message is for: payload word 0, whether or not payload_size covers
+ * it (the routing checks that first). */
+static inline uint32_t mbox_instance_of(const payload_template *p)
+{
+    uint32_t instance;
+    __builtin_memcpy(&instance, p->payload + MBOX_INSTANCE_WORD_OFFSET, sizeof instance);
+    return instance;
+}
+
 /* Layout: the same in every build that includes this header. */
 #define MBOX_CHECK_SIZE_(type, size) CAMDEV_STATIC_ASSERT(sizeof(type) == (size), "size of " #type)
 #define MBOX_CHECK_OFFSET_(type, member, off) \
@@ -132,6 +163,27 @@ CAMDEV_STATIC_ASSERT(APU_2_RPU_MB_CMB_INIT_FIRMWARE == 346 && RPU_2_APU_CMD_DISP
 #undef MBOX_CHECK_OFFSET_
 
 #ifdef __cplusplus
+}
+#endif
+
+#ifdef __cplusplus
+/* A record of type T at offset of the payload, copied out or in: false, with nothing copied,
+ * when it does not lie within the payload buffer. (C++ linkage even where the header is
+ * included inside an extern "C" block.) */
+extern "C++" {
+template <class T>
+inline bool mbox_payload_get(const payload_template &p, uint32_t offset, T *out)
+{
+    static_assert(__is_trivially_copyable(T), "payload records are copied byte for byte");
+    return mbox_payload_get(&p, offset, out, sizeof(T)) == 0;
+}
+
+template <class T>
+inline bool mbox_payload_set(payload_template &p, uint32_t offset, const T &value)
+{
+    static_assert(__is_trivially_copyable(T), "payload records are copied byte for byte");
+    return mbox_payload_set(&p, offset, &value, sizeof(T)) == 0;
+}
 }
 #endif
 

@@ -46,12 +46,6 @@ int reply(const CmdEntry &e, uint32_t id, payload_template *packet, uint32_t cor
   return e.reply == Reply::Get ? ControlSendBackData(id, packet, core) : ControlSendResponse(id, packet, core);
 }
 
-uint32_t instanceWord(const payload_template &p) {
-  uint32_t w;
-  memcpy(&w, p.payload, sizeof w);
-  return w;
-}
-
 // Handler, result word, cookie restored, reply of the row's kind.
 int runStandard(const CmdEntry &e, Tracer *lineTracer, uint32_t id, payload_template *packet, uint32_t length,
                 uint32_t core, uint32_t cookie) {
@@ -106,7 +100,7 @@ extern "C" int ParseControlCommand(uint32_t id, payload_template *packet, uint32
   }
   if (e.pattern == Pattern::Silent) return 0;
   // Handlers index the handle table by the whole instance word.
-  if (packet->payload_size < sizeof(uint32_t) || instanceWord(*packet) >= MBOX_INSTANCE_COUNT) {
+  if (packet->payload_size < sizeof(uint32_t) || mbox_instance_of(packet) >= MBOX_INSTANCE_COUNT) {
     trace(0, CNTRL_API_ERR, "%s: command %u without a valid instance word, dropped\n", "ParseControlCommand", id);
     return RET_INVALID_PARM;
   }

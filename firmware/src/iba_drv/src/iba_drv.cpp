@@ -83,10 +83,9 @@ extern "C" void iba_set_device_ops(const IbaDeviceOps *ops) { deviceOps = ops; }
 
 extern "C" RESULT iba_Map_Load(payload_template *packet) {
   if (!packet) return RET_NULL_POINTER;
-  uint32_t instance;
+  const uint32_t instance = mbox_instance_of(packet);
   iba_inst rec;
-  memcpy(&instance, packet->payload, sizeof instance);
-  memcpy(&rec, packet->payload + sizeof instance, sizeof rec);
+  if (!mbox_payload_get(*packet, sizeof instance, &rec)) return RET_INVALID_PARM;
   trace(0, IBA_INFO, "RPU: Sizeof iba_inst is %d \n", static_cast<int>(sizeof rec));
   trace(0, IBA_INFO, "RPU-Debug:instance_id#  -> %d \n", static_cast<int>(instance));
   if (packet->payload_size < sizeof instance + sizeof rec) {

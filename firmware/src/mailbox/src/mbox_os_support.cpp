@@ -53,12 +53,6 @@ struct SentCommand {
 };
 SentCommand last_sent[MBOX_INSTANCE_COUNT];
 
-uint32_t instanceWord(const payload_template &p) {
-  uint32_t w;
-  memcpy(&w, p.payload, sizeof w);
-  return w;
-}
-
 MboxPostMsg *messageOf(payload_template *payload) {
   return reinterpret_cast<MboxPostMsg *>(reinterpret_cast<uint8_t *>(payload) - offsetof(MboxPostMsg, packet));
 }
@@ -114,7 +108,7 @@ void route(const MboxPostMsg &msg) {
     return;
   }
   // The whole word: a table indexed by it must never see 96 or more.
-  const uint32_t instance = instanceWord(p);
+  const uint32_t instance = mbox_instance_of(&p);
   if (instance > kMaxInstance) {
     trace(0, MBOX_OS_ERR, "Invalid instance_id %u from APU (max=%u), dropping message\n", instance, kMaxInstance);
     return;
@@ -175,7 +169,7 @@ void instance_thread(void *arg) {
   MboxPostMsg &msg = instance_msgs[q];
   for (;;) {
     if (osQueueRead(&instance_queues[q][MBOX_QUEUE_CMD], &msg) != OSLAYER_OK) continue;
-    const int instance = static_cast<int>(instanceWord(msg.packet));
+    const int instance = static_cast<int>(mbox_instance_of(&msg.packet));
     trace(0, MBOX_OS_DEBUG, "InstThread: queue=%d msg_id=%d instance=%d\n", static_cast<int>(q),
           static_cast<int>(msg.msg_id), instance);
     const uint32_t core = mbox_get_core_id();
@@ -193,7 +187,7 @@ void mailbox_outbound_thread(void *) {
   for (;;) {
     if (osQueueRead(&outbound_queue, &outbound_msg) != OSLAYER_OK) continue;
     const int id = static_cast<int>(outbound_msg.msg_id);
-    const int instance = static_cast<int>(instanceWord(outbound_msg.packet));
+    const int instance = static_cast<int>(mbox_instance_of(&outbound_msg.packet));
     trace(0, MBOX_OS_DEBUG, "Outbound: Sending msg_id=%d instance=%d to APU\n", id, instance);
     int rc = 0;
     for (uint32_t attempt = 1;;) {
@@ -288,7 +282,7 @@ int mbox_os_init_mutexes() {
 bool answers(const MboxPostMsg &m, uint32_t instance, uint32_t cmdId, uint32_t cookie, uint32_t expected) {
   const payload_template &p = m.packet;
   return m.msg_id == expected && p.type == RESP && p.payload_size >= sizeof(uint32_t) &&
-         instanceWord(p) == instance && p.resp_field.processed_cmdid == cmdId && p.cookie == cookie;
+         mbox_instance_of(&p) == instance && p.resp_field.processed_cmdid == cmdId && p.cookie == cookie;
 }
 
 }  // namespace
@@ -373,7 +367,7 @@ extern "C" int mailbox_os_send_command(uint32_t commandId, payload_template *pay
     msg.msg_id = commandId;
     msg.length = payload->payload_size + MBOX_MSG_HEADER_SIZE;
     memcpy(&msg.packet, payload, MBOX_PACKET_HEADER_SIZE + payload->payload_size);
-    const uint32_t instance = payload->payload_size >= sizeof(uint32_t) ? instanceWord(*payload) : MBOX_INSTANCE_COUNT;
+    const uint32_t instance = payload->payload_size >= sizeof(uint32_t) ? mbox_instance_of(payload) : MBOX_INSTANCE_COUNT;
     if (instance < MBOX_INSTANCE_COUNT) last_sent[instance] = SentCommand{commandId, payload->cookie, true};
     st = osQueueWrite(&outbound_queue, &msg);
   }

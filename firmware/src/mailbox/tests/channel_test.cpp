@@ -258,3 +258,60 @@ TEST_F(Channel, HostileReceiveChannelNeverWedgesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Payload access by offset copies whole records or nothing: a range that reaches past the
+// payload buffer (or wraps around) is refused and leaves both sides as they were.
+TEST(PayloadAccess, RecordsInsideThePayloadOnly) {
+  struct Case {
+    uint32_t offset, size;
+    bool ok;
+  };
+  const Case cases[] = {
+      {0, 4, true},
+      {MBOX_MAX_PAYLOAD - 8, 8, true},
+      {MBOX_MAX_PAYLOAD, 0, true},
+      {MBOX_MAX_PAYLOAD - 7, 8, false},
+      {MBOX_MAX_PAYLOAD + 1, 0, false},
+      {8, 0xFFFFFFFCu, false},
+      {0xFFFFFFFCu, 8, false},
+  };
+  auto packet = std::make_unique<payload_template>();
+  for (const Case &c : cases) {
+    std::vector<uint8_t> in(c.ok ? c.size : 8, 0xA5), out(in.size(), 0);
+    memset(packet.get(), 0, sizeof *packet);
+    EXPECT_EQ(mbox_payload_set(packet.get(), c.offset, in.data(), c.size), c.ok ? 0 : -1) << c.offset;
+    EXPECT_EQ(mbox_payload_get(packet.get(), c.offset, out.data(), c.size), c.ok ? 0 : -1) << c.offset;
+    if (c.ok) {
+      EXPECT_EQ(out, in) << c.offset;
+    } else {
+      EXPECT_EQ(out, std::vector<uint8_t>(out.size(), 0)) << c.offset;
+      const payload_template zero{};
+      EXPECT_EQ(memcmp(packet.get(), &zero, sizeof zero), 0) << c.offset;
+    }
+  }
+}
+
+TEST(PayloadAccess, TypedRecordsAndTheInstanceWord) {
+  struct Record {
+    uint32_t a;
+    uint16_t b;
+    uint8_t c[2];
+  };
+  auto packet = std::make_unique<payload_template>();
+  memset(packet.get(), 0, sizeof *packet);
+  ASSERT_TRUE(mbox_payload_set(*packet, MBOX_INSTANCE_WORD_OFFSET, uint32_t{95}));
+  ASSERT_TRUE(mbox_payload_set(*packet, 5, Record{0x11223344, 0x5566, {7, 8}}));  // unaligned
+  EXPECT_EQ(mbox_instance_of(packet.get()), 95u);
+  Record r{};
+  ASSERT_TRUE(mbox_payload_get(*packet, 5, &r));
+  EXPECT_EQ(r.a, 0x11223344u);
+  EXPECT_EQ(r.b, 0x5566u);
+  EXPECT_EQ(r.c[1], 8u);
+  EXPECT_EQ(packet->payload[5], 0x44u);  // little-endian words, as on the wire
+  EXPECT_FALSE(mbox_payload_get(*packet, MBOX_MAX_PAYLOAD - 4, &r));
+  EXPECT_FALSE(mbox_payload_set(*packet, MBOX_MAX_PAYLOAD - 4, r));
+}
+
+}  // namespace

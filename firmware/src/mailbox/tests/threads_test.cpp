@@ -33,17 +33,11 @@ constexpr uint32_t kAskLinux = 1002;    // sends command 392 to Linux and waits 
 constexpr int kAnswerMs = 20000;        // failure guard
 std::atomic<bool> released{false};
 
-uint32_t word(const payload_template &p, unsigned n) {
-  uint32_t w;
-  memcpy(&w, p.payload + 4 * n, sizeof w);
-  return w;
-}
-
-void setWord(payload_template &p, unsigned n, uint32_t v) { memcpy(p.payload + 4 * n, &v, sizeof v); }
+void setWord(payload_template &p, unsigned n, uint32_t v) { EXPECT_TRUE(mbox_payload_set(p, 4 * n, v)); }
 
 // The test's dispatcher in place of the command server's.
 int dispatch(uint32_t id, payload_template *packet, uint32_t, uint32_t core, uint32_t) {
-  const uint32_t instance = word(*packet, 0);
+  const uint32_t instance = mbox_instance_of(packet);
   uint32_t result = 0;
   if (id == kBlock) {
     while (!released) osSleep(10);

@@ -31,10 +31,9 @@ RESULT oba_set_datatype(const oba_conf &rec) { return setPathReg(rec, oba::kData
 
 extern "C" RESULT oba_Map_Load(payload_template *packet) {
   if (!packet) return RET_NULL_POINTER;
-  uint32_t instance;
+  const uint32_t instance = mbox_instance_of(packet);
   oba_conf rec;
-  memcpy(&instance, packet->payload, sizeof instance);
-  memcpy(&rec, packet->payload + sizeof instance, sizeof rec);
+  if (!mbox_payload_get(*packet, sizeof instance, &rec)) return RET_INVALID_PARM;
   trace(0, OBA_RPU_INFO, "RPU-Debug:instance_id#  -> %d \n", static_cast<int>(instance));
   trace(0, OBA_RPU_INFO, "RPU: Sizeof iba_inst is %d \n", static_cast<int>(sizeof rec));
   if (packet->payload_size < sizeof instance + sizeof rec) return RET_INVALID_PARM;
