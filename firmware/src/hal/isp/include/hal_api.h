@@ -20,6 +20,21 @@ extern "C" {
 #define HAL_ISR_SRC_COUNT 29u
 /* A source number only the notifier's destruction posts: it ends the notifier loop. */
 #define HAL_ISR_SRC_STOP 30u
+/* The sources the ISP interrupt handlers post, by what they carry. */
+#define HAL_ISR_SRC_ISP 0u         /* ISP core status */
+#define HAL_ISR_SRC_MI0 3u         /* memory-interface status 0, the bits no other source takes */
+#define HAL_ISR_SRC_MI1 4u         /* memory-interface status 1 (delivered to source 3's slot) */
+#define HAL_ISR_SRC_MI3 6u         /* memory-interface status 3, the bits no other source takes */
+#define HAL_ISR_SRC_RDMA 7u        /* memory-interface status 0, read-DMA bits */
+#define HAL_ISR_SRC_MCM_PATH0 8u   /* multi-camera write paths 0 to 3: sources 8 to 11 */
+#define HAL_ISR_SRC_MCM_PATH1 9u
+#define HAL_ISR_SRC_MCM_PATH2 10u
+#define HAL_ISR_SRC_MCM_PATH3 11u
+#define HAL_ISR_SRC_MI2 14u        /* memory-interface status 2 with status 0's low bits */
+#define HAL_ISR_SRC_FRONT_END 16u  /* ISP front-end (DMA input) status */
+#define HAL_ISR_SRC_STATS 18u      /* memory-interface status 0, the statistics written */
+#define HAL_ISR_SRC_SAFETY 19u     /* the nine safety status registers: sources 19 to 27 */
+#define HAL_ISR_SRC_SAFETY_LAST 27u
 /* Depth of the notifier's queue and of every source's queue. */
 #define HAL_IRQ_QUEUE_DEPTH 80u
 #define HAL_IRQ_NAME_SIZE 20u

@@ -132,10 +132,11 @@ void handle(const Member &m, void *arg) {
   };
   if (mi0) {
     clearAndTrace(m, base, kMi0, mi0);
-    takeBit(mi0, kMi0McmPath0, 8, __LINE__);
-    takeBit(mi0, kMi0McmPath1, 9, __LINE__);
-    if (mi0 & kMi0Rdma) post(7, mi0 & kMi0Rdma, __LINE__);  // the bits stay for source 3's test
-    takeBit(mi0, kMi0Stats, 18, __LINE__);
+    takeBit(mi0, kMi0McmPath0, HAL_ISR_SRC_MCM_PATH0, __LINE__);
+    takeBit(mi0, kMi0McmPath1, HAL_ISR_SRC_MCM_PATH1, __LINE__);
+    // The read-DMA bits stay for source 3's test.
+    if (mi0 & kMi0Rdma) post(HAL_ISR_SRC_RDMA, mi0 & kMi0Rdma, __LINE__);
+    takeBit(mi0, kMi0Stats, HAL_ISR_SRC_STATS, __LINE__);
     if (mi0 & ~(kMi0Stats | kMi0RdmaIdle)) post(kMi0.source, mi0, __LINE__);
   }
   if (mi1) {
@@ -144,8 +145,8 @@ void handle(const Member &m, void *arg) {
   }
   if (mi3) {
     clearAndTrace(m, base, kMi3, mi3);
-    takeBit(mi3, kMi3McmPath2, 10, __LINE__);
-    takeBit(mi3, kMi3McmPath3, 11, __LINE__);
+    takeBit(mi3, kMi3McmPath2, HAL_ISR_SRC_MCM_PATH2, __LINE__);
+    takeBit(mi3, kMi3McmPath3, HAL_ISR_SRC_MCM_PATH3, __LINE__);
     if (mi3) post(kMi3.source, mi3, __LINE__);
   }
   osPortYieldFromISR(&post.woken);

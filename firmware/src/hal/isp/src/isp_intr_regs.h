@@ -4,6 +4,8 @@
 
 #include <stdint.h>
 
+#include "hal_api.h"
+
 namespace isp_intr {
 
 struct StatusReg {
@@ -15,18 +17,19 @@ struct StatusReg {
 
 // Safety groups, in the order the handler serves them (sources 19..27).
 constexpr StatusReg kSafety[] = {
-    {"fusa_ecc_mis1", 0x5B5C, 0x5B64, 19}, {"fusa_ecc_mis2", 0x5B70, 0x5B78, 20},
-    {"fusa_ecc_mis3", 0x5B84, 0x5B8C, 21}, {"fusa_ecc_mis4", 0x5B98, 0x5BA0, 22},
-    {"fusa_ecc_mis5", 0x5BAC, 0x5BB4, 23}, {"fusa_ecc_mis6", 0x5C4C, 0x5C54, 24},
-    {"fusa_dup_mis", 0x5BC0, 0x5BC8, 25},  {"fusa_parity_mis", 0x5BD4, 0x5BDC, 26},
-    {"fusa_lv1_mis1", 0x5B48, 0x5B50, 27},
+    {"fusa_ecc_mis1", 0x5B5C, 0x5B64, HAL_ISR_SRC_SAFETY + 0}, {"fusa_ecc_mis2", 0x5B70, 0x5B78, HAL_ISR_SRC_SAFETY + 1},
+    {"fusa_ecc_mis3", 0x5B84, 0x5B8C, HAL_ISR_SRC_SAFETY + 2}, {"fusa_ecc_mis4", 0x5B98, 0x5BA0, HAL_ISR_SRC_SAFETY + 3},
+    {"fusa_ecc_mis5", 0x5BAC, 0x5BB4, HAL_ISR_SRC_SAFETY + 4}, {"fusa_ecc_mis6", 0x5C4C, 0x5C54, HAL_ISR_SRC_SAFETY + 5},
+    {"fusa_dup_mis", 0x5BC0, 0x5BC8, HAL_ISR_SRC_SAFETY + 6},  {"fusa_parity_mis", 0x5BD4, 0x5BDC, HAL_ISR_SRC_SAFETY + 7},
+    {"fusa_lv1_mis1", 0x5B48, 0x5B50, HAL_ISR_SRC_SAFETY + 8},
 };
-constexpr StatusReg kFrontEnd = {"isp_fe_mis", 0x3D74, 0x3D78, 16};
-constexpr StatusReg kCore = {"isp mis", 0x05C4, 0x05C8, 0};
-constexpr StatusReg kMi0 = {"mi mis0", 0x16D0, 0x16D8, 3};
-constexpr StatusReg kMi1 = {"mi mis1", 0x16D4, 0x16DC, 4};
-constexpr StatusReg kMi2 = {"mi mis2", 0x16F0, 0x16F4, 14};
-constexpr StatusReg kMi3 = {"mi mis3", 0x56D8, 0x56DC, 6};
+static_assert(kSafety[8].source == HAL_ISR_SRC_SAFETY_LAST);
+constexpr StatusReg kFrontEnd = {"isp_fe_mis", 0x3D74, 0x3D78, HAL_ISR_SRC_FRONT_END};
+constexpr StatusReg kCore = {"isp mis", 0x05C4, 0x05C8, HAL_ISR_SRC_ISP};
+constexpr StatusReg kMi0 = {"mi mis0", 0x16D0, 0x16D8, HAL_ISR_SRC_MI0};
+constexpr StatusReg kMi1 = {"mi mis1", 0x16D4, 0x16DC, HAL_ISR_SRC_MI1};
+constexpr StatusReg kMi2 = {"mi mis2", 0x16F0, 0x16F4, HAL_ISR_SRC_MI2};
+constexpr StatusReg kMi3 = {"mi mis3", 0x56D8, 0x56DC, HAL_ISR_SRC_MI3};
 
 // Memory-interface status 0 and 2: what source 14 takes of each.
 constexpr uint32_t kMi2ToSrc14 = 0x20000700;
