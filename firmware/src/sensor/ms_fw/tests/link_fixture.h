@@ -1,0 +1,57 @@
+// A firmware core on the SoC model with an FMC board on its buses: the fixture of the camera
+// link tests. Each test starts a new run: no bus open, the shared area never cleared, the link
+// layer as at power-up, a fresh board built from the test's configuration.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <string.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FreeRTOS.h"
+#include "amp_core_data.h"
+#include "brn_spinlock.h"
+#include "hal_i2c.h"
+#include "ms_fw.h"
+#include "ms_fw_private.h"
+#include "rtos_host.h"
+#include "soc/i2c.h"
+#include "soc_testing.h"
+#include "trace.h"
+
+namespace link_test {
+
+constexpr uint32_t kAllLevels = TRACE_LEVEL_INFO | TRACE_LEVEL_WARN | TRACE_LEVEL_ERROR;
+constexpr uint8_t kSensor = 0x10;  // 7-bit address of the device behind each serializer
+
+// The model's bus by HAL bus number.
+constexpr unsigned kModelBus[4] = {SOC_I2C_PS0, SOC_I2C_AXI0, SOC_I2C_AXI1, SOC_I2C_AXI2};
+
+// Sets the SoC model up once per test program, as core `core` of the SoC.
+void attach_models(unsigned core);
+
+class Link : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // A new board; the link layer and the shared area as at power-up.
+  void build(const SocI2cBoardConfig &config);
+  static SocI2cBoardConfig board(SocI2cBoardKind kind) {
+    SocI2cBoardConfig c = {};
+    c.kind = kind;
+    c.sensor_addr = kSensor;
+    return c;
+  }
+  // The bring-up of a sensor driver's Create for a pipe.
+  static RESULT create(int pipe, int sensorAddr = kSensor << 1);
+  static std::vector<SocI2cLogEntry> log();
+  static bool fmc_lock_free() { return *fmcinit_access_lock.lockWord == BRN_SPINLOCK_FREE; }
+  // What the core printed since the last call.
+  std::string console();
+  SocI2cBoard devices_ = {};
+  std::unique_ptr<soc_testing::StdoutCapture> capture_;
+};
+
+}  // namespace link_test
