@@ -1,4 +1,7 @@
-// The register bus: a sorted table of device windows, looked up on every access.
+// The register bus: a sorted table of device windows, looked up on every access. The table in
+// use is immutable: an access loads it and searches it without a lock, while attach and detach
+// publish a new table. Replaced tables are kept (a reader may still be searching one); they are
+// few and small, as windows are attached when the models start.
 #include "soc_bus.h"
 
 #include "soc_host.h"
@@ -9,15 +12,28 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <mutex>
-#include <shared_mutex>
 #include <vector>
 
 namespace {
 
+using Table = std::vector<SocDevice>;  // sorted by base, windows disjoint
+
 struct Bus {
-  std::shared_mutex lock;
-  std::vector<SocDevice> devices;  // sorted by base, windows disjoint
+  std::mutex lock;  // orders the changes
+  std::atomic<const Table *> devices{new Table};
+  std::vector<std::unique_ptr<const Table>> replaced;
+  // Makes the table that change() made of a copy of the current one the current one.
+  template <class Change>
+  int update(Change change) {
+    std::lock_guard guard(lock);
+    auto next = std::make_unique<Table>(*devices.load());
+    if (int rc = change(*next); rc != 0) return rc;
+    replaced.emplace_back(devices.exchange(next.release(), std::memory_order_acq_rel));
+    return 0;
+  }
 };
 
 Bus &bus() {
@@ -27,13 +43,12 @@ Bus &bus() {
 
 uint64_t window_end(const SocDevice &d) { return uint64_t{d.base} + d.size; }
 
-// The device whose window holds pa, copied out so the call runs without the lock.
+// The device whose window holds pa.
 bool find(uint32_t pa, SocDevice *out) {
-  Bus &b = bus();
-  std::shared_lock guard(b.lock);
-  auto it = std::upper_bound(b.devices.begin(), b.devices.end(), pa,
+  const Table &devices = *bus().devices.load(std::memory_order_acquire);
+  auto it = std::upper_bound(devices.begin(), devices.end(), pa,
                              [](uint32_t a, const SocDevice &d) { return a < d.base; });
-  if (it == b.devices.begin()) return false;
+  if (it == devices.begin()) return false;
   --it;
   if (pa >= window_end(*it)) return false;
   *out = *it;
@@ -79,23 +94,23 @@ extern "C" void soc_fault(const char *fmt, ...) {
 
 extern "C" int soc_bus_attach(const SocDevice *device) {
   if (!device || !device->ops || device->size == 0 || window_end(*device) > (uint64_t{1} << 32)) return -EINVAL;
-  Bus &b = bus();
-  std::unique_lock guard(b.lock);
-  auto it = std::lower_bound(b.devices.begin(), b.devices.end(), device->base,
-                             [](const SocDevice &d, uint32_t base) { return d.base < base; });
-  if (it != b.devices.end() && window_end(*device) > it->base) return -EEXIST;
-  if (it != b.devices.begin() && window_end(*(it - 1)) > device->base) return -EEXIST;
-  b.devices.insert(it, *device);
-  return 0;
+  return bus().update([device](Table &devices) {
+    auto it = std::lower_bound(devices.begin(), devices.end(), device->base,
+                               [](const SocDevice &d, uint32_t base) { return d.base < base; });
+    if (it != devices.end() && window_end(*device) > it->base) return -EEXIST;
+    if (it != devices.begin() && window_end(*(it - 1)) > device->base) return -EEXIST;
+    devices.insert(it, *device);
+    return 0;
+  });
 }
 
 extern "C" int soc_bus_detach(uint32_t base) {
-  Bus &b = bus();
-  std::unique_lock guard(b.lock);
-  auto it = std::find_if(b.devices.begin(), b.devices.end(), [&](const SocDevice &d) { return d.base == base; });
-  if (it == b.devices.end()) return -ENOENT;
-  b.devices.erase(it);
-  return 0;
+  return bus().update([base](Table &devices) {
+    auto it = std::find_if(devices.begin(), devices.end(), [&](const SocDevice &d) { return d.base == base; });
+    if (it == devices.end()) return -ENOENT;
+    devices.erase(it);
+    return 0;
+  });
 }
 
 extern "C" const char *soc_bus_owner(uint32_t pa) {

@@ -1,5 +1,6 @@
-// Inter-processor interrupt block: register state in the SoC memory file, a futex doorbell
-// per channel, and a thread that keeps the served channel's interrupt line up to date.
+// Inter-processor interrupt block: register state in the SoC memory file, two futex doorbells
+// per channel (one for its line, one for the acknowledgements of its rings), and a thread that
+// keeps the served channel's interrupt line up to date.
 #include <errno.h>
 #include <limits.h>
 #include <linux/futex.h>
@@ -29,7 +30,8 @@ constexpr uint32_t kTrigger = 0x00, kObservation = 0x04, kStatus = 0x10, kMask =
 struct SharedState {
   uint32_t status[SOC_IPI_CHANNELS];
   uint32_t enabled[SOC_IPI_CHANNELS];   // unmasked sources; zero (all masked) in a new file
-  uint32_t doorbell[SOC_IPI_CHANNELS];  // bumped on every change a waiter of the channel cares about
+  uint32_t doorbell[SOC_IPI_CHANNELS];  // bumped on every change to the channel's status or enables
+  uint32_t ackbell[SOC_IPI_CHANNELS];   // bumped when a target acknowledges the channel's ring
 };
 static_assert(sizeof(SharedState) <= 0x1000, "the IPI slice of the device state");
 
@@ -49,13 +51,15 @@ int channel_index(uint32_t bit) {
   return __builtin_ctz(bit);
 }
 
-void ring(SharedState *s, unsigned channel) {
-  __atomic_fetch_add(&s->doorbell[channel], 1, __ATOMIC_SEQ_CST);
-  syscall(SYS_futex, &s->doorbell[channel], FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
+void ring(uint32_t &bell) {
+  __atomic_fetch_add(&bell, 1, __ATOMIC_SEQ_CST);
+  syscall(SYS_futex, &bell, FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
 }
 
-// Sleeps while the doorbell still reads seq, at most until the deadline (null: no limit).
-void sleep_on(SharedState *s, unsigned channel, uint32_t seq, const timespec *deadline) {
+void ring(SharedState *s, unsigned channel) { ring(s->doorbell[channel]); }
+
+// Sleeps while the bell still reads seq, at most until the deadline (null: no limit).
+void sleep_on(uint32_t &bell, uint32_t seq, const timespec *deadline) {
   timespec left;
   const timespec *wait = nullptr;
   if (deadline) {
@@ -66,13 +70,43 @@ void sleep_on(SharedState *s, unsigned channel, uint32_t seq, const timespec *de
     left = {static_cast<time_t>(ns / 1000000000LL), static_cast<long>(ns % 1000000000LL)};
     wait = &left;
   }
-  syscall(SYS_futex, &s->doorbell[channel], FUTEX_WAIT, seq, wait, nullptr, 0);
+  syscall(SYS_futex, &bell, FUTEX_WAIT, seq, wait, nullptr, 0);
+}
+
+timespec deadline_in(long long ns) {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  ns += t.tv_nsec;
+  t.tv_sec += static_cast<time_t>(ns / 1000000000LL);
+  t.tv_nsec = static_cast<long>(ns % 1000000000LL);
+  return t;
 }
 
 uint32_t observation(SharedState *s, unsigned channel) {
   uint32_t obs = 0;
   for (unsigned t = 0; t < SOC_IPI_CHANNELS; t++)
     if (load(s->status[t]) & (1u << channel)) obs |= 1u << t;
+  return obs;
+}
+
+// The observation register as a polling reader sees it. A thread that reads it again while a
+// ring it observes is still unacknowledged and no acknowledgement came since its last read is
+// polling: it sleeps until the next acknowledgement (at most a millisecond at a time) instead
+// of spinning while the target's process wakes up. A first read, or one after a change, answers
+// at once.
+uint32_t observed(SharedState *s, unsigned channel) {
+  thread_local uint32_t last_seq[SOC_IPI_CHANNELS] = {};
+  thread_local bool seen[SOC_IPI_CHANNELS] = {};
+  uint32_t seq = load(s->ackbell[channel]);
+  uint32_t obs = observation(s, channel);
+  if (obs != 0 && seen[channel] && seq == last_seq[channel]) {
+    const timespec deadline = deadline_in(1000000);
+    sleep_on(s->ackbell[channel], seq, &deadline);
+    seq = load(s->ackbell[channel]);
+    obs = observation(s, channel);
+  }
+  last_seq[channel] = seq;
+  seen[channel] = true;
   return obs;
 }
 
@@ -117,9 +151,10 @@ void trigger(SharedState *s, unsigned channel, uint32_t targets) {
 void acknowledge(SharedState *s, unsigned channel, uint32_t sources) {
   const uint32_t cleared = fetch_and(s->status[channel], ~sources) & sources;
   changed(s, channel);
-  // The sources' observation registers lose this channel's bit: wake whoever polls them.
+  // The sources' observation registers lose this channel's bit: wake whoever waits for that,
+  // and nobody else of theirs (their lines have not changed).
   for (unsigned src = 0; src < SOC_IPI_CHANNELS; src++)
-    if (cleared & (1u << src)) ring(s, src);
+    if (cleared & (1u << src)) ring(s->ackbell[src]);
 }
 
 void set_enabled(SharedState *s, unsigned channel, uint32_t sources, bool on) {
@@ -136,7 +171,7 @@ bool reg_read(void *ctx, uint32_t offset, unsigned width, uint32_t *value) {
     case kTrigger:
     case kEnable:
     case kDisable: *value = 0; return true;  // write-only
-    case kObservation: *value = observation(s, c); return true;
+    case kObservation: *value = observed(s, c); return true;
     case kStatus: *value = load(s->status[c]); return true;
     case kMask: *value = ~load(s->enabled[c]) & kAllSources; return true;
     default: return false;
@@ -163,7 +198,7 @@ void watch(SharedState *s, unsigned channel) {
   while (!me.stop.load()) {
     const uint32_t seq = load(s->doorbell[channel]);
     drive_line(s);
-    sleep_on(s, channel, seq, nullptr);
+    sleep_on(s->doorbell[channel], seq, nullptr);
   }
 }
 
@@ -184,9 +219,9 @@ int host_write(uint32_t channel, uint32_t mask, void (*write)(SharedState *, uns
   return 0;
 }
 
-// Waits until done() holds, woken by the channel's doorbell.
+// Waits until done() holds, woken by the bell.
 template <class Done>
-int wait_for(SharedState *s, unsigned channel, int timeout_ms, Done done) {
+int wait_for(uint32_t &bell, int timeout_ms, Done done) {
   timespec deadline;
   clock_gettime(CLOCK_MONOTONIC, &deadline);
   deadline.tv_sec += timeout_ms / 1000;
@@ -196,7 +231,7 @@ int wait_for(SharedState *s, unsigned channel, int timeout_ms, Done done) {
     deadline.tv_nsec -= 1000000000L;
   }
   for (;;) {
-    const uint32_t seq = load(s->doorbell[channel]);
+    const uint32_t seq = load(bell);
     if (done()) return 0;
     if (timeout_ms >= 0) {
       timespec now;
@@ -204,7 +239,7 @@ int wait_for(SharedState *s, unsigned channel, int timeout_ms, Done done) {
       if (now.tv_sec > deadline.tv_sec || (now.tv_sec == deadline.tv_sec && now.tv_nsec >= deadline.tv_nsec))
         return -ETIMEDOUT;
     }
-    sleep_on(s, channel, seq, timeout_ms >= 0 ? &deadline : nullptr);
+    sleep_on(bell, seq, timeout_ms >= 0 ? &deadline : nullptr);
   }
 }
 
@@ -263,6 +298,7 @@ extern "C" void soc_ipi_reset(void) {
     store(s->status[c], 0);
     store(s->enabled[c], 0);
     changed(s, c);
+    ring(s->ackbell[c]);
   }
 }
 
@@ -290,7 +326,7 @@ extern "C" int soc_ipi_wait_status(uint32_t channel, uint32_t source_mask, int t
   SharedState *s;
   unsigned c;
   if (int rc = host_call(channel, &s, &c); rc != 0) return rc;
-  return wait_for(s, c, timeout_ms, [&] {
+  return wait_for(s->doorbell[c], timeout_ms, [&] {
     const uint32_t now = load(s->status[c]);
     if (status) *status = now;
     return (now & source_mask) != 0;
@@ -301,5 +337,5 @@ extern "C" int soc_ipi_wait_ack(uint32_t channel, uint32_t target_mask, int time
   SharedState *s;
   unsigned c;
   if (int rc = host_call(channel, &s, &c); rc != 0) return rc;
-  return wait_for(s, c, timeout_ms, [&] { return (observation(s, c) & target_mask) == 0; });
+  return wait_for(s->ackbell[c], timeout_ms, [&] { return (observation(s, c) & target_mask) == 0; });
 }

@@ -1,5 +1,7 @@
 // The Linux end of one core's channels: a writer for commands and answers, and a receiver
-// thread that acknowledges the core's IPI and takes everything the core sent.
+// thread that acknowledges the core's IPI and takes everything the core sent. A caller waiting
+// for its answer takes the channel itself while nobody else does, so that the core's ring wakes
+// the thread the answer is for.
 #include "postbox_host.h"
 
 #include <errno.h>
@@ -27,6 +29,9 @@ namespace {
 constexpr uint32_t kTag = 0x4852564f;  // "OVRH"
 constexpr unsigned kFirstCore = 6, kCores = 4;
 constexpr int kReceiverWaitMs = 20;  // the channel is looked at even without a ring
+// The receiver leaves the channel to callers for this long after the last one: a caller of a
+// series finds it free.
+constexpr auto kCallerGrace = std::chrono::milliseconds(2);
 constexpr size_t kCommandQueue = 4096;
 
 using Clock = std::chrono::steady_clock;
@@ -85,6 +90,9 @@ struct Mailbox::State {
 
   std::atomic<bool> stop{false};
   std::thread receiver;
+  std::mutex channelLock;  // who acknowledges the core's IPI and reads the send channel
+  unsigned callers = 0;    // under lock: threads waiting for an answer
+  Clock::time_point lastCaller{};
 
   void route(const MboxPostMsg &m) {
     Message msg;
@@ -118,11 +126,28 @@ struct Mailbox::State {
     }
   }
 
+  // Waits up to waitMs for the core's ring, then acknowledges it and takes what the channel
+  // holds; false (at once) while another thread has the channel.
+  bool take(int waitMs) {
+    std::unique_lock owner(channelLock, std::try_to_lock);
+    if (!owner.owns_lock()) return false;
+    uint32_t status = 0;
+    if (soc_ipi_wait_status(linuxBit, coreBit, waitMs, &status) == 0) soc_ipi_ack(linuxBit, coreBit);
+    drain();
+    return true;
+  }
+
   void receive() {
     while (!stop.load()) {
-      uint32_t status = 0;
-      if (soc_ipi_wait_status(linuxBit, coreBit, kReceiverWaitMs, &status) == 0) soc_ipi_ack(linuxBit, coreBit);
-      drain();
+      {
+        std::unique_lock g(lock);
+        const auto now = Clock::now();
+        if (callers != 0 || now < lastCaller + kCallerGrace) {
+          changed.wait_until(g, callers != 0 ? now + std::chrono::milliseconds(kReceiverWaitMs) : lastCaller + kCallerGrace);
+          continue;
+        }
+      }
+      take(kReceiverWaitMs);
     }
   }
 
@@ -202,7 +227,11 @@ const char *command_name(uint32_t id) {
 Mailbox::Mailbox(std::unique_ptr<State> state) : s_(std::move(state)) {}
 
 Mailbox::~Mailbox() {
-  s_->stop = true;
+  {
+    std::lock_guard g(s_->lock);
+    s_->stop = true;
+    s_->changed.notify_all();
+  }
   if (s_->receiver.joinable()) s_->receiver.join();
   if (s_->mapped) soc_memory_detach();
 }
@@ -272,10 +301,25 @@ Status Mailbox::send(const Message &cmd, Ticket *ticket, int roomMs, bool ring) 
 }
 
 Status Mailbox::wait(Ticket ticket, Message *reply, int timeoutMs) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
   std::unique_lock g(s_->lock);
   auto it = s_->requests.find(ticket);
   if (it == s_->requests.end()) return Status::BadArgument;
-  s_->changed.wait_for(g, std::chrono::milliseconds(std::max(timeoutMs, 0)), [&] { return it->second.answered; });
+  s_->callers++;
+  while (!it->second.answered) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) break;
+    // The channel is taken here while nobody else has it; otherwise its taker tells.
+    g.unlock();
+    const bool took = s_->take(static_cast<int>(std::min<long long>(left, kReceiverWaitMs)));
+    g.lock();
+    if (!took && !it->second.answered)
+      s_->changed.wait_until(g, std::min(deadline, Clock::now() + std::chrono::milliseconds(kReceiverWaitMs)));
+  }
+  if (--s_->callers == 0) {
+    s_->lastCaller = Clock::now();
+    s_->changed.notify_all();
+  }
   const bool answered = it->second.answered;
   if (answered && reply) *reply = std::move(it->second.reply);
   s_->requests.erase(it);
