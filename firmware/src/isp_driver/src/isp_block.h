@@ -26,8 +26,9 @@ struct SubCmd {
 
 // What a set pending flag means for the next value of the same kind.
 enum class Policy : uint8_t {
-  None,            // the block writes at once
-  Resend,          // the frame end sends the block's command again (the newest value is written)
+  None,            // the block writes at once; it has no pending flag
+  Resend,          // the frame end sends the block's command again, which writes the member
+  NewestWins,      // a new value replaces the waiting one; the frame end writes the newest
   FirstTableWins,  // while the flag is set the upper half drops new tables
 };
 
@@ -38,8 +39,14 @@ struct Rows {
   const char *handlerName;
   const SubCmd *subs;
   uint8_t subCount;
+  uint32_t *(*pending)(LumicIspDev_t *dev);  // null for Policy::None
   Policy policy;
 };
+
+// The blocks driven so far, by their identifier in the block list; null for the others.
+const Rows *rowsOf(IspBlockId_t block);
+extern const Rows kDgRows;
+extern const Rows kWbRows;
 
 // The group handler of a block: -1 for a null device or a sub-command it has no row for.
 RESULT lower(const Rows &rows, Tracer *info, Tracer *error, LumicIspDev_t *dev, uint32_t cmd, void *arg);

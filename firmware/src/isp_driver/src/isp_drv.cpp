@@ -54,6 +54,17 @@ bool inWindow(const char *who, uint32_t offset) {
 
 namespace isp_block {
 
+namespace {
+// The module blocks, each a row set; a block's issue adds its row.
+const Rows *const kBlocks[] = {&kDgRows, &kWbRows};
+}  // namespace
+
+const Rows *rowsOf(IspBlockId_t block) {
+  for (const Rows *r : kBlocks)
+    if (r->block == block) return r;
+  return nullptr;
+}
+
 RESULT lower(const Rows &rows, Tracer *info, Tracer *error, LumicIspDev_t *dev, uint32_t cmd, void *arg) {
   if (!dev) return -1;
   trace(0, info, "enter %s\n", rows.handlerName);

@@ -150,7 +150,7 @@ constexpr isp_block::SubCmd kBaseSubs[] = {
     {ISP_DRV_CMD_SAFETY_RESET, isp_safety_reset},
 };
 constexpr isp_block::Rows kBase = {ISP_BLOCK_COUNT, 0x00, 0, "isp_drv_base_priv_cmd", kBaseSubs,
-                                   sizeof kBaseSubs / sizeof kBaseSubs[0], isp_block::Policy::None};
+                                   sizeof kBaseSubs / sizeof kBaseSubs[0], nullptr, isp_block::Policy::None};
 
 constexpr uint32_t kScalerBase[3] = {0x0C00, 0x1000, 0x1100};
 

@@ -22,7 +22,7 @@ constexpr isp_block::SubCmd kRdmaSubs[] = {
     {ISP_DRV_CMD_RDMA_INIT, isp_ioc_init_dma},
 };
 constexpr isp_block::Rows kRdma = {ISP_BLOCK_COUNT, 0x34, 19, "isp_drv_mi_rdma_priv_cmd", kRdmaSubs,
-                                   sizeof kRdmaSubs / sizeof kRdmaSubs[0], isp_block::Policy::None};
+                                   sizeof kRdmaSubs / sizeof kRdmaSubs[0], nullptr, isp_block::Policy::None};
 
 }  // namespace
 

@@ -25,14 +25,23 @@ RESULT isp_s_digital_gain(LumicIspDev_t *dev, void *) {
 }
 
 RESULT isp_enable_digital_gain(LumicIspDev_t *dev, void *) {
-  return isp_block::deferToFrameEnd(dev, dev->dgain.changed, [&] {
+  return isp_block::deferToFrameEnd(dev, *isp_block::kDgRows.pending(dev), [&] {
     const uint32_t c = isp_read_reg(dev, kCtrl);
     isp_write_reg(dev, kCtrl, get(dev->dgain.enable) == 1 ? c | kCtrlDg : c & ~kCtrlDg);
   });
 }
 
 constexpr isp_block::SubCmd kSubs[] = {{kCmdGains, isp_s_digital_gain}, {kCmdEnable, isp_enable_digital_gain}};
-constexpr isp_block::Rows kDg = {ISP_BLOCK_DG, 0x0a, 7, "isp_drv_dg_priv_cmd", kSubs, 2, isp_block::Policy::Resend};
+
+}  // namespace
+
+const isp_block::Rows isp_block::kDgRows = {
+    ISP_BLOCK_DG, 0x0a, 7, "isp_drv_dg_priv_cmd", kSubs, 2, [](LumicIspDev_t *d) { return &d->dgain.changed; },
+    isp_block::Policy::Resend};
+
+namespace {
+
+const isp_block::Rows &kDg = isp_block::kDgRows;
 
 constexpr isp_block::Refusal kOpen[] = {{Check::Handle, RET_WRONG_HANDLE}, {Check::Binder, RET_WRONG_HANDLE}};
 constexpr isp_block::Refusal kWithRecord[] = {

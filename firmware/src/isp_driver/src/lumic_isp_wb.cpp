@@ -36,7 +36,15 @@ RESULT disableWb(LumicIspDev_t *dev, void *) {
 }
 
 constexpr isp_block::SubCmd kSubs[] = {{kCmdGains, isp_s_awb}, {kCmdEnable, enableWb}, {kCmdDisable, disableWb}};
-constexpr isp_block::Rows kWb = {ISP_BLOCK_WB, 0x1d, 25, "isp_drv_awb_priv_cmd", kSubs, 3, isp_block::Policy::None};
+
+}  // namespace
+
+const isp_block::Rows isp_block::kWbRows = {ISP_BLOCK_WB, 0x1d, 25, "isp_drv_awb_priv_cmd", kSubs, 3, nullptr,
+                                            isp_block::Policy::None};
+
+namespace {
+
+const isp_block::Rows &kWb = isp_block::kWbRows;
 
 constexpr isp_block::Refusal kHandle[] = {{Check::Handle, RET_WRONG_HANDLE}};
 constexpr isp_block::Refusal kOpen[] = {{Check::Handle, RET_WRONG_HANDLE}, {Check::Binder, RET_WRONG_HANDLE}};

@@ -5,9 +5,14 @@
 
 #include <string>
 
+#include "isp_block.h"
 #include "isp_drv_priv.h"
 #include "routing_fixture.h"
 #include "virtual_hal_api.h"
+
+USE_TRACER(LUMIC_ISP_DG_INFO);
+USE_TRACER(LUMIC_ISP_DG_ERROR);
+USE_TRACER(LUMIC_ISP_WB_WARN);
 
 namespace {
 
@@ -237,6 +242,40 @@ TEST_F(Lower, TheReadDmaPortSetUp) {
   EXPECT_EQ(std::vector<Write>(w.begin(), w.begin() + 4),
             (std::vector<Write>{{0x1284, 0x20001}, {0x1288, 0x20001}, {0x1610, 1}, {0x1200, 1}}));
   EXPECT_EQ(isp_drv_priv_cmd(&dev_, 0x3401, nullptr), -1);  // not this driver's yet
+}
+
+// Each block is a row set keyed by its identifier: its sub-commands reach its routines
+// through the dispatcher, and its Init binds its tracers to its module.
+TEST_F(Lower, BlocksAreRowSetsKeyedByTheBlockList) {
+  struct Case {
+    IspBlockId_t block;
+    uint8_t group;
+    uint8_t module;
+    RESULT (*init)(LumicDrvHandle_t);
+    Tracer *tracer;
+    bool pending;
+  } cases[] = {
+      {ISP_BLOCK_DG, 0x0a, 7, LumicIspDgInit, LUMIC_ISP_DG_INFO, true},
+      {ISP_BLOCK_WB, 0x1d, 25, LumicIspWbInit, LUMIC_ISP_WB_WARN, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.group);
+    const isp_block::Rows *rows = isp_block::rowsOf(c.block);
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->group, c.group);
+    EXPECT_EQ(rows->traceModule, c.module);
+    EXPECT_EQ(rows->pending != nullptr, c.pending);
+    for (uint8_t i = 0; i < rows->subCount; i++) {
+      Traces t;
+      EXPECT_EQ(rows->subs[i].cmd >> 8, c.group);
+      EXPECT_EQ(isp_drv_priv_cmd(&dev_, rows->subs[i].cmd, nullptr), RET_SUCCESS);
+      EXPECT_FALSE(t.has("Command is wrong"));
+    }
+    EXPECT_EQ(c.init(nullptr), RET_WRONG_HANDLE);  // binds the tracers before any check
+    EXPECT_EQ(c.tracer->moduleMask, uint64_t{1} << c.module);
+  }
+  EXPECT_EQ(LUMIC_ISP_DG_ERROR->moduleMask, uint64_t{1} << 7);
+  EXPECT_EQ(isp_block::rowsOf(ISP_BLOCK_LSC), nullptr);  // not driven yet
 }
 
 }  // namespace
