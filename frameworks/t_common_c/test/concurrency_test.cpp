@@ -2,6 +2,7 @@
 // signals keep arriving. Every item must be taken exactly once, and no wait may end early.
 #include <pthread.h>
 #include <signal.h>
+#include <time.h>
 
 #include <atomic>
 #include <chrono>
@@ -66,10 +67,13 @@ class Crowd {
   }
   // Whether the calling worker took a signal since its work began.
   static bool isInterrupted() { return tSignals.load() != tAtStart; }
-  // Sleeps rather than spins: the thread sanitizer hands a signal on in a blocking call.
+  // Sleeps rather than spins: the thread sanitizer hands a signal on in a blocking call. Each
+  // sleep is one system call that a signal ends: sleep_for would take it up again for the rest,
+  // timer slack added, and so never end while the signals come faster than that slack.
   static void awaitSignal() {
+    const struct timespec pause {0, 50000};
     while (!isInterrupted()) {
-      std::this_thread::sleep_for(std::chrono::microseconds(50));
+      nanosleep(&pause, nullptr);
     }
   }
   // Runs until every worker is done; returns the number of signals delivered while they ran.
