@@ -1,10 +1,16 @@
 // Load and save of a tuning database whose records hold random contents and whose every auto
 // record has all its tables in use: the JSON document and the binary image, as files, the way a
 // program using the database has them. Prints per operation the milliseconds, the file's MB/s
-// and the peak heap it took above what was held before it.
-//   tunebank_benchmark [Google Benchmark options, e.g. --benchmark_repetitions=3]
+// and the peak heap it took above what was held before it. Beside them, in the same run, the
+// anchors of the JSON figures: RapidJSON reading the same file into its document, and writing
+// that document back to a file. Nine interleaved repetitions by default; the table at the end
+// gives the medians and the ratios.
+//   tunebank_benchmark [Google Benchmark options, e.g. --benchmark_filter=Json]
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,7 +20,9 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "bench_support.h"
 #include "tunebank_field_testing.h"
 #include "record.h"
 #include "t_common_tracer.h"
@@ -180,10 +188,97 @@ void BM_JsonLoad(benchmark::State& state) { load(state, "database.json"); }
 void BM_BinarySave(benchmark::State& state) { save(state, "database.bin"); }
 void BM_BinaryLoad(benchmark::State& state) { load(state, "database.bin"); }
 
+bool readFile(const std::string& path, std::string* pText) {
+  FILE* pFile = fopen(path.c_str(), "rb");
+  if (pFile == nullptr) return false;
+  pText->clear();
+  char block[65536];
+  for (size_t n; (n = fread(block, 1, sizeof block, pFile)) > 0;) pText->append(block, n);
+  return fclose(pFile) == 0;
+}
+
+// The text of a filled database's JSON file, saved at path.
+std::string jsonFile(const std::string& path) {
+  Database filled;
+  filled.fill();
+  std::string text;
+  if (TDatabase_save(filled.handle(), path.c_str()) != RET_SUCCESS || !readFile(path, &text)) return {};
+  return text;
+}
+
+// RapidJSON's DOM read of the same file: the file read, then parsed into a document.
+void BM_JsonLoadRapidJSON(benchmark::State& state) {
+  const std::string path = gFiles.path("database.json");
+  if (jsonFile(path).empty()) {
+    state.SkipWithError("no JSON file");
+    return;
+  }
+  std::string text;
+  for (auto _ : state) {
+    rapidjson::Document document;
+    if (!readFile(path, &text) || document.Parse(text.data(), text.size()).HasParseError()) {
+      state.SkipWithError("RapidJSON could not read the file");
+      return;
+    }
+    benchmark::DoNotOptimize(document.IsObject());
+  }
+  report(state, sizeOf(path), 0);
+}
+
+// RapidJSON's writer on the same document: rendered and written to a file.
+void BM_JsonSaveRapidJSON(benchmark::State& state) {
+  const std::string path = gFiles.path("database.json");
+  const std::string text = jsonFile(path);
+  rapidjson::Document document;
+  if (text.empty() || document.Parse(text.data(), text.size()).HasParseError()) {
+    state.SkipWithError("RapidJSON could not read the text");
+    return;
+  }
+  for (auto _ : state) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    document.Accept(writer);
+    FILE* pFile = fopen(path.c_str(), "wb");
+    const bool ok = pFile != nullptr && fwrite(buffer.GetString(), 1, buffer.GetSize(), pFile) == buffer.GetSize();
+    if (pFile == nullptr || fclose(pFile) != 0 || !ok) {
+      state.SkipWithError("RapidJSON could not write the file");
+      return;
+    }
+  }
+  report(state, sizeOf(path), 0);
+}
+
 BENCHMARK(BM_JsonSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JsonSaveRapidJSON)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JsonLoadRapidJSON)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JsonLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BinarySave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BinaryLoad)->Unit(benchmark::kMillisecond);
+
+void summary(const benchsupport::MedianReporter& reporter) {
+  printf("\n%-12s %10s %10s %8s %12s   (medians over repetitions)\n", "", "ms", "anchor ms", "ratio", "JSON/binary");
+  const struct {
+    const char *pName, *pOurs, *pAnchor, *pBinary;
+  } rows[] = {{"JSON load", "BM_JsonLoad", "BM_JsonLoadRapidJSON", "BM_BinaryLoad"},
+              {"JSON save", "BM_JsonSave", "BM_JsonSaveRapidJSON", "BM_BinarySave"},
+              {"binary load", "BM_BinaryLoad", nullptr, nullptr},
+              {"binary save", "BM_BinarySave", nullptr, nullptr}};
+  for (const auto& row : rows) {
+    if (!reporter.ran(row.pOurs)) continue;
+    const double ours = reporter.seconds(row.pOurs) * 1e3;
+    printf("%-12s %10.3f", row.pName, ours);
+    const double anchor = row.pAnchor ? reporter.seconds(row.pAnchor) * 1e3 : 0;
+    if (anchor > 0)
+      printf(" %10.3f %7.2fx", anchor, ours / anchor);
+    else
+      printf(" %10s %8s", "-", "-");
+    const double binary = row.pBinary ? reporter.seconds(row.pBinary) * 1e3 : 0;
+    if (binary > 0)
+      printf(" %11.1fx\n", ours / binary);
+    else
+      printf(" %12s\n", "-");
+  }
+}
 
 }  // namespace
 
@@ -194,9 +289,13 @@ int main(int argc, char** argv) {
     config.availableLevel = TCommonTracerLevel_Warning;
     TCommonTracer_configSet(hTracer, &config);
   }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
+  std::vector<char*> arguments = benchsupport::interleaved(argc, argv, 9, 0.2);
+  int count = static_cast<int>(arguments.size());
+  benchmark::Initialize(&count, arguments.data());
+  if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) return 1;
+  benchsupport::MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  summary(reporter);
   benchmark::Shutdown();
   return 0;
 }
