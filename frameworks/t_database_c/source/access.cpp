@@ -22,9 +22,12 @@ TJsonValue_t* readable(TJsonValue_t* pValue, const char* pKey) {
   return TJsonValue_isEmpty(pMember) ? nullptr : pMember;
 }
 
-// Item i of an array; the "items" of anything else read as nothing.
+// Item i of an array; the "items" of anything else read as nothing. An item that is there is
+// taken from the block (the tables hold thousands), one beyond goes through the library.
 TJsonValue_t* itemOf(TJsonValue_t* pNode, size_t i) {
-  return pNode != nullptr && pNode->type == TJsonValueType_Array ? TJsonValue_item(pNode, i) : nullptr;
+  if (pNode == nullptr || pNode->type != TJsonValueType_Array) return nullptr;
+  const TJsonValueArray_t* pArray = pNode->holder.pArray;
+  return pArray != nullptr && i < pArray->number ? &pArray->pValues[i] : TJsonValue_item(pNode, i);
 }
 
 // a * b, false when it does not fit.

@@ -68,6 +68,7 @@ struct Context {
   bool isOutOfMemory;
   bool isCompact;
   size_t indentLength;
+  char lineStart[64]; // a line feed and as many indents as fit
 };
 
 class Renderer {
@@ -130,8 +131,12 @@ void Renderer::lineBreak() {
   size_t n = 1 + c_.indentLength * c_.level;
   char* pOut = room(n);
   if (pOut == nullptr) return;
-  *pOut++ = '\n';
-  for (int i = 0; i < c_.level; ++i, pOut += c_.indentLength) memcpy(pOut, c_.openParam.indent, c_.indentLength);
+  if (n <= sizeof c_.lineStart) {
+    memcpy(pOut, c_.lineStart, n); // the common depths in one copy
+  } else {
+    *pOut++ = '\n';
+    for (int i = 0; i < c_.level; ++i, pOut += c_.indentLength) memcpy(pOut, c_.openParam.indent, c_.indentLength);
+  }
   c_.length += n;
 }
 
@@ -160,17 +165,7 @@ void Renderer::string(const char* pText) {
 void Renderer::integer(int64_t value) {
   char* pOut = room(20);
   if (pOut == nullptr) return;
-  char digits[20];
-  int n = 0;
-  uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  do {
-    digits[n++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  size_t length = n + (value < 0);
-  if (value < 0) *pOut++ = '-';
-  while (n > 0) *pOut++ = digits[--n];
-  c_.length += length;
+  c_.length += std::to_chars(pOut, pOut + 20, value).ptr - pOut;
 }
 
 // The binary parts of a finite, non-negative double: magnitude = mantissa * 2^exponent.
@@ -482,6 +477,9 @@ int TJsonWriter_open(const TJsonWriterOpenParam_t* pParam, TJsonWriterHandle_t* 
   if (param.decimals < -kDecimalsMax) param.decimals = -kDecimalsMax;
   pContext->indentLength = indentLength;
   pContext->isCompact = indentLength == 0;
+  pContext->lineStart[0] = '\n';
+  for (size_t at = 1; indentLength != 0 && at + indentLength <= sizeof pContext->lineStart; at += indentLength)
+    memcpy(pContext->lineStart + at, param.indent, indentLength);
   *pHandle = reinterpret_cast<TJsonWriterHandle_t>(pContext);
   int result = TCommonSemaphore_open(nullptr, &pContext->hSemaphore);
   if (result != RET_SUCCESS) {
