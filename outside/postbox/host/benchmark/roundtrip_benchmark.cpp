@@ -5,7 +5,8 @@
 // payload copied once each way for the full one.
 //   build/host/outside/postbox/host/mbox_benchmark [Google Benchmark options]
 // Nine interleaved repetitions by default; each reports the percentiles of its single calls, and
-// the table at the end the medians over the repetitions with the ratio to the floor.
+// the table at the end their medians over the repetitions: the median call against the floor's
+// median call, the tail, and the mean (which the tail drives).
 #include <benchmark/benchmark.h>
 #include <linux/futex.h>
 #include <signal.h>
@@ -141,21 +142,22 @@ BENCHMARK(BM_FloorSmall)->UseRealTime();
 BENCHMARK(BM_FloorFull)->UseRealTime();
 
 void summary(const benchsupport::MedianReporter &reporter) {
-  printf("\n%-14s %10s %10s %8s %10s %10s %10s   (medians over repetitions, microseconds)\n", "", "round trip",
-         "floor", "ratio", "p50", "p90", "p99");
+  printf("\n%-14s %10s %10s %8s %10s %10s %10s   (microseconds, medians over repetitions)\n", "", "round trip",
+         "floor", "ratio", "p90", "p99", "mean");
   const struct {
     const char *pName, *pTrip, *pFloor;
   } rows[] = {{"small", "BM_SmallCommand", "BM_FloorSmall"}, {"full payload", "BM_FullPayload", "BM_FloorFull"}};
   for (const auto &row : rows) {
     if (!reporter.ran(row.pTrip)) continue;
-    const double trip = reporter.seconds(row.pTrip) * 1e6, floor = reporter.seconds(row.pFloor) * 1e6;
+    const double trip = reporter.counter(row.pTrip, "p50_us");
+    const double floor = reporter.ran(row.pFloor) ? reporter.counter(row.pFloor, "p50_us") : 0;
     printf("%-14s %10.1f", row.pName, trip);
     if (floor > 0)
       printf(" %10.1f %7.2fx", floor, trip / floor);
     else
       printf(" %10s %8s", "-", "-");
-    printf(" %10.1f %10.1f %10.1f\n", reporter.counter(row.pTrip, "p50_us"), reporter.counter(row.pTrip, "p90_us"),
-           reporter.counter(row.pTrip, "p99_us"));
+    printf(" %10.1f %10.1f %10.1f\n", reporter.counter(row.pTrip, "p90_us"), reporter.counter(row.pTrip, "p99_us"),
+           reporter.seconds(row.pTrip) * 1e6);
   }
 }
 
