@@ -45,6 +45,10 @@ RESULT isp_drv_base_priv_cmd(LumicIspDev_t *pDev, uint32_t cmd, void *pArg);
 RESULT isp_drv_dg_priv_cmd(LumicIspDev_t *pDev, uint32_t cmd, void *pArg);
 RESULT isp_drv_awb_priv_cmd(LumicIspDev_t *pDev, uint32_t cmd, void *pArg);
 RESULT isp_drv_mi_rdma_priv_cmd(LumicIspDev_t *pDev, uint32_t cmd, void *pArg);
+RESULT isp_drv_crop_priv_cmd(LumicIspDev_t *pDev, uint32_t cmd, void *pArg);
+RESULT isp_drv_tpg_priv_cmd(LumicIspDev_t *pDev, uint32_t cmd, void *pArg);
+RESULT isp_drv_cproc_priv_cmd(LumicIspDev_t *pDev, uint32_t cmd, void *pArg);
+RESULT isp_drv_ge_priv_cmd(LumicIspDev_t *pDev, uint32_t cmd, void *pArg);
 
 /* 1 when ISP_CTRL bit 0 is set. */
 uint32_t is_isp_enable(LumicIspDev_t *pDev);

@@ -228,8 +228,64 @@ RESULT LumicIspWbDisable(LumicDrvHandle_t handle);
 RESULT LumicIspWbGetGains(LumicDrvHandle_t handle, LumicIspWbGains_t *pGains);
 RESULT LumicIspWbSetGains(LumicDrvHandle_t handle, const LumicIspWbGains_t *pGains);
 
+/* ---- Crop (output paths 0..2) ---- */
+RESULT LumicIspCropInit(LumicDrvHandle_t handle);
+RESULT LumicIspCropRelease(LumicDrvHandle_t handle);
+RESULT LumicIspEnableCrop(LumicDrvHandle_t handle, uint32_t path);
+RESULT LumicIspSetCropOutputWindow(LumicDrvHandle_t handle, uint32_t path, const LumicIspCropWindow_t *pWindow);
+
+/* ---- Test pattern generator ---- */
+typedef struct {
+  uint32_t imageType;
+  uint32_t bayerPattern;
+  uint32_t colorDepth;
+  uint32_t resolution;
+  uint16_t pixleGap;
+  uint16_t lineGap;
+  uint16_t gapStandard;
+  uint16_t reserved;
+  uint32_t extraWord;
+  uint32_t frameNum;
+  uint16_t timing[10];
+} LumicIspTpgConfig_t;
+RESULT LumicIspTpgInit(LumicDrvHandle_t handle);
+RESULT LumicIspTpgRelease(LumicDrvHandle_t handle);
+RESULT LumicIspTpgEnable(LumicDrvHandle_t handle);
+RESULT LumicIspTpgDisable(LumicDrvHandle_t handle);
+RESULT LumicIspTpgConfig(LumicDrvHandle_t handle, const LumicIspTpgConfig_t *pConfig);
+RESULT LumicIspSetTpgBypass(LumicDrvHandle_t handle, uint32_t flag);
+
+/* ---- Colour processing ---- */
+typedef struct {
+  uint8_t contrast;
+  int32_t bright;
+  uint8_t saturation;
+  uint8_t hue;
+} LumicIspCprocConfig_t;
+typedef enum { LUMIC_ISP_COLOR_CONV_RANGE_LIMITED = 1, LUMIC_ISP_COLOR_CONV_RANGE_FULL = 2 } LumicIspColorConvRange_t;
+RESULT LumicIspCprocInit(LumicDrvHandle_t handle);
+RESULT LumicIspCprocRelease(LumicDrvHandle_t handle);
+RESULT LumicIspCprocEnable(LumicDrvHandle_t handle);
+RESULT LumicIspCprocDisable(LumicDrvHandle_t handle);
+RESULT LumicIspCprocSetConfig(LumicDrvHandle_t handle, const LumicIspCprocConfig_t *pConfig);
+RESULT LumicIspCprocGetConfig(LumicDrvHandle_t handle, LumicIspCprocConfig_t *pConfig);
+RESULT LumicIspCprocSetRanges(LumicDrvHandle_t handle, LumicIspColorConvRange_t chromaOut,
+                              LumicIspColorConvRange_t lumaOut, LumicIspColorConvRange_t lumaIn);
+RESULT LumicIspCprocGetRanges(LumicDrvHandle_t handle, LumicIspColorConvRange_t *pChromaOut,
+                              LumicIspColorConvRange_t *pLumaOut, LumicIspColorConvRange_t *pLumaIn);
+
+/* ---- Green equilibration ---- */
+RESULT LumicIspGeInit(LumicDrvHandle_t handle);
+RESULT LumicIspGeRelease(LumicDrvHandle_t handle);
+RESULT LumicIspGeEnable(LumicDrvHandle_t handle);
+RESULT LumicIspGeDisable(LumicDrvHandle_t handle);
+RESULT LumicIspGeSetThreshold(LumicDrvHandle_t handle, uint16_t threshold);
+RESULT LumicIspGeGetThreshold(LumicDrvHandle_t handle, uint32_t *pThreshold);
+
 #ifdef __cplusplus
 }
+
+static_assert(sizeof(LumicIspTpgConfig_t) == 52, "the test-pattern configuration the engine passes");
 
 #if UINTPTR_MAX == 0xffffffffu
 static_assert(sizeof(LumicDrvConfig_t) == 92, "the creation record the camera engine fills");

@@ -121,10 +121,11 @@ typedef struct {
   uint32_t reserved1;
 } LumicMiConfig_t;
 
-/* Crop window of each of the three output paths. */
+/* Crop window of each of the three output paths; the record is the argument of 0x2f00. */
+typedef LumicIspWindow_t LumicIspCropWindow_t;
 typedef struct {
   uint32_t enable;
-  LumicIspWindow_t window;
+  LumicIspCropWindow_t window;
 } LumicIspCropPath_t;
 typedef struct {
   LumicIspCropPath_t path[3];
@@ -142,8 +143,43 @@ typedef struct {
   uint32_t enable;
 } LumicIspStaDev_t;
 
+/* Test pattern generator settings; the argument of 0x0102. frameNum also bounds the frames
+ * the memory interface completes (0: unlimited). */
+typedef struct {
+  uint32_t reserved0;
+  uint32_t imageType;
+  uint32_t frameNum;
+  uint32_t bayerPattern;
+  uint32_t colorDepth;
+  uint32_t resolution;
+  uint16_t pixleGap;
+  uint16_t lineGap;
+  uint16_t gapStandard;
+  uint16_t reserved1;
+  uint32_t extraWord;
+  uint16_t timing[10];
+} LumicIspTpgDev_t;
+
+/* Colour processing (0x2c00, written at once). */
+typedef struct {
+  uint32_t enable;
+  uint8_t contrast;
+  int32_t bright;
+  uint8_t saturation;
+  uint8_t hue;
+  uint32_t lumaOutFull;
+  uint32_t chromaOutFull;
+  uint32_t lumaInFull;
+} LumicIspCprocDev_t;
+
+/* Green equilibration (0x2e00, written at once). */
+typedef struct {
+  uint32_t enable;
+  uint16_t threshold;
+  uint16_t auxValue;
+} LumicIspGeDev_t;
+
 /* Members whose records their blocks' drivers define. */
-typedef struct { uint32_t reserved; } LumicIspTpgDev_t;
 typedef struct { uint32_t reserved; } LumicIspLscDev_t;
 typedef struct { uint32_t reserved; } LumicIspXtalkDev_t;
 typedef struct { uint32_t reserved; } LumicIspCcDev_t;
@@ -156,10 +192,8 @@ typedef struct { uint32_t reserved; } LumicIspAfmDev_t;
 typedef struct { uint32_t reserved; } LumicIspExpDev_t;
 typedef struct { uint32_t reserved; } LumicIsp2DnrDev_t;
 typedef struct { uint32_t reserved; } LumicIspCmpdDev_t;
-typedef struct { uint32_t reserved; } LumicIspCprocDev_t;
 typedef struct { uint32_t reserved; } LumicIspRgbGammaDev_t;
 typedef struct { uint32_t reserved; } LumicIspDmsc2Dev_t;
-typedef struct { uint32_t reserved; } LumicIspGeDev_t;
 typedef struct { uint32_t reserved; } LumicIspCurveDev_t;
 typedef struct { uint32_t reserved; } LumicIspRgbirDev_t;
 typedef struct { uint32_t reserved; } LumicIspDpccBptDev_t;
@@ -208,6 +242,7 @@ struct LumicIspDev_s {
 
 static_assert(sizeof(LumicIspWbDev_t) == 40, "white-balance record");
 static_assert(sizeof(LumicIspCropDev_t) == 36, "crop record");
+static_assert(sizeof(LumicIspTpgDev_t) == 56 && offsetof(LumicIspTpgDev_t, timing) == 36, "test-pattern record");
 static_assert(offsetof(LumicIspDev_t, devIndex) == offsetof(BinderIcDevHead_t, devIndex) &&
                   offsetof(LumicIspDev_t, hVirtualHal) == offsetof(BinderIcDevHead_t, hVirtualHal),
               "the device structure begins with the head the binder knows");

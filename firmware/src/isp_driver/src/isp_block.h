@@ -32,6 +32,9 @@ enum class Policy : uint8_t {
   FirstTableWins,  // while the flag is set the upper half drops new tables
 };
 
+// Driver blocks the camera-device block list does not name (crop, statistics output).
+constexpr IspBlockId_t kUnlisted = ISP_BLOCK_COUNT;
+
 struct Rows {
   IspBlockId_t block;
   uint8_t group;
@@ -47,6 +50,10 @@ struct Rows {
 const Rows *rowsOf(IspBlockId_t block);
 extern const Rows kDgRows;
 extern const Rows kWbRows;
+extern const Rows kCropRows;
+extern const Rows kTpgRows;
+extern const Rows kCprocRows;
+extern const Rows kGeRows;
 
 // The group handler of a block: -1 for a null device or a sub-command it has no row for.
 RESULT lower(const Rows &rows, Tracer *info, Tracer *error, LumicIspDev_t *dev, uint32_t cmd, void *arg);
@@ -119,6 +126,19 @@ inline RESULT send(LumicDrvContext_t *ctx, uint32_t cmd, void *arg, bool storeRe
   const RESULT rc = lumic_ioctl(ctx, cmd, arg);
   if (storeResult) std::atomic_ref<int>(ctx->lastResult).store(rc);
   return rc;
+}
+
+// A range check as data: a value outside [min, max] is traced with the message (which
+// takes the caller's name and the value) and answers the code.
+struct Range {
+  uint32_t min, max;
+  const char *message;
+  RESULT code;
+};
+inline RESULT outOfRange(Tracer *t, const char *who, const Range &r, uint32_t value) {
+  if (value >= r.min && value <= r.max) return RET_SUCCESS;
+  trace(0, t, r.message, who, value);
+  return r.code;
 }
 
 // Binds the block's tracer records to its module number.

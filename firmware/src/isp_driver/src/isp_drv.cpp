@@ -21,8 +21,12 @@ struct GroupRow {
 // The module groups and their handlers; every other group is unsupported.
 constexpr GroupRow kGroups[] = {
     {0x00, isp_drv_base_priv_cmd},
+    {0x01, isp_drv_tpg_priv_cmd},
     {0x0a, isp_drv_dg_priv_cmd},
     {0x1d, isp_drv_awb_priv_cmd},
+    {0x2c, isp_drv_cproc_priv_cmd},
+    {0x2e, isp_drv_ge_priv_cmd},
+    {0x2f, isp_drv_crop_priv_cmd},
     {0x34, isp_drv_mi_rdma_priv_cmd},
 };
 
@@ -56,7 +60,7 @@ namespace isp_block {
 
 namespace {
 // The module blocks, each a row set; a block's issue adds its row.
-const Rows *const kBlocks[] = {&kDgRows, &kWbRows};
+const Rows *const kBlocks[] = {&kDgRows, &kWbRows, &kCropRows, &kTpgRows, &kCprocRows, &kGeRows};
 }  // namespace
 
 const Rows *rowsOf(IspBlockId_t block) {

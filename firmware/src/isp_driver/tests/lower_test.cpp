@@ -13,6 +13,9 @@
 USE_TRACER(LUMIC_ISP_DG_INFO);
 USE_TRACER(LUMIC_ISP_DG_ERROR);
 USE_TRACER(LUMIC_ISP_WB_WARN);
+USE_TRACER(LUMIC_ISP_TPG_ERROR);
+USE_TRACER(LUMIC_ISP_CPROC_INFO);
+USE_TRACER(LUMIC_ISP_GE_WARN);
 
 namespace {
 
@@ -50,7 +53,7 @@ class Lower : public testing::Test {
 // Every group reaches its handler or is refused; either way the configuration update is
 // requested unless the command is exempt.
 TEST_F(Lower, EveryGroupIsRoutedOrRefused) {
-  const uint8_t routed[] = {0x00, 0x0a, 0x1d, 0x34};
+  const uint8_t routed[] = {0x00, 0x01, 0x0a, 0x1d, 0x2c, 0x2e, 0x2f, 0x34};
   for (uint32_t g = 0; g < 256; g++) {
     SCOPED_TRACE(g);
     bool isRouted = false;
@@ -257,6 +260,9 @@ TEST_F(Lower, BlocksAreRowSetsKeyedByTheBlockList) {
   } cases[] = {
       {ISP_BLOCK_DG, 0x0a, 7, LumicIspDgInit, LUMIC_ISP_DG_INFO, true},
       {ISP_BLOCK_WB, 0x1d, 25, LumicIspWbInit, LUMIC_ISP_WB_WARN, false},
+      {ISP_BLOCK_TPG, 0x01, 42, LumicIspTpgInit, LUMIC_ISP_TPG_ERROR, false},
+      {ISP_BLOCK_CPROC, 0x2c, 31, LumicIspCprocInit, LUMIC_ISP_CPROC_INFO, false},
+      {ISP_BLOCK_GE, 0x2e, 38, LumicIspGeInit, LUMIC_ISP_GE_WARN, false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.group);
