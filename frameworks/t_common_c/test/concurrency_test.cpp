@@ -69,12 +69,14 @@ class Crowd {
   static bool isInterrupted() { return tSignals.load() != tAtStart; }
   // Sleeps rather than spins: the thread sanitizer hands a signal on in a blocking call. Each
   // sleep is one system call that a signal ends: sleep_for would take it up again for the rest,
-  // timer slack added, and so never end while the signals come faster than that slack.
+  // timer slack added, and so never end while the signals come faster than that slack. A worker
+  // that no signal reaches within some ten seconds fails instead of hanging the run.
   static void awaitSignal() {
     const struct timespec pause {0, 50000};
-    while (!isInterrupted()) {
+    for (int i = 0; i < 200000 && !isInterrupted(); ++i) {
       nanosleep(&pause, nullptr);
     }
+    EXPECT_TRUE(isInterrupted()) << "no signal reached the worker";
   }
   // Runs until every worker is done; returns the number of signals delivered while they ran.
   int run() {
