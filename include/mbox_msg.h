@@ -109,7 +109,8 @@ static inline int mbox_payload_get(const payload_template *p, uint32_t offset, v
 {
     if (offset > MBOX_MAX_PAYLOAD || size > MBOX_MAX_PAYLOAD - offset)
         return -1;
-    __builtin_memcpy(out, p->payload + offset, size);
+    if (size != 0)
+        __builtin_memcpy(out, p->payload + offset, size);
     return 0;
 }
 
@@ -117,7 +118,8 @@ static inline int mbox_payload_set(payload_template *p, uint32_t offset, const v
 {
     if (offset > MBOX_MAX_PAYLOAD || size > MBOX_MAX_PAYLOAD - offset)
         return -1;
-    __builtin_memcpy(p->payload + offset, in, size);
+    if (size != 0)
+        __builtin_memcpy(p->payload + offset, in, size);
     return 0;
 }
 
