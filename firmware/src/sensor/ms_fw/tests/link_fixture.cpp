@@ -2,6 +2,7 @@
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include "brn_intr.h"
 #include "soc/gic.h"
@@ -14,16 +15,23 @@
 
 namespace link_test {
 
-void attach_models(unsigned core) {
+namespace {
+// The models whose threads a process needs of its own (threads do not survive a fork).
+void attach_timers() {
+  ASSERT_EQ(soc_gic_attach(), 0);
+  ASSERT_EQ(soc_ttc_attach(), 0);
+  ASSERT_EQ(soc_timestamp_attach(), 0);
+}
+}  // namespace
+
+void attach_models(unsigned core, bool cores) {
   static soc_testing::ScratchMemoryFile memory;
   setenv("TALVERN_TICK_US", "100", 1);  // the bring-up sleeps for seconds at the nominal tick
   uint32_t cluster = 0, number = 0;
   soc_cpu_default_affinity(core, &cluster, &number);
   soc_cpu_set_affinity(cluster, number);
   ASSERT_EQ(soc_memory_attach(memory.path().c_str(), SOC_MEM_MASK(SOC_MEM_SHM)), 0);
-  ASSERT_EQ(soc_gic_attach(), 0);
-  ASSERT_EQ(soc_ttc_attach(), 0);
-  ASSERT_EQ(soc_timestamp_attach(), 0);
+  if (!cores) attach_timers();
   ASSERT_EQ(soc_uart_attach(), 0);
   ASSERT_EQ(soc_i2c_attach_controllers(), 0);
   cpu_id = static_cast<uint8_t>(core);
@@ -63,13 +71,66 @@ void Link::TearDown() {
   capture_.reset();
   if (HasFailure()) fprintf(stderr, "%s", text.c_str());
   glb_level = 0;
+}
+
+void Link::quiet_interrupts() {
   rtosRunAsTask([] {
     for (uint32_t id : {0x405Au, 0x4058u, 0x4059u}) BnDisableIntrId(id, BN_INTR_PARENT_GIC);
   });
 }
 
+namespace {
+constexpr uint32_t kStartWord = 0x3FF04;  // beyond the cleared part of the shared area
+volatile uint32_t &start_word() {
+  return *reinterpret_cast<volatile uint32_t *>(uintptr_t{AMP_SHM_START_ADDR + kStartWord});
+}
+}  // namespace
+
+Core::Core(unsigned core, std::function<void()> body, bool wait) : core_(core), body_(std::move(body)), wait_(wait) {
+  if (!wait) start_word() = 0;
+  child_ = std::make_unique<soc_testing::Child>(&Core::main, this);
+}
+
+void Core::main(void *arg) {
+  Core *self = static_cast<Core *>(arg);
+  attach_timers();
+  uint32_t cluster = 0, number = 0;
+  soc_cpu_default_affinity(self->core_, &cluster, &number);
+  soc_cpu_set_affinity(cluster, number);
+  cpu_id = static_cast<uint8_t>(self->core_);
+  amp_core_data_init();
+  rtosRunAsTask([self] {
+    if (self->wait_)
+      while (__atomic_load_n(&start_word(), __ATOMIC_SEQ_CST) != 1) osTaskYield();
+    self->body_();
+  });
+  say("core done");
+  _exit(0);
+}
+
+bool Core::finish(int guardSeconds) { return child_->wait_for("core done\n", 1, guardSeconds); }
+
+void Core::start_all() { __atomic_store_n(&start_word(), 1, __ATOMIC_SEQ_CST); }
+
+void Core::say(const std::string &line) {
+  soc_uart_flush();
+  printf("%s\n", line.c_str());
+  fflush(stdout);
+}
+
+std::string hex(const void *data, size_t n) {
+  std::string out;
+  char b[4];
+  for (size_t i = 0; i < n; i++) {
+    snprintf(b, sizeof b, "%02x", static_cast<const uint8_t *>(data)[i]);
+    out += b;
+  }
+  return out;
+}
+
 void Link::build(const SocI2cBoardConfig &config) {
-  rtosRunAsTask([] { ms_fw::restart(); });
+  ms_fw::restart();
+  __atomic_store_n(&start_word(), 0, __ATOMIC_SEQ_CST);
   memset(HalI2cInstance, 0, sizeof HalI2cInstance);
   memset(reinterpret_cast<void *>(uintptr_t{AMP_SHM_START_ADDR}), 0, AMP_SHM_END_OFFSET);
   clearmem_access_lock = I2c0_access_lock = fmcinit_access_lock = osSpinLock{};

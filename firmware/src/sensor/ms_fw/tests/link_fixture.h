@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <string.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,8 +30,32 @@ constexpr uint8_t kSensor = 0x10;  // 7-bit address of the device behind each se
 // The model's bus by HAL bus number.
 constexpr unsigned kModelBus[4] = {SOC_I2C_PS0, SOC_I2C_AXI0, SOC_I2C_AXI1, SOC_I2C_AXI2};
 
-// Sets the SoC model up once per test program, as core `core` of the SoC.
-void attach_models(unsigned core);
+// Sets the SoC model up once per test program, as core `core` of the SoC. With `cores` the
+// firmware runs only in core processes (Core), which start their own timers.
+void attach_models(unsigned core, bool cores = false);
+
+// A firmware core in a process of its own on the shared SoC memory file, as on the SoC: its
+// own link state, buses and lock records at power-up. The body runs as a kernel task once the
+// start word is set (at once when `wait` is false); what it prints with say() and the core's
+// console reach the test through the child's output, which ends with "core done".
+class Core {
+ public:
+  Core(unsigned core, std::function<void()> body, bool wait = false);
+  bool finish(int guardSeconds = 120);  // waits for "core done"
+  const std::string &output() const { return child_->output(); }
+  static void start_all();  // sets the start word for waiting cores
+  static void say(const std::string &line);
+
+ private:
+  static void main(void *self);
+  unsigned core_;
+  std::function<void()> body_;
+  bool wait_;
+  std::unique_ptr<soc_testing::Child> child_;
+};
+
+// Results of a core's body, as lines the parent reads back.
+std::string hex(const void *data, size_t n);
 
 class Link : public ::testing::Test {
  protected:
@@ -47,7 +72,12 @@ class Link : public ::testing::Test {
   // The bring-up of a sensor driver's Create for a pipe.
   static RESULT create(int pipe, int sensorAddr = kSensor << 1);
   static std::vector<SocI2cLogEntry> log();
-  static bool fmc_lock_free() { return *fmcinit_access_lock.lockWord == BRN_SPINLOCK_FREE; }
+  static bool fmc_lock_free() {
+    const auto *word = reinterpret_cast<volatile uint32_t *>(uintptr_t{AMP_SHM_START_ADDR + AMP_SHM_FMCINIT_LOCK_OFFSET});
+    return *word != BRN_SPINLOCK_TAKEN;
+  }
+  // The AXI controllers' interrupts off again, for a test that ran the firmware in this process.
+  static void quiet_interrupts();
   // What the core printed since the last call.
   std::string console();
   SocI2cBoard devices_ = {};

@@ -19,7 +19,13 @@ const ::testing::Environment *const kModels = ::testing::AddGlobalTestEnvironmen
   return new Env;
 }());
 
-class Max9296 : public Link {};
+class Max9296 : public Link {
+ protected:
+  void TearDown() override {
+    quiet_interrupts();
+    Link::TearDown();
+  }
+};
 
 unsigned writes_to(const std::vector<SocI2cLogEntry> &log, uint8_t addr) {
   return static_cast<unsigned>(std::count_if(log.begin(), log.end(), [&](const SocI2cLogEntry &e) {
