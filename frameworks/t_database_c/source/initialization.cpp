@@ -58,22 +58,26 @@ int failed(const TCommonTracerSite_t& site, int code, TCommonTracerLevel_t level
   return code;
 }
 
-// The record of the section's header through its mapper; a failure is the section's alone.
-void parseOne(const TCommonTracerSite_t& site, TDatabaseHandle_t handle, TInitializationSection_t* pSection) {
+// The record of the section's header through its mapper. A value out of range is the
+// section's alone (its record stays as it was); any other failure, no memory above all, is the
+// load's: answered, so that a load that did not happen is never reported as done.
+int parseOne(const TCommonTracerSite_t& site, TDatabaseHandle_t handle, TInitializationSection_t* pSection) {
   if (pSection->pHeader == nullptr) {
     if (TCommonDQueue_length(pSection->hMember) != 0) {
       TCOMMON_TRACE(TCommonTracerLevel_Warning, "%zu member(s) outside any section are not read\n",
                     TCommonDQueue_length(pSection->hMember));
     }
-    return;
+    return RET_SUCCESS;
   }
   for (const SectionMapper& section : kSections) {
     if (!TCommonString_equal(pSection->pHeader, section.pName, true)) continue;
     void* pRecord = nullptr;
     int result = TDatabase_query(handle, section.pName, &pRecord);
     if (result == RET_SUCCESS) result = section.pParse(pSection, pRecord);
-    if (result != RET_SUCCESS) failed(site, result, TCommonTracerLevel_Warning);
+    if (result == RET_OUT_OF_RANGE) failed(site, result, TCommonTracerLevel_Warning);
+    else if (result != RET_SUCCESS) return failed(site, result);
   }
+  return RET_SUCCESS;
 }
 
 }  // namespace
@@ -90,12 +94,13 @@ int TDatabaseInitialization_parse(TDatabaseHandle_t handle, TCommonBuffer_t* pBu
     result = TCommonDQueue_popFront(queue.handle(), &pData);
     if (result != RET_SUCCESS) return failed(TCOMMON_TRACER_SITE, result);
     auto* pSection = static_cast<TInitializationSection_t*>(pData);
-    if (pSection != nullptr) parseOne(TCOMMON_TRACER_SITE, handle, pSection);
+    const int parsed = pSection != nullptr ? parseOne(TCOMMON_TRACER_SITE, handle, pSection) : RET_SUCCESS;
     result = TCommonDQueue_pushBack(queue.handle(), &pData);
     if (result != RET_SUCCESS) {
       TInitializationSection_delete(&pSection);
       return failed(TCOMMON_TRACER_SITE, result);
     }
+    if (parsed != RET_SUCCESS) return parsed;
   }
   result = queue.close();
   return result == RET_SUCCESS ? RET_SUCCESS : failed(TCOMMON_TRACER_SITE, result);

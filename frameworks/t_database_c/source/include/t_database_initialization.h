@@ -46,9 +46,11 @@ TDATABASE_API int TDatabaseProtocolInitialization_transmit_serialize(TDatabaseTr
 
 /* The ini text in pBuffer (size bytes) into the six records. Sections are applied in text order
  * to the record of their header (letter case ignored); a section given twice is applied twice;
- * sections of other headers are passed over. A section that fails (a value out of range) is
+ * sections of other headers are passed over. A section that fails with a value out of range is
  * traced as a warning, leaves its record as it was, and the load goes on: 0. 13 handle 0 or
- * pBuffer NULL; the ini reader's code for a text it refuses (no record changed); 5 no memory. */
+ * pBuffer NULL; the ini reader's code for a text it refuses (no record changed); 5 no memory,
+ * also in a section's mapper (the sections before it stay applied), or another failure of a
+ * mapper, which ends the load the same way. */
 TDATABASE_API int TDatabaseInitialization_parse(TDatabaseHandle_t handle, TCommonBuffer_t* pBuffer);
 /* The six records as ini text into pBuffer, which must hold none (pBegin NULL) and receives an
  * owned text: always the six sections, in the order above. 13 handle 0, pBuffer NULL or holding
