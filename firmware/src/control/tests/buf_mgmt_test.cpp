@@ -100,6 +100,50 @@ class BufMgmt : public testing::Test {
   }
 };
 
+// The heap refusing each allocation of the manager's set-up and of its pool in turn: the
+// call's failure, the manager (or its state) as before, the heap as before.
+TEST_F(BufMgmt, EveryAllocationOfInitAndPoolFailsCleanly) {
+  rtosRunAsTask([] {
+    Bench bench;
+    const BufMgmtConfig_t cfg = bench.config();
+    const size_t before = xPortGetFreeHeapSize();
+    uint32_t at = 0;
+    for (;; at++) {
+      BufMgmtCtx_t *mgr = nullptr;
+      rtos_host_heap_fail(at, 1);
+      const RESULT rc = BufMgmtInit(&cfg, &mgr);
+      rtos_host_heap_fail(0, 0);
+      if (rc == RET_SUCCESS) {
+        bench.mgr = mgr;
+        break;
+      }
+      EXPECT_TRUE(rc == RET_OUT_OF_MEMORY || rc == RET_FAILURE) << "allocation " << at << ": " << rc;
+      EXPECT_EQ(mgr, nullptr) << "allocation " << at;
+      EXPECT_EQ(xPortGetFreeHeapSize(), before) << "allocation " << at;
+      ASSERT_LT(at, 16u);
+    }
+    EXPECT_EQ(at, 3u);  // the context and its two queues
+    const size_t inited = xPortGetFreeHeapSize();
+    const BufMgmtPoolConfig_t pool = bench.pool();
+    for (at = 0;; at++) {
+      rtos_host_heap_fail(at, 1);
+      const RESULT rc = BufMgmtCreatePool(&pool, bench.mgr);
+      rtos_host_heap_fail(0, 0);
+      if (rc == RET_SUCCESS) break;
+      // The pool block (no memory) or the pool's mutex (the kernel's failure).
+      EXPECT_TRUE(rc == RET_OUT_OF_MEMORY || rc == RET_FAILURE) << "allocation " << at << ": " << rc;
+      EXPECT_EQ(bench.mgr->state, BUF_MGMT_STATE_INIT) << "allocation " << at;
+      EXPECT_EQ(xPortGetFreeHeapSize(), inited) << "allocation " << at;
+      ASSERT_LT(at, 16u);
+    }
+    EXPECT_EQ(at, 2u);  // the pool block and its mutex
+    EXPECT_EQ(BufMgmtDestroyPool(bench.mgr), RET_SUCCESS);
+    EXPECT_EQ(xPortGetFreeHeapSize(), inited);
+    EXPECT_EQ(BufMgmtDeInit(bench.mgr), RET_SUCCESS);
+    EXPECT_EQ(xPortGetFreeHeapSize(), before);
+  });
+}
+
 TEST_F(BufMgmt, LifeCycleWithNotifications) {
   inTask([](Bench &b) {
     const BufMgmtPoolConfig_t pool = b.pool();

@@ -10,6 +10,7 @@
 #include "fw_console_capture.h"
 #include "mbox_fifo.h"
 #include "mbox_hal.h"
+#include "rtos_host.h"
 #include "soc_memory.h"
 #include "soc_testing.h"
 
@@ -93,6 +94,28 @@ TEST_F(Channel, SetUpRefusesBadArgumentsAndAllocatesNothing) {
         << c.what;
     for (MboxFifoCtrl *entry : mbox_fifo_control) EXPECT_EQ(entry, nullptr) << c.what;
   }
+}
+
+// The heap refusing each allocation of the set-up in turn: the no-memory result, nothing left
+// allocated or entered, and the next set-up works.
+TEST_F(Channel, EveryAllocationOfTheSetUpFailsCleanly) {
+  const size_t before = xPortGetFreeHeapSize();
+  uint32_t at = 0;
+  for (;; at++) {
+    rtos_host_heap_fail(at, 1);
+    const int rc = hal_init_mbox(0);
+    rtos_host_heap_fail(0, 0);
+    if (rc == MBOX_HAL_OK) break;
+    EXPECT_EQ(rc, MBOX_HAL_ERR_NOMEM) << "allocation " << at;
+    for (MboxFifoCtrl *entry : mbox_fifo_control) EXPECT_EQ(entry, nullptr) << "allocation " << at;
+    EXPECT_EQ(xPortGetFreeHeapSize(), before) << "allocation " << at;
+    ASSERT_LT(at, 16u);
+  }
+  EXPECT_EQ(at, 2u);  // the two records of the core's channels
+  EXPECT_NE(hal_mbox_get_ctrl(0, MBOX_LINUX_PROCESSOR, 0), nullptr);
+  EXPECT_NE(hal_mbox_get_ctrl(0, MBOX_LINUX_PROCESSOR, 1), nullptr);
+  hal_mbox_teardown();
+  EXPECT_EQ(xPortGetFreeHeapSize(), before);
 }
 
 TEST_F(Channel, SetUpFillsOnlyTheCoresTwoEntriesAndItsOwnIndices) {
