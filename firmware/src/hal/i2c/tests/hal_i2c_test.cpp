@@ -276,6 +276,65 @@ TEST_F(HalI2c, ADeviceHoldingTheBusGivesTheTimeOutAndTheBusRecovers) {
   });
 }
 
+// A transaction refused at each of its transfers in turn: a NACK of the address, of every byte
+// written (register address, then data), and a device holding the bus once addressed, on a
+// write and on a read, on the PS and the AXI kind. Each answers its failure within its bound,
+// leaves the device's other registers as they were, and the same transaction then works.
+TEST_F(HalI2c, ATransactionRefusedAtEachTransferFailsCleanly) {
+  struct Fault {
+    SocI2cFault kind;
+    uint32_t arg;
+    RESULT result;
+  };
+  struct Transaction {
+    const char *what;
+    uint8_t dev;
+    uint32_t addrBytes;
+    bool write;
+    uint32_t length;
+  };
+  const Transaction transactions[] = {
+      {"write, 1-byte register", kNarrow, 1, true, 3},
+      {"write, 2-byte register", kWide, 2, true, 2},
+      {"read, 1-byte register", kNarrow, 1, false, 2},
+      {"read, 2-byte register", kWide, 2, false, 1},
+  };
+  rtosRunAsTask([&] {
+    ASSERT_EQ(open_all(), RET_SUCCESS);
+    for (uint8_t bus : {0, 1}) {
+      const unsigned mbus = kModelBus[bus];
+      for (const Transaction &t : transactions) {
+        std::vector<Fault> faults = {{SOC_I2C_FAULT_NACK_ADDRESS, 0, RET_FAILURE},
+                                     {SOC_I2C_FAULT_HOLD, 0, RET_TIMEOUT}};
+        // Every byte the transaction writes: the register address, then a write's data.
+        const uint32_t written = t.addrBytes + (t.write ? t.length : 0);
+        for (uint32_t k = 0; k < written; k++) faults.push_back({SOC_I2C_FAULT_NACK_DATA, k, RET_FAILURE});
+        for (const Fault &f : faults) {
+          const std::string where = std::string(t.what) + ", bus " + std::to_string(bus) + ", fault " +
+                                    std::to_string(f.kind) + " at " + std::to_string(f.arg);
+          const uint8_t kept[] = {0x5A};
+          ASSERT_EQ(HalWriteI2CReg(bus, t.dev, 0x40, t.addrBytes, const_cast<uint8_t *>(kept), 1), RET_SUCCESS);
+          ASSERT_EQ(soc_i2c_fault(mbus, t.dev, f.kind, f.arg, 0), 0);
+          uint8_t data[4] = {0x11, 0x22, 0x33, 0x44};
+          const RESULT rc = t.write ? HalWriteI2CReg(bus, t.dev, 0x10, t.addrBytes, data, t.length)
+                                    : HalReadI2CReg(bus, t.dev, 0x10, t.addrBytes, data, t.length);
+          EXPECT_EQ(rc, f.result) << where;
+          soc_i2c_fault(mbus, t.dev, SOC_I2C_FAULT_NONE, 0, 0);
+          EXPECT_EQ(i2c_peek(mbus, t.dev, 0x40, 1)[0], 0x5A) << where;
+          uint8_t again[4] = {0x11, 0x22, 0x33, 0x44};
+          EXPECT_EQ(t.write ? HalWriteI2CReg(bus, t.dev, 0x10, t.addrBytes, again, t.length)
+                            : HalReadI2CReg(bus, t.dev, 0x10, t.addrBytes, again, t.length),
+                    RET_SUCCESS)
+              << where;
+          if (t.write) {
+            EXPECT_EQ(i2c_peek(mbus, t.dev, 0x10, t.length), std::vector<uint8_t>(again, again + t.length)) << where;
+          }
+        }
+      }
+    }
+  });
+}
+
 TEST_F(HalI2c, ByteCopyCopiesEveryByte) {
   std::vector<uint8_t> from(140), to(141, 0xEE);
   for (size_t i = 0; i < from.size(); i++) from[i] = static_cast<uint8_t>(i * 3);
