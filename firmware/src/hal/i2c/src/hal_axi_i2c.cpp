@@ -136,16 +136,20 @@ RESULT AXI_IIC_WriteData(BnIic *inst, uint8_t *frame, uint16_t length, uint8_t d
   }
   Deadline deadline;
   unsigned retries = 0;
-  while (load(TransmitComplete[bus]) == 1 || BnIic_IsIicBusy(inst)) {
+  for (;;) {
     if (load(TransferEvent[bus]) == static_cast<int32_t>(BN_IIC_EVENT_ARB_LOST))
       return give_up(inst, bus, RET_FAILURE);
+    // A refusal of the last byte can end the send in the same event as its completion: it is
+    // looked at before the completion, or the refused frame would count as written.
+    const bool refused = load(inst->Stats.TxErrors) != 0;
+    if (!refused && load(TransmitComplete[bus]) != 1 && !BnIic_IsIicBusy(inst)) break;
     if (deadline.passed()) {
       trace(0, HALAXII2C_ERROR, "%s: bus=%d timed out\n\r", __func__, bus);
       return give_up(inst, bus, RET_TIMEOUT);
     }
     trace(0, HALAXII2C_DEBUG, "%s: waiting bus=%d\r\n", __func__, bus);
     osTaskYield();
-    if (load(inst->Stats.TxErrors) == 0) continue;
+    if (!refused) continue;
     // Not acknowledged: the frame goes again, a bounded number of times.
     if (BnIic_Start(inst) != BNST_SUCCESS) return give_up(inst, bus, RET_FAILURE);
     if (BnIic_IsIicBusy(inst)) continue;
@@ -187,6 +191,8 @@ RESULT AXI_IIC_ReadData(BnIic *inst, uint8_t *buffer, uint16_t length) {
     trace(0, HALAXII2C_DEBUG, "usleep(10) bus=%u\r\n", bus);
     osTaskYield();
   }
+  // A refusal in the same event as the completion.
+  if (load(TransferEvent[bus]) != 0) return give_up(inst, bus, RET_FAILURE);
   return BnIic_Stop(inst) == BNST_SUCCESS ? RET_SUCCESS : RET_FAILURE;
 }
 
