@@ -158,6 +158,9 @@ int soc_isp_step_dma_read(SocIspStep *step, uint32_t pa, void *dst, uint32_t len
 int soc_isp_step_dma_write(SocIspStep *step, uint32_t pa, const void *src, uint32_t len);
 /* Counts an engine error of the step's ISP. */
 void soc_isp_step_error(SocIspStep *step);
+/* Fills the first count words of the table behind the data port at data_offset, as the
+ * hardware does, and sets its pointer back to word 0. 0, or -EINVAL. */
+int soc_isp_step_table_load(SocIspStep *step, uint32_t data_offset, const uint32_t *words, uint32_t count);
 
 /* ---- Table memories and shadows ---- */
 

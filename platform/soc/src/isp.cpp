@@ -6,6 +6,7 @@
 #include <errno.h>
 #include <string.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -50,12 +51,14 @@ constexpr Group kGroups[] = {
 };
 constexpr unsigned kGroupCount = sizeof kGroups / sizeof kGroups[0];
 
-// Table memories behind indexed data ports.
+// Table memories behind indexed data ports; index 0: a sequential port whose pointer only the
+// hardware sets back (soc_isp_step_table_load).
 struct Table {
   uint32_t index, data, words;
 };
 constexpr Table kTables[] = {
     {0x2964, 0x2968, 2048},  // defect-pixel table
+    {0, 0x2114, 256},        // 256-bin histogram read port
 };
 constexpr unsigned kTableCount = sizeof kTables / sizeof kTables[0];
 
@@ -128,7 +131,7 @@ struct Map {
       add({kGroups[g].clear, Kind::Clear, 0, g});
     }
     for (uint32_t t = 0; t < kTableCount; t++) {
-      add({kTables[t].index, Kind::Index, 0, t});
+      if (kTables[t].index) add({kTables[t].index, Kind::Index, 0, t});
       add({kTables[t].data, Kind::Data, 0, t});
     }
     for (const Row &r : kRows) add(r);
@@ -212,11 +215,16 @@ struct Model {
 };
 
 void fetchEngine(SocIspStep *step, void *);
+}  // namespace
+void soc_isp_stats_engine(SocIspStep *step, void *);  // isp_stats.cpp: the measurement units
+void soc_isp_stats_reset();
+namespace {
 
 Model &model() {
   static Model *m = [] {
     auto *md = new Model;  // never destroyed: core threads may still touch it during exit
     md->engines[0] = {true, SOC_ISP_PHASE_FRAME_IN, fetchEngine, nullptr};
+    md->engines[1] = {true, SOC_ISP_PHASE_FRAME_END, soc_isp_stats_engine, nullptr};
     return md;
   }();
   return *m;
@@ -555,6 +563,7 @@ extern "C" void soc_isp_reset(void) {
   model().log.clear();
   model().logLo = model().logHi = 0;
   model().logPaused = false;
+  soc_isp_stats_reset();
 }
 
 extern "C" uint32_t soc_isp_peek(unsigned isp, uint32_t offset) {
@@ -680,6 +689,14 @@ extern "C" void soc_isp_step_raise(SocIspStep *step, uint32_t status_offset, uin
 }
 
 extern "C" void soc_isp_step_error(SocIspStep *step) { step->isp->errors++; }
+
+extern "C" int soc_isp_step_table_load(SocIspStep *step, uint32_t data_offset, const uint32_t *words, uint32_t count) {
+  const Row *r = data_offset < SOC_ISP_WINDOW_SIZE ? map().of(data_offset & ~3u) : nullptr;
+  if (!r || r->kind != Kind::Data || !words || count > kTables[r->ref].words) return -EINVAL;
+  std::copy(words, words + count, step->isp->tables[r->ref].begin());
+  step->isp->tableIndex[r->ref] = 0;
+  return 0;
+}
 
 extern "C" int soc_isp_step_dma_read(SocIspStep *step, uint32_t pa, void *dst, uint32_t len) {
   if (len == 0 || !soc_memory_contains(pa, len)) {
