@@ -193,6 +193,11 @@ uint64_t now_ns() {
 
 SocI2cAnswer bus_start(Shared *s, unsigned bus, uint8_t addr, bool read, int32_t *device) {
   log_start(s, bus, addr, read);
+  if (s->log.nackCountdown != 0 && --s->log.nackCountdown == 0) {
+    s->selected[bus] = 0;
+    *device = kNoDevice;
+    return SOC_I2C_NACK;
+  }
   const uint64_t set = answering(s, bus, addr);
   s->selected[bus] = set;
   *device = set ? __builtin_ctzll(set) : kNoDevice;
@@ -333,7 +338,7 @@ extern "C" void soc_i2c_reset(void) {
   Guard guard(s);
   for (Slot &d : s->slots) d.used = 0;
   memset(s->selected, 0, sizeof s->selected);
-  s->log.count = s->log.collisions = 0;
+  s->log.count = s->log.collisions = s->log.nackCountdown = 0;
   for (int32_t &n : s->log.open) n = -1;
   for (PsState &c : s->ps) ps_reset(c);
   for (AxiState &c : s->axi) axi_reset(c);
@@ -410,6 +415,13 @@ extern "C" void soc_i2c_log_clear(void) {
   Guard guard(s);
   s->log.count = s->log.collisions = 0;
   for (int32_t &n : s->log.open) n = -1;
+}
+
+extern "C" void soc_i2c_fault_transfer(uint32_t n) {
+  Shared *s = shared();
+  if (!s) return;
+  Guard guard(s);
+  s->log.nackCountdown = n;
 }
 
 extern "C" uint32_t soc_i2c_collisions(void) {

@@ -65,6 +65,7 @@ struct Regmap {
 struct Log {
   uint32_t count;  // entries logged since the last clear, kept or not
   uint32_t collisions;
+  uint32_t nackCountdown;  // transfers until the one refused, 0 for none
   int32_t open[SOC_I2C_BUSES];  // entry of the frame running on each bus, or -1
   SocI2cLogEntry entries[SOC_I2C_LOG_ENTRIES];
 };

@@ -297,6 +297,11 @@ TEST_F(I2cModel, TheTransferLogKeepsEveryFrameInOrder) {
   EXPECT_EQ(log[2].reg, 0x0042);
   EXPECT_EQ(log[2].data[0], 0x11);
   EXPECT_EQ(log[3].addr, 0x31);  // not acknowledged, still logged
+  // The third transfer from now is refused, whoever it addresses; then all is well again.
+  soc_i2c_fault_transfer(3);
+  EXPECT_TRUE(there(0x30));
+  EXPECT_EQ(read_reg(0x30, 0x0042), -1);
+  EXPECT_EQ(read_reg(0x30, 0x0042), 0x11);
   soc_i2c_log_clear();
   EXPECT_EQ(soc_i2c_log_read(nullptr, 0, 0), 0u);
 }

@@ -220,6 +220,10 @@ typedef enum {
 /* Sets the device's fault for its next `times` transfers (0: until changed). 0 or -ENOENT. */
 int soc_i2c_fault(unsigned bus, uint8_t addr, SocI2cFault fault, uint32_t arg, uint32_t times);
 
+/* The n-th transfer from now on any bus (1: the next) is not acknowledged, whatever device
+ * it addresses; 0 cancels. For walking a fault through every step of a sequence. */
+void soc_i2c_fault_transfer(uint32_t n);
+
 /* What the bus saw of one device. */
 typedef struct {
   uint32_t starts;  /* starts and repeated starts addressed to it */

@@ -1,6 +1,7 @@
-// The MAX96716 board model with the cores as processes of their own on one SoC memory file:
-// the first core powers the board up, each core remaps the deserializers of its own AXI bus
-// and merges them into the shared array; the edge cases of the per-core pass.
+// The cores as processes of their own on one SoC memory file, as on the SoC: four cores racing
+// for the MAX9296 board set-up, and the MAX96716 board, where the first core powers the board
+// up and each core remaps the deserializers of its own AXI bus and merges them into the
+// shared array, with the edge cases of the per-core pass.
 #include <algorithm>
 
 #include "link_fixture.h"
@@ -40,6 +41,55 @@ std::string line_after(const std::string &out, const std::string &key) {
   const size_t at = out.find(key);
   if (at == std::string::npos) return "";
   return out.substr(at + key.size(), out.find('\n', at) - at - key.size());
+}
+
+using Max9296Cores = Max96716;  // the same fixture, the other board
+
+// Four cores start their first Create at once: one sets the board up, the others wait on the
+// lock and copy its array; the board devices see one set-up.
+TEST_F(Max9296Cores, FourCoresRaceForTheBoardSetUp) {
+  build(board(SOC_I2C_BOARD_MAX9296));
+  std::vector<std::unique_ptr<Core>> cores;
+  for (unsigned c = 6; c <= 9; c++) {
+    const int pipe = static_cast<int>(2 * (c - 6) + 1);  // deserializers 0 to 3, link B
+    cores.push_back(std::make_unique<Core>(c, [pipe] {
+      glb_level = 0;
+      current_active_fmc = FMC_BOARD_MAX9296;
+      const RESULT r = create(pipe);
+      Core::say("result " + std::to_string(r));
+      Core::say("array " + hex(des_arr, sizeof des_arr));
+    }, true));
+  }
+  Core::start_all();
+  unsigned setUps = 0;
+  for (unsigned n = 0; n < cores.size(); n++) {
+    Core &core = *cores[n];
+    ASSERT_TRUE(core.finish()) << core.output();
+    EXPECT_EQ(line_after(core.output(), "result "), "0") << core.output();
+    setUps += soc_testing::count(core.output(), "FMC Init Started...\r\n");
+    // Each core's array is the shared copy, but for the table state of its own deserializer
+    // (entry 0's table is only its end row, so its state changes on the bus without a write).
+    std::string array = line_after(core.output(), "array ");
+    array.replace(n * 40 + 8, 2, "00");
+    EXPECT_EQ(array, shared_hex()) << n;
+  }
+  EXPECT_EQ(setUps, 1u);
+  EXPECT_EQ(*FMC_INIT_STATUS_REG, 1u);
+  EXPECT_TRUE(fmc_lock_free());
+  EXPECT_EQ(soc_i2c_collisions(), 0u);
+  // The board devices were written once: 0x2f once, 0x4c twice, the expander's configuration once.
+  unsigned pot = 0, ldac = 0, config = 0;
+  for (const SocI2cLogEntry &e : log()) {
+    if (e.read || e.length == 0) continue;
+    pot += e.addr == 0x2f;
+    ldac += e.addr == 0x4c;
+    config += e.addr == 0x20 && e.reg == 0x01;
+  }
+  EXPECT_EQ(pot, 1u);
+  EXPECT_EQ(ldac, 2u);
+  EXPECT_EQ(config, 1u);
+  for (unsigned d = 0; d < 6; d++)
+    EXPECT_EQ(soc_i2c_device_address(devices_.deserializer[d]), des_arr[d].assignedAddr >> 1) << d;
 }
 
 // Cores 6, 7 and 8 each remap the pair on their bus; core 9 has none and still publishes.
