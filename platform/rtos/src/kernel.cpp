@@ -20,15 +20,15 @@ thread_local char tlsOwnerToken;
 // The board's tick timer interrupts every 1 ms; the kernel tick is 10 ms.
 constexpr unsigned kBoardTicksPerKernelTick = 10;
 
-// Posted by rtos_host_stop_scheduler, also from a signal handler.
-sem_t gStopSem;
-std::once_flag gStopSemOnce;
+// Posted by rtos_host_stop_scheduler, also from a signal handler, so it is ready before main
+// runs: a handler that set it up itself could interrupt the scheduler's start doing the same
+// and wait for it for ever.
+struct StopSem {
+  sem_t sem;
+  StopSem() { sem_init(&sem, 0, 0); }
+} gStop;
 
-void initStopSem() {
-  std::call_once(gStopSemOnce, [] { sem_init(&gStopSem, 0, 0); });
-}
-
-void onStopSignal(int) { sem_post(&gStopSem); }
+void onStopSignal(int) { sem_post(&gStop.sem); }
 
 void append(WaitList &l, Tcb *t) {
   t->waitingOn = &l;
@@ -193,7 +193,6 @@ BaseType_t xTaskGetSchedulerState(void) {
 void vTaskStartScheduler(void) {
   configASSERT(currentTask() == nullptr && !inInterrupt());
   Kernel &k = kernel();
-  initStopSem();
   struct sigaction sa = {};
   sa.sa_handler = onStopSignal;
   sigemptyset(&sa.sa_mask);
@@ -215,7 +214,7 @@ void vTaskStartScheduler(void) {
   startIdle();
   startInterruptThread();
 
-  while (sem_wait(&gStopSem) != 0 && errno == EINTR) {
+  while (sem_wait(&gStop.sem) != 0 && errno == EINTR) {
   }
 
   {
@@ -253,10 +252,7 @@ void rtos_host_halt(void) {
   _exit(RTOS_HOST_HALT_STATUS);
 }
 
-void rtos_host_stop_scheduler(void) {
-  initStopSem();
-  sem_post(&gStopSem);
-}
+void rtos_host_stop_scheduler(void) { sem_post(&gStop.sem); }
 
 int rtos_host_in_interrupt(void) { return inInterrupt() ? 1 : 0; }
 

@@ -152,6 +152,21 @@ TEST_F(Rtos, TasksCreatedBeforeTheStartRunFromTheStartAndSigtermStopsCleanly) {
       testing::ExitedWithCode(0), "before start\nrunning early, scheduler 2\nstopped, task 4\n");
 }
 
+// A core told to stop while it still starts up: the stop comes from a signal handler (the
+// SoC's stop hook) before the scheduler runs, and the start returns at once.
+TEST_F(Rtos, AStopFromASignalHandlerBeforeTheStartEndsTheStartAtOnce) {
+  EXPECT_EXIT(
+      {
+        signal(SIGUSR1, [](int) { rtos_host_stop_scheduler(); });
+        raise(SIGUSR1);
+        xTaskCreate([](void *) { for (;;) vTaskDelay(1); }, "spins", 200, nullptr, 1, nullptr);
+        vTaskStartScheduler();
+        fprintf(stderr, "stopped\n");
+        exit(0);
+      },
+      testing::ExitedWithCode(0), "^stopped\n$");
+}
+
 TEST_F(Rtos, TaskStacksLieBelow4GBAndNamesAreTruncated) {
   rtosRunAsTask([] {
     int local = 0;
