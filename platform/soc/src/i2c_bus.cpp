@@ -125,7 +125,8 @@ void log_start(Shared *s, unsigned bus, uint8_t addr, bool read) {
     return;
   }
   log.open[bus] = static_cast<int32_t>(n);
-  log.entries[n] = SocI2cLogEntry{static_cast<uint8_t>(this_core()), static_cast<uint8_t>(bus), addr, read, 0, 0, 0, {}};
+  log.entries[n] = SocI2cLogEntry{static_cast<uint8_t>(this_core()), static_cast<uint8_t>(bus), addr, read, 0, 0, 0, {}, 0};
+  if (bus <= SOC_I2C_PS1) log.entries[n].byte_ns = static_cast<uint32_t>(ps_byte_ns(s->ps[bus - SOC_I2C_PS0]));
 }
 
 void log_byte(SocI2cLogEntry *e, uint8_t byte) {

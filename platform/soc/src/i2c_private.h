@@ -149,6 +149,8 @@ void axi_reset(AxiState &c);
 extern const SocDeviceOps kPsOps;
 extern const SocDeviceOps kAxiOps;
 void ps_view(Shared *s, unsigned controller, SocI2cControllerView *view);
+// Bus time of one byte at the controller's divisors now.
+uint64_t ps_byte_ns(const PsState &c);
 void axi_view(Shared *s, unsigned block, SocI2cControllerView *view);
 
 }  // namespace soc_i2c

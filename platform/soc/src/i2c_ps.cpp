@@ -219,3 +219,7 @@ void ps_view(Shared *s, unsigned controller, SocI2cControllerView *view) {
 }
 
 }  // namespace soc_i2c
+
+namespace soc_i2c {
+uint64_t ps_byte_ns(const PsState &c) { return byte_ns(c); }
+}  // namespace soc_i2c

@@ -180,6 +180,7 @@ typedef struct {
   uint8_t length;    /* data bytes */
   uint8_t reg_bytes; /* register-address bytes that preceded them */
   uint8_t data[8];   /* the first data bytes */
+  uint32_t byte_ns;  /* bus time of a byte at the PS controller's clock then; 0 on the AXI buses */
 } SocI2cLogEntry;
 #define SOC_I2C_LOG_ENTRIES 16384u
 /* Copies up to max entries from position first on; answers the number logged since the
