@@ -340,6 +340,37 @@ TEST_F(IrqModels, IpiDoorbellWakesAnotherProcess) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
+// A core polling its observation register while the target's process has not acknowledged:
+// every read shows the ring (a repeated read waits a little for an acknowledgement first), and
+// the polling ends on the other process's acknowledgement.
+TEST_F(IrqModels, IpiPolledObservationEndsOnAnotherProcesssAcknowledgement) {
+  const uint32_t linux = 0x0080, core6 = SOC_IPI_CORE_BIT(6);
+  const uint32_t observation = SOC_IPI_CORE_BASE(6) + 0x04;
+  int go[2];
+  ASSERT_EQ(pipe(go), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    char c;
+    if (read(go[0], &c, 1) != 1) _exit(3);
+    uint32_t status = 0;
+    if (soc_ipi_wait_status(linux, core6, 60000, &status) != 0 || status != core6) _exit(2);
+    soc_ipi_ack(linux, core6);
+    _exit(0);
+  }
+  soc_reg_write32(SOC_IPI_CORE_BASE(6), linux);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(soc_reg_read32(observation), linux) << i;
+  ASSERT_EQ(write(go[1], "a", 1), 1);
+  uint32_t seen = linux;
+  for (int round = 0; round < 200000 && seen != 0; ++round) seen = soc_reg_read32(observation);
+  EXPECT_EQ(seen, 0u);
+  EXPECT_EQ(soc_ipi_status(linux), 0u);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  close(go[0]);
+  close(go[1]);
+}
+
 TEST_F(IrqModels, IpiHostCallsCheckTheChannel) {
   for (uint32_t bad : {0u, 0x3u, 0x10000u}) {
     EXPECT_EQ(soc_ipi_trigger(bad, 1), -EINVAL) << bad;

@@ -1,6 +1,8 @@
 #include <errno.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 #include "soc_bus.h"
@@ -78,6 +80,43 @@ TEST_F(SocBus, RefusesOverlappingAndEmptyWindows) {
     EXPECT_EQ(soc_bus_detach(base), 0);
   }
   EXPECT_EQ(soc_bus_detach(kBase + 4), -ENOENT);
+}
+
+// Accesses from other threads keep reaching their device while windows come and go beside it:
+// the look-up never sees a table being changed.
+TEST_F(SocBus, AccessesRunWhileOtherWindowsAreAttachedAndDetached) {
+  static const SocDeviceOps kConstantOps = {
+      [](void *, uint32_t offset, unsigned, uint32_t *value) {
+        *value = 0xC0000000u | offset;
+        return true;
+      },
+      nullptr};
+  const SocDevice constant = {"constant", kBase + 0x200, 0x100, &kConstantOps, nullptr};
+  ASSERT_EQ(soc_bus_attach(&constant), 0);
+  std::atomic<bool> done{false};
+  std::atomic<unsigned> wrong{0};
+  std::vector<std::thread> readers;
+  for (int t = 0; t < 3; ++t)
+    readers.emplace_back([&] {
+      while (!done.load())
+        if (soc_reg_read32(kBase + 0x200 + 0x10) != 0xC0000010u) wrong++;
+    });
+  for (uint32_t round = 0; round < 300; ++round) {
+    const uint32_t base = kBase + 0x1000 + (round % 7) * 0x100;
+    const SocDevice other = {"other", base, 0x100, &kRecorderOps, nullptr};
+    const bool attached = soc_bus_attach(&other) == 0;
+    if (attached) {
+      EXPECT_STREQ(soc_bus_owner(base + 0x80), "other");
+    }
+    if (!attached || soc_bus_detach(base) != 0) {
+      ADD_FAILURE() << "round " << round;
+      break;
+    }
+  }
+  done = true;
+  for (std::thread &reader : readers) reader.join();
+  EXPECT_EQ(wrong.load(), 0u);
+  EXPECT_EQ(soc_bus_detach(kBase + 0x200), 0);
 }
 
 using SocBusDeathTest = SocBus;
