@@ -165,6 +165,10 @@ TEST(ServerRouting, EightInstancesGetQueuesAndOthersAreDropped) {
 TEST(ServerChannel, AFullChannelHolds29MessagesAndPushesBack) {
   CoreProcess core(9);
   ASSERT_EQ(core.init(), Status::Ok) << core.console();
+  // The core reads its channel once more right after the initialise answer: a command answered
+  // after that read has passed, so that the core then waits for a ring.
+  Message first;
+  ASSERT_EQ(core.box().call(Message::command(APU_2_RPU_MB_CMD_WRITE_REGISTER, 1, 100), &first, kAnswerMs), Status::Ok);
   fifo_control &tx = core.box().to_core();
   // Unannounced, the core does not read: 29 messages fill the channel.
   std::vector<postbox::Ticket> tickets(30);
