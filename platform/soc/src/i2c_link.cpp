@@ -11,6 +11,16 @@ namespace {
 
 using namespace soc_i2c;
 
+// An enumeration field of a record from a caller, read as the number it holds: a value out of
+// the enumeration's range is refused, never loaded as the enumeration.
+template <class E>
+uint32_t raw(const E &field) {
+  static_assert(sizeof(E) == sizeof(uint32_t), "a 4-byte enumeration");
+  uint32_t v;
+  memcpy(&v, &field, sizeof v);
+  return v;
+}
+
 // ---- expander ----
 
 struct Expander {
@@ -90,9 +100,9 @@ void des_power_up(uint8_t *state) {
 
 int des_init(uint8_t *state, const void *config, uint8_t addr) {
   const auto *c = static_cast<const SocI2cDeserializerConfig *>(config);
-  if (!c || c->variant > SOC_I2C_DES_MAX96716) return -EINVAL;
+  if (!c || raw(c->variant) > SOC_I2C_DES_MAX96716) return -EINVAL;
   for (const SocI2cLinkConfig &l : c->link)
-    if (l.scenario > SOC_I2C_LINK_LOSES_LOCK) return -EINVAL;
+    if (raw(l.scenario) > SOC_I2C_LINK_LOSES_LOCK) return -EINVAL;
   if (int rc = regmap_init(state, 2); rc != 0) return rc;
   Deserializer &d = des(state);
   d.variant = c->variant;
@@ -199,7 +209,9 @@ const SocI2cDeviceKind kSerializerKind = {"serializer", ser_init, regmap_start, 
 }  // namespace soc_i2c
 
 extern "C" int soc_i2c_board_build(const SocI2cBoardConfig *config, SocI2cBoard *board) {
-  if (!config || !board || config->kind > SOC_I2C_BOARD_MAX96716 || config->sensor_addr >= 0x80) return -EINVAL;
+  if (!config || !board || raw(config->kind) > SOC_I2C_BOARD_MAX96716 || config->sensor_addr >= 0x80) return -EINVAL;
+  for (const SocI2cLinkConfig &l : config->link)
+    if (raw(l.scenario) > SOC_I2C_LINK_LOSES_LOCK) return -EINVAL;
   const BoardPlan &plan = kPlans[config->kind];
   SocI2cBoard b;
   memset(&b, 0xff, sizeof b);  // -1 everywhere

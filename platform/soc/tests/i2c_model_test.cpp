@@ -2,6 +2,7 @@
 // addressing and auto-increment as a PS controller drives it, and injected faults.
 #include <gtest/gtest.h>
 #include <errno.h>
+#include <string.h>
 
 #include <vector>
 
@@ -340,7 +341,8 @@ TEST_F(I2cModel, TheBoardBuilderWiresAWholeBoard) {
     }
   }
   SocI2cBoardConfig bad = {};
-  bad.kind = static_cast<SocI2cBoardKind>(2);
+  const uint32_t unknownKind = 2;  // as a caller in C may pass it
+  memcpy(&bad.kind, &unknownKind, sizeof unknownKind);
   SocI2cBoard board;
   EXPECT_EQ(soc_i2c_board_build(&bad, &board), -EINVAL);
   EXPECT_EQ(soc_i2c_board_build(nullptr, &board), -EINVAL);

@@ -98,15 +98,7 @@ RESULT enable_link(uint8_t device, uint8_t links) {
 // Up to three reads of the lock bit after enabling `links`; a failed read leaves *locked alone.
 RESULT probe_link(uint8_t device, uint8_t links, bool *locked) {
   enable_link(device, links);
-  for (uint32_t n = 0; n < kProbeReads; n++) {
-    osSleep(kProbeMs);
-    uint8_t v = 0;
-    CHECK(rd(kPsBus, device, kCtrl3, 2, &v));
-    if (v & kLockBit) {
-      *locked = true;
-      break;
-    }
-  }
+  CHECK(probe_lock(kPsBus, device, kCtrl3, kProbeReads, kProbeMs, locked));
   return RET_SUCCESS;
 }
 
@@ -114,7 +106,7 @@ void probe_if_links(uint8_t device, FmcDesEntry_t *des) {
   bool a = false, b = false;
   if (probe_link(device, FMC_LINK_A, &a) != RET_SUCCESS) return;
   if (probe_link(device, FMC_LINK_B, &b) != RET_SUCCESS) return;
-  des->linkStatus = a && b ? FMC_LINK_BOTH : a ? FMC_LINK_A : b ? FMC_LINK_B : FMC_LINK_NONE;
+  des->linkStatus = link_status(a, b);  // the deserializer is left in link-B mode
 }
 
 // A lock poll that gives up: the links not yet moved and translated are dropped.
@@ -185,14 +177,7 @@ RESULT Remapping_I2C_addressess(FmcDesEntry_t *des) {
 void on_board_topology() {
   trace(0, MS_FW_INFO, "\n\r\tOn-Board Sensor Status==>");
   trace(0, MS_FW_INFO, "\n\r\tDe-serializer\tSensor on link-a  Sensor on link-b\n\r ");
-  for (unsigned i = 0; i < FMC_DES_ENTRIES; i++) {
-    const uint8_t s = des_arr[i].linkStatus;
-    const char *row = s == FMC_LINK_BOTH ? "\n\r %d\t\t\t\tY\t\tY\n\r "
-                      : s == FMC_LINK_NONE ? "\n\r %d\t\t\t\tN\t\tN\n\r "
-                      : s == FMC_LINK_A    ? "\n\r %d\t\t\t\tY\t\tN\n\r "
-                                           : "\n\r %d\t\t\t\tN\t\tY\n\r ";
-    trace(0, MS_FW_INFO, row, i + 1);
-  }
+  trace_topology(des_arr);
 }
 
 void WrFmcDataTo_sharedmem() {
@@ -313,10 +298,7 @@ RESULT xylon_Fmc_Setup(uint8_t) {
 
 FmcBoard_t g_fmc_max9296 = {"max9296_xylon_fmc", xylon_Fmc_Setup, xylon_Deser_setup, xylon_Deser_Enable,
                             xylon_Deser_Disable,
-                            {&max9295_instance[0], &max9295_instance[1], &max9295_instance[2], &max9295_instance[3],
-                             &max9295_instance[4], &max9295_instance[5], &max9295_instance[6], &max9295_instance[7],
-                             &max9295_instance[8], &max9295_instance[9], &max9295_instance[10], &max9295_instance[11],
-                             &max9295_instance[12], nullptr},
+                            FMC_XYLON_SERIALIZERS,
                             {},
                             {}};
 

@@ -155,15 +155,8 @@ RESULT enable_link(uint8_t bus, uint8_t device, uint8_t links) {
 
 RESULT probe_link(uint8_t bus, uint8_t device, uint8_t links, uint16_t lockReg, bool *locked) {
   enable_link(bus, device, links);
-  for (uint32_t n = 0; n < kProbeReads; n++) {
-    osSleep(kProbeMs);
-    uint8_t v = 0;
-    RD(bus, device, lockReg, &v);
-    if (v & kLockBit) {
-      *locked = true;
-      break;
-    }
-  }
+  if (const RESULT r = probe_lock(bus, device, lockReg, kProbeReads, kProbeMs, locked); r != RET_SUCCESS)
+    return read_failed("max96716_probe_if_links", __LINE__, device, r);
   return RET_SUCCESS;
 }
 
@@ -173,7 +166,7 @@ void max96716_probe_if_links(uint8_t device, FmcDesEntry_t *des) {
   bool a = false, b = false;
   if (probe_link(bus, device, FMC_LINK_A, kCtrl3, &a) != RET_SUCCESS) return;
   if (probe_link(bus, device, FMC_LINK_B, kCtrl9, &b) != RET_SUCCESS) return;
-  des->linkStatus = a && b ? FMC_LINK_BOTH : a ? FMC_LINK_A : b ? FMC_LINK_B : FMC_LINK_NONE;
+  des->linkStatus = link_status(a, b);
 }
 
 RESULT lost(FmcDesEntry_t *des, uint8_t keep, RESULT r) {
@@ -283,14 +276,7 @@ void max96716_on_board_topology() {
   trace(0, MS_FW_ALWAYS, "\n\r\tNew fmc - Max96716\n");
   trace(0, MS_FW_ALWAYS, "\n\r\tOn-Board Sensor Status==>");
   trace(0, MS_FW_ALWAYS, "\n\r\tDe-serializer\tSensor on link-a\tSensor on link-b\n\r ");
-  for (unsigned i = 0; i < FMC_DES_ENTRIES; i++) {
-    const uint8_t s = max96716_des_arr[i].linkStatus;
-    const char *row = s == FMC_LINK_BOTH ? "\n\r %d\t\t\t\tY\t\tY\n\r "
-                      : s == FMC_LINK_NONE ? "\n\r %d\t\t\t\tN\t\tN\n\r "
-                      : s == FMC_LINK_A    ? "\n\r %d\t\t\t\tY\t\tN\n\r "
-                                           : "\n\r %d\t\t\t\tN\t\tY\n\r ";
-    trace(0, MS_FW_INFO, row, i + 1);
-  }
+  trace_topology(max96716_des_arr);
 }
 
 void max96716_WrFmcDataTo_sharedmem() {
@@ -430,9 +416,7 @@ RESULT max96716_Xylon_Fmc_Setup(uint8_t) {
 FmcBoard_t g_fmc_max96716 = {
     "max96716_xylon_fmc", max96716_Xylon_Fmc_Setup, max96716_Xylon_Deser_setup, max96716_Xylon_Deser_Enable,
     max96716_Xylon_Deser_Disable,
-    {&max9295_instance[0], &max9295_instance[1], &max9295_instance[2], &max9295_instance[3], &max9295_instance[4],
-     &max9295_instance[5], &max9295_instance[6], &max9295_instance[7], &max9295_instance[8], &max9295_instance[9],
-     &max9295_instance[10], &max9295_instance[11], &max9295_instance[12], nullptr},
+    FMC_XYLON_SERIALIZERS,
     {},
     {}};
 

@@ -404,6 +404,30 @@ RESULT poll_lock(uint8_t bus, uint8_t device, uint16_t reg, uint32_t periodMs, c
   return RET_TIMEOUT;
 }
 
+RESULT probe_lock(uint8_t bus, uint8_t device, uint16_t reg, uint32_t reads, uint32_t periodMs, bool *locked) {
+  for (uint32_t n = 0; n < reads; n++) {
+    osSleep(periodMs);
+    uint8_t v = 0;
+    if (const RESULT r = rd(bus, device, reg, 2, &v); r != RET_SUCCESS) return r;
+    if (v & kLockBit) {
+      *locked = true;
+      break;
+    }
+  }
+  return RET_SUCCESS;
+}
+
+void trace_topology(const FmcDesEntry_t *array) {
+  for (unsigned i = 0; i < FMC_DES_ENTRIES; i++) {
+    const uint8_t s = array[i].linkStatus;
+    const char *row = s == FMC_LINK_BOTH ? "\n\r %d\t\t\t\tY\t\tY\n\r "
+                      : s == FMC_LINK_NONE ? "\n\r %d\t\t\t\tN\t\tN\n\r "
+                      : s == FMC_LINK_A    ? "\n\r %d\t\t\t\tY\t\tN\n\r "
+                                           : "\n\r %d\t\t\t\tN\t\tY\n\r ";
+    trace(0, MS_FW_INFO, row, i + 1);
+  }
+}
+
 void array_to_shared(const FmcDesEntry_t *array) {
   byte_memcpy(SHARED_DES_ARRAY_SRUCT, array, AMP_SHM_DES_ARRAY_SIZE);
 }

@@ -72,6 +72,25 @@ RESULT enable_clear(uint8_t expander, uint8_t reg, uint8_t line, uint32_t pauseM
 RESULT poll_lock(uint8_t bus, uint8_t device, uint16_t reg, uint32_t periodMs, const char *text,
                  const char *valueText);
 
+// Up to `reads` reads of a lock register, `periodMs` apart: *locked when bit 3 was seen. 0, or
+// the failed read's result (*locked then as it was).
+RESULT probe_lock(uint8_t bus, uint8_t device, uint16_t reg, uint32_t reads, uint32_t periodMs, bool *locked);
+
+// The status of an array's links from their probe (3 both, 1 A, 2 B, 4 none).
+constexpr uint8_t link_status(bool a, bool b) {
+  return a && b ? FMC_LINK_BOTH : a ? FMC_LINK_A : b ? FMC_LINK_B : FMC_LINK_NONE;
+}
+
+// One row per entry of the board's topology: which links have a sensor.
+void trace_topology(const FmcDesEntry_t *array);
+
+// The 13 serializer records of both boards, entry 13 empty.
+#define FMC_XYLON_SERIALIZERS                                                                        \
+  {&max9295_instance[0], &max9295_instance[1], &max9295_instance[2], &max9295_instance[3],           \
+   &max9295_instance[4], &max9295_instance[5], &max9295_instance[6], &max9295_instance[7],           \
+   &max9295_instance[8], &max9295_instance[9], &max9295_instance[10], &max9295_instance[11],         \
+   &max9295_instance[12], nullptr}
+
 // The deserializer array to and from the shared area (140 bytes, one byte at a time).
 void array_to_shared(const FmcDesEntry_t *array);
 void array_from_shared(FmcDesEntry_t *array);

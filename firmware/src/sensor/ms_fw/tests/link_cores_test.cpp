@@ -13,12 +13,7 @@ using link_test::Core;
 using link_test::hex;
 using link_test::Link;
 
-const ::testing::Environment *const kModels = ::testing::AddGlobalTestEnvironment([] {
-  struct Env : ::testing::Environment {
-    void SetUp() override { link_test::attach_models(6, true); }
-  };
-  return new Env;
-}());
+const ::testing::Environment *const kModels = link_test::register_models(6, true);
 
 class Max96716 : public Link {
  protected:

@@ -10,20 +10,9 @@ namespace {
 
 using link_test::Link;
 
-const ::testing::Environment *const kModels = ::testing::AddGlobalTestEnvironment([] {
-  struct Env : ::testing::Environment {
-    void SetUp() override { link_test::attach_models(6); }
-  };
-  return new Env;
-}());
+const ::testing::Environment *const kModels = link_test::register_models(6);
 
-class Max9296 : public Link {
- protected:
-  void TearDown() override {
-    quiet_interrupts();
-    Link::TearDown();
-  }
-};
+using Max9296 = link_test::InProcess;
 
 // A NACK on each kind of transfer of a first bring-up, in turn (the first of each device in
 // each direction: register pointer, data write, read), and links that never lock: every Create ends with a clear

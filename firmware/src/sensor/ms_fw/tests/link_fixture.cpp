@@ -38,6 +38,16 @@ void attach_models(unsigned core, bool cores) {
   amp_core_data_init();
 }
 
+::testing::Environment *register_models(unsigned core, bool cores) {
+  struct Env : ::testing::Environment {
+    unsigned core;
+    bool cores;
+    Env(unsigned c, bool k) : core(c), cores(k) {}
+    void SetUp() override { attach_models(core, cores); }
+  };
+  return ::testing::AddGlobalTestEnvironment(new Env(core, cores));
+}
+
 void Link::SetUp() {
   glb_level = kAllLevels;
   if (!getenv("LINK_TEST_NO_CAPTURE")) capture_ = std::make_unique<soc_testing::StdoutCapture>();

@@ -33,6 +33,8 @@ constexpr unsigned kModelBus[4] = {SOC_I2C_PS0, SOC_I2C_AXI0, SOC_I2C_AXI1, SOC_
 // Sets the SoC model up once per test program, as core `core` of the SoC. With `cores` the
 // firmware runs only in core processes (Core), which start their own timers.
 void attach_models(unsigned core, bool cores = false);
+// The same as the test program's environment.
+::testing::Environment *register_models(unsigned core, bool cores = false);
 
 // A firmware core in a process of its own on the shared SoC memory file, as on the SoC: its
 // own link state, buses and lock records at power-up. The body runs as a kernel task once the
@@ -82,6 +84,15 @@ class Link : public ::testing::Test {
   std::string console();
   SocI2cBoard devices_ = {};
   std::unique_ptr<soc_testing::StdoutCapture> capture_;
+};
+
+// The firmware of one core run in this process (the AXI interrupts off again after each test).
+class InProcess : public Link {
+ protected:
+  void TearDown() override {
+    quiet_interrupts();
+    Link::TearDown();
+  }
 };
 
 }  // namespace link_test

@@ -12,20 +12,9 @@ namespace {
 using link_test::kSensor;
 using link_test::Link;
 
-const ::testing::Environment *const kModels = ::testing::AddGlobalTestEnvironment([] {
-  struct Env : ::testing::Environment {
-    void SetUp() override { link_test::attach_models(6); }
-  };
-  return new Env;
-}());
+const ::testing::Environment *const kModels = link_test::register_models(6);
 
-class Max9296 : public Link {
- protected:
-  void TearDown() override {
-    quiet_interrupts();
-    Link::TearDown();
-  }
-};
+using Max9296 = link_test::InProcess;
 
 unsigned writes_to(const std::vector<SocI2cLogEntry> &log, uint8_t addr) {
   return static_cast<unsigned>(std::count_if(log.begin(), log.end(), [&](const SocI2cLogEntry &e) {
