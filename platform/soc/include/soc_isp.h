@@ -184,6 +184,25 @@ int soc_isp_fault_stuck(unsigned isp, uint32_t offset, uint32_t mask, uint32_t v
 /* The next `count` frames of the ISP end without frame end (no status bit, not counted). */
 int soc_isp_fault_no_frame_end(unsigned isp, unsigned count);
 
+/* ---- Output paths ----
+ * Each path enabled in MI control 0x1300 (main 0x1, main raw 0x2, self 1 0x8, self 2 0x10,
+ * self 2 raw 0x20) has its buffer registers (base and size of up to three planes) shadowed:
+ * the shadows latch at frame end while the path is enabled, and on the path control's
+ * configuration-update bits 3..5 (0x1310, 0x142C, 0x14E4; self-clearing), at once while the
+ * ISP is off and at the next frame end while it runs. Shadows: main 0x1370, main raw 0x13B4,
+ * self 1 0x148C, self 2 0x1544, self 2 raw 0x1584 (plane p base at +8p, size at +8p+4).
+ * At frame end the path writes the frame into its shadowed planes, each bounded by its size
+ * and by line length x height of the path's line registers, with the pattern below, then
+ * raises its bit in 0x16D0 (self 2 raw: 0x10). A plane outside SoC memory or over the guard
+ * address is not written and the path's bit rises in 0x16D4 as well. */
+
+/* The word the output paths write at byte x of line y of a plane in the given frame. */
+uint32_t soc_isp_mi_pattern(uint32_t frame, unsigned plane, uint32_t x, uint32_t y);
+/* Knob: every plane gets only its first word (the tag), for fast large frames. */
+int soc_isp_fault_mi_tag_only(unsigned isp, int on);
+/* Knob: a plane write covering address pa fails as a DMA error; 0 frees it. */
+int soc_isp_fault_mi_guard(unsigned isp, uint32_t pa);
+
 #ifdef __cplusplus
 }
 #endif

@@ -67,6 +67,8 @@ enum Latch : uint32_t {
   kAtFrame = 1u,    // at every frame start while the ISP runs
   kAtTrigger = 2u,  // on the row's trigger bit
   kWhileOff = 4u,   // at once while ISP_CTRL bit 0 is clear
+  kAtFrameEnd = 8u, // at every frame end while the row's gate bits are set in its gate register
+  kTriggerWhileOff = 16u,  // the trigger latches at once while the ISP is off, else at frame end
 };
 
 enum class Kind : uint8_t {
@@ -89,6 +91,8 @@ struct Row {
   uint32_t ref = 0;    // Mask/Status/Clear: group; Index/Data: table; Shadowed: shadow offset
   uint32_t trig = 0;   // Shadowed: the trigger register and its bits
   uint32_t trigBits = 0;
+  uint32_t gate = 0;  // Shadowed with kAtFrameEnd: the gate register and its bits
+  uint32_t gateBits = 0;
 };
 
 constexpr Row trigger(uint32_t off, uint32_t bits) { return {off, Kind::Trigger, bits}; }
@@ -97,6 +101,22 @@ constexpr Row readOnly(uint32_t off) { return {off, Kind::ReadOnly}; }
 constexpr Row shadowed(uint32_t off, uint32_t shadow, uint32_t latch, uint32_t trig = 0, uint32_t trigBits = 0) {
   return {off, Kind::Shadowed, latch, shadow, trig, trigBits};
 }
+
+// An output path's buffer register: latched at frame end while the path is enabled in 0x1300,
+// and by the path's configuration-update bits (at once while the ISP is off).
+constexpr uint32_t kMiCtrl = 0x1300, kPathUpdate = 0x38;
+constexpr Row miBuf(uint32_t off, uint32_t shadow, uint32_t pathCtrl, uint32_t enableBits) {
+  return {off, Kind::Shadowed, kAtFrameEnd | kAtTrigger | kTriggerWhileOff, shadow, pathCtrl, kPathUpdate, kMiCtrl,
+          enableBits};
+}
+// The YUV block (planes at +0, +28, +40: base and size) and the raw block of each path.
+#define SOC_ISP_MI_YUV(block, shadow, ctrl, bits)                                                              \
+  miBuf(block, shadow, ctrl, bits), miBuf(block + 4, shadow + 4, ctrl, bits),                                   \
+      miBuf(block + 28, shadow + 8, ctrl, bits), miBuf(block + 32, shadow + 12, ctrl, bits),                    \
+      miBuf(block + 40, shadow + 16, ctrl, bits), miBuf(block + 44, shadow + 20, ctrl, bits), readOnly(shadow), \
+      readOnly(shadow + 4), readOnly(shadow + 8), readOnly(shadow + 12), readOnly(shadow + 16), readOnly(shadow + 20)
+#define SOC_ISP_MI_RAW(block, shadow, ctrl, bits) \
+  miBuf(block, shadow, ctrl, bits), miBuf(block + 4, shadow + 4, ctrl, bits), readOnly(shadow), readOnly(shadow + 4)
 
 // Rows beside the groups and the data ports (which come from their own tables).
 constexpr uint32_t kFrameOrTrigger = kAtFrame | kAtTrigger | kWhileOff;
@@ -111,7 +131,16 @@ constexpr Row kRows[] = {
     shadowed(0x059C, 0x05AC, kFrameOrTrigger, SOC_ISP_CTRL, SOC_ISP_CTRL_CFG_UPD_NOW),
     shadowed(0x05A0, 0x05B0, kFrameOrTrigger, SOC_ISP_CTRL, SOC_ISP_CTRL_CFG_UPD_NOW),
     readOnly(0x05A4), readOnly(0x05A8), readOnly(0x05AC), readOnly(0x05B0),
+    // Output paths: path controls (configuration-update bits), buffer registers and shadows.
+    trigger(0x1310, kPathUpdate), trigger(0x142C, kPathUpdate), trigger(0x14E4, kPathUpdate),
+    SOC_ISP_MI_YUV(0x1324, 0x1370, 0x1310, 0x1),  // main path
+    SOC_ISP_MI_RAW(0x1394, 0x13B4, 0x1310, 0x2),  // main raw
+    SOC_ISP_MI_YUV(0x1440, 0x148C, 0x142C, 0x8),  // self path 1
+    SOC_ISP_MI_YUV(0x14F8, 0x1544, 0x14E4, 0x10), // self path 2
+    SOC_ISP_MI_RAW(0x1568, 0x1584, 0x14E4, 0x20), // self path 2 raw
 };
+#undef SOC_ISP_MI_YUV
+#undef SOC_ISP_MI_RAW
 
 // The behaviour of every offset, built once from the tables above.
 struct Map {
@@ -119,6 +148,7 @@ struct Map {
   std::vector<int16_t> at = std::vector<int16_t>(kWords, -1);
   std::vector<uint16_t> shadowRows;
   Map() {
+    rows.reserve(512);
     auto add = [&](const Row &r) {
       at[r.offset / 4] = static_cast<int16_t>(rows.size());
       if (r.kind == Kind::Shadowed) shadowRows.push_back(static_cast<uint16_t>(rows.size()));
@@ -177,9 +207,11 @@ struct Isp {
   std::vector<Delayed> delayed;
   Stuck stuck[kStuckMax] = {};
   unsigned stuckCount = 0;
+  std::vector<bool> latchDue;  // per row: a trigger waits for the frame end
   Isp() { clear(); }
   void clear() {
     regs.assign(kWords, 0);
+    latchDue.assign(map().rows.size(), false);
     tables.assign(kTableCount, {});
     for (unsigned t = 0; t < kTableCount; t++) tables[t].assign(kTables[t].words, 0);
     for (uint32_t &i : tableIndex) i = 0;
@@ -218,6 +250,8 @@ void fetchEngine(SocIspStep *step, void *);
 }  // namespace
 void soc_isp_stats_engine(SocIspStep *step, void *);  // isp_stats.cpp: the measurement units
 void soc_isp_stats_reset();
+void soc_isp_mi_engine(SocIspStep *step, void *);  // isp_mi.cpp: the output paths
+void soc_isp_mi_reset();
 namespace {
 
 Model &model() {
@@ -225,6 +259,7 @@ Model &model() {
     auto *md = new Model;  // never destroyed: core threads may still touch it during exit
     md->engines[0] = {true, SOC_ISP_PHASE_FRAME_IN, fetchEngine, nullptr};
     md->engines[1] = {true, SOC_ISP_PHASE_FRAME_END, soc_isp_stats_engine, nullptr};
+    md->engines[2] = {true, SOC_ISP_PHASE_FRAME_END, soc_isp_mi_engine, nullptr};
     return md;
   }();
   return *m;
@@ -272,7 +307,21 @@ void latch(Isp &isp, const Row &r) { word(isp, r.ref) = eff(isp, r.offset); }
 void triggerAction(Isp &isp, uint32_t offset, uint32_t bits) {
   for (uint16_t i : map().shadowRows) {
     const Row &r = map().rows[i];
-    if ((r.bits & kAtTrigger) && r.trig == offset && (bits & r.trigBits)) latch(isp, r);
+    if (!(r.bits & kAtTrigger) || r.trig != offset || !(bits & r.trigBits)) continue;
+    if ((r.bits & kTriggerWhileOff) && enabled(isp))
+      isp.latchDue[i] = true;
+    else
+      latch(isp, r);
+  }
+}
+
+// Frame end: rows whose gate is open, or whose trigger waits.
+void latchAtFrameEnd(Isp &isp) {
+  for (uint16_t i : map().shadowRows) {
+    const Row &r = map().rows[i];
+    if (!(r.bits & kAtFrameEnd)) continue;
+    if ((eff(isp, r.gate) & r.gateBits) || isp.latchDue[i]) latch(isp, r);
+    isp.latchDue[i] = false;
   }
 }
 
@@ -453,8 +502,10 @@ void stepLocked(unsigned n) {
       }
     }
   }
+  const bool ended = isp.frames != s.frame;
   s.frame = isp.frames;
   runEngines(s, SOC_ISP_PHASE_FRAME_END);
+  if (ended) latchAtFrameEnd(isp);
 
   runEngines(s, SOC_ISP_PHASE_INTERRUPTS);
   updateLines(n);
@@ -564,6 +615,7 @@ extern "C" void soc_isp_reset(void) {
   model().logLo = model().logHi = 0;
   model().logPaused = false;
   soc_isp_stats_reset();
+  soc_isp_mi_reset();
 }
 
 extern "C" uint32_t soc_isp_peek(unsigned isp, uint32_t offset) {

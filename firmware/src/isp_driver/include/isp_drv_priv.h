@@ -44,6 +44,7 @@ void isp_write_tbl_all(LumicIspDev_t *pDev, uint32_t offset, const uint32_t *val
 RESULT isp_drv_base_priv_cmd(LumicIspDev_t *pDev, uint32_t cmd, void *pArg);
 RESULT isp_drv_dg_priv_cmd(LumicIspDev_t *pDev, uint32_t cmd, void *pArg);
 RESULT isp_drv_awb_priv_cmd(LumicIspDev_t *pDev, uint32_t cmd, void *pArg);
+RESULT isp_drv_mi_priv_cmd(LumicIspDev_t *pDev, uint32_t cmd, void *pArg);
 RESULT isp_drv_mi_rdma_priv_cmd(LumicIspDev_t *pDev, uint32_t cmd, void *pArg);
 RESULT isp_drv_crop_priv_cmd(LumicIspDev_t *pDev, uint32_t cmd, void *pArg);
 RESULT isp_drv_tpg_priv_cmd(LumicIspDev_t *pDev, uint32_t cmd, void *pArg);

@@ -23,6 +23,7 @@ constexpr GroupRow kGroups[] = {
     {0x00, isp_drv_base_priv_cmd},
     {0x01, isp_drv_tpg_priv_cmd},
     {0x0a, isp_drv_dg_priv_cmd},
+    {0x17, isp_drv_mi_priv_cmd},
     {0x1d, isp_drv_awb_priv_cmd},
     {0x2c, isp_drv_cproc_priv_cmd},
     {0x2e, isp_drv_ge_priv_cmd},

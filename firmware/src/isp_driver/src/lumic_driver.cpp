@@ -7,6 +7,7 @@
 
 #include "isp_block.h"
 #include "lumic_driver_internal.h"
+#include "lumic_mi_api.h"
 #include "oslayer.h"
 #include "trace.h"
 
@@ -38,6 +39,8 @@ constexpr ChainRow kChain[] = {
      "%s: Can't delet ISP driver Mis Irq Addr (%d)\n"},
     {5, LumicIspGeInit, "%s: Can't setup ISP green equilibration driver module (%d)\n", 10, LumicIspGeRelease,
      "%s: Can't release ISP green equilibration module (%d)\n"},
+    {11, LumicMiInit, "%s: Can't setup MI driver module (%d)\n", 7, LumicMiRelease,
+     "%s: Can't release MI driver module (%d)\n"},
     {15, LumicIspCropInit, "%s: Can't setup ISP crop driver module (%d)\n", 16, LumicIspCropRelease,
      "%s: Can't release ISP crop driver module (%d)\n"},
     {17, LumicIspTpgInit, "%s: Can't setup ISP TPG driver module (%d)\n", 3, LumicIspTpgRelease,
@@ -66,6 +69,8 @@ constexpr uint8_t kAllModes = 0xFF;
 constexpr StartRow kStart[] = {
     {LumicIspStart, "%s: Can't start ISP driver module (%d)\n", 2, LumicIspStop,
      "%s: Can't stop ISP driver module (%d)\n", true, kAllModes},
+    {LumicMiStart, "%s: Can't start MI driver module (%d)\n", 4, LumicMiStop,
+     "%s: Can't stop MI driver module (%d)\n", true, kAllModes},
 };
 constexpr uint8_t kLastStopPlace = 4;
 

@@ -6,8 +6,11 @@
 #include <atomic>
 #include <initializer_list>
 
+#include <optional>
+
 #include "isp_block.h"
 #include "lumic_drv_api.h"
+#include "lumic_mi_internal.h"
 #include "oslayer.h"
 #include "trace.h"
 
@@ -89,12 +92,21 @@ RESULT setWindow(LumicDrvHandle_t h, Window w, uint16_t hOff, uint16_t vOff, uin
 
 // ---- Frame end ----
 
-// The memory interface's paths are re-enabled or disabled at frame end. Its path mutexes join
-// with its context; the masks come from the configuration the lower half sees.
+// The memory interface's paths are re-enabled or disabled at frame end, under the path
+// mutexes of paths 0..3 taken in ascending order; the masks come from the configuration the
+// lower half sees.
 constexpr uint32_t kFrameEndPaths = 4;
 constexpr uint32_t kCmdPathEnable = 0x170a, kCmdPathDisable = 0x170b;
 
 RESULT LumicIspPathCfgUpdate(LumicDrvHandle_t h) {
+  LumicMiContext_t *mc = mi::context(h);
+  if (!mc) return RET_SUCCESS;
+  std::optional<osMutexGuard> locks[kFrameEndPaths];
+  for (uint32_t p = 0; p < kFrameEndPaths; p++)
+    if (!locks[p].emplace(&mc->path[p].mutex).ok()) {
+      trace(0, LUMIC_ISP_ERROR, "%s: osMutexLock failed.\n", __func__);
+      return RET_FAILURE;
+    }
   LumicMiConfig_t &mi = h->ic_dev.miCfg;
   uint8_t disable = 0, enable = 0;
   for (uint32_t p = 0; p < kFrameEndPaths; p++) {
@@ -410,6 +422,7 @@ int LumicIspIrq(HalIrqCtx_t *pIrqCtx) {
     if (const RESULT rc = LumicIspPathCfgUpdate(h); rc != RET_SUCCESS) {
       trace(0, LUMIC_ISP_ERROR, "%s: frame-end path update failed (%d), shadow update skipped\n", __func__, rc);
     } else {
+      mi::releaseRetired(h);  // paths whose disable took effect give their buffers back
       updateShadows(h);
     }
     event(u, LUMIC_ISP_EVENT_FRAME_END, get(u->eventUserContext));

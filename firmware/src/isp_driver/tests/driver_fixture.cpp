@@ -1,5 +1,7 @@
 #include "driver_fixture.h"
 
+#include "isp_drv_priv.h"
+
 namespace drvtest {
 
 using haltest::eventually;
@@ -18,7 +20,24 @@ LumicDrvConfig_t config() {
   return c;
 }
 
+// The binder creates its safety-mask lock of an ISP on the first write of a mask register and
+// keeps it for the process: made once here, before any heap figure is taken.
+void warmMaskLock() {
+  static const bool done = [] {
+    LumicDrvConfig_t cfg = config();
+    if (inTask([&] { return LumicDriverInit(&cfg); }) != RET_SUCCESS) return false;
+    inTask([&] {
+      isp_write_reg(&cfg.drvHandle->ic_dev, 0x5bcc, isp_read_reg(&cfg.drvHandle->ic_dev, 0x5bcc));
+      return LumicDriverRelease(&cfg.drvHandle);
+    });
+    return true;
+  }();
+  (void)done;
+}
+
 void Driver::SetUp() {
+  soc_isp_reset();
+  warmMaskLock();
   soc_isp_reset();
   heap_ = routingtest::freeHeap();
 }

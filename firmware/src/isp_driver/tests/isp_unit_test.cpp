@@ -85,7 +85,7 @@ TEST_F(Driver, WindowsResolutionAndQueries) {
   EXPECT_EQ(LumicIspStitchingIsEnabled(h_, &untouched), RET_SUCCESS);
   EXPECT_EQ(LumicIspStitchingGetLSRatio(h_, &untouched), RET_SUCCESS);
   EXPECT_EQ(untouched, 0xABu);
-  EXPECT_EQ(LumicSafetyReset(h_), RET_WRONG_HANDLE);  // no memory interface yet
+  EXPECT_EQ(LumicSafetyReset(h_), RET_SUCCESS);
   EXPECT_EQ(LumicIsIspEnable(h_), 0u);
   EXPECT_EQ(inTask([&] { return LumicIspNrRelocEnable(h_); }), RET_SUCCESS);
   EXPECT_EQ(h_->nrRelocEnabled, 1u);
@@ -148,15 +148,18 @@ TEST_F(Driver, InterruptStatusCases) {
     // A failing path update costs the frame its shadow update, not the handler thread.
     SCOPED_TRACE("frame end with a failing path update");
     Traces t;
-    h_->ic_dev.miCfg.path[0].enable = 1;
-    h_->ic_dev.miCfg.path[0].updatePending = 1;
+    // A YUV data mode on the main raw path, which has no YUV line registers, is refused.
+    h_->ic_dev.miCfg.path[3].enable = 1;
+    h_->ic_dev.miCfg.path[3].dataMode = 3;
+    h_->ic_dev.miCfg.path[3].updatePending = 1;
     h_->ic_dev.dgain.changed = 1;
     soc_isp_log_clear();
     EXPECT_EQ(run(0x2), 0);
     EXPECT_TRUE(t.has("frame-end path update failed (-1)"));
     EXPECT_EQ(h_->ic_dev.dgain.changed, 1u);  // not re-sent
     EXPECT_EQ(ev.frameEnd.load(), 2u);
-    h_->ic_dev.miCfg.path[0].updatePending = 0;
+    h_->ic_dev.miCfg.path[3].updatePending = 0;
+    h_->ic_dev.miCfg.path[3].enable = 0;
     EXPECT_EQ(run(0x2), 0);
     EXPECT_EQ(h_->ic_dev.dgain.changed, 0u);  // the next frame end serves it
   }

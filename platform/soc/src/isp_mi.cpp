@@ -1,0 +1,108 @@
+// The ISP model's output paths: at frame end each path enabled in 0x1300 writes the frame
+// into the planes its shadow registers hold, then raises its frame-done bit in 0x16D0. A
+// plane outside SoC memory, or over the guard address, is not written and raises the path's
+// bit in 0x16D4 instead.
+#include <errno.h>
+
+#include <atomic>
+#include <vector>
+
+#include "soc_isp.h"
+#include "soc_memory.h"
+
+namespace {
+
+struct OutPath {
+  uint32_t enableBit;  // in 0x1300
+  uint32_t doneBit;    // in 0x16D0 (and 0x16D4 for its DMA errors)
+  uint32_t shadow;     // plane 0 base; size at +4, then planes 1 and 2 at +8 and +16
+  unsigned planes;
+  uint32_t line, height;  // line-length and height registers
+};
+constexpr OutPath kOut[] = {
+    {0x1, 0x1, 0x1370, 3, 0x1330, 0x1338},   // main path
+    {0x2, 0x2, 0x13B4, 1, 0x13A0, 0x13A8},   // main raw
+    {0x8, 0x8, 0x148C, 3, 0x144C, 0x1454},   // self path 1
+    {0x10, 0x10, 0x1544, 3, 0x1504, 0x150C}, // self path 2
+    {0x20, 0x10, 0x1584, 1, 0x1574, 0x157C}, // self path 2 raw
+};
+constexpr uint32_t kMiCtrl = 0x1300, kMiStatus = 0x16D0, kMiError = 0x16D4;
+
+struct Knobs {
+  std::atomic<bool> tagOnly[SOC_ISP_COUNT] = {};
+  std::atomic<uint32_t> guard[SOC_ISP_COUNT] = {};
+};
+Knobs &knobs() {
+  static Knobs k;
+  return k;
+}
+
+// Writes one plane; false when its DMA failed.
+bool writePlane(SocIspStep *s, unsigned plane, uint32_t base, uint32_t size, uint32_t line, uint32_t height,
+                uint32_t frame) {
+  const unsigned isp = soc_isp_step_isp(s);
+  uint64_t bytes = size;
+  if (line != 0 && uint64_t{line} * height < bytes) bytes = uint64_t{line} * height;
+  bytes &= ~uint64_t{3};
+  if (bytes == 0) return true;
+  if (knobs().tagOnly[isp].load()) bytes = 4;
+  const uint32_t guard = knobs().guard[isp].load();
+  if (guard != 0 && guard >= base && guard - base < bytes) {
+    soc_isp_step_error(s);
+    return false;
+  }
+  std::vector<uint32_t> words(static_cast<size_t>(bytes / 4));
+  const uint32_t step = line != 0 ? line : static_cast<uint32_t>(bytes);
+  for (size_t i = 0; i < words.size(); i++) {
+    const uint32_t off = static_cast<uint32_t>(i * 4);
+    words[i] = soc_isp_mi_pattern(frame, plane, off % step, off / step);
+  }
+  return soc_isp_step_dma_write(s, base, words.data(), static_cast<uint32_t>(bytes)) == 0;
+}
+
+}  // namespace
+
+void soc_isp_mi_engine(SocIspStep *s, void *) {
+  if (!soc_isp_step_running(s)) return;
+  const uint32_t ctrl = soc_isp_step_read(s, kMiCtrl);
+  const uint32_t frame = soc_isp_step_frame(s);
+  uint32_t done = 0, failed = 0;
+  for (const OutPath &p : kOut) {
+    if (!(ctrl & p.enableBit)) continue;
+    const uint32_t line = soc_isp_step_read(s, p.line), height = soc_isp_step_read(s, p.height);
+    bool ok = true;
+    for (unsigned i = 0; i < p.planes; i++) {
+      const uint32_t base = soc_isp_step_read(s, p.shadow + 8 * i) & ~0xFu;
+      const uint32_t size = soc_isp_step_read(s, p.shadow + 8 * i + 4);
+      if (i > 0 && (base == 0 || size == 0)) continue;  // a plane the picture does not use
+      if (!writePlane(s, i, base, size, line, height, frame)) ok = false;
+    }
+    done |= p.doneBit;  // the frame ended for the path, written or not
+    if (!ok) failed |= p.doneBit;
+  }
+  if (failed) soc_isp_step_raise(s, kMiError, failed);
+  if (done) soc_isp_step_raise(s, kMiStatus, done);
+}
+
+extern "C" uint32_t soc_isp_mi_pattern(uint32_t frame, unsigned plane, uint32_t x, uint32_t y) {
+  return (frame & 0xFFu) << 24 | (plane & 3u) << 22 | (y & 0x7FFu) << 11 | (x & 0x7FFu);
+}
+
+extern "C" int soc_isp_fault_mi_tag_only(unsigned isp, int on) {
+  if (isp >= SOC_ISP_COUNT) return -EINVAL;
+  knobs().tagOnly[isp].store(on != 0);
+  return 0;
+}
+
+extern "C" int soc_isp_fault_mi_guard(unsigned isp, uint32_t pa) {
+  if (isp >= SOC_ISP_COUNT) return -EINVAL;
+  knobs().guard[isp].store(pa);
+  return 0;
+}
+
+void soc_isp_mi_reset() {
+  for (unsigned i = 0; i < SOC_ISP_COUNT; i++) {
+    knobs().tagOnly[i].store(false);
+    knobs().guard[i].store(0);
+  }
+}
