@@ -122,7 +122,7 @@ struct Mailbox::State {
       const MboxFifoStatus st = mbox_fifo_get(&rx, rxMsg.get(), &claimed);
       if (st == MBOX_FIFO_OK) route(*rxMsg);
       else if (st == MBOX_FIFO_DROPPED) discarded++;
-      else break;
+      else if (st != MBOX_FIFO_BAD_INDEX || !restartOwnIndex()) break;
     }
   }
 
@@ -134,6 +134,17 @@ struct Mailbox::State {
     uint32_t status = 0;
     if (soc_ipi_wait_status(linuxBit, coreBit, waitMs, &status) == 0) soc_ipi_ack(linuxBit, coreBit);
     drain();
+    return true;
+  }
+
+  // This end's read index, overwritten out of range by the core: restarted at the core's
+  // write index (the channel empty as this end sees it) rather than receiving nothing ever
+  // again. An index of the core's out of range is the core's to mend.
+  bool restartOwnIndex() {
+    const uint32_t peer = mbox_fifo_load_(&rx.ctrl->write_index);
+    if (mbox_fifo_load_(&rx.ctrl->read_index) < rx.item_total || peer >= rx.item_total) return false;
+    mbox_fifo_store_(&rx.ctrl->read_index, peer);
+    MBOX_FIFO_BARRIER();
     return true;
   }
 
