@@ -2,12 +2,8 @@
 // core 9 toward a Linux end opened on the SoC memory, and an input is what a hostile core
 // leaves in its send channel: raw slots (headers, lengths, answers to requests nobody made,
 // firmware commands) and any word of the channel's control block, the indices among them.
-// After it the Linux end must still take a well-formed firmware command.
-//
-// Input: a sequence of operations, each led by one byte:
-//   op % 3 == 0  a slot: a 16-bit length n, then up to n bytes written as the slot's first bytes
-//   op % 3 == 1  a control word: its number (byte, modulo the block's ten words), a 32-bit value
-//   op % 3 == 2  Linux's interrupt raised
+// After it the Linux end must still take a well-formed firmware command. The input's
+// operations: channel_input.h.
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
@@ -19,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "channel_input.h"
 #include "fuzz_support.h"
 #include "mbox_fifo.h"
 #include "postbox_host.h"
@@ -31,7 +28,6 @@ namespace {
 constexpr unsigned kCore = 9;
 constexpr uint32_t kLinuxChannel = 0x200;  // cores 8 and 9 interrupt Linux on this channel
 constexpr int kGuardMs = 5000;             // failure guard, well below the fuzzer's time-out
-constexpr uint32_t kControlWords = sizeof(fifo_control) / sizeof(uint32_t);
 
 struct Peer {
   std::unique_ptr<soc_testing::ScratchMemoryFile> memory;
@@ -60,46 +56,14 @@ Peer &peer() {
   return p;
 }
 
-class Input {
- public:
-  Input(const uint8_t *data, size_t size) : p_(data), end_(data + size) {}
-  bool empty() const { return p_ == end_; }
-  uint32_t take(size_t bytes) {
-    uint32_t v = 0;
-    bytes = std::min(bytes, static_cast<size_t>(end_ - p_));
-    memcpy(&v, p_, bytes);
-    p_ += bytes;
-    return v;
-  }
-  const uint8_t *takeBytes(size_t *pBytes) {
-    const uint8_t *p = p_;
-    *pBytes = std::min(*pBytes, static_cast<size_t>(end_ - p_));
-    p_ += *pBytes;
-    return p;
-  }
-
- private:
-  const uint8_t *p_;
-  const uint8_t *end_;
-};
-
-uint32_t load(const uint32_t &word) { return __atomic_load_n(&word, __ATOMIC_ACQUIRE); }
-void store(uint32_t &word, uint32_t value) { __atomic_store_n(&word, value, __ATOMIC_RELEASE); }
-
 // The next slot, as the core writes one: its first bytes, the write index moved on.
 void postRaw(const MboxFifo &fifo, const uint8_t *p, size_t bytes) {
-  const uint32_t r = load(fifo.ctrl->read_index), w = load(fifo.ctrl->write_index);
+  const uint32_t r = fuzz_channel::load(fifo.ctrl->read_index), w = fuzz_channel::load(fifo.ctrl->write_index);
   if (r >= MBOX_ITEM_TOTAL || w >= MBOX_ITEM_TOTAL || (w + 1) % MBOX_ITEM_TOTAL == r) return;
   uint8_t *slot = fifo.slots + size_t{w} * MBOX_ITEM_SIZE;
   memset(slot, 0, MBOX_TRANSFER_OVERHEAD);
   memcpy(slot, p, std::min<size_t>(bytes, MBOX_ITEM_SIZE));
-  store(fifo.ctrl->write_index, (w + 1) % MBOX_ITEM_TOTAL);
-}
-
-void waitUntil(const std::function<bool()> &done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGuardMs);
-  while (!done() && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  fuzz_channel::store(fifo.ctrl->write_index, (w + 1) % MBOX_ITEM_TOTAL);
 }
 
 }  // namespace
@@ -107,39 +71,15 @@ void waitUntil(const std::function<bool()> &done) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   Peer &c = peer();
   fifo_control &channel = *c.send.ctrl;
-  auto *pWords = reinterpret_cast<uint32_t *>(&channel);
-  Input in(data, size);
-  while (!in.empty()) {
-    switch (in.take(1) % 3) {
-      case 0: {
-        size_t bytes = in.take(2);
-        const uint8_t *p = in.takeBytes(&bytes);
-        postRaw(c.send, p, bytes);
-        break;
-      }
-      case 1: {
-        const uint32_t index = in.take(1) % kControlWords;
-        store(pWords[index], in.take(4));
-        break;
-      }
-      default:
-        soc_ipi_trigger(kLinuxChannel, SOC_IPI_CORE_BIT(kCore));
-        break;
-    }
-  }
-  soc_ipi_trigger(kLinuxChannel, SOC_IPI_CORE_BIT(kCore));
-  // The Linux end read everything, or stopped at indices it does not take.
-  waitUntil([&] {
-    const uint32_t r = load(channel.read_index), w = load(channel.write_index);
-    return r == w || r >= MBOX_ITEM_TOTAL || w >= MBOX_ITEM_TOTAL;
-  });
-  // The core mends what is its own: the geometry and its write index. The Linux end's read
-  // index, when the hostile core left it out of range, is the Linux end's to restart.
-  for (uint32_t i = 0; i + 2 < kControlWords; i++) pWords[i] = reinterpret_cast<const uint32_t *>(&c.geometry)[i];
-  const uint32_t r = load(channel.read_index);
-  store(channel.write_index, r < MBOX_ITEM_TOTAL ? r : 0u);
-  soc_ipi_trigger(kLinuxChannel, SOC_IPI_CORE_BIT(kCore));
-  waitUntil([&] { return load(channel.read_index) < MBOX_ITEM_TOTAL; });
+  auto ringLinux = [] { soc_ipi_trigger(kLinuxChannel, SOC_IPI_CORE_BIT(kCore)); };
+  fuzz_channel::play(data, size, channel, {[&](const uint8_t *p, size_t bytes) { postRaw(c.send, p, bytes); }, ringLinux});
+  ringLinux();
+  fuzz_channel::waitUntil([&] { return fuzz_channel::drainedOrStopped(channel); }, kGuardMs);
+  // The Linux end's read index, when the hostile core left it out of range, is the Linux
+  // end's to restart.
+  fuzz_channel::mendSenderWords(channel, c.geometry);
+  ringLinux();
+  fuzz_channel::waitUntil([&] { return fuzz_channel::load(channel.read_index) < MBOX_ITEM_TOTAL; }, kGuardMs);
 
   // What the hostile slots delivered is passed over.
   for (postbox::Message stale; c.box->next_command(&stale, 0) == postbox::Status::Ok;) {
@@ -153,9 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   msg.packet.payload_size = 8;
   msg.length = msg.packet.payload_size + MBOX_MSG_HEADER_SIZE;
   MboxFifoStatus put = MBOX_FIFO_FULL;
-  waitUntil([&] { return (put = mbox_fifo_put(&c.send, &msg)) != MBOX_FIFO_FULL; });
+  fuzz_channel::waitUntil([&] { return (put = mbox_fifo_put(&c.send, &msg)) != MBOX_FIFO_FULL; }, kGuardMs);
   FUZZ_CHECK(put == MBOX_FIFO_OK);
-  soc_ipi_trigger(kLinuxChannel, SOC_IPI_CORE_BIT(kCore));
+  ringLinux();
   bool taken = false;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGuardMs);
   while (!taken && std::chrono::steady_clock::now() < deadline) {
