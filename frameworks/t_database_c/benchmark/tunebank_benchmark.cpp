@@ -29,7 +29,8 @@
 #include "t_database.h"
 
 // The heap, counted: every allocation of the process (the library's among them) passes here, so
-// an operation's peak is what it held at most above its start.
+// an operation's peak is what it held at most above its start. Counted in one run of the
+// operation ahead of the timed ones, which the counting would slow down.
 extern "C" void* __libc_malloc(size_t);
 extern "C" void* __libc_calloc(size_t, size_t);
 extern "C" void* __libc_realloc(void*, size_t);
@@ -37,19 +38,21 @@ extern "C" void __libc_free(void*);
 
 namespace {
 
-std::atomic<size_t> gHeld{0};
-std::atomic<size_t> gPeak{0};
+std::atomic<bool> gCounting{false};
+std::atomic<int64_t> gHeld{0};  // bytes taken less bytes given back since the counting began
+std::atomic<int64_t> gPeak{0};
 
 void held(void* p) {
-  if (p == nullptr) return;
-  const size_t now = gHeld.fetch_add(malloc_usable_size(p)) + malloc_usable_size(p);
-  size_t peak = gPeak.load();
+  if (p == nullptr || !gCounting.load(std::memory_order_relaxed)) return;
+  const auto size = static_cast<int64_t>(malloc_usable_size(p));
+  const int64_t now = gHeld.fetch_add(size) + size;
+  int64_t peak = gPeak.load();
   while (now > peak && !gPeak.compare_exchange_weak(peak, now)) {
   }
 }
 
 void released(void* p) {
-  if (p != nullptr) gHeld.fetch_sub(malloc_usable_size(p));
+  if (p != nullptr && gCounting.load(std::memory_order_relaxed)) gHeld.fetch_sub(static_cast<int64_t>(malloc_usable_size(p)));
 }
 
 }  // namespace
@@ -148,12 +151,14 @@ void report(benchmark::State& state, size_t fileBytes, size_t peak) {
 // Runs operation(handle, path) each iteration and reports it; a failing operation ends the run.
 template <class Operation>
 void measure(benchmark::State& state, const Database& database, const std::string& path, Operation operation) {
-  size_t peak = 0;
+  gHeld = 0;
+  gPeak = 0;
+  gCounting = true;
+  int result = operation(database.handle(), path.c_str());
+  gCounting = false;
+  const auto peak = static_cast<size_t>(gPeak.load());
   for (auto _ : state) {
-    const size_t before = gHeld.load();
-    gPeak.store(before);
-    const int result = operation(database.handle(), path.c_str());
-    peak = std::max(peak, gPeak.load() - before);
+    if (result == RET_SUCCESS) result = operation(database.handle(), path.c_str());
     if (result != RET_SUCCESS) {
       state.SkipWithError(("result " + std::to_string(result)).c_str());
       return;
