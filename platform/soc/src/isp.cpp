@@ -57,8 +57,21 @@ struct Table {
   uint32_t index, data, words;
 };
 constexpr Table kTables[] = {
-    {0x2964, 0x2968, 2048},  // defect-pixel table
     {0, 0x2114, 256},        // 256-bin histogram read port
+    {0x092c, 0x0930, 64},   {0x0934, 0x0938, 63},  // RGB gamma, channel 0: curve, bounds
+    {0x096c, 0x0970, 64},   {0x0974, 0x0978, 63},  // channel 1
+    {0x09ac, 0x09b0, 64},   {0x09b4, 0x09b8, 63},  // channel 2
+    {0x0a18, 0x0a1c, 129},                         // tone-mapping curve
+    {0x2970, 0x2974, 2048},                        // defect-pixel table (count in 0x296c)
+    {0x326c, 0x3270, 64},   {0x327c, 0x3280, 63},  // companding: outputs, segment ends
+    {0x3920, 0x3924, 65},   {0x3928, 0x392c, 65},  // edge enhancement curves
+    {0x3930, 0x3934, 65},   {0x3938, 0x393c, 65},
+    // Wide dynamic range tables.
+    {0x6150, 0x6154, 44},   {0x6158, 0x615c, 11},   {0x6160, 0x6164, 9},    {0x6168, 0x616c, 44},
+    {0x6170, 0x6174, 44},   {0x6178, 0x617c, 22},   {0x6180, 0x6184, 22},   {0x6188, 0x618c, 17},
+    {0x6190, 0x6194, 17},   {0x6198, 0x619c, 22},   {0x61a0, 0x61a4, 33},   {0x61a8, 0x61ac, 33},
+    {0x61b0, 0x61b4, 91},   {0x61b8, 0x61bc, 9},    {0x61c0, 0x61c4, 6},    {0x61c8, 0x61cc, 3},
+    {0x61d0, 0x61d4, 6},    {0x61d8, 0x61dc, 33},
 };
 constexpr unsigned kTableCount = sizeof kTables / sizeof kTables[0];
 

@@ -90,26 +90,45 @@ TEST_F(IspFrames, ABusyBitStaysUntilItsEngineIsDone) {
   EXPECT_EQ(rd(SOC_ISP_FETCH_COUNT) & 0x10000, 0u);
 }
 
+TEST_F(IspFrames, EveryTableMemoryHasItsPortAndSize) {
+  struct Case {
+    uint32_t index, data, words;
+  } cases[] = {{0x092c, 0x0930, 64},  {0x0934, 0x0938, 63}, {0x09b4, 0x09b8, 63},  {0x0a18, 0x0a1c, 129},
+               {0x2970, 0x2974, 2048}, {0x326c, 0x3270, 64}, {0x327c, 0x3280, 63},  {0x3938, 0x393c, 65},
+               {0x6150, 0x6154, 44},  {0x61b0, 0x61b4, 91}, {0x61d8, 0x61dc, 33}};
+  uint32_t out = 0;
+  for (const Case &c : cases) {
+    wr(c.index, c.words - 1);
+    wr(c.data, 0xabc);
+    wr(c.data, 0xdef);  // past the end: dropped
+    ASSERT_EQ(soc_isp_table_read(kIsp, c.data, c.words - 1, &out), 0) << std::hex << c.data;
+    EXPECT_EQ(out, 0xabcu) << std::hex << c.data;
+    EXPECT_EQ(soc_isp_table_read(kIsp, c.data, c.words, &out), -EINVAL) << std::hex << c.data;
+  }
+  wr(0x2968, 0x0a02);  // the defect-pixel control is a plain register
+  EXPECT_EQ(rd(0x2968), 0x0a02u);
+}
+
 TEST_F(IspFrames, ADataPortWalksItsTableMemory) {
-  wr(0x2964, 5);
-  for (uint32_t v : {11u, 22u, 33u}) wr(0x2968, v);
+  wr(0x2970, 5);
+  for (uint32_t v : {11u, 22u, 33u}) wr(0x2974, v);
   uint32_t out = 0;
   for (uint32_t i = 0; i < 3; i++) {
-    ASSERT_EQ(soc_isp_table_read(kIsp, 0x2968, 5 + i, &out), 0);
+    ASSERT_EQ(soc_isp_table_read(kIsp, 0x2974, 5 + i, &out), 0);
     EXPECT_EQ(out, 11u * (i + 1));
   }
-  ASSERT_EQ(soc_isp_table_read(kIsp, 0x2968, 4, &out), 0);
+  ASSERT_EQ(soc_isp_table_read(kIsp, 0x2974, 4, &out), 0);
   EXPECT_EQ(out, 0u);
-  wr(0x2964, 6);
-  EXPECT_EQ(rd(0x2968), 22u);  // reads move the index on as well
-  EXPECT_EQ(rd(0x2968), 33u);
-  EXPECT_EQ(soc_isp_peek(kIsp, 0x2968), 0u);  // a peek does not
-  EXPECT_EQ(soc_isp_table_read(kIsp, 0x2968, 2048, &out), -EINVAL);
-  EXPECT_EQ(soc_isp_table_read(kIsp, 0x2964, 0, &out), -EINVAL);
-  wr(0x2964, 2047);
-  wr(0x2968, 1);
-  wr(0x2968, 2);  // past the end: dropped
-  ASSERT_EQ(soc_isp_table_read(kIsp, 0x2968, 2047, &out), 0);
+  wr(0x2970, 6);
+  EXPECT_EQ(rd(0x2974), 22u);  // reads move the index on as well
+  EXPECT_EQ(rd(0x2974), 33u);
+  EXPECT_EQ(soc_isp_peek(kIsp, 0x2974), 0u);  // a peek does not
+  EXPECT_EQ(soc_isp_table_read(kIsp, 0x2974, 2048, &out), -EINVAL);
+  EXPECT_EQ(soc_isp_table_read(kIsp, 0x2970, 0, &out), -EINVAL);
+  wr(0x2970, 2047);
+  wr(0x2974, 1);
+  wr(0x2974, 2);  // past the end: dropped
+  ASSERT_EQ(soc_isp_table_read(kIsp, 0x2974, 2047, &out), 0);
   EXPECT_EQ(out, 1u);
 }
 

@@ -12,6 +12,7 @@
 #include "hal_api.h"
 #include "kvo_mmb.h"
 #include "lumic_isp_dev.h"
+#include "lumic_isp_pipe_api.h"
 #include "result_codes.h"
 
 #ifdef __cplusplus

@@ -11,6 +11,7 @@
 
 #include "binder_hal_api.h"
 #include "virtual_hal_api.h"
+#include "lumic_isp_pipe_dev.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -181,22 +182,16 @@ typedef struct {
 
 /* Members whose records their blocks' drivers define. */
 typedef struct { uint32_t reserved; } LumicIspLscDev_t;
-typedef struct { uint32_t reserved; } LumicIspXtalkDev_t;
-typedef struct { uint32_t reserved; } LumicIspCcDev_t;
 typedef struct { uint32_t reserved; } LumicIspEeDev_t;
 typedef struct { uint32_t reserved; } LumicIspHistDev_t;
 typedef struct { uint32_t reserved; } LumicIspHist64Dev_t;
-typedef struct { uint32_t reserved; } LumicIspDpccDev_t;
 typedef struct { uint32_t reserved; } LumicIspDmscDev_t;
 typedef struct { uint32_t reserved; } LumicIspAfmDev_t;
 typedef struct { uint32_t reserved; } LumicIspExpDev_t;
 typedef struct { uint32_t reserved; } LumicIsp2DnrDev_t;
-typedef struct { uint32_t reserved; } LumicIspCmpdDev_t;
-typedef struct { uint32_t reserved; } LumicIspRgbGammaDev_t;
 typedef struct { uint32_t reserved; } LumicIspDmsc2Dev_t;
 typedef struct { uint32_t reserved; } LumicIspCurveDev_t;
 typedef struct { uint32_t reserved; } LumicIspRgbirDev_t;
-typedef struct { uint32_t reserved; } LumicIspDpccBptDev_t;
 typedef struct { uint32_t reserved; } LumicIspWdr5Dev_t;
 typedef struct { uint32_t reserved; } LumicIspGtmDev_t;
 

@@ -54,6 +54,11 @@ extern const Rows kCropRows;
 extern const Rows kTpgRows;
 extern const Rows kCprocRows;
 extern const Rows kGeRows;
+extern const Rows kGcRows;
+extern const Rows kCcmRows;
+extern const Rows kCsmRows;
+extern const Rows kDpccRows;
+extern const Rows kCpdRows;
 
 // The group handler of a block: -1 for a null device or a sub-command it has no row for.
 RESULT lower(const Rows &rows, Tracer *info, Tracer *error, LumicIspDev_t *dev, uint32_t cmd, void *arg);
@@ -81,6 +86,28 @@ void put(T &word, std::type_identity_t<T> value) {
 template <class T>
 T get(T &word) {
   return std::atomic_ref<T>(word).load();
+}
+
+// Tables shared between the setters' threads and the lower half, copied word by word.
+template <class T>
+void putAll(T *to, const T *from, size_t n) {
+  for (size_t i = 0; i < n; i++) put(to[i], from[i]);
+}
+template <class T>
+void getAll(T *to, T *from, size_t n) {
+  for (size_t i = 0; i < n; i++) to[i] = get(from[i]);
+}
+
+// Packs values of `bits` bits each, `perWord` to a word from bit 0 upward, into `words`
+// registers from `first`; the values are not masked, so a wide one spills into the next field.
+template <class T>
+void writePacked(LumicIspDev_t *dev, uint32_t first, T *values, uint32_t count, uint32_t bits, uint32_t perWord) {
+  for (uint32_t w = 0; w * perWord < count; w++) {
+    uint32_t word = 0;
+    for (uint32_t k = 0; k < perWord && w * perWord + k < count; k++)
+      word |= static_cast<uint32_t>(get(values[w * perWord + k])) << (bits * k);
+    isp_write_reg(dev, first + 4 * w, word);
+  }
 }
 
 // The device's register path, which the binder refreshes before every command.

@@ -22,9 +22,14 @@ struct GroupRow {
 constexpr GroupRow kGroups[] = {
     {0x00, isp_drv_base_priv_cmd},
     {0x01, isp_drv_tpg_priv_cmd},
+    {0x07, isp_drv_cpd_priv_cmd},
     {0x0a, isp_drv_dg_priv_cmd},
+    {0x11, isp_drv_gc_priv_cmd},
     {0x17, isp_drv_mi_priv_cmd},
     {0x1d, isp_drv_awb_priv_cmd},
+    {0x23, isp_drv_csm_priv_cmd},
+    {0x24, isp_drv_ccm_priv_cmd},
+    {0x29, isp_drv_dpcc_priv_cmd},
     {0x2c, isp_drv_cproc_priv_cmd},
     {0x2e, isp_drv_ge_priv_cmd},
     {0x2f, isp_drv_crop_priv_cmd},
@@ -61,7 +66,8 @@ namespace isp_block {
 
 namespace {
 // The module blocks, each a row set; a block's issue adds its row.
-const Rows *const kBlocks[] = {&kDgRows, &kWbRows, &kCropRows, &kTpgRows, &kCprocRows, &kGeRows};
+const Rows *const kBlocks[] = {&kDgRows, &kWbRows, &kCropRows, &kTpgRows, &kCprocRows, &kGeRows,
+                               &kGcRows,  &kCcmRows, &kCsmRows,  &kDpccRows,  &kCpdRows};
 }  // namespace
 
 const Rows *rowsOf(IspBlockId_t block) {

@@ -132,8 +132,22 @@ struct ShadowRow {
   void *(*argument)(LumicIspDev_t *dev);
 };
 constexpr ShadowRow kShadows[] = {
+    {[](LumicIspDev_t *d) { return &d->comp.comp_w_data_changed; }, "%s comp.comp_w_data_changed %d\n",
+     [](LumicIspDev_t *) { return uint32_t{0x0700}; }, [](LumicIspDev_t *d) -> void * { return &d->comp; }},
+    {[](LumicIspDev_t *d) { return &d->cc.changed; }, "%s pisp_dev->cc.changed %d\n",
+     [](LumicIspDev_t *) { return uint32_t{0x2300}; }, [](LumicIspDev_t *d) -> void * { return &d->cc; }},
+    {[](LumicIspDev_t *d) { return &d->rgbgamma.rgbgamma_data_changed; },
+     "%s pisp_dev->rgbgamma.rgbgamma_data_changed %d\n", [](LumicIspDev_t *) { return uint32_t{0x1105}; },
+     [](LumicIspDev_t *d) -> void * { return &d->rgbgamma.staging[get(d->rgbgamma.data_sel) == 1 ? 0 : 1]; }},
+    {[](LumicIspDev_t *d) { return &d->rgbgamma.changed; }, "%s pisp_dev->rgbgamma.changed %d\n",
+     [](LumicIspDev_t *d) { return get(d->rgbgamma.enable) == 1 ? uint32_t{0x1103} : uint32_t{0x1104}; },
+     [](LumicIspDev_t *d) -> void * { return &d->rgbgamma; }},
     {[](LumicIspDev_t *d) { return &d->dgain.changed; }, "%s ctx->ic_dev.dgain.changed %d\n",
      [](LumicIspDev_t *) { return uint32_t{0x0a01}; }, [](LumicIspDev_t *d) -> void * { return &d->dgain; }},
+    {[](LumicIspDev_t *d) { return &d->dpcc.cfgChanged; }, "%s ctx->ic_dev.dpcc.cfgChanged %d\n",
+     [](LumicIspDev_t *) { return uint32_t{0x2900}; }, [](LumicIspDev_t *d) -> void * { return &d->dpcc; }},
+    {[](LumicIspDev_t *d) { return &d->dpcc_bpt.bptChanged; }, "%s ctx->ic_dev.dpcc_bpt.bptChanged %d\n",
+     [](LumicIspDev_t *) { return uint32_t{0x2901}; }, [](LumicIspDev_t *d) -> void * { return &d->dpcc_bpt; }},
 };
 
 void updateShadows(LumicDrvHandle_t h) {

@@ -53,7 +53,7 @@ class Lower : public testing::Test {
 // Every group reaches its handler or is refused; either way the configuration update is
 // requested unless the command is exempt.
 TEST_F(Lower, EveryGroupIsRoutedOrRefused) {
-  const uint8_t routed[] = {0x00, 0x01, 0x0a, 0x17, 0x1d, 0x2c, 0x2e, 0x2f, 0x34};
+  const uint8_t routed[] = {0x00, 0x01, 0x07, 0x0a, 0x11, 0x17, 0x1d, 0x23, 0x24, 0x29, 0x2c, 0x2e, 0x2f, 0x34};
   for (uint32_t g = 0; g < 256; g++) {
     SCOPED_TRACE(g);
     bool isRouted = false;

@@ -1,0 +1,108 @@
+/* The upper halves of the pipeline blocks (gamma, colour matrices, defect pixels,
+ * companding): the records they exchange with their callers and their operations, each
+ * taking the driver handle first. Included by lumic_drv_api.h. */
+#ifndef LUMIC_ISP_PIPE_API_H
+#define LUMIC_ISP_PIPE_API_H
+
+#include <stdint.h>
+
+#include "lumic_isp_pipe_dev.h"
+#include "result_codes.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct LumicDrvContext_s LumicDrvContext_t;
+
+/* ---- RGB gamma ---- */
+typedef struct {
+  struct {
+    uint32_t px[LUMIC_GAMMA_POINTS];
+    uint32_t datax[LUMIC_GAMMA_BOUNDS];
+  } ch[LUMIC_GAMMA_CHANNELS];
+} LumicIspRgbGammaCurve_t;
+/* The output values of the three channels. */
+typedef struct {
+  uint32_t curve[LUMIC_GAMMA_CHANNELS][LUMIC_GAMMA_POINTS];
+} LumicIspRgbGammaTable_t;
+RESULT LumicIspRgbGammaInit(LumicDrvContext_t *handle);
+RESULT LumicIspRgbGammaRelease(LumicDrvContext_t *handle);
+RESULT LumicIspRgbGammaEnable(LumicDrvContext_t *handle);
+RESULT LumicIspRgbGammaGetConfig(LumicDrvContext_t *handle, LumicIspRgbGammaTable_t *pTable);
+RESULT LumicIspRgbGammaSetCurve(LumicDrvContext_t *handle, const LumicIspRgbGammaCurve_t *pCurve,
+                                const LumicIspRgbGammaTable_t *pTable);
+
+/* ---- Cross-talk matrix ---- */
+typedef struct {
+  uint16_t coeff[9];
+} LumicIspXTalkMatrix_t;
+typedef struct {
+  uint16_t offset[3];
+} LumicIspXTalkOffset_t;
+RESULT LumicIspCcmInit(LumicDrvContext_t *handle);
+RESULT LumicIspCcmRelease(LumicDrvContext_t *handle);
+RESULT LumicIspCcmEnable(LumicDrvContext_t *handle);
+RESULT LumicIspCcmDisable(LumicDrvContext_t *handle);
+RESULT LumicIspSetCrossTalkCoefficients(LumicDrvContext_t *handle, const LumicIspXTalkMatrix_t *pMatrix);
+RESULT LumicIspGetCrossTalkCoefficients(LumicDrvContext_t *handle, LumicIspXTalkMatrix_t *pMatrix);
+RESULT LumicIspSetCrossTalkOffset(LumicDrvContext_t *handle, const LumicIspXTalkOffset_t *pOffset);
+RESULT LumicIspGetCrossTalkOffset(LumicDrvContext_t *handle, LumicIspXTalkOffset_t *pOffset);
+
+/* ---- Colour space matrix (ranges: 1 limited, 2 full) ---- */
+typedef struct {
+  int16_t coeff[9];
+} LumicIspCsmCoefficients_t;
+RESULT LumicIspCsmInit(LumicDrvContext_t *handle);
+RESULT LumicIspCsmRelease(LumicDrvContext_t *handle);
+RESULT LumicIspSetColorConversionCoefficients(LumicDrvContext_t *handle, const LumicIspCsmCoefficients_t *pCoeff);
+RESULT LumicIspSetColorConversionRange(LumicDrvContext_t *handle, uint32_t lumaRange, uint32_t chromaRange);
+RESULT LumicIspGetColorConversionRange(LumicDrvContext_t *handle, uint32_t *pLumaRange, uint32_t *pChromaRange);
+
+/* ---- Defect pixel cluster correction ---- */
+typedef struct {
+  uint16_t bptPosX[LUMIC_DPCC_BPT_MAX];
+  uint16_t bptPosY[LUMIC_DPCC_BPT_MAX];
+  uint16_t bptNum;
+  uint8_t bptOutMode;
+  uint8_t bptEnable;
+} LumicIspDpccBpt_t;
+RESULT LumicIspDpccInit(LumicDrvContext_t *handle);
+RESULT LumicIspDpccRelease(LumicDrvContext_t *handle);
+RESULT LumicIspDpccEnable(LumicDrvContext_t *handle);
+RESULT LumicIspDpccDisable(LumicDrvContext_t *handle);
+RESULT LumicIspDpccSetStaticConfig(LumicDrvContext_t *handle, const LumicIspDpccStaticConfig_t *pConfig);
+RESULT LumicIspDpccGetStaticConfig(LumicDrvContext_t *handle, LumicIspDpccStaticConfig_t *pConfig);
+/* A table of more than 2048 entries is refused with 6 and nothing stored. */
+RESULT LumicIspDpccConfigBpt(LumicDrvContext_t *handle, const LumicIspDpccBpt_t *pBpt);
+RESULT LumicIspDpccGetBptConfig(LumicDrvContext_t *handle, LumicIspDpccBpt_t *pBpt);
+
+/* ---- Companding ---- */
+typedef struct {
+  uint32_t curveHeader;
+  uint8_t curvePx[LUMIC_CMPD_POINTS];
+  uint32_t curveY[LUMIC_CMPD_POINTS];
+} LumicIspCmpdExpandConfig_t;
+typedef struct {
+  uint32_t bls[4];
+  uint8_t inBit;
+} LumicIspCmpdBls_t;
+RESULT LumicIspCmpdInit(LumicDrvContext_t *handle);
+RESULT LumicIspCmpdRelease(LumicDrvContext_t *handle);
+RESULT LumicIspCmpdExpandSetConfig(LumicDrvContext_t *handle, const LumicIspCmpdExpandConfig_t *pConfig);
+RESULT LumicIspCmpdExpandGetConfig(LumicDrvContext_t *handle, LumicIspCmpdExpandConfig_t *pConfig);
+RESULT LumicIspCmpdBlsSetBlackLevel(LumicDrvContext_t *handle, const LumicIspCmpdBls_t *pConfig);
+RESULT LumicIspCmpdBlsGetBlackLevel(LumicDrvContext_t *handle, LumicIspCmpdBls_t *pConfig);
+RESULT LumicIspCmpdExpandEnable(LumicDrvContext_t *handle);
+RESULT LumicIspCmpdExpandDisable(LumicDrvContext_t *handle);
+RESULT LumicIspCmpdExpandIsActivated(LumicDrvContext_t *handle, uint32_t *pEnabled);
+
+#ifdef __cplusplus
+}
+
+static_assert(sizeof(LumicIspRgbGammaCurve_t) == 1524 && sizeof(LumicIspRgbGammaTable_t) == 768, "gamma records");
+static_assert(sizeof(LumicIspDpccBpt_t) == 8196, "bad pixel table record");
+static_assert(sizeof(LumicIspCmpdExpandConfig_t) == 324, "companding curve record");
+#endif
+
+#endif

@@ -1,0 +1,112 @@
+/* The members of `ic_dev` that the pipeline blocks' drivers own (gamma, colour matrices,
+ * defect pixels, companding), included by lumic_isp_dev.h. Pending flags are words the
+ * setters' threads and the frame-end thread share; they are accessed atomically. */
+#ifndef LUMIC_ISP_PIPE_DEV_H
+#define LUMIC_ISP_PIPE_DEV_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- RGB gamma ---- */
+#define LUMIC_GAMMA_CHANNELS 3u
+#define LUMIC_GAMMA_POINTS 64u
+#define LUMIC_GAMMA_BOUNDS 63u
+typedef struct {
+  uint32_t px[LUMIC_GAMMA_POINTS];    /* segment exponents, 5 bits each */
+  uint32_t datax[LUMIC_GAMMA_BOUNDS]; /* segment end positions */
+  uint32_t curve[LUMIC_GAMMA_POINTS]; /* output values */
+} LumicIspRgbGammaChannel_t;
+typedef struct {
+  LumicIspRgbGammaChannel_t ch[LUMIC_GAMMA_CHANNELS];
+} LumicIspRgbGammaBlock_t;
+typedef struct {
+  uint32_t enable;
+  uint32_t changed;               /* pending: the switch waits for frame end */
+  uint32_t rgbgamma_data_changed; /* pending: a curve waits for frame end */
+  uint32_t data_sel;              /* the staging block with the newest curve: 1 the first, 0 the second */
+  LumicIspRgbGammaBlock_t staging[2];
+  LumicIspRgbGammaBlock_t applied; /* the curve last written to the hardware */
+} LumicIspRgbGammaDev_t;
+
+/* ---- Cross-talk matrix ---- */
+typedef struct {
+  uint32_t enable;
+  uint32_t ccMatrix[9]; /* 12 bits reach the hardware, 7 fraction bits */
+  uint32_t ccOffset[3]; /* 12 bits reach the hardware */
+} LumicIspXtalkDev_t;
+
+/* ---- Colour space matrix ---- */
+/* coeff_update bits: what the next programming writes beside the ranges. */
+#define LUMIC_CC_UPDATE_COEFF 0x1u
+#define LUMIC_CC_UPDATE_RANGE 0x2u
+typedef struct {
+  uint32_t enable;
+  uint32_t changed; /* pending: programming waits for frame end */
+  int16_t coeff[9]; /* 9-bit two's complement, 7 fraction bits */
+  uint32_t coeff_update;
+  uint32_t lumaFullRange;
+  uint32_t chromaFullRange;
+} LumicIspCcDev_t;
+
+/* ---- Defect pixel cluster correction ---- */
+typedef struct {
+  uint32_t mode;
+  uint32_t outMode;
+  uint32_t setUse;
+  uint32_t methodsSet[3];
+  uint32_t set[3][5]; /* lineThresh, lineMadFac, pgFac, rndThresh, rgFac */
+  uint32_t roLimits;
+  uint32_t rndOffs;
+} LumicIspDpccStaticConfig_t;
+typedef struct {
+  uint32_t enable;
+  LumicIspDpccStaticConfig_t cfg;
+  uint32_t cfgChanged; /* pending: programming waits for frame end */
+} LumicIspDpccDev_t;
+
+#define LUMIC_DPCC_BPT_MAX 2048u
+typedef struct {
+  uint16_t row;
+  uint16_t col;
+} LumicIspDpccBptEntry_t;
+typedef struct {
+  LumicIspDpccBptEntry_t entry[LUMIC_DPCC_BPT_MAX];
+  uint16_t bptNum;
+  uint8_t bptOutMode;
+  uint32_t bptEnable;
+  uint32_t bptChanged; /* pending: the table waits for frame end */
+} LumicIspDpccBptDev_t;
+
+/* ---- Companding ---- */
+#define LUMIC_CMPD_POINTS 64u
+typedef struct {
+  uint32_t expandEnable;
+  uint8_t curveHeader;
+  uint8_t curvePx[LUMIC_CMPD_POINTS];
+  uint32_t curveY[LUMIC_CMPD_POINTS];
+  uint32_t curveXPos[LUMIC_CMPD_POINTS - 1];
+  uint32_t curveYOut[LUMIC_CMPD_POINTS];
+  uint8_t inBit;
+  uint32_t blsEnable;
+  uint32_t bls[4];
+  uint32_t comp_w_data_changed; /* pending: the curve tables wait for frame end */
+} LumicIspCmpdDev_t;
+
+#ifdef __cplusplus
+}
+
+#include <stddef.h>
+static_assert(sizeof(LumicIspRgbGammaBlock_t) == 2292, "gamma curve block");
+static_assert(sizeof(LumicIspCcDev_t) == 40 && offsetof(LumicIspCcDev_t, coeff_update) == 28, "csm record");
+static_assert(sizeof(LumicIspDpccStaticConfig_t) == 92 && sizeof(LumicIspDpccDev_t) == 100, "dpcc record");
+static_assert(offsetof(LumicIspDpccBptDev_t, bptNum) == 8192 && sizeof(LumicIspDpccBptDev_t) == 8204,
+              "dpcc table record");
+static_assert(offsetof(LumicIspCmpdDev_t, curveY) == 72 && offsetof(LumicIspCmpdDev_t, inBit) == 836 &&
+                  sizeof(LumicIspCmpdDev_t) == 864,
+              "companding record");
+#endif
+
+#endif
