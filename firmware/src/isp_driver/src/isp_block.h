@@ -148,6 +148,19 @@ RESULT refuse(LumicDrvContext_t *ctx, const Refusal (&order)[N], const void *rec
   return RET_SUCCESS;
 }
 
+// Orders several blocks share: the handle and the ISP unit's context (8), the driver's state
+// (12), then the caller's record or output (13).
+constexpr Refusal kUnitState[] = {
+    {Check::Handle, RET_WRONG_HANDLE}, {Check::IspUnit, RET_WRONG_HANDLE}, {Check::Initialised, RET_WRONG_STATE}};
+constexpr Refusal kUnitStateRecord[] = {{Check::Handle, RET_WRONG_HANDLE},
+                                        {Check::IspUnit, RET_WRONG_HANDLE},
+                                        {Check::Initialised, RET_WRONG_STATE},
+                                        {Check::Record, RET_INVALID_PARM}};
+constexpr Refusal kUnitStateOutput[] = {{Check::Handle, RET_WRONG_HANDLE},
+                                        {Check::IspUnit, RET_WRONG_HANDLE},
+                                        {Check::Initialised, RET_WRONG_STATE},
+                                        {Check::Output, RET_INVALID_PARM}};
+
 // Sends one private command of a block; the result goes to lastResult when the block says so.
 inline RESULT send(LumicDrvContext_t *ctx, uint32_t cmd, void *arg, bool storeResult) {
   const RESULT rc = lumic_ioctl(ctx, cmd, arg);

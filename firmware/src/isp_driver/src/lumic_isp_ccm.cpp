@@ -40,21 +40,11 @@ const isp_block::Rows &kCcm = isp_block::kCcmRows;
 
 constexpr isp_block::Refusal kHandle[] = {{Check::Handle, RET_WRONG_HANDLE}};
 constexpr isp_block::Refusal kOpen[] = {{Check::Handle, RET_WRONG_HANDLE}, {Check::Binder, RET_WRONG_HANDLE}};
-constexpr isp_block::Refusal kState[] = {
-    {Check::Handle, RET_WRONG_HANDLE}, {Check::IspUnit, RET_WRONG_HANDLE}, {Check::Initialised, RET_WRONG_STATE}};
-constexpr isp_block::Refusal kWithRecord[] = {{Check::Handle, RET_WRONG_HANDLE},
-                                              {Check::IspUnit, RET_WRONG_HANDLE},
-                                              {Check::Initialised, RET_WRONG_STATE},
-                                              {Check::Record, RET_INVALID_PARM}};
-constexpr isp_block::Refusal kWithOutput[] = {{Check::Handle, RET_WRONG_HANDLE},
-                                              {Check::IspUnit, RET_WRONG_HANDLE},
-                                              {Check::Initialised, RET_WRONG_STATE},
-                                              {Check::Output, RET_INVALID_PARM}};
 
 RESULT sendXtalk(LumicDrvHandle_t h) { return isp_block::send(h, kCmdXtalk, &h->ic_dev.xtalk, true); }
 
 RESULT setEnable(LumicDrvHandle_t h, uint32_t enable) {
-  if (const RESULT rc = isp_block::refuse(h, kState, nullptr, nullptr)) return rc;
+  if (const RESULT rc = isp_block::refuse(h, isp_block::kUnitState, nullptr, nullptr)) return rc;
   put(h->ic_dev.xtalk.enable, enable);
   return sendXtalk(h);
 }
@@ -79,19 +69,19 @@ RESULT LumicIspCcmEnable(LumicDrvHandle_t h) { return setEnable(h, 1); }
 RESULT LumicIspCcmDisable(LumicDrvHandle_t h) { return setEnable(h, 0); }
 
 RESULT LumicIspSetCrossTalkCoefficients(LumicDrvHandle_t h, const LumicIspXTalkMatrix_t *pMatrix) {
-  if (const RESULT rc = isp_block::refuse(h, kWithRecord, pMatrix, nullptr)) return rc;
+  if (const RESULT rc = isp_block::refuse(h, isp_block::kUnitStateRecord, pMatrix, nullptr)) return rc;
   for (uint32_t i = 0; i < 9; i++) put(h->ic_dev.xtalk.ccMatrix[i], uint32_t{pMatrix->coeff[i]});
   return sendIfEnabled(h);
 }
 
 RESULT LumicIspGetCrossTalkCoefficients(LumicDrvHandle_t h, LumicIspXTalkMatrix_t *pMatrix) {
-  if (const RESULT rc = isp_block::refuse(h, kWithOutput, nullptr, pMatrix)) return rc;
+  if (const RESULT rc = isp_block::refuse(h, isp_block::kUnitStateOutput, nullptr, pMatrix)) return rc;
   for (uint32_t i = 0; i < 9; i++) pMatrix->coeff[i] = static_cast<uint16_t>(get(h->ic_dev.xtalk.ccMatrix[i]));
   return RET_SUCCESS;
 }
 
 RESULT LumicIspSetCrossTalkOffset(LumicDrvHandle_t h, const LumicIspXTalkOffset_t *pOffset) {
-  if (const RESULT rc = isp_block::refuse(h, kWithRecord, pOffset, nullptr)) return rc;
+  if (const RESULT rc = isp_block::refuse(h, isp_block::kUnitStateRecord, pOffset, nullptr)) return rc;
   uint32_t *stored = h->ic_dev.xtalk.ccOffset;
   bool same = true;
   for (uint32_t i = 0; i < 3; i++) same = same && get(stored[i]) == pOffset->offset[i];
@@ -104,7 +94,7 @@ RESULT LumicIspSetCrossTalkOffset(LumicDrvHandle_t h, const LumicIspXTalkOffset_
 }
 
 RESULT LumicIspGetCrossTalkOffset(LumicDrvHandle_t h, LumicIspXTalkOffset_t *pOffset) {
-  if (const RESULT rc = isp_block::refuse(h, kWithOutput, nullptr, pOffset)) return rc;
+  if (const RESULT rc = isp_block::refuse(h, isp_block::kUnitStateOutput, nullptr, pOffset)) return rc;
   for (uint32_t i = 0; i < 3; i++) pOffset->offset[i] = static_cast<uint16_t>(get(h->ic_dev.xtalk.ccOffset[i]));
   return RET_SUCCESS;
 }

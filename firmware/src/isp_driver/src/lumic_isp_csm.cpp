@@ -48,12 +48,6 @@ const isp_block::Rows &kCsm = isp_block::kCsmRows;
 
 constexpr isp_block::Refusal kHandle[] = {{Check::Handle, RET_WRONG_HANDLE}};
 constexpr isp_block::Refusal kOpen[] = {{Check::Handle, RET_WRONG_HANDLE}, {Check::Binder, RET_WRONG_HANDLE}};
-constexpr isp_block::Refusal kState[] = {
-    {Check::Handle, RET_WRONG_HANDLE}, {Check::IspUnit, RET_WRONG_HANDLE}, {Check::Initialised, RET_WRONG_STATE}};
-constexpr isp_block::Refusal kWithRecord[] = {{Check::Handle, RET_WRONG_HANDLE},
-                                              {Check::IspUnit, RET_WRONG_HANDLE},
-                                              {Check::Initialised, RET_WRONG_STATE},
-                                              {Check::Record, RET_INVALID_PARM}};
 
 // The ranges in the order they are examined, each stored before the next is looked at.
 struct RangeRow {
@@ -93,13 +87,13 @@ RESULT LumicIspCsmInit(LumicDrvHandle_t h) {
 RESULT LumicIspCsmRelease(LumicDrvHandle_t h) { return isp_block::refuse(h, kOpen, nullptr, nullptr); }
 
 RESULT LumicIspSetColorConversionCoefficients(LumicDrvHandle_t h, const LumicIspCsmCoefficients_t *pCoeff) {
-  if (const RESULT rc = isp_block::refuse(h, kWithRecord, pCoeff, nullptr)) return rc;
+  if (const RESULT rc = isp_block::refuse(h, isp_block::kUnitStateRecord, pCoeff, nullptr)) return rc;
   isp_block::putAll(h->ic_dev.cc.coeff, pCoeff->coeff, 9);
   return program(h, LUMIC_CC_UPDATE_COEFF, __func__);
 }
 
 RESULT LumicIspSetColorConversionRange(LumicDrvHandle_t h, uint32_t lumaRange, uint32_t chromaRange) {
-  if (const RESULT rc = isp_block::refuse(h, kState, nullptr, nullptr)) return rc;
+  if (const RESULT rc = isp_block::refuse(h, isp_block::kUnitState, nullptr, nullptr)) return rc;
   const uint32_t given[] = {lumaRange, chromaRange};
   for (size_t i = 0; i < 2; i++) {
     if (isp_block::outOfRange(LUMIC_ISP_CSM_WARN, __func__, kRanges[i].range, given[i]) != RET_SUCCESS) {
@@ -115,7 +109,7 @@ RESULT LumicIspSetColorConversionRange(LumicDrvHandle_t h, uint32_t lumaRange, u
 }
 
 RESULT LumicIspGetColorConversionRange(LumicDrvHandle_t h, uint32_t *pLumaRange, uint32_t *pChromaRange) {
-  if (const RESULT rc = isp_block::refuse(h, kState, nullptr, nullptr)) return rc;
+  if (const RESULT rc = isp_block::refuse(h, isp_block::kUnitState, nullptr, nullptr)) return rc;
   if (!pLumaRange || !pChromaRange) return RET_INVALID_PARM;
   *pLumaRange = get(h->ispCtx->yConvRange);
   *pChromaRange = get(h->ispCtx->crConvRange);

@@ -10,17 +10,8 @@
 namespace {
 
 using drvtest::Driver;
+using drvtest::Uninitialised;
 using haltest::inTask;
-
-// A context that passes the handle checks but is not initialised.
-struct Uninitialised {
-  LumicDrvContext_t ctx = {};
-  LumicIspContext_t unit = {};
-  Uninitialised() {
-    ctx.hBinder = reinterpret_cast<BinderHalContext_t *>(&unit);  // never reached
-    ctx.ispCtx = &unit;
-  }
-};
 
 TEST(Blocks, RefusalsComeInEachBlocksOrder) {
   Uninitialised u;

@@ -44,6 +44,16 @@ struct IspEvents {
   }
 };
 
+// A context that passes the handle checks but is not initialised.
+struct Uninitialised {
+  LumicDrvContext_t ctx = {};
+  LumicIspContext_t unit = {};
+  Uninitialised() {
+    ctx.hBinder = reinterpret_cast<BinderHalContext_t *>(&unit);  // never reached
+    ctx.ispCtx = &unit;
+  }
+};
+
 class Driver : public testing::Test {
  protected:
   void SetUp() override;

@@ -16,6 +16,7 @@ uint32_t packTable(LumicIspDpccBptDev_t &t, uint32_t (&words)[LUMIC_DPCC_BPT_MAX
 namespace {
 
 using drvtest::Driver;
+using drvtest::Uninitialised;
 using drvtest::kIsp;
 using haltest::inTask;
 using routingtest::Traces;
@@ -32,16 +33,6 @@ bool wrote(uint32_t off) {
     if (w.offset == off) return true;
   return false;
 }
-
-// A context that passes the handle checks but is not initialised.
-struct Uninitialised {
-  LumicDrvContext_t ctx = {};
-  LumicIspContext_t unit = {};
-  Uninitialised() {
-    ctx.hBinder = reinterpret_cast<BinderHalContext_t *>(&unit);  // never reached
-    ctx.ispCtx = &unit;
-  }
-};
 
 TEST(PipelineBlocks, RefusalsComeInEachBlocksOrder) {
   Uninitialised u;
