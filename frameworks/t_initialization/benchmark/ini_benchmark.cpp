@@ -2,16 +2,19 @@
 //   cfgsect_benchmark [Google Benchmark options]
 // The file (1,000 sections, 120,000 members) is generated under the temporary folder. The
 // inih handler only counts, so inih builds nothing while libcfgsect builds the whole model.
+// Nine interleaved repetitions by default; the table at the end gives each run's median rate and
+// libcfgsect's ratio to inih from the same run.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
 #include <ini.h>
 
+#include "bench_support.h"
 #include "t_common_buffer.h"
 #include "t_common_dqueue.h"
 #include "t_common_tracer.h"
@@ -184,24 +187,13 @@ BENCHMARK(BM_ParseText_inih)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WriteText_cfgsect)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveFile_cfgsect)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Keeps every run's rate for the summary.
-class Reporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> rates;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& run : runs) {
-      const auto it = run.counters.find("bytes_per_second");
-      if (it != run.counters.end() && !run.error_occurred) rates[run.benchmark_name()] = it->second.value;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  std::vector<char*> arguments = benchsupport::interleaved(argc, argv, 9, 0.2);
+  int count = static_cast<int>(arguments.size());
+  benchmark::Initialize(&count, arguments.data());
+  if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) return 1;
   // The buffer's Debug line for every load and save would be timed with the reading.
   TCommonTracerConfig_t tracer = {};
   TCommonTracer_configGet(hTracer, &tracer);
@@ -209,17 +201,19 @@ int main(int argc, char** argv) {
   TCommonTracer_configSet(hTracer, &tracer);
   std::printf("ini text: %.2f MB, %d sections, %d members\n", fixture().text.size() / 1e6, kSections,
               kSections * kMembersPerSection);
-  Reporter reporter;
+  benchsupport::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  std::printf("\n%-32s %10s\n", "", "MB/s (10^6 bytes)");
-  for (const auto& [name, rate] : reporter.rates) std::printf("%-32s %10.1f\n", name.c_str(), rate / 1e6);
+  std::printf("\n%-24s %10s   (medians over repetitions)\n", "", "MB/s (10^6 bytes)");
+  const double bytes = static_cast<double>(fixture().text.size());
+  for (const char* pName : {"BM_ReadFile_cfgsect", "BM_ReadFile_inih", "BM_ParseText_cfgsect", "BM_ParseText_inih",
+                            "BM_WriteText_cfgsect", "BM_SaveFile_cfgsect"})
+    if (reporter.ran(pName)) std::printf("%-24s %10.1f\n", pName, bytes / reporter.seconds(pName) / 1e6);
   for (const char* pKind : {"ReadFile", "ParseText"}) {
-    const auto ours = reporter.rates.find(std::string("BM_") + pKind + "_cfgsect/real_time");
-    const auto theirs = reporter.rates.find(std::string("BM_") + pKind + "_inih/real_time");
-    if (ours != reporter.rates.end() && theirs != reporter.rates.end())
-      std::printf("%s: libcfgsect / inih = %.2f\n", pKind, ours->second / theirs->second);
+    const double ours = reporter.seconds(std::string("BM_") + pKind + "_cfgsect");
+    const double theirs = reporter.seconds(std::string("BM_") + pKind + "_inih");
+    if (ours > 0 && theirs > 0) std::printf("%s: libcfgsect / inih = %.2f\n", pKind, theirs / ours);
   }
   return 0;
 }
