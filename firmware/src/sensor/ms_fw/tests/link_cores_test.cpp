@@ -196,4 +196,43 @@ TEST_F(Max96716, AFailedBoardDeviceLeavesTheBoardForTheNextCall) {
   EXPECT_TRUE(fmc_lock_free());
 }
 
+// A NACK on each kind of transfer of the first core's first Create, in turn (the first of each
+// device and bus in each direction), each in a fresh core: a clear result, never a hang, the
+// FMC lock free.
+TEST_F(Max96716, EveryBringUpTransferRefusedInTurnEndsInAClearResult) {
+  build(board(SOC_I2C_BOARD_MAX96716));
+  Core clean(6, [] {
+    glb_level = 0;
+    create_and_report(0);
+  });
+  ASSERT_TRUE(clean.finish()) << clean.output();
+  ASSERT_EQ(line_after(clean.output(), "result "), "0");
+  std::vector<uint32_t> steps, seen;
+  const std::vector<SocI2cLogEntry> entries = log();
+  for (uint32_t n = 0; n < entries.size(); n++) {
+    const SocI2cLogEntry &e = entries[n];
+    const uint32_t key = (uint32_t{e.bus} << 16) | (uint32_t{e.addr} << 8) | (e.read << 1) | (e.length > 0);
+    if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
+    seen.push_back(key);
+    steps.push_back(n + 1);
+  }
+  ASSERT_GT(steps.size(), 15u);
+  const std::vector<std::string> known = {"0", "1", "2", "9", "15", "16"};
+  unsigned failed = 0;
+  for (uint32_t step : steps) {
+    build(board(SOC_I2C_BOARD_MAX96716));
+    soc_i2c_fault_transfer(step);
+    Core core(6, [] {
+      glb_level = 0;
+      create_and_report(0);
+    });
+    ASSERT_TRUE(core.finish(60)) << "transfer " << step << core.output();
+    const std::string result = line_after(core.output(), "result ");
+    EXPECT_NE(std::find(known.begin(), known.end(), result), known.end()) << "transfer " << step << ": " << result;
+    EXPECT_TRUE(fmc_lock_free()) << "transfer " << step;
+    failed += result != "0";
+  }
+  EXPECT_GT(failed, 3u);
+}
+
 }  // namespace
