@@ -16,7 +16,7 @@ namespace {
 // ISP control register 0x0400.
 constexpr uint32_t kCtrl = 0x0400;
 constexpr uint32_t kCtrlEnable = 1u << 0, kCtrlBit4 = 1u << 4, kCtrlBit9 = 1u << 9, kCtrlCfgUpd = 1u << 10;
-constexpr uint32_t kCtrlNrRelocOff = 1u << 28;
+[[maybe_unused]] constexpr uint32_t kCtrlNrRelocOff = 1u << 28;  // the register's fact, not set here yet
 constexpr uint32_t kAcqProp = 0x0404, kAcqH = 0x0408, kAcqV = 0x040C, kAcqW = 0x0410, kAcqHt = 0x0414;
 constexpr uint32_t kCaptureCount = 0x0418;
 constexpr uint32_t kOutH = 0x0594, kOutV = 0x0598, kOutW = 0x059C, kOutHt = 0x05A0;
