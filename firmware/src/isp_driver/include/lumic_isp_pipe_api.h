@@ -97,6 +97,38 @@ RESULT LumicIspCmpdExpandEnable(LumicDrvContext_t *handle);
 RESULT LumicIspCmpdExpandDisable(LumicDrvContext_t *handle);
 RESULT LumicIspCmpdExpandIsActivated(LumicDrvContext_t *handle, uint32_t *pEnabled);
 
+/* ---- Demosaic ---- */
+RESULT LumicIspDmsc2Init(LumicDrvContext_t *handle);
+RESULT LumicIspDmsc2Release(LumicDrvContext_t *handle);
+RESULT LumicIspDmsc2Enable(LumicDrvContext_t *handle);
+RESULT LumicIspDmsc2Disable(LumicDrvContext_t *handle);
+RESULT LumicIspDmsc2DemoireEnable(LumicDrvContext_t *handle);
+RESULT LumicIspDmsc2DemoireDisable(LumicDrvContext_t *handle);
+RESULT LumicIspDmsc2SharpenEnable(LumicDrvContext_t *handle);
+RESULT LumicIspDmsc2SharpenDisable(LumicDrvContext_t *handle);
+RESULT LumicIspDmsc2SharpenLineEnable(LumicDrvContext_t *handle);
+RESULT LumicIspDmsc2SharpenLineDisable(LumicDrvContext_t *handle);
+RESULT LumicIspDmsc2SkinEnable(LumicDrvContext_t *handle);
+RESULT LumicIspDmsc2SkinDisable(LumicDrvContext_t *handle);
+RESULT LumicIspDmsc2DepurpleEnable(LumicDrvContext_t *handle);
+RESULT LumicIspDmsc2DepurpleDisable(LumicDrvContext_t *handle);
+RESULT LumicIspDmsc2CacEnable(LumicDrvContext_t *handle);
+RESULT LumicIspDmsc2CacDisable(LumicDrvContext_t *handle);
+RESULT LumicIspDmsc2SetCfg(LumicDrvContext_t *handle, const LumicIspDmsc2Config_t *pConfig);
+RESULT LumicIspDmsc2GetCfg(LumicDrvContext_t *handle, LumicIspDmsc2Config_t *pConfig);
+RESULT LumicIspDmsc2DemoireSetCfg(LumicDrvContext_t *handle, const LumicIspDmsc2DemoireConfig_t *pConfig);
+RESULT LumicIspDmsc2DemoireGetCfg(LumicDrvContext_t *handle, LumicIspDmsc2DemoireConfig_t *pConfig);
+RESULT LumicIspDmsc2SharpenSetCfg(LumicDrvContext_t *handle, const LumicIspDmsc2SharpenConfig_t *pConfig);
+RESULT LumicIspDmsc2SharpenGetCfg(LumicDrvContext_t *handle, LumicIspDmsc2SharpenConfig_t *pConfig);
+RESULT LumicIspDmsc2SharpenLineSetCfg(LumicDrvContext_t *handle, const LumicIspDmsc2SharpenLineConfig_t *pConfig);
+RESULT LumicIspDmsc2SharpenLineGetCfg(LumicDrvContext_t *handle, LumicIspDmsc2SharpenLineConfig_t *pConfig);
+RESULT LumicIspDmsc2SkinSetCfg(LumicDrvContext_t *handle, const LumicIspDmsc2SkinConfig_t *pConfig);
+RESULT LumicIspDmsc2SkinGetCfg(LumicDrvContext_t *handle, LumicIspDmsc2SkinConfig_t *pConfig);
+RESULT LumicIspDmsc2DepurpleSetCfg(LumicDrvContext_t *handle, const LumicIspDmsc2DepurpleConfig_t *pConfig);
+RESULT LumicIspDmsc2DepurpleGetCfg(LumicDrvContext_t *handle, LumicIspDmsc2DepurpleConfig_t *pConfig);
+RESULT LumicIspDmsc2CacSetConfig(LumicDrvContext_t *handle, const LumicIspDmsc2CacConfig_t *pConfig);
+RESULT LumicIspDmsc2CacGetConfig(LumicDrvContext_t *handle, LumicIspDmsc2CacConfig_t *pConfig);
+
 #ifdef __cplusplus
 }
 

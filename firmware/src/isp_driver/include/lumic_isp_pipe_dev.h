@@ -95,10 +95,105 @@ typedef struct {
   uint32_t comp_w_data_changed; /* pending: the curve tables wait for frame end */
 } LumicIspCmpdDev_t;
 
+/* ---- Demosaic ---- */
+typedef struct {
+  uint16_t dmscDirThrMin;
+  uint16_t dmscDirThrMax;
+  uint8_t demosaicThr;
+} LumicIspDmsc2Config_t;
+typedef struct {
+  uint8_t demoireAreaThr;
+  uint8_t demoireSatShrink;
+  uint16_t demoireR2;
+  uint16_t demoireR1;
+  uint8_t demoireT2Shift;
+  uint8_t demoireT1;
+  uint16_t demoireEdgeR2;
+  uint16_t demoireEdgeR1;
+  uint8_t demoireEdgeT2Shift;
+  uint16_t demoireEdgeT1;
+} LumicIspDmsc2DemoireConfig_t;
+typedef struct {
+  uint16_t sharpenFactorBlack;
+  uint16_t sharpenFactorWhite;
+  uint16_t sharpenClipBlack;
+  uint16_t sharpenClipWhite;
+  uint16_t sharpenT4Shift;
+  uint16_t sharpenT3;
+  uint8_t sharpenT2Shift;
+  uint16_t sharpenT1;
+  uint16_t sharpenR3;
+  uint16_t sharpenR2;
+  uint16_t sharpenR1;
+  uint8_t sharpenSize;
+  uint16_t denoiseStrength;
+} LumicIspDmsc2SharpenConfig_t;
+typedef struct {
+  uint8_t sharpenLineShift1;
+  uint16_t sharpenLineT1;
+  uint16_t sharpenLineStrength;
+  uint16_t sharpenLineR2;
+  uint16_t sharpenLineR1;
+} LumicIspDmsc2SharpenLineConfig_t;
+typedef struct {
+  uint16_t cbThrMax, cbThrMin, crThrMax, crThrMin, yThrMax, yThrMin;
+} LumicIspDmsc2SkinConfig_t;
+typedef struct {
+  uint32_t cbCrMode; /* bit 0 Cr, bit 1 Cb */
+  uint8_t depurpleSatShrink;
+  uint8_t depurpleThr;
+} LumicIspDmsc2DepurpleConfig_t;
+typedef struct {
+  uint16_t centerV, centerH;
+  uint16_t aRed, aBlue, bRed, bBlue, cRed, cBlue;
+  uint8_t xNs, xNf, yNs, yNf;
+} LumicIspDmsc2CacConfig_t;
+
+typedef struct {
+  struct {
+    LumicIspDmsc2Config_t cfg;
+    uint32_t enable;
+  } intp;
+  uint8_t gfilter[9];
+  struct {
+    uint32_t enable;
+    LumicIspDmsc2DemoireConfig_t cfg;
+  } demoire;
+  struct {
+    uint32_t enable;
+    LumicIspDmsc2SharpenConfig_t cfg;
+  } sharpen;
+  struct {
+    uint32_t enable;
+    LumicIspDmsc2SharpenLineConfig_t cfg;
+  } sharpenLine;
+  struct {
+    uint32_t enable;
+    LumicIspDmsc2SkinConfig_t cfg;
+  } skin;
+  struct {
+    uint32_t enable;
+    uint32_t crEnable;
+    uint32_t cbEnable;
+    uint8_t depurpleSatShrink;
+    uint8_t depurpleThr;
+  } depurple;
+} LumicIspDmsc2Dev_t;
+
+/* The chromatic aberration block: the argument of 0x2a05 and 0x2a13. */
+typedef struct {
+  uint32_t enable;
+  uint16_t aBlue, aRed, bBlue, bRed, cBlue, cRed;
+  uint8_t xNs, xNf, yNs, yNf;
+  uint16_t centerH, centerV;
+  uint32_t acqWidth, acqHeight;
+} LumicIspDmscDev_t;
+
 #ifdef __cplusplus
 }
 
 #include <stddef.h>
+static_assert(sizeof(LumicIspDmscDev_t) == 32 && offsetof(LumicIspDmscDev_t, centerH) == 20, "cac block");
 static_assert(sizeof(LumicIspRgbGammaBlock_t) == 2292, "gamma curve block");
 static_assert(sizeof(LumicIspCcDev_t) == 40 && offsetof(LumicIspCcDev_t, coeff_update) == 28, "csm record");
 static_assert(sizeof(LumicIspDpccStaticConfig_t) == 92 && sizeof(LumicIspDpccDev_t) == 100, "dpcc record");

@@ -30,6 +30,7 @@ constexpr GroupRow kGroups[] = {
     {0x23, isp_drv_csm_priv_cmd},
     {0x24, isp_drv_ccm_priv_cmd},
     {0x29, isp_drv_dpcc_priv_cmd},
+    {0x2a, isp_drv_dmsc_priv_cmd},
     {0x2c, isp_drv_cproc_priv_cmd},
     {0x2e, isp_drv_ge_priv_cmd},
     {0x2f, isp_drv_crop_priv_cmd},
@@ -67,7 +68,7 @@ namespace isp_block {
 namespace {
 // The module blocks, each a row set; a block's issue adds its row.
 const Rows *const kBlocks[] = {&kDgRows, &kWbRows, &kCropRows, &kTpgRows, &kCprocRows, &kGeRows,
-                               &kGcRows,  &kCcmRows, &kCsmRows,  &kDpccRows,  &kCpdRows};
+                               &kGcRows,  &kCcmRows, &kCsmRows,  &kDpccRows,  &kCpdRows, &kDmscRows};
 }  // namespace
 
 const Rows *rowsOf(IspBlockId_t block) {
