@@ -57,7 +57,15 @@ constexpr long double kPow10Extended[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5
 // mantissa * 10^scale correctly rounded to a double, for |scale| <= 27: both operands are exact
 // in the 64-bit significand, so the extended result is rounded once, and rounding it again to a
 // double is exact unless it fell right on the midpoint of two doubles, where false is returned.
+// Whether the extended arithmetic really carries 64 bits here (an emulator may round it to 53).
+bool extendedCarries64() {
+  volatile long double one = 1.0L, tiny = 0x1p-63L;
+  return one + tiny != one;
+}
+const bool kExtendedExact = extendedCarries64();
+
 inline bool extendedScale(uint64_t mantissa, long scale, double* pValue) {
+  if (!kExtendedExact) return false;
   long double value = static_cast<long double>(mantissa);
   value = scale < 0 ? value / kPow10Extended[-scale] : value * kPow10Extended[scale];
   uint64_t significand;

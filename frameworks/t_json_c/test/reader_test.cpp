@@ -125,6 +125,9 @@ TEST_F(ReaderTest, NumbersAreCorrectlyRounded) {
       "0.1000000000000000055511151231257827",
       "123456789012345678901234567890123456789e-20", // beyond 19 digits
   };
+  // The ties are computed in extended arithmetic, where it has its 64 bits (emulators may not).
+  volatile long double one = 1.0L, tiny = 0x1p-63L;
+  const bool extended = one + tiny != one;
   uint64_t state = 0x9E3779B97F4A7C15ull;
   auto next = [&] { return state = state * 6364136223846793005ull + 1442695040888963407ull; };
   char text[96];
@@ -139,8 +142,10 @@ TEST_F(ReaderTest, NumbersAreCorrectlyRounded) {
     texts.push_back(text);
     snprintf(text, sizeof text, "%.16g", value);
     texts.push_back(text);
-    snprintf(text, sizeof text, "%.40Le", (static_cast<long double>(value) + nextafter(value, INFINITY)) / 2);
-    texts.push_back(text);
+    if (extended) {
+      snprintf(text, sizeof text, "%.40Le", (static_cast<long double>(value) + nextafter(value, INFINITY)) / 2);
+      texts.push_back(text);
+    }
     // Mantissas of up to 19 digits at small scales.
     int digits = 1 + static_cast<int>(next() >> 59) % 19;
     uint64_t mantissa = next() % 10000000000000000000ull;
