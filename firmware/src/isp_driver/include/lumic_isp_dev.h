@@ -182,13 +182,11 @@ typedef struct {
 
 /* Members whose records their blocks' drivers define. */
 typedef struct { uint32_t reserved; } LumicIspLscDev_t;
-typedef struct { uint32_t reserved; } LumicIspEeDev_t;
 typedef struct { uint32_t reserved; } LumicIspHistDev_t;
 typedef struct { uint32_t reserved; } LumicIspHist64Dev_t;
 typedef struct { uint32_t reserved; } LumicIspAfmDev_t;
 typedef struct { uint32_t reserved; } LumicIspExpDev_t;
 typedef struct { uint32_t reserved; } LumicIsp2DnrDev_t;
-typedef struct { uint32_t reserved; } LumicIspCurveDev_t;
 typedef struct { uint32_t reserved; } LumicIspRgbirDev_t;
 typedef struct { uint32_t reserved; } LumicIspWdr5Dev_t;
 typedef struct { uint32_t reserved; } LumicIspGtmDev_t;

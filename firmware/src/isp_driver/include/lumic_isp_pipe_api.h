@@ -129,6 +129,44 @@ RESULT LumicIspDmsc2DepurpleGetCfg(LumicDrvContext_t *handle, LumicIspDmsc2Depur
 RESULT LumicIspDmsc2CacSetConfig(LumicDrvContext_t *handle, const LumicIspDmsc2CacConfig_t *pConfig);
 RESULT LumicIspDmsc2CacGetConfig(LumicDrvContext_t *handle, LumicIspDmsc2CacConfig_t *pConfig);
 
+/* ---- Edge enhancement ---- */
+typedef struct {
+  uint8_t strength;
+  uint16_t yUpGain;
+  uint16_t yDownGain;
+  uint16_t uvGain;
+  uint16_t edgeGain;
+  uint8_t srcStrength;
+} LumicIspEeConfig_t;
+typedef struct {
+  uint16_t lutXTbl[LUMIC_EE_CURVE_POINTS];
+  uint16_t lutShiftTbl[LUMIC_EE_CURVE_POINTS];
+} LumicIspCurveDx_t;
+typedef struct {
+  uint32_t caMode; /* 0..2 */
+  uint16_t lutChromaTbl[LUMIC_EE_CURVE_POINTS];
+} LumicIspCaConfig_t;
+typedef struct {
+  uint16_t lutLumaTbl[LUMIC_EE_CURVE_POINTS];
+} LumicIspDciConfig_t;
+RESULT LumicIspEeInit(LumicDrvContext_t *handle);
+RESULT LumicIspEeRelease(LumicDrvContext_t *handle);
+RESULT LumicIspEeEnable(LumicDrvContext_t *handle);
+RESULT LumicIspEeDisable(LumicDrvContext_t *handle);
+RESULT LumicIspEeSetConfig(LumicDrvContext_t *handle, const LumicIspEeConfig_t *pConfig);
+RESULT LumicIspEeGetConfig(LumicDrvContext_t *handle, LumicIspEeConfig_t *pConfig);
+RESULT LumicIspCurveEnable(LumicDrvContext_t *handle);
+RESULT LumicIspCurveDisable(LumicDrvContext_t *handle);
+RESULT LumicIspSetCurveDx(LumicDrvContext_t *handle, const LumicIspCurveDx_t *pCurveDx);
+RESULT LumicIspCaEnable(LumicDrvContext_t *handle);
+RESULT LumicIspCaDisable(LumicDrvContext_t *handle);
+RESULT LumicIspCaSetConfig(LumicDrvContext_t *handle, const LumicIspCaConfig_t *pCaCfg);
+RESULT LumicIspCaGetConfig(LumicDrvContext_t *handle, LumicIspCaConfig_t *pCaCfg);
+RESULT LumicIspDciEnable(LumicDrvContext_t *handle);
+RESULT LumicIspDciDisable(LumicDrvContext_t *handle);
+RESULT LumicIspDciSetConfig(LumicDrvContext_t *handle, const LumicIspDciConfig_t *pDciCfg);
+RESULT LumicIspDciGetConfig(LumicDrvContext_t *handle, LumicIspDciConfig_t *pDciCfg);
+
 #ifdef __cplusplus
 }
 

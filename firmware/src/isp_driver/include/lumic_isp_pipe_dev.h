@@ -189,11 +189,38 @@ typedef struct {
   uint32_t acqWidth, acqHeight;
 } LumicIspDmscDev_t;
 
+/* ---- Edge enhancement ---- */
+#define LUMIC_EE_CURVE_POINTS 65u
+typedef struct {
+  uint32_t enable;
+  uint8_t srcStrength;
+  uint8_t strength;
+  uint8_t flag;    /* control bit 1; always 0 */
+  uint32_t yGain;  /* yUpGain in bits 15:0, yDownGain in 31:16 */
+  uint32_t uv_gain;
+  uint32_t edge_gain;
+} LumicIspEeDev_t;
+typedef struct {
+  uint32_t enable;
+  uint16_t lutXTbl[LUMIC_EE_CURVE_POINTS];
+  uint16_t lutShiftTbl[LUMIC_EE_CURVE_POINTS];
+  struct {
+    uint32_t enable;
+    uint8_t caMode;
+    uint16_t lut_chroma[LUMIC_EE_CURVE_POINTS];
+  } ca;
+  struct {
+    uint32_t enable;
+    uint16_t lut_luma[LUMIC_EE_CURVE_POINTS];
+  } dci;
+} LumicIspCurveDev_t;
+
 #ifdef __cplusplus
 }
 
 #include <stddef.h>
 static_assert(sizeof(LumicIspDmscDev_t) == 32 && offsetof(LumicIspDmscDev_t, centerH) == 20, "cac block");
+static_assert(sizeof(LumicIspEeDev_t) == 20, "edge-enhancement record");
 static_assert(sizeof(LumicIspRgbGammaBlock_t) == 2292, "gamma curve block");
 static_assert(sizeof(LumicIspCcDev_t) == 40 && offsetof(LumicIspCcDev_t, coeff_update) == 28, "csm record");
 static_assert(sizeof(LumicIspDpccStaticConfig_t) == 92 && sizeof(LumicIspDpccDev_t) == 100, "dpcc record");

@@ -24,6 +24,7 @@ constexpr GroupRow kGroups[] = {
     {0x01, isp_drv_tpg_priv_cmd},
     {0x07, isp_drv_cpd_priv_cmd},
     {0x0a, isp_drv_dg_priv_cmd},
+    {0x0c, isp_drv_ee_priv_cmd},
     {0x11, isp_drv_gc_priv_cmd},
     {0x17, isp_drv_mi_priv_cmd},
     {0x1d, isp_drv_awb_priv_cmd},
@@ -68,7 +69,7 @@ namespace isp_block {
 namespace {
 // The module blocks, each a row set; a block's issue adds its row.
 const Rows *const kBlocks[] = {&kDgRows, &kWbRows, &kCropRows, &kTpgRows, &kCprocRows, &kGeRows,
-                               &kGcRows,  &kCcmRows, &kCsmRows,  &kDpccRows,  &kCpdRows, &kDmscRows};
+                               &kGcRows,  &kCcmRows, &kCsmRows,  &kDpccRows,  &kCpdRows, &kDmscRows, &kEeRows};
 }  // namespace
 
 const Rows *rowsOf(IspBlockId_t block) {

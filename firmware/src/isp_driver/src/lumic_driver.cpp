@@ -57,6 +57,8 @@ constexpr ChainRow kChain[] = {
      "%s: Failed to disable ISP digital gain module(%d)\n"},
     {22, LumicIspCmpdInit, "%s: Can't setup ISP Compand driver module (%d)\n", 2, LumicIspCmpdRelease,
      "%s: Can't release ISP Compand driver module (%d)\n"},
+    {23, LumicIspEeInit, "%s: Can't setup ISP Edge enhencement driver module (%d)\n", 24, LumicIspEeRelease,
+     "%s: Can't release ISP Edge enhencement driver module (%d)\n"},
     {24, LumicIspCsmInit, "%s: Can't setup ISP Color space conversation driver module (%d)\n", 25, LumicIspCsmRelease,
      "%s: Can't release ISP Color space conversation driver module (%d)\n"},
     {25, LumicIspCcmInit, "%s: Can't setup ISP cross talk coefficient driver module (%d)\n", 26, LumicIspCcmRelease,

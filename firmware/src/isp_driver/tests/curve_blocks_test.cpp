@@ -1,0 +1,133 @@
+// Edge enhancement on a driver of ISP 0: the defaults, the curve unit's four tables at their
+// data ports, the bounds of every table and the registers each command leaves alone.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "driver_fixture.h"
+#include "isp_drv_priv.h"
+
+namespace {
+
+using drvtest::Driver;
+using drvtest::kIsp;
+using haltest::inTask;
+using routingtest::Traces;
+
+uint32_t peek(uint32_t off) { return soc_isp_peek(kIsp, off); }
+void poke(uint32_t off, uint32_t v) { soc_reg_write32(soc_isp_base(kIsp) + off, v); }
+uint32_t table(uint32_t data, uint32_t index) {
+  uint32_t v = 0xdeadbeef;
+  EXPECT_EQ(soc_isp_table_read(kIsp, data, index, &v), 0);
+  return v;
+}
+
+TEST_F(Driver, EdgeEnhancementCurveTablesReachTheirPortsWhenTheCurveIsOn) {
+  ASSERT_EQ(create(), RET_SUCCESS);
+  EXPECT_EQ(peek(0x391c) & 1u, 0u);
+  for (uint32_t port : {0x3924u, 0x392cu, 0x3934u, 0x393cu}) EXPECT_EQ(table(port, 64), 0u) << std::hex << port;
+  EXPECT_EQ(h_->ic_dev.ee.enable | h_->ic_dev.ee.uv_gain | h_->ic_dev.curve.enable, 0u);
+
+  // Stored while the curve is off; this only switches the unit off.
+  LumicIspCaConfig_t ca = {2, {}};
+  for (uint32_t i = 0; i < 65; i++) ca.lutChromaTbl[i] = static_cast<uint16_t>(4095 - i);
+  poke(0x391c, 0xf1);
+  EXPECT_EQ(inTask([&] { return LumicIspCaSetConfig(h_, &ca); }), RET_SUCCESS);
+  EXPECT_EQ(peek(0x391c), 0xf0u);
+  EXPECT_EQ(table(0x3934, 0), 0u);
+  soc_isp_log_clear();
+  EXPECT_EQ(LumicIspCaEnable(h_), RET_SUCCESS);
+  EXPECT_EQ(LumicIspDciDisable(h_), RET_SUCCESS);
+  EXPECT_TRUE(routingtest::writes(kIsp).empty());  // the two flags are only recorded
+
+  ca.caMode = 1;
+  EXPECT_EQ(inTask([&] { return LumicIspCaSetConfig(h_, &ca); }), RET_SUCCESS);
+  EXPECT_EQ(inTask([&] { return LumicIspCurveEnable(h_); }), RET_SUCCESS);
+  EXPECT_EQ(peek(0x391c), 0xf0u | 1u | 1u << 1);
+  EXPECT_EQ(table(0x3924, 64), 1024u);  // x: 16 i
+  EXPECT_EQ(table(0x393c, 7), 4u);      // shift: 4
+  EXPECT_EQ(table(0x392c, 2), 32u);     // luma: 16 i
+  EXPECT_EQ(table(0x3934, 0), 4095u);   // the chroma table stored before
+  EXPECT_EQ(table(0x3934, 64), 4031u);
+
+  // 0x0c0a rewrites the luma table and leaves the curve control alone.
+  LumicIspDciConfig_t dci = {};
+  for (uint32_t i = 0; i < 65; i++) dci.lutLumaTbl[i] = 1024;
+  poke(0x391c, 0x105);
+  EXPECT_EQ(inTask([&] { return LumicIspDciSetConfig(h_, &dci); }), RET_SUCCESS);
+  EXPECT_EQ(table(0x392c, 2), 1024u);
+  EXPECT_EQ(peek(0x391c), 0x105u);
+  LumicIspDciConfig_t back = {};
+  EXPECT_EQ(LumicIspDciGetConfig(h_, &back), RET_SUCCESS);
+  EXPECT_EQ(back.lutLumaTbl[64], 1024u);
+}
+
+TEST_F(Driver, EdgeEnhancementTablesAreCheckedWholeFirst) {
+  ASSERT_EQ(create(), RET_SUCCESS);
+  LumicIspCurveDx_t dx = {};
+  for (uint32_t i = 0; i < 65; i++) dx.lutXTbl[i] = dx.lutShiftTbl[i] = 1024;
+  LumicIspCaConfig_t ca = {2, {}};
+  ca.lutChromaTbl[64] = 4095;
+  LumicIspDciConfig_t dci = {};
+  struct Case {
+    const char *what;
+    std::function<void()> change;
+    std::function<RESULT()> call;
+    RESULT want;
+    const char *message;
+  } cases[] = {
+      {"curve 1024", [] {}, [&] { return LumicIspSetCurveDx(h_, &dx); }, RET_SUCCESS, nullptr},
+      {"x 1025 at the end", [&] { dx.lutXTbl[64] = 1025; }, [&] { return LumicIspSetCurveDx(h_, &dx); },
+       RET_OUT_OF_RANGE, "lutXTbl[i]  out of range"},
+      {"shift 1025 before a later x", [&] { dx.lutShiftTbl[3] = 1025; }, [&] { return LumicIspSetCurveDx(h_, &dx); },
+       RET_OUT_OF_RANGE, "lutShiftTbl[i]  out of range"},
+      {"chroma 4095", [] {}, [&] { return LumicIspCaSetConfig(h_, &ca); }, RET_SUCCESS, nullptr},
+      {"chroma 4096 reported before the mode", [&] { ca.lutChromaTbl[64] = 4096; ca.caMode = 3; },
+       [&] { return LumicIspCaSetConfig(h_, &ca); }, RET_OUT_OF_RANGE, "lutChromaTbl[i]  out of range"},
+      {"mode 3", [&] { ca.lutChromaTbl[64] = 0; }, [&] { return LumicIspCaSetConfig(h_, &ca); }, RET_OUT_OF_RANGE,
+       "caMode out of range!"},
+      {"luma 1025", [&] { dci.lutLumaTbl[10] = 1025; }, [&] { return LumicIspDciSetConfig(h_, &dci); },
+       RET_OUT_OF_RANGE, "lutLumaTbl[i]  out of range"},
+      {"ca null", [] {}, [&] { return LumicIspCaSetConfig(h_, nullptr); }, RET_WRONG_HANDLE, nullptr},
+  };
+  for (const Case &c : cases) {
+    c.change();
+    Traces t;
+    EXPECT_EQ(inTask(c.call), c.want) << c.what;
+    EXPECT_TRUE(!c.message || t.has(c.message)) << c.what;
+  }
+  // Nothing of a refused table was stored.
+  EXPECT_EQ(h_->ic_dev.curve.lutShiftTbl[3], 1024u);
+  EXPECT_EQ(h_->ic_dev.curve.ca.lut_chroma[64], 4095u);
+  EXPECT_EQ(h_->ic_dev.curve.ca.caMode, 2u);
+  EXPECT_EQ(h_->ic_dev.curve.dci.lut_luma[10], 160u);
+}
+
+TEST_F(Driver, EdgeEnhancementGainsAndEnable) {
+  ASSERT_EQ(create(), RET_SUCCESS);
+  const LumicIspEeConfig_t cfg = {128, 0x1234, 0x5678, 1024, 0xffff, 0xff};
+  h_->lastResult = 77;
+  EXPECT_EQ(inTask([&] { return LumicIspEeSetConfig(h_, &cfg); }), RET_SUCCESS);
+  EXPECT_EQ(peek(0x3904), 0u);  // not written while off
+  poke(0x3900, 0xfff80004 | 1u << 1);
+  EXPECT_EQ(inTask([&] { return LumicIspEeEnable(h_); }), RET_SUCCESS);
+  EXPECT_EQ(h_->lastResult, 77);  // the block's commands leave it alone
+  EXPECT_EQ(peek(0x3904), 0x56781234u);
+  EXPECT_EQ(peek(0x3908), 0xffffu << 16 | 1024u);
+  EXPECT_EQ(peek(0x3900), 0xfff80004u | 1u | 128u << 3 | 0xffu << 11);  // bit 1: the flag byte, 0
+  LumicIspEeConfig_t back = {};
+  EXPECT_EQ(LumicIspEeGetConfig(h_, &back), RET_SUCCESS);
+  EXPECT_EQ(memcmp(&back, &cfg, sizeof back), 0);
+  EXPECT_EQ(inTask([&] { return LumicIspEeDisable(h_); }), RET_SUCCESS);
+  EXPECT_EQ(peek(0x3900), 0xfff80004u | 128u << 3 | 0xffu << 11);
+  EXPECT_EQ(peek(0x3904), 0x56781234u);
+  h_->ic_dev.ee.uv_gain = 0x10000;
+  Traces t;
+  EXPECT_EQ(LumicIspEeGetConfig(h_, &back), RET_OUT_OF_RANGE);
+  EXPECT_TRUE(t.has("ee.uv_gain  out of range"));
+  for (uint32_t cmd : {0x0c02u, 0x0c08u, 0x0c0bu})
+    EXPECT_EQ(isp_drv_ee_priv_cmd(&h_->ic_dev, cmd, nullptr), -1) << std::hex << cmd;
+}
+
+}  // namespace
