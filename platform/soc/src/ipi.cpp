@@ -92,11 +92,12 @@ uint32_t observation(SharedState *s, unsigned channel) {
 // The observation register as a polling reader sees it. A thread that reads it again while a
 // ring it observes is still unacknowledged and no acknowledgement came since its last read is
 // polling: it sleeps until the next acknowledgement (at most a millisecond at a time) instead
-// of spinning while the target's process wakes up. A first read, or one after a change, answers
-// at once.
+// of spinning while the target's process wakes up. A first read after the thread's trigger, or
+// one after a change, answers at once.
+thread_local uint32_t last_seq[SOC_IPI_CHANNELS] = {};
+thread_local bool seen[SOC_IPI_CHANNELS] = {};
+
 uint32_t observed(SharedState *s, unsigned channel) {
-  thread_local uint32_t last_seq[SOC_IPI_CHANNELS] = {};
-  thread_local bool seen[SOC_IPI_CHANNELS] = {};
   uint32_t seq = load(s->ackbell[channel]);
   uint32_t obs = observation(s, channel);
   if (obs != 0 && seen[channel] && seq == last_seq[channel]) {
@@ -183,7 +184,10 @@ bool reg_write(void *ctx, uint32_t offset, unsigned width, uint32_t value) {
   SharedState *s = shared();
   if (width != 4 || !s) return false;
   switch (offset) {
-    case kTrigger: trigger(s, c, value & kAllSources); return true;
+    case kTrigger:
+      seen[c] = false;
+      trigger(s, c, value & kAllSources);
+      return true;
     case kStatus: acknowledge(s, c, value & kAllSources); return true;
     case kEnable: set_enabled(s, c, value, true); return true;
     case kDisable: set_enabled(s, c, value, false); return true;
