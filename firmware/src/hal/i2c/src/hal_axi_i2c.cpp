@@ -47,8 +47,12 @@ int bus_of(const BnIic *inst) {
 
 // Callbacks, with the bus's driver instance as their reference.
 void send_handler(void *ref, int32_t) {
-  const int bus = bus_of(static_cast<BnIic *>(ref));
+  auto *inst = static_cast<BnIic *>(ref);
+  const int bus = bus_of(inst);
   trace(0, HALAXII2C_DEBUG, "I2C Interrupt callBack [%s] running on Core=%x bus=%d\n\r", __func__, cpu_id, bus);
+  // The bus-free of a refused send that comes late, once its retry is under way, is not the
+  // retry's end: that one has bytes still to go.
+  if (load(inst->SendByteCount) > 0) return;
   store(TransmitComplete[bus], 0);
 }
 
@@ -150,6 +154,9 @@ RESULT AXI_IIC_WriteData(BnIic *inst, uint8_t *frame, uint16_t length, uint8_t d
     trace(0, HALAXII2C_DEBUG, "%s: waiting bus=%d\r\n", __func__, bus);
     osTaskYield();
     if (!refused) continue;
+    // A refusal of the last byte still has its bus-free to come: sending again before it came
+    // would take that one for the end of the frame sent again.
+    if (load(inst->SendByteCount) == 0 && !load(inst->BNBOnly) && load(TransmitComplete[bus]) == 1) continue;
     // Not acknowledged: the frame goes again, a bounded number of times.
     if (BnIic_Start(inst) != BNST_SUCCESS) return give_up(inst, bus, RET_FAILURE);
     if (BnIic_IsIicBusy(inst)) continue;
