@@ -167,6 +167,29 @@ RESULT LumicIspDciDisable(LumicDrvContext_t *handle);
 RESULT LumicIspDciSetConfig(LumicDrvContext_t *handle, const LumicIspDciConfig_t *pDciCfg);
 RESULT LumicIspDciGetConfig(LumicDrvContext_t *handle, LumicIspDciConfig_t *pDciCfg);
 
+/* ---- 2D noise reduction ---- */
+typedef struct {
+  uint32_t pregammaStrength;
+  uint8_t strength;
+  uint16_t sigmaYLut[LUMIC_2DNR_SIGMA_POINTS];
+  uint16_t weightMulFactor;
+  uint16_t sigmaSqr;
+} LumicIsp2DnrConfig_t;
+typedef struct {
+  uint16_t lumaCurveX[LUMIC_2DNR_CURVE_POINTS];
+  uint16_t lumaCurveY[LUMIC_2DNR_CURVE_POINTS];
+} LumicIsp2DnrLumaCurve_t;
+RESULT LumicIsp2DnrInit(LumicDrvContext_t *handle);
+RESULT LumicIsp2DnrRelease(LumicDrvContext_t *handle);
+RESULT LumicIsp2DnrEnable(LumicDrvContext_t *handle);
+RESULT LumicIsp2DnrDisable(LumicDrvContext_t *handle);
+RESULT LumicIsp2DnrLumaEnable(LumicDrvContext_t *handle);
+RESULT LumicIsp2DnrLumaDisable(LumicDrvContext_t *handle);
+RESULT LumicIsp2DnrSetConfig(LumicDrvContext_t *handle, const LumicIsp2DnrConfig_t *pConfig);
+RESULT LumicIsp2DnrGetConfig(LumicDrvContext_t *handle, LumicIsp2DnrConfig_t *pConfig);
+RESULT LumicIsp2DnrSetLumaCurve(LumicDrvContext_t *handle, const LumicIsp2DnrLumaCurve_t *pCurve);
+RESULT LumicIsp2DnrGetLumaCurve(LumicDrvContext_t *handle, LumicIsp2DnrLumaCurve_t *pCurve);
+
 #ifdef __cplusplus
 }
 

@@ -215,6 +215,21 @@ typedef struct {
   } dci;
 } LumicIspCurveDev_t;
 
+/* ---- 2D noise reduction ---- */
+#define LUMIC_2DNR_SIGMA_POINTS 60u
+#define LUMIC_2DNR_CURVE_POINTS 12u
+typedef struct {
+  uint32_t enable;
+  uint32_t lumaEnable;
+  uint32_t pregammaStrength;
+  uint8_t strength;
+  uint16_t sigmaYLut[LUMIC_2DNR_SIGMA_POINTS];
+  uint16_t sigmaSqr;
+  uint16_t weightMulFactor;
+  uint16_t lumaCurveX[LUMIC_2DNR_CURVE_POINTS];
+  uint16_t lumaCurveY[LUMIC_2DNR_CURVE_POINTS];
+} LumicIsp2DnrDev_t;
+
 #ifdef __cplusplus
 }
 

@@ -22,6 +22,7 @@ struct GroupRow {
 constexpr GroupRow kGroups[] = {
     {0x00, isp_drv_base_priv_cmd},
     {0x01, isp_drv_tpg_priv_cmd},
+    {0x02, isp_drv_2dnr_priv_cmd},
     {0x07, isp_drv_cpd_priv_cmd},
     {0x0a, isp_drv_dg_priv_cmd},
     {0x0c, isp_drv_ee_priv_cmd},
@@ -69,7 +70,7 @@ namespace isp_block {
 namespace {
 // The module blocks, each a row set; a block's issue adds its row.
 const Rows *const kBlocks[] = {&kDgRows, &kWbRows, &kCropRows, &kTpgRows, &kCprocRows, &kGeRows,
-                               &kGcRows,  &kCcmRows, &kCsmRows,  &kDpccRows,  &kCpdRows, &kDmscRows, &kEeRows};
+                               &kGcRows,  &kCcmRows, &kCsmRows,  &kDpccRows,  &kCpdRows, &kDmscRows, &kEeRows, &k2DnrRows};
 }  // namespace
 
 const Rows *rowsOf(IspBlockId_t block) {

@@ -5,6 +5,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <span>
+
 #include "isp_block.h"
 
 namespace isp_fields {
@@ -48,10 +50,10 @@ RESULT check(Tracer *t, const char *who, const void *record, const Bound (&bound
   return RET_SUCCESS;
 }
 
-// A field placed in a register: cut to `width` bits at `shift`.
+// Bits from..from+width-1 of a field placed in a register at `shift`.
 struct Place {
   Field field;
-  uint8_t shift, width;
+  uint8_t shift, width, from = 0;
 };
 // One register of a packing: written whole (unlisted bits 0) or read first, keeping the
 // bits it does not place.
@@ -63,19 +65,22 @@ struct Reg {
 
 inline uint32_t maskOf(uint8_t width) { return width >= 32 ? ~0u : (1u << width) - 1; }
 
-template <size_t N>
-void program(LumicIspDev_t *dev, const void *record, const Reg (&regs)[N]) {
-  for (const Reg &r : regs) {
+inline void program(LumicIspDev_t *dev, const void *record, const Reg *regs, size_t n) {
+  for (const Reg &r : std::span(regs, n)) {
     uint32_t clear = 0, set = 0;
     for (const Place &p : r.places) {
       if (p.width == 0) break;
       const uint32_t m = maskOf(p.width);
       clear |= m << p.shift;
-      set |= (load(record, p.field) & m) << p.shift;
+      set |= (load(record, p.field) >> p.from & m) << p.shift;
     }
     const uint32_t old = r.whole ? 0 : isp_read_reg(dev, r.offset) & ~clear;
     isp_write_reg(dev, r.offset, old | set);
   }
+}
+template <size_t N>
+void program(LumicIspDev_t *dev, const void *record, const Reg (&regs)[N]) {
+  program(dev, record, regs, N);
 }
 
 // Copies a record into its stored place word by word, as the lower half reads it.

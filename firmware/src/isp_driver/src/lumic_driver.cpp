@@ -53,6 +53,8 @@ constexpr ChainRow kChain[] = {
      "%s: Can't release ISP DPCC driver module (%d)\n"},
     {19, LumicIspCprocInit, "%s: Can't setup ISP cproc driver module (%d)\n", 19, LumicIspCprocRelease,
      "%s: Failed to disable ISP CPROC module(%d)\n"},
+    {20, LumicIsp2DnrInit, "%s: Can't setup ISP 2Dnr driver module (%d)\n", 20, LumicIsp2DnrRelease,
+     "%s: Failed to disable ISP 2dnr module(%d)\n"},
     {21, LumicIspDgInit, "%s: Can't setup ISP digital gain driver module (%d)\n", 21, LumicIspDgRelease,
      "%s: Failed to disable ISP digital gain module(%d)\n"},
     {22, LumicIspCmpdInit, "%s: Can't setup ISP Compand driver module (%d)\n", 2, LumicIspCmpdRelease,

@@ -1,5 +1,6 @@
-// Edge enhancement on a driver of ISP 0: the defaults, the curve unit's four tables at their
-// data ports, the bounds of every table and the registers each command leaves alone.
+// Edge enhancement and 2D noise reduction on a driver of ISP 0: the defaults, the curve
+// unit's four tables at their data ports, the bounds of every table, the sigma packing and
+// the registers each command leaves alone.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -128,6 +129,81 @@ TEST_F(Driver, EdgeEnhancementGainsAndEnable) {
   EXPECT_TRUE(t.has("ee.uv_gain  out of range"));
   for (uint32_t cmd : {0x0c02u, 0x0c08u, 0x0c0bu})
     EXPECT_EQ(isp_drv_ee_priv_cmd(&h_->ic_dev, cmd, nullptr), -1) << std::hex << cmd;
+}
+
+// ---- 2D noise reduction ----
+
+LumicIsp2DnrConfig_t dnrConfig() {
+  LumicIsp2DnrConfig_t c = {};
+  c.pregammaStrength = 0x85;  // 7 bits used
+  c.strength = 127;
+  for (uint32_t i = 0; i < 60; i++) c.sigmaYLut[i] = static_cast<uint16_t>(0x100 * (i % 16) + i);
+  c.weightMulFactor = 2047;
+  c.sigmaSqr = 4095;
+  return c;
+}
+
+TEST_F(Driver, NoiseReductionBoundsAndSigmaPacking) {
+  ASSERT_EQ(create(), RET_SUCCESS);
+  EXPECT_EQ(h_->ic_dev.dnr2.lumaEnable, 1u);
+  EXPECT_EQ(peek(0x3a00), 0u);  // nothing sent at init
+  struct Case {
+    const char *what;
+    std::function<void(LumicIsp2DnrConfig_t &)> change;
+    const char *message;
+  } refused[] = {
+      {"strength 128", [](LumicIsp2DnrConfig_t &c) { c.strength = 128; }, "strength out of range"},
+      {"weight 2048", [](LumicIsp2DnrConfig_t &c) { c.weightMulFactor = 2048; }, "weightMulFactor out of range"},
+      {"sigma square 4096", [](LumicIsp2DnrConfig_t &c) { c.sigmaSqr = 4096; }, "sigmaSqr out of range"},
+      {"sigma 59 at 4096", [](LumicIsp2DnrConfig_t &c) { c.sigmaYLut[59] = 4096; }, "sigmaYLut[i] out of range"},
+  };
+  for (const Case &c : refused) {
+    LumicIsp2DnrConfig_t cfg = dnrConfig();
+    c.change(cfg);
+    Traces t;
+    soc_isp_log_clear();
+    EXPECT_EQ(inTask([&] { return LumicIsp2DnrSetConfig(h_, &cfg); }), RET_OUT_OF_RANGE) << c.what;
+    EXPECT_TRUE(t.has(c.message)) << c.what;
+    EXPECT_TRUE(routingtest::writes(kIsp).empty()) << c.what;
+    EXPECT_EQ(h_->ic_dev.dnr2.strength, 0u) << c.what;
+  }
+  LumicIsp2DnrConfig_t cfg = dnrConfig();
+  cfg.sigmaYLut[5] = 0xabc;
+  cfg.sigmaYLut[6] = 0x123;
+  cfg.sigmaYLut[7] = 0xfc1;  // y2 of pair 1: high six bits 0x3f, low six 0x01
+  cfg.sigmaYLut[8] = 0x456;
+  cfg.sigmaYLut[9] = 0x789;
+  poke(0x3a04, 0xffffc000);
+  poke(0x3a00, 0x80000006);
+  EXPECT_EQ(inTask([&] { return LumicIsp2DnrSetConfig(h_, &cfg); }), RET_SUCCESS);
+  EXPECT_EQ(peek(0x3a04), 0xffffc000u | 0x05u << 7 | 127u);
+  EXPECT_EQ(peek(0x3a10), 0xabcu | 0x123u << 12 | 0x3fu << 24);
+  EXPECT_EQ(peek(0x3a14), 0x01u << 24 | 0x456u | 0x789u << 12);
+  EXPECT_EQ(peek(0x3ad0), 4095u);
+  EXPECT_EQ(peek(0x3ad4), 2047u);
+  EXPECT_EQ(peek(0x3ae0), 222u);
+  EXPECT_EQ(peek(0x3a00), 0x80000006u | 1u << 3);  // luma on, block off
+  LumicIsp2DnrConfig_t back = {};
+  EXPECT_EQ(LumicIsp2DnrGetConfig(h_, &back), RET_SUCCESS);
+  EXPECT_EQ(memcmp(&back, &cfg, sizeof back), 0);
+
+  // The luma curve: four bits of x at 31:28, y in 15:0.
+  LumicIsp2DnrLumaCurve_t curve = {};
+  curve.lumaCurveX[0] = 17;
+  curve.lumaCurveY[0] = 0xffff;
+  curve.lumaCurveX[11] = 15;
+  EXPECT_EQ(inTask([&] { return LumicIsp2DnrSetLumaCurve(h_, &curve); }), RET_SUCCESS);
+  EXPECT_EQ(peek(0x3f00), 1u << 28 | 0xffffu);
+  EXPECT_EQ(peek(0x3f2c), 15u << 28);
+  // Switching the luma curve off re-sends the block; the curve registers stay.
+  soc_isp_log_clear();
+  EXPECT_EQ(inTask([&] { return LumicIsp2DnrLumaDisable(h_); }), RET_SUCCESS);
+  EXPECT_EQ(peek(0x3a00), 0x80000006u);
+  EXPECT_EQ(peek(0x3f00), 1u << 28 | 0xffffu);
+  EXPECT_EQ(routingtest::writes(kIsp).size(), 1u + 24 + 2 + 1 + 1 + 1 + 1);  // and the update request
+  EXPECT_EQ(inTask([&] { return LumicIsp2DnrEnable(h_); }), RET_SUCCESS);
+  EXPECT_EQ(peek(0x3a00) & 1u, 1u);
+  EXPECT_EQ(isp_drv_2dnr_priv_cmd(&h_->ic_dev, 0x0202, nullptr), -1);
 }
 
 }  // namespace
