@@ -198,6 +198,17 @@ int soc_isp_fault_no_frame_end(unsigned isp, unsigned count);
 
 /* The word the output paths write at byte x of line y of a plane in the given frame. */
 uint32_t soc_isp_mi_pattern(uint32_t frame, unsigned plane, uint32_t x, uint32_t y);
+/* Read channel: with MI control bit 14 set, a write of bit 15 (self-clearing) reads 0x1678
+ * bytes at 0x166C (bits 31:4), runs one frame step, then raises 0x16D0 bits 24 (channel idle)
+ * and 0. A read outside SoC memory reads nothing and raises 0x16D4 bit 24. */
+typedef struct {
+  uint32_t addr, len;
+  uint32_t sum; /* of the bytes read */
+  uint32_t ok;  /* 0: outside SoC memory, nothing read */
+} SocIspRdmaRead;
+/* The reads since the last reset, oldest first, up to max into out; returns how many there were. */
+size_t soc_isp_rdma_reads(unsigned isp, SocIspRdmaRead *out, size_t max);
+
 /* Knob: every plane gets only its first word (the tag), for fast large frames. */
 int soc_isp_fault_mi_tag_only(unsigned isp, int on);
 /* Knob: a plane write covering address pa fails as a DMA error; 0 frees it. */

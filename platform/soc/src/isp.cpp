@@ -118,6 +118,7 @@ constexpr Row shadowed(uint32_t off, uint32_t shadow, uint32_t latch, uint32_t t
 // An output path's buffer register: latched at frame end while the path is enabled in 0x1300,
 // and by the path's configuration-update bits (at once while the ISP is off).
 constexpr uint32_t kMiCtrl = 0x1300, kPathUpdate = 0x38;
+constexpr uint32_t kReadEnable = 0x4000, kReadStart = 0x8000;  // the read channel in 0x1300
 constexpr Row miBuf(uint32_t off, uint32_t shadow, uint32_t pathCtrl, uint32_t enableBits) {
   return {off, Kind::Shadowed, kAtFrameEnd | kAtTrigger | kTriggerWhileOff, shadow, pathCtrl, kPathUpdate, kMiCtrl,
           enableBits};
@@ -214,6 +215,7 @@ struct Isp {
   uint32_t tableIndex[kTableCount] = {};
   bool inReset = false;
   bool running = false;  // ISP_CTRL bit 0 as the last step saw it
+  bool inStep = false;   // a step runs: a read start inside it waits for no second one
   uint32_t frames = 0, captured = 0, errors = 0;
   unsigned noFrameEnd = 0;
   Knob knobs[kGroupCount];
@@ -265,6 +267,7 @@ void soc_isp_stats_engine(SocIspStep *step, void *);  // isp_stats.cpp: the meas
 void soc_isp_stats_reset();
 void soc_isp_mi_engine(SocIspStep *step, void *);  // isp_mi.cpp: the output paths
 void soc_isp_mi_reset();
+void soc_isp_rdma_read(SocIspStep *step);  // isp_mi.cpp: the read channel
 namespace {
 
 Model &model() {
@@ -338,6 +341,8 @@ void latchAtFrameEnd(Isp &isp) {
   }
 }
 
+void readChannel(unsigned n);
+
 void writeLocked(unsigned n, uint32_t offset, uint32_t value) {
   Isp &isp = model().isps[n];
   if (offset == SOC_ISP_RESET_REG) {
@@ -370,6 +375,7 @@ void writeLocked(unsigned n, uint32_t offset, uint32_t value) {
     case Kind::Trigger:
       word(isp, offset) = value & ~r->bits;
       if (value & r->bits) triggerAction(isp, offset, value & r->bits);
+      if (offset == kMiCtrl && (value & kReadStart) && (value & kReadEnable)) readChannel(n);
       return;
     case Kind::Busy:  // a write cannot end what an engine runs
       word(isp, offset) = value | (word(isp, offset) & r->bits);
@@ -472,7 +478,12 @@ constexpr unsigned kCoreGroup = 0;
 
 void stepLocked(unsigned n) {
   Isp &isp = model().isps[n];
-  if (isp.inReset) return;
+  if (isp.inReset || isp.inStep) return;
+  isp.inStep = true;
+  struct Done {
+    bool &flag;
+    ~Done() { flag = false; }
+  } done{isp.inStep};
   SocIspStep s = {n, &isp, isp.frames, isp.running};
 
   // Frame in: what was delayed comes due, the fetch loads its list, then the frame starts.
@@ -521,6 +532,18 @@ void stepLocked(unsigned n) {
   if (ended) latchAtFrameEnd(isp);
 
   runEngines(s, SOC_ISP_PHASE_INTERRUPTS);
+  updateLines(n);
+}
+
+// The read channel's start: it reads its picture, the frame runs from it, and the channel
+// reports idle with the frame end.
+void readChannel(unsigned n) {
+  Isp &isp = model().isps[n];
+  if (isp.inStep) return;
+  SocIspStep s = {n, &isp, isp.frames, isp.running};
+  soc_isp_rdma_read(&s);
+  stepLocked(n);
+  raise(isp, static_cast<unsigned>(groupOfStatus(n, 0x16D0)), 0x01000001);
   updateLines(n);
 }
 

@@ -5,6 +5,7 @@
 #include <errno.h>
 
 #include <atomic>
+#include <mutex>
 #include <vector>
 
 #include "soc_isp.h"
@@ -100,9 +101,49 @@ extern "C" int soc_isp_fault_mi_guard(unsigned isp, uint32_t pa) {
   return 0;
 }
 
+namespace {
+
+struct Reads {
+  std::mutex m;
+  std::vector<SocIspRdmaRead> log[SOC_ISP_COUNT];
+};
+Reads &reads() {
+  static Reads r;
+  return r;
+}
+constexpr size_t kReadLogMax = 1024;
+
+}  // namespace
+
+void soc_isp_rdma_read(SocIspStep *s) {
+  const uint32_t addr = soc_isp_step_read(s, 0x166C) & ~0xFu, len = soc_isp_step_read(s, 0x1678);
+  SocIspRdmaRead r = {addr, len, 0, 0};
+  if (len != 0) {
+    std::vector<uint8_t> data(len);
+    if (soc_isp_step_dma_read(s, addr, data.data(), len) == 0) {
+      r.ok = 1;
+      for (uint8_t b : data) r.sum += b;
+    }
+  }
+  if (!r.ok) soc_isp_step_raise(s, kMiError, 1u << 24);
+  std::lock_guard g(reads().m);
+  std::vector<SocIspRdmaRead> &log = reads().log[soc_isp_step_isp(s)];
+  if (log.size() < kReadLogMax) log.push_back(r);
+}
+
+extern "C" size_t soc_isp_rdma_reads(unsigned isp, SocIspRdmaRead *out, size_t max) {
+  if (isp >= SOC_ISP_COUNT) return 0;
+  std::lock_guard g(reads().m);
+  const std::vector<SocIspRdmaRead> &log = reads().log[isp];
+  for (size_t i = 0; out && i < max && i < log.size(); i++) out[i] = log[i];
+  return log.size();
+}
+
 void soc_isp_mi_reset() {
   for (unsigned i = 0; i < SOC_ISP_COUNT; i++) {
     knobs().tagOnly[i].store(false);
     knobs().guard[i].store(0);
   }
+  std::lock_guard g(reads().m);
+  for (auto &log : reads().log) log.clear();
 }

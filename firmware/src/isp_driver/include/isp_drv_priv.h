@@ -30,6 +30,8 @@ typedef uint16_t IspDrvPrivCmd;
 #define ISP_DRV_CMD_SAFETY_RESET 0x0014u
 /* Read DMA: the port set-up the ISP unit sends once. */
 #define ISP_DRV_CMD_RDMA_INIT 0x3400u
+#define ISP_DRV_CMD_RDMA_CFG 0x3401u
+#define ISP_DRV_CMD_RDMA_START 0x3402u
 
 /* A group handler. */
 typedef RESULT (*IspDrvGroupHandler_t)(LumicIspDev_t *pDev, uint32_t cmd, void *pArg);

@@ -98,6 +98,44 @@ typedef struct {
   uint32_t cbCrRange;
 } LumicIspYuvRange_t;
 
+/* The read channel's configuration of one picture. */
+typedef struct {
+  uint32_t type; /* raw data mode 10, 11, 13, 14, 15, 17, 18 or 19 */
+  uint32_t baseAddr;
+  uint32_t width;
+  uint32_t height;
+  uint32_t reserved0[2];
+  uint32_t align; /* 0..4 */
+  uint8_t id;     /* channel, 0 */
+  uint8_t axiPortId;
+  uint8_t reserved1[2];
+  uint32_t lineWidthEnable; /* 1: lines of lineWidth pixels out of lines of width (tile mode) */
+  uint32_t lineWidth;
+  uint32_t tileHeight;
+  uint8_t rawSwap;
+  uint8_t reserved2[3];
+} LumicMiRdmaCfg_t;
+
+/* What the read channel reads of a picture: ok 0 for a data mode it cannot read. */
+typedef struct {
+  uint32_t ok;
+  uint32_t lineBytes;      /* a line of width pixels */
+  uint32_t lineWidthBytes; /* a line of lineWidth pixels */
+  uint64_t pictureBytes;   /* lineBytes x height, unwrapped */
+} LumicMiRdmaLines_t;
+LumicMiRdmaLines_t LumicMiRdmaLineLengths(const LumicMiRdmaCfg_t *pCfg);
+
+/* ---- Read DMA (work modes 2 and 3): input buffers come through its own callbacks ---- */
+RESULT LumicMiRdmaInit(LumicDrvHandle_t handle);
+RESULT LumicMiRdmaRelease(LumicDrvHandle_t handle);
+RESULT LumicMiCreateRdmaThread(LumicDrvHandle_t handle);
+RESULT LumicMiDestroyRdmaThread(LumicDrvHandle_t handle);
+RESULT LumicMiRdmaRegisterRequestCb(LumicDrvHandle_t handle, LumicMiRequestCb_t func, void *pUserContext);
+RESULT LumicMiRdmaDeRegisterRequestCb(LumicDrvHandle_t handle);
+RESULT LumicMiRdmaRegisterEventCb(LumicDrvHandle_t handle, LumicMiEventCb_t func, void *pUserContext);
+RESULT LumicMiRdmaDeRegisterEventCb(LumicDrvHandle_t handle);
+int rdmaIrqHandler(HalIrqCtx_t *pIrqCtx);
+
 /* ---- Context, callbacks, paths ---- */
 RESULT LumicMiInit(LumicDrvHandle_t handle);
 RESULT LumicMiRelease(LumicDrvHandle_t handle);
@@ -142,6 +180,7 @@ static_assert(offsetof(PicBufInfo_t, frameCount) == 56 && offsetof(PicBufInfo_t,
                   offsetof(PicBufInfo_t, plane) == 896 && sizeof(PicBufInfo_t) == 968,
               "the picture description Linux reads");
 static_assert(sizeof(LumicMiBufferCmd_t) == 48, "buffer-register command");
+static_assert(sizeof(LumicMiRdmaCfg_t) == 48, "the read channel's configuration record");
 #endif
 
 #endif

@@ -65,6 +65,8 @@ constexpr ChainRow kChain[] = {
      "%s: Can't release ISP Color space conversation driver module (%d)\n"},
     {25, LumicIspCcmInit, "%s: Can't setup ISP cross talk coefficient driver module (%d)\n", 26, LumicIspCcmRelease,
      "%s: Can't release ISP cross talk coefficient driver module (%d)\n"},
+    {26, LumicMiRdmaInit, "%s: Can't setup ISP RDMA driver module (%d)\n", 27, LumicMiRdmaRelease,
+     "%s: Can't release ISP RDMA driver (%d)\n"},
     {27, LumicIspWbInit, "%s: Can't setup wb driver module (%d)\n", 29, LumicIspWbRelease,
      "%s: Can't release wb driver module (%d)\n"},
 };
@@ -81,12 +83,14 @@ struct StartRow {
   bool undoOnFailure;
   uint8_t workModes;
 };
-constexpr uint8_t kAllModes = 0xFF;
+constexpr uint8_t kAllModes = 0xFF, kMemoryInputModes = (1u << 2) | (1u << 3);
 constexpr StartRow kStart[] = {
     {LumicIspStart, "%s: Can't start ISP driver module (%d)\n", 2, LumicIspStop,
      "%s: Can't stop ISP driver module (%d)\n", true, kAllModes},
     {LumicMiStart, "%s: Can't start MI driver module (%d)\n", 4, LumicMiStop,
      "%s: Can't stop MI driver module (%d)\n", true, kAllModes},
+    {LumicMiCreateRdmaThread, "%s: Can't create rdma thread(%d)\n", 1, LumicMiDestroyRdmaThread,
+     "%s: Can't destroy rdma thread(%d)\n", true, kMemoryInputModes},
 };
 constexpr uint8_t kLastStopPlace = 4;
 

@@ -68,10 +68,15 @@ RESULT flushAll(uint32_t path, LumicMiContext_t *mc);
 RESULT flushOne(uint32_t path, LumicMiContext_t *mc);
 // Gives buffers parked by a deferred disable back once the hardware let go of them.
 void releaseRetired(LumicDrvHandle_t h);
+// Work mode 3: a completed frame lets the read-DMA thread take the next input.
+void rdmaFrameDone(LumicDrvHandle_t h);
 
 }  // namespace mi
 
+struct MiRdmaContext;
+
 extern "C" {
+RESULT LumicMiRdmaFlushBuffer(MiRdmaContext *c, uint32_t path, BufMgmtBuffer_t *buf);
 RESULT LumicRequestAndSetupOneBuffer(LumicDrvHandle_t h, uint32_t path, uint32_t size);
 RESULT LumicRequestAndSetupBuffers(LumicDrvHandle_t h, uint32_t path, uint32_t size);
 RESULT LumicSetupPictureBuffer(LumicDrvHandle_t h, uint32_t path, BufMgmtBuffer_t *buf);

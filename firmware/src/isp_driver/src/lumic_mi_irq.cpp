@@ -255,8 +255,7 @@ int LumicMiIrq(HalIrqCtx_t *irq) {
       handled = true;
     }
   }
-  // Work mode 3: the read-DMA thread waits for every completed frame; it joins here.
-  (void)handled;
+  if (handled) mi::rdmaFrameDone(h);  // work mode 3: the read-DMA thread waits for it
   if (mis) trace(0, LUMIC_MIV3_IRQ_ERROR, "%s: 0x%08x\n", __func__, mis);
   return result;
 }

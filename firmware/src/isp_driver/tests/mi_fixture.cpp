@@ -37,7 +37,7 @@ void MiDriver::SetUpTestSuite() {
 
 void MiDriver::SetUp() {
   Driver::SetUp();
-  const uint32_t base = soc_memory_region(SOC_MEM_SHM)->pa + 0x10000;  // the upper 192 KB
+  const uint32_t base = soc_memory_region(SOC_MEM_SHM)->pa + 0x10000;  // 128 KB above the first 64 KB
   for (uint32_t i = 0; i < kBuffers; i++) {
     addr_[i] = base + i * kBufSize;
     ipl_[i] = 0x60000000 + i * kBufSize;

@@ -27,7 +27,7 @@ struct PathFormat {
 
 class MiDriver : public Driver {
  protected:
-  static constexpr uint32_t kBuffers = 16, kBufSize = 0x3000, kMeta = 1024;
+  static constexpr uint32_t kBuffers = 16, kBufSize = 0x2000, kMeta = 1024;
   static void SetUpTestSuite();
   void SetUp() override;
   void TearDown() override;
