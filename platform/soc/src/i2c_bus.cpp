@@ -27,6 +27,7 @@ const SocI2cDeviceKind *const kKinds[] = {
     &kExpanderKind,      // SOC_I2C_KIND_EXPANDER
     &kDeserializerKind,  // SOC_I2C_KIND_DESERIALIZER
     &kSerializerKind,    // SOC_I2C_KIND_SERIALIZER
+    &kSensorKind,        // SOC_I2C_KIND_SENSOR
 };
 constexpr unsigned kKindCount = sizeof kKinds / sizeof kKinds[0];
 
@@ -394,6 +395,17 @@ extern "C" int soc_i2c_device_peek(int device, uint32_t reg, uint8_t *data, uint
 extern "C" int soc_i2c_device_poke(int device, uint32_t reg, const uint8_t *data, uint32_t count) {
   return with_number(device, [&](Slot &d) {
     return kind_of(d)->regmap ? regmap_copy(d.state, reg, const_cast<uint8_t *>(data), count, true) : -EINVAL;
+  });
+}
+
+extern "C" int soc_i2c_sensor_frame(int device) {
+  return with_number(device, [](Slot &d) { return d.kind == SOC_I2C_KIND_SENSOR ? sensor_frame(d.state) : -EINVAL; });
+}
+
+extern "C" int soc_i2c_sensor_exposure(int device, SocI2cSensorExposure *exposure) {
+  if (!exposure) return -EINVAL;
+  return with_number(device, [&](Slot &d) {
+    return d.kind == SOC_I2C_KIND_SENSOR ? sensor_exposure(d.state, exposure) : -EINVAL;
   });
 }
 

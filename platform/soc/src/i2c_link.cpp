@@ -209,13 +209,18 @@ const SocI2cDeviceKind kSerializerKind = {"serializer", ser_init, regmap_start, 
 }  // namespace soc_i2c
 
 extern "C" int soc_i2c_board_build(const SocI2cBoardConfig *config, SocI2cBoard *board) {
-  if (!config || !board || raw(config->kind) > SOC_I2C_BOARD_MAX96716 || config->sensor_addr >= 0x80) return -EINVAL;
+  if (!config || !board || raw(config->kind) > SOC_I2C_BOARD_MAX96716 || config->sensor_addr >= 0x80 ||
+      config->sensor_model > SOC_I2C_SENSOR_MODELS)
+    return -EINVAL;
   for (const SocI2cLinkConfig &l : config->link)
     if (raw(l.scenario) > SOC_I2C_LINK_LOSES_LOCK) return -EINVAL;
   const BoardPlan &plan = kPlans[config->kind];
   SocI2cBoard b;
   memset(&b, 0xff, sizeof b);  // -1 everywhere
   const SocI2cRegmapConfig narrow = {1}, wide = {2};
+  const SocI2cSensorConfig model = {static_cast<SocI2cSensorModel>(config->sensor_model ? config->sensor_model - 1 : 0)};
+  const unsigned sensorKind = config->sensor_model ? SOC_I2C_KIND_SENSOR : SOC_I2C_KIND_REGMAP;
+  const void *sensorConfig = config->sensor_model ? static_cast<const void *>(&model) : &wide;
   const SocI2cTopology none = SOC_I2C_TOPOLOGY_NONE;
   auto attach = [](int &id, unsigned bus, uint8_t addr, unsigned kind, const void *c, const SocI2cTopology &t) {
     id = soc_i2c_attach_device(bus, addr, kind, c, &t);
@@ -240,7 +245,7 @@ extern "C" int soc_i2c_board_build(const SocI2cBoardConfig *config, SocI2cBoard 
         return b.serializer[pipe];
       if (config->sensor_addr == 0) continue;
       const SocI2cTopology sensor = {-1, 0, b.serializer[pipe], 0, 0};
-      if (attach(b.sensor[pipe], plan.desBus[d], config->sensor_addr, SOC_I2C_KIND_REGMAP, &wide, sensor) < 0)
+      if (attach(b.sensor[pipe], plan.desBus[d], config->sensor_addr, sensorKind, sensorConfig, sensor) < 0)
         return b.sensor[pipe];
     }
   }

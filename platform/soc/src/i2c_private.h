@@ -141,6 +141,11 @@ extern const SocI2cDeviceKind kExpanderKind;
 extern const SocI2cDeviceKind kDeserializerKind;
 extern const SocI2cDeviceKind kSerializerKind;
 
+// The image-sensor kind: its frame step and its published exposure (under the lock).
+extern const SocI2cDeviceKind kSensorKind;
+int sensor_frame(uint8_t *state);
+int sensor_exposure(const uint8_t *state, SocI2cSensorExposure *exposure);
+
 // Controller state back to its reset values (under the lock).
 void ps_reset(PsState &c);
 void axi_reset(AxiState &c);

@@ -46,7 +46,7 @@ typedef enum {
 #define SOC_I2C_AXI_IRQ(n) ((n) == 0 ? 122u : 120u + (n) - 1u)
 
 #define SOC_I2C_DEVICES 64u         /* device slots shared by all buses: a full FMC board and more */
-#define SOC_I2C_STATE_BYTES 0x10040u /* a device's state bytes, for its kind */
+#define SOC_I2C_STATE_BYTES 0x10440u /* a device's state bytes, for its kind */
 #define SOC_I2C_FRAME_BYTES 64u      /* bytes of a device's last frame that are kept */
 
 /* What a device answers to a bus event. */
@@ -84,6 +84,7 @@ typedef struct {
 #define SOC_I2C_KIND_EXPANDER 2u
 #define SOC_I2C_KIND_DESERIALIZER 3u
 #define SOC_I2C_KIND_SERIALIZER 4u
+#define SOC_I2C_KIND_SENSOR 5u
 
 /* Where a device sits: on an enable line (a bit of an expander, on any bus), behind a link of
  * a deserializer or behind a serializer. It answers only while its line is high and every link
@@ -155,6 +156,7 @@ typedef struct {
   SocI2cBoardKind kind;
   SocI2cLinkConfig link[12];
   uint8_t sensor_addr;
+  uint32_t sensor_model; /* 0: a plain register map; else SOC_I2C_SENSOR_... + 1 */
 } SocI2cBoardConfig;
 /* Device numbers of what the builder attached (-1 for none). */
 typedef struct {
@@ -167,6 +169,28 @@ typedef struct {
  * the MAX9296 board, two on each AXI bus for the MAX96716 board) on the expander's lines, a
  * serializer behind each link that has one and the device behind it. 0 or a negative errno. */
 int soc_i2c_board_build(const SocI2cBoardConfig *config, SocI2cBoard *board);
+
+/* An image sensor: a register map with 2-byte addresses that powers up with its identification
+ * and state registers set, and a frame step that moves its frame counter while its streaming
+ * bit is set. Exposure and gain registers take effect with the mode's delay: with n the next
+ * frame the sensor makes, a value written now applies from frame n + d; every other register
+ * reads back what was written at once. The exposure each frame was made with is published,
+ * decoded into seconds and gain factors. */
+typedef enum { SOC_I2C_SENSOR_IMX623 = 0, SOC_I2C_SENSOR_MODELS } SocI2cSensorModel;
+typedef struct {
+  SocI2cSensorModel model;
+} SocI2cSensorConfig;
+typedef struct {
+  uint32_t frame;     /* number of the frame (0 for the first one made) */
+  uint32_t streaming; /* the frame went out: the counter moved */
+  float int_time_s[4];
+  float again[4];
+  float dgain[4];
+} SocI2cSensorExposure;
+/* Makes the sensor's next frame: 0, or -EINVAL for a device that is not a sensor, -ENOENT. */
+int soc_i2c_sensor_frame(int device);
+/* The exposure of the last frame made (all 0 before the first). */
+int soc_i2c_sensor_exposure(int device, SocI2cSensorExposure *exposure);
 
 /* The transfer log: one entry per frame (address phase to repeated start or stop), in order,
  * from every process. For devices with a register map the register is where the data went or

@@ -1,9 +1,16 @@
-// The firmware's driver catalogue. The image-sensor drivers, the emulator and the virtual
-// sensor add their rows here as they land; until then no record is selectable and no
-// get-sensor function is accepted by the registration.
+// The firmware's driver catalogue. Drivers add their rows here as they land; the others'
+// names stay unselectable until then.
 #include "sensor_drv_catalogue.h"
 
+#include "imx623.h"
+
+namespace {
+const SensorDrvEntry_t kRows[] = {
+    {"imx623", "imx623", &IMX623_IsiCamDrvConfig, IMX623_IsiGetSensorIss, pimx623_mode_info, IMX623_MODES, 4},
+};
+}  // namespace
+
 extern "C" {
-const SensorDrvEntry_t *const SensorDrvCatalogue = nullptr;
-const uint32_t SensorDrvCatalogueSize = 0;
+const SensorDrvEntry_t *const SensorDrvCatalogue = kRows;
+const uint32_t SensorDrvCatalogueSize = sizeof kRows / sizeof kRows[0];
 }

@@ -1,0 +1,170 @@
+/* What every image-sensor driver shares: the context header, the link fields, and one template
+ * of Create, Release, the register transfers, the register-table walk, the frame counter and
+ * the frame-rate poll, driven by a row of driver facts. A driver's C entry points are one-line
+ * calls of these. The link records are bound at Create: a transfer whose board was switched or
+ * whose records are gone answers 13 and touches nothing. */
+#ifndef SENSOR_SKELETON_H
+#define SENSOR_SKELETON_H
+
+#include <stdint.h>
+#include <string.h>
+
+#include "isi.h"
+#include "ms_fw.h"
+#include "oslayer.h"
+#include "trace.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The first members of every driver context; the sensor interface relies on pSensor first. */
+typedef struct IsiSensorCtxHeader_s {
+  IsiSensor_t *pSensor;
+  IsiSensorMode_t sensorMode;
+  uint32_t maxFps;
+  uint32_t minFps;
+  uint32_t currentFps;
+  uint32_t configured;
+  uint32_t streaming;
+} IsiSensorCtxHeader_t;
+
+/* The last 32-bit frame count any driver read; trace lines only. */
+extern uint32_t g_Sensor_frame_count;
+
+#ifdef __cplusplus
+}
+
+namespace sensor_skeleton {
+
+/* The link fields at the end of a context. */
+struct Link {
+  uint32_t i2cBusId;
+  uint32_t pipeId;
+  osMutex regLock;            // drivers with a register lock only
+  uint32_t regAccessEnabled;  // drivers with a register lock only
+  FmcBoard_t *board;          // bound at Create
+  IicAccess_t *iic;
+  SensorLink_t *sensor;
+};
+
+/* The texts a driver traces; a NULL text is not traced. */
+struct Texts {
+  const char *getSensorNull;
+  const char *createArgs;  // NULL: Create checks no arguments
+  const char *alloc, *pipe, *bus, *info, *iic, *des, *sensor;
+  const char *releaseNull;
+  const char *readNull, *readValueNull, *writeNull, *groupNull;
+  const char *readDisabled, *writeDisabled, *noFmc;
+  const char *readFail, *writeFail, *groupFail, *groupCount;
+  const char *updateRead, *updateWrite;
+  const char *counterFail;
+  const char *walkFail;
+};
+
+/* How the register-table walk of Open ends and fails. */
+enum WalkFailure : uint8_t { kWalkIgnores, kWalkStops };
+
+struct Facts {
+  const char *name;  // the name slot
+  uint8_t sensorAddr;
+  Tracer **error, **info, **debug;
+  bool locked;             // regLock and regAccessEnabled
+  uint16_t closeRegister;  // a write of closeValue here closes access (locked drivers)
+  uint8_t closeValue;
+  bool groupCloses;        // a group write whose first byte is closeValue also closes it
+  bool createChecksArgs;
+  bool createCodeIsFailure;  // a failed link step answers 1, not its result
+  RESULT releaseNullCode;
+  uint16_t counter[4];  // frame-counter registers, least significant byte first
+  uint32_t walkBound;
+  uint16_t walkEnd;
+  bool walkResetCode;  // 0xfffd writes 0xffff = 0 and waits 10 ms
+  WalkFailure walkFailure;
+  uint32_t walkSettleMs;
+  Texts text;
+};
+
+constexpr uint32_t kMaxPipe = 11;
+constexpr uint8_t kMaxGroup = 4;
+constexpr uint16_t kRegSleep = 0xfffe;
+constexpr uint16_t kRegReset = 0xfffd;
+
+/* The driver table's name; 9 for a NULL table. The driver fills its slots after this. */
+RESULT get_sensor(const Facts &f, IsiSensor_t *table);
+
+/* Create's link part on a zeroed context's link fields: 0xffff for a pipe above 11 (before any
+ * link access), the bring-up results, 13 when the bring-up left no records. */
+RESULT bring_up(const Facts &f, Link &link, uint32_t pipeId);
+
+/* The whole Create for a context type whose first member is the header and that has a member
+ * `link`: allocate, zero, bring up; on failure everything is undone and *handle stays NULL. */
+template <class Ctx>
+RESULT create(const Facts &f, IsiSensorInstanceConfig_t *config, IsiSensorHandle_t *handle) {
+  if (f.createChecksArgs && (config == nullptr || handle == nullptr)) {
+    trace(0, *f.error, f.text.createArgs, f.name);
+    return RET_NULL_POINTER;
+  }
+  if (config == nullptr || handle == nullptr) return RET_NULL_POINTER;
+  auto *ctx = static_cast<Ctx *>(osMalloc(sizeof(Ctx)));
+  if (ctx == nullptr) {
+    trace(0, *f.error, f.text.alloc, f.name);
+    return RET_OUT_OF_MEMORY;
+  }
+  memset(static_cast<void *>(ctx), 0, sizeof(Ctx));
+  ctx->header.pSensor = config->pSensor;
+  if (f.locked) {
+    ctx->link.regAccessEnabled = 1;
+    if (osMutexInit(&ctx->link.regLock) != OSLAYER_OK) {
+      osFree(ctx);
+      return RET_FAILURE;
+    }
+  }
+  const RESULT r = bring_up(f, ctx->link, config->sensorDevId);
+  if (r != RET_SUCCESS) {
+    if (f.locked) osMutexDestroy(&ctx->link.regLock);
+    osFree(ctx);
+    return r;
+  }
+  *handle = ctx;
+  return RET_SUCCESS;
+}
+
+/* Release: stop the sensor, destroy the lock, zero and free the context. */
+template <class Ctx>
+RESULT release(const Facts &f, IsiSensorHandle_t handle) {
+  if (handle == nullptr) {
+    trace(0, *f.error, f.text.releaseNull, f.name);
+    return f.releaseNullCode;
+  }
+  auto *ctx = static_cast<Ctx *>(handle);
+  stop_sensor(static_cast<int>(ctx->link.pipeId));
+  if (f.locked) osMutexDestroy(&ctx->link.regLock);
+  memset(static_cast<void *>(ctx), 0, sizeof(Ctx));
+  osFree(ctx);
+  return RET_SUCCESS;
+}
+
+/* The register transfers; `link` is NULL for a NULL handle. One data byte each but the group. */
+RESULT read_reg(const Facts &f, Link *link, uint16_t reg, uint16_t *value);
+RESULT write_reg(const Facts &f, Link *link, uint16_t reg, uint16_t value);
+RESULT write_group(const Facts &f, Link *link, uint16_t reg, const uint8_t *data, uint8_t count);
+RESULT update_reg(const Facts &f, Link *link, uint16_t reg, uint8_t mask, uint8_t value);
+
+/* The start-up table walk over at most `count` entries (and the driver's bound). */
+RESULT walk(const Facts &f, Link &link, const IsiRegTableEntry_t *table, uint32_t count);
+
+/* The four counter bytes into g_Sensor_frame_count; the first failed read's result. */
+RESULT frame_count(const Facts &f, Link *link, const char *func);
+/* The frame-rate poll that follows GetFps: the counter, then the link status report. */
+void fps_poll(const Facts &f, Link &link, const char *func);
+
+template <class Ctx>
+Link *link_of(IsiSensorHandle_t handle) {
+  return handle ? &static_cast<Ctx *>(handle)->link : nullptr;
+}
+
+}  // namespace sensor_skeleton
+#endif
+
+#endif

@@ -1,0 +1,55 @@
+// The image-sensor drivers on the sensor models behind a MAX96716 board, run in this process.
+#pragma once
+
+#include "link_fixture.h"
+#include "sensor_skeleton.h"
+
+namespace driver_test {
+
+// One driver as the skeleton table sees it.
+struct Driver {
+  const char *name;
+  const sensor_skeleton::Facts *facts;
+  SocI2cSensorModel model;
+  RESULT (*create)(IsiSensorInstanceConfig_t *, IsiSensorHandle_t *);
+  RESULT (*release)(IsiSensorHandle_t);
+  RESULT (*read)(IsiSensorHandle_t, uint16_t, uint16_t *);
+  RESULT (*write)(IsiSensorHandle_t, uint16_t, uint16_t);
+  RESULT (*group)(IsiSensorHandle_t, uint16_t, const uint8_t *, uint8_t);
+  RESULT (*framecount)(IsiSensorHandle_t);
+};
+
+inline void PrintTo(const Driver &d, std::ostream *os) { *os << d.name; }
+
+class Drivers : public link_test::InProcess {
+ protected:
+  // A board whose every link has the driver's sensor model behind it.
+  void board_with(const Driver &d, SocI2cBoardKind kind = SOC_I2C_BOARD_MAX96716) {
+    SocI2cBoardConfig c = board(kind);
+    c.sensor_addr = static_cast<uint8_t>(d.facts->sensorAddr >> 1);
+    c.sensor_model = static_cast<uint32_t>(d.model) + 1;
+    build(c);
+  }
+  static IsiSensorInstanceConfig_t config(uint32_t pipe) {
+    IsiSensorInstanceConfig_t c = {};
+    c.sensorDevId = pipe;
+    return c;
+  }
+  // The pipe's sensor refuses its address (or answers again).
+  static void nack_sensor(unsigned pipe, bool on) {
+    const SensorLink_t *l = get_active_fmc()->sensor[pipe];
+    ASSERT_NE(l, nullptr);
+    const unsigned bus = link_test::kModelBus[GetI2cBusIdForDes(static_cast<uint8_t>(pipe / 2))];
+    ASSERT_EQ(soc_i2c_fault(bus, l->aliasAddr >> 1, on ? SOC_I2C_FAULT_NACK_ADDRESS : SOC_I2C_FAULT_NONE, 0, 0), 0);
+  }
+  std::vector<uint8_t> peek(unsigned pipe, uint32_t reg, uint32_t n) {
+    std::vector<uint8_t> v(n);
+    EXPECT_EQ(soc_i2c_device_peek(devices_.sensor[pipe], reg, v.data(), n), 0);
+    return v;
+  }
+  void poke(unsigned pipe, uint32_t reg, std::vector<uint8_t> v) {
+    EXPECT_EQ(soc_i2c_device_poke(devices_.sensor[pipe], reg, v.data(), static_cast<uint32_t>(v.size())), 0);
+  }
+};
+
+}  // namespace driver_test
