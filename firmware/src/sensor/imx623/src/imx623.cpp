@@ -171,6 +171,13 @@ float32_t clamp(float32_t v, float32_t lo, float32_t hi, const char *func, const
   return v;
 }
 
+// A NULL argument, traced as the driver's slots trace it.
+bool missing(const char *func, const void *a, const void *b) {
+  if (a != nullptr && b != nullptr) return false;
+  ERR("%s: NULL pointer detected\n", func);
+  return true;
+}
+
 int32_t sensor_state(IsiSensorHandle_t h) {
   uint8_t v = 0;
   if (RESULT r = rd(h, 0x6005, &v); r != RET_SUCCESS) {
@@ -627,10 +634,7 @@ RESULT IMX623_IsiCloseIss(IsiSensorHandle_t h) {
 }
 
 RESULT IMX623_IsiGetModeIss(IsiSensorHandle_t h, IsiSensorMode_t *m) {
-  if (h == nullptr || m == nullptr) {
-    ERR("%s: NULL pointer detected\n", __func__);
-    return RET_NULL_POINTER;
-  }
+  if (missing(__func__, h, m)) return RET_NULL_POINTER;
   *m = ctx_of(h)->header.sensorMode;
   return RET_SUCCESS;
 }
@@ -691,10 +695,7 @@ RESULT IMX623_IsiGetExpandCurveIss(IsiSensorHandle_t h, IsiSensorExpandCurve_t *
 }
 
 RESULT IMX623_IsiSetIntTimeIss(IsiSensorHandle_t h, const float32_t *t) {
-  if (h == nullptr || t == nullptr) {
-    ERR("%s: NULL pointer detected\n", __func__);
-    return RET_NULL_POINTER;
-  }
+  if (missing(__func__, h, t)) return RET_NULL_POINTER;
   if (ctx_of(h)->header.sensorMode.hdrMode != ISI_SENSOR_MODE_HDR_NATIVE) {
     INFO("%s: Exposure frame type not supported\n", __func__);
     return RET_NOT_SUPPORT;
@@ -707,10 +708,7 @@ RESULT IMX623_IsiSetIntTimeIss(IsiSensorHandle_t h, const float32_t *t) {
 }
 
 RESULT IMX623_IsiGetIntTimeIss(IsiSensorHandle_t h, float32_t *t) {
-  if (h == nullptr || t == nullptr) {
-    ERR("%s: NULL pointer detected\n", __func__);
-    return RET_NULL_POINTER;
-  }
+  if (missing(__func__, h, t)) return RET_NULL_POINTER;
   if (ctx_of(h)->header.sensorMode.hdrMode != ISI_SENSOR_MODE_HDR_NATIVE) {
     WARN("%s: Not supported this HDR mode.\n", __func__);
     return RET_NOT_SUPPORT;
@@ -721,10 +719,7 @@ RESULT IMX623_IsiGetIntTimeIss(IsiSensorHandle_t h, float32_t *t) {
 
 RESULT IMX623_IsiSetAGainIss(IsiSensorHandle_t h, const float32_t *gain) {
   Ctx *c = ctx_of(h);
-  if (c == nullptr || gain == nullptr) {
-    ERR("%s: NULL pointer detected\n", __func__);
-    return RET_NULL_POINTER;
-  }
+  if (missing(__func__, c, gain)) return RET_NULL_POINTER;
   const float32_t g = clamp(gain[0], c->aGainMin, c->aGainMax, __func__,
                             "%s: Analog gain value too small, clamping to min\n",
                             "%s: Analog gain value too large, clamping to max\n");
@@ -746,20 +741,14 @@ RESULT IMX623_IsiSetAGainIss(IsiSensorHandle_t h, const float32_t *gain) {
 }
 
 RESULT IMX623_IsiGetAGainIss(IsiSensorHandle_t h, float32_t *g) {
-  if (h == nullptr || g == nullptr) {
-    ERR("%s: NULL pointer detected\n", __func__);
-    return RET_NULL_POINTER;
-  }
+  if (missing(__func__, h, g)) return RET_NULL_POINTER;
   memcpy(g, ctx_of(h)->curAgain, sizeof ctx_of(h)->curAgain);
   return RET_SUCCESS;
 }
 
 RESULT IMX623_IsiSetDGainIss(IsiSensorHandle_t h, const float32_t *gain) {
   Ctx *c = ctx_of(h);
-  if (c == nullptr || gain == nullptr) {
-    ERR("%s: NULL pointer detected\n", __func__);
-    return RET_NULL_POINTER;
-  }
+  if (missing(__func__, c, gain)) return RET_NULL_POINTER;
   const float32_t g = clamp(gain[0], c->dGainMin, c->dGainMax, __func__,
                             "%s: Digital gain value too small, clamping to min\n",
                             "%s: Digital gain value too large, clamping to max\n");
@@ -776,20 +765,14 @@ RESULT IMX623_IsiSetDGainIss(IsiSensorHandle_t h, const float32_t *gain) {
 }
 
 RESULT IMX623_IsiGetDGainIss(IsiSensorHandle_t h, float32_t *g) {
-  if (h == nullptr || g == nullptr) {
-    ERR("%s: NULL pointer detected\n", __func__);
-    return RET_NULL_POINTER;
-  }
+  if (missing(__func__, h, g)) return RET_NULL_POINTER;
   memcpy(g, ctx_of(h)->curDgain, sizeof ctx_of(h)->curDgain);
   return RET_SUCCESS;
 }
 
 RESULT IMX623_pIsiGetAeBaseInfoIss(IsiSensorHandle_t h, IsiSensorAeBaseInfo_t *info) {
   Ctx *c = ctx_of(h);
-  if (c == nullptr || info == nullptr) {
-    ERR("%s: NULL pointer detected\n", __func__);
-    return RET_NULL_POINTER;
-  }
+  if (missing(__func__, c, info)) return RET_NULL_POINTER;
   for (unsigned i = 0; i < 4; i++) {
     info->curGainHdr[i] = c->curAgain[i] * c->curDgain[i];
     info->curIntTimeHdr[i] = c->curIntTime[i];
@@ -807,10 +790,7 @@ RESULT IMX623_pIsiGetAeBaseInfoIss(IsiSensorHandle_t h, IsiSensorAeBaseInfo_t *i
 
 RESULT IMX623_IsiSetWBIss(IsiSensorHandle_t h, const IsiSensorWb_t *wb) {
   Ctx *c = ctx_of(h);
-  if (c == nullptr || wb == nullptr) {
-    ERR("%s: NULL pointer detected\n", __func__);
-    return RET_NULL_POINTER;
-  }
+  if (missing(__func__, c, wb)) return RET_NULL_POINTER;
   const float32_t gains[4] = {wb->rGain, wb->grGain, wb->gbGain, wb->bGain};
   uint8_t b[8];
   for (unsigned i = 0; i < 4; i++) {
@@ -832,10 +812,7 @@ RESULT IMX623_IsiSetWBIss(IsiSensorHandle_t h, const IsiSensorWb_t *wb) {
 }
 
 RESULT IMX623_IsiGetWBIss(IsiSensorHandle_t h, IsiSensorWb_t *wb) {
-  if (h == nullptr || wb == nullptr) {
-    ERR("%s: NULL pointer detected\n", __func__);
-    return RET_NULL_POINTER;
-  }
+  if (missing(__func__, h, wb)) return RET_NULL_POINTER;
   *wb = ctx_of(h)->curWb;
   return RET_SUCCESS;
 }
@@ -899,10 +876,7 @@ RESULT IMX623_IsiSetFpsIss(IsiSensorHandle_t h, uint32_t f) {
 
 RESULT IMX623_IsiGetFpsIss(IsiSensorHandle_t h, uint32_t *fps) {
   Ctx *c = ctx_of(h);
-  if (c == nullptr || fps == nullptr) {
-    ERR("%s: NULL pointer detected\n", __func__);
-    return RET_NULL_POINTER;
-  }
+  if (missing(__func__, c, fps)) return RET_NULL_POINTER;
   static const char *const kVmax[3] = {"%s: Failed to read VMAX low byte register (err=%d)\n",
                                        "%s: Failed to read VMAX mid byte register (err=%d)\n",
                                        "%s: Failed to read VMAX high byte register (err=%d)\n"};

@@ -47,6 +47,15 @@ RESULT route(const Facts &f, const Link &link, IicAccess_t **iic, uint8_t *devic
   return RET_SUCCESS;
 }
 
+// Access open (locked drivers) and the pipe's records: the path of one transfer, or its refusal.
+RESULT open_path(const Facts &f, const Link &link, const char *disabled, IicAccess_t **iic, uint8_t *device) {
+  if (f.locked && link.regAccessEnabled == 0) {
+    say(f.error, disabled, f.name);
+    return RET_WRONG_STATE;
+  }
+  return route(f, link, iic, device);
+}
+
 bool closes(const Facts &f, uint16_t reg, uint8_t firstByte) {
   return f.locked && reg == f.closeRegister && firstByte == f.closeValue;
 }
@@ -101,13 +110,9 @@ RESULT read_reg(const Facts &f, Link *link, uint16_t reg, uint16_t *value) {
   }
   TransferLock lock(f, *link);
   *value = 0;
-  if (f.locked && link->regAccessEnabled == 0) {
-    say(f.error, f.text.readDisabled, f.name);
-    return RET_WRONG_STATE;
-  }
   IicAccess_t *iic = nullptr;
   uint8_t device = 0;
-  if (RESULT r = route(f, *link, &iic, &device); r != RET_SUCCESS) return r;
+  if (RESULT r = open_path(f, *link, f.text.readDisabled, &iic, &device); r != RET_SUCCESS) return r;
   uint8_t byte = 0;
   if (RESULT r = iic->read(static_cast<uint8_t>(link->i2cBusId), device, reg, 2, &byte, 1); r != RET_SUCCESS) {
     trace(0, *f.error, f.text.readFail, f.name, reg, r);
@@ -123,13 +128,9 @@ RESULT write_reg(const Facts &f, Link *link, uint16_t reg, uint16_t value) {
     return RET_NULL_POINTER;
   }
   TransferLock lock(f, *link);
-  if (f.locked && link->regAccessEnabled == 0) {
-    say(f.error, f.text.writeDisabled, f.name);
-    return RET_WRONG_STATE;
-  }
   IicAccess_t *iic = nullptr;
   uint8_t device = 0;
-  if (RESULT r = route(f, *link, &iic, &device); r != RET_SUCCESS) return r;
+  if (RESULT r = open_path(f, *link, f.text.writeDisabled, &iic, &device); r != RET_SUCCESS) return r;
   uint8_t byte = static_cast<uint8_t>(value);
   if (RESULT r = iic->write(static_cast<uint8_t>(link->i2cBusId), device, reg, 2, &byte, 1); r != RET_SUCCESS) {
     trace(0, *f.error, f.text.writeFail, f.name, reg, r);
@@ -149,13 +150,9 @@ RESULT write_group(const Facts &f, Link *link, uint16_t reg, const uint8_t *data
     return RET_FAILURE;
   }
   TransferLock lock(f, *link);
-  if (f.locked && link->regAccessEnabled == 0) {
-    say(f.error, f.text.writeDisabled, f.name);
-    return RET_WRONG_STATE;
-  }
   IicAccess_t *iic = nullptr;
   uint8_t device = 0;
-  if (RESULT r = route(f, *link, &iic, &device); r != RET_SUCCESS) return r;
+  if (RESULT r = open_path(f, *link, f.text.writeDisabled, &iic, &device); r != RET_SUCCESS) return r;
   uint8_t bytes[kMaxGroup] = {};
   memcpy(bytes, data, count);
   if (RESULT r = iic->write(static_cast<uint8_t>(link->i2cBusId), device, reg, 2, bytes, count); r != RET_SUCCESS) {
