@@ -186,7 +186,6 @@ typedef struct { uint32_t reserved; } LumicIspHistDev_t;
 typedef struct { uint32_t reserved; } LumicIspHist64Dev_t;
 typedef struct { uint32_t reserved; } LumicIspAfmDev_t;
 typedef struct { uint32_t reserved; } LumicIspExpDev_t;
-typedef struct { uint32_t reserved; } LumicIspRgbirDev_t;
 typedef struct { uint32_t reserved; } LumicIspWdr5Dev_t;
 typedef struct { uint32_t reserved; } LumicIspGtmDev_t;
 

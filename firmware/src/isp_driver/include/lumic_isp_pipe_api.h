@@ -190,6 +190,59 @@ RESULT LumicIsp2DnrGetConfig(LumicDrvContext_t *handle, LumicIsp2DnrConfig_t *pC
 RESULT LumicIsp2DnrSetLumaCurve(LumicDrvContext_t *handle, const LumicIsp2DnrLumaCurve_t *pCurve);
 RESULT LumicIsp2DnrGetLumaCurve(LumicDrvContext_t *handle, LumicIsp2DnrLumaCurve_t *pCurve);
 
+/* ---- RGB-IR ---- */
+typedef struct {
+  uint32_t irThreshold;
+  uint32_t lThreshold;
+  int16_t ccMatrix[12];
+} LumicIspRgbirConfig_t;
+typedef struct {
+  uint16_t gainR, gainG, gainB;
+} LumicIspRgbirWbConfig_t;
+typedef struct {
+  uint8_t reserved[56];
+  int16_t width;
+  uint16_t height;
+} LumicIspRgbirDenoiseConfig_t;
+typedef struct {
+  uint16_t dpccTh[4];
+  uint16_t dpccMidTh[4];
+} LumicIspRgbirDpccConfig_t;
+typedef struct {
+  uint32_t irPx1;
+  uint32_t irPd[16];
+  uint32_t irPy[16];
+  uint32_t lPx1;
+  uint32_t lPd[16];
+  uint32_t lPy[16];
+} LumicIspRgbirDesConfig_t;
+typedef struct {
+  uint32_t bls[4];
+} LumicIspRgbirBls_t;
+RESULT LumicIspRgbirInit(LumicDrvContext_t *handle);
+RESULT LumicIspRgbirRelease(LumicDrvContext_t *handle);
+RESULT LumicIspRgbirEnable(LumicDrvContext_t *handle);
+RESULT LumicIspRgbirDisable(LumicDrvContext_t *handle);
+RESULT LumicIspRgbirIsEnabled(LumicDrvContext_t *handle, uint32_t *pEnabled);
+RESULT LumicIspRgbirIrRawOutEnable(LumicDrvContext_t *handle);
+RESULT LumicIspRgbirIrRawOutDisable(LumicDrvContext_t *handle);
+RESULT LumicIspRgbirSetConfig(LumicDrvContext_t *handle, const LumicIspRgbirConfig_t *pRgbirCfg);
+RESULT LumicIspRgbirGetConfig(LumicDrvContext_t *handle, LumicIspRgbirConfig_t *pRgbirCfg);
+RESULT LumicIspRgbirWbSetWbCfg(LumicDrvContext_t *handle, const LumicIspRgbirWbConfig_t *pWbCfg);
+RESULT LumicIspRgbirDenoiseSetConfig(LumicDrvContext_t *handle, const LumicIspRgbirDenoiseConfig_t *pRgbirCfg);
+RESULT LumicIspRgbirDpccSetConfig(LumicDrvContext_t *handle, const LumicIspRgbirDpccConfig_t *pConfig);
+RESULT LumicIspRgbirDpccGetConfig(LumicDrvContext_t *handle, LumicIspRgbirDpccConfig_t *pConfig);
+RESULT LumicIspRgbirSetBpt(LumicDrvContext_t *handle, const uint32_t *pBpt, const uint32_t *pOutBpt);
+RESULT LumicIspRgbirGetBpt(LumicDrvContext_t *handle, uint32_t *pBpt, uint32_t *pOutBpt);
+RESULT LumicIspRgbirSetDesCfg(LumicDrvContext_t *handle, const LumicIspRgbirDesConfig_t *pDesCfg);
+RESULT LumicIspRgbirGetDesCfg(LumicDrvContext_t *handle, LumicIspRgbirDesConfig_t *pDesCfg);
+RESULT LumicIspRgbirBlsSetBlackLevel(LumicDrvContext_t *handle, const LumicIspRgbirBls_t *pConfig);
+RESULT LumicIspRgbirBlsGetBlackLevel(LumicDrvContext_t *handle, LumicIspRgbirBls_t *pConfig);
+RESULT LumicIspRgbirRcccEnable(LumicDrvContext_t *handle);
+RESULT LumicIspRgbirRcccDisable(LumicDrvContext_t *handle);
+RESULT LumicIspSetIrSel(LumicDrvContext_t *handle, uint32_t irSel);
+RESULT LumicIspGetIrSel(LumicDrvContext_t *handle, uint32_t *pIrSel);
+
 #ifdef __cplusplus
 }
 

@@ -230,6 +230,36 @@ typedef struct {
   uint16_t lumaCurveY[LUMIC_2DNR_CURVE_POINTS];
 } LumicIsp2DnrDev_t;
 
+/* ---- RGB-IR ---- */
+typedef struct {
+  uint32_t enable;
+  uint32_t ctrlBit1, ctrlBit2; /* fixed 0 */
+  uint8_t bpt;                 /* input Bayer pattern 0..15 */
+  uint8_t outBpt;              /* output pattern 0..3 */
+  uint8_t ctrlBits9;           /* fixed 0 */
+  uint8_t ctrlBits13;          /* fixed 4 */
+  uint32_t ctrlBit22, ctrlBit23; /* fixed 1 */
+  uint32_t irRawOut;
+  uint32_t rccc;
+  uint32_t irThreshold, lThreshold;
+  uint32_t bls[4];
+  uint16_t gainR, gainG, gainB;
+  uint16_t dpccMidTh[4];
+  uint16_t dpccTh[4];
+  int16_t ccMatrix[12]; /* signed 8.8; 11 bits reach the hardware */
+  uint32_t irPx1;
+  uint32_t irPy[16];
+  uint32_t irPd[16];
+  uint32_t lPd[16];
+  uint32_t lPx1;
+  uint32_t lPy[16];
+  uint8_t sharpen0;
+  uint16_t sharpen1[4];
+  uint8_t sharpen5[3];
+  uint16_t sharpen8;
+  uint16_t width, height; /* IR denoise picture */
+} LumicIspRgbirDev_t;
+
 #ifdef __cplusplus
 }
 

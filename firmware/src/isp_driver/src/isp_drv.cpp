@@ -28,6 +28,7 @@ constexpr GroupRow kGroups[] = {
     {0x0c, isp_drv_ee_priv_cmd},
     {0x11, isp_drv_gc_priv_cmd},
     {0x17, isp_drv_mi_priv_cmd},
+    {0x1c, isp_drv_rgbir_priv_cmd},
     {0x1d, isp_drv_awb_priv_cmd},
     {0x23, isp_drv_csm_priv_cmd},
     {0x24, isp_drv_ccm_priv_cmd},
@@ -70,7 +71,7 @@ namespace isp_block {
 namespace {
 // The module blocks, each a row set; a block's issue adds its row.
 const Rows *const kBlocks[] = {&kDgRows, &kWbRows, &kCropRows, &kTpgRows, &kCprocRows, &kGeRows,
-                               &kGcRows,  &kCcmRows, &kCsmRows,  &kDpccRows,  &kCpdRows, &kDmscRows, &kEeRows, &k2DnrRows};
+                               &kGcRows,  &kCcmRows, &kCsmRows,  &kDpccRows,  &kCpdRows, &kDmscRows, &kEeRows, &k2DnrRows, &kRgbirRows};
 }  // namespace
 
 const Rows *rowsOf(IspBlockId_t block) {

@@ -45,6 +45,8 @@ constexpr ChainRow kChain[] = {
      "%s: Can't release ISP rgb gamma driver module (%d)\n"},
     {13, LumicIspDmsc2Init, "%s: Can't setup ISP DMSC2 driver module (%d)\n", 1, LumicIspDmsc2Release,
      "%s: Failed to  release ISP DMSC2 driver module (%d)\n"},
+    {14, LumicIspRgbirInit, "%s: Can't setup ISP Rgbir driver module (%d)\n", 15, LumicIspRgbirRelease,
+     "%s: Can't release ISP rgbir driver module (%d)\n"},
     {15, LumicIspCropInit, "%s: Can't setup ISP crop driver module (%d)\n", 16, LumicIspCropRelease,
      "%s: Can't release ISP crop driver module (%d)\n"},
     {17, LumicIspTpgInit, "%s: Can't setup ISP TPG driver module (%d)\n", 3, LumicIspTpgRelease,

@@ -12,6 +12,7 @@
 namespace {
 
 using drvtest::Driver;
+using drvtest::Uninitialised;
 using drvtest::kIsp;
 using haltest::inTask;
 using routingtest::Traces;
@@ -204,6 +205,111 @@ TEST_F(Driver, NoiseReductionBoundsAndSigmaPacking) {
   EXPECT_EQ(inTask([&] { return LumicIsp2DnrEnable(h_); }), RET_SUCCESS);
   EXPECT_EQ(peek(0x3a00) & 1u, 1u);
   EXPECT_EQ(isp_drv_2dnr_priv_cmd(&h_->ic_dev, 0x0202, nullptr), -1);
+}
+
+// ---- RGB-IR ----
+
+TEST_F(Driver, RgbirDefaultsAfterInit) {
+  ASSERT_EQ(create(), RET_SUCCESS);
+  for (uint32_t r : {0x4014u, 0x4018u, 0x401cu}) EXPECT_EQ(peek(r), 256u) << std::hex << r;
+  for (uint32_t r : {0x4020u, 0x4024u, 0x4028u, 0x402cu}) EXPECT_EQ(peek(r), 4095u << 16 | 4095u) << std::hex << r;
+  EXPECT_EQ(peek(0x4030), 256u << 16);
+  EXPECT_EQ(peek(0x4034), 0u);
+  EXPECT_EQ(peek(0x4038), 256u);
+  EXPECT_EQ(peek(0x403c), 0u);
+  EXPECT_EQ(peek(0x4040), 0u);
+  EXPECT_EQ(peek(0x4044), 256u << 16);
+  EXPECT_EQ(peek(0x4130), 1920u);
+  EXPECT_EQ(peek(0x4134), 1080u);
+  EXPECT_EQ(peek(0x4128), 0x070a0d10u);
+  EXPECT_EQ(peek(0x4138), 0x002d0028u);
+  EXPECT_EQ(peek(0x4000), 4u << 13 | 1u << 22 | 1u << 23);
+  EXPECT_EQ(h_->ic_dev.rgbir.irThreshold, 4096u);
+}
+
+TEST_F(Driver, RgbirBoundsPackingsAndKeptBits) {
+  ASSERT_EQ(create(), RET_SUCCESS);
+  Traces t;
+  const LumicIspRgbirWbConfig_t wb = {1023, 1023, 1024};
+  EXPECT_EQ(inTask([&] { return LumicIspRgbirWbSetWbCfg(h_, &wb); }), RET_OUT_OF_RANGE);
+  EXPECT_TRUE(t.has("pWbCfg->gainB  out of range"));
+  EXPECT_FALSE(t.has("gainR"));
+  EXPECT_EQ(h_->ic_dev.rgbir.gainR, 256u);
+  LumicIspRgbirDenoiseConfig_t dn = {};
+  dn.width = 32767;
+  dn.height = 16383;
+  EXPECT_EQ(inTask([&] { return LumicIspRgbirDenoiseSetConfig(h_, &dn); }), RET_SUCCESS);
+  EXPECT_EQ(peek(0x4130), 0x7fffu);
+  EXPECT_EQ(peek(0x4134), 0x3fffu);
+  dn.height = 16384;
+  EXPECT_EQ(inTask([&] { return LumicIspRgbirDenoiseSetConfig(h_, &dn); }), RET_OUT_OF_RANGE);
+  dn.height = 1;
+  dn.width = -1;
+  EXPECT_EQ(inTask([&] { return LumicIspRgbirDenoiseSetConfig(h_, &dn); }), RET_OUT_OF_RANGE);
+  EXPECT_TRUE(t.has("pRgbirCfg->width  out of range"));
+  const uint32_t bpt16 = 16, out9 = 9, bpt5 = 5, out3 = 3;
+  EXPECT_EQ(inTask([&] { return LumicIspRgbirSetBpt(h_, &bpt16, &out9); }), RET_OUT_OF_RANGE);
+  EXPECT_TRUE(t.has("bpt out of range !"));
+  EXPECT_FALSE(t.has("outBpt out of range"));  // refused before the output pattern is looked at
+  EXPECT_EQ(LumicIspRgbirSetBpt(h_, &bpt5, nullptr), RET_NULL_POINTER);
+
+  // The RCCC output survives a full reprogramming.
+  EXPECT_EQ(inTask([&] { return LumicIspRgbirRcccEnable(h_); }), RET_SUCCESS);
+  EXPECT_EQ(inTask([&] { return LumicIspRgbirSetBpt(h_, &bpt5, &out3); }), RET_SUCCESS);
+  EXPECT_EQ(peek(0x4000), 1u << 24 | 5u << 3 | 3u << 7 | 4u << 13 | 1u << 22 | 1u << 23);
+  LumicIspRgbirConfig_t cfg = {0xffffff, 0x1000000, {}};
+  EXPECT_EQ(inTask([&] { return LumicIspRgbirSetConfig(h_, &cfg); }), RET_OUT_OF_RANGE);
+  EXPECT_TRUE(t.has("lThreshold  out of range"));
+  cfg.lThreshold = 0;
+  cfg.ccMatrix[0] = -1;  // 11 bits reach the hardware
+  cfg.ccMatrix[3] = 0x7ff;
+  poke(0x4030, 0xf800f800);
+  EXPECT_EQ(inTask([&] { return LumicIspRgbirSetConfig(h_, &cfg); }), RET_SUCCESS);
+  EXPECT_EQ(peek(0x4030), 0xf800f800u | 0x7ffu << 16);
+  EXPECT_EQ(peek(0x4034), 0x7ffu);
+  EXPECT_EQ(peek(0x4000) & 1u << 24, 1u << 24);
+
+  // Segment widths keep their low byte: a high half cannot reach the neighbour field.
+  LumicIspRgbirDesConfig_t des = {};
+  des.irPx1 = 0xffffff;
+  for (uint32_t i = 0; i < 16; i++) {
+    des.irPd[i] = 0x00ff0000u | (i + 1);  // high half 255: accepted
+    des.lPd[i] = 0x10 + i;
+    des.irPy[i] = 0x1000 + i;
+  }
+  EXPECT_EQ(inTask([&] { return LumicIspRgbirSetDesCfg(h_, &des); }), RET_SUCCESS);
+  EXPECT_EQ(peek(0x40a0), 0x04030201u);
+  EXPECT_EQ(peek(0x40ac), 0x000f0e0du);  // entries 12..14; entry 15 unused
+  EXPECT_EQ(peek(0x40f0), 0x13121110u);
+  EXPECT_EQ(peek(0x4060), 0xffffffu);
+  EXPECT_EQ(peek(0x409c), 0x1007u);
+  EXPECT_EQ(peek(0x40a4), 0x08070605u);
+  des.lPd[3] = 0x100;
+  EXPECT_EQ(inTask([&] { return LumicIspRgbirSetDesCfg(h_, &des); }), RET_OUT_OF_RANGE);
+  EXPECT_TRUE(t.has("(((pDesCfg->lPd[i] & 0xffffU)  out of range)"));
+  des.lPd[3] = 0x1000000;
+  EXPECT_EQ(inTask([&] { return LumicIspRgbirSetDesCfg(h_, &des); }), RET_OUT_OF_RANGE);
+  EXPECT_TRUE(t.has("(((pDesCfg->lPd[i] >> 16)  out of range)"));
+
+  // IR raw output off restores the configured input mode in ISP_CTRL bits 1-3.
+  h_->ic_dev.input.mode = 5;
+  EXPECT_EQ(inTask([&] { return LumicIspRgbirIrRawOutEnable(h_); }), RET_SUCCESS);
+  EXPECT_EQ(peek(0x400) & (1u << 22 | 7u << 1), 1u << 22 | 3u << 1);
+  EXPECT_EQ(inTask([&] { return LumicIspRgbirIrRawOutDisable(h_); }), RET_SUCCESS);
+  EXPECT_EQ(peek(0x400) & (1u << 22 | 7u << 1), 5u << 1);
+
+  Uninitialised u;
+  uint32_t on = 77;
+  EXPECT_EQ(LumicIspRgbirIsEnabled(&u.ctx, &on), RET_WRONG_STATE);
+  EXPECT_EQ(on, 77u);
+  EXPECT_EQ(inTask([&] { return LumicIspRgbirEnable(h_); }), RET_SUCCESS);
+  EXPECT_EQ(LumicIspRgbirIsEnabled(h_, &on), RET_SUCCESS);
+  EXPECT_EQ(on, 1u);
+  EXPECT_EQ(peek(0x4000) & 1u, 1u);
+  EXPECT_EQ(inTask([&] { return LumicIspSetIrSel(h_, 2); }), RET_OUT_OF_RANGE);
+  EXPECT_EQ(inTask([&] { return LumicIspSetIrSel(h_, 1); }), RET_SUCCESS);
+  EXPECT_EQ(peek(0x18) & 1u << 29, 1u << 29);
+  for (uint32_t cmd : {0x1c0cu, 0x1cffu}) EXPECT_EQ(isp_drv_rgbir_priv_cmd(&h_->ic_dev, cmd, nullptr), -1);
 }
 
 }  // namespace
