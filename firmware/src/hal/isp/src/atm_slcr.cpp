@@ -58,15 +58,6 @@ bool isHighWord(uint32_t offset) {
 // Devices of one ISP may start at once in different instance threads: the count and the
 // programming of a block run under one lock.
 std::atomic_flag atmLock = ATOMIC_FLAG_INIT;
-class AtmGuard {
- public:
-  AtmGuard() {
-    while (atmLock.test_and_set(std::memory_order_acquire)) osTaskYield();
-  }
-  ~AtmGuard() { atmLock.clear(std::memory_order_release); }
-  AtmGuard(const AtmGuard &) = delete;
-  AtmGuard &operator=(const AtmGuard &) = delete;
-};
 
 }  // namespace
 
@@ -89,7 +80,7 @@ int configure_atm_slcr_reg(CamDeviceCtx_t *hCamDev, uint32_t high_mem_addr, uint
     trace(0, ATM_SLCR_ERR, "Error: Invalid ISP_ID %d\n", static_cast<int>(isp));
     return RET_FAILURE;
   }
-  AtmGuard guard;
+  osYieldLockGuard guard(atmLock);
   if (hCamDev->workMode == CAM_DEVICE_WORK_MODE_MCM) {
     uint32_t &count = AtmInitFlag[isp];
     if (start_stop_event == ATM_SLCR_START) {

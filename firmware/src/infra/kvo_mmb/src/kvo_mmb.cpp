@@ -29,15 +29,6 @@ constexpr uint32_t kMapOffset = 527;
 
 // The first open and the last close race between the threads that open the allocator.
 std::atomic_flag singletonLock = ATOMIC_FLAG_INIT;
-class SingletonGuard {
- public:
-  SingletonGuard() {
-    while (singletonLock.test_and_set(std::memory_order_acquire)) osTaskYield();
-  }
-  ~SingletonGuard() { singletonLock.clear(std::memory_order_release); }
-  SingletonGuard(const SingletonGuard &) = delete;
-  SingletonGuard &operator=(const SingletonGuard &) = delete;
-};
 
 bool hasRegions(const KvoMmbHandle_t *h) { return h && h->open && h->priv; }
 
@@ -117,7 +108,7 @@ uint32_t roundUp8(uint32_t n) { return static_cast<uint32_t>((uint64_t{n} + 7) &
 extern "C" {
 
 KvoMmbHandle_t *KvoMmbOpen(void) {
-  SingletonGuard guard;
+  osYieldLockGuard guard(singletonLock);
   if (KvoMmbHandle_t *h = gMemCtx) {
     if (!hasRegions(h)) {
       trace(0, KVO_MMB_ERROR, "%s Wrong mem handle\n", __func__);
@@ -152,7 +143,7 @@ KvoMmbHandle_t *KvoMmbOpen(void) {
 
 RESULT KvoMmbClose(KvoMmbHandle_t *handle) {
   if (!handle) return RET_NULL_POINTER;
-  SingletonGuard guard;
+  osYieldLockGuard guard(singletonLock);
   if (!hasRegions(handle)) return RET_NULL_POINTER;
   RESULT first = RET_SUCCESS;
   bool gone = false;

@@ -150,6 +150,24 @@ void osPortDisableInterrupt(uint32_t id);
 #endif
 
 #ifdef __cplusplus
+#include <atomic>
+
+/* A lock between the threads of one core that needs no kernel object (a flag in static
+ * state, usable before anything is created): taken for a scope by spinning with yields.
+ * For short sections only; it never fails. */
+class osYieldLockGuard {
+ public:
+  explicit osYieldLockGuard(std::atomic_flag &flag) : flag_(flag) {
+    while (flag_.test_and_set(std::memory_order_acquire)) osTaskYield();
+  }
+  ~osYieldLockGuard() { flag_.clear(std::memory_order_release); }
+  osYieldLockGuard(const osYieldLockGuard &) = delete;
+  osYieldLockGuard &operator=(const osYieldLockGuard &) = delete;
+
+ private:
+  std::atomic_flag &flag_;
+};
+
 /* Holds a mutex for a scope. A mutex that cannot be taken is an error for the caller to
  * answer: ok() is false, what the mutex guards must not be touched, and nothing is given
  * back. A mutex taken is given back at the end of the scope, or earlier by unlock(). */

@@ -367,6 +367,36 @@ TEST_F(OsLayer, AMutexGuardHoldsItsMutexForItsScopeAndGivesItBackOnce) {
   EXPECT_EQ(osMutexDestroy(&m), OSLAYER_OK);
 }
 
+// Threads that take turns through a yield lock each see the section whole: a count that
+// every entrant reads, yields on and writes back loses nothing.
+TEST_F(OsLayer, AYieldLockGuardLetsOneThreadInAtATime) {
+  static std::atomic_flag flag = ATOMIC_FLAG_INIT;
+  static uint32_t count;
+  static std::atomic<uint32_t> inside{0}, most{0};
+  count = 0;
+  rtosRunAsTask([] {
+    constexpr int kRounds = 200;
+    auto body = [] {
+      for (int i = 0; i < kRounds; i++) {
+        osYieldLockGuard guard(flag);
+        const uint32_t now = ++inside;
+        if (now > most) most = now;
+        const uint32_t seen = count;
+        osTaskYield();
+        count = seen + 1;
+        --inside;
+      }
+    };
+    {
+      Helper a(body), b(body);
+      body();
+    }
+    EXPECT_EQ(count, 3u * kRounds);
+    EXPECT_EQ(most, 1u);
+  });
+  EXPECT_FALSE(flag.test_and_set()) << "given back";
+}
+
 TEST_F(OsLayer, InterruptOnlyCalls) {
   static osQueue q;
   ASSERT_EQ(osQueueInit(&q, 1, sizeof(uint32_t)), OSLAYER_OK);
