@@ -143,10 +143,12 @@ RESULT AXI_IIC_WriteData(BnIic *inst, uint8_t *frame, uint16_t length, uint8_t d
   for (;;) {
     if (load(TransferEvent[bus]) == static_cast<int32_t>(BN_IIC_EVENT_ARB_LOST))
       return give_up(inst, bus, RET_FAILURE);
-    // A refusal of the last byte can end the send in the same event as its completion: it is
-    // looked at before the completion, or the refused frame would count as written.
+    // The interrupt counts a refusal before it reports the bus free, and it runs beside this
+    // thread: the completion is read first, then the count, so that a refusal and its bus-free
+    // coming between the two reads cannot pass for a completed send.
+    const bool ended = load(TransmitComplete[bus]) != 1 && !BnIic_IsIicBusy(inst);
     const bool refused = load(inst->Stats.TxErrors) != 0;
-    if (!refused && load(TransmitComplete[bus]) != 1 && !BnIic_IsIicBusy(inst)) break;
+    if (ended && !refused) break;
     if (deadline.passed()) {
       trace(0, HALAXII2C_ERROR, "%s: bus=%d timed out\n\r", __func__, bus);
       return give_up(inst, bus, RET_TIMEOUT);
