@@ -34,8 +34,14 @@ struct ExposureField {
 struct SensorFacts {
   const char *name;
   Preset presets[8];
-  uint16_t streamRegister;
-  uint8_t streamBit;
+  uint16_t streamRegister;  // streaming while (register & mask) == value
+  uint8_t streamMask, streamValue;
+  // A write of wakeValue to wakeRegister while clockRegister holds 1 moves the state register to
+  // wakeState (a sensor that powers up asleep); 0 for none.
+  uint16_t wakeRegister;
+  uint8_t wakeValue;
+  uint16_t clockRegister, stateRegister;
+  uint8_t wakeState;
   uint16_t counter[4];  // least significant byte first
   // Registers [first, first + span) are exposure registers: time bytes apply timeDelay frames
   // late, all others gainDelay.
@@ -49,7 +55,8 @@ struct SensorFacts {
 const SensorFacts kSensors[] = {
     {"IMX623",
      {{0x7e80, 0x01}, {0x7e81, 0x11}, {0x7e82, 0x83}, {0x6005, 0x01}},
-     0x8a01, 0x80,
+     0x8a01, 0x80, 0x80,
+     0, 0, 0, 0, 0,
      {0x7dc8, 0x7dc9, 0x7dca, 0x7dcb},
      0x9c08, 0x1a, 0x9c08, 0x0c, 2, 2,
      {{kTimeUs32, 0x9c08, kIntTime, 0},
@@ -59,6 +66,17 @@ const SensorFacts kSensors[] = {
       {kGainTenthDb, 0x9c1c, kAGain, 2},
       {kGainTenthDb, 0x9c1e, kAGain, 3},
       {kGainTenthDb, 0x9c20, kDGain, 0}}},
+    // Powers up asleep (state 2); its gains are fixed codes, only the times are decoded.
+    {"IMX728",
+     {{0x8384, 0x01}, {0x8385, 0x18}, {0x2cac, 0x02}},
+     0x1b04, 0xff, 0xa3,
+     0x1b05, 0xff, 0x1b1c, 0x2cac, 0x04,
+     {0x8280, 0x8281, 0x8282, 0x8283},
+     0x98dc, 0x14, 0x98dc, 0x14, 2, 2,
+     {{kTimeUs32, 0x98dc, kIntTime, 0},
+      {kTimeUs32, 0x98e4, kIntTime, 1},
+      {kTimeUs32, 0x98dc, kIntTime, 2},
+      {kTimeUs32, 0x98ec, kIntTime, 3}}},
 };
 static_assert(sizeof kSensors / sizeof kSensors[0] == SOC_I2C_SENSOR_MODELS, "one row per sensor model");
 
@@ -116,6 +134,8 @@ SocI2cAnswer write(uint8_t *state, uint8_t byte) {
   const uint32_t reg = s.map.pointer;
   regmap_write(state, byte);
   const SensorFacts &f = facts(s);
+  if (data && f.wakeRegister != 0 && reg == f.wakeRegister && byte == f.wakeValue && s.map.regs[f.clockRegister] == 1)
+    s.map.regs[f.stateRegister] = f.wakeState;
   if (!data || reg < f.exposureFirst || reg >= uint32_t{f.exposureFirst} + f.exposureSpan) return SOC_I2C_ACK;
   const bool time = reg >= f.timeFirst && reg < uint32_t{f.timeFirst} + f.timeSpan;
   if (s.pending == kPending) apply_due(s, UINT32_MAX);  // a full queue: the oldest writes land now
@@ -146,7 +166,7 @@ int sensor_frame(uint8_t *state) {
   apply_due(s, frame);
   SocI2cSensorExposure e = {};
   e.frame = frame;
-  e.streaming = (s.map.regs[f.streamRegister] & f.streamBit) != 0;
+  e.streaming = (s.map.regs[f.streamRegister] & f.streamMask) == f.streamValue;
   for (const ExposureField &x : f.fields) {
     if (x.decode == kNone) continue;
     const uint8_t *b = &s.applied[x.reg - f.exposureFirst];

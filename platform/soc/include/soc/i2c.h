@@ -176,7 +176,7 @@ int soc_i2c_board_build(const SocI2cBoardConfig *config, SocI2cBoard *board);
  * frame the sensor makes, a value written now applies from frame n + d; every other register
  * reads back what was written at once. The exposure each frame was made with is published,
  * decoded into seconds and gain factors. */
-typedef enum { SOC_I2C_SENSOR_IMX623 = 0, SOC_I2C_SENSOR_MODELS } SocI2cSensorModel;
+typedef enum { SOC_I2C_SENSOR_IMX623 = 0, SOC_I2C_SENSOR_IMX728, SOC_I2C_SENSOR_MODELS } SocI2cSensorModel;
 typedef struct {
   SocI2cSensorModel model;
 } SocI2cSensorConfig;

@@ -134,7 +134,7 @@ RESULT create(const Facts &f, IsiSensorInstanceConfig_t *config, IsiSensorHandle
 template <class Ctx>
 RESULT release(const Facts &f, IsiSensorHandle_t handle) {
   if (handle == nullptr) {
-    trace(0, *f.error, f.text.releaseNull, f.name);
+    if (f.text.releaseNull != nullptr) trace(0, *f.error, f.text.releaseNull, f.name);
     return f.releaseNullCode;
   }
   auto *ctx = static_cast<Ctx *>(handle);

@@ -3,6 +3,7 @@
 // markers, the frame-counter bytes and a missing board or link.
 #include "driver_fixture.h"
 #include "imx623.h"
+#include "imx728.h"
 
 namespace {
 
@@ -16,6 +17,8 @@ const ::testing::Environment *const kModels = link_test::register_models(6);
 const Driver kDrivers[] = {
     {"IMX623", &imx623::kFacts, SOC_I2C_SENSOR_IMX623, IMX623_IsiCreateIss, IMX623_IsiReleaseIss,
      IMX623_IsiReadRegIss, IMX623_IsiWriteRegIss, IMX623_IsiWriteRegGroupIss, imx623_sensor_framecount},
+    {"IMX728", &imx728::kFacts, SOC_I2C_SENSOR_IMX728, IMX728_IsiCreateIss, IMX728_IsiReleaseIss,
+     IMX728_IsiReadRegIss, IMX728_IsiWriteRegIss, IMX728_IsiWriteRegGroupIss, imx728_sensor_framecount},
 };
 
 class Skeleton : public Drivers, public ::testing::WithParamInterface<Driver> {};
