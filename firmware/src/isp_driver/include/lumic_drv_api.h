@@ -283,9 +283,104 @@ RESULT LumicIspGeDisable(LumicDrvHandle_t handle);
 RESULT LumicIspGeSetThreshold(LumicDrvHandle_t handle, uint16_t threshold);
 RESULT LumicIspGeGetThreshold(LumicDrvHandle_t handle, uint32_t *pThreshold);
 
+/* ---- Measurement units ---- */
+
+/* The callback of the exposure and histogram units: event, the unit's result, user context. */
+typedef void (*LumicMeasureEventCb_t)(uint32_t event, void *pResult, void *pUserContext);
+
+/* One frame's exposure statistics: 32 x 32 blocks in row order, words R, Gr, Gb, B. */
+typedef struct {
+  uint32_t data[4096];
+} LumicIspExpV2Statistics_t;
+#define LUMIC_EXP_24BIT_DATA 2u
+
+RESULT LumicIspExpV2Init(LumicDrvHandle_t handle);
+RESULT LumicIspExpV2Release(LumicDrvHandle_t handle);
+RESULT LumicIspExpV2RegisterEventCb(LumicDrvHandle_t handle, LumicMeasureEventCb_t func, void *pUserContext);
+RESULT LumicIspExpV2DeRegisterEventCb(LumicDrvHandle_t handle);
+RESULT LumicIspExpV2Enable(LumicDrvHandle_t handle);
+RESULT LumicIspExpV2Disable(LumicDrvHandle_t handle);
+RESULT LumicIspExpV2IsEnabled(LumicDrvHandle_t handle, uint32_t *pEnabled);
+RESULT LumicIspExpV2SetMeasuringWindow(LumicDrvHandle_t handle, uint16_t hOffset, uint16_t vOffset, uint16_t width,
+                                       uint16_t height);
+RESULT LumicIspExpV2GetMeasuringWindow(LumicDrvHandle_t handle, uint16_t *pHOffset, uint16_t *pVOffset,
+                                       uint16_t *pWidth, uint16_t *pHeight);
+RESULT LumicIspExpV2InputSel(LumicDrvHandle_t handle, uint32_t selection);
+RESULT LumicIspExpV2GetInputSel(LumicDrvHandle_t handle, uint32_t *pSelection);
+RESULT LumicIspExpV2SetSizeRatio(LumicDrvHandle_t handle, float ratio);
+/* The statistics-ready step of the statistics-written interrupt. */
+RESULT LumicIspExpV2SetStatistics(LumicDrvHandle_t handle);
+RESULT LumicIspExpV2GetStatistics(LumicDrvHandle_t handle, LumicIspExpV2Statistics_t *pStatistics,
+                                  uint32_t *pDataType);
+
+/* ---- Statistics output ---- */
+#define LUMIC_STA_BLOCK_SIZE 18848u
+#define LUMIC_STA_OFFSET_EXP 0u
+#define LUMIC_STA_OFFSET_AFM 17056u
+#define LUMIC_STA_OFFSET_HIST256 17080u
+#define LUMIC_STA_OFFSET_HIST64 18104u
+#define LUMIC_STA_OFFSET_GTM 18232u
+RESULT LumicIspStaInit(LumicDrvHandle_t handle);
+RESULT LumicIspStaRelease(LumicDrvHandle_t handle);
+RESULT LumicIspStaEnable(LumicDrvHandle_t handle);
+RESULT LumicIspStaDisable(LumicDrvHandle_t handle);
+RESULT LumicStitchStaEnable(LumicDrvHandle_t handle);
+RESULT LumicStitchStaDisable(LumicDrvHandle_t handle);
+/* The per-frame statistics step of the statistics-written interrupt. */
+void LumicStaFrameProcess(LumicDrvHandle_t handle);
+
+/* ---- 256-bin histogram ---- */
+typedef struct {
+  uint32_t bins[256];
+} LumicIspHistBins_t;
+RESULT LumicIspHistInit(LumicDrvHandle_t handle);
+RESULT LumicIspHistRelease(LumicDrvHandle_t handle);
+RESULT LumicIspHistRegisterEventCb(LumicDrvHandle_t handle, LumicMeasureEventCb_t func, void *pUserContext);
+RESULT LumicIspHistDeRegisterEventCb(LumicDrvHandle_t handle);
+RESULT LumicIspHistEnable(LumicDrvHandle_t handle);
+RESULT LumicIspHistDisable(LumicDrvHandle_t handle);
+RESULT LumicIspHistIsEnabled(LumicDrvHandle_t handle, uint32_t *pEnabled);
+RESULT LumicIspHistSetMeasuringMode(LumicDrvHandle_t handle, uint32_t mode);
+RESULT LumicIspHistGetMeasuringMode(LumicDrvHandle_t handle, uint32_t *pMode);
+RESULT LumicIspHistSetMeasuringWindow(LumicDrvHandle_t handle, uint16_t hOffset, uint16_t vOffset, uint16_t width,
+                                      uint16_t height);
+RESULT LumicIspHistGetMeasuringWindow(LumicDrvHandle_t handle, uint16_t *pHOffset, uint16_t *pVOffset,
+                                      uint16_t *pWidth, uint16_t *pHeight);
+RESULT LumicIspHistGetStatistic(LumicDrvHandle_t handle, LumicIspHistBins_t *pBins);
+void LumicIspHistSignal(LumicDrvHandle_t handle);
+void LumicIspHistGetStatistics(LumicDrvHandle_t handle);
+
+/* ---- 64-bin histogram ---- */
+typedef struct {
+  uint32_t bins[32];
+} LumicIspHist64Bins_t;
+RESULT LumicIspHist64Init(LumicDrvHandle_t handle);
+RESULT LumicIspHist64Release(LumicDrvHandle_t handle);
+RESULT LumicIspHist64RegisterEventCb(LumicDrvHandle_t handle, LumicMeasureEventCb_t func, void *pUserContext);
+RESULT LumicIspHist64DeRegisterEventCb(LumicDrvHandle_t handle);
+RESULT LumicIspHist64Enable(LumicDrvHandle_t handle);
+RESULT LumicIspHist64Disable(LumicDrvHandle_t handle);
+RESULT LumicIspHist64IsEnabled(LumicDrvHandle_t handle, uint32_t *pEnabled);
+RESULT LumicIspHist64SetMeasuringMode(LumicDrvHandle_t handle, uint32_t mode);
+RESULT LumicIspHist64GetMeasuringMode(LumicDrvHandle_t handle, uint32_t *pMode);
+RESULT LumicIspHist64SetMeasuringChannel(LumicDrvHandle_t handle, uint32_t channel);
+RESULT LumicIspHist64GetMeasuringChannel(LumicDrvHandle_t handle, uint32_t *pChannel);
+RESULT LumicIspHist64SetMeasuringWindow(LumicDrvHandle_t handle, uint16_t hOffset, uint16_t vOffset, uint16_t width,
+                                        uint16_t height);
+RESULT LumicIspHist64GetMeasuringWindow(LumicDrvHandle_t handle, uint16_t *pHOffset, uint16_t *pVOffset,
+                                        uint16_t *pWidth, uint16_t *pHeight);
+RESULT LumicIspHIST64SetSubSampleRange(LumicDrvHandle_t handle, uint8_t shift, uint16_t offset);
+RESULT LumicIspHist64SetCoeff(LumicDrvHandle_t handle, float r, float g, float b);
+RESULT LumicIspHist64GetCoeff(LumicDrvHandle_t handle, float *pR, float *pG, float *pB);
+RESULT LumicIspHist64GetStatistic(LumicDrvHandle_t handle, LumicIspHist64Bins_t *pBins);
+void LumicIspHist64Signal(LumicDrvHandle_t handle);
+void LumicIspHist64GetStatistics(LumicDrvHandle_t handle);
+
 #ifdef __cplusplus
 }
 
+static_assert(sizeof(LumicIspExpV2Statistics_t) == 16384, "one frame's exposure statistics");
+static_assert(sizeof(LumicIspHistBins_t) == 1024 && sizeof(LumicIspHist64Bins_t) == 128, "histogram results");
 static_assert(sizeof(LumicIspTpgConfig_t) == 52, "the test-pattern configuration the engine passes");
 
 #if UINTPTR_MAX == 0xffffffffu

@@ -139,10 +139,58 @@ typedef struct {
   uint32_t pixelCountEnable;
 } LumicIspFuSaConfig_t;
 
-/* Statistics output; its enable word gates the histogram read-out on the ISP interrupt. */
+/* Statistics output (0x3000); staEnable gates the histogram read-out on the ISP interrupt. */
+typedef struct {
+  uint32_t staEnable;
+  uint32_t stitchEnable;
+  uint8_t axiPortId;
+  uint64_t statisticsAddress; /* the statistics-output block; 0 when none is held */
+} LumicIspStaDev_t;
+
+/* Exposure measurement (0x0e00). */
 typedef struct {
   uint32_t enable;
-} LumicIspStaDev_t;
+  uint16_t hOffset, vOffset, width, height;
+  uint8_t inputSelect;
+  uint64_t statisticsAddress; /* the unit's own block; 0 when none is held */
+  uint8_t axiPortId;
+} LumicIspExpDev_t;
+
+/* 256-bin histogram (0x2600). */
+typedef struct {
+  uint32_t enable;
+  uint32_t mode;
+  uint32_t stepSize;
+  uint16_t hOffset, vOffset, subWidth, subHeight;
+  uint8_t gridWeights[25];
+} LumicIspHistDev_t;
+
+/* 64-bin histogram (0x2800). */
+typedef struct {
+  uint32_t enable;
+  uint8_t channel;
+  uint32_t mode;
+  uint8_t stepSize;
+  uint32_t stepFactor;
+  uint8_t rCoeff, gCoeff, bCoeff;
+  uint8_t subSampleShift;
+  uint16_t subSampleOffset;
+  uint32_t reserved;
+  uint16_t hOffset, vOffset, subWidth, subHeight;
+  uint8_t gridWeights[25];
+  uint16_t width, height;
+} LumicIspHist64Dev_t;
+
+/* Auto-focus measurement (0x0400), 56 bytes. */
+typedef struct {
+  uint32_t enable;
+  uint32_t threshold;
+  LumicIspWindow_t windows[3];
+  uint8_t unused0[12];
+  uint32_t luminanceShift;
+  uint32_t tenengradShift;
+  uint8_t unused1[4];
+} LumicIspAfmDev_t;
 
 /* Test pattern generator settings; the argument of 0x0102. frameNum also bounds the frames
  * the memory interface completes (0: unlimited). */
@@ -182,10 +230,6 @@ typedef struct {
 
 /* Members whose records their blocks' drivers define. */
 typedef struct { uint32_t reserved; } LumicIspLscDev_t;
-typedef struct { uint32_t reserved; } LumicIspHistDev_t;
-typedef struct { uint32_t reserved; } LumicIspHist64Dev_t;
-typedef struct { uint32_t reserved; } LumicIspAfmDev_t;
-typedef struct { uint32_t reserved; } LumicIspExpDev_t;
 typedef struct { uint32_t reserved; } LumicIspWdr5Dev_t;
 typedef struct { uint32_t reserved; } LumicIspGtmDev_t;
 
@@ -231,6 +275,7 @@ struct LumicIspDev_s {
 
 static_assert(sizeof(LumicIspWbDev_t) == 40, "white-balance record");
 static_assert(sizeof(LumicIspCropDev_t) == 36, "crop record");
+static_assert(sizeof(LumicIspAfmDev_t) == 56 && offsetof(LumicIspAfmDev_t, luminanceShift) == 44, "auto-focus record");
 static_assert(sizeof(LumicIspTpgDev_t) == 56 && offsetof(LumicIspTpgDev_t, timing) == 36, "test-pattern record");
 static_assert(offsetof(LumicIspDev_t, devIndex) == offsetof(BinderIcDevHead_t, devIndex) &&
                   offsetof(LumicIspDev_t, hVirtualHal) == offsetof(BinderIcDevHead_t, hVirtualHal),

@@ -63,6 +63,11 @@ extern const Rows kDmscRows;
 extern const Rows kEeRows;
 extern const Rows k2DnrRows;
 extern const Rows kRgbirRows;
+extern const Rows kExpRows;
+extern const Rows kStaRows;
+extern const Rows kHistRows;
+extern const Rows kHist64Rows;
+extern const Rows kAfmRows;
 
 // The group handler of a block: -1 for a null device or a sub-command it has no row for.
 RESULT lower(const Rows &rows, Tracer *info, Tracer *error, LumicIspDev_t *dev, uint32_t cmd, void *arg);

@@ -23,20 +23,25 @@ constexpr GroupRow kGroups[] = {
     {0x00, isp_drv_base_priv_cmd},
     {0x01, isp_drv_tpg_priv_cmd},
     {0x02, isp_drv_2dnr_priv_cmd},
+    {0x04, isp_drv_afmv1_priv_cmd},
     {0x07, isp_drv_cpd_priv_cmd},
     {0x0a, isp_drv_dg_priv_cmd},
     {0x0c, isp_drv_ee_priv_cmd},
+    {0x0e, isp_drv_expv2_priv_cmd},
     {0x11, isp_drv_gc_priv_cmd},
     {0x17, isp_drv_mi_priv_cmd},
     {0x1c, isp_drv_rgbir_priv_cmd},
     {0x1d, isp_drv_awb_priv_cmd},
     {0x23, isp_drv_csm_priv_cmd},
     {0x24, isp_drv_ccm_priv_cmd},
+    {0x26, isp_drv_hist256_priv_cmd},
+    {0x28, isp_drv_hist64_priv_cmd},
     {0x29, isp_drv_dpcc_priv_cmd},
     {0x2a, isp_drv_dmsc_priv_cmd},
     {0x2c, isp_drv_cproc_priv_cmd},
     {0x2e, isp_drv_ge_priv_cmd},
     {0x2f, isp_drv_crop_priv_cmd},
+    {0x30, isp_drv_sta_priv_cmd},
     {0x34, isp_drv_mi_rdma_priv_cmd},
 };
 
@@ -71,7 +76,8 @@ namespace isp_block {
 namespace {
 // The module blocks, each a row set; a block's issue adds its row.
 const Rows *const kBlocks[] = {&kDgRows, &kWbRows, &kCropRows, &kTpgRows, &kCprocRows, &kGeRows,
-                               &kGcRows,  &kCcmRows, &kCsmRows,  &kDpccRows,  &kCpdRows, &kDmscRows, &kEeRows, &k2DnrRows, &kRgbirRows};
+                               &kGcRows,  &kCcmRows, &kCsmRows,  &kDpccRows,  &kCpdRows, &kDmscRows, &kEeRows, &k2DnrRows, &kRgbirRows,
+                               &kExpRows,  &kStaRows, &kHistRows, &kHist64Rows, &kAfmRows};
 }  // namespace
 
 const Rows *rowsOf(IspBlockId_t block) {

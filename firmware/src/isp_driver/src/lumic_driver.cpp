@@ -39,7 +39,18 @@ constexpr ChainRow kChain[] = {
      "%s: Can't delet ISP driver Mis Irq Addr (%d)\n"},
     {5, LumicIspGeInit, "%s: Can't setup ISP green equilibration driver module (%d)\n", 10, LumicIspGeRelease,
      "%s: Can't release ISP green equilibration module (%d)\n"},
-    {11, LumicMiInit, "%s: Can't setup MI driver module (%d)\n", 7, LumicMiRelease,
+    {6, LumicIspStaInit, "%s: Can't setup ISP STA driver module (%d)\n", 12, LumicIspStaRelease,
+     "%s: Can't release ISP STA driver module (%d)\n"},
+    // Release switches both statistics outputs off early; they have no set-up step of their own.
+    {6, nullptr, nullptr, 4, LumicIspStaDisable, "%s: Failed to disable ISP STA module (%d)\n"},
+    {6, nullptr, nullptr, 5, LumicStitchStaDisable, "%s: Failed to disable Stitch STA module (%d)\n"},
+    {7, LumicIspExpV2Init, "%s: Can't setup ISP EXPOSURE V2 driver module (%d)\n", 11, LumicIspExpV2Release,
+     "%s: Can't release ISP EXPOSURE V2 driver module (%d)\n"},
+    {8, LumicIspHistInit, "%s: Can't setup ISP HIST driver module (%d)\n", 7, LumicIspHistRelease,
+     "%s: Can't release ISP HIST driver module (%d)\n"},
+    {9, LumicIspHist64Init, "%s: Can't setup ISP HIST64 driver module (%d)\n", 8, LumicIspHist64Release,
+     "%s: Can't release ISP HIST driver module (%d)\n"},
+    {11, LumicMiInit, "%s: Can't setup MI driver module (%d)\n", 6, LumicMiRelease,
      "%s: Can't release MI driver module (%d)\n"},
     {12, LumicIspRgbGammaInit, "%s: Can't setup rgb gamma module (%d)\n", 14, LumicIspRgbGammaRelease,
      "%s: Can't release ISP rgb gamma driver module (%d)\n"},
@@ -105,6 +116,7 @@ InjectedFailure gInjected;
 
 RESULT runStep(const ChainRow &r, LumicDrvHandle_t h) {
   uint8_t step = r.step;
+  if (!r.init) return RET_SUCCESS;
   if (gInjected.step.compare_exchange_strong(step, 0)) return gInjected.result;
   return r.init(h);
 }

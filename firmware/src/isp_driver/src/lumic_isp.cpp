@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "isp_block.h"
+#include "isp_meas.h"
 #include "lumic_drv_api.h"
 #include "lumic_mi_internal.h"
 #include "oslayer.h"
@@ -446,7 +447,11 @@ int LumicIspIrq(HalIrqCtx_t *pIrqCtx) {
     event(u, LUMIC_ISP_EVENT_FRAME_IN, get(u->eventUserContext));  // the registered context, as at frame end
     mis &= ~kIrqFrameIn;
   }
-  if ((mis & kIrqStats) && get(h->ic_dev.sta.enable) == 0) mis &= ~kIrqStats;
+  if ((mis & kIrqStats) && get(h->ic_dev.sta.staEnable) == 0) {
+    if (auto *c = isp_meas::histOf(h); c && get(c->enabled) == 1) LumicIspHistSignal(h);
+    if (auto *c = isp_meas::hist64Of(h); c && get(c->enabled) == 1) LumicIspHist64Signal(h);
+    mis &= ~kIrqStats;
+  }
   trace(0, LUMIC_ISP_INFO, "%s: (exit)\n", __func__);
   return RET_SUCCESS;
 }

@@ -1,0 +1,530 @@
+// The measurement units on a driver of ISP 0 with core 9's memory and its allocator: the
+// exposure unit, statistics output, both histograms and the auto-focus lower half, each
+// Part's cases as tables, and the statistics from the model's scene.
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "driver_fixture.h"
+#include "isp_drv_priv.h"
+#include "isp_meas.h"
+#include "soc_isp_scene.h"
+#include "soc_memory.h"
+#include "soc_testing.h"
+
+namespace {
+
+using drvtest::kIsp;
+using haltest::eventually;
+using haltest::inTask;
+
+uint32_t peek(uint32_t off) { return soc_isp_peek(kIsp, off); }
+
+// What a measurement callback was given.
+struct Seen {
+  std::atomic<uint32_t> count{0};
+  std::atomic<uint32_t> event{0};
+  std::vector<std::vector<uint8_t>> copies;  // exposure blocks, in order (callback thread only)
+  size_t bytes = 0;
+  static void cb(uint32_t event, void *result, void *user) {
+    auto *s = static_cast<Seen *>(user);
+    s->event.store(event);
+    if (s->bytes) {
+      auto *p = static_cast<const uint8_t *>(result);
+      s->copies.emplace_back(p, p + s->bytes);
+    }
+    s->count.fetch_add(1);
+  }
+};
+
+class Meas : public drvtest::Driver {
+ protected:
+  static void SetUpTestSuite() {
+    static soc_testing::ScratchMemoryFile file;
+    static const int attached = soc_memory_attach(file.path().c_str(), SOC_MEM_MASK(SOC_MEM_CORE9));
+    ASSERT_EQ(attached, 0);
+  }
+  void SetUp() override {
+    Driver::SetUp();
+    mmb_ = inTask([] { return KvoMmbOpen(); });
+    ASSERT_NE(mmb_, nullptr);
+  }
+  // The driver goes first, then the allocator: the heap is back where it was.
+  void TearDown() override {
+    if (h_) {
+      inTask([&] {
+        if (h_->state == LUMIC_DRV_STATE_RUNNING) LumicDriverStop(h_);
+        return LumicDriverRelease(&h_);
+      });
+    }
+    for (uint32_t a : held_) inTask([&] { return KvoMmbFree(mmb_, a); });
+    EXPECT_EQ(inTask([&] { return KvoMmbClose(mmb_); }), RET_SUCCESS);
+    soc_isp_stats_seed(kIsp, nullptr, nullptr);
+    Driver::TearDown();
+  }
+  RESULT createWithMemory() {
+    LumicDrvConfig_t c = drvtest::config();
+    c.hMmb = mmb_;
+    return create(c);
+  }
+  void streamWithMemory() {
+    ASSERT_EQ(createWithMemory(), RET_SUCCESS);
+    ASSERT_EQ(LumicIspRegisterEventCb(h_, drvtest::IspEvents::cb, &ev_), RET_SUCCESS);
+  }
+  void run() {
+    start();
+    ASSERT_EQ(inTask([&] { return LumicDriverCaptureFrames(h_, 0, &capture_.record); }), RET_PENDING);
+  }
+  // Takes the private region until the allocator refuses.
+  void exhaust() {
+    for (uint32_t size = 0x1000000; size >= 4096; size /= 2)
+      for (;;) {
+        const uint32_t a = inTask([&] { return KvoMmbAlloc(mmb_, size, nullptr, KVO_MMB_MEM_PRIV); });
+        if (a == KVO_MMB_ALLOC_FAILED) break;
+        held_.push_back(a);
+      }
+  }
+  // The memory-interface handler's part on a statistics-written interrupt.
+  void statisticsWritten() {
+    inTask([&] {
+      if (h_->ic_dev.exp.enable == 1) LumicIspExpV2SetStatistics(h_);
+      LumicStaFrameProcess(h_);
+      return 0;
+    });
+  }
+  KvoMmbHandle_t *mmb_ = nullptr;
+  std::vector<uint32_t> held_;
+};
+
+TEST_F(Meas, ExposureWindowBlockSizesRatiosAndRegisters) {
+  ASSERT_EQ(createWithMemory(), RET_SUCCESS);
+  struct Case {
+    uint16_t w, h;
+    RESULT rc;
+    uint32_t size, ratio;
+  } cases[] = {
+      {63, 64, RET_INVALID_PARM, 0, 0},
+      {64, 63, RET_INVALID_PARM, 0, 0},
+      {64, 64, RET_SUCCESS, 0, 0},
+      {1920, 1080, RET_SUCCESS, 58u | 32u << 16, 1130u | 2048u << 16},
+  };
+  ASSERT_EQ(inTask([&] { return LumicIspExpV2InputSel(h_, 3); }), RET_SUCCESS);
+  ASSERT_EQ(inTask([&] { return LumicIspExpV2Enable(h_); }), RET_SUCCESS);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.w * 10000 + c.h);
+    EXPECT_EQ(inTask([&] { return LumicIspExpV2SetMeasuringWindow(h_, 10, 20, c.w, c.h); }), c.rc);
+    if (c.rc != RET_SUCCESS) continue;
+    EXPECT_EQ(peek(0x26a8), c.size);
+    EXPECT_EQ(peek(0x26ac), c.ratio);
+    EXPECT_EQ(peek(0x26a4), 10u | 20u << 16);
+  }
+  uint16_t v[4] = {};
+  EXPECT_EQ(LumicIspExpV2GetMeasuringWindow(h_, &v[0], &v[1], &v[2], &v[3]), RET_SUCCESS);
+  EXPECT_EQ(v[2], 1920);
+  EXPECT_EQ(inTask([&] { return LumicIspExpV2SetSizeRatio(h_, 1.0f); }), RET_SUCCESS);
+  EXPECT_EQ(peek(0x26ac), 1092u | 2048u << 16);
+  EXPECT_EQ(peek(0x26a0) & 0xfu, 1u | 3u << 2);
+  // The unit's own block reaches the statistics DMA.
+  const uint32_t own = static_cast<uint32_t>(h_->ic_dev.exp.statisticsAddress);
+  EXPECT_NE(own, 0u);
+  const uint32_t dma[][2] = {{0x13c0, own}, {0x13c4, 0x4000}, {0x13c8, 0}, {0x13cc, 0x4000},
+                             {0x13d0, 0x800}, {0x13d4, 1},     {0x13d8, 0x4000}};
+  for (const auto &r : dma) EXPECT_EQ(peek(r[0]), r[1]) << std::hex << r[0];
+  EXPECT_EQ(peek(0x1300) & 4u, 4u);
+  EXPECT_EQ(peek(0x131c) & ((1u << 8) | (1u << 25)), (1u << 8) | (1u << 25));
+  uint32_t on = 0, sel = 0, type = 0;
+  EXPECT_EQ(LumicIspExpV2IsEnabled(h_, &on), RET_SUCCESS);
+  EXPECT_EQ(on, 1u);
+  EXPECT_EQ(LumicIspExpV2GetInputSel(h_, &sel), RET_SUCCESS);
+  EXPECT_EQ(sel, 3u);
+  LumicIspExpV2Statistics_t stats;
+  EXPECT_EQ(LumicIspExpV2GetStatistics(h_, &stats, &type), RET_SUCCESS);
+  EXPECT_EQ(type, 2u);
+  EXPECT_EQ(LumicIspExpV2GetStatistics(h_, nullptr, &type), RET_WRONG_HANDLE);
+  EXPECT_EQ(LumicIspExpV2IsEnabled(h_, nullptr), RET_NULL_POINTER);
+  // Disabling switches the unit off and returns its block.
+  EXPECT_EQ(inTask([&] { return LumicIspExpV2Disable(h_); }), RET_SUCCESS);
+  EXPECT_EQ(peek(0x26a0) & 1u, 0u);
+  EXPECT_EQ(h_->ic_dev.exp.statisticsAddress, 0u);
+}
+
+TEST_F(Meas, ASizeRatioWithoutABlockIsRefused) {
+  ASSERT_EQ(createWithMemory(), RET_SUCCESS);
+  soc_isp_log_clear();
+  EXPECT_EQ(inTask([&] { return LumicIspExpV2SetSizeRatio(h_, 1.0f); }), RET_DIVISION_BY_ZERO);  // no width yet
+  EXPECT_TRUE(routingtest::writes(kIsp).empty());
+}
+
+TEST_F(Meas, CallbackRegistrationIsSharedByTheUnits) {
+  ASSERT_EQ(createWithMemory(), RET_SUCCESS);
+  Seen s;
+  struct Unit {
+    const char *name;
+    RESULT (*reg)(LumicDrvHandle_t, LumicMeasureEventCb_t, void *);
+    RESULT (*dereg)(LumicDrvHandle_t);
+  } units[] = {{"exposure", LumicIspExpV2RegisterEventCb, LumicIspExpV2DeRegisterEventCb},
+               {"hist256", LumicIspHistRegisterEventCb, LumicIspHistDeRegisterEventCb},
+               {"hist64", LumicIspHist64RegisterEventCb, LumicIspHist64DeRegisterEventCb}};
+  for (const Unit &u : units) {
+    SCOPED_TRACE(u.name);
+    EXPECT_EQ(u.reg(h_, nullptr, &s), RET_INVALID_PARM);
+    EXPECT_EQ(u.reg(h_, Seen::cb, &s), RET_SUCCESS);
+    EXPECT_EQ(u.reg(h_, Seen::cb, &s), RET_BUSY);
+    EXPECT_EQ(u.reg(nullptr, Seen::cb, &s), RET_WRONG_HANDLE);
+    h_->state = LUMIC_DRV_STATE_RUNNING;
+    EXPECT_EQ(u.dereg(h_), RET_WRONG_STATE);
+    EXPECT_EQ(u.reg(h_, Seen::cb, &s), RET_WRONG_STATE);
+    h_->state = LUMIC_DRV_STATE_STOPPED;
+    EXPECT_EQ(u.dereg(h_), RET_SUCCESS);
+    EXPECT_EQ(u.reg(h_, Seen::cb, &s), RET_SUCCESS);
+    h_->state = LUMIC_DRV_STATE_INIT;
+  }
+}
+
+// A refused allocation (the all-ones address) is never programmed.
+TEST_F(Meas, AnExhaustedAllocatorRefusesTheEnables) {
+  ASSERT_EQ(createWithMemory(), RET_SUCCESS);
+  exhaust();
+  soc_isp_log_clear();
+  EXPECT_EQ(inTask([&] { return LumicIspExpV2Enable(h_); }), RET_OUT_OF_MEMORY);
+  EXPECT_EQ(h_->ic_dev.exp.enable, 0u);
+  EXPECT_EQ(h_->ic_dev.exp.statisticsAddress, 0u);
+  EXPECT_EQ(inTask([&] { return LumicIspStaEnable(h_); }), RET_OUT_OF_MEMORY);
+  EXPECT_EQ(inTask([&] { return LumicStitchStaEnable(h_); }), RET_OUT_OF_MEMORY);
+  EXPECT_EQ(h_->ic_dev.sta.staEnable, 0u);
+  EXPECT_EQ(h_->ic_dev.sta.stitchEnable, 0u);
+  EXPECT_EQ(h_->ic_dev.sta.statisticsAddress, 0u);
+  EXPECT_TRUE(routingtest::writes(kIsp).empty());  // nothing sent, no DMA address
+  // The statistics step reads no block that was never allocated.
+  Seen s;
+  ASSERT_EQ(LumicIspExpV2RegisterEventCb(h_, Seen::cb, &s), RET_SUCCESS);
+  h_->ic_dev.exp.enable = 1;
+  EXPECT_EQ(inTask([&] { return LumicIspExpV2SetStatistics(h_); }), RET_NOT_AVAILABLE);
+  EXPECT_EQ(s.count.load(), 0u);
+  h_->ic_dev.exp.enable = 0;  // the step with the unit off still delivers the last statistics
+  EXPECT_EQ(inTask([&] { return LumicIspExpV2SetStatistics(h_); }), RET_SUCCESS);
+  EXPECT_EQ(s.count.load(), 1u);
+  EXPECT_EQ(s.event.load(), uint32_t{LUMIC_ISP_EVENT_EXPV2});
+}
+
+TEST(StaBlock, OneSlicePerIspOfTheBinder) {
+  struct Case {
+    uint32_t mode;
+    uint8_t count;
+    uint32_t bytes;
+  } cases[] = {{0, 1, 18848}, {0, 12, 18848}, {1, 2, 37696}, {2, 12, 226176}};
+  for (const Case &c : cases) EXPECT_EQ(isp_meas::staBlockBytes(c.mode, c.count), c.bytes) << c.mode << c.count;
+}
+
+TEST_F(Meas, StatisticsOutputTakesOneBlockForBothOutputs) {
+  ASSERT_EQ(createWithMemory(), RET_SUCCESS);
+  ASSERT_EQ(inTask([&] { return LumicIspExpV2Enable(h_); }), RET_SUCCESS);
+  const uint32_t own = static_cast<uint32_t>(h_->ic_dev.exp.statisticsAddress);
+  ASSERT_NE(own, 0u);
+  soc_isp_log_clear();
+  EXPECT_EQ(inTask([&] { return LumicIspStaEnable(h_); }), RET_SUCCESS);
+  const uint32_t block = static_cast<uint32_t>(h_->ic_dev.sta.statisticsAddress);
+  EXPECT_NE(block, 0u);
+  EXPECT_EQ(h_->ic_dev.exp.statisticsAddress, 0u);  // the exposure block is given back
+  EXPECT_EQ(peek(0x6f0) & 0xfu, 1u);
+  EXPECT_EQ(peek(0x13c0), block);
+  EXPECT_EQ(peek(0x13c4), 0x49a0u);
+  EXPECT_EQ(peek(0x13d0), 0x934u);
+  EXPECT_EQ(peek(0x1320) & 1u, 1u);
+  std::vector<uint8_t> zero(LUMIC_STA_BLOCK_SIZE, 0xff);
+  EXPECT_EQ(inTask([&] { return KvoMmbRead(mmb_, block, zero.data(), LUMIC_STA_BLOCK_SIZE); }), RET_SUCCESS);
+  EXPECT_EQ(std::vector<uint8_t>(LUMIC_STA_BLOCK_SIZE, 0), zero);
+  size_t sent = routingtest::writes(kIsp).size();
+  EXPECT_EQ(inTask([&] { return LumicStitchStaEnable(h_); }), RET_SUCCESS);
+  EXPECT_EQ(h_->ic_dev.sta.statisticsAddress, block);
+  EXPECT_EQ(routingtest::writes(kIsp).size(), sent);  // no second command
+  EXPECT_EQ(peek(0x6f0) & 4u, 0u);                     // stitching waits for the next 0x3000
+  // The exposure unit enabled now allocates nothing and programs no DMA.
+  soc_isp_log_clear();
+  ASSERT_EQ(inTask([&] { return LumicIspExpV2Enable(h_); }), RET_SUCCESS);
+  EXPECT_EQ(h_->ic_dev.exp.statisticsAddress, 0u);
+  for (const auto &w : routingtest::writes(kIsp)) EXPECT_NE(w.offset, 0x13c0u);
+  // One output off keeps the block for the other; both off return it.
+  EXPECT_EQ(inTask([&] { return LumicIspStaDisable(h_); }), RET_SUCCESS);
+  EXPECT_EQ(h_->ic_dev.sta.statisticsAddress, block);
+  EXPECT_EQ(peek(0x6f0) & 0xfu, 4u);
+  EXPECT_EQ(inTask([&] { return LumicStitchStaDisable(h_); }), RET_SUCCESS);
+  EXPECT_EQ(h_->ic_dev.sta.statisticsAddress, 0u);
+  EXPECT_EQ(peek(0x6f0) & 0xfu, 0u);
+}
+
+// Seeded: every frame's block reaches the callback byte for byte.
+TEST_F(Meas, HundredFramesHundredCallbacksEachWithItsBlock) {
+  ASSERT_NO_FATAL_FAILURE(streamWithMemory());
+  Seen s;
+  s.bytes = sizeof(LumicIspExpV2Statistics_t);
+  ASSERT_EQ(LumicIspExpV2RegisterEventCb(h_, Seen::cb, &s), RET_SUCCESS);
+  ASSERT_EQ(inTask([&] { return LumicIspExpV2SetMeasuringWindow(h_, 0, 0, 1920, 1080); }), RET_SUCCESS);
+  ASSERT_EQ(inTask([&] { return LumicIspExpV2Enable(h_); }), RET_SUCCESS);
+  auto fill = [](unsigned, uint32_t frame, uint8_t *block, uint32_t len, void *) {
+    for (uint32_t i = 0; i < len; i++) block[i] = static_cast<uint8_t>(frame * 31 + i / 7);
+  };
+  ASSERT_EQ(soc_isp_stats_seed(kIsp, fill, nullptr), 0);
+  ASSERT_NO_FATAL_FAILURE(run());
+  std::vector<uint32_t> frames;
+  for (int i = 0; i < 100; i++) {
+    ASSERT_NO_FATAL_FAILURE(frame(ev_));
+    frames.push_back(soc_isp_frame_count(kIsp));
+    statisticsWritten();
+  }
+  ASSERT_EQ(s.count.load(), 100u);
+  for (size_t i = 0; i < 100; i++) {
+    std::vector<uint8_t> want(s.bytes);
+    fill(kIsp, frames[i], want.data(), static_cast<uint32_t>(want.size()), nullptr);
+    ASSERT_EQ(s.copies[i], want) << i;
+  }
+}
+
+TEST_F(Meas, HistogramsComeFromTheBlockOnEveryThirdInterruptOrFromTheRegisters) {
+  ASSERT_NO_FATAL_FAILURE(streamWithMemory());
+  ASSERT_EQ(soc_isp_scene_preset(kIsp, SOC_SCENE_COLOR_CHART, 0, 0), 0);
+  Seen s256, s64;
+  ASSERT_EQ(LumicIspHistRegisterEventCb(h_, Seen::cb, &s256), RET_SUCCESS);
+  ASSERT_EQ(LumicIspHist64RegisterEventCb(h_, Seen::cb, &s64), RET_SUCCESS);
+  ASSERT_EQ(LumicIspHistSetMeasuringMode(h_, 5), RET_SUCCESS);
+  ASSERT_EQ(inTask([&] { return LumicIspHistSetMeasuringWindow(h_, 0, 0, 1920, 1080); }), RET_SUCCESS);
+  ASSERT_EQ(inTask([&] { return LumicIspHistEnable(h_); }), RET_SUCCESS);
+  ASSERT_EQ(inTask([&] { return LumicIspHist64SetMeasuringMode(h_, 1); }), RET_SUCCESS);
+  ASSERT_EQ(inTask([&] { return LumicIspHist64SetMeasuringWindow(h_, 0, 0, 1920, 1080); }), RET_SUCCESS);
+  ASSERT_EQ(inTask([&] { return LumicIspHist64Enable(h_); }), RET_SUCCESS);
+  ASSERT_NO_FATAL_FAILURE(run());
+
+  // Statistics output off: on the ISP's bit 15, from the registers.
+  ASSERT_NO_FATAL_FAILURE(frame(ev_));
+  ASSERT_TRUE(eventually([&] { return s256.count.load() >= 1 && s64.count.load() >= 1; }));
+  LumicIspHistBins_t bins;
+  ASSERT_EQ(LumicIspHistGetStatistic(h_, &bins), RET_SUCCESS);
+  uint64_t sum = 0;
+  for (uint32_t c : bins.bins) sum += c;
+  EXPECT_EQ(sum, 1920u * 1080u);  // the weights are 1: every pixel of the window once
+  EXPECT_EQ(s256.event.load(), uint32_t{LUMIC_ISP_EVENT_HISTOGRAM256});
+  EXPECT_EQ(s64.event.load(), uint32_t{LUMIC_ISP_EVENT_HISTOGRAM64});
+
+  // Statistics output on: from the block, on the 1st, 4th, 7th statistics interrupt.
+  ASSERT_EQ(inTask([&] { return LumicIspStaEnable(h_); }), RET_SUCCESS);
+  ASSERT_NO_FATAL_FAILURE(frame(ev_));  // the block now holds this frame's histograms
+  const uint32_t before = s256.count.load(), before64 = s64.count.load();
+  std::vector<uint32_t> at;
+  for (uint32_t n = 1; n <= 7; n++) {
+    const uint32_t c = s256.count.load();
+    statisticsWritten();
+    if (s256.count.load() > c) at.push_back(n);
+  }
+  EXPECT_EQ(at, (std::vector<uint32_t>{1, 4, 7}));
+  EXPECT_EQ(s64.count.load() - before64, 3u);
+  EXPECT_EQ(s256.count.load() - before, 3u);
+  LumicIspHistBins_t fromBlock;
+  ASSERT_EQ(LumicIspHistGetStatistic(h_, &fromBlock), RET_SUCCESS);
+  EXPECT_EQ(memcmp(&fromBlock, &bins, sizeof bins), 0);  // the same scene, now from memory
+}
+
+TEST_F(Meas, Histogram256ModesStepsOffsetsAndHeights) {
+  ASSERT_EQ(createWithMemory(), RET_SUCCESS);
+  struct Mode {
+    uint32_t mode;
+    RESULT rc;
+  } modes[] = {{0, RET_NOT_SUPPORT}, {1, RET_NOT_SUPPORT}, {2, RET_SUCCESS}, {5, RET_SUCCESS}, {6, RET_NOT_SUPPORT}};
+  for (const Mode &m : modes) EXPECT_EQ(LumicIspHistSetMeasuringMode(h_, m.mode), m.rc) << m.mode;
+  uint32_t mode = 0;
+  EXPECT_EQ(LumicIspHistGetMeasuringMode(h_, &mode), RET_SUCCESS);
+  EXPECT_EQ(mode, 5u);
+  // The record takes the window; the registers follow at the next enable.
+  struct Window {
+    uint16_t h, v, w, ht;
+    RESULT rc;
+    uint32_t hOffset, subW, subH;
+  } windows[] = {
+      {0, 0, 1920, 1080, RET_SUCCESS, 0, 384, 216},
+      {8192, 0, 1920, 1080, RET_OUT_OF_RANGE, 0, 0, 0},
+      {0, 16384, 1920, 1080, RET_OUT_OF_RANGE, 0, 0, 0},
+      {8193, 0, 1920, 1080, RET_SUCCESS, 1, 384, 216},
+      {0, 0, 1920, 4, RET_OUT_OF_RANGE, 0, 0, 0},
+      {0, 0, 1920, 10240, RET_OUT_OF_RANGE, 0, 0, 0},
+      {0, 0, 4, 1080, RET_OUT_OF_RANGE, 0, 0, 0},
+  };
+  for (const Window &w : windows) {
+    SCOPED_TRACE(w.h * 100000 + w.ht);
+    EXPECT_EQ(inTask([&] { return LumicIspHistSetMeasuringWindow(h_, w.h, w.v, w.w, w.ht); }), w.rc);
+    if (w.rc != RET_SUCCESS) continue;
+    EXPECT_EQ(h_->ic_dev.hist.hOffset & 0x1fffu, w.hOffset);
+    EXPECT_EQ(h_->ic_dev.hist.subWidth, w.subW);
+    EXPECT_EQ(h_->ic_dev.hist.subHeight, w.subH);
+    EXPECT_EQ(h_->ic_dev.hist.stepSize, 3u);
+  }
+  EXPECT_EQ(inTask([&] { return LumicIspHistEnable(h_); }), RET_SUCCESS);
+  EXPECT_EQ(peek(0x2104), 1u);
+  EXPECT_EQ(peek(0x210c), 384u);
+  EXPECT_EQ(peek(0x2110), 216u);
+  EXPECT_EQ(peek(0x2100) & 0x3ffu, 3u << 3 | 5u);  // step size 3, mode 5
+  EXPECT_EQ(peek(0x2154), 0x01010101u);
+  EXPECT_EQ(peek(0x216c), 1u);
+  EXPECT_EQ(peek(0x5bc) & (1u << 15), 1u << 15);
+  uint16_t g[4];
+  EXPECT_EQ(LumicIspHistGetMeasuringWindow(h_, &g[0], &g[1], &g[2], &g[3]), RET_SUCCESS);
+  EXPECT_EQ(g[0], 8193);
+  EXPECT_EQ(g[2], 1920);
+  // Disabling writes only the mode bits; the ready interrupt stays on.
+  EXPECT_EQ(inTask([&] { return LumicIspHistDisable(h_); }), RET_SUCCESS);
+  EXPECT_EQ(peek(0x2100) & 0x3ffu, 3u << 3);
+  EXPECT_EQ(peek(0x5bc) & (1u << 15), 1u << 15);
+  LumicIspHistBins_t b;
+  EXPECT_EQ(LumicIspHistGetStatistic(h_, nullptr), RET_NULL_POINTER);
+  EXPECT_EQ(LumicIspHistGetStatistic(h_, &b), RET_SUCCESS);
+}
+
+TEST_F(Meas, Histogram64StepsFactorsChannelsAndCoefficients) {
+  ASSERT_EQ(createWithMemory(), RET_SUCCESS);
+  struct Window {
+    uint16_t w, h;
+    uint32_t step, factor;
+  } windows[] = {{1920, 1080, 6, 10923}, {640, 480, 3, 21846}};
+  for (const Window &w : windows) {
+    EXPECT_EQ(inTask([&] { return LumicIspHist64SetMeasuringWindow(h_, 0, 0, w.w, w.h); }), RET_SUCCESS);
+    EXPECT_EQ(h_->ic_dev.hist64.stepSize, w.step);
+    EXPECT_EQ(h_->ic_dev.hist64.stepFactor, w.factor);
+    EXPECT_EQ(h_->ic_dev.hist64.subWidth, w.w / 5);
+  }
+  uint16_t g[4];
+  EXPECT_EQ(LumicIspHist64GetMeasuringWindow(h_, &g[0], &g[1], &g[2], &g[3]), RET_SUCCESS);
+  EXPECT_EQ(g[2], 640);  // the full window, not the sub-window
+  struct Value {
+    RESULT (*set)(LumicDrvHandle_t, uint32_t);
+    uint32_t value;
+    RESULT rc;
+  } values[] = {{LumicIspHist64SetMeasuringChannel, 6, RET_OUT_OF_RANGE},
+                {LumicIspHist64SetMeasuringChannel, 8, RET_OUT_OF_RANGE},
+                {LumicIspHist64SetMeasuringChannel, 7, RET_SUCCESS},
+                {LumicIspHist64SetMeasuringMode, 0, RET_OUT_OF_RANGE},
+                {LumicIspHist64SetMeasuringMode, 6, RET_OUT_OF_RANGE},
+                {LumicIspHist64SetMeasuringMode, 5, RET_SUCCESS}};
+  for (const Value &v : values) EXPECT_EQ(v.set(h_, v.value), v.rc) << v.value;
+  struct Coeff {
+    float c;
+    RESULT rc;
+    uint8_t units;
+  } coeffs[] = {{1.992f, RET_SUCCESS, 255}, {1.0f, RET_SUCCESS, 128}, {-0.5f, RET_SUCCESS, 0},
+                {1.993f, RET_OUT_OF_RANGE, 0}};
+  for (const Coeff &c : coeffs) {
+    const uint8_t before = h_->ic_dev.hist64.gCoeff;
+    EXPECT_EQ(LumicIspHist64SetCoeff(h_, 1.0f, c.c, 1.0f), c.rc) << c.c;
+    EXPECT_EQ(h_->ic_dev.hist64.gCoeff, c.rc == RET_SUCCESS ? c.units : before) << c.c;
+  }
+  float r, gg, b;
+  EXPECT_EQ(LumicIspHist64GetCoeff(h_, &r, &gg, &b), RET_SUCCESS);
+  EXPECT_FLOAT_EQ(gg, -0.5f);
+  EXPECT_EQ(LumicIspHIST64SetSubSampleRange(h_, 8, 0), RET_OUT_OF_RANGE);
+  EXPECT_EQ(LumicIspHIST64SetSubSampleRange(h_, 7, 4096), RET_OUT_OF_RANGE);
+  EXPECT_EQ(LumicIspHIST64SetSubSampleRange(h_, 7, 4095), RET_SUCCESS);
+
+  EXPECT_EQ(inTask([&] { return LumicIspHist64Enable(h_); }), RET_SUCCESS);
+  EXPECT_EQ(peek(0x2e04) & 0x3fu, 7u << 3 | 5u);
+  EXPECT_EQ(peek(0x2e08), 3u << 24 | 21846u);
+  EXPECT_EQ(peek(0x2e28), 4095u | 7u << 16);
+  EXPECT_EQ(peek(0x2e0c), 128u);
+  EXPECT_EQ(peek(0x2e2c), 0x0a0a0a0au);
+  EXPECT_EQ(peek(0x2e00), 1u);
+  // An all-zero read-out keeps the last result.
+  LumicIspHist64Bins_t last = {};
+  last.bins[3] = 77;
+  isp_meas::hist64Of(h_)->bins = last;
+  Seen s;
+  ASSERT_EQ(LumicIspHist64RegisterEventCb(h_, Seen::cb, &s), RET_SUCCESS);
+  inTask([&] {
+    LumicIspHist64Signal(h_);
+    return 0;
+  });
+  EXPECT_EQ(s.count.load(), 1u);
+  LumicIspHist64Bins_t got;
+  EXPECT_EQ(LumicIspHist64GetStatistic(h_, &got), RET_SUCCESS);
+  EXPECT_EQ(got.bins[3], 77u);
+
+  // Disabling one histogram keeps the shared ready interrupt while the other is on.
+  ASSERT_EQ(LumicIspHistSetMeasuringMode(h_, 3), RET_SUCCESS);
+  ASSERT_EQ(inTask([&] { return LumicIspHistEnable(h_); }), RET_SUCCESS);
+  EXPECT_EQ(inTask([&] { return LumicIspHist64Disable(h_); }), RET_SUCCESS);
+  EXPECT_EQ(peek(0x5bc) & (1u << 15), 1u << 15);
+  EXPECT_EQ(peek(0x2e04) & 7u, 0u);
+  ASSERT_EQ(inTask([&] { return LumicIspHistDisable(h_); }), RET_SUCCESS);
+  ASSERT_EQ(inTask([&] { return LumicIspHist64Disable(h_); }), RET_SUCCESS);
+  EXPECT_EQ(peek(0x5bc) & (1u << 15), 0u);
+}
+
+TEST_F(Meas, AutoFocusCornersReadOutAndDisable) {
+  ASSERT_EQ(createWithMemory(), RET_SUCCESS);
+  LumicIspAfmDev_t &a = h_->ic_dev.afm;
+  a.enable = 1;
+  a.threshold = 0x1234;
+  a.windows[0] = {100, 50, 200, 100};
+  a.windows[1] = {300, 300, 0, 100};  // width 0: off
+  a.windows[2] = {8, 8, 16, 0};
+  a.luminanceShift = 0xd;
+  a.tenengradShift = 0xa;
+  EXPECT_EQ(inTask([&] { return lumic_ioctl(h_, 0x0400, &a); }), RET_SUCCESS);
+  EXPECT_EQ(peek(0x2004), 100u << 16 | 50u);
+  EXPECT_EQ(peek(0x2008), 299u << 16 | 149u);
+  for (uint32_t off : {0x200cu, 0x2010u, 0x2014u, 0x2018u}) EXPECT_EQ(peek(off), 0u) << std::hex << off;
+  EXPECT_EQ(peek(0x2020), 5u << 16 | 2u);
+  EXPECT_EQ(peek(0x201c), 0x1234u);
+  EXPECT_EQ(peek(0x2000) & 1u, 1u);
+  EXPECT_EQ(peek(0x5bc) & 0x7000u, 0x7000u);
+  uint32_t words[6] = {};
+  for (uint32_t k = 0; k < 6; k++) soc_reg_write32(soc_isp_base(kIsp) + 0x2024 + 4 * k, 10 + k);
+  EXPECT_EQ(inTask([&] { return lumic_ioctl(h_, 0x0401, words); }), RET_SUCCESS);
+  EXPECT_EQ(words[5], 15u);
+  a.enable = 0;
+  EXPECT_EQ(inTask([&] { return lumic_ioctl(h_, 0x0400, &a); }), RET_SUCCESS);
+  EXPECT_EQ(peek(0x2000) & 1u, 0u);
+  EXPECT_EQ(peek(0x5bc) & 0x7000u, 0u);
+  EXPECT_EQ(peek(0x2004), 100u << 16 | 50u);  // left as it was
+  EXPECT_EQ(peek(0x201c), 0x1234u);
+  EXPECT_EQ(isp_drv_afmv1_priv_cmd(&h_->ic_dev, 0x0402, nullptr), -1);
+  EXPECT_EQ(isp_drv_afmv1_priv_cmd(nullptr, 0x0400, nullptr), -1);
+}
+
+// The callback consumes blocks while the engine's thread changes windows and enables.
+TEST_F(Meas, StatisticsConsumedWhileWindowsAndEnablesChange) {
+  ASSERT_NO_FATAL_FAILURE(streamWithMemory());
+  Seen s;
+  ASSERT_EQ(LumicIspExpV2RegisterEventCb(h_, Seen::cb, &s), RET_SUCCESS);
+  ASSERT_EQ(inTask([&] { return LumicIspExpV2SetMeasuringWindow(h_, 0, 0, 1920, 1080); }), RET_SUCCESS);
+  ASSERT_EQ(inTask([&] { return LumicIspExpV2Enable(h_); }), RET_SUCCESS);
+  ASSERT_NO_FATAL_FAILURE(run());
+  ASSERT_EQ(soc_isp_run(kIsp, 500), 0);
+  std::atomic<bool> done{false};
+  LumicDrvHandle_t h = h_;
+  std::thread engine([&] {
+    rtosRunAsTask([&] {
+      for (uint16_t i = 0; i < 100; i++) {
+        LumicIspExpV2SetMeasuringWindow(h, i, i, static_cast<uint16_t>(640 + i), 480);
+        LumicIspExpV2InputSel(h, i & 3);
+      }
+    });
+    done.store(true);
+  });
+  std::thread irq([&] {
+    rtosRunAsTask([&] {
+      while (!done.load()) {
+        LumicIspExpV2SetStatistics(h);
+        LumicStaFrameProcess(h);
+      }
+    });
+  });
+  engine.join();
+  irq.join();
+  ASSERT_EQ(soc_isp_run(kIsp, 0), 0);
+  EXPECT_GT(s.count.load(), 0u);
+  uint16_t v[4];
+  EXPECT_EQ(LumicIspExpV2GetMeasuringWindow(h_, &v[0], &v[1], &v[2], &v[3]), RET_SUCCESS);
+  EXPECT_EQ(v[2], 739);
+}
+
+}  // namespace
