@@ -498,7 +498,6 @@ TEST_F(Meas, StatisticsConsumedWhileWindowsAndEnablesChange) {
   ASSERT_EQ(inTask([&] { return LumicIspExpV2SetMeasuringWindow(h_, 0, 0, 1920, 1080); }), RET_SUCCESS);
   ASSERT_EQ(inTask([&] { return LumicIspExpV2Enable(h_); }), RET_SUCCESS);
   ASSERT_NO_FATAL_FAILURE(run());
-  ASSERT_EQ(soc_isp_run(kIsp, 500), 0);
   std::atomic<bool> done{false};
   LumicDrvHandle_t h = h_;
   std::thread engine([&] {
@@ -512,7 +511,9 @@ TEST_F(Meas, StatisticsConsumedWhileWindowsAndEnablesChange) {
   });
   std::thread irq([&] {
     rtosRunAsTask([&] {
-      while (!done.load()) {
+      // Each frame's DMA is done before its statistics interrupt, as in the hardware.
+      for (int n = 0; n < 20 || !done.load(); n++) {
+        soc_isp_frame(kIsp, 1);
         LumicIspExpV2SetStatistics(h);
         LumicStaFrameProcess(h);
       }
@@ -520,8 +521,7 @@ TEST_F(Meas, StatisticsConsumedWhileWindowsAndEnablesChange) {
   });
   engine.join();
   irq.join();
-  ASSERT_EQ(soc_isp_run(kIsp, 0), 0);
-  EXPECT_GT(s.count.load(), 0u);
+  EXPECT_GE(s.count.load(), 20u);
   uint16_t v[4];
   EXPECT_EQ(LumicIspExpV2GetMeasuringWindow(h_, &v[0], &v[1], &v[2], &v[3]), RET_SUCCESS);
   EXPECT_EQ(v[2], 739);
