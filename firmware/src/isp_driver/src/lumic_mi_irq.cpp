@@ -43,7 +43,12 @@ RESULT requestNext(LumicDrvHandle_t h, uint32_t path, BufMgmtBuffer_t **out) {
     return RET_NULL_POINTER;
   }
   trace(0, LUMIC_MIV3_IRQ_INFO, "%s:path[%d] (call PathCtx.RequestEmptyBufferCb)\n", __func__, path);
-  // The test pattern generator's frame limit joins here with its driver.
+  // A capture the test pattern generator limits ends with every later frame dropped.
+  const uint32_t limit = get(h->ic_dev.tpg.frameNum);
+  if (limit != 0 && mc->completed[path] > limit) {
+    *out = completed(h, mc->path[path]);
+    return RET_NOT_AVAILABLE;
+  }
   BufMgmtBuffer_t *b = nullptr;
   const int rc = mc->requestCb(path, &b, mc->requestUser);
   if (rc == RET_NOT_AVAILABLE || (rc == 0 && !b)) {
@@ -298,10 +303,15 @@ int LumicMiIrqProcess(HalIrqCtx_t *irq) {
   return RET_SUCCESS;
 }
 
-// The statistics-written bit (source 18). Exposure statistics and the statistics frame step
-// join here with their drivers; until then the bit is only taken.
+// The statistics-written bit (source 18): this frame's exposure statistics, then the
+// statistics frame step. Their failures are traced by their units; the thread goes on.
 int LumicMiJdpIrq(HalIrqCtx_t *irq) {
-  if (!irq || !mi::context(driverOf(irq))) return RET_NULL_POINTER;
+  LumicDrvHandle_t h = driverOf(irq);
+  if (!irq || !mi::context(h)) return RET_NULL_POINTER;
+  if (irq->misValue & kStatsBit) {
+    if (get(h->ic_dev.exp.enable) == 1) (void)LumicIspExpV2SetStatistics(h);
+    LumicStaFrameProcess(h);
+  }
   irq->misValue &= ~kStatsBit;
   return RET_SUCCESS;
 }

@@ -1,11 +1,23 @@
 #include "driver_fixture.h"
 
+#include "soc_memory.h"
+#include "soc_testing.h"
+
 #include "isp_drv_priv.h"
 
 namespace drvtest {
 
 using haltest::eventually;
 using haltest::inTask;
+
+void attachMemory() {
+  constexpr uint32_t kRegions = SOC_MEM_MASK(SOC_MEM_SHM) | SOC_MEM_MASK(SOC_MEM_CORE9);
+  static soc_testing::ScratchMemoryFile file;
+  if (soc_memory_attached() == 0) {
+    ASSERT_EQ(soc_memory_attach(file.path().c_str(), kRegions), 0);
+  }
+  ASSERT_EQ(soc_memory_attached() & kRegions, kRegions);
+}
 
 LumicDrvConfig_t config() {
   LumicDrvConfig_t c = {};

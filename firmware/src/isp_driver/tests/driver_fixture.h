@@ -14,6 +14,10 @@ namespace drvtest {
 
 constexpr unsigned kIsp = 0;
 
+// The shared memory and core 9's memory (the allocator's regions), mapped once for the
+// whole program whichever suite comes first.
+void attachMemory();
+
 // The creation record of a plain single-ISP driver in work mode 1.
 LumicDrvConfig_t config();
 

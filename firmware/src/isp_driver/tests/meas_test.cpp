@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -13,8 +14,6 @@
 #include "isp_drv_priv.h"
 #include "isp_meas.h"
 #include "soc_isp_scene.h"
-#include "soc_memory.h"
-#include "soc_testing.h"
 
 namespace {
 
@@ -28,26 +27,28 @@ uint32_t peek(uint32_t off) { return soc_isp_peek(kIsp, off); }
 struct Seen {
   std::atomic<uint32_t> count{0};
   std::atomic<uint32_t> event{0};
-  std::vector<std::vector<uint8_t>> copies;  // exposure blocks, in order (callback thread only)
+  std::mutex m;
+  std::vector<std::vector<uint8_t>> copies;  // results of `bytes` bytes, in order
   size_t bytes = 0;
   static void cb(uint32_t event, void *result, void *user) {
     auto *s = static_cast<Seen *>(user);
     s->event.store(event);
     if (s->bytes) {
       auto *p = static_cast<const uint8_t *>(result);
+      std::lock_guard g(s->m);
       s->copies.emplace_back(p, p + s->bytes);
     }
     s->count.fetch_add(1);
+  }
+  std::vector<uint8_t> copy(size_t i) {
+    std::lock_guard g(m);
+    return i < copies.size() ? copies[i] : std::vector<uint8_t>{};
   }
 };
 
 class Meas : public drvtest::Driver {
  protected:
-  static void SetUpTestSuite() {
-    static soc_testing::ScratchMemoryFile file;
-    static const int attached = soc_memory_attach(file.path().c_str(), SOC_MEM_MASK(SOC_MEM_CORE9));
-    ASSERT_EQ(attached, 0);
-  }
+  static void SetUpTestSuite() { drvtest::attachMemory(); }
   void SetUp() override {
     Driver::SetUp();
     mmb_ = inTask([] { return KvoMmbOpen(); });
@@ -87,14 +88,6 @@ class Meas : public drvtest::Driver {
         if (a == KVO_MMB_ALLOC_FAILED) break;
         held_.push_back(a);
       }
-  }
-  // The memory-interface handler's part on a statistics-written interrupt.
-  void statisticsWritten() {
-    inTask([&] {
-      if (h_->ic_dev.exp.enable == 1) LumicIspExpV2SetStatistics(h_);
-      LumicStaFrameProcess(h_);
-      return 0;
-    });
   }
   KvoMmbHandle_t *mmb_ = nullptr;
   std::vector<uint32_t> held_;
@@ -270,61 +263,79 @@ TEST_F(Meas, HundredFramesHundredCallbacksEachWithItsBlock) {
   };
   ASSERT_EQ(soc_isp_stats_seed(kIsp, fill, nullptr), 0);
   ASSERT_NO_FATAL_FAILURE(run());
-  std::vector<uint32_t> frames;
-  for (int i = 0; i < 100; i++) {
+  // Each frame's statistics interrupt delivers before the next frame is stepped.
+  for (uint32_t i = 0; i < 100; i++) {
     ASSERT_NO_FATAL_FAILURE(frame(ev_));
-    frames.push_back(soc_isp_frame_count(kIsp));
-    statisticsWritten();
-  }
-  ASSERT_EQ(s.count.load(), 100u);
-  for (size_t i = 0; i < 100; i++) {
+    ASSERT_TRUE(eventually([&] { return s.count.load() == i + 1; })) << i;
     std::vector<uint8_t> want(s.bytes);
-    fill(kIsp, frames[i], want.data(), static_cast<uint32_t>(want.size()), nullptr);
-    ASSERT_EQ(s.copies[i], want) << i;
+    fill(kIsp, soc_isp_frame_count(kIsp), want.data(), static_cast<uint32_t>(want.size()), nullptr);
+    ASSERT_EQ(s.copy(i), want) << i;
   }
+  EXPECT_EQ(s.count.load(), 100u);
 }
 
-TEST_F(Meas, HistogramsComeFromTheBlockOnEveryThirdInterruptOrFromTheRegisters) {
-  ASSERT_NO_FATAL_FAILURE(streamWithMemory());
-  ASSERT_EQ(soc_isp_scene_preset(kIsp, SOC_SCENE_COLOR_CHART, 0, 0), 0);
-  Seen s256, s64;
-  ASSERT_EQ(LumicIspHistRegisterEventCb(h_, Seen::cb, &s256), RET_SUCCESS);
-  ASSERT_EQ(LumicIspHist64RegisterEventCb(h_, Seen::cb, &s64), RET_SUCCESS);
-  ASSERT_EQ(LumicIspHistSetMeasuringMode(h_, 5), RET_SUCCESS);
-  ASSERT_EQ(inTask([&] { return LumicIspHistSetMeasuringWindow(h_, 0, 0, 1920, 1080); }), RET_SUCCESS);
-  ASSERT_EQ(inTask([&] { return LumicIspHistEnable(h_); }), RET_SUCCESS);
-  ASSERT_EQ(inTask([&] { return LumicIspHist64SetMeasuringMode(h_, 1); }), RET_SUCCESS);
-  ASSERT_EQ(inTask([&] { return LumicIspHist64SetMeasuringWindow(h_, 0, 0, 1920, 1080); }), RET_SUCCESS);
-  ASSERT_EQ(inTask([&] { return LumicIspHist64Enable(h_); }), RET_SUCCESS);
-  ASSERT_NO_FATAL_FAILURE(run());
+// Both histograms over the colour chart, with statistics output on or off before the start.
+class MeasHist : public Meas {
+ protected:
+  void streamHistograms(bool staOutput) {
+    ASSERT_NO_FATAL_FAILURE(streamWithMemory());
+    ASSERT_EQ(soc_isp_scene_preset(kIsp, SOC_SCENE_COLOR_CHART, 0, 0), 0);
+    s256_.bytes = sizeof(LumicIspHistBins_t);
+    ASSERT_EQ(LumicIspHistRegisterEventCb(h_, Seen::cb, &s256_), RET_SUCCESS);
+    ASSERT_EQ(LumicIspHist64RegisterEventCb(h_, Seen::cb, &s64_), RET_SUCCESS);
+    ASSERT_EQ(LumicIspHistSetMeasuringMode(h_, 5), RET_SUCCESS);
+    ASSERT_EQ(inTask([&] { return LumicIspHistSetMeasuringWindow(h_, 0, 0, 1920, 1080); }), RET_SUCCESS);
+    ASSERT_EQ(inTask([&] { return LumicIspHistEnable(h_); }), RET_SUCCESS);
+    ASSERT_EQ(inTask([&] { return LumicIspHist64SetMeasuringMode(h_, 1); }), RET_SUCCESS);
+    ASSERT_EQ(inTask([&] { return LumicIspHist64SetMeasuringWindow(h_, 0, 0, 1920, 1080); }), RET_SUCCESS);
+    ASSERT_EQ(inTask([&] { return LumicIspHist64Enable(h_); }), RET_SUCCESS);
+    if (staOutput) {
+      ASSERT_EQ(inTask([&] { return LumicIspStaEnable(h_); }), RET_SUCCESS);
+    }
+    ASSERT_NO_FATAL_FAILURE(run());
+  }
+  // The window's pixels, each counted once (the weights are 1).
+  void expectAllPixels(size_t i) {
+    const std::vector<uint8_t> c = s256_.copy(i);
+    ASSERT_EQ(c.size(), sizeof(LumicIspHistBins_t));
+    uint64_t sum = 0;
+    for (size_t k = 0; k < 256; k++) {
+      uint32_t v;
+      memcpy(&v, c.data() + 4 * k, 4);
+      sum += v;
+    }
+    EXPECT_EQ(sum, 1920u * 1080u);
+  }
+  Seen s256_, s64_;
+};
 
-  // Statistics output off: on the ISP's bit 15, from the registers.
-  ASSERT_NO_FATAL_FAILURE(frame(ev_));
-  ASSERT_TRUE(eventually([&] { return s256.count.load() >= 1 && s64.count.load() >= 1; }));
-  LumicIspHistBins_t bins;
-  ASSERT_EQ(LumicIspHistGetStatistic(h_, &bins), RET_SUCCESS);
-  uint64_t sum = 0;
-  for (uint32_t c : bins.bins) sum += c;
-  EXPECT_EQ(sum, 1920u * 1080u);  // the weights are 1: every pixel of the window once
-  EXPECT_EQ(s256.event.load(), uint32_t{LUMIC_ISP_EVENT_HISTOGRAM256});
-  EXPECT_EQ(s64.event.load(), uint32_t{LUMIC_ISP_EVENT_HISTOGRAM64});
+TEST_F(MeasHist, WithoutStatisticsOutputFromTheRegistersOnTheReadyBit) {
+  ASSERT_NO_FATAL_FAILURE(streamHistograms(false));
+  for (uint32_t n = 1; n <= 3; n++) {
+    ASSERT_NO_FATAL_FAILURE(frame(ev_));
+    ASSERT_TRUE(eventually([&] { return s256_.count.load() == n && s64_.count.load() == n; })) << n;
+    expectAllPixels(n - 1);
+  }
+  EXPECT_EQ(s256_.event.load(), uint32_t{LUMIC_ISP_EVENT_HISTOGRAM256});
+  EXPECT_EQ(s64_.event.load(), uint32_t{LUMIC_ISP_EVENT_HISTOGRAM64});
+}
 
-  // Statistics output on: from the block, on the 1st, 4th, 7th statistics interrupt.
-  ASSERT_EQ(inTask([&] { return LumicIspStaEnable(h_); }), RET_SUCCESS);
-  ASSERT_NO_FATAL_FAILURE(frame(ev_));  // the block now holds this frame's histograms
-  const uint32_t before = s256.count.load(), before64 = s64.count.load();
+TEST_F(MeasHist, WithStatisticsOutputFromTheBlockOnEveryThirdStatisticsInterrupt) {
+  ASSERT_NO_FATAL_FAILURE(streamHistograms(true));
   std::vector<uint32_t> at;
   for (uint32_t n = 1; n <= 7; n++) {
-    const uint32_t c = s256.count.load();
-    statisticsWritten();
-    if (s256.count.load() > c) at.push_back(n);
+    const uint32_t before = s256_.count.load(), before64 = s64_.count.load();
+    ASSERT_NO_FATAL_FAILURE(frame(ev_));
+    ASSERT_TRUE(eventually([&] { return std::atomic_ref<uint32_t>(h_->staFrameCounter).load() == n % 3; })) << n;
+    if (n % 3 == 1) {  // the 64-bin histogram reads the block last
+      ASSERT_TRUE(eventually([&] { return s256_.count.load() == before + 1 && s64_.count.load() == before64 + 1; }))
+          << n;
+    }
+    if (s256_.count.load() > before) at.push_back(n);
   }
   EXPECT_EQ(at, (std::vector<uint32_t>{1, 4, 7}));
-  EXPECT_EQ(s64.count.load() - before64, 3u);
-  EXPECT_EQ(s256.count.load() - before, 3u);
-  LumicIspHistBins_t fromBlock;
-  ASSERT_EQ(LumicIspHistGetStatistic(h_, &fromBlock), RET_SUCCESS);
-  EXPECT_EQ(memcmp(&fromBlock, &bins, sizeof bins), 0);  // the same scene, now from memory
+  EXPECT_EQ(s64_.count.load(), 3u);
+  for (size_t i = 0; i < 3; i++) expectAllPixels(i);
 }
 
 TEST_F(Meas, Histogram256ModesStepsOffsetsAndHeights) {
@@ -509,19 +520,13 @@ TEST_F(Meas, StatisticsConsumedWhileWindowsAndEnablesChange) {
     });
     done.store(true);
   });
-  std::thread irq([&] {
-    rtosRunAsTask([&] {
-      // Each frame's DMA is done before its statistics interrupt, as in the hardware.
-      for (int n = 0; n < 20 || !done.load(); n++) {
-        soc_isp_frame(kIsp, 1);
-        LumicIspExpV2SetStatistics(h);
-        LumicStaFrameProcess(h);
-      }
-    });
-  });
+  // Frames keep coming; the driver's statistics interrupt thread consumes each block.
+  for (int n = 0; n < 20 || !done.load(); n++) {
+    const uint32_t before = s.count.load();
+    ASSERT_NO_FATAL_FAILURE(frame(ev_));
+    ASSERT_TRUE(eventually([&] { return s.count.load() > before; })) << n;
+  }
   engine.join();
-  irq.join();
-  EXPECT_GE(s.count.load(), 20u);
   uint16_t v[4];
   EXPECT_EQ(LumicIspExpV2GetMeasuringWindow(h_, &v[0], &v[1], &v[2], &v[3]), RET_SUCCESS);
   EXPECT_EQ(v[2], 739);

@@ -13,11 +13,6 @@ using haltest::inTask;
 
 namespace {
 
-soc_testing::ScratchMemoryFile &memoryFile() {
-  static soc_testing::ScratchMemoryFile file;
-  return file;
-}
-
 uint32_t word(uint32_t pa) { return *reinterpret_cast<const volatile uint32_t *>(uintptr_t{pa}); }
 
 }  // namespace
@@ -29,11 +24,7 @@ bool planeHolds(const PicBufPlaneInfo_t &pl, unsigned plane, uint32_t frame, uin
   return true;
 }
 
-void MiDriver::SetUpTestSuite() {
-  if (!(soc_memory_attached() & SOC_MEM_MASK(SOC_MEM_SHM))) {
-    ASSERT_EQ(soc_memory_attach(memoryFile().path().c_str(), SOC_MEM_MASK(SOC_MEM_SHM)), 0);
-  }
-}
+void MiDriver::SetUpTestSuite() { attachMemory(); }
 
 void MiDriver::SetUp() {
   Driver::SetUp();
