@@ -257,3 +257,48 @@ TEST_F(Imx623, WrittenExposureAppliesItsDelayLater) {
 }
 
 }  // namespace
+
+namespace {
+
+// A sensor that refuses its address during Open: the start-up list goes on past refused
+// writes, a refused configuration step fails Open with 1 and leaves it unconfigured; a held
+// bus fails the transfer, never hangs.
+TEST_F(Imx623, OpenAnswersAFaultOnItsTransfers) {
+  struct Case {
+    const char *where;
+    uint32_t times;  // transfers refused from the start of Open (0: all)
+    RESULT result;
+  } cases[] = {{"the first list entries", 3, RET_SUCCESS}, {"every transfer", 0, RET_FAILURE}};
+  for (const Case &c : cases) {
+    board_with(kImx623);
+    rtosRunAsTask([&] {
+      IsiSensorInstanceConfig_t cfg = config(0);
+      IsiSensorHandle_t h = nullptr;
+      ASSERT_EQ(IMX623_IsiCreateIss(&cfg, &h), RET_SUCCESS);
+      ASSERT_EQ(IMX623_IsiCheckConnectionIss(h), RET_SUCCESS);
+      const SensorLink_t *l = get_active_fmc()->sensor[0];
+      const unsigned bus = link_test::kModelBus[GetI2cBusIdForDes(0)];
+      ASSERT_EQ(soc_i2c_fault(bus, l->aliasAddr >> 1, SOC_I2C_FAULT_NACK_ADDRESS, 0, c.times), 0);
+      EXPECT_EQ(IMX623_IsiOpenIss(h, 0), c.result) << c.where;
+      ASSERT_EQ(soc_i2c_fault(bus, l->aliasAddr >> 1, SOC_I2C_FAULT_NONE, 0, 0), 0);
+      EXPECT_EQ(IMX623_IsiSetStreamingIss(h, 1), c.result == RET_SUCCESS ? RET_SUCCESS : RET_WRONG_STATE) << c.where;
+      EXPECT_EQ(IMX623_IsiReleaseIss(h), RET_SUCCESS);
+    });
+  }
+  board_with(kImx623);
+  rtosRunAsTask([&] {
+    IsiSensorInstanceConfig_t cfg = config(0);
+    IsiSensorHandle_t h = nullptr;
+    ASSERT_EQ(IMX623_IsiCreateIss(&cfg, &h), RET_SUCCESS);
+    const SensorLink_t *l = get_active_fmc()->sensor[0];
+    const unsigned bus = link_test::kModelBus[GetI2cBusIdForDes(0)];
+    ASSERT_EQ(soc_i2c_fault(bus, l->aliasAddr >> 1, SOC_I2C_FAULT_HOLD, 0, 1), 0);
+    uint16_t v = 0;
+    EXPECT_EQ(IMX623_IsiReadRegIss(h, 0x6005, &v), RET_FAILURE);
+    EXPECT_EQ(IMX623_IsiReadRegIss(h, 0x6005, &v), RET_SUCCESS);
+    EXPECT_EQ(v, 1u);
+    EXPECT_EQ(IMX623_IsiReleaseIss(h), RET_SUCCESS);
+  });
+}
+
+}  // namespace
