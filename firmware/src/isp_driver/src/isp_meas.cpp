@@ -29,6 +29,17 @@ void fire(Callback &cb, uint32_t event, void *result) {
     fn(event, result, get(cb.user));
 }
 
+RESULT freeBlock(LumicDrvHandle_t h, uint64_t &address, Tracer *t, const char *who) {
+  const uint64_t a = get(address);
+  if (a == 0) return RET_SUCCESS;
+  if (const RESULT rc = KvoMmbFree(h->hMmb, static_cast<uint32_t>(a)); rc != RET_SUCCESS) {
+    trace(0, t, "%s: Call KvoMmbFree failed\n", who);
+    return rc;
+  }
+  put(address, uint64_t{0});
+  return RET_SUCCESS;
+}
+
 void programStatsDma(LumicIspDev_t *dev, uint32_t address, uint32_t length, uint8_t axiPort, bool staOutput) {
   const uint32_t mi = isp_read_reg(dev, 0x1300);
   isp_write_reg(dev, 0x1300, mi | 1u << 2);

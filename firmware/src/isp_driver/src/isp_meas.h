@@ -38,6 +38,8 @@ void writeWeights(LumicIspDev_t *dev, uint32_t first, const uint8_t (&weights)[2
 uint32_t staBlockBytes(uint32_t binderMode, uint8_t ispCount);
 // A histogram's bins from the statistics-output block (tile mode: command cmd to the binder).
 void binsFromBlock(LumicDrvHandle_t h, uint32_t cmd, uint32_t offset, void *bins, uint32_t bytes, const char *who);
+// Returns a statistics block to the allocator and clears its address (none held: 0).
+RESULT freeBlock(LumicDrvHandle_t h, uint64_t &address, Tracer *t, const char *who);
 // Statistics output takes the exposure unit's own block away for good.
 RESULT dropExposureBlock(LumicDrvHandle_t h, const char *who);
 

@@ -108,15 +108,7 @@ RESULT MallocStatisticMem(LumicDrvHandle_t h) {
 }
 
 RESULT freeOwnBlock(LumicDrvHandle_t h, const char *who) {
-  LumicIspExpDev_t &e = h->ic_dev.exp;
-  const uint64_t address = get(e.statisticsAddress);
-  if (address == 0) return RET_SUCCESS;
-  if (const RESULT rc = KvoMmbFree(h->hMmb, static_cast<uint32_t>(address)); rc != RET_SUCCESS) {
-    trace(0, LUMIC_ISP_EXP_ERROR, "%s: Call KvoMmbFree failed\n", who);
-    return rc;
-  }
-  put(e.statisticsAddress, uint64_t{0});
-  return RET_SUCCESS;
+  return isp_meas::freeBlock(h, h->ic_dev.exp.statisticsAddress, LUMIC_ISP_EXP_ERROR, who);
 }
 
 void LumicIspExpV2Signal(LumicDrvHandle_t h) {

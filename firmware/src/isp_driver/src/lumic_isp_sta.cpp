@@ -123,14 +123,8 @@ RESULT disable(LumicDrvHandle_t h, uint32_t LumicIspStaDev_t::*flag, const char 
   LumicIspStaDev_t &s = h->ic_dev.sta;
   put(s.*flag, 0u);
   if (const RESULT rc = isp_block::send(h, kCmdSta, &s, true); rc != RET_SUCCESS) return rc;
-  const uint64_t address = get(s.statisticsAddress);
-  if (address == 0 || get(s.staEnable) != 0 || get(s.stitchEnable) != 0) return RET_SUCCESS;
-  if (const RESULT rc = KvoMmbFree(h->hMmb, static_cast<uint32_t>(address)); rc != RET_SUCCESS) {
-    trace(0, LUMIC_ISP_STA_ERROR, "%s: Call KvoMmbFree failed\n", who);
-    return rc;
-  }
-  put(s.statisticsAddress, uint64_t{0});
-  return RET_SUCCESS;
+  if (get(s.staEnable) != 0 || get(s.stitchEnable) != 0) return RET_SUCCESS;
+  return isp_meas::freeBlock(h, s.statisticsAddress, LUMIC_ISP_STA_ERROR, who);
 }
 
 }  // namespace
