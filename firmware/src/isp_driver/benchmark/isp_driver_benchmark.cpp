@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "assembled_path.h"
 #include "lumic_drv_api.h"
 #include "rtos_host.h"
 #include "soc_bus.h"
@@ -59,39 +60,13 @@ void BM_FrameEndShadowUpdate(benchmark::State &state) {
 BENCHMARK(BM_PrivateCommand);
 BENCHMARK(BM_FrameEndShadowUpdate);
 
-// The records a creation links together, assembled without the kernel stand-in.
-struct Assembled {
-  HalIspContext_t hal = {};
-  VirtualGeneralContext_t general = {};
-  VirtualHalContext_t vhal = {};
-  BinderGeneralContext_t binderGeneral = {};
-  BinderHalContext_t binder = {};
-  LumicIspContext_t unit = {};
-  LumicDrvContext_t ctx = {};
-  Assembled() {
-    hal.refCount = 1;
-    hal.regBase = soc_isp_base(0);
-    general.halHandle = &hal;
-    vhal = {0, VirtualGeneralGetOps(), &general, VIRTUAL_HAL_TYPE_GENERAL};
-    binderGeneral.virtualHal = &vhal;
-    binderGeneral.icDev = &ctx.ic_dev;
-    binder = {0, BinderGeneralGetOps(), &binderGeneral, &hal, BINDER_TYPE_GENERAL};
-    ctx.hBinder = &binder;
-    ctx.hHal = &hal;
-    ctx.ispCtx = &unit;
-    ctx.ic_dev.hVirtualHal = &vhal;
-    ctx.state = LUMIC_DRV_STATE_INIT;
-    ctx.workMode = 1;
-  }
-};
-
 }  // namespace
 
 int main(int argc, char **argv) {
   benchmark::Initialize(&argc, argv);
   if (argc > 1 && strcmp(argv[1], "--no-kernel") == 0) {
     if (soc_isp_attach()) return 1;
-    static Assembled path;
+    static bench::Assembled path;
     driver = &path.ctx;
     soc_isp_log_pause(1);
     benchmark::RunSpecifiedBenchmarks();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 #include <string>
 
 #include "driver_fixture.h"
@@ -497,6 +498,92 @@ TEST_F(Driver, CompandingWhileStreamingKeepsTheFirstCurve) {
   EXPECT_EQ(table(0x3280, 0), 4u);
   EXPECT_EQ(table(0x3280, 1), 8u);
   EXPECT_EQ(h_->ic_dev.comp.comp_w_data_changed, 0u);
+}
+
+// ---- Every deferred block pending at one frame end ----
+
+size_t firstWrite(const std::vector<routingtest::Write> &w, uint32_t off) {
+  for (size_t i = 0; i < w.size(); i++)
+    if (w[i].offset == off) return i;
+  return w.size();
+}
+
+TEST_F(Driver, OneFrameEndProgramsEveryPendingBlockInTheShadowOrder) {
+  ASSERT_NO_FATAL_FAILURE(stream());
+  frame(ev_);
+  LumicIspCmpdExpandConfig_t curve = cmpdCurve(3);
+  EXPECT_EQ(inTask([&] { return LumicIspCmpdExpandSetConfig(h_, &curve); }), RET_SUCCESS);
+  EXPECT_EQ(inTask([&] { return LumicIspCmpdExpandEnable(h_); }), RET_SUCCESS);
+  const LumicIspCsmCoefficients_t k = {{1, 2, 3, 4, 5, 6, 7, 8, 9}};
+  EXPECT_EQ(inTask([&] { return LumicIspSetColorConversionCoefficients(h_, &k); }), RET_SUCCESS);
+  GammaCurve g(500);
+  EXPECT_EQ(inTask([&] { return LumicIspRgbGammaSetCurve(h_, &g.curve, &g.out); }), RET_SUCCESS);
+  EXPECT_EQ(inTask([&] { return LumicIspRgbGammaEnable(h_); }), RET_SUCCESS);
+  EXPECT_EQ(inTask([&] { return LumicIspDgEnable(h_); }), RET_SUCCESS);
+  LumicIspDpccStaticConfig_t cfg = {};
+  cfg.outMode = 0x33;
+  EXPECT_EQ(inTask([&] { return LumicIspDpccSetStaticConfig(h_, &cfg); }), RET_SUCCESS);
+  auto bpt = std::make_unique<LumicIspDpccBpt_t>();
+  bpt->bptNum = 2;
+  EXPECT_EQ(inTask([&] { return LumicIspDpccConfigBpt(h_, bpt.get()); }), RET_SUCCESS);
+  LumicIspDev_t &d = h_->ic_dev;
+  const uint32_t *flags[] = {&d.comp.comp_w_data_changed, &d.cc.changed, &d.rgbgamma.rgbgamma_data_changed,
+                             &d.rgbgamma.changed, &d.dgain.changed, &d.dpcc.cfgChanged, &d.dpcc_bpt.bptChanged};
+  for (const uint32_t *f : flags) EXPECT_EQ(*f, 1u);
+  EXPECT_EQ(peek(0x2904), 0u);
+
+  soc_isp_log_clear();
+  Traces t;
+  frame(ev_);
+  const auto w = routingtest::writes(kIsp);
+  const size_t comp = firstWrite(w, 0x327c), cc = firstWrite(w, 0x570), gamma = firstWrite(w, 0x92c),
+               dpcc = firstWrite(w, 0x2904), bptAt = firstWrite(w, 0x296c);
+  EXPECT_LT(comp, cc);
+  EXPECT_LT(cc, gamma);
+  EXPECT_LT(gamma, dpcc);
+  EXPECT_LT(dpcc, bptAt);
+  EXPECT_LT(bptAt, w.size());
+  EXPECT_EQ(peek(0x400) & (1u << 11 | 1u << 19), 1u << 11 | 1u << 19);
+  EXPECT_EQ(peek(0x2904), 0x33u);
+  EXPECT_EQ(table(0x930, 0), 500u);
+  for (const uint32_t *f : flags) EXPECT_EQ(*f, 0u);
+  const std::string out = t.take();
+  for (const char *m : {"comp.comp_w_data_changed 1", "pisp_dev->cc.changed 1",
+                        "pisp_dev->rgbgamma.rgbgamma_data_changed 1", "ctx->ic_dev.dpcc_bpt.bptChanged 1"})
+    EXPECT_NE(out.find(m), std::string::npos) << m;
+}
+
+// Tuning-module-style setters in one thread while the model runs frames in timed mode.
+TEST_F(Driver, PipelineSettersWhileFramesRun) {
+  ASSERT_NO_FATAL_FAILURE(stream());
+  ASSERT_EQ(soc_isp_run(kIsp, 500), 0);
+  LumicDrvHandle_t h = h_;
+  std::thread tuning([h] {
+    rtosRunAsTask([h] {
+      auto bpt = std::make_unique<LumicIspDpccBpt_t>();
+      for (uint32_t i = 0; i < 60; i++) {
+        GammaCurve g(i);
+        LumicIspRgbGammaSetCurve(h, &g.curve, &g.out);
+        LumicIspSetColorConversionRange(h, 1 + (i & 1), 2);
+        LumicIspCmpdExpandConfig_t c = cmpdCurve(static_cast<uint8_t>(i % 20));
+        LumicIspCmpdExpandSetConfig(h, &c);
+        bpt->bptNum = static_cast<uint16_t>(i);
+        bpt->bptPosX[i] = static_cast<uint16_t>(i);
+        LumicIspDpccConfigBpt(h, bpt.get());
+        LumicIspEeConfig_t ee = {static_cast<uint8_t>(i), 1, 2, 3, 4, 5};
+        LumicIspEeSetConfig(h, &ee);
+        (i & 1) ? LumicIspDpccEnable(h) : LumicIspDpccDisable(h);
+      }
+    });
+  });
+  tuning.join();
+  ASSERT_EQ(soc_isp_run(kIsp, 0), 0);
+  frame(ev_);  // the last pending settings land
+  EXPECT_EQ(h_->ic_dev.rgbgamma.rgbgamma_data_changed, 0u);
+  EXPECT_EQ(h_->ic_dev.dpcc_bpt.bptChanged, 0u);
+  EXPECT_EQ(table(0x930, 0), 59u);  // the newest curve
+  EXPECT_EQ(peek(0x296c), 59u);
+  EXPECT_EQ(peek(0x2900) & 1u, 1u);
 }
 
 }  // namespace
