@@ -154,12 +154,44 @@ function(talvern_firmware_link name)
   set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
 endfunction()
 
-# talvern_test(name SOURCES ... [LINK libs] [FIRMWARE] [LABELS l...] [SANITIZE address|thread ...])
+# talvern_test(name SOURCES ... [LINK libs] [FIRMWARE] [NO_PCH] [LABELS l...] [SANITIZE address|thread ...])
 # One GoogleTest program; its cases are registered with CTest one by one. SANITIZE names the
-# sanitizer builds whose CI run includes it.
+# sanitizer builds whose CI run includes it: address (ASan+UBSan) for code that parses outside
+# input or manages memory, thread for code with threads of its own.
 set_property(GLOBAL PROPERTY TALVERN_SANITIZE_TARGETS "")
+
+# The test programs share one precompiled header of GoogleTest and the standard headers most
+# tests use: about two CPU-seconds of parsing saved in every test source. Built once per set of
+# flags a test may have: the firmware tests are built without PIE. NO_PCH leaves a test without
+# it: with GoogleTest precompiled, GCC 12 reports libstdc++'s own string copies in a few sources
+# as out of bounds (-Warray-bounds, a false report that the same source without it never gets).
+set(TALVERN_TEST_PCH_HEADERS <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cstdint> <cstring> <functional>
+  <map> <memory> <string> <vector>)
+function(talvern_test_pch name flavour)
+  set(pch talvern_test_pch_${flavour})
+  if(NOT TARGET ${pch})
+    set(source ${CMAKE_BINARY_DIR}/talvern_test_pch.cpp)
+    if(NOT EXISTS ${source})
+      file(WRITE ${source} "// The precompiled header's own translation unit.\n")
+    endif()
+    add_library(${pch} STATIC ${source})
+    target_link_libraries(${pch} PRIVATE GTest::gtest GTest::gmock)
+    target_precompile_headers(${pch} PRIVATE ${TALVERN_TEST_PCH_HEADERS})
+    if(flavour STREQUAL "firmware")
+      target_compile_options(${pch} PRIVATE -fno-pie)
+      set_target_properties(${pch} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    endif()
+  endif()
+  target_precompile_headers(${name} REUSE_FROM ${pch})
+  # ccache takes sources with a precompiled header only with this sloppiness.
+  if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+    set(launcher ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros ${CMAKE_CXX_COMPILER_LAUNCHER})
+    set_target_properties(${pch} ${name} PROPERTIES CXX_COMPILER_LAUNCHER "${launcher}")
+  endif()
+endfunction()
+
 function(talvern_test name)
-  cmake_parse_arguments(A "FIRMWARE" "TIMEOUT" "SOURCES;LINK;LABELS;SANITIZE;INCLUDE" ${ARGN})
+  cmake_parse_arguments(A "FIRMWARE;NO_PCH" "TIMEOUT" "SOURCES;LINK;LABELS;SANITIZE;INCLUDE" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LINK} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   if(A_INCLUDE)
@@ -167,6 +199,12 @@ function(talvern_test name)
   endif()
   if(A_FIRMWARE)
     talvern_firmware_link(${name})
+  endif()
+  if(A_NO_PCH)
+  elseif(A_FIRMWARE)
+    talvern_test_pch(${name} firmware)
+  else()
+    talvern_test_pch(${name} host)
   endif()
   set(labels ${A_LABELS})
   if(TALVERN_SANITIZE AND TALVERN_SANITIZE IN_LIST A_SANITIZE)

@@ -78,7 +78,7 @@ std::string loaded(const std::string& path) {
 }
 
 TEST(ConformanceTest, JsonTestSuiteParsingCases) {
-  const std::string folder = std::string(JOT_TESTDATA_DIR) + "/JSONTestSuite/test_parsing";
+  const std::string folder = JOT_TESTDATA_DIR "/JSONTestSuite/test_parsing";
   DIR* pFolder = opendir(folder.c_str());
   if (pFolder == nullptr) GTEST_SKIP() << "JSONTestSuite not found at " << folder;
   std::vector<std::string> names;
