@@ -230,9 +230,20 @@ RESULT releasePathBuffers(LumicDrvHandle_t h, uint32_t path, bool deferred) {
   LumicMiContext_t *mc = mi::context(h);
   LumicMiPathCtx_t &p = mc->path[path];
   if (deferred) {
-    mc->retiring[path][0] = p.shadow;
-    mc->retiring[path][1] = p.next;
+    BufMgmtBuffer_t *held[2] = {p.shadow, p.next != p.shadow ? p.next : nullptr};
     p.shadow = p.next = nullptr;
+    for (BufMgmtBuffer_t *b : held) {
+      if (!b) continue;
+      uint32_t &n = mc->retiredCount[path];
+      if (n == LumicMiContext_t::kRetiredMax) {
+        // Never more parked than the slots hold: the oldest has seen the most frame ends.
+        trace(0, LUMIC_MIV3_DRV_ERROR, "%s: path %d parks too many buffers, oldest handed back\n", __func__, path);
+        if (mc->eventCb) mc->eventCb(LUMIC_MI_EVENT_BUFFER_FLUSHED + path, mc->retired[path][0].buf, mc->eventUser);
+        memmove(&mc->retired[path][0], &mc->retired[path][1], (n - 1) * sizeof mc->retired[path][0]);
+        n--;
+      }
+      mc->retired[path][n++] = {b, get(h->frameCount), false};
+    }
     return LumicFlushFullBuffers(path, mc);
   }
   const RESULT rc = h->workMode == 3 ? LumicFlushBuffer(path, mc) : LumicFlushAllBuffers(path, mc);
@@ -262,23 +273,35 @@ RESULT LumicMiSinglePathDisable(LumicDrvHandle_t h, uint32_t path) {
 
 namespace mi {
 
-void releaseRetired(LumicDrvHandle_t h) {
+void releaseRetired(LumicDrvHandle_t h, bool all) {
   LumicMiContext_t *mc = context(h);
   if (!mc) return;
+  const uint32_t frames = get(h->frameCount);
   for (uint32_t path = 0; path < kMaskedPaths; path++) {
     LumicMiPathCtx_t &p = mc->path[path];
     osMutexGuard g(&p.mutex);
     if (!g.ok()) continue;
-    if (!mc->retiring[path][0] && !mc->retiring[path][1]) continue;
-    if (get(lower(h, path).disablePending) == 1) continue;  // the hardware still writes
-    BufMgmtBuffer_t *keep[2] = {p.shadow, p.next};
-    p.shadow = mc->retiring[path][0];
-    p.next = mc->retiring[path][1];
-    mc->retiring[path][0] = mc->retiring[path][1] = nullptr;
-    releasePathBuffers(h, path, false);
-    p.shadow = keep[0];
-    p.next = keep[1];
+    const LumicMiPathConfig_t &c = lower(h, path);
+    const bool disabled = get(c.enable) == 0 && get(c.disablePending) == 0;
+    uint32_t &n = mc->retiredCount[path];
+    uint32_t kept = 0;
+    for (uint32_t i = 0; i < n; i++) {
+      const LumicMiContext_t::Retired r = mc->retired[path][i];
+      if (all || (r.disableSent && disabled) || frames - r.parkedAt >= 2) {
+        if (mc->eventCb) mc->eventCb(LUMIC_MI_EVENT_BUFFER_FLUSHED + path, r.buf, mc->eventUser);
+      } else {
+        mc->retired[path][kept++] = r;
+      }
+    }
+    n = kept;
   }
+}
+
+void markDisableSent(LumicDrvHandle_t h, uint32_t mask) {
+  LumicMiContext_t *mc = context(h);
+  for (uint32_t path = 0; path < kMaskedPaths; path++)
+    if ((mask >> path) & 1u)
+      for (uint32_t i = 0; i < mc->retiredCount[path]; i++) mc->retired[path][i].disableSent = true;
 }
 
 }  // namespace mi
@@ -454,6 +477,7 @@ RESULT LumicMiPathDisable(LumicDrvHandle_t h, uint32_t mask) {
     locked |= 1u << path;
   }
   const RESULT rc = sendMask(h, kCmdDisable, mask);
+  if (rc == RET_SUCCESS) mi::markDisableSent(h, mask);  // under the masked paths' mutexes
   const RESULT unlocked = unlockAll();
   if (rc != RET_SUCCESS) return rc;
   if (unlocked != RET_SUCCESS) return unlocked;
@@ -530,7 +554,7 @@ RESULT LumicMiStop(LumicDrvHandle_t h) {
     put(lower(h, path).disablePending, 0u);
     put(lower(h, path).enable, 0u);
   }
-  mi::releaseRetired(h);
+  mi::releaseRetired(h, true);
   RESULT flushed = RET_SUCCESS;
   for (uint32_t path = 0; path < mi::kPaths; path++) {
     flushed = h->workMode == 3 ? LumicFlushBuffer(path, mc) : LumicFlushAllBuffers(path, mc);

@@ -47,9 +47,17 @@ struct LumicMiContext_t {
   uint64_t rateFrames[mi::kPaths];
   uint64_t startTick[mi::kPaths];
   float fps[mi::kPaths];
-  // Buffers whose path was disabled while the ISP ran: handed back at the frame end that
-  // applies the hardware disable.
-  BufMgmtBuffer_t *retiring[mi::kPaths][2];
+  // Buffers of a path disabled while the ISP ran, handed back once the hardware cannot write
+  // them any more: at the frame end that applies the disable, or two frame ends after
+  // parking when the path was enabled again with other buffers.
+  struct Retired {
+    BufMgmtBuffer_t *buf;
+    uint32_t parkedAt;  // the driver's frame count then
+    bool disableSent;
+  };
+  static constexpr uint32_t kRetiredMax = 8;
+  Retired retired[mi::kPaths][kRetiredMax];
+  uint32_t retiredCount[mi::kPaths];
 };
 
 namespace mi {
@@ -66,8 +74,11 @@ PicBufInfo_t *info(BufMgmtBuffer_t *buf);
 // Hands back whatever the path's slots hold with the flush events.
 RESULT flushAll(uint32_t path, LumicMiContext_t *mc);
 RESULT flushOne(uint32_t path, LumicMiContext_t *mc);
-// Gives buffers parked by a deferred disable back once the hardware let go of them.
-void releaseRetired(LumicDrvHandle_t h);
+// Gives buffers parked by a deferred disable back once the hardware let go of them; at stop
+// all of them.
+void releaseRetired(LumicDrvHandle_t h, bool all = false);
+// The disable command of the masked paths went out; the caller holds their mutexes.
+void markDisableSent(LumicDrvHandle_t h, uint32_t mask);
 // Work mode 3: a completed frame lets the read-DMA thread take the next input.
 void rdmaFrameDone(LumicDrvHandle_t h);
 

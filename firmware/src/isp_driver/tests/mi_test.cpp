@@ -3,6 +3,8 @@
 // enabling and disabling paths while frames run.
 #include <string.h>
 
+#include <thread>
+
 #include "lumic_mi_internal.h"
 #include "mi_fixture.h"
 
@@ -205,6 +207,27 @@ TEST_F(MiDriver, LostAndRepeatedInterruptsKeepTheBuffersSound) {
   ASSERT_EQ(soc_isp_fault_group(kIsp, 0x16d0, SOC_ISP_FAULT_REPEAT, 0x1, 0), 0);
   ASSERT_EQ(soc_isp_frame(kIsp, 3), 0);
   ASSERT_TRUE(eventually([&] { return soc_isp_frame_count(kIsp) == 6; }));
+  stop();
+  for (const auto &[buf, c] : balance()) EXPECT_EQ(c, 0) << buf;
+}
+
+// The engine enables and disables a path while frames run as fast as the model makes them:
+// no buffer is lost or given back twice, and stop returns them all.
+TEST_F(MiDriver, EnableAndDisableWhileFramesRunFast) {
+  createWith({kMain, kSelf1});
+  ASSERT_EQ(enable(h_, 0x1), RET_SUCCESS);
+  run();
+  std::atomic<bool> done{false};
+  std::thread frames([&] {
+    for (int i = 0; i < 300 && !done.load(); i++) soc_isp_frame(kIsp, 1);
+  });
+  for (int i = 0; i < 20; i++) {
+    EXPECT_EQ(enable(h_, 0x2), RET_SUCCESS);
+    EXPECT_EQ(disable(h_, 0x2), RET_SUCCESS);
+  }
+  done.store(true);
+  frames.join();
+  settle();
   stop();
   for (const auto &[buf, c] : balance()) EXPECT_EQ(c, 0) << buf;
 }
