@@ -36,8 +36,17 @@ RESULT isp_s_rgbgamma(LumicIspDev_t *dev, void *arg) {
   if (!arg) return -1;
   LumicIspRgbGammaDev_t &g = dev->rgbgamma;
   // While deferred the argument is not taken: the frame end sends the newest block.
-  return isp_block::deferToFrameEnd(dev, g.rgbgamma_data_changed, [&] {
+  std::atomic_ref<uint32_t> pending(g.rgbgamma_data_changed);
+  if (is_isp_enable(dev) && pending.load() != 1) {
+    pending.store(1);
+    return RET_SUCCESS;
+  }
+  // Take the pending update before reading which block is newest: a curve staged after this
+  // finds the flag clear and defers again, so no curve is lost between the read and the clear.
+  pending.store(0);
+  {
     auto *from = static_cast<LumicIspRgbGammaBlock_t *>(arg);
+    if (from == &g.staging[0] || from == &g.staging[1]) from = &g.staging[get(g.data_sel) == 1 ? 0 : 1];
     LumicIspRgbGammaBlock_t &a = g.applied;
     if (from != &a) {
       auto *src = reinterpret_cast<uint32_t *>(from);
@@ -53,7 +62,8 @@ RESULT isp_s_rgbgamma(LumicIspDev_t *dev, void *arg) {
       isp_write_tbl_all(dev, kBase + kStride * c + kCurveData, a.ch[c].curve, LUMIC_GAMMA_POINTS);
       isp_write_tbl_all(dev, kBase + kStride * c + kDataxData, a.ch[c].datax, LUMIC_GAMMA_BOUNDS);
     }
-  });
+  }
+  return RET_SUCCESS;
 }
 
 constexpr isp_block::SubCmd kSubs[] = {

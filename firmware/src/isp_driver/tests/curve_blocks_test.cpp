@@ -120,7 +120,13 @@ TEST_F(Driver, EdgeEnhancementGainsAndEnable) {
   EXPECT_EQ(peek(0x3900), 0xfff80004u | 1u | 128u << 3 | 0xffu << 11);  // bit 1: the flag byte, 0
   LumicIspEeConfig_t back = {};
   EXPECT_EQ(LumicIspEeGetConfig(h_, &back), RET_SUCCESS);
-  EXPECT_EQ(memcmp(&back, &cfg, sizeof back), 0);
+  // Field by field: the record has padding, which a byte compare would read.
+  EXPECT_EQ(back.strength, cfg.strength);
+  EXPECT_EQ(back.yUpGain, cfg.yUpGain);
+  EXPECT_EQ(back.yDownGain, cfg.yDownGain);
+  EXPECT_EQ(back.uvGain, cfg.uvGain);
+  EXPECT_EQ(back.edgeGain, cfg.edgeGain);
+  EXPECT_EQ(back.srcStrength, cfg.srcStrength);
   EXPECT_EQ(inTask([&] { return LumicIspEeDisable(h_); }), RET_SUCCESS);
   EXPECT_EQ(peek(0x3900), 0xfff80004u | 128u << 3 | 0xffu << 11);
   EXPECT_EQ(peek(0x3904), 0x56781234u);

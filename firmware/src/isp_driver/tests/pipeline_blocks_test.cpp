@@ -578,7 +578,13 @@ TEST_F(Driver, PipelineSettersWhileFramesRun) {
   });
   tuning.join();
   ASSERT_EQ(soc_isp_run(kIsp, 0), 0);
-  frame(ev_);  // the last pending settings land
+  // The last pending settings land at a frame end. A frame end of the timed run may still be on
+  // its way through the handler threads, so step until they have landed (a few frames at most).
+  auto landed = [&] {
+    return h_->ic_dev.rgbgamma.rgbgamma_data_changed == 0 && h_->ic_dev.dpcc_bpt.bptChanged == 0 &&
+           table(0x930, 0) == 59u && peek(0x296c) == 59u;
+  };
+  for (int k = 0; k < 8 && !landed(); k++) frame(ev_);
   EXPECT_EQ(h_->ic_dev.rgbgamma.rgbgamma_data_changed, 0u);
   EXPECT_EQ(h_->ic_dev.dpcc_bpt.bptChanged, 0u);
   EXPECT_EQ(table(0x930, 0), 59u);  // the newest curve
