@@ -32,6 +32,44 @@ typedef struct IsiSensorCtxHeader_s {
 /* The last 32-bit frame count any driver read; trace lines only. */
 extern uint32_t g_Sensor_frame_count;
 
+/* The slot functions every driver exports, declared once: UP is the driver's upper-case prefix,
+ * LO its lower-case one (the frame counter's name). A driver declares only its extras. */
+#define ISI_SENSOR_DRIVER_DECLS(UP, LO)                                                              \
+  extern IsiCamDrvConfig_t UP##_IsiCamDrvConfig;                                                   \
+  RESULT UP##_IsiGetSensorIss(IsiSensor_t *pIsiSensor);                                            \
+  RESULT UP##_IsiCreateIss(IsiSensorInstanceConfig_t *pConfig, IsiSensorHandle_t *pHandle);        \
+  RESULT UP##_IsiReleaseIss(IsiSensorHandle_t handle);                                             \
+  RESULT UP##_IsiReadRegIss(IsiSensorHandle_t handle, uint16_t addr, uint16_t *pValue);            \
+  RESULT UP##_IsiWriteRegIss(IsiSensorHandle_t handle, uint16_t addr, uint16_t value);             \
+  RESULT UP##_IsiWriteRegGroupIss(IsiSensorHandle_t handle, uint16_t addr, const uint8_t *data,    \
+                                  uint8_t count);                                                  \
+  RESULT UP##_IsiUpdateRegIss(IsiSensorHandle_t handle, uint16_t addr, uint8_t mask, uint8_t value); \
+  RESULT LO##_sensor_framecount(IsiSensorHandle_t handle);                                         \
+  RESULT UP##_IsiCheckConnectionIss(IsiSensorHandle_t handle);                                     \
+  RESULT UP##_IsiGetRevisionIss(IsiSensorHandle_t handle, uint32_t *pValue);                       \
+  RESULT UP##_IsiOpenIss(IsiSensorHandle_t handle, uint32_t mode);                                 \
+  RESULT UP##_IsiCloseIss(IsiSensorHandle_t handle);                                               \
+  RESULT UP##_IsiSetStreamingIss(IsiSensorHandle_t handle, uint32_t on);                           \
+  RESULT UP##_IsiGetModeIss(IsiSensorHandle_t handle, IsiSensorMode_t *pMode);                     \
+  RESULT UP##_IsiEnumModeIss(IsiSensorHandle_t handle, IsiSensorEnumMode_t *pEnumMode);            \
+  RESULT UP##_IsiGetCapsIss(IsiSensorHandle_t handle, IsiSensorCaps_t *pCaps);                     \
+  RESULT UP##_IsiGetIspStatusIss(IsiSensorHandle_t handle, IsiSensorIspStatus_t *pStatus);         \
+  RESULT UP##_IsiSetTpgIss(IsiSensorHandle_t handle, IsiSensorTpg_t tpg);                          \
+  RESULT UP##_IsiGetTpgIss(IsiSensorHandle_t handle, IsiSensorTpg_t *pTpg);                        \
+  RESULT UP##_IsiGetExpandCurveIss(IsiSensorHandle_t handle, IsiSensorExpandCurve_t *pCurve);      \
+  RESULT UP##_IsiSetIntTimeIss(IsiSensorHandle_t handle, const float32_t *pIntTime);               \
+  RESULT UP##_IsiGetIntTimeIss(IsiSensorHandle_t handle, float32_t *pIntTime);                     \
+  RESULT UP##_IsiSetAGainIss(IsiSensorHandle_t handle, const float32_t *pGain);                    \
+  RESULT UP##_IsiGetAGainIss(IsiSensorHandle_t handle, float32_t *pGain);                          \
+  RESULT UP##_IsiSetDGainIss(IsiSensorHandle_t handle, const float32_t *pGain);                    \
+  RESULT UP##_IsiGetDGainIss(IsiSensorHandle_t handle, float32_t *pGain);                          \
+  RESULT UP##_IsiSetWBIss(IsiSensorHandle_t handle, const IsiSensorWb_t *pWb);                     \
+  RESULT UP##_IsiGetWBIss(IsiSensorHandle_t handle, IsiSensorWb_t *pWb);                           \
+  RESULT UP##_IsiSetBlcIss(IsiSensorHandle_t handle, const IsiSensorBlc_t *pBlc);                  \
+  RESULT UP##_IsiGetBlcIss(IsiSensorHandle_t handle, IsiSensorBlc_t *pBlc);                        \
+  RESULT UP##_IsiSetFpsIss(IsiSensorHandle_t handle, uint32_t fps);                                \
+  RESULT UP##_IsiGetFpsIss(IsiSensorHandle_t handle, uint32_t *pFps)
+
 #ifdef __cplusplus
 }
 
