@@ -22,7 +22,10 @@ endif()
 
 add_custom_target(fuzz_targets)
 set_property(GLOBAL PROPERTY TALVERN_FUZZ_LIST "")
-set(TALVERN_FUZZ_REPLAY_MAIN "${CMAKE_CURRENT_LIST_DIR}/../fuzz/support/replay_main.cpp")
+# The replay driver is one object library, compiled once and linked into every replay program.
+if(NOT TALVERN_FUZZ AND NOT TALVERN_TARGET)
+  add_library(fuzz_replay_main OBJECT "${CMAKE_CURRENT_LIST_DIR}/../fuzz/support/replay_main.cpp")
+endif()
 
 # talvern_fuzz_target(name SOURCES ... [LINK libs] [INCLUDE dirs] [FIRMWARE]
 #                     CORPUS dir [DICT file] [OPTIONS libFuzzer flags])
@@ -48,7 +51,8 @@ function(talvern_fuzz_target name)
     add_dependencies(fuzz_targets ${exe})
   else()
     set(exe fuzz_${name}_replay)
-    add_executable(${exe} ${A_SOURCES} ${TALVERN_FUZZ_REPLAY_MAIN})
+    add_executable(${exe} ${A_SOURCES})
+    target_link_libraries(${exe} PRIVATE fuzz_replay_main)
   endif()
   target_link_libraries(${exe} PRIVATE ${A_LINK})
   if(A_INCLUDE)

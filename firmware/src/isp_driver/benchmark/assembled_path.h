@@ -3,8 +3,16 @@
 // driver's register path.
 #pragma once
 
+#include <cstdio>
+
 #include "lumic_drv_api.h"
+#include "rtos_host.h"
+#include "soc/gic.h"
+#include "soc/timestamp.h"
+#include "soc/ttc.h"
+#include "soc_cpu.h"
 #include "soc_isp.h"
+#include "soc_sysctl.h"
 
 namespace bench {
 
@@ -33,5 +41,28 @@ struct Assembled {
   }
 };
 
+// The models a driver created through the kernel stand-in needs, on core 9.
+inline bool attachModels(const char *pName) {
+  soc_cpu_set_affinity(4, 1);  // core 9
+  if (soc_gic_attach() || soc_ttc_attach() || soc_timestamp_attach() || soc_isp_attach() || soc_sysctl_attach()) {
+    fprintf(stderr, "%s: the models did not attach\n", pName);
+    return false;
+  }
+  return true;
+}
+
+// A driver of ISP 0 in work mode 1, created in a task; null with a message when it fails.
+inline LumicDrvContext_t *createDriver(const char *pName) {
+  LumicDrvConfig_t cfg = {};
+  cfg.workMode = 1;
+  cfg.priority = 1;
+  RESULT rc = RET_FAILURE;
+  rtosRunAsTask([&] { rc = LumicDriverInit(&cfg); });
+  if (rc != RET_SUCCESS) {
+    fprintf(stderr, "%s: no driver (%d)\n", pName, static_cast<int>(rc));
+    return nullptr;
+  }
+  return cfg.drvHandle;
+}
 
 }  // namespace bench

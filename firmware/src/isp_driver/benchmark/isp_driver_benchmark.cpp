@@ -73,21 +73,9 @@ int main(int argc, char **argv) {
     benchmark::Shutdown();
     return 0;
   }
-  soc_cpu_set_affinity(4, 1);  // core 9
-  if (soc_gic_attach() || soc_ttc_attach() || soc_timestamp_attach() || soc_isp_attach() || soc_sysctl_attach()) {
-    fprintf(stderr, "isp_driver_benchmark: the models did not attach\n");
-    return 1;
-  }
-  LumicDrvConfig_t cfg = {};
-  cfg.workMode = 1;
-  cfg.priority = 1;
-  RESULT rc = RET_FAILURE;
-  rtosRunAsTask([&] { rc = LumicDriverInit(&cfg); });
-  if (rc != RET_SUCCESS) {
-    fprintf(stderr, "isp_driver_benchmark: no driver (%d)\n", static_cast<int>(rc));
-    return 1;
-  }
-  driver = cfg.drvHandle;
+  if (!bench::attachModels("isp_driver_benchmark")) return 1;
+  driver = bench::createDriver("isp_driver_benchmark");
+  if (!driver) return 1;
   soc_isp_log_pause(1);  // the model's access log is a test aid, not part of the path
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "assembled_path.h"
 #include "lumic_mi_internal.h"
 #include "rtos_host.h"
 #include "soc/gic.h"
@@ -105,27 +106,15 @@ BENCHMARK(BM_FrameEndPathUpdate)->DenseRange(0, 3);
 
 int main(int argc, char **argv) {
   benchmark::Initialize(&argc, argv);
-  soc_cpu_set_affinity(4, 1);  // core 9
-  if (soc_gic_attach() || soc_ttc_attach() || soc_timestamp_attach() || soc_isp_attach() || soc_sysctl_attach()) {
-    fprintf(stderr, "isp_mi_benchmark: the models did not attach\n");
-    return 1;
-  }
+  if (!bench::attachModels("isp_mi_benchmark")) return 1;
   static PicBufInfo_t meta[2];
   for (int i = 0; i < 2; i++) {
     buffers[i].bufAddr = kAddr;
     buffers[i].bufSize = 8u << 20;
     buffers[i].pMetaData = &meta[i];
   }
-  LumicDrvConfig_t cfg = {};
-  cfg.workMode = 1;
-  cfg.priority = 1;
-  RESULT rc = RET_FAILURE;
-  rtosRunAsTask([&] { rc = LumicDriverInit(&cfg); });
-  if (rc != RET_SUCCESS) {
-    fprintf(stderr, "isp_mi_benchmark: no driver (%d)\n", static_cast<int>(rc));
-    return 1;
-  }
-  driver = cfg.drvHandle;
+  driver = bench::createDriver("isp_mi_benchmark");
+  if (!driver) return 1;
   LumicMiRegisterRequestCb(driver, request, nullptr);
   LumicMiRegisterEventCb(driver, event, nullptr);
   driver->state = LUMIC_DRV_STATE_RUNNING;  // the frame count is read only while running

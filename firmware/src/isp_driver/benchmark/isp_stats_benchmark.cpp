@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "assembled_path.h"
 #include "lumic_drv_api.h"
 #include "rtos_host.h"
 #include "soc/gic.h"
@@ -88,10 +89,9 @@ bool setUp(KvoMmbHandle_t *&mmb) {
 
 int main(int argc, char **argv) {
   benchmark::Initialize(&argc, argv);
-  soc_cpu_set_affinity(4, 1);  // core 9
-  if (soc_gic_attach() || soc_ttc_attach() || soc_timestamp_attach() || soc_isp_attach() || soc_sysctl_attach() ||
-      soc_memory_attach(nullptr, SOC_MEM_MASK(SOC_MEM_CORE9))) {
-    fprintf(stderr, "isp_stats_benchmark: the models did not attach\n");
+  if (!bench::attachModels("isp_stats_benchmark")) return 1;
+  if (soc_memory_attach(nullptr, SOC_MEM_MASK(SOC_MEM_CORE9))) {
+    fprintf(stderr, "isp_stats_benchmark: the memory model did not attach\n");
     return 1;
   }
   KvoMmbHandle_t *mmb = nullptr;
