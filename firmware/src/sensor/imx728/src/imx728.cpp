@@ -513,14 +513,7 @@ RESULT IMX728_IsiGetCapsIss(IsiSensorHandle_t h, IsiSensorCaps_t *caps) {
     return RET_WRONG_HANDLE;
   }
   const IsiSensorMode_t &m = ctx_of(h)->header.sensorMode;
-  caps->bitWidth = m.bitWidth;
-  caps->busWidthWords = 4;
-  caps->bayerPattern = m.bayerPattern;
-  caps->width = static_cast<uint16_t>(m.width);
-  caps->height = static_cast<uint16_t>(m.height);
-  caps->lanesWord = 1;
-  caps->dataFormat = m.bitWidth == 10 ? 9u : m.bitWidth == 12 ? 10u : 0x80000000u;
-  caps->interfaceWord = 4;
+  sk::fill_caps(m, caps);
   return RET_SUCCESS;
 }
 

@@ -197,6 +197,18 @@ RESULT frame_count(const Facts &f, Link *link, const char *func);
 /* The frame-rate poll that follows GetFps: the counter, then the link status report. */
 void fps_poll(const Facts &f, Link &link, const char *func);
 
+/* The capability record every driver fills the same way from its current mode. */
+inline void fill_caps(const IsiSensorMode_t &m, IsiSensorCaps_t *caps) {
+  caps->bitWidth = m.bitWidth;
+  caps->busWidthWords = 4;
+  caps->bayerPattern = m.bayerPattern;
+  caps->width = static_cast<uint16_t>(m.width);
+  caps->height = static_cast<uint16_t>(m.height);
+  caps->lanesWord = 1;
+  caps->dataFormat = m.bitWidth == 10 ? 9u : m.bitWidth == 12 ? 10u : 0x80000000u;
+  caps->interfaceWord = 4;
+}
+
 template <class Ctx>
 Link *link_of(IsiSensorHandle_t handle) {
   return handle ? &static_cast<Ctx *>(handle)->link : nullptr;
