@@ -32,19 +32,15 @@ typedef struct IsiSensorCtxHeader_s {
 /* The last 32-bit frame count any driver read; trace lines only. */
 extern uint32_t g_Sensor_frame_count;
 
-/* The slot functions every driver exports, declared once: UP is the driver's upper-case prefix,
- * LO its lower-case one (the frame counter's name). A driver declares only its extras. */
-#define ISI_SENSOR_DRIVER_DECLS(UP, LO)                                                              \
+/* The slot functions every driver exports, declared once (UP is the driver's prefix); the
+ * emulator and the virtual sensor export these too. A driver declares only its extras. */
+#define ISI_SENSOR_SLOT_DECLS(UP)                                                                    \
   extern IsiCamDrvConfig_t UP##_IsiCamDrvConfig;                                                   \
   RESULT UP##_IsiGetSensorIss(IsiSensor_t *pIsiSensor);                                            \
   RESULT UP##_IsiCreateIss(IsiSensorInstanceConfig_t *pConfig, IsiSensorHandle_t *pHandle);        \
   RESULT UP##_IsiReleaseIss(IsiSensorHandle_t handle);                                             \
   RESULT UP##_IsiReadRegIss(IsiSensorHandle_t handle, uint16_t addr, uint16_t *pValue);            \
   RESULT UP##_IsiWriteRegIss(IsiSensorHandle_t handle, uint16_t addr, uint16_t value);             \
-  RESULT UP##_IsiWriteRegGroupIss(IsiSensorHandle_t handle, uint16_t addr, const uint8_t *data,    \
-                                  uint8_t count);                                                  \
-  RESULT UP##_IsiUpdateRegIss(IsiSensorHandle_t handle, uint16_t addr, uint8_t mask, uint8_t value); \
-  RESULT LO##_sensor_framecount(IsiSensorHandle_t handle);                                         \
   RESULT UP##_IsiCheckConnectionIss(IsiSensorHandle_t handle);                                     \
   RESULT UP##_IsiGetRevisionIss(IsiSensorHandle_t handle, uint32_t *pValue);                       \
   RESULT UP##_IsiOpenIss(IsiSensorHandle_t handle, uint32_t mode);                                 \
@@ -69,6 +65,15 @@ extern uint32_t g_Sensor_frame_count;
   RESULT UP##_IsiGetBlcIss(IsiSensorHandle_t handle, IsiSensorBlc_t *pBlc);                        \
   RESULT UP##_IsiSetFpsIss(IsiSensorHandle_t handle, uint32_t fps);                                \
   RESULT UP##_IsiGetFpsIss(IsiSensorHandle_t handle, uint32_t *pFps)
+
+/* An image-sensor driver's: the slots, its register transfers and its frame counter (LO its
+ * lower-case prefix, the frame counter's name). */
+#define ISI_SENSOR_DRIVER_DECLS(UP, LO)                                                              \
+  ISI_SENSOR_SLOT_DECLS(UP);                                                                       \
+  RESULT UP##_IsiWriteRegGroupIss(IsiSensorHandle_t handle, uint16_t addr, const uint8_t *data,    \
+                                  uint8_t count);                                                  \
+  RESULT UP##_IsiUpdateRegIss(IsiSensorHandle_t handle, uint16_t addr, uint8_t mask, uint8_t value); \
+  RESULT LO##_sensor_framecount(IsiSensorHandle_t handle)
 
 #ifdef __cplusplus
 }

@@ -18,7 +18,6 @@ extern "C" {
 #define SEMU_WINDOW_SIZE 0x2000u /* bytes of one window */
 #define SEMU_REG_BASE 0x1000u    /* emulator register r at window + 0x1000 + r */
 
-extern IsiCamDrvConfig_t Semu_IsiCamDrvConfig;
 extern const IsiSensorMode_t psemu_mode_info[SEMU_MODES];
 /* Window base per emulator id; 0 for an id without a window. */
 extern const uint32_t semuss_baseaddr[SEMU_IDS];
@@ -38,36 +37,8 @@ typedef struct SemuCtx_s {
   uint32_t semuId;
 } SemuCtx_t;
 
-RESULT Semu_IsiGetSensorIss(IsiSensor_t *pIsiSensor);
-RESULT Semu_IsiCreateIss(IsiSensorInstanceConfig_t *pConfig, IsiSensorHandle_t *pHandle);
-RESULT Semu_IsiOpenIss(IsiSensorHandle_t handle, uint32_t mode);
-RESULT Semu_IsiCloseIss(IsiSensorHandle_t handle);
-RESULT Semu_IsiReleaseIss(IsiSensorHandle_t handle);
-RESULT Semu_IsiReadRegIss(IsiSensorHandle_t handle, uint16_t addr, uint16_t *pValue);
-RESULT Semu_IsiWriteRegIss(IsiSensorHandle_t handle, uint16_t addr, uint16_t value);
-RESULT Semu_IsiGetModeIss(IsiSensorHandle_t handle, IsiSensorMode_t *pMode);
-RESULT Semu_IsiEnumModeIss(IsiSensorHandle_t handle, IsiSensorEnumMode_t *pEnumMode);
-RESULT Semu_IsiGetCapsIss(IsiSensorHandle_t handle, IsiSensorCaps_t *pCaps);
-RESULT Semu_IsiCheckConnectionIss(IsiSensorHandle_t handle);
-RESULT Semu_IsiGetRevisionIss(IsiSensorHandle_t handle, uint32_t *pValue);
-RESULT Semu_IsiSetStreamingIss(IsiSensorHandle_t handle, uint32_t on);
+ISI_SENSOR_SLOT_DECLS(Semu);
 RESULT Semu_pIsiGetAeBaseInfoIss(IsiSensorHandle_t handle, IsiSensorAeBaseInfo_t *pInfo);
-RESULT Semu_IsiGetAGainIss(IsiSensorHandle_t handle, float32_t *pGain);
-RESULT Semu_IsiSetAGainIss(IsiSensorHandle_t handle, const float32_t *pGain);
-RESULT Semu_IsiGetDGainIss(IsiSensorHandle_t handle, float32_t *pGain);
-RESULT Semu_IsiSetDGainIss(IsiSensorHandle_t handle, const float32_t *pGain);
-RESULT Semu_IsiGetIntTimeIss(IsiSensorHandle_t handle, float32_t *pIntTime);
-RESULT Semu_IsiSetIntTimeIss(IsiSensorHandle_t handle, const float32_t *pIntTime);
-RESULT Semu_IsiGetFpsIss(IsiSensorHandle_t handle, uint32_t *pFps);
-RESULT Semu_IsiSetFpsIss(IsiSensorHandle_t handle, uint32_t fps);
-RESULT Semu_IsiGetIspStatusIss(IsiSensorHandle_t handle, IsiSensorIspStatus_t *pStatus);
-RESULT Semu_IsiSetBlcIss(IsiSensorHandle_t handle, const IsiSensorBlc_t *pBlc);
-RESULT Semu_IsiGetBlcIss(IsiSensorHandle_t handle, IsiSensorBlc_t *pBlc);
-RESULT Semu_IsiSetWBIss(IsiSensorHandle_t handle, const IsiSensorWb_t *pWb);
-RESULT Semu_IsiGetWBIss(IsiSensorHandle_t handle, IsiSensorWb_t *pWb);
-RESULT Semu_IsiSetTpgIss(IsiSensorHandle_t handle, IsiSensorTpg_t tpg);
-RESULT Semu_IsiGetTpgIss(IsiSensorHandle_t handle, IsiSensorTpg_t *pTpg);
-RESULT Semu_IsiGetExpandCurveIss(IsiSensorHandle_t handle, IsiSensorExpandCurve_t *pCurve);
 
 RESULT semu_config(SemuCtx_t *ctx);
 RESULT Semu_AecSetModeParameters(SemuCtx_t *ctx);
