@@ -1,0 +1,312 @@
+// The tuning-module pattern, once: life cycle, configuration and table storage, mode switch,
+// status frame and the per-frame step with its skip test. A module supplies its facts (one Row)
+// and its own steps (a traits type M); its C names are one-line calls into Module<M>.
+//
+// M provides:
+//   using Config, AutoTable, Own, Work;       manual record, auto table, own context part,
+//                                              the per-frame result
+//   static const Row &row();
+//   static uint8_t level(const AutoTable &);   static const float *gains(const AutoTable &);
+//   static RESULT initOwn(Context<M> &, const AModuleInstConfig_t &);   defaults, may fail
+//   static RESULT applyManual(Context<M> &);   set-current steps of SetMode(MANUAL_MODE)
+//   static RESULT calculate(Context<M> &, float gain, Work &);
+//   static RESULT applyWork(Context<M> &, Work &);
+// and where it uses them: driverEnable, driverDisable, readBack.
+#pragma once
+
+#include <cmath>
+#include <cstring>
+
+#include "isp_block_list.h"
+#include "oslayer.h"
+#include "trace.h"
+#include "tuning_module.h"
+#include "tuning_param.h"
+
+namespace tuning {
+
+constexpr double kEps = 1e-6;
+
+// The per-frame skip test: gains closer than 1e-6 (their float difference in double) are one.
+inline bool sameGain(float a, float b) { return std::fabs(static_cast<double>(a - b)) < kEps; }
+
+// Limits of a module's own checks, with the 1e-6 allowance; NaN and infinities fail.
+inline bool inRange(float v, float lo, float hi) { return isFloatWithinRange(v, lo, hi) != 0; }
+// A value that passed inRange, pulled into [lo, hi] so that a converter's domain holds.
+inline float clampTo(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+// An interpolated table value as an unsigned integer, truncated toward zero; NaN and
+// negatives give 0, values past the type's top saturate (interpolation of integer tables
+// stays inside them, so this only guards the conversion).
+template <class T>
+T toUnsigned(float v) {
+  if (!(v >= 0.0f)) return 0;
+  if (v >= 4294967296.0f) return static_cast<T>(0xffffffffu);
+  return static_cast<T>(static_cast<uint32_t>(v));
+}
+
+struct Tracers {
+  Tracer *info, *warn, *error, *debug;
+};
+
+enum class HandleWord : uint8_t { Module, Index };
+enum class AutoCheck : uint8_t { LevelAndIncreasing, LevelOnly };
+
+// A module's row of the departures from the pattern, keyed by its block.
+struct Row {
+  IspBlockId_t block;
+  Tracers tr;
+  int traceModule;           // bound by Init, or -1: the tracers' module bits stay
+  const char *contextWord;   // "%s: Can't allocate <word> context\n"
+  const char *levelWord;     // "%s: <word> auto level = 0 \n"
+  const char *frameWord;     // "=========<word> auto process frame: auto level=0x%x=====\n"
+  HandleWord handleWord;     // where Init returns the handle
+  AModuleState_t initialState;
+  bool stateSetOnDriverFailure;  // Enable/Disable set the state whatever the driver answers
+  bool disableAlwaysCalls;       // Disable reaches the driver also when already stopped
+  bool deinitRefusedRunning;     // Deinit in state 3 answers 3
+  RESULT getConfigureNull;       // GetConfigure with a null output
+  RESULT autoTableNull;          // auto table operations with a null table
+  RESULT statusNullOut;          // GetStatus with a null configuration output
+  AutoCheck autoCheck;
+  bool getAutoTableLocked;
+  bool skipTraceAtDebug;         // the skip line at DEBUG (else INFO)
+  bool frameTracesWhenIdle;      // enter and exit lines also when not in auto or not running
+};
+
+template <class M>
+struct Context {
+  AModuleState_t state;
+  AModuleMode_t mode;
+  LumicDrvHandle_t hLumic;
+  typename M::AutoTable autoParamTable;
+  typename M::Config manualConfig;
+  osMutex mutex;
+  float lastGain;
+  uint32_t autoParamChanged;
+  typename M::Own own;
+};
+
+template <class M>
+class Module {
+ public:
+  using Ctx = Context<M>;
+
+  static Ctx *of(void *h) { return static_cast<Ctx *>(h); }
+  static const Tracers &tr() { return M::row().tr; }
+
+  static RESULT init(AModuleInstConfig_t *cfg, const char *fn) {
+    const Row &r = M::row();
+    if (r.traceModule >= 0) {
+      for (Tracer *t : {r.tr.info, r.tr.warn, r.tr.error, r.tr.debug})
+        if (t) setTraceModule(t, static_cast<uint32_t>(r.traceModule));
+    }
+    trace(0, r.tr.info, "%s: (enter)\n", fn);
+    if (!cfg || !cfg->hLumic) return RET_INVALID_PARM;
+    void *p = osMalloc(sizeof(Ctx));
+    if (!p) {
+      trace(0, r.tr.error, "%s: Can't allocate %s context\n", fn, r.contextWord);
+      return RET_OUT_OF_MEMORY;
+    }
+    std::memset(p, 0, sizeof(Ctx));
+    Ctx &c = *static_cast<Ctx *>(p);
+    c.hLumic = cfg->hLumic;
+    c.state = r.initialState;
+    c.mode = MANUAL_MODE;
+    c.autoParamChanged = 0;
+    if (const RESULT rc = M::initOwn(c, *cfg)) {
+      release(p, fn);
+      return rc;
+    }
+    if (osMutexInit(&c.mutex) != OSLAYER_OK) {
+      trace(0, r.tr.error, "%s: mutex init failed \n", fn);
+      release(p, fn);
+      return RET_FAILURE;
+    }
+    if (r.handleWord == HandleWord::Module)
+      cfg->hModule = p;
+    else
+      cfg->instanceIndex = reinterpret_cast<uintptr_t>(p);
+    trace(0, r.tr.info, "%s: (exit)\n", fn);
+    return RET_SUCCESS;
+  }
+
+  static RESULT deinit(void *h, const char *fn) {
+    if (!h) return RET_WRONG_HANDLE;
+    Ctx &c = *of(h);
+    if (M::row().deinitRefusedRunning && c.state == AMODULE_STATE_RUNNING) return RET_BUSY;
+    if (osMutexDestroy(&c.mutex) != OSLAYER_OK) {
+      trace(0, tr().error, "%s: osMutexDestroy failed \n", fn);
+      return RET_FAILURE;
+    }
+    return release(h, fn);
+  }
+
+  static RESULT enable(void *h) {
+    if (!h) return RET_WRONG_HANDLE;
+    Ctx &c = *of(h);
+    if (c.state == AMODULE_STATE_RUNNING) return RET_SUCCESS;
+    const RESULT rc = M::driverEnable(c);
+    if (rc == RET_SUCCESS || M::row().stateSetOnDriverFailure) c.state = AMODULE_STATE_RUNNING;
+    return rc;
+  }
+
+  static RESULT disable(void *h) {
+    if (!h) return RET_WRONG_HANDLE;
+    Ctx &c = *of(h);
+    if (c.state == AMODULE_STATE_STOPPED && !M::row().disableAlwaysCalls) return RET_SUCCESS;
+    const RESULT rc = M::driverDisable(c);
+    if (rc == RET_SUCCESS || M::row().stateSetOnDriverFailure) c.state = AMODULE_STATE_STOPPED;
+    return rc;
+  }
+
+  static RESULT setConfigure(void *h, const typename M::Config *cfg) {
+    if (!h) return RET_WRONG_HANDLE;
+    if (!cfg) return RET_INVALID_PARM;
+    of(h)->manualConfig = *cfg;
+    return RET_SUCCESS;
+  }
+
+  static RESULT getConfigure(void *h, typename M::Config *out) {
+    if (!h) return RET_WRONG_HANDLE;
+    if (!out) return M::row().getConfigureNull;
+    *out = of(h)->manualConfig;
+    return RET_SUCCESS;
+  }
+
+  static RESULT setMode(void *h, uint32_t mode, const char *fn) {
+    if (!h) return RET_WRONG_HANDLE;
+    Ctx &c = *of(h);
+    if (mode == MANUAL_MODE) {
+      if (const RESULT rc = M::applyManual(c)) return rc;
+    } else if (mode == AUTO_MODE) {
+      if (const RESULT rc = checkAuto(c, fn)) return rc;
+      if (const RESULT rc = markChanged(c, fn)) return rc;
+    } else {
+      return RET_INVALID_PARM;
+    }
+    c.mode = static_cast<AModuleMode_t>(mode);
+    trace(0, tr().info, "%s: (exit)\n", fn);
+    return RET_SUCCESS;
+  }
+
+  static RESULT getMode(void *h, uint32_t *mode) {
+    if (!h) return RET_WRONG_HANDLE;
+    if (!mode) return RET_INVALID_PARM;
+    *mode = of(h)->mode;
+    return RET_SUCCESS;
+  }
+
+  static RESULT setAutoTable(void *h, const typename M::AutoTable *t, const char *fn) {
+    if (!h) return RET_WRONG_HANDLE;
+    if (!t) return M::row().autoTableNull;
+    Ctx &c = *of(h);
+    osMutexGuard g(&c.mutex);
+    if (!g.ok()) return lockFailed(fn);
+    c.autoParamTable = *t;
+    return unlocked(g, fn, RET_SUCCESS);
+  }
+
+  static RESULT getAutoTable(void *h, typename M::AutoTable *t, const char *fn) {
+    if (!h) return RET_WRONG_HANDLE;
+    if (!t) return M::row().autoTableNull;
+    Ctx &c = *of(h);
+    if (!M::row().getAutoTableLocked) {
+      *t = c.autoParamTable;
+      return RET_SUCCESS;
+    }
+    osMutexGuard g(&c.mutex);
+    if (!g.ok()) return lockFailed(fn);
+    *t = c.autoParamTable;
+    return unlocked(g, fn, RET_SUCCESS);
+  }
+
+  // The common frame of GetStatus: mode and running written; the configuration read back only
+  // while running.
+  template <class Out>
+  static RESULT status(void *h, uint32_t *running, uint32_t *mode, Out *out) {
+    if (!h) return RET_WRONG_HANDLE;
+    if (!running || !mode) return RET_INVALID_PARM;
+    if (!out) return M::row().statusNullOut;
+    Ctx &c = *of(h);
+    *mode = c.mode;
+    *running = c.state == AMODULE_STATE_RUNNING ? 1u : 0u;
+    if (!*running) return RET_SUCCESS;
+    return M::readBack(c, out);
+  }
+
+  // The per-frame step.
+  static RESULT processFrame(void *h, float gain, const char *fn) {
+    if (!h) return RET_WRONG_HANDLE;
+    Ctx &c = *of(h);
+    const Row &r = M::row();
+    if (c.mode != AUTO_MODE || c.state != AMODULE_STATE_RUNNING) {
+      if (r.frameTracesWhenIdle) {
+        trace(0, r.tr.info, "%s: (enter)\n", fn);
+        trace(0, r.tr.info, "%s: (exit)\n", fn);
+      }
+      return RET_CANCELED;
+    }
+    osMutexGuard g(&c.mutex);
+    if (!g.ok()) return lockFailed(fn);
+    const bool unchanged = sameGain(c.lastGain, gain);
+    if (unchanged && c.autoParamChanged == 0) {
+      if (g.unlock() != OSLAYER_OK) return unlockFailed(fn);
+      trace(0, r.skipTraceAtDebug ? r.tr.debug : r.tr.info, "%s: total gain and auto param are same\n", fn);
+      return RET_CANCELED;
+    }
+    if (!unchanged) c.lastGain = gain;
+    c.autoParamChanged = 0;
+    trace(0, r.tr.debug, "=========%s auto process frame: auto level=0x%x=====\n", r.frameWord,
+          static_cast<unsigned>(M::level(c.autoParamTable)));
+    typename M::Work w{};
+    RESULT rc = M::calculate(c, gain, w);
+    if (rc == RET_SUCCESS) rc = M::applyWork(c, w);
+    if (g.unlock() != OSLAYER_OK) return unlockFailed(fn);
+    if (rc == RET_SUCCESS) trace(0, r.tr.info, "%s: (exit)\n", fn);
+    return rc;
+  }
+
+  // SetMode(AUTO_MODE)'s checks of the stored table.
+  static RESULT checkAuto(Ctx &c, const char *fn) {
+    const uint8_t n = M::level(c.autoParamTable);
+    if (n == 0) {
+      trace(0, tr().error, "%s: %s auto level = 0 \n", fn, M::row().levelWord);
+      return RET_INVALID_PARM;
+    }
+    if (M::row().autoCheck == AutoCheck::LevelAndIncreasing && !isIncrease(M::gains(c.autoParamTable), n)) {
+      trace(0, tr().error, "%s:------ AUTO gains must be monotonically increasing !!! ------\n", fn);
+      return RET_WRONG_CONFIG;
+    }
+    return RET_SUCCESS;
+  }
+
+  static RESULT markChanged(Ctx &c, const char *fn) {
+    osMutexGuard g(&c.mutex);
+    if (!g.ok()) return lockFailed(fn);
+    c.autoParamChanged = 1;
+    return unlocked(g, fn, RET_SUCCESS);
+  }
+
+  static RESULT lockFailed(const char *fn) {
+    trace(0, tr().error, "%s: osMutexLock failed \n", fn);
+    return RET_FAILURE;
+  }
+  static RESULT unlockFailed(const char *fn) {
+    trace(0, tr().error, "%s: osMutexUnlock failed \n", fn);
+    return RET_FAILURE;
+  }
+  static RESULT unlocked(osMutexGuard &g, const char *fn, RESULT rc) {
+    return g.unlock() == OSLAYER_OK ? rc : unlockFailed(fn);
+  }
+
+ private:
+  static RESULT release(void *p, const char *fn) {
+    if (osFree(p) != OSLAYER_OK) {
+      trace(0, tr().error, "%s: osFree failed \n", fn);
+      return RET_FAILURE;
+    }
+    return RET_SUCCESS;
+  }
+};
+
+}  // namespace tuning
