@@ -6,5 +6,6 @@
 #include "mbox_msg.h"
 #include "mbox_fifo.h"
 #include "isp_block_list.h"
+#include "isi_virtual_cmds.h"
 
 static_assert(RET_TIMEOUT == 16);

@@ -5,12 +5,14 @@
 #include "imx623.h"
 #include "imx728.h"
 #include "sensor_emu.h"
+#include "virtual_sensor.h"
 
 namespace {
 const SensorDrvEntry_t kRows[] = {
     {"imx728", "imx728", &IMX728_IsiCamDrvConfig, IMX728_IsiGetSensorIss, pimx728_mode_info, IMX728_MODES, 3},
     {"imx623", "imx623", &IMX623_IsiCamDrvConfig, IMX623_IsiGetSensorIss, pimx623_mode_info, IMX623_MODES, 4},
     {"semu", "semu", &Semu_IsiCamDrvConfig, Semu_IsiGetSensorIss, psemu_mode_info, SEMU_MODES, SENSOR_DRV_NOT_LISTED},
+    {nullptr, nullptr, &virtualSensor_IsiCamDrvConfig, virtualSensor_IsiGetSensorIss, nullptr, 0, SENSOR_DRV_NOT_LISTED},
 };
 }  // namespace
 

@@ -1,0 +1,34 @@
+/* The virtual sensor: a sensor driver whose sensor Linux drives. Every operation it provides
+ * is one firmware-originated mailbox command (360 to 388) to Linux's sensor library and a
+ * wait for that command's own answer; the firmware keeps no sensor state. One command per
+ * sensor is outstanding at a time: an operation waits for the one under way. An answer that
+ * reports an error sub-code fails the operation with that code. */
+#ifndef VIRTUAL_SENSOR_H
+#define VIRTUAL_SENSOR_H
+
+#include "isi.h"
+#include "mbox_msg.h"
+#include "oslayer.h"
+#include "sensor_skeleton.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define VIRTUAL_SENSOR_DRIVER_ID 1u
+
+typedef struct VirtualSensorCtx_s {
+  IsiSensor_t *pSensor;
+  uint32_t instanceId;  /* sent first in every payload; its answer queue takes Linux's answers */
+  osMutex lock;         /* one command outstanding per sensor */
+  payload_template packet; /* the command, then its answer */
+} VirtualSensorCtx_t;
+
+ISI_SENSOR_SLOT_DECLS(virtualSensor);
+RESULT virtualSensor_pIsiGetAeBaseInfoIss(IsiSensorHandle_t handle, IsiSensorAeBaseInfo_t *pInfo);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
