@@ -80,6 +80,13 @@ int soc_isp_scene_get(unsigned isp, SocScene *out);
 int soc_isp_scene_preset(unsigned isp, SocScenePreset preset, uint32_t width, uint32_t height);
 int soc_isp_scene_exposure(unsigned isp, float factor);
 int soc_isp_scene_illuminant(unsigned isp, uint32_t kelvin);
+/* The scene is seen through an image sensor's applied exposure: at every frame end its
+ * exposure factor is multiplied by int_time_s[0] x again[0] x dgain[0] / reference_s of the
+ * I2C sensor device's last frame (soc_i2c_sensor_exposure; 0 before its first), so the
+ * statistics follow what the sensor was told, after the sensor's delays. Device -1 stops
+ * following; a device that is gone counts as 1. 0, or -EINVAL for another ISP, a device below
+ * -1 or a reference that is not positive and finite. soc_isp_reset stops every following. */
+int soc_isp_scene_follow_sensor(unsigned isp, int device, float reference_s);
 
 /* Fills the block of len bytes the statistics DMA of this frame writes; frame counts the
  * frames ended with this one. Runs in the stepping thread under the model's lock: it must not

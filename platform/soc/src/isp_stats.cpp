@@ -9,6 +9,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "soc/i2c.h"
 #include "soc_isp.h"
 #include "soc_isp_scene.h"
 
@@ -42,10 +43,17 @@ struct Seed {
   void *arg = nullptr;
 };
 
+// The sensor whose applied exposure scales a scene, and the exposure that gives factor 1.
+struct Follow {
+  int device = -1;
+  double reference = 1;
+};
+
 struct Scenes {
   std::mutex lock;  // taken under the model's lock by the engine, alone by the setters
   SocScene scene[SOC_ISP_COUNT];
   Seed seed[SOC_ISP_COUNT];
+  Follow follow[SOC_ISP_COUNT];
 };
 
 void preset(SocScene &s, SocScenePreset p, uint32_t width, uint32_t height) {
@@ -111,6 +119,7 @@ bool valid(const SocScene &s) {
 
 struct View {
   const SocScene *scene;
+  double exposure;  // the scene's, times the followed sensor's
   double ox, oy;  // acquisition offset in the sensor frame
   Rgb gain;       // digital and white-balance gains together, and the illuminant
   double illR, illB;
@@ -118,8 +127,8 @@ struct View {
 
 double gain16(uint32_t word, bool high, double unit) { return static_cast<double>((high ? word >> 16 : word) & 0xFFFF) / unit; }
 
-View viewOf(SocIspStep *s, const SocScene &scene) {
-  View v{&scene, static_cast<double>(soc_isp_step_read(s, kAcqH) & 0x3FFF),
+View viewOf(SocIspStep *s, const SocScene &scene, double sensorFactor) {
+  View v{&scene, scene.exposure * sensorFactor, static_cast<double>(soc_isp_step_read(s, kAcqH) & 0x3FFF),
          static_cast<double>(soc_isp_step_read(s, kAcqV) & 0x3FFF), {1, 1, 1, 1}, 1, 1};
   const uint32_t ctrl = soc_isp_step_read(s, kCtrl);
   if (ctrl & kCtrlDg) {
@@ -143,7 +152,7 @@ double clip(double x) { return std::min(x, static_cast<double>(kMax24)); }
 
 // A patch's four channels as the statistics see them.
 Rgb valueOf(const View &v, const SocScenePatch &p) {
-  const double base = p.radiance * v.scene->exposure * kFullScale;
+  const double base = p.radiance * v.exposure * kFullScale;
   return {clip(base * p.r * v.illR * v.gain.r), clip(base * p.g * v.gain.gr), clip(base * p.g * v.gain.gb),
           clip(base * p.b * v.illB * v.gain.b)};
 }
@@ -263,6 +272,16 @@ bool autoFocus(SocIspStep *s, const View &v, uint32_t *out, uint32_t &status) {
   return true;
 }
 
+// The followed sensor's last frame: integration time x analogue x digital gain of its first
+// exposure over the reference; 1 without a sensor to follow (or when the device is gone).
+double sensorFactor(const Follow &f) {
+  if (f.device < 0) return 1;
+  SocI2cSensorExposure e = {};
+  if (soc_i2c_sensor_exposure(f.device, &e) != 0) return 1;
+  const double x = static_cast<double>(e.int_time_s[0]) * e.again[0] * e.dgain[0] / f.reference;
+  return std::isfinite(x) && x > 0 ? x : 0;
+}
+
 }  // namespace
 
 // The frame-end engine (registered by the model).
@@ -271,11 +290,17 @@ void soc_isp_stats_engine(SocIspStep *s, void *) {
   const unsigned n = soc_isp_step_isp(s);
   static thread_local uint8_t block[SOC_ISP_STA_BLOCK_BYTES];
   Scenes &sc = scenes();
+  Follow follow;
+  {
+    std::lock_guard g(sc.lock);
+    follow = sc.follow[n];
+  }
+  const double factor = sensorFactor(follow);  // the I2C model's lock, not under the scenes'
   Seed seed;
   {
     std::lock_guard g(sc.lock);
     seed = sc.seed[n];
-    const View v = viewOf(s, sc.scene[n]);
+    const View v = viewOf(s, sc.scene[n], factor);
     memset(block, 0, sizeof block);
     exposureBlocks(s, v, reinterpret_cast<uint32_t *>(block));
     uint32_t status = 0;
@@ -313,6 +338,7 @@ void soc_isp_stats_reset() {
   std::lock_guard g(sc.lock);
   for (SocScene &s : sc.scene) preset(s, SOC_SCENE_FLAT_GREY, 0, 0);
   for (Seed &s : sc.seed) s = {};
+  for (Follow &f : sc.follow) f = {};
 }
 
 extern "C" {
@@ -342,6 +368,13 @@ int soc_isp_scene_exposure(unsigned isp, float factor) {
   if (isp >= SOC_ISP_COUNT || !(factor >= 0) || !std::isfinite(factor)) return -EINVAL;
   std::lock_guard g(scenes().lock);
   scenes().scene[isp].exposure = factor;
+  return 0;
+}
+
+int soc_isp_scene_follow_sensor(unsigned isp, int device, float reference_s) {
+  if (isp >= SOC_ISP_COUNT || device < -1 || !(reference_s > 0) || !std::isfinite(reference_s)) return -EINVAL;
+  std::lock_guard g(scenes().lock);
+  scenes().follow[isp] = {device, reference_s};
   return 0;
 }
 

@@ -63,7 +63,7 @@ RESULT exchange(VirtualSensorCtx_t &c, const Row &r, const void *in, void *out) 
   p.cookie = mbox_next_cookie();
   p.payload_size = r.payload;
   memcpy(p.payload, &c.instanceId, kIdBytes);
-  if (r.request != 0) memcpy(p.payload + kIdBytes, in, r.request);
+  if (r.request != 0 && in != nullptr) memcpy(p.payload + kIdBytes, in, r.request);
   const uint32_t cookie = p.cookie;
   if (const int sent = Send_Command(r.command, &p, r.payload, MBOX_LINUX_PROCESSOR, 0); sent != 0) {
     ERR("%s: send failed (err=%d)\n", r.name, sent);
@@ -75,7 +75,7 @@ RESULT exchange(VirtualSensorCtx_t &c, const Row &r, const void *in, void *out) 
     ERR("%s: Linux answered error %u\n", r.name, sub);
     return static_cast<RESULT>(sub);
   }
-  if (r.data) {
+  if (r.data && out != nullptr) {
     if (p.payload_size < uint32_t{r.copyFrom} + r.copyLen) {
       ERR("%s: short answer (%u bytes)\n", r.name, p.payload_size);
       return RET_FAILURE;
