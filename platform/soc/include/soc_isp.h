@@ -214,6 +214,29 @@ int soc_isp_fault_mi_tag_only(unsigned isp, int on);
 /* Knob: a plane write covering address pa fails as a DMA error; 0 frees it. */
 int soc_isp_fault_mi_guard(unsigned isp, uint32_t pa);
 
+/* Knob: the path with enable bit path_bit of 0x1300 stalls for its next `frames` frames: it
+ * writes nothing and raises no frame done. While its time-out is on (bit 31 of main 0x1320,
+ * self 1 0x143C, self 2 0x14F4, main raw 0x1610, self 2 raw 0x5714) and the global
+ * time-out too (0x5B20 bit 31), each stalled frame raises the path's time-out bit in the
+ * level-1 safety group (SOC_ISP_LEVEL1_TIMEOUT(0..4) in that order). 0, or -EINVAL. */
+int soc_isp_fault_mi_stall(unsigned isp, uint32_t path_bit, unsigned frames);
+#define SOC_ISP_LEVEL1_STATUS 0x5B48u
+#define SOC_ISP_LEVEL1_TIMEOUT(i) (1u << (11u + (i)))
+
+/* ---- Safety monitors ----
+ * The nine safety groups (ECC 1..6 at 0x5B5C, 0x5B70, 0x5B84, 0x5B98, 0x5BAC, 0x5C4C,
+ * duplication 0x5BC0, parity 0x5BD4, level 1 0x5B48) raise their status through these knobs
+ * and the path stall above. The safety settings (0xB00-0xB60, 0xBA8-0xBB0, 0x5B00-0x5B2C,
+ * 0x5BF4-0x5C28, 0x5C58, 0x5CB4-0x5CEC: CRC regions and expected signatures, pixel counts,
+ * enables, BIST stages) read back what was written; 0x5BF4 bit 30, the power-up test the
+ * hardware reports done, a test holds with soc_isp_fault_stuck. */
+
+/* Knob: at the end of frame `frame` (counted as soc_isp_frame_count counts) the safety
+ * group whose masked status is at status_offset raises `bits` once, through the group's
+ * fault knob; one per group, arming again replaces it. 0, or -EINVAL for another ISP, a
+ * group that is not a safety group, or bits 0. */
+int soc_isp_fault_safety(unsigned isp, uint32_t status_offset, uint32_t frame, uint32_t bits);
+
 #ifdef __cplusplus
 }
 #endif

@@ -268,6 +268,8 @@ void soc_isp_stats_reset();
 void soc_isp_mi_engine(SocIspStep *step, void *);  // isp_mi.cpp: the output paths
 void soc_isp_mi_reset();
 void soc_isp_rdma_read(SocIspStep *step);  // isp_mi.cpp: the read channel
+void soc_isp_safety_engine(SocIspStep *step, void *);  // isp_safety.cpp: the safety monitors
+void soc_isp_safety_reset();
 namespace {
 
 Model &model() {
@@ -276,6 +278,7 @@ Model &model() {
     md->engines[0] = {true, SOC_ISP_PHASE_FRAME_IN, fetchEngine, nullptr};
     md->engines[1] = {true, SOC_ISP_PHASE_FRAME_END, soc_isp_stats_engine, nullptr};
     md->engines[2] = {true, SOC_ISP_PHASE_FRAME_END, soc_isp_mi_engine, nullptr};
+    md->engines[3] = {true, SOC_ISP_PHASE_FRAME_END, soc_isp_safety_engine, nullptr};
     return md;
   }();
   return *m;
@@ -652,6 +655,7 @@ extern "C" void soc_isp_reset(void) {
   model().logPaused = false;
   soc_isp_stats_reset();
   soc_isp_mi_reset();
+  soc_isp_safety_reset();
 }
 
 extern "C" uint32_t soc_isp_peek(unsigned isp, uint32_t offset) {

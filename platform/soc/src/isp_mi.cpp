@@ -19,19 +19,28 @@ struct OutPath {
   uint32_t shadow;     // plane 0 base; size at +4, then planes 1 and 2 at +8 and +16
   unsigned planes;
   uint32_t line, height;  // line-length and height registers
+  uint32_t timeout;       // time-out register (bit 31 on)
+  uint32_t timeoutFault;  // its bit in the level-1 safety group
 };
 constexpr OutPath kOut[] = {
-    {0x1, 0x1, 0x1370, 3, 0x1330, 0x1338},   // main path
-    {0x2, 0x2, 0x13B4, 1, 0x13A0, 0x13A8},   // main raw
-    {0x8, 0x8, 0x148C, 3, 0x144C, 0x1454},   // self path 1
-    {0x10, 0x10, 0x1544, 3, 0x1504, 0x150C}, // self path 2
-    {0x20, 0x10, 0x1584, 1, 0x1574, 0x157C}, // self path 2 raw
+    {0x1, 0x1, 0x1370, 3, 0x1330, 0x1338, 0x1320, SOC_ISP_LEVEL1_TIMEOUT(0)},    // main path
+    {0x2, 0x2, 0x13B4, 1, 0x13A0, 0x13A8, 0x1610, SOC_ISP_LEVEL1_TIMEOUT(3)},    // main raw
+    {0x8, 0x8, 0x148C, 3, 0x144C, 0x1454, 0x143C, SOC_ISP_LEVEL1_TIMEOUT(1)},    // self path 1
+    {0x10, 0x10, 0x1544, 3, 0x1504, 0x150C, 0x14F4, SOC_ISP_LEVEL1_TIMEOUT(2)},  // self path 2
+    {0x20, 0x10, 0x1584, 1, 0x1574, 0x157C, 0x5714, SOC_ISP_LEVEL1_TIMEOUT(4)},  // self path 2 raw
 };
 constexpr uint32_t kMiCtrl = 0x1300, kMiStatus = 0x16D0, kMiError = 0x16D4;
+constexpr uint32_t kGlobalTimeout = 0x5B20, kTimeoutOn = 1u << 31;
 
+struct Stall {
+  uint32_t paths = 0;  // enable bits of the stalled paths
+  unsigned frames = 0;
+};
 struct Knobs {
   std::atomic<bool> tagOnly[SOC_ISP_COUNT] = {};
   std::atomic<uint32_t> guard[SOC_ISP_COUNT] = {};
+  std::mutex stallLock;  // taken under the model's lock, never the other way round
+  Stall stall[SOC_ISP_COUNT];
 };
 Knobs &knobs() {
   static Knobs k;
@@ -67,9 +76,23 @@ void soc_isp_mi_engine(SocIspStep *s, void *) {
   if (!soc_isp_step_running(s)) return;
   const uint32_t ctrl = soc_isp_step_read(s, kMiCtrl);
   const uint32_t frame = soc_isp_step_frame(s);
-  uint32_t done = 0, failed = 0;
+  uint32_t done = 0, failed = 0, stalled = 0;
+  {
+    std::lock_guard g(knobs().stallLock);
+    Stall &st = knobs().stall[soc_isp_step_isp(s)];
+    if (st.frames > 0) {
+      stalled = st.paths;
+      if (--st.frames == 0) st.paths = 0;
+    }
+  }
+  const bool timeoutOn = (soc_isp_step_read(s, kGlobalTimeout) & kTimeoutOn) != 0;
+  uint32_t timedOut = 0;
   for (const OutPath &p : kOut) {
     if (!(ctrl & p.enableBit)) continue;
+    if (stalled & p.enableBit) {
+      if (timeoutOn && (soc_isp_step_read(s, p.timeout) & kTimeoutOn)) timedOut |= p.timeoutFault;
+      continue;
+    }
     const uint32_t line = soc_isp_step_read(s, p.line), height = soc_isp_step_read(s, p.height);
     bool ok = true;
     for (unsigned i = 0; i < p.planes; i++) {
@@ -83,6 +106,7 @@ void soc_isp_mi_engine(SocIspStep *s, void *) {
   }
   if (failed) soc_isp_step_raise(s, kMiError, failed);
   if (done) soc_isp_step_raise(s, kMiStatus, done);
+  if (timedOut) soc_isp_step_raise(s, SOC_ISP_LEVEL1_STATUS, timedOut);
 }
 
 extern "C" uint32_t soc_isp_mi_pattern(uint32_t frame, unsigned plane, uint32_t x, uint32_t y) {
@@ -92,6 +116,15 @@ extern "C" uint32_t soc_isp_mi_pattern(uint32_t frame, unsigned plane, uint32_t 
 extern "C" int soc_isp_fault_mi_tag_only(unsigned isp, int on) {
   if (isp >= SOC_ISP_COUNT) return -EINVAL;
   knobs().tagOnly[isp].store(on != 0);
+  return 0;
+}
+
+extern "C" int soc_isp_fault_mi_stall(unsigned isp, uint32_t path_bit, unsigned frames) {
+  bool known = false;
+  for (const OutPath &p : kOut) known = known || p.enableBit == path_bit;
+  if (isp >= SOC_ISP_COUNT || !known) return -EINVAL;
+  std::lock_guard g(knobs().stallLock);
+  knobs().stall[isp] = {path_bit, frames};
   return 0;
 }
 
@@ -143,6 +176,10 @@ void soc_isp_mi_reset() {
   for (unsigned i = 0; i < SOC_ISP_COUNT; i++) {
     knobs().tagOnly[i].store(false);
     knobs().guard[i].store(0);
+  }
+  {
+    std::lock_guard g(knobs().stallLock);
+    for (Stall &st : knobs().stall) st = Stall{};
   }
   std::lock_guard g(reads().m);
   for (auto &log : reads().log) log.clear();

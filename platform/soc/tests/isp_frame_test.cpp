@@ -378,6 +378,61 @@ TEST_F(IspFrames, AStuckBitAndAFrameWithoutFrameEnd) {
   EXPECT_EQ(soc_isp_fault_stuck(kIsp, 0x04F2, 1, 1), -EINVAL);
 }
 
+// A safety fault comes at the end of its frame on the safety line; a stalled path writes
+// nothing and raises its time-out only while both time-outs are on.
+TEST_F(IspFrames, SafetyFaultsAndAStalledPath) {
+  auto safetyLine = [] {
+    SocGicIrqView v = {};
+    soc_gic_irq_view(soc_isp_irq_line(kIsp, 1), &v);
+    return v.line;
+  };
+  wr(0x5BB8, ~0u);  // duplication mask
+  wr(SOC_ISP_CTRL, SOC_ISP_CTRL_ENABLE);
+  ASSERT_EQ(soc_isp_fault_safety(kIsp, 0x5BC0, 2, 0x9), 0);
+  ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+  EXPECT_EQ(rd(0x5BC0), 0u);
+  ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+  EXPECT_EQ(rd(0x5BC0), 0x9u);
+  EXPECT_TRUE(safetyLine());
+  wr(0x5BC8, 0x9);
+  ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);  // once only
+  EXPECT_EQ(rd(0x5BC0), 0u);
+  EXPECT_FALSE(safetyLine());
+  for (uint32_t status : {0x5C4u, 0x16D0u, 0x5B5Du}) EXPECT_EQ(soc_isp_fault_safety(kIsp, status, 1, 1), -EINVAL);
+  EXPECT_EQ(soc_isp_fault_safety(kIsp, 0x5B48, 1, 0), -EINVAL);
+  EXPECT_EQ(soc_isp_fault_safety(SOC_ISP_COUNT, 0x5B48, 1, 1), -EINVAL);
+
+  // Self path 1 into one plane; its time-out, then the global one.
+  memset(shm(0x1000), 0, 64);
+  wr(0x1440, shmPa(0x1000));
+  wr(0x1444, 64);
+  wr(0x144C, 16);
+  wr(0x1454, 4);
+  wr(0x1300, 0x8);
+  ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+  ASSERT_NE(rd(0x16C8) & 0x8, 0u);
+  wr(0x16D8, ~0u);
+  memset(shm(0x1000), 0, 64);
+  wr(0x143C, 0xfffffffe);
+  struct Case {
+    uint32_t global;
+    uint32_t fault;
+  } cases[] = {{0, 0}, {0x800fffff, SOC_ISP_LEVEL1_TIMEOUT(1)}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.global);
+    wr(0x5B20, c.global);
+    ASSERT_EQ(soc_isp_fault_mi_stall(kIsp, 0x8, 1), 0);
+    ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+    EXPECT_EQ(rd(0x16C8) & 0x8, 0u);
+    EXPECT_EQ(rd(0x5B44), c.fault);
+    EXPECT_EQ(*reinterpret_cast<uint32_t *>(shm(0x1000)), 0u);
+  }
+  ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);  // the stall is over
+  EXPECT_NE(rd(0x16C8) & 0x8, 0u);
+  EXPECT_EQ(soc_isp_fault_mi_stall(kIsp, 0x4, 1), -EINVAL);
+  EXPECT_EQ(soc_isp_fault_mi_stall(SOC_ISP_COUNT, 0x8, 1), -EINVAL);
+}
+
 TEST_F(IspFrames, TheLogFiltersByOffsetAndPauses) {
   soc_isp_log_filter(0x0400, 0x0500);
   wr(0x0100, 1);

@@ -10,6 +10,7 @@
 #include <stdint.h>
 
 #include "binder_hal_api.h"
+#include "cam_device_api.h"
 #include "virtual_hal_api.h"
 #include "lumic_isp_pipe_dev.h"
 
@@ -132,11 +133,32 @@ typedef struct {
   LumicIspCropPath_t path[3];
 } LumicIspCropDev_t;
 
-/* The safety block; the words the base commands consult. */
+/* The safety block: every setting of the safety mechanisms, also the argument block of every
+ * group-0x31 command (the lower half reads it here, not the argument). 308 bytes. */
 typedef struct {
+  uint32_t crcLevel;         /* 0 line level inside the regions, 1 frame level; bit 0 programmed */
+  uint32_t eccEnable;
+  uint32_t pixelCountEnable; /* also read by the output multiplexer */
+  uint32_t timeOutEnable;    /* the flag the last time-out command carried */
   uint32_t bistEnable;
   uint32_t bistPowerUpEnable;
-  uint32_t pixelCountEnable;
+  uint32_t crcInRevEnMode;   /* CamDeviceFusaCrcReverseMode_t */
+  uint32_t crcOutRevEn;
+  uint32_t crcXorEn;
+  uint32_t crcEnable;
+  uint32_t ahbTimeOutEn;     /* fault injection, the words of CamDeviceFaultInjectConfig_t */
+  uint32_t dupEn;
+  uint32_t ecc2bitEn;
+  uint32_t ecc1bitEn;
+  uint32_t mcmReadCrc;
+  CamDeviceFusaCrcRoiConfig_t crcMpRoi;
+  CamDeviceFusaCrcRoiConfig_t crcSp1Roi;
+  CamDeviceFusaCrcRoiConfig_t crcSp2Roi;
+  CamDeviceFusaPixelCountSize_t mrszSize; /* expected pixel counts */
+  CamDeviceFusaPixelCountSize_t srsz1Size;
+  CamDeviceFusaPixelCountSize_t srsz2Size;
+  CamDeviceFusaPixelCountSize_t filtSize;
+  CamDeviceFusaBistConfig_t bist;
 } LumicIspFuSaConfig_t;
 
 /* Statistics output (0x3000); staEnable gates the histogram read-out on the ISP interrupt. */
@@ -275,6 +297,9 @@ struct LumicIspDev_s {
 
 static_assert(sizeof(LumicIspWbDev_t) == 40, "white-balance record");
 static_assert(sizeof(LumicIspCropDev_t) == 36, "crop record");
+static_assert(sizeof(LumicIspFuSaConfig_t) == 308 && offsetof(LumicIspFuSaConfig_t, crcMpRoi) == 60 &&
+                  offsetof(LumicIspFuSaConfig_t, mrszSize) == 84 && offsetof(LumicIspFuSaConfig_t, bist) == 116,
+              "the safety block");
 static_assert(sizeof(LumicIspAfmDev_t) == 56 && offsetof(LumicIspAfmDev_t, luminanceShift) == 44, "auto-focus record");
 static_assert(sizeof(LumicIspTpgDev_t) == 56 && offsetof(LumicIspTpgDev_t, timing) == 36, "test-pattern record");
 static_assert(offsetof(LumicIspDev_t, devIndex) == offsetof(BinderIcDevHead_t, devIndex) &&

@@ -42,6 +42,7 @@ constexpr GroupRow kGroups[] = {
     {0x2e, isp_drv_ge_priv_cmd},
     {0x2f, isp_drv_crop_priv_cmd},
     {0x30, isp_drv_sta_priv_cmd},
+    {0x31, isp_drv_fusa_priv_cmd},
     {0x34, isp_drv_mi_rdma_priv_cmd},
 };
 
@@ -77,7 +78,7 @@ namespace {
 // The module blocks, each a row set; a block's issue adds its row.
 const Rows *const kBlocks[] = {&kDgRows, &kWbRows, &kCropRows, &kTpgRows, &kCprocRows, &kGeRows,
                                &kGcRows,  &kCcmRows, &kCsmRows,  &kDpccRows,  &kCpdRows, &kDmscRows, &kEeRows, &k2DnrRows, &kRgbirRows,
-                               &kExpRows,  &kStaRows, &kHistRows, &kHist64Rows, &kAfmRows};
+                               &kExpRows,  &kStaRows, &kHistRows, &kHist64Rows, &kAfmRows, &kFusaRows};
 }  // namespace
 
 const Rows *rowsOf(IspBlockId_t block) {

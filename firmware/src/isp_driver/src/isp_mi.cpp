@@ -461,10 +461,16 @@ RESULT isp_mi_start(LumicIspDev_t *d, void *) {
   wr(d, 0x160c, rd(d, 0x160c) | (1u << 27));
   if (get(d->miCfg.path[LUMIC_MI_PATH_HDR_RAW].enable) == 1)
     set_data_path(LUMIC_MI_PATH_HDR_RAW, d->miCfg.path[LUMIC_MI_PATH_HDR_RAW], d);
-  // Safety interrupt masks: the safety settings join here with the safety driver.
+  // Safety interrupt masks from the safety settings.
+  LumicIspFuSaConfig_t &f = d->fusa;
   uint32_t level1 = 0;
-  if (d->fusa.pixelCountEnable) level1 |= 0x600;
-  if (d->fusa.bistEnable) level1 |= 0xd5e01c0;
+  if (get(f.eccEnable)) {
+    for (uint32_t reg : {0x5b54u, 0x5b68u, 0x5b7cu, 0x5b90u, 0x5ba4u, 0x5c44u}) wr(d, reg, 0xffffffff);
+    level1 |= 0x3;
+  }
+  if (get(f.timeOutEnable)) level1 |= 0x21f800;
+  if (get(f.bistEnable) || get(f.crcEnable)) level1 |= 0xd5e01c0;
+  if (get(f.pixelCountEnable)) level1 |= 0x600;
   wr(d, 0x5bb8, 0xffffffe9);
   wr(d, 0x5bcc, 0xffffffff);
   wr(d, 0x5b40, level1 | 0x3c);

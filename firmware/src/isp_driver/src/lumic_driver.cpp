@@ -7,6 +7,7 @@
 
 #include "isp_block.h"
 #include "lumic_driver_internal.h"
+#include "lumic_fusa_api.h"
 #include "lumic_mi_api.h"
 #include "oslayer.h"
 #include "trace.h"
@@ -37,6 +38,8 @@ constexpr ChainRow kChain[] = {
      "%s: Can't release ISP driver module (%d)\n"},
     {2, LumicDriverSet_MiIrqInfo, "%s: Can't Set ISP driver Mis Irq Addr (%d)\n", 22, LumicDriverdel_MiIrqInfo,
      "%s: Can't delet ISP driver Mis Irq Addr (%d)\n"},
+    {4, LumicIspFuSaMechanismInit, "%s: Can't setup ISP fusa driver module (%d)\n", 28, LumicIspFuSaMechanismRelease,
+     "%s: Can't release ISP FuSa Mechanism driver module (%d)\n"},
     {5, LumicIspGeInit, "%s: Can't setup ISP green equilibration driver module (%d)\n", 10, LumicIspGeRelease,
      "%s: Can't release ISP green equilibration module (%d)\n"},
     {6, LumicIspStaInit, "%s: Can't setup ISP STA driver module (%d)\n", 12, LumicIspStaRelease,
@@ -100,6 +103,10 @@ constexpr uint8_t kAllModes = 0xFF, kMemoryInputModes = (1u << 2) | (1u << 3);
 constexpr StartRow kStart[] = {
     {LumicIspStart, "%s: Can't start ISP driver module (%d)\n", 2, LumicIspStop,
      "%s: Can't stop ISP driver module (%d)\n", true, kAllModes},
+    // A failing memory-interface start disconnects the safety interrupt as well, or a later
+    // start would find it still connected.
+    {LumicFusaStart, "%s: Can't start ISP fusa mechanism (%d)\n", 3, LumicFusaStop,
+     "%s: Can't stop Fusa mechanism (%d)\n", true, kAllModes},
     {LumicMiStart, "%s: Can't start MI driver module (%d)\n", 4, LumicMiStop,
      "%s: Can't stop MI driver module (%d)\n", true, kAllModes},
     {LumicMiCreateRdmaThread, "%s: Can't create rdma thread(%d)\n", 1, LumicMiDestroyRdmaThread,

@@ -126,6 +126,7 @@ TEST_F(Driver, AFailingChainStepUndoesTheCreation) {
   } cases[] = {
       {1, "Can't setup ISP driver module (13)\n"},
       {2, "Can't Set ISP driver Mis Irq Addr (13)\n"},
+      {4, "Can't setup ISP fusa driver module (13)\n"},
       {21, "Can't setup ISP digital gain driver module (13)\n"},
       {27, "Can't setup wb driver module (13)\n"},
   };
