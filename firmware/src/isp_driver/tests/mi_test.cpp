@@ -98,6 +98,43 @@ TEST_F(MiDriver, NoBufferDropsTheFrameAndReusesTheOldBuffer) {
   stop();
 }
 
+// A capture the test pattern generator limits to n frames: the n frames arrive in buffers,
+// every later one is reported dropped without a buffer and asks the engine for none, and
+// stop gives every buffer back.
+TEST_F(MiDriver, TheTestPatternFrameLimitEndsTheCapture) {
+  constexpr uint32_t kLimit = 3, kFrames = 8;
+  createWith({kMain});
+  LumicIspTpgConfig_t tpg = {};
+  tpg.frameNum = kLimit;
+  ASSERT_EQ(inTask([&] { return LumicIspTpgConfig(h_, &tpg); }), RET_SUCCESS);
+  ASSERT_EQ(soc_isp_peek(kIsp, 0x700) >> 16, kLimit);
+  ASSERT_EQ(enable(h_, 0x1), RET_SUCCESS);
+  run();
+  size_t handedOut = 0;
+  for (size_t f = 1; f <= kFrames; f++) {
+    frameAndWait(f);
+    if (f == kLimit) {
+      std::lock_guard g(m_);
+      for (const auto &[buf, c] : held_) handedOut += static_cast<size_t>(c > 0 ? c : 0);
+    }
+  }
+  const std::vector<MiEvent> seen = events();
+  ASSERT_EQ(seen.size(), kFrames);
+  for (size_t i = 0; i < seen.size(); i++) {
+    SCOPED_TRACE(i);
+    if (i < kLimit) {
+      EXPECT_EQ(seen[i].id, LUMIC_MI_EVENT_FRAME_DONE);
+      EXPECT_TRUE(seen[i].intact);
+      EXPECT_EQ(seen[i].tag, i + 1);
+    } else {
+      EXPECT_EQ(seen[i].id, LUMIC_MI_EVENT_FRAME_DROPPED);
+      EXPECT_EQ(seen[i].buf, nullptr);
+    }
+  }
+  EXPECT_EQ(outstanding(), handedOut);  // no buffer asked for after the limit
+  stop();
+}
+
 // A frame end before the hardware took the next buffer is skipped: nothing reported, nothing
 // rotated; the next real switch carries on.
 TEST_F(MiDriver, StaleShadowSkipsTheFrame) {

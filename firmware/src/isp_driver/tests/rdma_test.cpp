@@ -108,6 +108,38 @@ TEST_F(Rdma, WorkModeTwoReadsEachInputOnce) {
   EXPECT_EQ(in_.returned().size(), Inputs::kCount);
 }
 
+// Work mode 3: every completed frame signals the read-DMA thread, which only then takes the
+// next input; each input is read once, gives one frame and comes back once. The driver is
+// created with the direct register path (work mode 1) and switched before it starts: the
+// multi-camera routing is not what this shows.
+TEST_F(Rdma, WorkModeThreeEachCompletedFrameTakesTheNextInput) {
+  createWith({{LUMIC_MI_PATH_MAIN, LUMIC_MI_DATAMODE_YUV420, LUMIC_MI_LAYOUT_SEMIPLANAR, 64, 32}});
+  h_->workMode = 3;
+  std::vector<size_t> doneAtRequest;
+  in_.gate = [&](uint32_t) {
+    doneAtRequest.push_back(count(LUMIC_MI_EVENT_FRAME_DONE));
+    return true;
+  };
+  ASSERT_EQ(LumicMiRdmaRegisterRequestCb(h_, Inputs::request, &in_), RET_SUCCESS);
+  ASSERT_EQ(LumicMiRdmaRegisterEventCb(h_, Inputs::event, &in_), RET_SUCCESS);
+  ASSERT_EQ(inTask([&] { return LumicMiPathEnable(h_, 0x1); }), RET_SUCCESS);
+  run();
+  in_.ready.store(true);
+  ASSERT_TRUE(eventually([&] { return in_.returned().size() == Inputs::kCount; }));
+  ASSERT_TRUE(eventually([&] { return count(LUMIC_MI_EVENT_FRAME_DONE) == Inputs::kCount; }));
+  settle();
+  EXPECT_EQ(soc_isp_rdma_reads(kIsp, nullptr, 0), Inputs::kCount);
+  {
+    std::lock_guard g(in_.m);
+    ASSERT_EQ(doneAtRequest.size(), Inputs::kCount);
+    for (size_t i = 0; i < doneAtRequest.size(); i++) EXPECT_GE(doneAtRequest[i], i) << "input " << i;
+  }
+  const std::vector<BufMgmtBuffer_t *> back = in_.returned();
+  EXPECT_EQ(std::set<BufMgmtBuffer_t *>(back.begin(), back.end()).size(), Inputs::kCount);  // each once
+  stop();
+  EXPECT_EQ(in_.returned().size(), Inputs::kCount);
+}
+
 // Stop with inputs in flight hands every queued and pending input back, once.
 TEST_F(Rdma, StopHandsBackInputsInFlight) {
   startWorkMode2();
