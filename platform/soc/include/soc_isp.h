@@ -35,6 +35,14 @@
  * clears the busy bit and raises front-end status 0x3D74 bit 0. An entry that is none of
  * these, or a list outside SoC memory, stops the list with bit 1 (fetch error) instead.
  *
+ * Multi-camera sequencer (0xD00 bit 0 enables it): slot s of 16, buffer b of 2, holds a run
+ * list at 0xD20 + 16s + 4b with its entry count in bits 15:0 of 0xD28 + 16s + 4b, whose bit 16
+ * starts it and reads 1 until the frame it started has ended. Started lists are fetched in
+ * start order, one a frame step, at frame in; each configures the frame of its step.
+ *
+ * A frame started by a fetched list that writes 0x1300 with bits 14 and 15 reads its picture
+ * through the read channel and reports the channel idle with its frame end.
+ *
  * DMA engines reach SoC memory only through one checked accessor: outside the mapped
  * regions nothing is read or written and the engine's error count goes up.
  *
@@ -121,6 +129,10 @@ typedef enum {
 #define SOC_ISP_FETCH_STATUS 0x3D74u
 #define SOC_ISP_FETCH_DONE 0x1u
 #define SOC_ISP_FETCH_ERROR 0x2u
+#define SOC_ISP_SEQ_CTRL 0xD00u
+#define SOC_ISP_SEQ_ADDR(slot, buf) (0xD20u + 16u * (slot) + 4u * (buf))
+#define SOC_ISP_SEQ_COUNT(slot, buf) (0xD28u + 16u * (slot) + 4u * (buf))
+#define SOC_ISP_SEQ_START 0x10000u
 
 /* Runs n frame steps of ISP isp at once, in the caller's thread. 0, or -EINVAL. */
 int soc_isp_frame(unsigned isp, unsigned n);
@@ -156,6 +168,12 @@ void soc_isp_step_raise(SocIspStep *step, uint32_t status_offset, uint32_t bits)
  * copied) when [pa, pa + len) is not inside one mapped region. */
 int soc_isp_step_dma_read(SocIspStep *step, uint32_t pa, void *dst, uint32_t len);
 int soc_isp_step_dma_write(SocIspStep *step, uint32_t pa, const void *src, uint32_t len);
+/* Applies count run-list entries at SoC address pa as the command fetch does (writes logged
+ * as SOC_ISP_BY_FETCH). 0, or -EFAULT / -EINVAL (a bad address or entry; counted as an
+ * engine error, the rest of the list skipped). */
+int soc_isp_step_fetch_list(SocIspStep *step, uint32_t pa, uint32_t count);
+/* Ends the busy bits of a busy register (an engine is done). */
+void soc_isp_step_busy_done(SocIspStep *step, uint32_t offset, uint32_t bits);
 /* Counts an engine error of the step's ISP. */
 void soc_isp_step_error(SocIspStep *step);
 /* Fills the first count words of the table behind the data port at data_offset, as the

@@ -132,6 +132,10 @@ constexpr Row miBuf(uint32_t off, uint32_t shadow, uint32_t pathCtrl, uint32_t e
 #define SOC_ISP_MI_RAW(block, shadow, ctrl, bits) \
   miBuf(block, shadow, ctrl, bits), miBuf(block + 4, shadow + 4, ctrl, bits), readOnly(shadow), readOnly(shadow + 4)
 
+// The two buffers of a sequencer slot: their start bits stay busy until the list's frame ends.
+#define SOC_ISP_SEQ_SLOTS(s) \
+  busy(SOC_ISP_SEQ_COUNT(s, 0), SOC_ISP_SEQ_START), busy(SOC_ISP_SEQ_COUNT(s, 1), SOC_ISP_SEQ_START)
+
 // Rows beside the groups and the data ports (which come from their own tables).
 constexpr uint32_t kFrameOrTrigger = kAtFrame | kAtTrigger | kWhileOff;
 constexpr Row kRows[] = {
@@ -139,6 +143,10 @@ constexpr Row kRows[] = {
     trigger(0x1300, 0x00A09200),        // memory-interface control: write-once bits, frame request (bit 15)
     trigger(0x5700, 0x000000A2),        // write-once bits
     busy(SOC_ISP_FETCH_COUNT, 0x00010000),
+    SOC_ISP_SEQ_SLOTS(0), SOC_ISP_SEQ_SLOTS(1), SOC_ISP_SEQ_SLOTS(2), SOC_ISP_SEQ_SLOTS(3),
+    SOC_ISP_SEQ_SLOTS(4), SOC_ISP_SEQ_SLOTS(5), SOC_ISP_SEQ_SLOTS(6), SOC_ISP_SEQ_SLOTS(7),
+    SOC_ISP_SEQ_SLOTS(8), SOC_ISP_SEQ_SLOTS(9), SOC_ISP_SEQ_SLOTS(10), SOC_ISP_SEQ_SLOTS(11),
+    SOC_ISP_SEQ_SLOTS(12), SOC_ISP_SEQ_SLOTS(13), SOC_ISP_SEQ_SLOTS(14), SOC_ISP_SEQ_SLOTS(15),
     // Output-formatter window and its shadows.
     shadowed(0x0594, 0x05A4, kFrameOrTrigger, SOC_ISP_CTRL, SOC_ISP_CTRL_CFG_UPD_NOW),
     shadowed(0x0598, 0x05A8, kFrameOrTrigger, SOC_ISP_CTRL, SOC_ISP_CTRL_CFG_UPD_NOW),
@@ -155,6 +163,7 @@ constexpr Row kRows[] = {
 };
 #undef SOC_ISP_MI_YUV
 #undef SOC_ISP_MI_RAW
+#undef SOC_ISP_SEQ_SLOTS
 
 // The behaviour of every offset, built once from the tables above.
 struct Map {
@@ -216,6 +225,7 @@ struct Isp {
   bool inReset = false;
   bool running = false;  // ISP_CTRL bit 0 as the last step saw it
   bool inStep = false;   // a step runs: a read start inside it waits for no second one
+  bool readDue = false;  // a list fetched in this step started the read channel
   uint32_t frames = 0, captured = 0, errors = 0;
   unsigned noFrameEnd = 0;
   Knob knobs[kGroupCount];
@@ -270,6 +280,10 @@ void soc_isp_mi_reset();
 void soc_isp_rdma_read(SocIspStep *step);  // isp_mi.cpp: the read channel
 void soc_isp_safety_engine(SocIspStep *step, void *);  // isp_safety.cpp: the safety monitors
 void soc_isp_safety_reset();
+void soc_isp_seq_fetch(SocIspStep *step, void *);  // isp_seq.cpp: the multi-camera sequencer
+void soc_isp_seq_frame_end(SocIspStep *step, void *);
+void soc_isp_seq_started(unsigned isp, uint32_t offset);
+void soc_isp_seq_reset();
 namespace {
 
 Model &model() {
@@ -279,6 +293,8 @@ Model &model() {
     md->engines[1] = {true, SOC_ISP_PHASE_FRAME_END, soc_isp_stats_engine, nullptr};
     md->engines[2] = {true, SOC_ISP_PHASE_FRAME_END, soc_isp_mi_engine, nullptr};
     md->engines[3] = {true, SOC_ISP_PHASE_FRAME_END, soc_isp_safety_engine, nullptr};
+    md->engines[4] = {true, SOC_ISP_PHASE_FRAME_IN, soc_isp_seq_fetch, nullptr};
+    md->engines[5] = {true, SOC_ISP_PHASE_FRAME_END, soc_isp_seq_frame_end, nullptr};
     return md;
   }();
   return *m;
@@ -378,11 +394,19 @@ void writeLocked(unsigned n, uint32_t offset, uint32_t value) {
     case Kind::Trigger:
       word(isp, offset) = value & ~r->bits;
       if (value & r->bits) triggerAction(isp, offset, value & r->bits);
-      if (offset == kMiCtrl && (value & kReadStart) && (value & kReadEnable)) readChannel(n);
+      if (offset == kMiCtrl && (value & kReadStart) && (value & kReadEnable)) {
+        if (isp.inStep)
+          isp.readDue = true;  // a fetched list: the frame of this step reads the picture
+        else
+          readChannel(n);
+      }
       return;
-    case Kind::Busy:  // a write cannot end what an engine runs
+    case Kind::Busy: {  // a write cannot end what an engine runs
+      const uint32_t started = value & r->bits & ~word(isp, offset);
       word(isp, offset) = value | (word(isp, offset) & r->bits);
+      if (started && offset != SOC_ISP_FETCH_COUNT) soc_isp_seq_started(n, offset);
       return;
+    }
     case Kind::Index:
       isp.tableIndex[r->ref] = value;
       word(isp, offset) = value;
@@ -500,7 +524,10 @@ void stepLocked(unsigned n) {
     }
   }
   for (const Delayed &d : due) word(isp, kGroups[d.group].raw) |= d.bits;
+  isp.readDue = false;
   runEngines(s, SOC_ISP_PHASE_FRAME_IN);
+  const bool readFrame = isp.readDue;
+  if (readFrame) soc_isp_rdma_read(&s);
   const bool on = enabled(isp);
   if (isp.running && !on) raise(isp, kCoreGroup, SOC_ISP_IRQ_OFF);
   if (on && !isp.running) isp.captured = 0;
@@ -533,6 +560,7 @@ void stepLocked(unsigned n) {
   s.frame = isp.frames;
   runEngines(s, SOC_ISP_PHASE_FRAME_END);
   if (ended) latchAtFrameEnd(isp);
+  if (readFrame) raise(isp, static_cast<unsigned>(groupOfStatus(n, 0x16D0)), 0x01000001);
 
   runEngines(s, SOC_ISP_PHASE_INTERRUPTS);
   updateLines(n);
@@ -553,12 +581,8 @@ void readChannel(unsigned n) {
 // Entries of a run list.
 constexpr uint32_t kOpWrite = 1, kOpEnd = 2, kOpNop = 3;
 
-void fetchEngine(SocIspStep *s, void *) {
+bool applyList(SocIspStep *s, uint64_t base, uint32_t count) {
   Isp &isp = *s->isp;
-  const uint32_t ctl = eff(isp, SOC_ISP_FETCH_COUNT);
-  if (!(ctl & 0x10000)) return;
-  const uint32_t count = ctl & 0xFFFF;
-  const uint64_t base = eff(isp, SOC_ISP_FETCH_ADDR);
   bool ok = true;
   for (uint32_t i = 0; i < count && ok; i++) {
     uint32_t e[2];
@@ -578,6 +602,14 @@ void fetchEngine(SocIspStep *s, void *) {
     isp.errors++;
     ok = false;
   }
+  return ok;
+}
+
+void fetchEngine(SocIspStep *s, void *) {
+  Isp &isp = *s->isp;
+  const uint32_t ctl = eff(isp, SOC_ISP_FETCH_COUNT);
+  if (!(ctl & 0x10000)) return;
+  const bool ok = applyList(s, eff(isp, SOC_ISP_FETCH_ADDR), ctl & 0xFFFF);
   word(isp, SOC_ISP_FETCH_COUNT) &= ~0x10000u;
   raise(isp, groupOfStatus(s->n, SOC_ISP_FETCH_STATUS), ok ? SOC_ISP_FETCH_DONE : SOC_ISP_FETCH_ERROR);
 }
@@ -656,6 +688,7 @@ extern "C" void soc_isp_reset(void) {
   soc_isp_stats_reset();
   soc_isp_mi_reset();
   soc_isp_safety_reset();
+  soc_isp_seq_reset();
 }
 
 extern "C" uint32_t soc_isp_peek(unsigned isp, uint32_t offset) {
@@ -781,6 +814,14 @@ extern "C" void soc_isp_step_raise(SocIspStep *step, uint32_t status_offset, uin
 }
 
 extern "C" void soc_isp_step_error(SocIspStep *step) { step->isp->errors++; }
+
+extern "C" int soc_isp_step_fetch_list(SocIspStep *step, uint32_t pa, uint32_t count) {
+  return applyList(step, pa, count) ? 0 : -EFAULT;
+}
+
+extern "C" void soc_isp_step_busy_done(SocIspStep *step, uint32_t offset, uint32_t bits) {
+  if (offset < SOC_ISP_WINDOW_SIZE) word(*step->isp, offset & ~3u) &= ~bits;
+}
 
 extern "C" int soc_isp_step_table_load(SocIspStep *step, uint32_t data_offset, const uint32_t *words, uint32_t count) {
   const Row *r = data_offset < SOC_ISP_WINDOW_SIZE ? map().of(data_offset & ~3u) : nullptr;

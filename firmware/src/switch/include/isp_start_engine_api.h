@@ -90,7 +90,40 @@ RESULT IspStartEngineRegisterEventCb(IspStartEngineHandle_t *handle, IspStartEng
 RESULT IspStartEngineDeregisterEventCb(IspStartEngineHandle_t *handle);
 RESULT IspStartEngineStart(IspStartEngineHandle_t *handle, StartEngineBuffer_t buffer);
 
+/* Hardware engine states. */
+#define HW_START_ENGINE_READY 0u
+#define HW_START_ENGINE_CB 1u
+#define HW_START_ENGINE_RELEASED 3u
+
+/* The hardware engine's context; its mutex guards state and EventCb. */
+typedef struct {
+  uint8_t ispId;
+  uint8_t active;
+  HalIspContext_t *hHalLayer;
+  uint32_t workMode;
+  osMutex modMutex;
+  uint32_t state;
+  struct {
+    IspStartEngineEventCb_t func;
+    void *pUserContext;
+  } EventCb;
+} HwIspStartEngineContext_t;
+
 const IspStartEngineApiOps_t *SwStartEngineGetOps(void);
+const IspStartEngineApiOps_t *HwStartEngineGetOps(void);
+
+/* The multi-camera sequencer: slot s (the device id) has two run-list buffers b, address at
+ * 0xd20 + 16s + 4b, count and start (bit 16, busy until its frame has ended) at 0xd28 + 16s + 4b;
+ * the sequence registers 0xd10..0xd1c hold {device, ratio} per slot. 13 for a null HAL. */
+RESULT IspHwMCMEnable(HalIspContext_t *hal);
+RESULT IspHwMCMDisable(HalIspContext_t *hal);
+/* 13 for a mode above 2. */
+RESULT IspHwMCMUpdMode(HalIspContext_t *hal, uint32_t mode);
+/* 13 device or ratio above 16; 6 device 16 (no sequence register). */
+RESULT IspHwMCMUpdSeq(HalIspContext_t *hal, uint8_t devID, uint8_t ratio);
+/* 13 devID above 16; 3 when the buffer is busy (nothing written). */
+RESULT IspHwMCMDMAStart(HalIspContext_t *hal, StartEngineBuffer_t buffer);
+uint8_t HwMCMDevBind(uint8_t devID);
 /* The software engine's fetch-end interrupt (HAL source 16). */
 int SwStartEngineIrq(HalIrqCtx_t *pIrqCtx);
 /* Programs and starts the front-end command fetch of one run list: state 2, then the

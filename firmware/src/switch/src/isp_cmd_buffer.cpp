@@ -2,6 +2,8 @@
 // reads, table writes and reads, building a run list and patching it.
 #include <string.h>
 
+#include <initializer_list>
+
 #include "fw_addr.h"
 #include "isp_cmd_buffer_api.h"
 #include "isp_cmd_buffer_regs.h"

@@ -9,10 +9,9 @@ CREATE_TRACER(ISTARTENG_API_ERROR, "ISTARTENG-API-ERROR: ", TRACE_LEVEL_ERROR, 1
 
 namespace {
 
-// The engine of each type; the hardware sequencer joins when it exists, until then a type-1
-// init fails cleanly.
+// The engine of each type: 0 the software command fetch, 1 the hardware sequencer.
 using GetOps = const IspStartEngineApiOps_t *(*)(void);
-constexpr GetOps kEngines[ISP_START_ENGINE_TYPE_COUNT] = {SwStartEngineGetOps, nullptr};
+constexpr GetOps kEngines[ISP_START_ENGINE_TYPE_COUNT] = {SwStartEngineGetOps, HwStartEngineGetOps};
 
 // Enter and exit traces around one forwarded slot: 8 for a null handle, 9 without a private
 // handle, else the slot's result, a failure traced with `failure`.

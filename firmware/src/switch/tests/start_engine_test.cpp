@@ -67,7 +67,7 @@ class StartEngine : public testing::Test {
 
 TEST_F(StartEngine, TypesWithoutAnEngineFailAndLeaveNothing) {
   const size_t heap = routingtest::freeHeap();
-  for (uint32_t type : {ISP_START_ENGINE_HW, 2u}) {
+  for (uint32_t type : {2u, 7u}) {
     SCOPED_TRACE(type);
     Traces t;
     IspStartEngineConfig_t cfg = {nullptr, kIsp, hal_, type, 2, 0};
