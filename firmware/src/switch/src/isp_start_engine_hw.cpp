@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "isp_start_engine_api.h"
+#include "start_engine_common.h"
 #include "trace.h"
 
 CREATE_TRACER(HWISTARTENG_API_INFO, "HWISTARTENG-API-INFO: ", TRACE_LEVEL_INFO, 1);
@@ -12,7 +13,7 @@ CREATE_TRACER(HWISTARTENG_API_ERROR, "HWISTARTENG-API-ERROR: ", TRACE_LEVEL_ERRO
 namespace {
 
 using Ctx = HwIspStartEngineContext_t;
-constexpr uint8_t kMaxDev = 16;
+using start_engine::kMaxDev;
 
 void release(Ctx *c, bool mutex) {
   if (mutex && osMutexDestroy(&c->modMutex) != OSLAYER_OK) trace(0, HWISTARTENG_API_ERROR, "HwMCM osMutexDestroy failed!\n");
@@ -101,93 +102,37 @@ RESULT HwIspStartEngineDeinit(void *priv) {
   return RET_SUCCESS;
 }
 
-RESULT checkDev(const Ctx *c, const char *name, uint8_t devID, uint8_t ratio) {
-  if (!c) {
-    trace(0, HWISTARTENG_API_ERROR, "%s: pIspStartEngineCtx handler is NULL\n", name);
-    return RET_WRONG_HANDLE;
-  }
-  if (!c->hHalLayer) {
-    trace(0, HWISTARTENG_API_ERROR, "%s: hHalLayer hal ISP handler is NULL\n", name);
-    return RET_WRONG_HANDLE;
-  }
-  if (devID > kMaxDev) {
-    trace(0, HWISTARTENG_API_ERROR, "%s: devID %d is Invalid Value.\n", name, devID);
-    return RET_INVALID_PARM;
-  }
-  if (ratio > kMaxDev) {
-    trace(0, HWISTARTENG_API_ERROR, "%s: Ratio %d is Invalid Value.\n", name, ratio);
-    return RET_INVALID_PARM;
-  }
-  return RET_SUCCESS;
-}
-
 RESULT HwIspStartEngineRegisterDev(void *priv, uint8_t devID, uint8_t ratio) {
   auto *c = static_cast<Ctx *>(priv);
-  if (const RESULT rc = checkDev(c, __func__, devID, ratio); rc != RET_SUCCESS) return rc;
+  if (const RESULT rc = start_engine::checkDev(HWISTARTENG_API_ERROR, c, __func__, devID, ratio); rc != RET_SUCCESS)
+    return rc;
   return IspHwMCMUpdSeq(c->hHalLayer, devID, ratio);
 }
 
 RESULT HwIspStartEngineDeregisterDev(void *priv, uint8_t devID) {
   auto *c = static_cast<Ctx *>(priv);
-  if (const RESULT rc = checkDev(c, __func__, devID, 0); rc != RET_SUCCESS) return rc;
+  if (const RESULT rc = start_engine::checkDev(HWISTARTENG_API_ERROR, c, __func__, devID, 0); rc != RET_SUCCESS) return rc;
   return IspHwMCMUpdSeq(c->hHalLayer, devID, 0);
-}
-
-// Moves the state from `from` to `to` under the lock, with the callback.
-RESULT changeState(Ctx *c, const char *name, uint32_t from, uint32_t to, IspStartEngineEventCb_t func, void *user) {
-  osMutexGuard g(&c->modMutex);
-  if (!g.ok()) {
-    trace(0, HWISTARTENG_API_ERROR, "Can't Lock modMutex for switchIrqLock\n");
-    return RET_FAILURE;
-  }
-  RESULT rc = RET_SUCCESS;
-  if (c->state == from) {
-    c->state = to;
-    c->EventCb.func = func;
-    c->EventCb.pUserContext = user;
-  } else {
-    trace(0, HWISTARTENG_API_ERROR, "%s: StartEngine with error state %d\n", name, c->state);
-    rc = RET_WRONG_STATE;
-  }
-  if (g.unlock() != OSLAYER_OK) {
-    trace(0, HWISTARTENG_API_ERROR, "Can't UnLock modMutex for switchIrqLock\n");
-    return RET_FAILURE;
-  }
-  return rc;
 }
 
 RESULT HwIspStartEngineRegisterEventCb(void *priv, IspStartEngineEventCb_t func, void *pUserContext) {
   auto *c = static_cast<Ctx *>(priv);
-  if (!c) return RET_WRONG_HANDLE;
-  if (c->EventCb.func) return RET_BUSY;
-  if (!func) return RET_INVALID_PARM;
-  return changeState(c, __func__, HW_START_ENGINE_READY, HW_START_ENGINE_CB, func, pUserContext);
+  return start_engine::registerCb(HWISTARTENG_API_ERROR, c, c ? &c->modMutex : nullptr, __func__, HW_START_ENGINE_READY,
+                                  HW_START_ENGINE_CB, func, pUserContext, "Can't UnLock modMutex for switchIrqLock\n");
 }
 
 RESULT HwIspStartEngineDeregisterEventCb(void *priv) {
   auto *c = static_cast<Ctx *>(priv);
   if (!c) return RET_WRONG_HANDLE;
-  return changeState(c, __func__, HW_START_ENGINE_CB, HW_START_ENGINE_READY, nullptr, nullptr);
+  return start_engine::changeState(HWISTARTENG_API_ERROR, c, &c->modMutex, __func__, HW_START_ENGINE_CB,
+                                   HW_START_ENGINE_READY, nullptr, nullptr, "Can't UnLock modMutex for switchIrqLock\n");
 }
 
 RESULT HwIspStartEngineStart(void *priv, StartEngineBuffer_t buffer) {
   auto *c = static_cast<Ctx *>(priv);
-  if (!c) {
-    trace(0, HWISTARTENG_API_ERROR, "%s: pIspStartEngineCtx context is NULL\n", __func__);
-    return RET_WRONG_HANDLE;
-  }
-  if (!c->hHalLayer) {
-    trace(0, HWISTARTENG_API_ERROR, "%s: pIspStartEngineCtx->hHalLayer hal mem handler is NULL\n", __func__);
-    return RET_INVALID_PARM;
-  }
-  if (buffer.devID > kMaxDev - 1) {
-    trace(0, HWISTARTENG_API_ERROR, "%s: startEngineBuffer.devID %d is outof range.\n", __func__, buffer.devID);
-    return RET_INVALID_PARM;
-  }
-  if (buffer.cmdDmaAddr == 0) {
-    trace(0, HWISTARTENG_API_ERROR, "%s: startEngineBuffer.cmdDmaAddr is NULL\n", __func__);
-    return RET_INVALID_PARM;
-  }
+  if (const RESULT rc = start_engine::checkStart(HWISTARTENG_API_ERROR, c, __func__, buffer, kMaxDev - 1);
+      rc != RET_SUCCESS)
+    return rc;
   return IspHwMCMDMAStart(c->hHalLayer, buffer);
 }
 

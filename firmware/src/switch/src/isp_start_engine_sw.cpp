@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "isp_start_engine_api.h"
+#include "start_engine_common.h"
 #include "trace.h"
 
 CREATE_TRACER(SWISTARTENG_INFO, "SWISTARTENG-INFO: ", TRACE_LEVEL_INFO, 1);
@@ -17,7 +18,7 @@ using Ctx = SwIspStartEngineContext_t;
 constexpr uint32_t kFeSource = 16;
 constexpr uint32_t kFeMis = 0x3D74, kFeIcr = 0x3D78;
 constexpr uint32_t kFetchDone = 0x1;
-constexpr uint8_t kMaxDev = 16;
+using start_engine::kMaxDev;
 
 // Holds the engine's lock for a scope; ok() is false when the take failed.
 class Lock {
@@ -125,99 +126,33 @@ RESULT SwIspStartEngineDeinit(void *priv) {
   return RET_SUCCESS;
 }
 
-// Both device calls check the same things; nothing is stored for a software engine.
-RESULT checkDev(const Ctx *c, const char *name, uint8_t devID, int ratio) {
-  if (!c) {
-    trace(0, SWISTARTENG_ERROR, "%s: pIspStartEngineCtx handler is NULL\n", name);
-    return RET_WRONG_HANDLE;
-  }
-  if (!c->hHalLayer) {
-    trace(0, SWISTARTENG_ERROR, "%s: hHalLayer hal ISP handler is NULL\n", name);
-    return RET_WRONG_HANDLE;
-  }
-  if (devID > kMaxDev) {
-    trace(0, SWISTARTENG_ERROR, "%s: devID %d is Invalid Value.\n", name, devID);
-    return RET_INVALID_PARM;
-  }
-  if (ratio > kMaxDev) {
-    trace(0, SWISTARTENG_ERROR, "%s: Ratio %d is Invalid Value.\n", name, ratio);
-    return RET_INVALID_PARM;
-  }
-  return RET_SUCCESS;
-}
-
+// Nothing is stored for a software engine: the device calls only check.
 RESULT SwIspStartEngineRegisterDev(void *priv, uint8_t devID, uint8_t ratio) {
-  return checkDev(static_cast<Ctx *>(priv), __func__, devID, ratio);
+  return start_engine::checkDev(SWISTARTENG_ERROR, static_cast<Ctx *>(priv), __func__, devID, ratio);
 }
 
 RESULT SwIspStartEngineDeregisterDev(void *priv, uint8_t devID) {
-  return checkDev(static_cast<Ctx *>(priv), __func__, devID, 0);
-}
-
-// Moves the state from `from` to `to` under the lock, setting the callback with it.
-RESULT changeState(Ctx *c, const char *name, uint32_t from, uint32_t to, IspStartEngineEventCb_t func, void *user,
-                   const char *unlockFailure) {
-  Lock l(&c->switchIrqLock);
-  if (!l.ok()) {
-    trace(0, SWISTARTENG_ERROR, "Can't lock modMutex for switchIrqLock\n");
-    return RET_FAILURE;
-  }
-  RESULT rc = RET_SUCCESS;
-  if (c->state == from) {
-    c->state = to;
-    c->EventCb.func = func;
-    c->EventCb.pUserContext = user;
-  } else {
-    trace(0, SWISTARTENG_ERROR, "%s: StartEngine with error state %d\n", name, c->state);
-    rc = RET_WRONG_STATE;
-  }
-  if (!l.release()) {
-    trace(0, SWISTARTENG_ERROR, unlockFailure);
-    return RET_FAILURE;
-  }
-  return rc;
+  return start_engine::checkDev(SWISTARTENG_ERROR, static_cast<Ctx *>(priv), __func__, devID, 0);
 }
 
 RESULT SwIspStartEngineRegisterEventCb(void *priv, IspStartEngineEventCb_t func, void *pUserContext) {
   auto *c = static_cast<Ctx *>(priv);
-  if (!c) return RET_WRONG_HANDLE;
-  if (c->EventCb.func) return RET_BUSY;
-  if (!func) return RET_INVALID_PARM;
-  return changeState(c, __func__, SW_START_ENGINE_NO_CB, SW_START_ENGINE_READY, func, pUserContext,
-                     "Can't Unlock modMutex for switchIrqLock\n");
+  return start_engine::registerCb(SWISTARTENG_ERROR, c, c ? &c->switchIrqLock : nullptr, __func__,
+                                  SW_START_ENGINE_NO_CB, SW_START_ENGINE_READY, func, pUserContext,
+                                  "Can't Unlock modMutex for switchIrqLock\n");
 }
 
 RESULT SwIspStartEngineDeregisterEventCb(void *priv) {
   auto *c = static_cast<Ctx *>(priv);
   if (!c) return RET_WRONG_HANDLE;
-  return changeState(c, __func__, SW_START_ENGINE_READY, SW_START_ENGINE_NO_CB, nullptr, nullptr,
-                     "Can't unlock modMutex for switchIrqLock\n");
-}
-
-// The checks Start and the fetch start share; `maxDev` is where they differ.
-RESULT checkStart(const Ctx *c, const char *name, const StartEngineBuffer_t &b, uint8_t maxDev, Tracer *t) {
-  if (!c) {
-    trace(0, t, "%s: pIspStartEngineCtx context is NULL\n", name);
-    return RET_WRONG_HANDLE;
-  }
-  if (!c->hHalLayer) {
-    trace(0, t, "%s: pIspStartEngineCtx->hHalLayer hal mem handler is NULL\n", name);
-    return RET_INVALID_PARM;
-  }
-  if (b.devID > maxDev) {
-    trace(0, t, "%s: startEngineBuffer.devID %d is outof range.\n", name, b.devID);
-    return RET_INVALID_PARM;
-  }
-  if (b.cmdDmaAddr == 0) {
-    trace(0, t, "%s: startEngineBuffer.cmdDmaAddr is NULL\n", name);
-    return RET_INVALID_PARM;
-  }
-  return RET_SUCCESS;
+  return start_engine::changeState(SWISTARTENG_ERROR, c, &c->switchIrqLock, __func__, SW_START_ENGINE_READY,
+                                   SW_START_ENGINE_NO_CB, nullptr, nullptr, "Can't unlock modMutex for switchIrqLock\n");
 }
 
 RESULT SwIspStartEngineStart(void *priv, StartEngineBuffer_t buffer) {
   auto *c = static_cast<Ctx *>(priv);
-  if (const RESULT rc = checkStart(c, __func__, buffer, kMaxDev - 1, SWISTARTENG_ERROR); rc != RET_SUCCESS) return rc;
+  if (const RESULT rc = start_engine::checkStart(SWISTARTENG_ERROR, c, __func__, buffer, kMaxDev - 1); rc != RET_SUCCESS)
+    return rc;
   return IspFeDMAStart(c, buffer);
 }
 
@@ -239,7 +174,7 @@ extern "C" {
 const IspStartEngineApiOps_t *SwStartEngineGetOps(void) { return &SwStartEngineApiOps; }
 
 RESULT IspFeDMAStart(SwIspStartEngineContext_t *c, StartEngineBuffer_t buffer) {
-  if (const RESULT rc = checkStart(c, __func__, buffer, kMaxDev, ISPFE_ERROR); rc != RET_SUCCESS) return rc;
+  if (const RESULT rc = start_engine::checkStart(ISPFE_ERROR, c, __func__, buffer, kMaxDev); rc != RET_SUCCESS) return rc;
   {
     Lock l(&c->switchIrqLock);
     if (!l.ok()) {

@@ -8,6 +8,7 @@
 
 #include "isp_cmd_buffer_api.h"
 #include "routing_fixture.h"
+#include "switch_fixture.h"
 #include "soc_memory.h"
 #include "soc_testing.h"
 
@@ -23,24 +24,13 @@ namespace {
 using haltest::inTask;
 using routingtest::Traces;
 
-constexpr uint8_t kIsp = 3;
 
 IspCmdBufferEntry_t wr(uint32_t offset, uint32_t value) { return {ISP_CMD_WRITE(offset), value}; }
 
-class CmdBuffer : public testing::Test {
+class CmdBuffer : public switchtest::OnIsp<3, SOC_MEM_MASK(SOC_MEM_SHM) | SOC_MEM_MASK(SOC_MEM_CORE9)> {
  protected:
-  static void SetUpTestSuite() {
-    ASSERT_EQ(soc_memory_attach(memory().path().c_str(), SOC_MEM_MASK(SOC_MEM_SHM) | SOC_MEM_MASK(SOC_MEM_CORE9)), 0);
-  }
-  static void TearDownTestSuite() { soc_memory_detach(); }
-  static soc_testing::ScratchMemoryFile &memory() {
-    static soc_testing::ScratchMemoryFile file;
-    return file;
-  }
   void SetUp() override {
-    soc_isp_reset();
-    hal_ = inTask([] { return HalIspOpen(kIsp); });
-    ASSERT_NE(hal_, nullptr);
+    OnIsp::SetUp();
     mmb_ = inTask([] { return KvoMmbOpen(); });
     ASSERT_NE(mmb_, nullptr);
   }
@@ -49,7 +39,7 @@ class CmdBuffer : public testing::Test {
       EXPECT_EQ(inTask([&] { return IspCmdBufferDeinit(h_); }), RET_SUCCESS);
     }
     EXPECT_EQ(inTask([&] { return KvoMmbClose(mmb_); }), RET_SUCCESS);
-    EXPECT_EQ(inTask([&] { return HalIspClose(hal_); }), RET_SUCCESS);
+    OnIsp::TearDown();
   }
   RESULT init(uint32_t selMode = ISP_CMD_SEL_MODE_0, uint8_t vid = 2) {
     IspCmdBufferConfig_t cfg = {nullptr, mmb_, hal_, vid, kIsp, selMode};
@@ -78,7 +68,6 @@ class CmdBuffer : public testing::Test {
     EXPECT_EQ(inTask([&] { return IspCmdBufferGetRunBuffer(h_, &info, 1); }), RET_SUCCESS);
     return info;
   }
-  HalIspContext_t *hal_ = nullptr;
   KvoMmbHandle_t *mmb_ = nullptr;
   IspCmdBufferHandle_t h_ = nullptr;
 };

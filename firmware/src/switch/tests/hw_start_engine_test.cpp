@@ -10,6 +10,7 @@
 #include "isp_start_engine_api.h"
 #include "priority_queue.h"
 #include "routing_fixture.h"
+#include "switch_fixture.h"
 #include "soc_memory.h"
 #include "soc_testing.h"
 
@@ -19,7 +20,6 @@ using haltest::inTask;
 using routingtest::Traces;
 using routingtest::Write;
 
-constexpr uint8_t kIsp = 2;
 
 TEST(RequestList, IsServedByPriorityThenInRequestOrder) {
   const size_t heap = routingtest::freeHeap();
@@ -56,22 +56,8 @@ TEST(RequestList, IsServedByPriorityThenInRequestOrder) {
   EXPECT_EQ(routingtest::freeHeap(), heap);
 }
 
-class Sequencer : public testing::Test {
+class Sequencer : public switchtest::OnIsp<2, SOC_MEM_MASK(SOC_MEM_SHM)> {
  protected:
-  static void SetUpTestSuite() {
-    ASSERT_EQ(soc_memory_attach(memory().path().c_str(), SOC_MEM_MASK(SOC_MEM_SHM)), 0);
-  }
-  static void TearDownTestSuite() { soc_memory_detach(); }
-  static soc_testing::ScratchMemoryFile &memory() {
-    static soc_testing::ScratchMemoryFile file;
-    return file;
-  }
-  void SetUp() override {
-    soc_isp_reset();
-    hal_ = inTask([] { return HalIspOpen(kIsp); });
-    ASSERT_NE(hal_, nullptr);
-  }
-  void TearDown() override { EXPECT_EQ(inTask([&] { return HalIspClose(hal_); }), RET_SUCCESS); }
   IspStartEngineHandle_t *init() {
     IspStartEngineConfig_t cfg = {nullptr, kIsp, hal_, ISP_START_ENGINE_HW, 2, 0};
     EXPECT_EQ(inTask([&] { return IspStartEngineInit(&cfg); }), RET_SUCCESS);
@@ -92,7 +78,6 @@ class Sequencer : public testing::Test {
       if (a.write && a.source == SOC_ISP_BY_FETCH) v.push_back({a.offset, a.value});
     return v;
   }
-  HalIspContext_t *hal_ = nullptr;
 };
 
 TEST_F(Sequencer, OperationsWriteTheirRegisters) {

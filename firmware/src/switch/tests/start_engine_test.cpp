@@ -9,6 +9,7 @@
 
 #include "isp_start_engine_api.h"
 #include "routing_fixture.h"
+#include "switch_fixture.h"
 #include "soc_memory.h"
 #include "soc_testing.h"
 
@@ -19,7 +20,6 @@ using haltest::inTask;
 using routingtest::Traces;
 using routingtest::Write;
 
-constexpr uint8_t kIsp = 4;
 
 struct Events {
   std::atomic<int> count{0};
@@ -31,23 +31,8 @@ struct Events {
   }
 };
 
-class StartEngine : public testing::Test {
+class StartEngine : public switchtest::OnIsp<4, SOC_MEM_MASK(SOC_MEM_SHM)> {
  protected:
-  static void SetUpTestSuite() {
-    ASSERT_EQ(soc_memory_attach(memory().path().c_str(), SOC_MEM_MASK(SOC_MEM_SHM)), 0);
-  }
-  static void TearDownTestSuite() { soc_memory_detach(); }
-  static soc_testing::ScratchMemoryFile &memory() {
-    static soc_testing::ScratchMemoryFile file;
-    return file;
-  }
-  void SetUp() override {
-    soc_isp_reset();
-    hal_ = inTask([] { return HalIspOpen(kIsp); });
-    ASSERT_NE(hal_, nullptr);
-  }
-  void TearDown() override { EXPECT_EQ(inTask([&] { return HalIspClose(hal_); }), RET_SUCCESS); }
-
   IspStartEngineHandle_t *init() {
     IspStartEngineConfig_t cfg = {nullptr, kIsp, hal_, ISP_START_ENGINE_SW, 2, 0};
     EXPECT_EQ(inTask([&] { return IspStartEngineInit(&cfg); }), RET_SUCCESS);
@@ -62,7 +47,6 @@ class StartEngine : public testing::Test {
     memcpy(reinterpret_cast<void *>(uintptr_t{pa}), words.data(), words.size() * 4);
     return pa;
   }
-  HalIspContext_t *hal_ = nullptr;
 };
 
 TEST_F(StartEngine, TypesWithoutAnEngineFailAndLeaveNothing) {
