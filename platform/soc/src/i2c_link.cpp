@@ -247,6 +247,11 @@ extern "C" int soc_i2c_board_build(const SocI2cBoardConfig *config, SocI2cBoard 
       const SocI2cTopology sensor = {-1, 0, b.serializer[pipe], 0, 0};
       if (attach(b.sensor[pipe], plan.desBus[d], config->sensor_addr, sensorKind, sensorConfig, sensor) < 0)
         return b.sensor[pipe];
+      if (config->sensor_model != SOC_I2C_SENSOR_OX05B1S + 1) continue;
+      // The infrared light answers at its own address: the serializer does not translate it.
+      const SocI2cTopology light = {-1, 0, b.serializer[pipe], 0, 1};
+      if (attach(b.ir_light[pipe], plan.desBus[d], SOC_I2C_IR_LIGHT_ADDR, SOC_I2C_KIND_REGMAP, &narrow, light) < 0)
+        return b.ir_light[pipe];
     }
   }
   *board = b;

@@ -46,7 +46,7 @@ typedef enum {
 #define SOC_I2C_AXI_IRQ(n) ((n) == 0 ? 122u : 120u + (n) - 1u)
 
 #define SOC_I2C_DEVICES 64u         /* device slots shared by all buses: a full FMC board and more */
-#define SOC_I2C_STATE_BYTES 0x10440u /* a device's state bytes, for its kind */
+#define SOC_I2C_STATE_BYTES 0x10800u /* a device's state bytes, for its kind */
 #define SOC_I2C_FRAME_BYTES 64u      /* bytes of a device's last frame that are kept */
 
 /* What a device answers to a bus event. */
@@ -164,6 +164,7 @@ typedef struct {
   int deserializer[6];
   int serializer[12];
   int sensor[12];
+  int ir_light[12];
 } SocI2cBoard;
 /* Attaches a whole board: its three devices on PS bus 0, six deserializers (on PS bus 0 for
  * the MAX9296 board, two on each AXI bus for the MAX96716 board) on the expander's lines, a
@@ -175,8 +176,20 @@ int soc_i2c_board_build(const SocI2cBoardConfig *config, SocI2cBoard *board);
  * bit is set. Exposure and gain registers take effect with the mode's delay: with n the next
  * frame the sensor makes, a value written now applies from frame n + d; every other register
  * reads back what was written at once. The exposure each frame was made with is published,
- * decoded into seconds and gain factors. */
-typedef enum { SOC_I2C_SENSOR_IMX623 = 0, SOC_I2C_SENSOR_IMX728, SOC_I2C_SENSOR_MODELS } SocI2cSensorModel;
+ * decoded into seconds and gain factors. The OX05B1S holds exposure writes made between a
+ * group's open and close (0x3208 = 0x0g ... 0x1g) and applies them whole; once its A/B
+ * sequence is launched (0x3208 = 0xa0) its frames alternate group 0 (IR) and group 1 (RGB). */
+typedef enum {
+  SOC_I2C_SENSOR_IMX623 = 0,
+  SOC_I2C_SENSOR_IMX728,
+  SOC_I2C_SENSOR_OX03F10,
+  SOC_I2C_SENSOR_OX05B1S,
+  SOC_I2C_SENSOR_OX08B40,
+  SOC_I2C_SENSOR_MODELS
+} SocI2cSensorModel;
+/* 7-bit address of the OX05B1S link's infrared-light device (1-byte registers), which the board
+ * builder attaches behind each serializer of an OX05B1S board. */
+#define SOC_I2C_IR_LIGHT_ADDR 0x4au
 typedef struct {
   SocI2cSensorModel model;
 } SocI2cSensorConfig;
@@ -186,6 +199,7 @@ typedef struct {
   float int_time_s[4];
   float again[4];
   float dgain[4];
+  int32_t ab_group; /* the A/B group the frame was made with (0 IR, 1 RGB); -1 outside A/B */
 } SocI2cSensorExposure;
 /* Makes the sensor's next frame: 0, or -EINVAL for a device that is not a sensor, -ENOENT. */
 int soc_i2c_sensor_frame(int device);

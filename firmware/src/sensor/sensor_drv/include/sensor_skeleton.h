@@ -102,7 +102,7 @@ struct Texts {
   const char *readFail, *writeFail, *groupFail, *groupCount;
   const char *updateRead, *updateWrite;
   const char *counterFail;
-  const char *walkFail;
+  const char *walkFail;  // NULL: the driver traces a failed walk itself
 };
 
 /* How the register-table walk of Open ends and fails. */
@@ -126,6 +126,8 @@ struct Facts {
   WalkFailure walkFailure;
   uint32_t walkSettleMs;
   Texts text;
+  bool linkTextsOmitUnit = false;     // the link-step failure texts carry the result only
+  bool writeTextsOmitRegister = false;  // so do the write failure texts
 };
 
 constexpr uint32_t kMaxPipe = 11;
@@ -137,13 +139,15 @@ constexpr uint16_t kRegReset = 0xfffd;
 RESULT get_sensor(const Facts &f, IsiSensor_t *table);
 
 /* Create's link part on a zeroed context's link fields: 0xffff for a pipe above 11 (before any
- * link access), the bring-up results, 13 when the bring-up left no records. */
-RESULT bring_up(const Facts &f, Link &link, uint32_t pipeId);
+ * link access), the bring-up results, 13 when the bring-up left no records. With `linkUp` the
+ * pipe's link is already up (another instance on it): the deserializer and serializer are left
+ * as they are and only the records are bound. */
+RESULT bring_up(const Facts &f, Link &link, uint32_t pipeId, bool linkUp = false);
 
 /* The whole Create for a context type whose first member is the header and that has a member
  * `link`: allocate, zero, bring up; on failure everything is undone and *handle stays NULL. */
 template <class Ctx>
-RESULT create(const Facts &f, IsiSensorInstanceConfig_t *config, IsiSensorHandle_t *handle) {
+RESULT create(const Facts &f, IsiSensorInstanceConfig_t *config, IsiSensorHandle_t *handle, bool linkUp = false) {
   if (f.createChecksArgs && (config == nullptr || handle == nullptr)) {
     trace(0, *f.error, f.text.createArgs, f.name);
     return RET_NULL_POINTER;
@@ -163,7 +167,7 @@ RESULT create(const Facts &f, IsiSensorInstanceConfig_t *config, IsiSensorHandle
       return RET_FAILURE;
     }
   }
-  const RESULT r = bring_up(f, ctx->link, config->sensorDevId);
+  const RESULT r = bring_up(f, ctx->link, config->sensorDevId, linkUp);
   if (r != RET_SUCCESS) {
     if (f.locked) osMutexDestroy(&ctx->link.regLock);
     osFree(ctx);
@@ -193,6 +197,10 @@ RESULT read_reg(const Facts &f, Link *link, uint16_t reg, uint16_t *value);
 RESULT write_reg(const Facts &f, Link *link, uint16_t reg, uint16_t value);
 RESULT write_group(const Facts &f, Link *link, uint16_t reg, const uint8_t *data, uint8_t count);
 RESULT update_reg(const Facts &f, Link *link, uint16_t reg, uint8_t mask, uint8_t value);
+
+/* One byte to another device on the pipe's link (1-byte register address), outside any lock;
+ * 9 without a link, 13 without its records, else the access's own result. */
+RESULT write_device(const Facts &f, Link *link, uint8_t device, uint8_t reg, uint8_t value);
 
 /* The start-up table walk over at most `count` entries (and the driver's bound). */
 RESULT walk(const Facts &f, Link &link, const IsiRegTableEntry_t *table, uint32_t count);

@@ -71,10 +71,10 @@ RESULT get_sensor(const Facts &f, IsiSensor_t *table) {
   return RET_SUCCESS;
 }
 
-RESULT bring_up(const Facts &f, Link &link, uint32_t pipeId) {
+RESULT bring_up(const Facts &f, Link &link, uint32_t pipeId, bool linkUp) {
   link.pipeId = pipeId;
   if (pipeId > kMaxPipe) {
-    trace(0, *f.error, f.text.pipe, f.name, static_cast<int>(pipeId));
+    if (f.text.pipe != nullptr) trace(0, *f.error, f.text.pipe, f.name, static_cast<int>(pipeId));
     return RET_UNSUPPORTED_ID;
   }
   const int des = static_cast<int>(pipeId / 2);
@@ -85,14 +85,17 @@ RESULT bring_up(const Facts &f, Link &link, uint32_t pipeId) {
   }
   trace(0, *f.info, f.text.info, f.name, des, static_cast<int>(pipeId), static_cast<int>(link.i2cBusId));
   const auto fail = [&](const char *text, int what, RESULT r) {
-    trace(0, *f.error, text, f.name, what, r);
+    if (f.linkTextsOmitUnit) trace(0, *f.error, text, f.name, r);
+    else trace(0, *f.error, text, f.name, what, r);
     return f.createCodeIsFailure ? RESULT{RET_FAILURE} : r;
   };
   if (RESULT r = init_iic_access(static_cast<uint8_t>(link.i2cBusId), static_cast<int>(pipeId)); r != RET_SUCCESS)
     return fail(f.text.iic, static_cast<int>(pipeId), r);
-  if (RESULT r = init_des(des); r != RET_SUCCESS) return fail(f.text.des, des, r);
-  if (RESULT r = init_sensor(static_cast<int>(pipeId), des, f.sensorAddr); r != RET_SUCCESS)
-    return fail(f.text.sensor, static_cast<int>(pipeId), r);
+  if (!linkUp) {
+    if (RESULT r = init_des(des); r != RET_SUCCESS) return fail(f.text.des, des, r);
+    if (RESULT r = init_sensor(static_cast<int>(pipeId), des, f.sensorAddr); r != RET_SUCCESS)
+      return fail(f.text.sensor, static_cast<int>(pipeId), r);
+  }
   link.board = get_active_fmc();
   link.iic = link.board ? link.board->iic[pipeId] : nullptr;
   link.sensor = link.board ? link.board->sensor[pipeId] : nullptr;
@@ -133,7 +136,8 @@ RESULT write_reg(const Facts &f, Link *link, uint16_t reg, uint16_t value) {
   if (RESULT r = open_path(f, *link, f.text.writeDisabled, &iic, &device); r != RET_SUCCESS) return r;
   uint8_t byte = static_cast<uint8_t>(value);
   if (RESULT r = iic->write(static_cast<uint8_t>(link->i2cBusId), device, reg, 2, &byte, 1); r != RET_SUCCESS) {
-    trace(0, *f.error, f.text.writeFail, f.name, reg, r);
+    if (f.writeTextsOmitRegister) trace(0, *f.error, f.text.writeFail, f.name, r);
+    else trace(0, *f.error, f.text.writeFail, f.name, reg, r);
     return RET_FAILURE;
   }
   if (closes(f, reg, byte)) link->regAccessEnabled = 0;
@@ -156,11 +160,20 @@ RESULT write_group(const Facts &f, Link *link, uint16_t reg, const uint8_t *data
   uint8_t bytes[kMaxGroup] = {};
   memcpy(bytes, data, count);
   if (RESULT r = iic->write(static_cast<uint8_t>(link->i2cBusId), device, reg, 2, bytes, count); r != RET_SUCCESS) {
-    trace(0, *f.error, f.text.groupFail, f.name, reg, r);
+    if (f.writeTextsOmitRegister) trace(0, *f.error, f.text.groupFail, f.name, r);
+    else trace(0, *f.error, f.text.groupFail, f.name, reg, r);
     return RET_FAILURE;
   }
   if (f.groupCloses && count > 0 && closes(f, reg, bytes[0])) link->regAccessEnabled = 0;
   return RET_SUCCESS;
+}
+
+RESULT write_device(const Facts &f, Link *link, uint8_t device, uint8_t reg, uint8_t value) {
+  if (link == nullptr) return RET_NULL_POINTER;
+  IicAccess_t *iic = nullptr;
+  uint8_t sensor = 0;
+  if (RESULT r = route(f, *link, &iic, &sensor); r != RET_SUCCESS) return r;
+  return iic->write(static_cast<uint8_t>(link->i2cBusId), device, reg, 1, &value, 1);
 }
 
 RESULT update_reg(const Facts &f, Link *link, uint16_t reg, uint8_t mask, uint8_t value) {
@@ -190,7 +203,7 @@ RESULT walk(const Facts &f, Link &link, const IsiRegTableEntry_t *table, uint32_
     if (f.walkResetCode && e.reg == kRegReset) reg = 0xffff, value = 0;
     const RESULT r = write_reg(f, &link, reg, value);
     if (r != RET_SUCCESS && f.walkFailure == kWalkStops) {
-      trace(0, *f.error, f.text.walkFail, f.name, reg, r);
+      if (f.text.walkFail != nullptr) trace(0, *f.error, f.text.walkFail, f.name, reg, r);
       return r;
     }
     if (f.walkResetCode && e.reg == kRegReset) osSleep(10);

@@ -47,6 +47,12 @@ class Drivers : public link_test::InProcess {
     EXPECT_EQ(soc_i2c_device_peek(devices_.sensor[pipe], reg, v.data(), n), 0);
     return v;
   }
+  // A value over consecutive registers, most significant byte first.
+  uint32_t be(unsigned pipe, uint32_t reg, unsigned n) {
+    uint32_t v = 0;
+    for (uint8_t b : peek(pipe, reg, n)) v = (v << 8) | b;
+    return v;
+  }
   void poke(unsigned pipe, uint32_t reg, std::vector<uint8_t> v) {
     EXPECT_EQ(soc_i2c_device_poke(devices_.sensor[pipe], reg, v.data(), static_cast<uint32_t>(v.size())), 0);
   }

@@ -4,6 +4,7 @@
 #include "driver_fixture.h"
 #include "imx623.h"
 #include "imx728.h"
+#include "ox03f10.h"
 
 namespace {
 
@@ -19,6 +20,8 @@ const Driver kDrivers[] = {
      IMX623_IsiReadRegIss, IMX623_IsiWriteRegIss, IMX623_IsiWriteRegGroupIss, imx623_sensor_framecount},
     {"IMX728", &imx728::kFacts, SOC_I2C_SENSOR_IMX728, IMX728_IsiCreateIss, IMX728_IsiReleaseIss,
      IMX728_IsiReadRegIss, IMX728_IsiWriteRegIss, IMX728_IsiWriteRegGroupIss, imx728_sensor_framecount},
+    {"OX03F10", &ox03f10::kFacts, SOC_I2C_SENSOR_OX03F10, Ox03f10_IsiCreateIss, Ox03f10_IsiReleaseIss,
+     Ox03f10_IsiReadRegIss, Ox03f10_IsiWriteRegIss, Ox03f10_IsiWriteRegGroupIss, sensor_framecount},
 };
 
 class Skeleton : public Drivers, public ::testing::WithParamInterface<Driver> {};
@@ -171,6 +174,18 @@ TEST_P(Skeleton, WalkMarkers) {
     EXPECT_EQ(soc_i2c_log_read(nullptr, 0, 0), 3u);
     // The bound cuts a table without its end.
     EXPECT_EQ(sk::walk(*d.facts, link, table, 1), RET_SUCCESS);
+    // A refused write ends the walk of a driver whose walk stops, and is passed over otherwise.
+    nack_sensor(0, true);
+    soc_i2c_log_clear();
+    EXPECT_EQ(sk::write_reg(*d.facts, &link, 0x3000, 1), RET_FAILURE);
+    const uint32_t one = soc_i2c_log_read(nullptr, 0, 0);  // a refused write's attempts
+    soc_i2c_log_clear();
+    const RESULT r = sk::walk(*d.facts, link, table, 6);
+    const uint32_t tried = soc_i2c_log_read(nullptr, 0, 0);
+    nack_sensor(0, false);
+    const bool stops = d.facts->walkFailure == sk::kWalkStops;
+    EXPECT_EQ(r != RET_SUCCESS, stops);
+    EXPECT_EQ(tried, (stops ? 1u : 3u) * one);
     if (d.facts->locked) osMutexDestroy(&link.regLock);
   });
 }
