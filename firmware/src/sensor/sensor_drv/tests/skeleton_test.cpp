@@ -5,6 +5,7 @@
 #include "imx623.h"
 #include "imx728.h"
 #include "ox03f10.h"
+#include "ox08b40.h"
 
 namespace {
 
@@ -22,6 +23,8 @@ const Driver kDrivers[] = {
      IMX728_IsiReadRegIss, IMX728_IsiWriteRegIss, IMX728_IsiWriteRegGroupIss, imx728_sensor_framecount},
     {"OX03F10", &ox03f10::kFacts, SOC_I2C_SENSOR_OX03F10, Ox03f10_IsiCreateIss, Ox03f10_IsiReleaseIss,
      Ox03f10_IsiReadRegIss, Ox03f10_IsiWriteRegIss, Ox03f10_IsiWriteRegGroupIss, sensor_framecount},
+    {"OX08B40", &ox08b40::kFacts, SOC_I2C_SENSOR_OX08B40, Ox08b40_IsiCreateIss, Ox08b40_IsiReleaseIss,
+     Ox08b40_IsiReadRegIss, Ox08b40_IsiWriteRegIss, nullptr, Ox08b40_sensor_framecount},
 };
 
 class Skeleton : public Drivers, public ::testing::WithParamInterface<Driver> {};
@@ -84,12 +87,14 @@ TEST_P(Skeleton, TransfersAndTheirBounds) {
     EXPECT_EQ(v, 0xa5);
     // A group of four in one transfer; five is refused without one.
     const uint8_t bytes[5] = {1, 2, 3, 4, 5};
-    soc_i2c_log_clear();
-    EXPECT_EQ(d.group(h, 0x2000, bytes, 5), RET_FAILURE);
-    EXPECT_EQ(soc_i2c_log_read(nullptr, 0, 0), 0u);
-    EXPECT_EQ(d.group(h, 0x2000, bytes, 4), RET_SUCCESS);
-    EXPECT_EQ(soc_i2c_log_read(nullptr, 0, 0), 1u);
-    EXPECT_EQ(peek(0, 0x2000, 5), (std::vector<uint8_t>{1, 2, 3, 4, 0}));
+    if (d.group != nullptr) {  // the drivers that have one
+      soc_i2c_log_clear();
+      EXPECT_EQ(d.group(h, 0x2000, bytes, 5), RET_FAILURE);
+      EXPECT_EQ(soc_i2c_log_read(nullptr, 0, 0), 0u);
+      EXPECT_EQ(d.group(h, 0x2000, bytes, 4), RET_SUCCESS);
+      EXPECT_EQ(soc_i2c_log_read(nullptr, 0, 0), 1u);
+      EXPECT_EQ(peek(0, 0x2000, 5), (std::vector<uint8_t>{1, 2, 3, 4, 0}));
+    }
     // The frame counter, least significant byte first.
     for (unsigned i = 0; i < 4; i++) poke(0, d.facts->counter[i], {static_cast<uint8_t>(i + 1)});
     EXPECT_EQ(d.framecount(h), RET_SUCCESS);
@@ -118,7 +123,9 @@ TEST_P(Skeleton, AStreamStopClosesAccessOnLockedDrivers) {
     EXPECT_EQ(d.read(h, 0x1234, &v), RET_WRONG_STATE);
     EXPECT_EQ(d.write(h, 0x1234, 1), RET_WRONG_STATE);
     const uint8_t b[1] = {1};
-    EXPECT_EQ(d.group(h, 0x1234, b, 1), RET_WRONG_STATE);
+    if (d.group != nullptr) {
+      EXPECT_EQ(d.group(h, 0x1234, b, 1), RET_WRONG_STATE);
+    }
     EXPECT_EQ(soc_i2c_log_read(nullptr, 0, 0), 0u);
     EXPECT_EQ(d.release(h), RET_SUCCESS);
   });
@@ -138,7 +145,9 @@ TEST_P(Skeleton, NoBoardOrAnotherBoardAnswers13WithoutATransfer) {
       soc_i2c_log_clear();
       EXPECT_EQ(d.read(h, 0x1234, &v), RET_INVALID_PARM) << other;
       EXPECT_EQ(d.write(h, 0x1234, 1), RET_INVALID_PARM) << other;
-      EXPECT_EQ(d.group(h, 0x1234, b, 1), RET_INVALID_PARM) << other;
+      if (d.group != nullptr) {
+        EXPECT_EQ(d.group(h, 0x1234, b, 1), RET_INVALID_PARM) << other;
+      }
       EXPECT_EQ(soc_i2c_log_read(nullptr, 0, 0), 0u) << other;
     }
     current_active_fmc = FMC_BOARD_MAX96716;
