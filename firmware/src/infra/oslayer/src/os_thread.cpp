@@ -23,9 +23,14 @@ extern "C" {
 
 OSLAYER_STATUS osThreadCreate(osThread *thread, osThreadFunc entry, void *arg) {
   FW_ASSERT(thread != nullptr && entry != nullptr);
-  FW_ASSERT(osEventInit(&thread->exitEvent, 1, 0) == OSLAYER_OK);
   uint32_t stack = thread->stackSize < OSLAYER_MIN_STACK_WORDS ? OSLAYER_DEFAULT_STACK_WORDS : thread->stackSize;
   FW_ASSERT(stack >= OSLAYER_MIN_STACK_WORDS);
+  // A heap that cannot hold the exit event is the caller's failure to handle, not a halt.
+  if (osEventInit(&thread->exitEvent, 1, 0) != OSLAYER_OK) {
+    thread->handle = nullptr;
+    thread->exitEvent.handle = nullptr;
+    return OSLAYER_OPERATION_FAILED;
+  }
   thread->entry = entry;
   thread->arg = arg;
   thread->priority = 0;

@@ -213,17 +213,21 @@ TEST_F(OsLayer, ThreadWaitReturnsAfterTheEntryAndCloseDeletesTheParkedTask) {
   });
 }
 
+// Each allocation of a create refused in turn: the exit event's first, then the task's.
 TEST_F(OsLayer, FailedThreadCreateLeavesNothingBehind) {
-  rtosRunAsTask([] {
-    size_t heap = xPortGetFreeHeapSize();
-    osThread t{};
-    rtos_host_heap_fail(1, 1);  // the exit event is created, the task is not
-    EXPECT_EQ(osThreadCreate(&t, [](void *) {}, nullptr), OSLAYER_OPERATION_FAILED);
-    EXPECT_EQ(t.handle, nullptr);
-    EXPECT_EQ(xPortGetFreeHeapSize(), heap);
-    EXPECT_EQ(osThreadClose(&t), OSLAYER_OK) << "and closing it does not delete the caller";
-  });
-  EXPECT_EQ(fwtest::consoleTake(), "vApplicationMallocFailedHook() called\n");
+  for (uint32_t at : {0u, 1u}) {
+    rtosRunAsTask([at] {
+      size_t heap = xPortGetFreeHeapSize();
+      osThread t{};
+      rtos_host_heap_fail(at, 1);
+      EXPECT_EQ(osThreadCreate(&t, [](void *) {}, nullptr), OSLAYER_OPERATION_FAILED) << at;
+      rtos_host_heap_fail(0, 0);
+      EXPECT_EQ(t.handle, nullptr) << at;
+      EXPECT_EQ(xPortGetFreeHeapSize(), heap) << at;
+      EXPECT_EQ(osThreadClose(&t), OSLAYER_OK) << "and closing it does not delete the caller";
+    });
+    EXPECT_EQ(fwtest::consoleTake(), "vApplicationMallocFailedHook() called\n") << at;
+  }
 }
 
 TEST_F(OsLayer, QueueReadsAndWrites) {

@@ -1,0 +1,82 @@
+// The mailbox start-up of core 9 with the kernel heap refusing one allocation, each in turn,
+// one process per case (the threads a start-up made live on): a refusal ends in a failure
+// result without the channels entered, so Linux finds no half-made mailbox; the case past the
+// last allocation starts and answers a command.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <memory>
+#include <string>
+
+#include "mbox_hal.h"
+#include "mbox_interface.h"
+#include "postbox_host.h"
+#include "rtos_host.h"
+#include "soc/gic.h"
+#include "soc/ipi.h"
+#include "soc/timestamp.h"
+#include "soc/ttc.h"
+#include "soc_cpu.h"
+#include "soc_memory.h"
+#include "soc_testing.h"
+#include "trace.h"
+
+namespace {
+
+constexpr unsigned kCore = 9;
+constexpr int kAnswerMs = 20000;  // failure guard
+// The start-up's allocations: per thread its exit event and task (inbound, eight instance
+// threads, outbound), per queue one (sixteen instance queues, the outbound one), two mutexes
+// and the two channel records.
+constexpr uint32_t kStartUpAllocations = 41;
+
+int dispatch(uint32_t id, payload_template *packet, uint32_t, uint32_t core, uint32_t) {
+  packet->type = RESP;
+  packet->resp_field.processed_cmdid = id;
+  packet->resp_field.error_subcode_t = 0;
+  return Send_Response(MB_CMD_RES_SUCCESS, packet, packet->payload_size, MBOX_LINUX_PROCESSOR, core);
+}
+
+class MailboxStartUp : public testing::TestWithParam<uint32_t> {
+ protected:
+  void SetUp() override {
+    setenv("TALVERN_TICK_US", "1000", 1);
+    ASSERT_EQ(soc_memory_attach(memory_.path().c_str(), SOC_MEM_MASK(SOC_MEM_MBOX)), 0);
+    cpu_id = kCore;
+    uint32_t cluster, cpu;
+    soc_cpu_default_affinity(kCore, &cluster, &cpu);
+    soc_cpu_set_affinity(cluster, cpu);
+    ASSERT_EQ(soc_gic_attach(), 0);
+    ASSERT_EQ(soc_ttc_attach(), 0);
+    ASSERT_EQ(soc_timestamp_attach(), 0);
+    ASSERT_EQ(soc_ipi_attach(kCore), 0);
+  }
+  soc_testing::ScratchMemoryFile memory_;
+};
+
+TEST_P(MailboxStartUp, ARefusedAllocationFailsTheStartUpAndEntersNoChannel) {
+  const uint32_t at = GetParam();
+  int rc = 0;
+  rtosRunAsTask([&] {
+    rtos_host_heap_fail(at, 1);
+    rc = mbox_interface_init(kCore - 6, dispatch);
+    rtos_host_heap_fail(0, 0);
+  });
+  if (at < kStartUpAllocations) {
+    EXPECT_TRUE(rc == -1 || rc == 2 || rc == MBOX_HAL_ERR_NOMEM) << "allocation " << at << ": " << rc;
+    EXPECT_EQ(hal_mbox_get_ctrl(kCore - 6, MBOX_LINUX_PROCESSOR, 0), nullptr) << "allocation " << at;
+    EXPECT_EQ(hal_mbox_get_ctrl(kCore - 6, MBOX_LINUX_PROCESSOR, 1), nullptr) << "allocation " << at;
+    return;
+  }
+  ASSERT_EQ(rc, 0);
+  std::string error;
+  auto box = postbox::Mailbox::open(kCore, &error);
+  ASSERT_TRUE(box) << error;
+  postbox::Message reply;
+  EXPECT_EQ(box->call(postbox::Message::command(APU_2_RPU_MB_CMB_INIT_FIRMWARE, 0, 1), &reply, kAnswerMs),
+            postbox::Status::Ok);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachAllocation, MailboxStartUp, testing::Range(0u, kStartUpAllocations + 1));
+
+}  // namespace
