@@ -8,16 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "core_models.h"
 #include "mbox_hal.h"
 #include "mbox_interface.h"
 #include "postbox_host.h"
 #include "rtos_host.h"
-#include "soc/gic.h"
-#include "soc/ipi.h"
-#include "soc/timestamp.h"
-#include "soc/ttc.h"
-#include "soc_cpu.h"
-#include "soc_memory.h"
 #include "soc_testing.h"
 #include "trace.h"
 
@@ -40,16 +35,8 @@ int dispatch(uint32_t id, payload_template *packet, uint32_t, uint32_t core, uin
 class MailboxStartUp : public testing::TestWithParam<uint32_t> {
  protected:
   void SetUp() override {
-    setenv("TALVERN_TICK_US", "1000", 1);
-    ASSERT_EQ(soc_memory_attach(memory_.path().c_str(), SOC_MEM_MASK(SOC_MEM_MBOX)), 0);
-    cpu_id = kCore;
-    uint32_t cluster, cpu;
-    soc_cpu_default_affinity(kCore, &cluster, &cpu);
-    soc_cpu_set_affinity(cluster, cpu);
-    ASSERT_EQ(soc_gic_attach(), 0);
-    ASSERT_EQ(soc_ttc_attach(), 0);
-    ASSERT_EQ(soc_timestamp_attach(), 0);
-    ASSERT_EQ(soc_ipi_attach(kCore), 0);
+    mbox_testing::attachCoreModels(kCore, memory_);
+    if (HasFatalFailure()) return;
   }
   soc_testing::ScratchMemoryFile memory_;
 };

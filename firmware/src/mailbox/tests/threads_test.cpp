@@ -11,16 +11,11 @@
 #include <thread>
 #include <vector>
 
+#include "core_models.h"
 #include "mbox_interface.h"
 #include "oslayer.h"
 #include "postbox_host.h"
 #include "rtos_host.h"
-#include "soc/gic.h"
-#include "soc/ipi.h"
-#include "soc/timestamp.h"
-#include "soc/ttc.h"
-#include "soc_cpu.h"
-#include "soc_memory.h"
 #include "soc_testing.h"
 #include "trace.h"
 
@@ -69,16 +64,8 @@ using postbox::Status;
 class MailboxThreads : public testing::Test {
  protected:
   void SetUp() override {
-    setenv("TALVERN_TICK_US", "1000", 1);
-    ASSERT_EQ(soc_memory_attach(memory_.path().c_str(), SOC_MEM_MASK(SOC_MEM_MBOX)), 0);
-    cpu_id = kCore;
-    uint32_t cluster, cpu;
-    soc_cpu_default_affinity(kCore, &cluster, &cpu);
-    soc_cpu_set_affinity(cluster, cpu);
-    ASSERT_EQ(soc_gic_attach(), 0);
-    ASSERT_EQ(soc_ttc_attach(), 0);
-    ASSERT_EQ(soc_timestamp_attach(), 0);
-    ASSERT_EQ(soc_ipi_attach(kCore), 0);
+    mbox_testing::attachCoreModels(kCore, memory_);
+    if (HasFatalFailure()) return;
     int rc = 0;
     // Without a dispatcher the instance threads would have nothing to run: refused before
     // anything is made, so the start that follows finds nothing half made.
