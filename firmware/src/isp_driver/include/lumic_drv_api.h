@@ -13,6 +13,7 @@
 #include "kvo_mmb.h"
 #include "lumic_isp_dev.h"
 #include "lumic_isp_pipe_api.h"
+#include "lumic_isp_tone_api.h"
 #include "result_codes.h"
 
 #ifdef __cplusplus

@@ -13,6 +13,7 @@
 #include "cam_device_api.h"
 #include "virtual_hal_api.h"
 #include "lumic_isp_pipe_dev.h"
+#include "lumic_isp_tone_dev.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -252,8 +253,6 @@ typedef struct {
 
 /* Members whose records their blocks' drivers define. */
 typedef struct { uint32_t reserved; } LumicIspLscDev_t;
-typedef struct { uint32_t reserved; } LumicIspWdr5Dev_t;
-typedef struct { uint32_t reserved; } LumicIspGtmDev_t;
 
 struct LumicIspDev_s {
   uint8_t devIndex;

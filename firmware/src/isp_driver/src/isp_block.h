@@ -69,6 +69,8 @@ extern const Rows kHistRows;
 extern const Rows kHist64Rows;
 extern const Rows kAfmRows;
 extern const Rows kFusaRows;
+extern const Rows kWdr5Rows;
+extern const Rows kGtmRows;
 
 // The group handler of a block: -1 for a null device or a sub-command it has no row for.
 RESULT lower(const Rows &rows, Tracer *info, Tracer *error, LumicIspDev_t *dev, uint32_t cmd, void *arg);

@@ -32,6 +32,7 @@ constexpr GroupRow kGroups[] = {
     {0x17, isp_drv_mi_priv_cmd},
     {0x1c, isp_drv_rgbir_priv_cmd},
     {0x1d, isp_drv_awb_priv_cmd},
+    {0x1f, isp_drv_wdr_priv_cmd},
     {0x23, isp_drv_csm_priv_cmd},
     {0x24, isp_drv_ccm_priv_cmd},
     {0x26, isp_drv_hist256_priv_cmd},
@@ -78,7 +79,8 @@ namespace {
 // The module blocks, each a row set; a block's issue adds its row.
 const Rows *const kBlocks[] = {&kDgRows, &kWbRows, &kCropRows, &kTpgRows, &kCprocRows, &kGeRows,
                                &kGcRows,  &kCcmRows, &kCsmRows,  &kDpccRows,  &kCpdRows, &kDmscRows, &kEeRows, &k2DnrRows, &kRgbirRows,
-                               &kExpRows,  &kStaRows, &kHistRows, &kHist64Rows, &kAfmRows, &kFusaRows};
+                               &kExpRows,  &kStaRows, &kHistRows, &kHist64Rows, &kAfmRows, &kFusaRows,
+                               &kWdr5Rows};
 }  // namespace
 
 const Rows *rowsOf(IspBlockId_t block) {

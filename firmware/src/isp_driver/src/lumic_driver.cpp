@@ -63,6 +63,8 @@ constexpr ChainRow kChain[] = {
      "%s: Can't release ISP rgbir driver module (%d)\n"},
     {15, LumicIspCropInit, "%s: Can't setup ISP crop driver module (%d)\n", 16, LumicIspCropRelease,
      "%s: Can't release ISP crop driver module (%d)\n"},
+    {16, LumicIspWdr5Init, "%s: Can't setup ISP wdr5 driver module (%d)\n", 17, LumicIspWdr5Release,
+     "%s: Can't release ISP wdr5 driver module (%d)\n"},
     {17, LumicIspTpgInit, "%s: Can't setup ISP TPG driver module (%d)\n", 3, LumicIspTpgRelease,
      "%s: Failed to disable ISP TPG module(%d)\n"},
     {18, LumicIspDpccInit, "%s: Can't setup ISP DPCC driver module (%d)\n", 18, LumicIspDpccRelease,

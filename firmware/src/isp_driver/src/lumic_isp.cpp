@@ -149,6 +149,21 @@ constexpr ShadowRow kShadows[] = {
      [](LumicIspDev_t *) { return uint32_t{0x2900}; }, [](LumicIspDev_t *d) -> void * { return &d->dpcc; }},
     {[](LumicIspDev_t *d) { return &d->dpcc_bpt.bptChanged; }, "%s ctx->ic_dev.dpcc_bpt.bptChanged %d\n",
      [](LumicIspDev_t *) { return uint32_t{0x2901}; }, [](LumicIspDev_t *d) -> void * { return &d->dpcc_bpt; }},
+#define WDR5_SHADOW(flag, cmd)                                                                                 \
+  {[](LumicIspDev_t *d) { return &d->wdr5.flag; }, "%s " #flag " %d\n", [](LumicIspDev_t *) { return uint32_t{cmd}; }, \
+   [](LumicIspDev_t *d) -> void * { return &d->wdr5; }}
+    WDR5_SHADOW(wdr5_histogram_w_data_changed, 0x1f15),
+    WDR5_SHADOW(wdr5_lut_shift_w_data_changed, 0x1f1e),
+    WDR5_SHADOW(wdr5_gammapre_w_data_changed, 0x1f16),
+    WDR5_SHADOW(wdr5_gammadown_w_data_changed, 0x1f1b),
+    WDR5_SHADOW(wdr5_entropy_w_data_changed, 0x1f1d),
+    WDR5_SHADOW(wdr5_lut_shift0_w_data_changed, 0x1f1f),
+    WDR5_SHADOW(wdr5_lut_distance_weight_w_data_changed, 0x1f20),
+    WDR5_SHADOW(wdr5_difference_weight_w_data_changed, 0x1f21),
+    WDR5_SHADOW(wdr5_flat_factor_w_data_changed, 0x1f22),
+    WDR5_SHADOW(wdr5_flat_level_w_data_changed, 0x1f23),
+    WDR5_SHADOW(wdr5_sat_shift_w_data_changed, 0x1f26),
+#undef WDR5_SHADOW
 };
 
 void updateShadows(LumicDrvHandle_t h) {

@@ -16,6 +16,7 @@ USE_TRACER(LUMIC_ISP_DG_ERROR);
 USE_TRACER(LUMIC_ISP_WB_WARN);
 USE_TRACER(LUMIC_ISP_TPG_ERROR);
 USE_TRACER(LUMIC_ISP_CPROC_INFO);
+USE_TRACER(LUMIC_ISP_WDR5_DRV_WARN);
 USE_TRACER(LUMIC_ISP_GE_WARN);
 USE_TRACER(LUMIC_ISP_FUSA_ERROR);
 
@@ -55,7 +56,7 @@ class Lower : public testing::Test {
 // Every group reaches its handler or is refused; either way the configuration update is
 // requested unless the command is exempt.
 TEST_F(Lower, EveryGroupIsRoutedOrRefused) {
-  const uint8_t routed[] = {0x00, 0x01, 0x02, 0x04, 0x07, 0x0a, 0x0c, 0x0e, 0x11, 0x17, 0x1c, 0x1d, 0x23, 0x24, 0x26, 0x28, 0x29, 0x2a, 0x2c, 0x2e, 0x2f, 0x30, 0x31, 0x34};
+  const uint8_t routed[] = {0x00, 0x01, 0x02, 0x04, 0x07, 0x0a, 0x0c, 0x0e, 0x11, 0x17, 0x1c, 0x1d, 0x1f, 0x23, 0x24, 0x26, 0x28, 0x29, 0x2a, 0x2c, 0x2e, 0x2f, 0x30, 0x31, 0x34};
   for (uint32_t g = 0; g < 256; g++) {
     SCOPED_TRACE(g);
     bool isRouted = false;
@@ -266,6 +267,7 @@ TEST_F(Lower, BlocksAreRowSetsKeyedByTheBlockList) {
       {ISP_BLOCK_CPROC, 0x2c, 31, LumicIspCprocInit, LUMIC_ISP_CPROC_INFO, false},
       {ISP_BLOCK_GE, 0x2e, 38, LumicIspGeInit, LUMIC_ISP_GE_WARN, false},
       {ISP_BLOCK_FUSA, 0x31, 12, LumicIspFuSaMechanismInit, LUMIC_ISP_FUSA_ERROR, false},
+      {ISP_BLOCK_WDR, 0x1f, 26, LumicIspWdr5Init, LUMIC_ISP_WDR5_DRV_WARN, true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.group);
