@@ -49,8 +49,10 @@ RESULT isp_s_rgbgamma(LumicIspDev_t *dev, void *arg) {
     if (from == &g.staging[0] || from == &g.staging[1]) from = &g.staging[get(g.data_sel) == 1 ? 0 : 1];
     LumicIspRgbGammaBlock_t &a = g.applied;
     if (from != &a) {
+      // The staging block is shared with the setters' threads: read it word by word as they write it.
       auto *src = reinterpret_cast<uint32_t *>(from);
-      isp_block::putAll(reinterpret_cast<uint32_t *>(&a), src, sizeof a / 4);
+      auto *dst = reinterpret_cast<uint32_t *>(&a);
+      for (size_t i = 0; i < sizeof a / 4; i++) put(dst[i], get(src[i]));
     }
     for (uint32_t c = 0; c < LUMIC_GAMMA_CHANNELS; c++)
       isp_block::writePacked(dev, kBase + kStride * c + kPx, a.ch[c].px, LUMIC_GAMMA_POINTS, 5, 6);

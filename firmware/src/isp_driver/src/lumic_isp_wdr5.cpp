@@ -362,8 +362,8 @@ RESULT LumicIspWdr5Enable(LumicDrvHandle_t h) {
 }
 
 RESULT LumicIspWdr5Disable(LumicDrvHandle_t h) { return setEnable(h, 0); }
-RESULT LumicIspWdr5LightEnable(LumicDrvHandle_t h) { return set(h, &Wdr::lightEnable, 1u, kCmdLight); }
-RESULT LumicIspWdr5LightDisable(LumicDrvHandle_t h) { return set(h, &Wdr::lightEnable, 0u, kCmdLight); }
+RESULT LumicIspWdr5LightEnable(LumicDrvHandle_t h) { return set(h, &Wdr::lightEnable, uint32_t{1}, kCmdLight); }
+RESULT LumicIspWdr5LightDisable(LumicDrvHandle_t h) { return set(h, &Wdr::lightEnable, uint32_t{0}, kCmdLight); }
 
 RESULT LumicIspWdr5SetStrengthConfig(LumicDrvHandle_t h, uint32_t config) {
   if (const RESULT rc = isp_block::refuse(h, kOpen, nullptr, nullptr)) return rc;

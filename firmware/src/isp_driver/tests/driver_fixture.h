@@ -14,6 +14,15 @@ namespace drvtest {
 
 constexpr unsigned kIsp = 0;
 
+// Registers and table memories of the model's ISP, as a test reads and presets them.
+inline uint32_t peek(uint32_t off) { return soc_isp_peek(kIsp, off); }
+inline void poke(uint32_t off, uint32_t v) { soc_reg_write32(soc_isp_base(kIsp) + off, v); }
+inline uint32_t table(uint32_t data, uint32_t index) {
+  uint32_t v = 0xdeadbeef;
+  EXPECT_EQ(soc_isp_table_read(kIsp, data, index, &v), 0) << std::hex << data << " " << index;
+  return v;
+}
+
 // The shared memory and core 9's memory (the allocator's regions), mapped once for the
 // whole program whichever suite comes first.
 void attachMemory();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "driver_fixture.h"
+#include "isp_block.h"
 #include "isp_drv_priv.h"
 
 namespace isp_dpcc {
@@ -580,13 +581,15 @@ TEST_F(Driver, PipelineSettersWhileFramesRun) {
   ASSERT_EQ(soc_isp_run(kIsp, 0), 0);
   // The last pending settings land at a frame end. A frame end of the timed run may still be on
   // its way through the handler threads, so step until they have landed (a few frames at most).
+  // The flags are read as the handler threads write them.
+  using isp_block::get;
   auto landed = [&] {
-    return h_->ic_dev.rgbgamma.rgbgamma_data_changed == 0 && h_->ic_dev.dpcc_bpt.bptChanged == 0 &&
+    return get(h_->ic_dev.rgbgamma.rgbgamma_data_changed) == 0 && get(h_->ic_dev.dpcc_bpt.bptChanged) == 0 &&
            table(0x930, 0) == 59u && peek(0x296c) == 59u;
   };
   for (int k = 0; k < 8 && !landed(); k++) frame(ev_);
-  EXPECT_EQ(h_->ic_dev.rgbgamma.rgbgamma_data_changed, 0u);
-  EXPECT_EQ(h_->ic_dev.dpcc_bpt.bptChanged, 0u);
+  EXPECT_EQ(get(h_->ic_dev.rgbgamma.rgbgamma_data_changed), 0u);
+  EXPECT_EQ(get(h_->ic_dev.dpcc_bpt.bptChanged), 0u);
   EXPECT_EQ(table(0x930, 0), 59u);  // the newest curve
   EXPECT_EQ(peek(0x296c), 59u);
   EXPECT_EQ(peek(0x2900) & 1u, 1u);

@@ -17,18 +17,14 @@ namespace {
 
 using drvtest::Driver;
 using drvtest::kIsp;
+using drvtest::peek;
+using drvtest::poke;
+using drvtest::table;
 using haltest::inTask;
 using isp_wdr5::Packing;
 using routingtest::Traces;
 using Table = LumicIspWdr5Table_t;
 
-uint32_t peek(uint32_t off) { return soc_isp_peek(kIsp, off); }
-void poke(uint32_t off, uint32_t v) { soc_reg_write32(soc_isp_base(kIsp) + off, v); }
-uint32_t table(uint32_t data, uint32_t index) {
-  uint32_t v = 0xdeadbeef;
-  EXPECT_EQ(soc_isp_table_read(kIsp, data, index, &v), 0) << std::hex << data << " " << index;
-  return v;
-}
 size_t writesTo(uint32_t off) {
   const auto w = routingtest::writes(kIsp);
   return static_cast<size_t>(std::count_if(w.begin(), w.end(), [&](const routingtest::Write &x) { return x.offset == off; }));
@@ -560,11 +556,13 @@ TEST_F(Driver, WdrSettersWhileFramesRun) {
   });
   tuning.join();
   ASSERT_EQ(soc_isp_run(kIsp, 0), 0);
-  const LumicIspWdr5Dev_t &r = h_->ic_dev.wdr5;
-  auto landed = [&] { return r.wdr5_histogram_w_data_changed == 0 && r.wdr5_sat_shift_w_data_changed == 0; };
+  // A frame end of the timed run may still be on its way through the handler threads.
+  LumicIspWdr5Dev_t &r = h_->ic_dev.wdr5;
+  using isp_block::get;
+  auto landed = [&] { return get(r.wdr5_histogram_w_data_changed) == 0 && get(r.wdr5_sat_shift_w_data_changed) == 0; };
   for (int k = 0; k < 8 && !landed(); k++) frame(ev_);
   EXPECT_TRUE(landed());
-  EXPECT_EQ(table(0x6154, 0), r.histogram.v[0] | (r.histogram.v[1] & 0x3ff) << 20);  // what the record holds
+  EXPECT_EQ(table(0x6154, 0), get(r.histogram.v[0]) | (get(r.histogram.v[1]) & 0x3ff) << 20);  // what the record holds
   EXPECT_EQ(table(0x6174, 0), 59u | 60u << 20);  // the newest, written at once
   EXPECT_EQ(peek(0x6110) >> 17 & 0xff, 59u);
 }
