@@ -119,6 +119,8 @@ typedef struct KvoAeConfig_s {
 } KvoAeConfig_t;
 
 AecContext_t *AecCreateInstance(void);
+/* The defaults of a new context (block pointers and luma grid untouched). */
+void AecSetDefaults(AecContext_t *ctx);
 void AecDestroyInstance(AecContext_t *ctx);
 uint32_t AecSetConfig(AecContext_t *ctx, const KvoAeConfig_t *config);
 uint32_t AecSetMode(AecContext_t *ctx, const KvoAeMode_t *mode);

@@ -18,7 +18,7 @@ constexpr double kLnLuxStep = 0.02955880224154443;  // ln(1.03)
 constexpr float kDefaultRepress[AEC_LOWLIGHT_POINTS] = {1.0f, 0.8f, 0.6f, 0.4f, 0, 0, 0, 0};
 constexpr float kDefaultGain[AEC_LOWLIGHT_POINTS] = {4, 8, 16, 32, 0, 0, 0, 0};
 
-void setDefaults(AecContext_t *c) {
+void defaults(AecContext_t *c) {
   c->setPoint = 50.0f;
   c->tolerance = 20.0f;
   c->flickerTime = 0.01f;
@@ -217,8 +217,12 @@ extern "C" AecContext_t *AecCreateInstance(void) {
     return nullptr;
   }
   memset(c, 0, sizeof *c);
-  setDefaults(c);
+  defaults(c);
   return c;
+}
+
+extern "C" void AecSetDefaults(AecContext_t *ctx) {
+  if (ctx != nullptr) defaults(ctx);
 }
 
 extern "C" void AecDestroyInstance(AecContext_t *ctx) {

@@ -1,0 +1,193 @@
+// Auto exposure per frame: the built-in algorithm's frame (metering, high-light strategy,
+// adaptive target with Otsu's threshold, new exposure and its conversion) at the statistics
+// steps 1, 2 and 4, and one AE controller frame with its 16 KB statistics copy, library run,
+// split and writes (to an in-memory sensor and ISP gain).
+//   build/host/firmware/src/aaa/aaa_ae_benchmark
+// Instruction counts per frame: callgrind cannot host the kernel stand-in's fixed low memory
+// (its heap and tasks), so --no-kernel runs the algorithm's frames alone on a context and grid
+// of the C++ heap. Run one under
+//   setarch -R valgrind --tool=callgrind --collect-atstart=no --toggle-collect=AecPostEvent
+//     aaa_ae_benchmark --no-kernel --benchmark_filter='BM_AecPostEvent/1$'
+// and divide the collected count by the iterations.
+#include <benchmark/benchmark.h>
+
+#include <string.h>
+
+#include <vector>
+
+#include "ae_ctrl.h"
+#include "aec.h"
+#include "rtos_host.h"
+
+namespace {
+
+// A scene with texture: dark and bright regions and a gradient, so that every step has work.
+std::vector<uint32_t> sceneStatistics() {
+  std::vector<uint32_t> words(KVO3A_STATS_WORDS);
+  for (unsigned b = 0; b < 1024; ++b) {
+    const unsigned r = b / 32, c = b % 32;
+    const double luma = (r < 12 ? 12.0 : 90.0) + 3.0 * c + (r * 7 + c * 13) % 17;
+    for (unsigned k = 0; k < 4; ++k) words[4 * b + k] = static_cast<uint32_t>(luma * 65536);
+  }
+  for (unsigned c = 0; c < 6; ++c) words[4 * (32 * 20 + c) + 1] = words[4 * (32 * 20 + c) + 2] = 230u << 16;
+  return words;
+}
+
+bool gNoKernel = false;
+
+void BM_AecPostEvent(benchmark::State &state) {
+  const std::vector<uint32_t> stats = sceneStatistics();
+  std::vector<float> grid(KVO3A_GRID_SIZE * KVO3A_GRID_SIZE);
+  AecContext_t heapCtx{};
+  AecContext_t *ctx = &heapCtx;
+  if (gNoKernel) {
+    AecSetDefaults(ctx);
+    ctx->lumaGrid = grid.data();
+  } else {
+    ctx = AecCreateInstance();
+  }
+  Kvo3AAeController_t block{};
+  Kvo3AAeMetaDataController_t meta{};
+  ctx->hController = &block;
+  ctx->hMetaDataController = &meta;
+  ctx->performanceMode = static_cast<uint32_t>(state.range(0));
+  ctx->semMode = 1;         // adaptive target: Otsu's threshold over the grid
+  ctx->aeStrategyMode = 1;  // high-light repression
+  ctx->flickerTime = 0.01f;
+  ctx->expTable[1] = {0.01f, 1, 1, 1};
+  ctx->expTable[2] = {0.02f, 4, 1, 1};
+  Kvo3AEventData_t e{};
+  e.statsBitWidth = 24;
+  e.windowWidth = 1920;
+  e.windowHeight = 1080;
+  e.statistics = stats.data();
+  e.gridSize = 32;
+  block = {1e-5f, 1.0f / 16, 1.0f / 64, 0.033f, 2e-5f, 16, 1, 8, 1, 8, 1, 1, 2e-5f, 0.005f, 1, 1, 1, 1, 0, 0,
+           0, 0, 0, 0, 0, 0, 0, 1};
+  for (auto _ : state) {
+    // Every frame a running AE far from its target: the whole sequence runs.
+    block.intTime = 0.005f;
+    block.sensorGain = block.ispGain = 1;
+    ctx->aeState = ctx->convergeState = 1;
+    ctx->smoothedTarget = ctx->setPoint;
+    ctx->prevLuxIndex = block.luxIndex;
+    benchmark::DoNotOptimize(AecPostEvent(ctx, &e));
+  }
+  if (!gNoKernel) AecDestroyInstance(ctx);
+}
+BENCHMARK(BM_AecPostEvent)->Arg(1)->Arg(2)->Arg(4);
+
+// An in-memory sensor: the table pointer first, as every driver's context.
+struct Sensor {
+  const IsiSensor_t *table;
+  float time = 0.005f, again = 1, dgain = 1;
+};
+RESULT getMode(IsiSensorHandle_t, IsiSensorMode_t *m) {
+  memset(m, 0, sizeof *m);
+  m->aeInfo.intTimeDelayFrame = 2;
+  m->aeInfo.gainDelayFrame = 1;
+  return RET_SUCCESS;
+}
+RESULT baseInfo(IsiSensorHandle_t h, IsiSensorAeBaseInfo_t *i) {
+  const Sensor *s = static_cast<Sensor *>(h);
+  memset(i, 0, sizeof *i);
+  for (unsigned e = 0; e < 5; ++e) {
+    i->gainRange[e] = {1, 128};
+    i->intTimeRange[e] = {2e-5f, 0.033f};
+    i->aGainRange[e] = {1, 16, 1.0f / 16};
+    i->dGainRange[e] = {1, 8, 1.0f / 64};
+  }
+  i->intTimeIncrement = 1e-5f;
+  i->curIntTime = s->time;
+  i->curGain = s->again * s->dgain;
+  return RET_SUCCESS;
+}
+RESULT setTime(IsiSensorHandle_t h, const float *t) {
+  static_cast<Sensor *>(h)->time = t[0];
+  return RET_SUCCESS;
+}
+RESULT setAGain(IsiSensorHandle_t h, const float *g) {
+  static_cast<Sensor *>(h)->again = g[0];
+  return RET_SUCCESS;
+}
+RESULT setDGain(IsiSensorHandle_t h, const float *g) {
+  static_cast<Sensor *>(h)->dgain = g[0];
+  return RET_SUCCESS;
+}
+IsiSensor_t sensorTable() {
+  IsiSensor_t t{};
+  t.pIsiGetModeIss = getMode;
+  t.pIsiGetAeBaseInfoIss = baseInfo;
+  t.pIsiSetIntTimeIss = setTime;
+  t.pIsiSetAGainIss = setAGain;
+  t.pIsiSetDGainIss = setDGain;
+  return t;
+}
+const IsiSensor_t kSensorTable = sensorTable();
+
+LumicIspDgConfig_t gDg = {256, 256, 256, 256};
+const AeCtrlIspOps_t kIsp = {
+    [](LumicDrvHandle_t, uint16_t *h, uint16_t *v, uint16_t *w, uint16_t *ht) {
+      *h = *v = 0;
+      *w = 1920;
+      *ht = 1080;
+      return RET_SUCCESS;
+    },
+    [](LumicDrvHandle_t, uint32_t *on) {
+      *on = 1;
+      return RET_SUCCESS;
+    },
+    [](LumicDrvHandle_t, LumicIspDgConfig_t *c) {
+      *c = gDg;
+      return RET_SUCCESS;
+    },
+    [](LumicDrvHandle_t, const LumicIspDgConfig_t *c) {
+      gDg = *c;
+      return RET_SUCCESS;
+    }};
+
+void BM_ControllerFrame(benchmark::State &state) {
+  const std::vector<uint32_t> stats = sceneStatistics();
+  Sensor sensor{&kSensorTable};
+  AeCtrlSetIspOps(&kIsp);
+  AeCtrlConfig_t config{};
+  config.index = 1;
+  config.pAeiLib = &Kvo3aAeLib;
+  config.hLumic = reinterpret_cast<LumicDrvHandle_t>(0x1000);
+  config.hSensor = &sensor;
+  if (AeCtrlRegister(&config) != RET_SUCCESS || AeCtrlStart(config.hAeCtrl) != RET_SUCCESS) {
+    state.SkipWithError("no controller");
+    return;
+  }
+  AeCtrlContext_t *c = config.hAeCtrl;
+  (void)AeCtrlGetStatisticExpV2(c, stats.data());  // the start's attribute frame
+  for (auto _ : state) {
+    // Every frame a library frame of a running controller, with the writes of its slot.
+    c->state = AE_CTRL_STATE_RUNNING;
+    c->frameCounter = c->cycleLength;
+    sensor.time = 0.005f;
+    sensor.again = sensor.dgain = 1;
+    benchmark::DoNotOptimize(AeCtrlGetStatisticExpV2(c, stats.data()));
+    AeCtrlResult_t r{};
+    benchmark::DoNotOptimize(AeCtrlGetResult(c, &r));
+  }
+  (void)AeCtrlUnRegister(c, 1);
+  AeCtrlSetIspOps(nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  benchmark::Initialize(&argc, argv);
+  if (argc > 1 && strcmp(argv[1], "--no-kernel") == 0) {
+    gNoKernel = true;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+  }
+  benchmark::RegisterBenchmark("BM_ControllerFrame", BM_ControllerFrame);
+  // The controller's mutex needs a kernel task; the algorithm runs anywhere.
+  rtosRunAsTask([] { benchmark::RunSpecifiedBenchmarks(); });
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,189 @@
+// The AE controller in closed loop on the models: the IMX623 driver on its sensor model, the
+// ISP model's scene seen through the exposure the sensor applied and through the ISP model's
+// digital gain, the exposure statistics from the ISP model's DMA block; the test plays the
+// camera engine (statistics in, result out, every frame).
+#include <math.h>
+#include <string.h>
+
+#include <deque>
+#include <vector>
+
+#include "ae_ctrl.h"
+#include "driver_fixture.h"
+#include "imx623.h"
+#include "soc_bus.h"
+#include "soc_isp.h"
+#include "soc_isp_scene.h"
+#include "soc_memory.h"
+
+namespace {
+
+const ::testing::Environment *const kModels = link_test::register_models(6);
+
+constexpr unsigned kIsp = 2;
+// The scene's flat grey is luma 16 at an applied exposure (time x gains) of the reference: the
+// set point 50 then needs 0.5, beyond the sensor's reach (about 0.31) by an ISP gain of 1.6,
+// and a scene four times brighter 0.125, inside it.
+constexpr float kReference = 0.16f;
+
+void wr(uint32_t off, uint32_t v) { soc_reg_write32(soc_isp_base(kIsp) + off, v); }
+uint32_t rd(uint32_t off) { return soc_reg_read32(soc_isp_base(kIsp) + off); }
+
+// The ISP model's digital-gain block as the controller's ISP calls: the gains written while a
+// frame is delivered reach the ISP at the end of the next frame, as the driver's shadowed
+// write does.
+struct ModelDg {
+  std::deque<std::pair<int, uint16_t>> queued;  // frame from which on, gain
+  int frame = 0;
+  void step() {
+    ++frame;
+    while (!queued.empty() && queued.front().first <= frame) {
+      const uint32_t g = queued.front().second;
+      wr(0x4F0, g | g << 16);
+      wr(0x4F4, g | g << 16);
+      queued.pop_front();
+    }
+  }
+};
+ModelDg gDg;
+
+RESULT window(LumicDrvHandle_t, uint16_t *h, uint16_t *v, uint16_t *w, uint16_t *ht) {
+  *h = *v = 0;
+  *w = 1920;
+  *ht = 1080;
+  return RET_SUCCESS;
+}
+RESULT dgActive(LumicDrvHandle_t, uint32_t *on) {
+  *on = (rd(0x400) >> 19) & 1;
+  return RET_SUCCESS;
+}
+RESULT dgGet(LumicDrvHandle_t, LumicIspDgConfig_t *c) {
+  const uint16_t g = static_cast<uint16_t>(rd(0x4F0) & 0xFFFF);
+  *c = {g, g, g, g};
+  return RET_SUCCESS;
+}
+RESULT dgSet(LumicDrvHandle_t, const LumicIspDgConfig_t *c) {
+  gDg.queued.emplace_back(gDg.frame + 2, c->gainR);
+  return RET_SUCCESS;
+}
+const AeCtrlIspOps_t kModelDgOps = {window, dgActive, dgGet, dgSet};
+
+class AeClosedLoop : public driver_test::Drivers {
+ protected:
+  void SetUp() override {
+    driver_test::Drivers::SetUp();
+    ASSERT_EQ(soc_isp_attach(), 0);
+    soc_isp_reset();
+    const SocMemRegion *shm = soc_memory_region(SOC_MEM_SHM);
+    blockPa_ = shm->pa + shm->size - 0x8000;  // clear of the cores' shared records
+    wr(0x400, 1 | 1u << 19);                   // the digital-gain block on
+    wr(0x4F0, 256 | 256 << 16);
+    wr(0x4F4, 256 | 256 << 16);
+    wr(0x26A4, 0);
+    wr(0x26A8, 60 | 32 << 16);  // 32 x 32 blocks over 1920 x 1080
+    wr(0x26A0, 1);
+    wr(0x1300, 4);
+    wr(0x13C0, blockPa_);
+    wr(0x13C4, SOC_ISP_EXP_BLOCK_BYTES);
+    gDg = ModelDg{};
+    AeCtrlSetIspOps(&kModelDgOps);
+  }
+  void TearDown() override {
+    AeCtrlSetIspOps(nullptr);
+    soc_isp_reset();
+    driver_test::Drivers::TearDown();
+  }
+  // The mean green of the frame on the 8-bit scale.
+  static double meanLuma(const uint32_t *words) {
+    double sum = 0;
+    for (unsigned b = 0; b < 1024; ++b) sum += (static_cast<double>(words[4 * b + 1]) + words[4 * b + 2]) / 2;
+    return sum / 1024 / 65536;
+  }
+  // One frame: the sensor's, the ISP's with its statistics, then the engine's AE step.
+  void frame(AeCtrlContext_t *c, int sensor, double *luma) {
+    ASSERT_EQ(soc_i2c_sensor_frame(sensor), 0);
+    gDg.step();
+    ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+    memcpy(stats_.data(), reinterpret_cast<const void *>(uintptr_t{blockPa_}), SOC_ISP_EXP_BLOCK_BYTES);
+    *luma = meanLuma(stats_.data());
+    ASSERT_EQ(AeCtrlGetStatisticExpV2(c, stats_.data()), RET_SUCCESS);
+    AeCtrlResult_t r{};
+    ASSERT_EQ(AeCtrlGetResult(c, &r), RET_SUCCESS);
+  }
+  // Frames until the controller locks with the luma at its set point: the count, or -1.
+  int converge(AeCtrlContext_t *c, int sensor, int limit) {
+    for (int n = 0; n < limit; ++n) {
+      double luma = 0;
+      frame(c, sensor, &luma);
+      if (::testing::Test::HasFatalFailure()) return -1;
+      if (c->state == AE_CTRL_STATE_LOCKED && std::fabs(luma - 50) / 50 * 100 < 20) return n + 1;
+    }
+    return -1;
+  }
+  uint32_t blockPa_ = 0;
+  std::vector<uint32_t> stats_ = std::vector<uint32_t>(KVO3A_STATS_WORDS);
+};
+
+const driver_test::Driver kImx623 = {"IMX623",           &imx623::kFacts,          SOC_I2C_SENSOR_IMX623,
+                                     IMX623_IsiCreateIss, IMX623_IsiReleaseIss,    IMX623_IsiReadRegIss,
+                                     IMX623_IsiWriteRegIss, IMX623_IsiWriteRegGroupIss, imx623_sensor_framecount};
+
+TEST_F(AeClosedLoop, Imx623ConvergesFromADarkAndABrightStartAndAfterASceneStep) {
+  board_with(kImx623);
+  const int sensor = devices_.sensor[0];
+  ASSERT_EQ(soc_isp_scene_follow_sensor(kIsp, sensor, kReference), 0);
+  rtosRunAsTask([&] {
+    IsiSensor_t table{};
+    ASSERT_EQ(IMX623_IsiGetSensorIss(&table), RET_SUCCESS);
+    IsiSensorInstanceConfig_t ic = config(0);
+    ic.pSensor = &table;
+    IsiSensorHandle_t h = nullptr;
+    ASSERT_EQ(IMX623_IsiCreateIss(&ic, &h), RET_SUCCESS);
+    ASSERT_EQ(IsiCheckConnectionIss(h), RET_SUCCESS);
+    ASSERT_EQ(IsiOpenIss(h, 0), RET_SUCCESS);
+    ASSERT_EQ(IsiSetStreamingIss(h, 1), RET_SUCCESS);
+    IsiSensorAeBaseInfo_t info{};
+    ASSERT_EQ(IsiGetAeBaseInfoIss(h, &info), RET_SUCCESS);
+    struct Start {
+      const char *name;
+      float time, gain;  // the sensor's exposure at the start
+      float scene, step;  // the scene's brightness, and the step after the first lock
+    };
+    const Start starts[] = {{"dark", info.intTimeRange[0].min, info.aGainRange[0].min, 1, 4},
+                            {"bright", info.intTimeRange[0].max, info.aGainRange[0].max, 4, 0.25f}};
+    for (const Start &s : starts) {
+      SCOPED_TRACE(s.name);
+      const float times[4] = {s.time, s.time, s.time, s.time}, gains[4] = {s.gain, s.gain, s.gain, s.gain};
+      const float ones[4] = {1, 1, 1, 1};
+      ASSERT_EQ(IsiSetIntTimeIss(h, times), RET_SUCCESS);
+      ASSERT_EQ(IsiSetAGainIss(h, gains), RET_SUCCESS);
+      ASSERT_EQ(IsiSetDGainIss(h, ones), RET_SUCCESS);
+      wr(0x4F0, 256 | 256 << 16);
+      wr(0x4F4, 256 | 256 << 16);
+      ASSERT_EQ(soc_isp_scene_exposure(kIsp, s.scene), 0);
+      for (int n = 0; n < 4; ++n) {  // the start exposure in effect
+        ASSERT_EQ(soc_i2c_sensor_frame(sensor), 0);
+        ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+      }
+      AeCtrlConfig_t config{};
+      config.index = 21;
+      config.pAeiLib = &Kvo3aAeLib;
+      config.hLumic = reinterpret_cast<LumicDrvHandle_t>(0x1000);  // the ISP calls are the model's
+      config.hSensor = h;
+      ASSERT_EQ(AeCtrlRegister(&config), RET_SUCCESS);
+      AeCtrlContext_t *c = config.hAeCtrl;
+      ASSERT_EQ(AeCtrlStart(c), RET_SUCCESS);
+      EXPECT_GT(converge(c, sensor, 100), 0) << "locked at the set point within 100 frames";
+      // The dull scene needs more than the sensor gives: the ISP's digital gain makes it up.
+      const uint32_t dg = rd(0x4F0) & 0xFFFF;
+      EXPECT_EQ(dg > 256, s.scene == 1) << dg;
+      ASSERT_EQ(soc_isp_scene_exposure(kIsp, s.scene * s.step), 0);
+      EXPECT_GT(converge(c, sensor, 100), 0) << "and again after the scene step";
+      EXPECT_EQ((rd(0x4F0) & 0xFFFF) > 256, s.scene * s.step == 1);
+      EXPECT_EQ(AeCtrlUnRegister(c, 21), RET_SUCCESS);
+    }
+    EXPECT_EQ(IMX623_IsiReleaseIss(h), RET_SUCCESS);
+  });
+}
+
+}  // namespace
