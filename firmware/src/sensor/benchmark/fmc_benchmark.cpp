@@ -2,57 +2,16 @@
 // core and one status report of a full board. Counters per iteration: bytes on the buses, bus
 // time at the clock in force (the PS controller's divisors; the AXI buses at 400 kHz) and the
 // milliseconds the firmware asked to sleep. Wall time is host time with the tick sped up.
-#include <benchmark/benchmark.h>
-#include <string.h>
-
-#include <vector>
-
-#include "amp_core_data.h"
-#include "brn_intr.h"
-#include "hal_i2c.h"
-#include "link_fixture.h"
+#include "bus_traffic.h"
 #include "max96716.h"
-#include "ms_fw.h"
-#include "ms_fw_private.h"
-#include "rtos_host.h"
-#include "soc/i2c.h"
 
 namespace {
 
+using bench::fresh_board;
+using bench::Traffic;
+using bench::traffic;
+
 uint64_t g_sleepMs = 0;
-
-struct Traffic {
-  double bytes = 0, busMs = 0;
-};
-
-// What the log holds since the last clear.
-Traffic traffic() {
-  const uint32_t n = soc_i2c_log_read(nullptr, 0, 0);
-  std::vector<SocI2cLogEntry> log(n < SOC_I2C_LOG_ENTRIES ? n : SOC_I2C_LOG_ENTRIES);
-  soc_i2c_log_read(log.data(), 0, static_cast<uint32_t>(log.size()));
-  Traffic t;
-  for (const SocI2cLogEntry &e : log) {
-    const uint32_t bytes = 1u + e.reg_bytes + e.length;
-    t.bytes += bytes;
-    const double byteNs = e.byte_ns != 0 ? e.byte_ns : 9.0 * 1e9 / 400000.0;
-    t.busMs += bytes * byteNs / 1e6;
-  }
-  return t;
-}
-
-void fresh_board(SocI2cBoardKind kind) {
-  ms_fw::restart();
-  memset(HalI2cInstance, 0, sizeof HalI2cInstance);
-  memset(reinterpret_cast<void *>(uintptr_t{AMP_SHM_START_ADDR}), 0, AMP_SHM_END_OFFSET);
-  clearmem_access_lock = I2c0_access_lock = fmcinit_access_lock = osSpinLock{};
-  current_active_fmc = kind == SOC_I2C_BOARD_MAX96716 ? FMC_BOARD_MAX96716 : FMC_BOARD_MAX9296;
-  soc_i2c_reset();
-  SocI2cBoardConfig config = {};
-  config.kind = kind;
-  config.sensor_addr = 0x10;
-  SocI2cBoard board;
-  soc_i2c_board_build(&config, &board);
-}
 
 RESULT create(int pipe) {
   const int des = pipe / 2;
@@ -63,8 +22,7 @@ RESULT create(int pipe) {
 }
 
 void report(benchmark::State &state, const Traffic &total, uint64_t sleepMs, uint64_t runs) {
-  state.counters["bus_bytes"] = total.bytes / static_cast<double>(runs);
-  state.counters["bus_ms"] = total.busMs / static_cast<double>(runs);
+  bench::report(state, total, runs);
   state.counters["sleep_ms"] = static_cast<double>(sleepMs) / static_cast<double>(runs);
 }
 
@@ -83,13 +41,10 @@ void BM_BoardSetUp(benchmark::State &state, SocI2cBoardKind kind) {
     state.PauseTiming();
     if (r != RET_SUCCESS) state.SkipWithError("bring-up failed");
     const Traffic t = traffic();
-    total.bytes += t.bytes;
-    total.busMs += t.busMs;
+    total += t;
     sleepMs += g_sleepMs;
     runs++;
-    rtosRunAsTask([] {
-      for (uint32_t id : {0x405Au, 0x4058u, 0x4059u}) BnDisableIntrId(id, BN_INTR_PARENT_GIC);
-    });
+    bench::quiet_interrupts();
     state.ResumeTiming();
   }
   report(state, total, sleepMs, runs);
@@ -118,8 +73,7 @@ void BM_StatusReportFullBoard(benchmark::State &state) {
     rtosRunAsTask([] { Fmc_Sensor_Statustask(0); });
     state.PauseTiming();
     const Traffic t = traffic();
-    total.bytes += t.bytes;
-    total.busMs += t.busMs;
+    total += t;
     sleepMs += g_sleepMs;
     runs++;
     state.ResumeTiming();
@@ -137,10 +91,4 @@ extern "C" OSLAYER_STATUS __wrap_osSleep(uint32_t ms) {
   return __real_osSleep(ms);
 }
 
-int main(int argc, char **argv) {
-  link_test::attach_models(6);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char **argv) { return bench::run_benchmarks(argc, argv); }

@@ -581,6 +581,7 @@ RESULT Ox08b40_IsiSetFpsIss(IsiSensorHandle_t h, uint32_t fps) {
     ERR("%s: set fps(%d) out of range, correct to %d (%d, %d)\n", __func__, fps, to, lo, hi);
     fps = to;
   }
+  if (fps == 0) return RET_WRONG_STATE;  // no range before Open
   // Low rates of the 30-frame mode give more than the 16-bit register pair holds: its largest.
   uint32_t value = c->header.sensorMode.fps * 2397u / fps - 1178u;
   if (value > 0xffff) value = 0xffff;

@@ -128,6 +128,7 @@ struct Facts {
   Texts text;
   bool linkTextsOmitUnit = false;     // the link-step failure texts carry the result only
   bool writeTextsOmitRegister = false;  // so do the write failure texts
+  bool infoOmitsName = false;           // the bring-up's info text starts at the deserializer
 };
 
 constexpr uint32_t kMaxPipe = 11;

@@ -83,7 +83,8 @@ RESULT bring_up(const Facts &f, Link &link, uint32_t pipeId, bool linkUp) {
     trace(0, *f.error, f.text.bus, f.name, des);
     return RET_FAILURE;
   }
-  trace(0, *f.info, f.text.info, f.name, des, static_cast<int>(pipeId), static_cast<int>(link.i2cBusId));
+  if (f.infoOmitsName) trace(0, *f.info, f.text.info, des, static_cast<int>(pipeId), static_cast<int>(link.i2cBusId));
+  else trace(0, *f.info, f.text.info, f.name, des, static_cast<int>(pipeId), static_cast<int>(link.i2cBusId));
   const auto fail = [&](const char *text, int what, RESULT r) {
     if (f.linkTextsOmitUnit) trace(0, *f.error, text, f.name, r);
     else trace(0, *f.error, text, f.name, what, r);

@@ -5,6 +5,7 @@
 #include "imx623.h"
 #include "imx728.h"
 #include "ox03f10.h"
+#include "ox05b1s.h"
 #include "ox08b40.h"
 
 namespace {
@@ -25,6 +26,8 @@ const Driver kDrivers[] = {
      Ox03f10_IsiReadRegIss, Ox03f10_IsiWriteRegIss, Ox03f10_IsiWriteRegGroupIss, sensor_framecount},
     {"OX08B40", &ox08b40::kFacts, SOC_I2C_SENSOR_OX08B40, Ox08b40_IsiCreateIss, Ox08b40_IsiReleaseIss,
      Ox08b40_IsiReadRegIss, Ox08b40_IsiWriteRegIss, nullptr, Ox08b40_sensor_framecount},
+    {"OX05B1S", &ox05b1s::kFacts, SOC_I2C_SENSOR_OX05B1S, Ox05b1s_IsiCreateIss, Ox05b1s_IsiReleaseIss,
+     Ox05b1s_IsiReadRegIss, Ox05b1s_IsiWriteRegIss, Ox05b1s_IsiWriteRegGroupIss, sensor_framecount_ox05b1s},
 };
 
 class Skeleton : public Drivers, public ::testing::WithParamInterface<Driver> {};

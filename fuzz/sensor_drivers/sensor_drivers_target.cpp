@@ -1,0 +1,223 @@
+// The OX image-sensor drivers under what reaches them from outside: the requests the camera
+// device and AE pass on from Linux (times, gains, frame rates, white balance, black level,
+// test pattern, strobe, raw register access, modes) and the bytes the sensor answers with.
+// Each input picks a driver (its sensor model behind a MAX96716 board, in this process),
+// creates and opens it, then runs its operations through the driver table. Whatever they are,
+// every call answers a result code and the driver's current times, gains and ratios stay
+// numbers (no NaN, no infinity).
+#include <fcntl.h>
+#include <math.h>
+#include <stdint.h>
+#include <unistd.h>
+#include <string.h>
+
+#include <vector>
+
+#include "amp_core_data.h"
+#include "fuzz_support.h"
+#include "hal_i2c.h"
+#include "ms_fw.h"
+#include "ms_fw_private.h"
+#include "ox03f10.h"
+#include "ox05b1s.h"
+#include "ox08b40.h"
+#include "rtos_host.h"
+#include "soc/gic.h"
+#include "soc/i2c.h"
+#include "soc/timestamp.h"
+#include "soc/ttc.h"
+#include "soc_cpu.h"
+#include "soc_host.h"
+#include "soc_memory.h"
+#include "soc_testing.h"
+#include "trace.h"
+
+namespace {
+
+struct Driver {
+  IsiGetSensorIss_t getSensor;
+  SocI2cSensorModel model;
+  uint8_t sensorAddr;  // 8-bit form
+  uint32_t modes;
+};
+const Driver kDrivers[] = {{Ox03f10_IsiGetSensorIss, SOC_I2C_SENSOR_OX03F10, 0x6c, OX03F10_MODES},
+                           {Ox05b1s_IsiGetSensorIss, SOC_I2C_SENSOR_OX05B1S, 0x20, OX05B1S_MODES},
+                           {Ox08b40_IsiGetSensorIss, SOC_I2C_SENSOR_OX08B40, 0x6c, OX08B40_MODES}};
+constexpr unsigned kDriverCount = sizeof kDrivers / sizeof kDrivers[0];
+
+SocI2cBoard g_board = {};
+int g_built = -1;  // driver whose board is on the buses
+
+void attach_once() {
+  static bool done = [] {
+    // The link layer's console lines only slow the run.
+    const int devNull = open("/dev/null", O_WRONLY);
+    if (devNull >= 0) dup2(devNull, STDOUT_FILENO);
+    static soc_testing::ScratchMemoryFile memory;
+    setenv("TALVERN_TICK_US", "100", 1);  // the bring-up and the lists sleep at the nominal tick
+    uint32_t cluster = 0, number = 0;
+    soc_cpu_default_affinity(6, &cluster, &number);
+    soc_cpu_set_affinity(cluster, number);
+    FUZZ_CHECK(soc_memory_attach(memory.path().c_str(), SOC_MEM_MASK(SOC_MEM_SHM)) == 0);
+    FUZZ_CHECK(soc_gic_attach() == 0 && soc_ttc_attach() == 0 && soc_timestamp_attach() == 0);
+    FUZZ_CHECK(soc_uart_attach() == 0 && soc_i2c_attach_controllers() == 0);
+    cpu_id = 6;
+    amp_core_data_init();
+    glb_level = 0;  // the drivers trace every refusal; quiet
+    return true;
+  }();
+  (void)done;
+}
+
+// A fresh board with the driver's sensor behind every link, the link layer as at power-up.
+void build(unsigned driver) {
+  if (g_built == static_cast<int>(driver)) return;
+  ms_fw::restart();
+  memset(HalI2cInstance, 0, sizeof HalI2cInstance);
+  memset(reinterpret_cast<void *>(uintptr_t{AMP_SHM_START_ADDR}), 0, AMP_SHM_END_OFFSET);
+  clearmem_access_lock = I2c0_access_lock = fmcinit_access_lock = osSpinLock{};
+  current_active_fmc = FMC_BOARD_MAX96716;
+  soc_i2c_reset();
+  SocI2cBoardConfig c = {};
+  c.kind = SOC_I2C_BOARD_MAX96716;
+  c.sensor_addr = static_cast<uint8_t>(kDrivers[driver].sensorAddr >> 1);
+  c.sensor_model = static_cast<uint32_t>(kDrivers[driver].model) + 1;
+  FUZZ_CHECK(soc_i2c_board_build(&c, &g_board) == 0);
+  g_built = static_cast<int>(driver);
+}
+
+// The input, read front to back; past its end everything reads 0.
+struct Input {
+  const uint8_t *data;
+  size_t size, at = 0;
+  bool more() const { return at < size; }
+  template <class T>
+  T take() {
+    T v;
+    uint8_t b[sizeof(T)] = {};
+    for (size_t i = 0; i < sizeof(T); i++) b[i] = at < size ? data[at++] : 0;
+    memcpy(&v, b, sizeof v);
+    return v;
+  }
+};
+
+bool valid(RESULT r) { return r >= 0 && r <= 0xffff; }
+
+void check_numbers(const IsiSensor_t &t, IsiSensorHandle_t h) {
+  float v[4] = {};
+  for (auto get : {t.pIsiGetIntTimeIss, t.pIsiGetAGainIss, t.pIsiGetDGainIss}) {
+    FUZZ_CHECK(get(h, v) == RET_SUCCESS);
+    for (float x : v) FUZZ_CHECK(isfinite(x) && x >= 0.0f);
+  }
+  IsiSensorAeBaseInfo_t info = {};
+  FUZZ_CHECK(t.pIsiGetAeBaseInfoIss(h, &info) == RET_SUCCESS);
+  for (float x : info.curRatio) FUZZ_CHECK(isfinite(x));
+  FUZZ_CHECK(isfinite(info.curGain) && isfinite(info.curIntTime));
+}
+
+enum Op : uint8_t {
+  kIntTime, kAGain, kDGain, kFps, kWb, kBlc, kTpg, kGetTpg, kExposure, kIrLight, kSensorAnswer, kRegister,
+  kOpen, kStreaming, kGetFps, kOps
+};
+
+void run(const IsiSensor_t &t, IsiSensorHandle_t h, Input &in, const Driver &d) {
+  for (unsigned n = 0; in.more() && n < 64; n++) {
+    RESULT r = RET_SUCCESS;
+    switch (in.take<uint8_t>() % kOps) {
+      case kIntTime: case kAGain: case kDGain: {
+        const uint8_t which = in.data[in.at - 1] % kOps;
+        float v[4];
+        for (float &x : v) x = in.take<float>();
+        r = (which == kIntTime ? t.pIsiSetIntTimeIss : which == kAGain ? t.pIsiSetAGainIss : t.pIsiSetDGainIss)(h, v);
+        break;
+      }
+      case kFps: r = t.pIsiSetFpsIss(h, in.take<uint32_t>()); break;
+      case kWb: {
+        IsiSensorWb_t wb = {in.take<float>(), in.take<float>(), in.take<float>(), in.take<float>()};
+        if (t.pIsiSetWBIss) r = t.pIsiSetWBIss(h, &wb);
+        break;
+      }
+      case kBlc: {
+        IsiSensorBlc_t blc = {{in.take<uint32_t>(), in.take<uint32_t>(), in.take<uint32_t>(), in.take<uint32_t>()}};
+        if (t.pIsiSetBlcIss) r = t.pIsiSetBlcIss(h, &blc);
+        break;
+      }
+      case kTpg: r = t.pIsiSetTpgIss(h, IsiSensorTpg_t{in.take<uint32_t>(), in.take<uint32_t>()}); break;
+      case kGetTpg: {
+        IsiSensorTpg_t tpg = {};
+        r = t.pIsiGetTpgIss(h, &tpg);
+        break;
+      }
+      case kExposure: {
+        IsiSensorExpParam_t p = in.take<IsiSensorExpParam_t>(), out = {};
+        if (t.pIsiExcuteExpControlIss) {
+          r = t.pIsiExcuteExpControlIss(h, &p, &out);
+          if (r == RET_SUCCESS)
+            for (unsigned e = 0; e < 4; e++)
+              FUZZ_CHECK(isfinite(out.intTime[e]) && isfinite(out.aGain[e]) && isfinite(out.dGain[e]));
+        }
+        break;
+      }
+      case kIrLight: {
+        IsiInfraredLightExpParam_t ir = {in.take<uint32_t>(), in.take<uint8_t>(), {}};
+        if (t.pIsiSetIRLightExpIss) r = t.pIsiSetIRLightExpIss(h, &ir);
+        break;
+      }
+      case kSensorAnswer: {  // the sensor's registers as it would answer them
+        const uint16_t reg = in.take<uint16_t>();
+        const uint8_t value = in.take<uint8_t>();
+        FUZZ_CHECK(soc_i2c_device_poke(g_board.sensor[0], reg, &value, 1) == 0);
+        break;
+      }
+      case kRegister: {
+        const uint16_t reg = in.take<uint16_t>(), value = in.take<uint16_t>();
+        uint16_t got = 0;
+        r = in.take<uint8_t>() & 1 ? t.pIsiWriteRegIss(h, reg, value) : t.pIsiReadRegIss(h, reg, &got);
+        FUZZ_CHECK(got <= 0xff);
+        break;
+      }
+      case kOpen:
+        (void)t.pIsiSetStreamingIss(h, 0);
+        r = t.pIsiOpenIss(h, in.take<uint8_t>() % (d.modes + 1));
+        break;
+      case kStreaming: r = t.pIsiSetStreamingIss(h, in.take<uint8_t>() & 1); break;
+      case kGetFps: {
+        uint32_t fps = 0;
+        r = t.pIsiGetFpsIss(h, &fps);
+        break;
+      }
+      default: break;
+    }
+    FUZZ_CHECK(valid(r));
+    check_numbers(t, h);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  if (size < 2) return 0;
+  attach_once();
+  Input in{data, size};
+  const unsigned driver = in.take<uint8_t>() % kDriverCount;
+  const Driver &d = kDrivers[driver];
+  const uint8_t mode = in.take<uint8_t>();
+  build(driver);
+  rtosRunAsTask([&] {
+    IsiSensor_t table = {};
+    FUZZ_CHECK(d.getSensor(&table) == RET_SUCCESS);
+    IsiSensorInstanceConfig_t config = {};
+    config.pSensor = &table;
+    IsiSensorHandle_t h = nullptr;
+    FUZZ_CHECK(table.pIsiCreateIss(&config, &h) == RET_SUCCESS && h != nullptr);
+    // Mode past the table now and then: the driver refuses it and stays unconfigured.
+    const RESULT opened = table.pIsiOpenIss(h, mode % (d.modes + 1));
+    FUZZ_CHECK(valid(opened));
+    run(table, h, in, d);
+    (void)table.pIsiCloseIss(h);
+    FUZZ_CHECK(table.pIsiReleaseIss(h) == RET_SUCCESS);
+  });
+  // The sensor's registers as at power-up for the next input.
+  g_built = -1;
+  return 0;
+}
