@@ -236,6 +236,39 @@ TEST_F(Ox05b1s, InfraredStrobe) {
   }
 }
 
+// Linear mode: over 100 frames every written exposure applies exactly the mode's delay later.
+TEST_F(Ox05b1s, WrittenExposureAppliesItsDelayLater) {
+  opened(0, [&](IsiSensorHandle_t h) {
+    const int sensor = devices_.sensor[0];
+    IsiSensorMode_t m = {};
+    ASSERT_EQ(Ox05b1s_IsiGetModeIss(h, &m), RET_SUCCESS);
+    const uint32_t delay = m.aeInfo.intTimeDelayFrame;
+    ASSERT_EQ(delay, m.aeInfo.gainDelayFrame);
+    ASSERT_EQ(Ox05b1s_IsiSetStreamingIss(h, 1), RET_SUCCESS);
+    std::vector<float> times, again, dgain;
+    for (uint32_t n = 0; n < 100; n++) {
+      float t = 0.001f + 0.0003f * static_cast<float>(n), a = 1.0f + 0.0625f * static_cast<float>(n % 64),
+            d = 1.0f + static_cast<float>(n % 8) / 8.0f;
+      ASSERT_EQ(Ox05b1s_IsiSetIntTimeIss(h, &t), RET_SUCCESS);
+      ASSERT_EQ(Ox05b1s_IsiSetAGainIss(h, &a), RET_SUCCESS);
+      ASSERT_EQ(Ox05b1s_IsiSetDGainIss(h, &d), RET_SUCCESS);
+      float got = 0;
+      ASSERT_EQ(Ox05b1s_IsiGetIntTimeIss(h, &got), RET_SUCCESS);
+      times.push_back(got);
+      again.push_back(a);
+      dgain.push_back(d);
+      ASSERT_EQ(soc_i2c_sensor_frame(sensor), 0);
+      SocI2cSensorExposure e = {};
+      ASSERT_EQ(soc_i2c_sensor_exposure(sensor, &e), 0);
+      EXPECT_EQ(e.ab_group, -1);
+      if (n < delay) continue;
+      EXPECT_FLOAT_EQ(e.int_time_s[0], times[n - delay]) << n;
+      EXPECT_FLOAT_EQ(e.again[0], again[n - delay]) << n;
+      EXPECT_FLOAT_EQ(e.dgain[0], dgain[n - delay]) << n;
+    }
+  });
+}
+
 // The pair on pipe 0: the second Create leaves the link up; SetIntTime and SetAGain only
 // buffer; SetDGain commits the set into the instance's group, which the sensor applies whole
 // to its own frames after the delay.
