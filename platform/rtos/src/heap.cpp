@@ -4,8 +4,8 @@
 // cannot corrupt it and a bad free is caught.
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <sys/mman.h>
@@ -23,6 +23,13 @@ namespace {
 constexpr uintptr_t kHeapBase = 0x50000000;
 constexpr uintptr_t kStackBase = 0x54000000;
 constexpr size_t kStackPoolSize = size_t{1} << 29;
+// TALVERN_STACK_POOL_MB shrinks the stack pool (never grows it), so that a tool loaded
+// above it fits beside it: valgrind loads at 0x58000000 and needs at most 64.
+size_t stackPoolSize() {
+  const char *mb = std::getenv("TALVERN_STACK_POOL_MB");
+  const unsigned long v = mb ? std::strtoul(mb, nullptr, 10) : 0;
+  return v > 0 && (v << 20) < kStackPoolSize ? v << 20 : kStackPoolSize;
+}
 constexpr size_t kHeapAlign = 16;
 constexpr size_t kPage = 4096;
 
@@ -108,9 +115,10 @@ LowMemory &low() {
   static LowMemory *m = [] {
     auto *lm = new LowMemory;
     mapFixed(kHeapBase, configTOTAL_HEAP_SIZE);
-    mapFixed(kStackBase, kStackPoolSize);
+    const size_t stacks = stackPoolSize();
+    mapFixed(kStackBase, stacks);
     lm->heap.init(kHeapBase, configTOTAL_HEAP_SIZE);
-    lm->stacks.init(kStackBase, kStackPoolSize);
+    lm->stacks.init(kStackBase, stacks);
     return lm;
   }();
   return *m;

@@ -2,7 +2,10 @@
 // completion (address check, frame figures, request, event, the next buffer's programming)
 // and the ISP unit's frame-end path update that re-programs a path whose settings changed.
 //   build/host/firmware/src/isp_driver/isp_mi_benchmark
-// Both run in a kernel task, as the HAL's handler threads run them.
+// Both run in a kernel task, as the HAL's handler threads run them. Instruction counts:
+// `TALVERN_STACK_POOL_MB=64 setarch -R valgrind --tool=callgrind --collect-atstart=no
+// --toggle-collect=F isp_mi_benchmark --benchmark_filter=B` with F processFrameDone or
+// LumicIspIrq, divided by F's calls.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

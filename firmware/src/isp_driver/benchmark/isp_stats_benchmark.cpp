@@ -3,8 +3,9 @@
 // statistics-output frame step with both histograms (their read-out from the block every
 // third call), and the model's cost of one frame from the scene to the statistics DMA.
 //   build/host/firmware/src/isp_driver/isp_stats_benchmark
-// Instruction counts: `valgrind --tool=callgrind --collect-atstart=no --toggle-collect=F`
-// with F LumicIspExpV2SetStatistics or LumicStaFrameProcess, divided by the iterations.
+// Instruction counts: `TALVERN_STACK_POOL_MB=64 setarch -R valgrind --tool=callgrind
+// --collect-atstart=no --toggle-collect=F` with F LumicIspExpV2SetStatistics or
+// LumicStaFrameProcess, divided by F's calls.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
