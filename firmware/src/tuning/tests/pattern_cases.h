@@ -1,5 +1,6 @@
 // The pattern's cases, written once and instantiated per module with a harness H:
-//   static const tuning::Row &row();          the module's departures row
+//   static constexpr handleWord, deinitRefusedRunning, checksIncrease: the departures the
+//          cases look at, as the module's description states them
 //   void setUp() / tearDown();                 driver and model (or double) around each case
 //   RESULT init(AModuleInstConfig_t *); RESULT deinit(void *);
 //   RESULT enable(void *); RESULT disable(void *);   (hasEnable false: the module has none)
@@ -44,7 +45,7 @@ class Pattern : public testing::Test {
       rtos_host_heap_fail(0, 0);
       return r;
     });
-    mod_ = H::row().handleWord == tuning::HandleWord::Module ? cfg.hModule : reinterpret_cast<void *>(cfg.instanceIndex);
+    mod_ = H::handleWord == tuning::HandleWord::Module ? cfg.hModule : reinterpret_cast<void *>(cfg.instanceIndex);
     return rc;
   }
   // Created, enabled (where the module has an enable), in AUTO_MODE over gains 1, 2, 4.
@@ -115,8 +116,7 @@ TYPED_TEST_P(Pattern, SetModeRefusalsKeepTheMode) {
   ASSERT_EQ(inTask([&] { return this->h_.setTable(this->mod_, 0, none, 1.0f); }), RET_SUCCESS);
   EXPECT_EQ(inTask([&] { return this->h_.setMode(this->mod_, AUTO_MODE); }), RET_INVALID_PARM);
   ASSERT_EQ(inTask([&] { return this->h_.setTable(this->mod_, 3, flat, 1.0f); }), RET_SUCCESS);
-  const RESULT flatRc =
-      TypeParam::row().autoCheck == tuning::AutoCheck::LevelAndIncreasing ? RET_WRONG_CONFIG : RET_SUCCESS;
+  const RESULT flatRc = TypeParam::checksIncrease ? RET_WRONG_CONFIG : RET_SUCCESS;
   EXPECT_EQ(inTask([&] { return this->h_.setMode(this->mod_, AUTO_MODE); }), flatRc);
   const uint32_t before = this->mode();
   EXPECT_EQ(inTask([&] { return this->h_.setMode(this->mod_, 3); }), RET_INVALID_PARM);
@@ -172,7 +172,7 @@ TYPED_TEST_P(Pattern, StatusAndDeinitByState) {
   EXPECT_EQ(mode, uint32_t{MANUAL_MODE});
   EXPECT_TRUE(untouched);
   ASSERT_EQ(inTask([&] { return this->h_.enable(this->mod_); }), RET_SUCCESS);
-  if (TypeParam::row().deinitRefusedRunning) {
+  if (TypeParam::deinitRefusedRunning) {
     EXPECT_EQ(inTask([&] { return this->h_.deinit(this->mod_); }), RET_BUSY);
     EXPECT_EQ(this->mode(), uint32_t{MANUAL_MODE});  // still usable
   } else {

@@ -98,7 +98,9 @@ using ProbeModule = tuning::Module<Probe>;
 
 // The harness of the shared cases.
 struct ProbeHarness {
-  static const tuning::Row &row() { return probeRow; }
+  static constexpr tuning::HandleWord handleWord = tuning::HandleWord::Module;
+  static constexpr bool deinitRefusedRunning = true;
+  static constexpr bool checksIncrease = true;
   static constexpr bool hasEnable = true;
   static constexpr RESULT idleResult = RET_CANCELED;
   void setUp() { block.reset(); }
