@@ -7,6 +7,7 @@
 
 #include <stdint.h>
 
+#include "cam_device_types.h"
 #include "lumic_drv_api.h"
 #include "result_codes.h"
 
@@ -22,13 +23,13 @@ typedef struct AModuleInstConfig_s {
   uintptr_t instanceIndex;
 } AModuleInstConfig_t;
 
-typedef enum {
+typedef enum CAMDEV_ENUM32 AModuleState_e {
   AMODULE_STATE_INIT = 1,
   AMODULE_STATE_STOPPED = 2,
   AMODULE_STATE_RUNNING = 3,
 } AModuleState_t;
 
-typedef enum {
+typedef enum CAMDEV_ENUM32 AModuleMode_e {
   MANUAL_MODE = 1,
   AUTO_MODE = 2,
 } AModuleMode_t;

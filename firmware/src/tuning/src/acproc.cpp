@@ -2,6 +2,7 @@
 // answers and Deinit refused while running. The per-frame values are checked with paramCheck
 // and written straight to the driver.
 #include <cmath>
+#include <initializer_list>
 
 #include "acproc.h"
 #include "tuning_pattern.h"

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cmath>
+#include <initializer_list>
 #include <cstring>
 
 #include "isp_block_list.h"
