@@ -180,7 +180,11 @@ void soc_isp_step_error(SocIspStep *step);
  * hardware does, and sets its pointer back to word 0. 0, or -EINVAL. */
 int soc_isp_step_table_load(SocIspStep *step, uint32_t data_offset, const uint32_t *words, uint32_t count);
 
-/* ---- Table memories and shadows ---- */
+/* ---- Table memories and shadows ----
+ * Lens shading: each of the four gain ports (0x2214, 0x2218, 0x2220, 0x221c, start word in
+ * 0x2204, 0x2208, 0x2210, 0x220c) holds two halves of 561 words, the second from word 561.
+ * The table select 0x2264 reaches the half in use at frame end while the ISP runs and at
+ * once while it is off; status 0x2268 bit 1 is set while the second half is in use. */
 
 /* Word index of the table behind the data port at data_offset; 0, or -EINVAL for another
  * ISP, a register that is no data port or an index past the table. */

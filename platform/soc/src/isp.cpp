@@ -72,6 +72,9 @@ constexpr Table kTables[] = {
     {0x6190, 0x6194, 17},   {0x6198, 0x619c, 22},   {0x61a0, 0x61a4, 33},   {0x61a8, 0x61ac, 33},
     {0x61b0, 0x61b4, 91},   {0x61b8, 0x61bc, 9},    {0x61c0, 0x61c4, 6},    {0x61c8, 0x61cc, 3},
     {0x61d0, 0x61d4, 6},    {0x61d8, 0x61dc, 33},
+    // Lens-shading gains, one port per table (tables 2 and 3 crosswise), each two halves of
+    // 561 words: the select in 0x2264 names the half in use.
+    {0x2204, 0x2214, 1122}, {0x2208, 0x2218, 1122}, {0x2210, 0x2220, 1122}, {0x220c, 0x221c, 1122},
 };
 constexpr unsigned kTableCount = sizeof kTables / sizeof kTables[0];
 
@@ -81,6 +84,7 @@ enum Latch : uint32_t {
   kAtTrigger = 2u,  // on the row's trigger bit
   kWhileOff = 4u,   // at once while ISP_CTRL bit 0 is clear
   kAtFrameEnd = 8u, // at every frame end while the row's gate bits are set in its gate register
+                    // (a row without gate bits: at every frame end)
   kTriggerWhileOff = 16u,  // the trigger latches at once while the ISP is off, else at frame end
 };
 
@@ -106,6 +110,8 @@ struct Row {
   uint32_t trigBits = 0;
   uint32_t gate = 0;  // Shadowed with kAtFrameEnd: the gate register and its bits
   uint32_t gateBits = 0;
+  uint32_t keep = ~0u;  // Shadowed: the bits that reach the shadow, moved up by `up`
+  uint8_t up = 0;
 };
 
 constexpr Row trigger(uint32_t off, uint32_t bits) { return {off, Kind::Trigger, bits}; }
@@ -113,6 +119,12 @@ constexpr Row busy(uint32_t off, uint32_t bits) { return {off, Kind::Busy, bits}
 constexpr Row readOnly(uint32_t off) { return {off, Kind::ReadOnly}; }
 constexpr Row shadowed(uint32_t off, uint32_t shadow, uint32_t latch, uint32_t trig = 0, uint32_t trigBits = 0) {
   return {off, Kind::Shadowed, latch, shadow, trig, trigBits};
+}
+
+// The lens-shading table select: the half in use follows it at frame end (at once while the
+// ISP is off) and shows in bit 1 of the status register.
+constexpr Row tableSelect(uint32_t off, uint32_t status) {
+  return {off, Kind::Shadowed, kAtFrameEnd | kWhileOff, status, 0, 0, 0, 0, 0x1, 1};
 }
 
 // An output path's buffer register: latched at frame end while the path is enabled in 0x1300,
@@ -160,6 +172,7 @@ constexpr Row kRows[] = {
     SOC_ISP_MI_YUV(0x1440, 0x148C, 0x142C, 0x8),  // self path 1
     SOC_ISP_MI_YUV(0x14F8, 0x1544, 0x14E4, 0x10), // self path 2
     SOC_ISP_MI_RAW(0x1568, 0x1584, 0x14E4, 0x20), // self path 2 raw
+    tableSelect(0x2264, 0x2268), readOnly(0x2268),
 };
 #undef SOC_ISP_MI_YUV
 #undef SOC_ISP_MI_RAW
@@ -337,7 +350,7 @@ uint32_t readLocked(Isp &isp, uint32_t offset, bool advance) {
   }
 }
 
-void latch(Isp &isp, const Row &r) { word(isp, r.ref) = eff(isp, r.offset); }
+void latch(Isp &isp, const Row &r) { word(isp, r.ref) = (eff(isp, r.offset) & r.keep) << r.up; }
 
 void triggerAction(Isp &isp, uint32_t offset, uint32_t bits) {
   for (uint16_t i : map().shadowRows) {
@@ -355,7 +368,7 @@ void latchAtFrameEnd(Isp &isp) {
   for (uint16_t i : map().shadowRows) {
     const Row &r = map().rows[i];
     if (!(r.bits & kAtFrameEnd)) continue;
-    if ((eff(isp, r.gate) & r.gateBits) || isp.latchDue[i]) latch(isp, r);
+    if (r.gateBits == 0 || (eff(isp, r.gate) & r.gateBits) || isp.latchDue[i]) latch(isp, r);
     isp.latchDue[i] = false;
   }
 }

@@ -95,7 +95,8 @@ TEST_F(IspFrames, EveryTableMemoryHasItsPortAndSize) {
     uint32_t index, data, words;
   } cases[] = {{0x092c, 0x0930, 64},  {0x0934, 0x0938, 63}, {0x09b4, 0x09b8, 63},  {0x0a18, 0x0a1c, 129},
                {0x2970, 0x2974, 2048}, {0x326c, 0x3270, 64}, {0x327c, 0x3280, 63},  {0x3938, 0x393c, 65},
-               {0x6150, 0x6154, 44},  {0x61b0, 0x61b4, 91}, {0x61d8, 0x61dc, 33}};
+               {0x6150, 0x6154, 44},  {0x61b0, 0x61b4, 91}, {0x61d8, 0x61dc, 33},  {0x2204, 0x2214, 1122},
+               {0x2208, 0x2218, 1122}, {0x2210, 0x2220, 1122}, {0x220c, 0x221c, 1122}};
   uint32_t out = 0;
   for (const Case &c : cases) {
     wr(c.index, c.words - 1);
@@ -148,6 +149,50 @@ TEST_F(IspFrames, ShadowsLatchAtTheirLatch) {
   wr(SOC_ISP_CTRL, SOC_ISP_CTRL_ENABLE | SOC_ISP_CTRL_CFG_UPD_NOW);
   EXPECT_EQ(rd(0x05AC), 640u);  // trigger
   EXPECT_EQ(rd(SOC_ISP_CTRL), SOC_ISP_CTRL_ENABLE);
+}
+
+// The lens-shading select: the half in use (status bit 1) follows at once while the ISP is
+// off and at the end of the next frame while it runs, whatever the other bits written.
+TEST_F(IspFrames, TheTableSelectReachesTheHalfInUseAtFrameEnd) {
+  constexpr uint32_t kSelect = 0x2264, kStatus = 0x2268;
+  EXPECT_EQ(rd(kStatus), 0u);
+  wr(kSelect, 1);
+  EXPECT_EQ(rd(kStatus), 2u);  // off: at once
+  wr(kStatus, 0);
+  EXPECT_EQ(rd(kStatus), 2u);  // read only
+  wr(SOC_ISP_CTRL, SOC_ISP_CTRL_ENABLE);
+  wr(kSelect, 0xfffffffe);
+  EXPECT_EQ(rd(kSelect), 0xfffffffeu);
+  EXPECT_EQ(rd(kStatus), 2u);  // running: held until the frame ends
+  ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+  EXPECT_EQ(rd(kStatus), 0u);
+  wr(kSelect, 1);
+  ASSERT_EQ(soc_isp_fault_no_frame_end(kIsp, 1), 0);
+  ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+  EXPECT_EQ(rd(kStatus), 0u);  // a frame without frame end switches nothing
+  ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+  EXPECT_EQ(rd(kStatus), 2u);
+  // A capture count ending the ISP with this frame still switches at its end.
+  wr(SOC_ISP_CAPTURE_COUNT, 1);
+  wr(kSelect, 0);
+  ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+  EXPECT_EQ(rd(SOC_ISP_CTRL) & SOC_ISP_CTRL_ENABLE, 0u);
+  EXPECT_EQ(rd(kStatus), 0u);
+}
+
+// The two halves of a lens-shading port: a start word of 561 writes the second.
+TEST_F(IspFrames, ALensShadingPortHoldsTwoHalves) {
+  wr(0x2210, 0);
+  wr(0x2220, 7);
+  wr(0x2210, 561);
+  wr(0x2220, 8);
+  uint32_t out = 0;
+  ASSERT_EQ(soc_isp_table_read(kIsp, 0x2220, 0, &out), 0);
+  EXPECT_EQ(out, 7u);
+  ASSERT_EQ(soc_isp_table_read(kIsp, 0x2220, 561, &out), 0);
+  EXPECT_EQ(out, 8u);
+  ASSERT_EQ(soc_isp_table_read(kIsp, 0x221c, 561, &out), 0);
+  EXPECT_EQ(out, 0u);  // table 3's port is its own
 }
 
 TEST_F(IspFrames, RunningFramesRaiseFrameInAndFrameEndOnTheLine) {

@@ -1,10 +1,11 @@
 // The pipeline blocks' heavy paths on ISP 0's model: the frame-end shadow update with every
-// deferred block pending (it runs in vertical blanking; the defect-pixel table full) and the
-// defect-pixel table packing (pack, sort, drop the leading zero words).
+// deferred block pending (it runs in vertical blanking; the defect-pixel table full, the
+// lens-shading sectors and switch), the defect-pixel table packing (pack, sort, drop the
+// leading zero words) and the lens-shading packing of the four gain tables.
 //   build/host/firmware/src/isp_driver/isp_modules_benchmark
 // Instruction counts: `setarch -R valgrind --tool=callgrind --collect-atstart=no
 // --toggle-collect=F isp_modules_benchmark --benchmark_filter=B` with F LumicIspIrq or
-// '*packTable*', divided by the iterations.
+// '*packTable*', divided by the iterations (the lens-shading figure is per four tables).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -15,6 +16,9 @@
 
 namespace isp_dpcc {
 uint32_t packTable(LumicIspDpccBptDev_t &t, uint32_t (&words)[LUMIC_DPCC_BPT_MAX], uint32_t *first);
+}
+namespace isp_lsc {
+void packTable(uint16_t (&m)[LUMIC_LSC_GRID][LUMIC_LSC_GRID], uint32_t *out);
 }
 
 namespace {
@@ -38,7 +42,8 @@ void BM_FrameEndAllPending(benchmark::State &state) {
   irq.isrThread.userCtx = driver;
   for (auto _ : state) {
     for (uint32_t *f : {&d.comp.comp_w_data_changed, &d.cc.changed, &d.rgbgamma.rgbgamma_data_changed,
-                        &d.rgbgamma.changed, &d.dgain.changed, &d.dpcc.cfgChanged, &d.dpcc_bpt.bptChanged})
+                        &d.rgbgamma.changed, &d.lsc.tbl_size_changed, &d.lsc.tbl_sel_changed, &d.dgain.changed,
+                        &d.dpcc.cfgChanged, &d.dpcc_bpt.bptChanged})
       *f = 1;
     irq.misValue = 0x2;
     if (LumicIspIrq(&irq) != 0) {
@@ -59,8 +64,21 @@ void BM_DpccTablePacking(benchmark::State &state) {
   }
 }
 
+// The four gain tables of a full set into their hardware form, as every table write packs them.
+void BM_LscTablePacking(benchmark::State &state) {
+  static LumicIspLscDev_t lsc;
+  for (uint32_t t = 0; t < LUMIC_LSC_TABLES; t++)
+    for (uint32_t r = 0; r < LUMIC_LSC_GRID; r++)
+      for (uint32_t c = 0; c < LUMIC_LSC_GRID; c++) lsc.matrix[t][r][c] = static_cast<uint16_t>(1024 + 37 * r + 11 * c + t);
+  for (auto _ : state) {
+    for (uint32_t t = 0; t < LUMIC_LSC_TABLES; t++) isp_lsc::packTable(lsc.matrix[t], lsc.packed[t]);
+    benchmark::ClobberMemory();
+  }
+}
+
 BENCHMARK(BM_FrameEndAllPending);
 BENCHMARK(BM_DpccTablePacking);
+BENCHMARK(BM_LscTablePacking);
 
 }  // namespace
 

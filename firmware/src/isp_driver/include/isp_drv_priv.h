@@ -53,6 +53,7 @@ RESULT isp_drv_tpg_priv_cmd(LumicIspDev_t *pDev, uint32_t cmd, void *pArg);
 RESULT isp_drv_cproc_priv_cmd(LumicIspDev_t *pDev, uint32_t cmd, void *pArg);
 RESULT isp_drv_ge_priv_cmd(LumicIspDev_t *pDev, uint32_t cmd, void *pArg);
 RESULT isp_drv_gc_priv_cmd(LumicIspDev_t *pDev, uint32_t cmd, void *pArg);
+RESULT isp_drv_lsc_priv_cmd(LumicIspDev_t *pDev, uint32_t cmd, void *pArg);
 RESULT isp_drv_ccm_priv_cmd(LumicIspDev_t *pDev, uint32_t cmd, void *pArg);
 RESULT isp_drv_csm_priv_cmd(LumicIspDev_t *pDev, uint32_t cmd, void *pArg);
 RESULT isp_drv_dpcc_priv_cmd(LumicIspDev_t *pDev, uint32_t cmd, void *pArg);

@@ -251,9 +251,6 @@ typedef struct {
   uint16_t auxValue;
 } LumicIspGeDev_t;
 
-/* Members whose records their blocks' drivers define. */
-typedef struct { uint32_t reserved; } LumicIspLscDev_t;
-
 struct LumicIspDev_s {
   uint8_t devIndex;
   VirtualHalContext_t *hVirtualHal;

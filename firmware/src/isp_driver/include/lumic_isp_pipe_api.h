@@ -33,6 +33,31 @@ RESULT LumicIspRgbGammaGetConfig(LumicDrvContext_t *handle, LumicIspRgbGammaTabl
 RESULT LumicIspRgbGammaSetCurve(LumicDrvContext_t *handle, const LumicIspRgbGammaCurve_t *pCurve,
                                 const LumicIspRgbGammaTable_t *pTable);
 
+/* ---- Lens shading ---- */
+/* The four gain tables, as the matrix of CamDeviceLscManualConfig_t. */
+typedef struct {
+  uint16_t matrix[LUMIC_LSC_TABLES][LUMIC_LSC_GRID][LUMIC_LSC_GRID];
+} LumicIspLscTables_t;
+typedef struct {
+  uint16_t xSize[LUMIC_LSC_X_SECTORS];
+  uint16_t ySize[LUMIC_LSC_Y_SECTORS];
+} LumicIspLscSectorConfig_t;
+/* Loads the default tables and sectors and programs them (sectors first); the first
+ * failing command's result. */
+RESULT LumicIspLscInit(LumicDrvContext_t *handle);
+RESULT LumicIspLscRelease(LumicDrvContext_t *handle);
+RESULT LumicIspLscEnable(LumicDrvContext_t *handle);
+RESULT LumicIspLscDisable(LumicDrvContext_t *handle);
+/* 8 without handle, ISP unit or binder; 9 for a null output. */
+RESULT LumicIspLscGetLenseShadeCorrection(LumicDrvContext_t *handle, LumicIspLscTables_t *pTables);
+/* Writes the tables into the half not in use; while the ISP runs the switch waits for frame
+ * end. 13 for a null record. */
+RESULT LumicIspLscSetLenseShadeCorrection(LumicDrvContext_t *handle, const LumicIspLscTables_t *pTables);
+RESULT LumicIspLscGetLenseShadeSectorConfig(LumicDrvContext_t *handle, LumicIspLscSectorConfig_t *pConfig);
+/* Stores the sizes and their gradients; programmed at frame end while the ISP runs. A null
+ * record switches the block off instead. */
+RESULT LumicIspLscSetLenseShadeSectorConfig(LumicDrvContext_t *handle, const LumicIspLscSectorConfig_t *pConfig);
+
 /* ---- Cross-talk matrix ---- */
 typedef struct {
   uint16_t coeff[9];
@@ -247,6 +272,7 @@ RESULT LumicIspGetIrSel(LumicDrvContext_t *handle, uint32_t *pIrSel);
 }
 
 static_assert(sizeof(LumicIspRgbGammaCurve_t) == 1524 && sizeof(LumicIspRgbGammaTable_t) == 768, "gamma records");
+static_assert(sizeof(LumicIspLscTables_t) == 8712 && sizeof(LumicIspLscSectorConfig_t) == 96, "lens-shading records");
 static_assert(sizeof(LumicIspDpccBpt_t) == 8196, "bad pixel table record");
 static_assert(sizeof(LumicIspCmpdExpandConfig_t) == 324, "companding curve record");
 #endif

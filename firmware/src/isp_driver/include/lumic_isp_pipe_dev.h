@@ -31,6 +31,27 @@ typedef struct {
   LumicIspRgbGammaBlock_t applied; /* the curve last written to the hardware */
 } LumicIspRgbGammaDev_t;
 
+/* ---- Lens shading ---- */
+#define LUMIC_LSC_TABLES 4u
+#define LUMIC_LSC_GRID 33u        /* nodes per row and per column of a gain table */
+#define LUMIC_LSC_X_SECTORS 32u
+#define LUMIC_LSC_Y_SECTORS 16u
+#define LUMIC_LSC_NODES 1089u     /* 33 x 33 */
+#define LUMIC_LSC_ROW_WORDS 17u   /* a packed row: 16 words of two columns, one of column 32 */
+#define LUMIC_LSC_HW_WORDS 561u   /* a packed table: 33 rows of 17 words; the second half starts here */
+typedef struct {
+  uint32_t enable;
+  uint32_t tbl_size_changed; /* pending: the sector programming waits for frame end */
+  uint32_t tbl_sel_changed;  /* pending: the switch to tbl_sel waits for frame end */
+  uint16_t matrix[LUMIC_LSC_TABLES][LUMIC_LSC_GRID][LUMIC_LSC_GRID]; /* 1024 is unity */
+  uint16_t xGrad[LUMIC_LSC_X_SECTORS]; /* 0x7fff / xSize, 0 for a size of 0 */
+  uint16_t yGrad[LUMIC_LSC_Y_SECTORS];
+  uint16_t xSize[LUMIC_LSC_X_SECTORS]; /* sector widths in pixels */
+  uint16_t ySize[LUMIC_LSC_Y_SECTORS];
+  uint32_t packed[LUMIC_LSC_TABLES][LUMIC_LSC_NODES]; /* the lower half's work area, 561 words used */
+  uint32_t tbl_sel; /* the half (0 or 1) the next switch selects */
+} LumicIspLscDev_t;
+
 /* ---- Cross-talk matrix ---- */
 typedef struct {
   uint32_t enable;
@@ -266,6 +287,9 @@ typedef struct {
 #include <stddef.h>
 static_assert(sizeof(LumicIspDmscDev_t) == 32 && offsetof(LumicIspDmscDev_t, centerH) == 20, "cac block");
 static_assert(sizeof(LumicIspEeDev_t) == 20, "edge-enhancement record");
+static_assert(offsetof(LumicIspLscDev_t, matrix) == 12 && offsetof(LumicIspLscDev_t, xSize) == 8820 &&
+                  offsetof(LumicIspLscDev_t, packed) == 8916 && sizeof(LumicIspLscDev_t) == 26344,
+              "lens-shading record");
 static_assert(sizeof(LumicIspRgbGammaBlock_t) == 2292, "gamma curve block");
 static_assert(sizeof(LumicIspCcDev_t) == 40 && offsetof(LumicIspCcDev_t, coeff_update) == 28, "csm record");
 static_assert(sizeof(LumicIspDpccStaticConfig_t) == 92 && sizeof(LumicIspDpccDev_t) == 100, "dpcc record");

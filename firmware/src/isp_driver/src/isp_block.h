@@ -55,6 +55,7 @@ extern const Rows kTpgRows;
 extern const Rows kCprocRows;
 extern const Rows kGeRows;
 extern const Rows kGcRows;
+extern const Rows kLscRows;
 extern const Rows kCcmRows;
 extern const Rows kCsmRows;
 extern const Rows kDpccRows;
@@ -88,6 +89,19 @@ RESULT deferToFrameEnd(LumicIspDev_t *dev, uint32_t &flag, Write write) {
   write();
   pending.store(0);
   return RET_SUCCESS;
+}
+
+// The same rule for a write that a setter may raise again while the frame end runs it: the
+// flag is taken before the write, so a value stored meanwhile defers again instead of being
+// cleared with the old one. True: write now.
+inline bool writeNowOrDefer(LumicIspDev_t *dev, uint32_t &flag) {
+  std::atomic_ref<uint32_t> pending(flag);
+  if (is_isp_enable(dev) && pending.load() != 1) {
+    pending.store(1);
+    return false;
+  }
+  pending.store(0);
+  return true;
 }
 
 // A member word shared between the setters' threads and the lower half's.

@@ -38,6 +38,8 @@ constexpr ChainRow kChain[] = {
      "%s: Can't release ISP driver module (%d)\n"},
     {2, LumicDriverSet_MiIrqInfo, "%s: Can't Set ISP driver Mis Irq Addr (%d)\n", 22, LumicDriverdel_MiIrqInfo,
      "%s: Can't delet ISP driver Mis Irq Addr (%d)\n"},
+    {3, LumicIspLscInit, "%s: Can't setup ISP LSC driver module (%d)\n", 13, LumicIspLscRelease,
+     "%s: Can't release ISP LSC driver module (%d)\n"},
     {4, LumicIspFuSaMechanismInit, "%s: Can't setup ISP fusa driver module (%d)\n", 28, LumicIspFuSaMechanismRelease,
      "%s: Can't release ISP FuSa Mechanism driver module (%d)\n"},
     {5, LumicIspGeInit, "%s: Can't setup ISP green equilibration driver module (%d)\n", 10, LumicIspGeRelease,

@@ -35,15 +35,10 @@ RESULT isp_disable_rgbgamma(LumicIspDev_t *dev, void *) { return switchGamma(dev
 RESULT isp_s_rgbgamma(LumicIspDev_t *dev, void *arg) {
   if (!arg) return -1;
   LumicIspRgbGammaDev_t &g = dev->rgbgamma;
-  // While deferred the argument is not taken: the frame end sends the newest block.
-  std::atomic_ref<uint32_t> pending(g.rgbgamma_data_changed);
-  if (is_isp_enable(dev) && pending.load() != 1) {
-    pending.store(1);
-    return RET_SUCCESS;
-  }
-  // Take the pending update before reading which block is newest: a curve staged after this
-  // finds the flag clear and defers again, so no curve is lost between the read and the clear.
-  pending.store(0);
+  // While deferred the argument is not taken: the frame end sends the newest block. The
+  // pending update is taken before reading which block is newest, so a curve staged after
+  // this defers again and no curve is lost between the read and the clear.
+  if (!isp_block::writeNowOrDefer(dev, g.rgbgamma_data_changed)) return RET_SUCCESS;
   {
     auto *from = static_cast<LumicIspRgbGammaBlock_t *>(arg);
     if (from == &g.staging[0] || from == &g.staging[1]) from = &g.staging[get(g.data_sel) == 1 ? 0 : 1];

@@ -19,6 +19,7 @@ USE_TRACER(LUMIC_ISP_CPROC_INFO);
 USE_TRACER(LUMIC_ISP_WDR5_DRV_WARN);
 USE_TRACER(LUMIC_ISP_GE_WARN);
 USE_TRACER(LUMIC_ISP_FUSA_ERROR);
+USE_TRACER(LUMIC_ISP_LSC_ERROR);
 
 namespace {
 
@@ -56,7 +57,7 @@ class Lower : public testing::Test {
 // Every group reaches its handler or is refused; either way the configuration update is
 // requested unless the command is exempt.
 TEST_F(Lower, EveryGroupIsRoutedOrRefused) {
-  const uint8_t routed[] = {0x00, 0x01, 0x02, 0x04, 0x07, 0x0a, 0x0c, 0x0e, 0x11, 0x17, 0x1c, 0x1d, 0x1f, 0x23, 0x24, 0x26, 0x28, 0x29, 0x2a, 0x2c, 0x2e, 0x2f, 0x30, 0x31, 0x34};
+  const uint8_t routed[] = {0x00, 0x01, 0x02, 0x04, 0x07, 0x0a, 0x0c, 0x0e, 0x11, 0x15, 0x17, 0x1c, 0x1d, 0x1f, 0x23, 0x24, 0x26, 0x28, 0x29, 0x2a, 0x2c, 0x2e, 0x2f, 0x30, 0x31, 0x34};
   for (uint32_t g = 0; g < 256; g++) {
     SCOPED_TRACE(g);
     bool isRouted = false;
@@ -268,6 +269,7 @@ TEST_F(Lower, BlocksAreRowSetsKeyedByTheBlockList) {
       {ISP_BLOCK_GE, 0x2e, 38, LumicIspGeInit, LUMIC_ISP_GE_WARN, false},
       {ISP_BLOCK_FUSA, 0x31, 12, LumicIspFuSaMechanismInit, LUMIC_ISP_FUSA_ERROR, false},
       {ISP_BLOCK_WDR, 0x1f, 26, LumicIspWdr5Init, LUMIC_ISP_WDR5_DRV_WARN, true},
+      {ISP_BLOCK_LSC, 0x15, 17, LumicIspLscInit, LUMIC_ISP_LSC_ERROR, true},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.group);
@@ -286,7 +288,7 @@ TEST_F(Lower, BlocksAreRowSetsKeyedByTheBlockList) {
     EXPECT_EQ(c.tracer->moduleMask, uint64_t{1} << c.module);
   }
   EXPECT_EQ(LUMIC_ISP_DG_ERROR->moduleMask, uint64_t{1} << 7);
-  EXPECT_EQ(isp_block::rowsOf(ISP_BLOCK_LSC), nullptr);  // not driven yet
+  EXPECT_EQ(isp_block::rowsOf(ISP_BLOCK_CNR), nullptr);  // no driver of its own
 }
 
 }  // namespace

@@ -520,6 +520,11 @@ TEST_F(Driver, OneFrameEndProgramsEveryPendingBlockInTheShadowOrder) {
   GammaCurve g(500);
   EXPECT_EQ(inTask([&] { return LumicIspRgbGammaSetCurve(h_, &g.curve, &g.out); }), RET_SUCCESS);
   EXPECT_EQ(inTask([&] { return LumicIspRgbGammaEnable(h_); }), RET_SUCCESS);
+  LumicIspLscSectorConfig_t sectors = {};
+  sectors.xSize[0] = 77;
+  EXPECT_EQ(inTask([&] { return LumicIspLscSetLenseShadeSectorConfig(h_, &sectors); }), RET_SUCCESS);
+  auto gains = std::make_unique<LumicIspLscTables_t>();
+  EXPECT_EQ(inTask([&] { return LumicIspLscSetLenseShadeCorrection(h_, gains.get()); }), RET_SUCCESS);
   EXPECT_EQ(inTask([&] { return LumicIspDgEnable(h_); }), RET_SUCCESS);
   LumicIspDpccStaticConfig_t cfg = {};
   cfg.outMode = 0x33;
@@ -529,7 +534,8 @@ TEST_F(Driver, OneFrameEndProgramsEveryPendingBlockInTheShadowOrder) {
   EXPECT_EQ(inTask([&] { return LumicIspDpccConfigBpt(h_, bpt.get()); }), RET_SUCCESS);
   LumicIspDev_t &d = h_->ic_dev;
   const uint32_t *flags[] = {&d.comp.comp_w_data_changed, &d.cc.changed, &d.rgbgamma.rgbgamma_data_changed,
-                             &d.rgbgamma.changed, &d.dgain.changed, &d.dpcc.cfgChanged, &d.dpcc_bpt.bptChanged};
+                             &d.rgbgamma.changed, &d.lsc.tbl_size_changed, &d.lsc.tbl_sel_changed,
+                             &d.dgain.changed, &d.dpcc.cfgChanged, &d.dpcc_bpt.bptChanged};
   for (const uint32_t *f : flags) EXPECT_EQ(*f, 1u);
   EXPECT_EQ(peek(0x2904), 0u);
 
@@ -538,19 +544,25 @@ TEST_F(Driver, OneFrameEndProgramsEveryPendingBlockInTheShadowOrder) {
   frame(ev_);
   const auto w = routingtest::writes(kIsp);
   const size_t comp = firstWrite(w, 0x327c), cc = firstWrite(w, 0x570), gamma = firstWrite(w, 0x92c),
-               dpcc = firstWrite(w, 0x2904), bptAt = firstWrite(w, 0x296c);
+               lscSectors = firstWrite(w, 0x2244), lscSelect = firstWrite(w, 0x2264), dpcc = firstWrite(w, 0x2904),
+               bptAt = firstWrite(w, 0x296c);
   EXPECT_LT(comp, cc);
   EXPECT_LT(cc, gamma);
-  EXPECT_LT(gamma, dpcc);
+  EXPECT_LT(gamma, lscSectors);
+  EXPECT_LT(lscSectors, lscSelect);
+  EXPECT_LT(lscSelect, dpcc);
   EXPECT_LT(dpcc, bptAt);
   EXPECT_LT(bptAt, w.size());
   EXPECT_EQ(peek(0x400) & (1u << 11 | 1u << 19), 1u << 11 | 1u << 19);
   EXPECT_EQ(peek(0x2904), 0x33u);
   EXPECT_EQ(table(0x930, 0), 500u);
+  EXPECT_EQ(peek(0x2244), 77u);
+  EXPECT_EQ(peek(0x2264), 0u);  // the half the table went to
   for (const uint32_t *f : flags) EXPECT_EQ(*f, 0u);
   const std::string out = t.take();
   for (const char *m : {"comp.comp_w_data_changed 1", "pisp_dev->cc.changed 1",
-                        "pisp_dev->rgbgamma.rgbgamma_data_changed 1", "ctx->ic_dev.dpcc_bpt.bptChanged 1"})
+                        "pisp_dev->rgbgamma.rgbgamma_data_changed 1", "ctx->ic_dev.lsc.tbl_size_changed 1",
+                        "ctx->ic_dev.lsc.tbl_sel_changed 1", "ctx->ic_dev.dpcc_bpt.bptChanged 1"})
     EXPECT_NE(out.find(m), std::string::npos) << m;
 }
 
