@@ -21,6 +21,9 @@ namespace {
 
 using drvtest::Driver;
 using drvtest::kIsp;
+using drvtest::peek;
+using drvtest::poke;
+using drvtest::table;
 using drvtest::Uninitialised;
 using haltest::inTask;
 using routingtest::Traces;
@@ -30,13 +33,6 @@ constexpr uint32_t kAddr[4] = {0x2204, 0x2208, 0x2210, 0x220c};
 constexpr uint32_t kPort[4] = {0x2214, 0x2218, 0x2220, 0x221c};
 constexpr uint32_t kHalf = LUMIC_LSC_HW_WORDS;
 
-uint32_t peek(uint32_t off) { return soc_isp_peek(kIsp, off); }
-void poke(uint32_t off, uint32_t v) { soc_reg_write32(soc_isp_base(kIsp) + off, v); }
-uint32_t table(uint32_t port, uint32_t index) {
-  uint32_t v = 0xdeadbeef;
-  EXPECT_EQ(soc_isp_table_read(kIsp, port, index, &v), 0) << std::hex << port << " " << index;
-  return v;
-}
 // The gain of a column from its packed word: the low 12 bits and the high 4 bits.
 uint32_t gainOf(uint32_t word, bool odd) {
   return odd ? (word >> 12 & 0xfff) | (word >> 28) << 12 : (word & 0xfff) | (word >> 24 & 0xf) << 12;
