@@ -11,6 +11,7 @@
 #include "ae_ctrl.h"
 #include "driver_fixture.h"
 #include "imx623.h"
+#include "ox03f10.h"
 #include "soc_bus.h"
 #include "soc_isp.h"
 #include "soc_isp_scene.h"
@@ -21,10 +22,6 @@ namespace {
 const ::testing::Environment *const kModels = link_test::register_models(6);
 
 constexpr unsigned kIsp = 2;
-// The scene's flat grey is luma 16 at an applied exposure (time x gains) of the reference: the
-// set point 50 then needs 0.5, beyond the sensor's reach (about 0.31) by an ISP gain of 1.6,
-// and a scene four times brighter 0.125, inside it.
-constexpr float kReference = 0.16f;
 
 void wr(uint32_t off, uint32_t v) { soc_reg_write32(soc_isp_base(kIsp) + off, v); }
 uint32_t rd(uint32_t off) { return soc_reg_read32(soc_isp_base(kIsp) + off); }
@@ -111,11 +108,26 @@ class AeClosedLoop : public driver_test::Drivers {
     ASSERT_EQ(AeCtrlGetResult(c, &r), RET_SUCCESS);
   }
   // Frames until the controller locks with the luma at its set point: the count, or -1.
+  // Every write of one library result lands on one frame: frames on which the applied time,
+  // sensor gain or ISP gain change lie a whole cycle apart.
   int converge(AeCtrlContext_t *c, int sensor, int limit) {
+    SocI2cSensorExposure before = {};
+    uint32_t dgBefore = rd(0x4F0);
+    int lastChange = -100;
     for (int n = 0; n < limit; ++n) {
       double luma = 0;
       frame(c, sensor, &luma);
       if (::testing::Test::HasFatalFailure()) return -1;
+      SocI2cSensorExposure now = {};
+      EXPECT_EQ(soc_i2c_sensor_exposure(sensor, &now), 0);
+      const bool changed = now.int_time_s[0] != before.int_time_s[0] || now.again[0] != before.again[0] ||
+                           now.dgain[0] != before.dgain[0] || rd(0x4F0) != dgBefore;
+      if (changed && n > 0) {
+        EXPECT_GT(n - lastChange, int{c->cycleLength}) << "frame " << n << ": a result landed over two frames";
+        lastChange = n;
+      }
+      before = now;
+      dgBefore = rd(0x4F0);
       if (c->state == AE_CTRL_STATE_LOCKED && std::fabs(luma - 50) / 50 * 100 < 20) return n + 1;
     }
     return -1;
@@ -124,26 +136,48 @@ class AeClosedLoop : public driver_test::Drivers {
   std::vector<uint32_t> stats_ = std::vector<uint32_t>(KVO3A_STATS_WORDS);
 };
 
-const driver_test::Driver kImx623 = {"IMX623",           &imx623::kFacts,          SOC_I2C_SENSOR_IMX623,
-                                     IMX623_IsiCreateIss, IMX623_IsiReleaseIss,    IMX623_IsiReadRegIss,
-                                     IMX623_IsiWriteRegIss, IMX623_IsiWriteRegGroupIss, imx623_sensor_framecount};
+struct LoopDriver {
+  driver_test::Driver driver;
+  RESULT (*getSensor)(IsiSensor_t *);
+  bool customSplit;  // the sensor splits the exposure over its four entries itself
+  double need;       // the set point's exposure, in the sensor's most
+};
+void PrintTo(const LoopDriver &d, std::ostream *os) { *os << d.driver.name; }
 
-TEST_F(AeClosedLoop, Imx623ConvergesFromADarkAndABrightStartAndAfterASceneStep) {
-  board_with(kImx623);
+const LoopDriver kDrivers[] = {
+    {{"IMX623", &imx623::kFacts, SOC_I2C_SENSOR_IMX623, IMX623_IsiCreateIss, IMX623_IsiReleaseIss, IMX623_IsiReadRegIss,
+      IMX623_IsiWriteRegIss, IMX623_IsiWriteRegGroupIss, imx623_sensor_framecount},
+     IMX623_IsiGetSensorIss, false, 1.6},
+    {{"OX03F10", &ox03f10::kFacts, SOC_I2C_SENSOR_OX03F10, Ox03f10_IsiCreateIss, Ox03f10_IsiReleaseIss,
+      Ox03f10_IsiReadRegIss, Ox03f10_IsiWriteRegIss, Ox03f10_IsiWriteRegGroupIss, sensor_framecount},
+     // Its own split gives the ISP no gain: the set point lies within the sensor's reach.
+     Ox03f10_IsiGetSensorIss, true, 0.8},
+};
+
+class AeClosedLoopOn : public AeClosedLoop, public ::testing::WithParamInterface<LoopDriver> {};
+
+TEST_P(AeClosedLoopOn, ConvergesFromADarkAndABrightStartAndAfterASceneStep) {
+  const LoopDriver &d = GetParam();
+  board_with(d.driver);
   const int sensor = devices_.sensor[0];
-  ASSERT_EQ(soc_isp_scene_follow_sensor(kIsp, sensor, kReference), 0);
   rtosRunAsTask([&] {
     IsiSensor_t table{};
-    ASSERT_EQ(IMX623_IsiGetSensorIss(&table), RET_SUCCESS);
+    ASSERT_EQ(d.getSensor(&table), RET_SUCCESS);
     IsiSensorInstanceConfig_t ic = config(0);
     ic.pSensor = &table;
     IsiSensorHandle_t h = nullptr;
-    ASSERT_EQ(IMX623_IsiCreateIss(&ic, &h), RET_SUCCESS);
+    ASSERT_EQ(d.driver.create(&ic, &h), RET_SUCCESS);
     ASSERT_EQ(IsiCheckConnectionIss(h), RET_SUCCESS);
     ASSERT_EQ(IsiOpenIss(h, 0), RET_SUCCESS);
     ASSERT_EQ(IsiSetStreamingIss(h, 1), RET_SUCCESS);
     IsiSensorAeBaseInfo_t info{};
     ASSERT_EQ(IsiGetAeBaseInfoIss(h, &info), RET_SUCCESS);
+    // The scene's flat grey is luma 16 at an applied exposure (time x gains) of the reference.
+    // The set point 50 then needs `need` times the sensor's most (above 1 the ISP's digital
+    // gain makes it up), and a scene four times brighter a quarter of that.
+    const double most = double{info.intTimeRange[0].max} * info.aGainRange[0].max * info.dGainRange[0].max;
+    const float reference = static_cast<float>(16 * d.need * most / 50);
+    ASSERT_EQ(soc_isp_scene_follow_sensor(kIsp, sensor, reference), 0);
     struct Start {
       const char *name;
       float time, gain;  // the sensor's exposure at the start
@@ -172,18 +206,29 @@ TEST_F(AeClosedLoop, Imx623ConvergesFromADarkAndABrightStartAndAfterASceneStep) 
       config.hSensor = h;
       ASSERT_EQ(AeCtrlRegister(&config), RET_SUCCESS);
       AeCtrlContext_t *c = config.hAeCtrl;
+      if (d.customSplit) {
+        AeCtrlSettings_t settings{};
+        ASSERT_EQ(AeCtrlGetConfig(c, &settings), RET_SUCCESS);
+        settings.expDecomposeCustom = BOOL_TRUE;
+        settings.minExpForExlight = 1;
+        settings.maxExpForExlight = 2;
+        ASSERT_EQ(AeCtrlSetConfig(c, &settings), RET_SUCCESS);
+      }
       ASSERT_EQ(AeCtrlStart(c), RET_SUCCESS);
       EXPECT_GT(converge(c, sensor, 100), 0) << "locked at the set point within 100 frames";
       // The dull scene needs more than the sensor gives: the ISP's digital gain makes it up.
       const uint32_t dg = rd(0x4F0) & 0xFFFF;
-      EXPECT_EQ(dg > 256, s.scene == 1) << dg;
+      EXPECT_EQ(dg > 256, d.need > 1 && s.scene == 1) << dg;
       ASSERT_EQ(soc_isp_scene_exposure(kIsp, s.scene * s.step), 0);
       EXPECT_GT(converge(c, sensor, 100), 0) << "and again after the scene step";
-      EXPECT_EQ((rd(0x4F0) & 0xFFFF) > 256, s.scene * s.step == 1);
+      EXPECT_EQ((rd(0x4F0) & 0xFFFF) > 256, d.need > 1 && s.scene * s.step == 1);
       EXPECT_EQ(AeCtrlUnRegister(c, 21), RET_SUCCESS);
     }
-    EXPECT_EQ(IMX623_IsiReleaseIss(h), RET_SUCCESS);
+    EXPECT_EQ(d.driver.release(h), RET_SUCCESS);
   });
 }
+
+INSTANTIATE_TEST_SUITE_P(Drivers, AeClosedLoopOn, ::testing::ValuesIn(kDrivers),
+                         [](const auto &info) { return std::string(info.param.driver.name); });
 
 }  // namespace
