@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ae_ctrl.h"
+#include "ae_mem_sensor.h"
 #include "aec.h"
 #include "rtos_host.h"
 
@@ -77,79 +78,12 @@ void BM_AecPostEvent(benchmark::State &state) {
 }
 BENCHMARK(BM_AecPostEvent)->Arg(1)->Arg(2)->Arg(4);
 
-// An in-memory sensor: the table pointer first, as every driver's context.
-struct Sensor {
-  const IsiSensor_t *table;
-  float time = 0.005f, again = 1, dgain = 1;
-};
-RESULT getMode(IsiSensorHandle_t, IsiSensorMode_t *m) {
-  memset(m, 0, sizeof *m);
-  m->aeInfo.intTimeDelayFrame = 2;
-  m->aeInfo.gainDelayFrame = 1;
-  return RET_SUCCESS;
-}
-RESULT baseInfo(IsiSensorHandle_t h, IsiSensorAeBaseInfo_t *i) {
-  const Sensor *s = static_cast<Sensor *>(h);
-  memset(i, 0, sizeof *i);
-  for (unsigned e = 0; e < 5; ++e) {
-    i->gainRange[e] = {1, 128};
-    i->intTimeRange[e] = {2e-5f, 0.033f};
-    i->aGainRange[e] = {1, 16, 1.0f / 16};
-    i->dGainRange[e] = {1, 8, 1.0f / 64};
-  }
-  i->intTimeIncrement = 1e-5f;
-  i->curIntTime = s->time;
-  i->curGain = s->again * s->dgain;
-  return RET_SUCCESS;
-}
-RESULT setTime(IsiSensorHandle_t h, const float *t) {
-  static_cast<Sensor *>(h)->time = t[0];
-  return RET_SUCCESS;
-}
-RESULT setAGain(IsiSensorHandle_t h, const float *g) {
-  static_cast<Sensor *>(h)->again = g[0];
-  return RET_SUCCESS;
-}
-RESULT setDGain(IsiSensorHandle_t h, const float *g) {
-  static_cast<Sensor *>(h)->dgain = g[0];
-  return RET_SUCCESS;
-}
-IsiSensor_t sensorTable() {
-  IsiSensor_t t{};
-  t.pIsiGetModeIss = getMode;
-  t.pIsiGetAeBaseInfoIss = baseInfo;
-  t.pIsiSetIntTimeIss = setTime;
-  t.pIsiSetAGainIss = setAGain;
-  t.pIsiSetDGainIss = setDGain;
-  return t;
-}
-const IsiSensor_t kSensorTable = sensorTable();
-
-LumicIspDgConfig_t gDg = {256, 256, 256, 256};
-const AeCtrlIspOps_t kIsp = {
-    [](LumicDrvHandle_t, uint16_t *h, uint16_t *v, uint16_t *w, uint16_t *ht) {
-      *h = *v = 0;
-      *w = 1920;
-      *ht = 1080;
-      return RET_SUCCESS;
-    },
-    [](LumicDrvHandle_t, uint32_t *on) {
-      *on = 1;
-      return RET_SUCCESS;
-    },
-    [](LumicDrvHandle_t, LumicIspDgConfig_t *c) {
-      *c = gDg;
-      return RET_SUCCESS;
-    },
-    [](LumicDrvHandle_t, const LumicIspDgConfig_t *c) {
-      gDg = *c;
-      return RET_SUCCESS;
-    }};
+const IsiSensor_t kSensorTable = aaatest::memSensorTable();
 
 void BM_ControllerFrame(benchmark::State &state) {
   const std::vector<uint32_t> stats = sceneStatistics();
-  Sensor sensor{&kSensorTable};
-  AeCtrlSetIspOps(&kIsp);
+  aaatest::MemSensor sensor{&kSensorTable};
+  AeCtrlSetIspOps(&aaatest::kMemIspOps);
   AeCtrlConfig_t config{};
   config.index = 1;
   config.pAeiLib = &Kvo3aAeLib;
