@@ -272,7 +272,7 @@ extern "C" RESULT AeCtrlSetExpTable(AeCtrlContext_t *c, CamDeviceExpTable_t *t) 
     memset(&mode, 0, sizeof mode);
     r = IsiGetModeIss(c->hSensor, &mode);
     if (r != RET_SUCCESS) return scope.fail(r, "Index:%d, %s can not get isi sensor mode.\n");
-    return locked(c, kName, [&] { return storeExpTable(c, t, info, mode.hdrMode); });
+    return locked(c, kName, [&] { return storeExpTable(c, t, info, word(mode.hdrMode)); });
   });
 }
 
@@ -327,16 +327,16 @@ extern "C" RESULT AeCtrlSetMode(AeCtrlContext_t *c, const CamDeviceAeMode_t *mod
   return setting(c, mode, kName, kNoLibrary, [&](const Scope &scope) {
     return locked(c, kName, [&]() -> RESULT {
       // Both checks before anything is stored.
-      if (static_cast<uint32_t>(mode->semMode) > 2) {
+      if (word(mode->semMode) > 2) {
         trace(0, AE_CTRL_INFO, "Index:%d, %s: unsupport scene evaluation\n", scope.index(), kName);
         return RET_NOT_SUPPORT;
       }
-      const uint32_t period = mode->antiFlickerMode.flickerPeriod;
+      const uint32_t period = word(mode->antiFlickerMode.flickerPeriod);
       if (!periodSupported(period, mode->antiFlickerMode.userDefinedPeriodus)) {
         trace(0, AE_CTRL_INFO, "Index:%d, %s: unsupport AE Flicker mode\n", scope.index(), kName);
         return RET_NOT_SUPPORT;
       }
-      c->input.semMode = mode->semMode;
+      c->input.semMode = word(mode->semMode);
       c->input.flickerPeriod = period;
       if (period == 3) c->input.userDefinedPeriodus = mode->antiFlickerMode.userDefinedPeriodus;
       c->input.settingsChanged = 1;
@@ -353,12 +353,12 @@ extern "C" RESULT AeCtrlGetMode(AeCtrlContext_t *c, CamDeviceAeMode_t *mode) {
         trace(0, AE_CTRL_INFO, "Index:%d, %s: unsupport scene evaluation\n", scope.index(), kName);
         return RET_NOT_SUPPORT;
       }
-      mode->semMode = static_cast<CamDeviceAeSemMode_t>(c->input.semMode);
+      setWord(mode->semMode, c->input.semMode);
       if (c->input.flickerPeriod > 3) {
         trace(0, AE_CTRL_INFO, "Index:%d, %s: unsupport AE Flicker mode\n", scope.index(), kName);
         return RET_NOT_SUPPORT;
       }
-      mode->antiFlickerMode.flickerPeriod = static_cast<CamDeviceAeFlickerPeriod_t>(c->input.flickerPeriod);
+      setWord(mode->antiFlickerMode.flickerPeriod, c->input.flickerPeriod);
       if (c->input.flickerPeriod == 3) mode->antiFlickerMode.userDefinedPeriodus = c->input.userDefinedPeriodus;
       return RET_SUCCESS;
     });
@@ -371,11 +371,11 @@ extern "C" RESULT AeCtrlSetConfig(AeCtrlContext_t *c, const AeCtrlSettings_t *s)
     return locked(c, kName, [&]() -> RESULT {
       if (!configRangeCheck(c, s)) return scope.fail(RET_OUT_OF_RANGE, "Index:%d, %s fail.\n");
       // The checks the store makes, before anything is stored.
-      if (static_cast<uint32_t>(s->performanceOptiMode) > 2) {
+      if (word(s->performanceOptiMode) > 2) {
         return scope.fail(RET_NOT_SUPPORT, "Index:%d, %s performance optimization mode set fail\n");
       }
-      if (s->exLightType != CAMDEV_AE_IR_LIGHT) return scope.fail(RET_NOT_SUPPORT, "Index:%d, %s unsupport external light type\n");
-      if (static_cast<uint32_t>(s->aeStrategyMode) > 2) return scope.fail(RET_FAILURE, "Index:%d, %s aeStrategyMode set fail\n");
+      if (word(s->exLightType) != CAMDEV_AE_IR_LIGHT) return scope.fail(RET_NOT_SUPPORT, "Index:%d, %s unsupport external light type\n");
+      if (word(s->aeStrategyMode) > 2) return scope.fail(RET_FAILURE, "Index:%d, %s aeStrategyMode set fail\n");
       AeiInput_t &in = c->input;
       for (const Scalar &f : kScalars) in.*f.input = s->*f.settings;
       memcpy(in.lowlightLinearRepress, s->lowlightLinearRepress, sizeof in.lowlightLinearRepress);
@@ -386,16 +386,16 @@ extern "C" RESULT AeCtrlSetConfig(AeCtrlContext_t *c, const AeCtrlSettings_t *s)
       in.lowlightHdrLevel = s->lowlightHdrLevel;
       in.wdrContrastMin = s->wdrContrastMin;
       in.wdrContrastMax = s->wdrContrastMax;
-      c->frameCalEnable = s->frameCalEnable;
-      in.frameCalEnable = s->frameCalEnable == BOOL_TRUE ? 1 : 0;
+      c->frameCalEnable = word(s->frameCalEnable);
+      in.frameCalEnable = word(s->frameCalEnable) == BOOL_TRUE ? 1 : 0;
       memcpy(in.expv2WindowWeight, s->expv2WindowWeight, sizeof in.expv2WindowWeight);
-      in.performanceMode = kPerformanceStep[s->performanceOptiMode];
-      c->expDecomposeCustom = s->expDecomposeCustom;
-      c->exLightEnable = s->exLightEnable;
+      in.performanceMode = kPerformanceStep[word(s->performanceOptiMode)];
+      c->expDecomposeCustom = word(s->expDecomposeCustom);
+      c->exLightEnable = word(s->exLightEnable);
       in.minExpForExlight = s->minExpForExlight;
       in.maxExpForExlight = s->maxExpForExlight;
       c->exLightType = 0;
-      in.aeStrategyMode = s->aeStrategyMode;
+      in.aeStrategyMode = word(s->aeStrategyMode);
       in.highLightLumathr = s->highLightLumathr;
       in.histRatioSlope = s->histRatioSlope;
       in.maxHistOffset = s->maxHistOffset;
@@ -421,7 +421,7 @@ extern "C" RESULT AeCtrlGetConfig(AeCtrlContext_t *c, AeCtrlSettings_t *s) {
       s->lowlightHdrLevel = in.lowlightHdrLevel;
       s->wdrContrastMin = in.wdrContrastMin;
       s->wdrContrastMax = in.wdrContrastMax;
-      s->frameCalEnable = static_cast<bool_t>(c->frameCalEnable);
+      setWord(s->frameCalEnable, c->frameCalEnable);
       memcpy(s->expv2WindowWeight, in.expv2WindowWeight, sizeof s->expv2WindowWeight);
       switch (in.performanceMode) {
         case 1: s->performanceOptiMode = CAMDEV_AE_PERFORMANCE_NO_OPTIMIZATION; break;
@@ -429,14 +429,14 @@ extern "C" RESULT AeCtrlGetConfig(AeCtrlContext_t *c, AeCtrlSettings_t *s) {
         case 4: s->performanceOptiMode = CAMDEV_AE_PERFORMANCE_FAST_OPTIMIZATION; break;
         default: return scope.fail(RET_NOT_SUPPORT, "Index:%d, %s performance optimization mode get fail\n");
       }
-      s->expDecomposeCustom = static_cast<bool_t>(c->expDecomposeCustom);
-      s->exLightEnable = static_cast<bool_t>(c->exLightEnable);
+      setWord(s->expDecomposeCustom, c->expDecomposeCustom);
+      setWord(s->exLightEnable, c->exLightEnable);
       s->minExpForExlight = in.minExpForExlight;
       s->maxExpForExlight = in.maxExpForExlight;
       if (c->exLightType != 0) return scope.fail(RET_NOT_SUPPORT, "Index:%d, %s external light type get fail\n");
       s->exLightType = CAMDEV_AE_IR_LIGHT;
       if (in.aeStrategyMode > 2) return scope.fail(RET_FAILURE, "Index:%d, %s aeStrategyMode get fail\n");
-      s->aeStrategyMode = static_cast<CamDeviceAeStrategyMode_t>(in.aeStrategyMode);
+      setWord(s->aeStrategyMode, in.aeStrategyMode);
       s->highLightLumathr = in.highLightLumathr;
       s->histRatioSlope = in.histRatioSlope;
       s->maxHistOffset = in.maxHistOffset;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <math.h>
+#include <string.h>
 
 #include "ae_ctrl.h"
 #include "trace.h"
@@ -15,9 +16,25 @@ namespace aectrl {
 
 const AeCtrlIspOps_t &isp();
 
+// An enumeration or boolean word of an outside record as the number it holds: the caller may
+// send any 32 bits, which are no value of the enumeration to load as one.
+template <typename E>
+uint32_t word(const E &e) {
+  static_assert(sizeof(E) == sizeof(uint32_t), "a 4-byte enumeration");
+  uint32_t v;
+  memcpy(&v, &e, sizeof v);
+  return v;
+}
+// The number v into such a word.
+template <typename E>
+void setWord(E &e, uint32_t v) {
+  static_assert(sizeof(E) == sizeof(uint32_t), "a 4-byte enumeration");
+  memcpy(&e, &v, sizeof v);
+}
+
 // Entry of the AE base info's ranges: [4] in linear mode, [0] (the long exposure) in HDR.
 inline unsigned rangeEntry(const AeCtrlContext_t *c) {
-  return c->sensorMode.hdrMode == ISI_SENSOR_MODE_LINEAR ? 4u : 0u;
+  return word(c->sensorMode.hdrMode) == ISI_SENSOR_MODE_LINEAR ? 4u : 0u;
 }
 
 // max when the value is at least max, then min when below min (min wins when they cross); a
@@ -29,6 +46,7 @@ inline float limit(float v, float lo, float hi) {
 }
 
 inline bool finite(float v) { return isfinite(v); }
+
 
 // Traces "Index:%d, %s (enter)" and, on success, "(out)" around a call.
 struct Scope {

@@ -199,6 +199,12 @@ TEST_F(AeCtrl, ARefusedConfigurationStoresNothing) {
   };
   asTask([&] {
     AeCtrlContext_t *c = registerOn(sensor.get());
+    for (uint32_t raw : {0xFFFFFF00u, 3u}) {  // enumeration words of any value
+      AeCtrlSettings_t s = defaults(c);
+      memcpy(&s.aeStrategyMode, &raw, sizeof raw);
+      memcpy(&s.frameCalEnable, &raw, sizeof raw);
+      EXPECT_EQ(AeCtrlSetConfig(c, &s), RET_FAILURE) << raw;
+    }
     for (const Case &k : cases) {
       AeCtrlSettings_t s = defaults(c);
       s.setPoint = 99;
@@ -339,6 +345,15 @@ TEST_F(AeCtrl, ModeChecksBothPartsBeforeStoringEither) {
       EXPECT_EQ(c->input.flickerPeriod, ok ? k.period : 1u);
       EXPECT_EQ(c->input.userDefinedPeriodus, ok && k.period == 3 ? k.user : 150.0f);
       EXPECT_EQ(c->input.settingsChanged, ok ? 1 : 0);
+    }
+    // Words of any value from the caller are numbers to check, not enumeration values.
+    for (uint32_t raw : {0xFFFFFF00u, 0x80000000u}) {
+      CamDeviceAeMode_t mode{};
+      memcpy(&mode.semMode, &raw, sizeof raw);
+      EXPECT_EQ(AeCtrlSetMode(c, &mode), RET_NOT_SUPPORT) << raw;
+      mode.semMode = CAMDEV_AE_SCENE_EVALUATION_FIX;
+      memcpy(&mode.antiFlickerMode.flickerPeriod, &raw, sizeof raw);
+      EXPECT_EQ(AeCtrlSetMode(c, &mode), RET_NOT_SUPPORT) << raw;
     }
     CamDeviceAeMode_t back{};
     back.antiFlickerMode.userDefinedPeriodus = -7;
