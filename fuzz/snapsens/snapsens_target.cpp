@@ -20,6 +20,7 @@ struct Reader {
   size_t left;
   bool take(void *out, size_t n) {
     if (left < n) return false;
+    if (n == 0) return true;
     memcpy(out, p, n);
     p += n;
     left -= n;

@@ -63,7 +63,7 @@ void PostboxServer::serve(const postbox::Message &m) {
   in.type = m.type;
   in.cookie = m.cookie;
   in.payload_size = static_cast<uint32_t>(std::min<size_t>(m.payload.size(), MBOX_MAX_PAYLOAD));
-  memcpy(in.payload, m.payload.data(), in.payload_size);
+  if (in.payload_size != 0) memcpy(in.payload, m.payload.data(), in.payload_size);
   uint32_t answerId = 0;
   const SnapsensOutcome outcome = snapsens_serve(lib_, m.msgId, &in, out_.get(), &answerId);
   if (outcome == SNAPSENS_REFUSED) {

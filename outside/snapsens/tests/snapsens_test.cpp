@@ -43,7 +43,7 @@ class Snapsens : public testing::Test {
     memset(p.get(), 0, sizeof *p);
     p->cookie = ++cookie_;
     memcpy(p->payload, &instance, 4);
-    memcpy(p->payload + 4, args.data(), args.size());
+    if (!args.empty()) memcpy(p->payload + 4, args.data(), args.size());
     p->payload_size = size >= 0 ? static_cast<uint32_t>(size) : payload_of(cmd);
     Answer a;
     a.outcome = snapsens_serve(lib_.get(), cmd, p.get(), a.packet.get(), &a.id);
