@@ -9,7 +9,9 @@
 #include "oslayer.h"
 #include "sensor_drv.h"
 #include "sensor_emu.h"
+#include "imx623.h"
 #include "soc_semu.h"
+#include "virtual_sensor.h"
 
 namespace {
 
@@ -345,6 +347,51 @@ TEST_F(Semu, CatalogueRowRegistersTheEmulator) {
   SensorDrvListEntry_t list[SENSOR_DRV_LIST_SIZE] = {};
   ASSERT_EQ(SensorDrvGetConfigList(SENSOR_DRV_LIST_SIZE, list), RET_SUCCESS);
   for (const auto &e : list) EXPECT_STRNE(e.name, "semu");
+}
+
+}  // namespace
+
+namespace {
+
+// The mapping's examples against the firmware's catalogue.
+TEST(Catalogue, NamesSelectTheirRecordsAndThePrefixTheVirtualOne) {
+  struct Case {
+    const char *name;
+    RESULT expect;
+    const IsiCamDrvConfig_t *record;
+    uint32_t driverId;
+  };
+  const Case cases[] = {
+      {"imx623", RET_SUCCESS, &IMX623_IsiCamDrvConfig, 0x00831101},
+      {"semu", RET_SUCCESS, &Semu_IsiCamDrvConfig, 0x00005801},
+      {"virtual_imx623", RET_SUCCESS, &virtualSensor_IsiCamDrvConfig, 0x00831101},
+      {"virtual-imx728", RET_SUCCESS, &virtualSensor_IsiCamDrvConfig, 0x00001801},
+      {"virtualXsemu", RET_SUCCESS, &virtualSensor_IsiCamDrvConfig, 0x00005801},
+      {"virtual_", RET_NOT_SUPPORT, nullptr, 0},
+      {"virtual", RET_NOT_SUPPORT, nullptr, 0},
+      {"virtual_virtual_imx623", RET_NOT_SUPPORT, nullptr, 0},
+      {"IMX623", RET_NOT_SUPPORT, nullptr, 0},
+      {"imx62", RET_NOT_SUPPORT, nullptr, 0},
+      {"semu ", RET_NOT_SUPPORT, nullptr, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    SensorDrvMappingReq_t req = {};
+    strncpy(req.name, c.name, sizeof req.name - 1);
+    req.sensorDevId = 7;
+    IsiCamDrvConfig_t *cfg = nullptr;
+    EXPECT_EQ(KvoCamDeviceSensorMapping(&req, &cfg), c.expect);
+    if (c.expect != RET_SUCCESS) continue;
+    ASSERT_EQ(cfg, c.record);
+    EXPECT_EQ(cfg->cameraDriverID, c.driverId);
+    EXPECT_EQ(cfg->sensorDevId, 7u);
+  }
+  // The virtual record names its own get-sensor function, which the registration accepts.
+  EXPECT_NE(SensorDrvFindByGetSensor(virtualSensor_IsiCamDrvConfig.pIsiGetSensorIss), nullptr);
+  IsiSensor_t table = {};
+  EXPECT_EQ(virtualSensor_IsiGetSensorIss(&table), RET_SUCCESS);
+  EXPECT_STREQ(table.pszName, "virtualSensor");
+  EXPECT_EQ(virtualSensor_IsiGetSensorIss(nullptr), RET_NULL_POINTER);
 }
 
 }  // namespace

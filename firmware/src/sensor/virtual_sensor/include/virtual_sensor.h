@@ -27,6 +27,11 @@ typedef struct VirtualSensorCtx_s {
 ISI_SENSOR_SLOT_DECLS(virtualSensor);
 RESULT virtualSensor_pIsiGetAeBaseInfoIss(IsiSensorHandle_t handle, IsiSensorAeBaseInfo_t *pInfo);
 
+/* What Linux's answer to a command gives its caller: a non-zero error sub-code is the result;
+ * a data answer's bytes go to out (as many as the command copies back), 1 when the answer is
+ * too short for them; 13 for a command that is not a sensor command. */
+RESULT virtualSensor_TakeAnswer(uint32_t command, const payload_template *answer, void *out);
+
 #ifdef __cplusplus
 }
 #endif

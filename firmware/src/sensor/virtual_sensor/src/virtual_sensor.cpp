@@ -53,7 +53,7 @@ const Row &row(uint32_t command) { return kRows[command - kFirst]; }
 VirtualSensorCtx_t *ctx_of(IsiSensorHandle_t h) { return static_cast<VirtualSensorCtx_t *>(h); }
 
 // One command and its answer under the sensor's lock: the send's result, 16 without the
-// answer, the answer's error sub-code, 1 for a data answer too short for its copy; 0.
+// answer, else what the answer gives.
 RESULT exchange(VirtualSensorCtx_t &c, const Row &r, const void *in, void *out) {
   osMutexGuard guard(&c.lock);
   if (!guard.ok()) return RET_FAILURE;
@@ -71,18 +71,7 @@ RESULT exchange(VirtualSensorCtx_t &c, const Row &r, const void *in, void *out) 
   }
   if (const int rc = rpu_wait_for_reply(c.instanceId, r.command, cookie, &p, r.data ? 1u : 0u); rc != 0)
     return static_cast<RESULT>(rc);
-  if (const uint32_t sub = p.resp_field.error_subcode_t; sub != 0) {
-    ERR("%s: Linux answered error %u\n", r.name, sub);
-    return static_cast<RESULT>(sub);
-  }
-  if (r.data && out != nullptr) {
-    if (p.payload_size < uint32_t{r.copyFrom} + r.copyLen) {
-      ERR("%s: short answer (%u bytes)\n", r.name, p.payload_size);
-      return RET_FAILURE;
-    }
-    memcpy(out, p.payload + r.copyFrom, r.copyLen);
-  }
-  return RET_SUCCESS;
+  return virtualSensor_TakeAnswer(r.command, &p, out);
 }
 
 // An operation of the table: the handle and pointer checks, the exchange, the traces.
@@ -102,6 +91,22 @@ RESULT run(IsiSensorHandle_t h, uint32_t command, const void *in, void *out) {
 }  // namespace
 
 extern "C" {
+
+RESULT virtualSensor_TakeAnswer(uint32_t command, const payload_template *answer, void *out) {
+  if (command < kFirst || command >= kFirst + kOps || answer == nullptr) return RET_INVALID_PARM;
+  const Row &r = row(command);
+  if (const uint32_t sub = answer->resp_field.error_subcode_t; sub != 0) {
+    ERR("%s: Linux answered error %u\n", r.name, sub);
+    return static_cast<RESULT>(sub);
+  }
+  if (!r.data || out == nullptr) return RET_SUCCESS;
+  if (answer->payload_size < uint32_t{r.copyFrom} + r.copyLen) {
+    ERR("%s: short answer (%u bytes)\n", r.name, answer->payload_size);
+    return RET_FAILURE;
+  }
+  memcpy(out, answer->payload + r.copyFrom, r.copyLen);
+  return RET_SUCCESS;
+}
 
 IsiCamDrvConfig_t virtualSensor_IsiCamDrvConfig = {
     VIRTUAL_SENSOR_DRIVER_ID, fw_addr_from_ptr(reinterpret_cast<const void *>(&virtualSensor_IsiGetSensorIss)), 0,
