@@ -2,6 +2,7 @@
 // exposure kept in the context.
 #include "sensor_emu.h"
 
+#include <stddef.h>
 #include <string.h>
 
 #include "brn_io.h"
@@ -48,6 +49,8 @@ constexpr IsiSensorMode_t mode(uint32_t index) {
   return m;
 }
 
+static_assert(sizeof(SemuCtx_t::curBlc) == sizeof(IsiSensorBlc_t), "the black levels are one record");
+
 SemuCtx_t *ctx_of(IsiSensorHandle_t h) { return static_cast<SemuCtx_t *>(h); }
 
 // The window of an id, or 0 (also for an id past the table).
@@ -77,6 +80,24 @@ float32_t limited(float32_t g, float32_t lo, float32_t hi, const char *func, con
     return hi;
   }
   return g;
+}
+
+// A record the context keeps, copied out of it or into it: `handleCode` for a NULL handle
+// (with the invalid-handle trace where `func` is given), 9 for a NULL record.
+RESULT kept_out(IsiSensorHandle_t h, void *out, size_t offset, size_t n, RESULT handleCode, const char *func) {
+  if (h == nullptr) {
+    if (func != nullptr) ERR(kBadHandle, func);
+    return handleCode;
+  }
+  if (out == nullptr) return RET_NULL_POINTER;
+  memcpy(out, static_cast<const uint8_t *>(h) + offset, n);
+  return RET_SUCCESS;
+}
+RESULT kept_in(IsiSensorHandle_t h, const void *in, size_t offset, size_t n) {
+  if (h == nullptr) return RET_WRONG_HANDLE;
+  if (in == nullptr) return RET_NULL_POINTER;
+  memcpy(static_cast<uint8_t *>(h) + offset, in, n);
+  return RET_SUCCESS;
 }
 
 float32_t quantised(float32_t v, float32_t steps) { return static_cast<float32_t>(static_cast<uint32_t>(v * steps)) / steps; }
@@ -461,23 +482,10 @@ RESULT Semu_IsiSetDGainIss(IsiSensorHandle_t h, const float32_t *gain) {
 }
 
 RESULT Semu_IsiGetAGainIss(IsiSensorHandle_t h, float32_t *gain) {
-  if (h == nullptr) {
-    ERR(kBadHandle, __func__);
-    return RET_WRONG_HANDLE;
-  }
-  if (gain == nullptr) return RET_NULL_POINTER;
-  memcpy(gain, ctx_of(h)->curAgain, sizeof ctx_of(h)->curAgain);
-  return RET_SUCCESS;
+  return kept_out(h, gain, offsetof(SemuCtx_t, curAgain), sizeof(float32_t[4]), RET_WRONG_HANDLE, __func__);
 }
-
 RESULT Semu_IsiGetDGainIss(IsiSensorHandle_t h, float32_t *gain) {
-  if (h == nullptr) {
-    ERR(kBadHandle, __func__);
-    return RET_WRONG_HANDLE;
-  }
-  if (gain == nullptr) return RET_NULL_POINTER;
-  memcpy(gain, ctx_of(h)->curDgain, sizeof ctx_of(h)->curDgain);
-  return RET_SUCCESS;
+  return kept_out(h, gain, offsetof(SemuCtx_t, curDgain), sizeof(float32_t[4]), RET_WRONG_HANDLE, __func__);
 }
 
 RESULT Semu_pIsiGetAeBaseInfoIss(IsiSensorHandle_t h, IsiSensorAeBaseInfo_t *info) {
@@ -520,31 +528,16 @@ RESULT Semu_pIsiGetAeBaseInfoIss(IsiSensorHandle_t h, IsiSensorAeBaseInfo_t *inf
 }
 
 RESULT Semu_IsiSetWBIss(IsiSensorHandle_t h, const IsiSensorWb_t *wb) {
-  if (h == nullptr) return RET_WRONG_HANDLE;
-  if (wb == nullptr) return RET_NULL_POINTER;
-  ctx_of(h)->curWb = *wb;
-  return RET_SUCCESS;
+  return kept_in(h, wb, offsetof(SemuCtx_t, curWb), sizeof(IsiSensorWb_t));
 }
-
 RESULT Semu_IsiGetWBIss(IsiSensorHandle_t h, IsiSensorWb_t *wb) {
-  if (h == nullptr) return RET_WRONG_HANDLE;
-  if (wb == nullptr) return RET_NULL_POINTER;
-  *wb = ctx_of(h)->curWb;
-  return RET_SUCCESS;
+  return kept_out(h, wb, offsetof(SemuCtx_t, curWb), sizeof(IsiSensorWb_t), RET_WRONG_HANDLE, nullptr);
 }
-
 RESULT Semu_IsiSetBlcIss(IsiSensorHandle_t h, const IsiSensorBlc_t *blc) {
-  if (h == nullptr) return RET_WRONG_HANDLE;
-  if (blc == nullptr) return RET_NULL_POINTER;
-  memcpy(ctx_of(h)->curBlc, blc->level, sizeof blc->level);
-  return RET_SUCCESS;
+  return kept_in(h, blc, offsetof(SemuCtx_t, curBlc), sizeof(IsiSensorBlc_t));
 }
-
 RESULT Semu_IsiGetBlcIss(IsiSensorHandle_t h, IsiSensorBlc_t *blc) {
-  if (h == nullptr) return RET_WRONG_HANDLE;
-  if (blc == nullptr) return RET_NULL_POINTER;
-  memcpy(blc->level, ctx_of(h)->curBlc, sizeof blc->level);
-  return RET_SUCCESS;
+  return kept_out(h, blc, offsetof(SemuCtx_t, curBlc), sizeof(IsiSensorBlc_t), RET_WRONG_HANDLE, nullptr);
 }
 
 RESULT Semu_IsiSetTpgIss(IsiSensorHandle_t h, IsiSensorTpg_t tpg) {
