@@ -9,7 +9,6 @@
 #include "oslayer.h"
 #include "sensor_drv.h"
 #include "sensor_emu.h"
-#include "imx623.h"
 #include "soc_semu.h"
 #include "virtual_sensor.h"
 
@@ -353,8 +352,9 @@ TEST_F(Semu, CatalogueRowRegistersTheEmulator) {
 
 namespace {
 
-// The mapping's examples against the firmware's catalogue.
-TEST(Catalogue, NamesSelectTheirRecordsAndThePrefixTheVirtualOne) {
+// The virtual prefix against the firmware's catalogue: a separator of any value, and a known
+// name after it (the names themselves: catalogue_test.cpp).
+TEST(VirtualPrefix, NeedsASeparatorAndAKnownNameAfterIt) {
   struct Case {
     const char *name;
     RESULT expect;
@@ -362,10 +362,7 @@ TEST(Catalogue, NamesSelectTheirRecordsAndThePrefixTheVirtualOne) {
     uint32_t driverId;
   };
   const Case cases[] = {
-      {"imx623", RET_SUCCESS, &IMX623_IsiCamDrvConfig, 0x00831101},
-      {"semu", RET_SUCCESS, &Semu_IsiCamDrvConfig, 0x00005801},
       {"virtual_imx623", RET_SUCCESS, &virtualSensor_IsiCamDrvConfig, 0x00831101},
-      {"virtual-imx728", RET_SUCCESS, &virtualSensor_IsiCamDrvConfig, 0x00001801},
       {"virtualXsemu", RET_SUCCESS, &virtualSensor_IsiCamDrvConfig, 0x00005801},
       {"virtual_", RET_NOT_SUPPORT, nullptr, 0},
       {"virtual", RET_NOT_SUPPORT, nullptr, 0},
