@@ -11,7 +11,8 @@
 //   static RESULT applyManual(Context<M> &);   set-current steps of SetMode(MANUAL_MODE)
 //   static RESULT calculate(Context<M> &, float gain, Work &);
 //   static RESULT applyWork(Context<M> &, Work &);
-// and where it uses them: driverEnable, driverDisable, readBack.
+// and where it uses them: driverEnable, driverDisable, readBack; enterAuto(Context<M> &, fn)
+// replaces SetMode(AUTO_MODE)'s level and gain checks.
 #pragma once
 
 #include <cmath>
@@ -180,8 +181,12 @@ class Module {
     if (mode == MANUAL_MODE) {
       if (const RESULT rc = M::applyManual(c)) return rc;
     } else if (mode == AUTO_MODE) {
-      if (const RESULT rc = checkAuto(c, fn)) return rc;
-      if (const RESULT rc = markChanged(c, fn)) return rc;
+      if constexpr (requires { M::enterAuto(c, fn); }) {
+        if (const RESULT rc = M::enterAuto(c, fn)) return rc;  // the module's own checks
+      } else {
+        if (const RESULT rc = checkAuto(c, fn)) return rc;
+        if (const RESULT rc = markChanged(c, fn)) return rc;
+      }
     } else {
       return RET_INVALID_PARM;
     }

@@ -17,10 +17,12 @@ namespace moduletest {
 
 struct Dnr2Harness : DriverHarness {
   MODULE_HARNESS_CALLS(A2Dnr, A2DnrHandle_t, A2DnrDeinit)
+  MODULE_HARNESS_FRAME(A2Dnr, A2DnrHandle_t)
   static constexpr tuning::HandleWord handleWord = tuning::HandleWord::Module;
   static constexpr bool deinitRefusedRunning = false, checksIncrease = true;
-  static constexpr bool hasEnable = true;
-  static constexpr RESULT idleResult = RET_CANCELED;
+  static constexpr bool hasEnable = true, followsGain = true;
+  static constexpr RESULT idleResult = RET_CANCELED, levelZeroResult = RET_INVALID_PARM;
+  void configure(void *) {}
   RESULT enable(void *h) { return A2DnrEnable(static_cast<A2DnrHandle_t>(h)); }
   RESULT disable(void *h) { return A2DnrDisable(static_cast<A2DnrHandle_t>(h)); }
   RESULT setTable(void *h, uint8_t n, const float *g, float scale) {
@@ -48,10 +50,12 @@ struct Dnr2Harness : DriverHarness {
 
 struct GeHarness : DriverHarness {
   MODULE_HARNESS_CALLS(AGe, AGeHandle_t, AGeDeinit)
+  MODULE_HARNESS_FRAME(AGe, AGeHandle_t)
   static constexpr tuning::HandleWord handleWord = tuning::HandleWord::Index;
   static constexpr bool deinitRefusedRunning = true, checksIncrease = false;
-  static constexpr bool hasEnable = true;
-  static constexpr RESULT idleResult = RET_CANCELED;
+  static constexpr bool hasEnable = true, followsGain = true;
+  static constexpr RESULT idleResult = RET_CANCELED, levelZeroResult = RET_INVALID_PARM;
+  void configure(void *) {}
   RESULT enable(void *h) { return AGeEnable(static_cast<AGeHandle_t>(h)); }
   RESULT disable(void *h) { return AGeDisable(static_cast<AGeHandle_t>(h)); }
   RESULT setTable(void *h, uint8_t n, const float *g, float scale) {
@@ -73,10 +77,12 @@ struct GeHarness : DriverHarness {
 
 struct CprocHarness : DriverHarness {
   MODULE_HARNESS_CALLS(ACproc, ACprocHandle_t, ACprocDeinit)
+  MODULE_HARNESS_FRAME(ACproc, ACprocHandle_t)
   static constexpr tuning::HandleWord handleWord = tuning::HandleWord::Module;
   static constexpr bool deinitRefusedRunning = true, checksIncrease = true;
-  static constexpr bool hasEnable = true;
-  static constexpr RESULT idleResult = RET_CANCELED;
+  static constexpr bool hasEnable = true, followsGain = true;
+  static constexpr RESULT idleResult = RET_CANCELED, levelZeroResult = RET_INVALID_PARM;
+  void configure(void *) {}
   RESULT enable(void *h) { return ACprocEnable(static_cast<ACprocHandle_t>(h)); }
   RESULT disable(void *h) { return ACprocDisable(static_cast<ACprocHandle_t>(h)); }
   RESULT setTable(void *h, uint8_t n, const float *g, float scale) {
@@ -108,33 +114,6 @@ INSTANTIATE_TYPED_TEST_SUITE_P(Modules, Pattern, Modules);
 
 namespace moduletest {
 namespace {
-
-constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
-
-// A module of harness H on a driver, created and ready.
-template <class H>
-class On : public testing::Test {
- protected:
-  void SetUp() override {
-    h_.setUp();
-    AModuleInstConfig_t cfg = {};
-    cfg.hLumic = h_.driver();
-    ASSERT_EQ(inTask([&] { return h_.init(&cfg); }), RET_SUCCESS);
-    mod_ = H::handleWord == tuning::HandleWord::Module ? cfg.hModule : reinterpret_cast<void *>(cfg.instanceIndex);
-  }
-  void TearDown() override {
-    inTask([&] { return h_.disable(mod_); });
-    EXPECT_EQ(inTask([&] { return h_.deinit(mod_); }), RET_SUCCESS);
-    h_.tearDown();
-  }
-  template <class F>
-  RESULT run(F f) {
-    return inTask(f);
-  }
-  H h_;
-  void *mod_ = nullptr;
-};
 
 // ---- 2D noise reduction ----
 

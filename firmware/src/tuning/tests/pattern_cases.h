@@ -10,7 +10,9 @@
 //   RESULT process(void *, float gain); RESULT statusUntouched(void *, uint32_t *running,
 //          uint32_t *mode, bool *untouched);
 //   size_t writes(); void clearWrites();        block writes since the last clear
-//   static constexpr bool hasEnable; static constexpr RESULT idleResult;
+//   void configure(void *);                    a valid manual configuration, after Init
+//   static constexpr bool hasEnable, followsGain; static constexpr RESULT idleResult,
+//          levelZeroResult;
 // Every module call runs in a kernel task.
 #pragma once
 
@@ -46,6 +48,7 @@ class Pattern : public testing::Test {
       return r;
     });
     mod_ = H::handleWord == tuning::HandleWord::Module ? cfg.hModule : reinterpret_cast<void *>(cfg.instanceIndex);
+    if (rc == RET_SUCCESS) inTask([&] { return h_.configure(mod_), RET_SUCCESS; });
     return rc;
   }
   // Created, enabled (where the module has an enable), in AUTO_MODE over gains 1, 2, 4.
@@ -90,8 +93,9 @@ TYPED_TEST_P(Pattern, SkipTestNearAndFarGains) {
   this->h_.clearWrites();
   EXPECT_EQ(this->frame(2.0000005f), RET_CANCELED);
   EXPECT_EQ(this->h_.writes(), 0u);
-  EXPECT_EQ(this->frame(2.00001f), RET_SUCCESS);
-  EXPECT_GT(this->h_.writes(), 0u);
+  // A module that does not follow the gain recalculates only after SetMode(AUTO_MODE).
+  EXPECT_EQ(this->frame(2.00001f), TypeParam::followsGain ? RET_SUCCESS : RET_CANCELED);
+  EXPECT_EQ(this->h_.writes() > 0, TypeParam::followsGain);
 }
 
 TYPED_TEST_P(Pattern, ReplacedTableActsAtAGainChangeOrSetMode) {
@@ -106,7 +110,7 @@ TYPED_TEST_P(Pattern, ReplacedTableActsAtAGainChangeOrSetMode) {
   EXPECT_EQ(this->frame(3.0f), RET_SUCCESS);
   EXPECT_GT(this->h_.writes(), 0u);
   EXPECT_EQ(this->frame(3.0f), RET_CANCELED);
-  EXPECT_EQ(this->frame(3.5f), RET_SUCCESS);
+  EXPECT_EQ(this->frame(3.5f), TypeParam::followsGain ? RET_SUCCESS : RET_CANCELED);
 }
 
 TYPED_TEST_P(Pattern, SetModeRefusalsKeepTheMode) {
@@ -114,7 +118,8 @@ TYPED_TEST_P(Pattern, SetModeRefusalsKeepTheMode) {
   const float none[1] = {1};
   const float flat[3] = {1, 2, 2};
   ASSERT_EQ(inTask([&] { return this->h_.setTable(this->mod_, 0, none, 1.0f); }), RET_SUCCESS);
-  EXPECT_EQ(inTask([&] { return this->h_.setMode(this->mod_, AUTO_MODE); }), RET_INVALID_PARM);
+  EXPECT_EQ(inTask([&] { return this->h_.setMode(this->mod_, AUTO_MODE); }), TypeParam::levelZeroResult);
+  EXPECT_EQ(this->mode(), uint32_t{MANUAL_MODE});
   ASSERT_EQ(inTask([&] { return this->h_.setTable(this->mod_, 3, flat, 1.0f); }), RET_SUCCESS);
   const RESULT flatRc = TypeParam::checksIncrease ? RET_WRONG_CONFIG : RET_SUCCESS;
   EXPECT_EQ(inTask([&] { return this->h_.setMode(this->mod_, AUTO_MODE); }), flatRc);

@@ -101,9 +101,10 @@ struct ProbeHarness {
   static constexpr tuning::HandleWord handleWord = tuning::HandleWord::Module;
   static constexpr bool deinitRefusedRunning = true;
   static constexpr bool checksIncrease = true;
-  static constexpr bool hasEnable = true;
-  static constexpr RESULT idleResult = RET_CANCELED;
+  static constexpr bool hasEnable = true, followsGain = true;
+  static constexpr RESULT idleResult = RET_CANCELED, levelZeroResult = RET_INVALID_PARM;
   void setUp() { block.reset(); }
+  void configure(void *) {}
   void tearDown() {}
   LumicDrvHandle_t driver() { return reinterpret_cast<LumicDrvHandle_t>(&block); }
   RESULT init(AModuleInstConfig_t *c) { return ProbeModule::init(c, "AProbeInit"); }
