@@ -12,6 +12,7 @@
 #include "driver_fixture.h"
 #include "imx623.h"
 #include "ox03f10.h"
+#include "ox05b1s.h"
 #include "soc_bus.h"
 #include "soc_isp.h"
 #include "soc_isp_scene.h"
@@ -230,5 +231,108 @@ TEST_P(AeClosedLoopOn, ConvergesFromADarkAndABrightStartAndAfterASceneStep) {
 
 INSTANTIATE_TEST_SUITE_P(Drivers, AeClosedLoopOn, ::testing::ValuesIn(kDrivers),
                          [](const auto &info) { return std::string(info.param.driver.name); });
+
+
+// The OX05B1S opened for its infrared frames (mode 2): what the controller writes, frame by
+// frame, recorded at the sensor interface on the way to the driver.
+struct Recorded {
+  int frame = 0;
+  std::vector<std::pair<int, char>> writes;  // frame, 't' 'a' 'd' or 'i' (IR light)
+  IsiSensor_t driver{};                       // the driver's own slots
+} gRec;
+
+RESULT recTime(IsiSensorHandle_t h, const float *v) {
+  gRec.writes.emplace_back(gRec.frame, 't');
+  return gRec.driver.pIsiSetIntTimeIss(h, v);
+}
+RESULT recAGain(IsiSensorHandle_t h, const float *v) {
+  gRec.writes.emplace_back(gRec.frame, 'a');
+  return gRec.driver.pIsiSetAGainIss(h, v);
+}
+RESULT recDGain(IsiSensorHandle_t h, const float *v) {
+  gRec.writes.emplace_back(gRec.frame, 'd');
+  return gRec.driver.pIsiSetDGainIss(h, v);
+}
+RESULT recIr(IsiSensorHandle_t h, const IsiInfraredLightExpParam_t *ir) {
+  gRec.writes.emplace_back(gRec.frame, 'i');
+  return gRec.driver.pIsiSetIRLightExpIss(h, ir);
+}
+
+TEST_F(AeClosedLoop, TheIrLightCycleOnTheOx05b1sInfraredMode) {
+  SocI2cBoardConfig b = board(SOC_I2C_BOARD_MAX96716);
+  b.sensor_addr = 0x20 >> 1;
+  b.sensor_model = SOC_I2C_SENSOR_OX05B1S + 1;
+  build(b);
+  const int sensor = devices_.sensor[0];
+  gRec = Recorded{};
+  rtosRunAsTask([&] {
+    ASSERT_EQ(Ox05b1s_IsiGetSensorIss(&gRec.driver), RET_SUCCESS);
+    IsiSensor_t table = gRec.driver;
+    table.pIsiSetIntTimeIss = recTime;
+    table.pIsiSetAGainIss = recAGain;
+    table.pIsiSetDGainIss = recDGain;
+    table.pIsiSetIRLightExpIss = recIr;
+    IsiSensorInstanceConfig_t ic = config(0);
+    ic.pSensor = &table;
+    IsiSensorHandle_t h = nullptr;
+    ASSERT_EQ(Ox05b1s_IsiCreateIss(&ic, &h), RET_SUCCESS);
+    ASSERT_EQ(IsiCheckConnectionIss(h), RET_SUCCESS);
+    ASSERT_EQ(IsiOpenIss(h, 2), RET_SUCCESS);
+    ASSERT_EQ(IsiSetStreamingIss(h, 1), RET_SUCCESS);
+    IsiSensorAeBaseInfo_t info{};
+    ASSERT_EQ(IsiGetAeBaseInfoIss(h, &info), RET_SUCCESS);
+    // A start exposure in effect before the controller runs.
+    gRec.frame = -1;
+    const float t[4] = {info.intTimeRange[4].min * 4, 0, 0, 0}, g[4] = {1, 1, 1, 1};
+    ASSERT_EQ(IsiSetIntTimeIss(h, t), RET_SUCCESS);
+    ASSERT_EQ(IsiSetAGainIss(h, g), RET_SUCCESS);
+    ASSERT_EQ(IsiSetDGainIss(h, g), RET_SUCCESS);
+    const IsiInfraredLightExpParam_t narrow = {1, 4, {}};  // the light has room to grow
+    ASSERT_EQ(IsiSetInfraredLightExpParamIss(h, &narrow), RET_SUCCESS);
+    for (int n = 0; n < 4; ++n) ASSERT_EQ(soc_i2c_sensor_frame(sensor), 0);
+    gRec.writes.clear();
+    AeCtrlConfig_t config{};
+    config.index = 22;
+    config.pAeiLib = &Kvo3aAeLib;
+    config.hLumic = reinterpret_cast<LumicDrvHandle_t>(0x1000);
+    config.hSensor = h;
+    ASSERT_EQ(AeCtrlRegister(&config), RET_SUCCESS);
+    AeCtrlContext_t *c = config.hAeCtrl;
+    AeCtrlSettings_t settings{};
+    ASSERT_EQ(AeCtrlGetConfig(c, &settings), RET_SUCCESS);
+    settings.exLightEnable = BOOL_TRUE;
+    settings.minExpForExlight = 0.0001f;
+    settings.maxExpForExlight = 0.001f;
+    ASSERT_EQ(AeCtrlSetConfig(c, &settings), RET_SUCCESS);
+    ASSERT_EQ(AeCtrlStart(c), RET_SUCCESS);
+    std::vector<int> irWrites;
+    bool resumed = false;
+    for (int n = 0; n < 30; ++n) {
+      gRec.frame = n;
+      const size_t before = gRec.writes.size();
+      double luma = 0;
+      frame(c, sensor, &luma);
+      const bool adjusting = c->irLightState == 1;
+      for (size_t i = before; i < gRec.writes.size(); ++i) {
+        if (gRec.writes[i].second == 'i') {
+          irWrites.push_back(n);
+        } else {
+          EXPECT_FALSE(adjusting) << "frame " << n << ": no exposure write while the light is adjusted";
+          resumed = true;
+        }
+      }
+    }
+    EXPECT_EQ(c->delay[3], 2);
+    ASSERT_GE(irWrites.size(), 2u);
+    for (size_t i = 1; i < irWrites.size(); ++i) EXPECT_EQ(irWrites[i] - irWrites[i - 1], 3) << "every delay + 1 frames";
+    EXPECT_TRUE(resumed) << "held at its strongest, the exposure moves again";
+    IsiInfraredLightExpParam_t ir{};
+    ASSERT_EQ(IsiGetInfraredLightExpParamIss(h, &ir), RET_SUCCESS);
+    EXPECT_EQ(ir.irLightOn, 1u);
+    EXPECT_EQ(AeCtrlUnRegister(c, 22), RET_SUCCESS);
+    EXPECT_EQ(IsiCloseIss(h), RET_SUCCESS);
+    EXPECT_EQ(Ox05b1s_IsiReleaseIss(h), RET_SUCCESS);
+  });
+}
 
 }  // namespace
