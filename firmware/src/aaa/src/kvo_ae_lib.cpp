@@ -38,9 +38,8 @@ uint32_t setMode(Kvo3AInstance_t *inst, const AeiInput_t *in) {
 uint32_t setConfig(KvoAeLibContext_t *c, const AeiInput_t *in) {
   if (!(in->performanceMode == 1 || in->performanceMode == 2 || in->performanceMode == 4)) return 1;
   if (in->aeStrategyMode > 2) return 1;
-  // Some 5 KB: from the heap rather than the caller's stack.
-  auto *k = static_cast<KvoAeConfig_t *>(osMalloc(sizeof(KvoAeConfig_t)));
-  if (k == nullptr) return 1;
+  KvoAeConfig_t config;  // some 5 KB of the measurement thread's stack
+  KvoAeConfig_t *k = &config;
   memset(k, 0, sizeof *k);
   k->setPoint = in->setPoint;
   k->tolerance = in->tolerance;
@@ -77,9 +76,7 @@ uint32_t setConfig(KvoAeLibContext_t *c, const AeiInput_t *in) {
   k->lowLightLumathr = in->lowLightLumathr;
   k->lumindexCalib = in->lumindexCalib;
   c->expTableNum = in->expTable.expTableNum;
-  const uint32_t r = Kvo3ASetConfig(c->hInstance, KVO3A_TYPE_AE, k);
-  (void)osFree(k);
-  return r;
+  return Kvo3ASetConfig(c->hInstance, KVO3A_TYPE_AE, k);
 }
 
 uint32_t setRoi(Kvo3AInstance_t *inst, const AeiInput_t *in) {
@@ -203,8 +200,8 @@ extern "C" RESULT KvoAeLibMetaDataExcute(void *handle, const AeiMetaDataInput_t 
   KvoAeLibContext_t *c = contextOf(handle);
   if (c == nullptr) return RET_INVALID_PARM;
   if (in == nullptr || out == nullptr) return RET_FAILURE;
-  auto *m = static_cast<Kvo3AMetaDataEvent_t *>(osMalloc(sizeof(Kvo3AMetaDataEvent_t)));
-  if (m == nullptr) return RET_FAILURE;
+  Kvo3AMetaDataEvent_t event;
+  Kvo3AMetaDataEvent_t *m = &event;
   memset(m, 0, sizeof *m);
   m->aeValid = 1;
   memcpy(m->metadataExposureTime, in->exposureTime, sizeof m->metadataExposureTime);
@@ -222,9 +219,9 @@ extern "C" RESULT KvoAeLibMetaDataExcute(void *handle, const AeiMetaDataInput_t 
   memcpy(m->windowWeight, in->expv2WindowWeight, sizeof m->windowWeight);
   KvoAeMetaDataResult_t r;
   memset(&r, 0, sizeof r);
-  const bool failed = Kvo3AMetaDataEvent(c->hInstance, KVO3A_TYPE_AE, m) != 0 || KvoAeGetMetaDataResult(c->hInstance, &r) != 0;
-  (void)osFree(m);
-  if (failed) return RET_FAILURE;
+  if (Kvo3AMetaDataEvent(c->hInstance, KVO3A_TYPE_AE, m) != 0 || KvoAeGetMetaDataResult(c->hInstance, &r) != 0) {
+    return RET_FAILURE;
+  }
   out->totalGain = r.totalGain;
   out->lumaIndex = r.luxIndex;
   return RET_SUCCESS;
