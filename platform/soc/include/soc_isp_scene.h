@@ -28,6 +28,13 @@
  *    (end corner, inclusive) that is not empty, result word i (0x2024 + 4i) is the scene's
  *    sharpness of window i >> the Tenengrad shift (0x2020 bits 2:0) and word 3 + i the mean
  *    luma of the window >> the luminance shift (bits 18:16); ISP status bit 12 + i rises;
+ *  - tone mapping (0x0A00 bit 0): over the output-formatter picture (the shadows 0x5AC width,
+ *    0x5B0 height, from the window origin), the luma (r R + g G + b B) / 128 of the
+ *    coefficients in 0x0A04 (bits 7:0, 15:8, 23:16) counted into 128 bins, bin i for the levels
+ *    above x[i] up to x[i + 1] of the tone curve's input axis (0, 1, 2, 4, ... 15728640,
+ *    16777215; bin 0 from 0), one pixel in step x step (0x0A14 bits 6:0 and 13:7) counted,
+ *    16-bit saturating; the bins through the read port 0x0A20 (index 0x0A48; bin 2k in the low
+ *    half of word k, 2k + 1 in the high half), the lowest and highest luma in 0x0A24 and 0x0A28;
  *  - statistics DMA (0x1300 bit 2): writes to the address in 0x13C0 the 16,384-byte exposure
  *    block, or with 0x06F0 bit 0 (or bit 2) the 18,848-byte statistics-output block (exposure
  *    at 0, auto-focus words at 17,056, 256 bins at 17,080, 64-bin words at 18,104, 512 bytes

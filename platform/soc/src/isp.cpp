@@ -62,6 +62,7 @@ constexpr Table kTables[] = {
     {0x096c, 0x0970, 64},   {0x0974, 0x0978, 63},  // channel 1
     {0x09ac, 0x09b0, 64},   {0x09b4, 0x09b8, 63},  // channel 2
     {0x0a18, 0x0a1c, 129},                         // tone-mapping curve
+    {0x0a48, 0x0a20, 64},                          // tone-mapping histogram read port, two bins a word
     {0x2970, 0x2974, 2048},                        // defect-pixel table (count in 0x296c)
     {0x326c, 0x3270, 64},   {0x327c, 0x3280, 63},  // companding: outputs, segment ends
     {0x3920, 0x3924, 65},   {0x3928, 0x392c, 65},  // edge enhancement curves

@@ -30,9 +30,12 @@ constexpr uint32_t kH256Ctrl = 0x2100, kH256Window = 0x2104, kH256Weights = 0x21
 constexpr uint32_t kH64Enable = 0x2E00, kH64Ctrl = 0x2E04, kH64Step = 0x2E08, kH64Window = 0x2E18;
 constexpr uint32_t kH64Weights = 0x2E2C, kH64Result = 0x2E54;
 constexpr uint32_t kAfCtrl = 0x2000, kAfWindows = 0x2004, kAfShift = 0x2020, kAfResult = 0x2024;
+constexpr uint32_t kOutWShadow = 0x05AC, kOutHShadow = 0x05B0;
+constexpr uint32_t kGtmCtrl = 0x0A00, kGtmCoeff = 0x0A04, kGtmStep = 0x0A14, kGtmPort = 0x0A20, kGtmMin = 0x0A24,
+                   kGtmMax = 0x0A28;
 
 // Offsets in the statistics-output block.
-constexpr uint32_t kStaAfm = 17056, kStaHist256 = 17080, kStaHist64 = 18104;
+constexpr uint32_t kStaAfm = 17056, kStaHist256 = 17080, kStaHist64 = 18104, kStaGtm = 18232;
 
 struct Rgb {
   double r = 0, gr = 0, gb = 0, b = 0;
@@ -282,6 +285,48 @@ double sensorFactor(const Follow &f) {
   return std::isfinite(x) && x > 0 ? x : 0;
 }
 
+// The tone-mapping histogram's bin edges: runs of equal steps from 0 ({step, steps}), then from
+// 192 runs of six steps whose step doubles, nine steps of 2^20 and a last one to 2^24 - 1.
+struct GtmEdges {
+  uint32_t x[129] = {};
+  GtmEdges() {
+    uint32_t i = 0;
+    auto run = [&](uint32_t step, uint32_t steps) {
+      for (uint32_t k = 0; k < steps; k++, i++) x[i + 1] = x[i] + step;
+    };
+    run(1, 2), run(2, 7), run(4, 6), run(8, 7), run(16, 6);
+    for (uint32_t step = 32; step <= 524288; step *= 2) run(step, 6);
+    run(1048576, 9), run(1048575, 1);
+  }
+  // Bin i holds the levels above x[i] up to x[i + 1] (bin 0 from 0).
+  uint32_t binOf(uint32_t level) const {
+    const uint32_t *at = std::lower_bound(x + 1, x + 129, level);
+    return static_cast<uint32_t>(std::min<ptrdiff_t>(at - (x + 1), 127));
+  }
+};
+
+// The tone-mapping statistics of the output-formatter picture: its luma from the block's
+// coefficients (1/128 units), one pixel in step x step counted, 16-bit saturating bins, and the
+// lowest and highest luma seen.
+bool toneStatistics(SocIspStep *s, const View &v, uint32_t (&bins)[128], uint32_t &lo, uint32_t &hi) {
+  if (!(soc_isp_step_read(s, kGtmCtrl) & 1u)) return false;
+  static const GtmEdges edges;
+  const uint32_t coeff = soc_isp_step_read(s, kGtmCoeff), step = soc_isp_step_read(s, kGtmStep);
+  const double rc = coeff & 0xFF, gc = (coeff >> 8) & 0xFF, bc = (coeff >> 16) & 0xFF;
+  const double sx = std::max<uint32_t>(step & 0x7F, 1), sy = std::max<uint32_t>((step >> 7) & 0x7F, 1);
+  const double w = soc_isp_step_read(s, kOutWShadow) & 0x7FFF, h = soc_isp_step_read(s, kOutHShadow) & 0x3FFF;
+  double counts[128] = {};
+  lo = kMax24, hi = 0;
+  overPatches(v, 0, 0, w, h, [&](const Rgb &c, double a) {
+    const uint32_t l = word24((rc * c.r + gc * (c.gr + c.gb) / 2 + bc * c.b) / 128);
+    counts[edges.binOf(l)] += a / (sx * sy);
+    lo = std::min(lo, l), hi = std::max(hi, l);
+  });
+  if (hi < lo) lo = hi = 0;  // nothing of the scene in the picture
+  for (uint32_t i = 0; i < 128; i++) bins[i] = static_cast<uint32_t>(std::min(std::llround(counts[i]), 0xFFFFll));
+  return true;
+}
+
 }  // namespace
 
 // The frame-end engine (registered by the model).
@@ -320,6 +365,15 @@ void soc_isp_stats_engine(SocIspStep *s, void *) {
     if (autoFocus(s, v, af, status)) {
       for (uint32_t k = 0; k < 6; k++) soc_isp_step_write(s, kAfResult + 4 * k, af[k]);
       memcpy(block + kStaAfm, af, sizeof af);
+    }
+    uint32_t tone[128], lo = 0, hi = 0;
+    if (toneStatistics(s, v, tone, lo, hi)) {
+      uint32_t words[64];
+      for (uint32_t k = 0; k < 64; k++) words[k] = tone[2 * k] | tone[2 * k + 1] << 16;
+      soc_isp_step_table_load(s, kGtmPort, words, 64);
+      soc_isp_step_write(s, kGtmMin, lo);
+      soc_isp_step_write(s, kGtmMax, hi);
+      memcpy(block + kStaGtm, tone, sizeof tone);
     }
     if (status) soc_isp_step_raise(s, kIspStatus, status);
   }

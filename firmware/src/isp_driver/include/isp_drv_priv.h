@@ -69,6 +69,7 @@ RESULT isp_drv_hist64_priv_cmd(LumicIspDev_t *pDev, uint32_t cmd, void *pArg);
 RESULT isp_drv_afmv1_priv_cmd(LumicIspDev_t *pDev, uint32_t cmd, void *pArg);
 RESULT isp_drv_fusa_priv_cmd(LumicIspDev_t *pDev, uint32_t cmd, void *pArg);
 RESULT isp_drv_wdr_priv_cmd(LumicIspDev_t *pDev, uint32_t cmd, void *pArg);
+RESULT isp_drv_gtm_priv_cmd(LumicIspDev_t *pDev, uint32_t cmd, void *pArg);
 
 /* 1 when ISP_CTRL bit 0 is set. */
 uint32_t is_isp_enable(LumicIspDev_t *pDev);

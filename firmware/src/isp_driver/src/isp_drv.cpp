@@ -29,6 +29,7 @@ constexpr GroupRow kGroups[] = {
     {0x0c, isp_drv_ee_priv_cmd},
     {0x0e, isp_drv_expv2_priv_cmd},
     {0x11, isp_drv_gc_priv_cmd},
+    {0x12, isp_drv_gtm_priv_cmd},
     {0x15, isp_drv_lsc_priv_cmd},
     {0x17, isp_drv_mi_priv_cmd},
     {0x1c, isp_drv_rgbir_priv_cmd},
@@ -81,7 +82,7 @@ namespace {
 const Rows *const kBlocks[] = {&kDgRows, &kWbRows, &kCropRows, &kTpgRows, &kCprocRows, &kGeRows,
                                &kGcRows,  &kCcmRows, &kCsmRows,  &kDpccRows,  &kCpdRows, &kDmscRows, &kEeRows, &k2DnrRows, &kRgbirRows,
                                &kExpRows,  &kStaRows, &kHistRows, &kHist64Rows, &kAfmRows, &kFusaRows,
-                               &kWdr5Rows, &kLscRows};
+                               &kWdr5Rows, &kLscRows, &kGtmRows};
 }  // namespace
 
 const Rows *rowsOf(IspBlockId_t block) {

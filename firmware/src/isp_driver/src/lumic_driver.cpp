@@ -55,6 +55,8 @@ constexpr ChainRow kChain[] = {
      "%s: Can't release ISP HIST driver module (%d)\n"},
     {9, LumicIspHist64Init, "%s: Can't setup ISP HIST64 driver module (%d)\n", 8, LumicIspHist64Release,
      "%s: Can't release ISP HIST driver module (%d)\n"},
+    {10, LumicIspGtmInit, "%s: Can't setup ISP GTM driver module (%d)\n", 9, LumicIspGtmRelease,
+     "%s: Can't release ISP GTM driver module (%d)\n"},
     {11, LumicMiInit, "%s: Can't setup MI driver module (%d)\n", 6, LumicMiRelease,
      "%s: Can't release MI driver module (%d)\n"},
     {12, LumicIspRgbGammaInit, "%s: Can't setup rgb gamma module (%d)\n", 14, LumicIspRgbGammaRelease,

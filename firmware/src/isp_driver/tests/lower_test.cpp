@@ -17,6 +17,7 @@ USE_TRACER(LUMIC_ISP_WB_WARN);
 USE_TRACER(LUMIC_ISP_TPG_ERROR);
 USE_TRACER(LUMIC_ISP_CPROC_INFO);
 USE_TRACER(LUMIC_ISP_WDR5_DRV_WARN);
+USE_TRACER(LUMIC_ISP_GTM_ERROR);
 USE_TRACER(LUMIC_ISP_GE_WARN);
 USE_TRACER(LUMIC_ISP_FUSA_ERROR);
 USE_TRACER(LUMIC_ISP_LSC_ERROR);
@@ -57,7 +58,7 @@ class Lower : public testing::Test {
 // Every group reaches its handler or is refused; either way the configuration update is
 // requested unless the command is exempt.
 TEST_F(Lower, EveryGroupIsRoutedOrRefused) {
-  const uint8_t routed[] = {0x00, 0x01, 0x02, 0x04, 0x07, 0x0a, 0x0c, 0x0e, 0x11, 0x15, 0x17, 0x1c, 0x1d, 0x1f, 0x23, 0x24, 0x26, 0x28, 0x29, 0x2a, 0x2c, 0x2e, 0x2f, 0x30, 0x31, 0x34};
+  const uint8_t routed[] = {0x00, 0x01, 0x02, 0x04, 0x07, 0x0a, 0x0c, 0x0e, 0x11, 0x12, 0x15, 0x17, 0x1c, 0x1d, 0x1f, 0x23, 0x24, 0x26, 0x28, 0x29, 0x2a, 0x2c, 0x2e, 0x2f, 0x30, 0x31, 0x34};
   for (uint32_t g = 0; g < 256; g++) {
     SCOPED_TRACE(g);
     bool isRouted = false;
@@ -254,6 +255,7 @@ TEST_F(Lower, TheReadDmaPortSetUp) {
 // Each block is a row set keyed by its identifier: its sub-commands reach its routines
 // through the dispatcher, and its Init binds its tracers to its module.
 TEST_F(Lower, BlocksAreRowSetsKeyedByTheBlockList) {
+  LumicIspGtmStatBlock_t gtmStat = {};
   struct Case {
     IspBlockId_t block;
     uint8_t group;
@@ -261,6 +263,7 @@ TEST_F(Lower, BlocksAreRowSetsKeyedByTheBlockList) {
     RESULT (*init)(LumicDrvHandle_t);
     Tracer *tracer;
     bool pending;
+    void *arg = nullptr;  // what the block's commands take, for those that read it
   } cases[] = {
       {ISP_BLOCK_DG, 0x0a, 7, LumicIspDgInit, LUMIC_ISP_DG_INFO, true},
       {ISP_BLOCK_WB, 0x1d, 25, LumicIspWbInit, LUMIC_ISP_WB_WARN, false},
@@ -270,6 +273,7 @@ TEST_F(Lower, BlocksAreRowSetsKeyedByTheBlockList) {
       {ISP_BLOCK_FUSA, 0x31, 12, LumicIspFuSaMechanismInit, LUMIC_ISP_FUSA_ERROR, false},
       {ISP_BLOCK_WDR, 0x1f, 26, LumicIspWdr5Init, LUMIC_ISP_WDR5_DRV_WARN, true},
       {ISP_BLOCK_LSC, 0x15, 17, LumicIspLscInit, LUMIC_ISP_LSC_ERROR, true},
+      {ISP_BLOCK_GTM, 0x12, 14, LumicIspGtmInit, LUMIC_ISP_GTM_ERROR, false, &gtmStat},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.group);
@@ -281,7 +285,7 @@ TEST_F(Lower, BlocksAreRowSetsKeyedByTheBlockList) {
     for (uint8_t i = 0; i < rows->subCount; i++) {
       Traces t;
       EXPECT_EQ(rows->subs[i].cmd >> 8, c.group);
-      EXPECT_EQ(isp_drv_priv_cmd(&dev_, rows->subs[i].cmd, nullptr), RET_SUCCESS);
+      EXPECT_EQ(isp_drv_priv_cmd(&dev_, rows->subs[i].cmd, c.arg), RET_SUCCESS);
       EXPECT_FALSE(t.has("Command is wrong"));
     }
     EXPECT_EQ(c.init(nullptr), RET_WRONG_HANDLE);  // binds the tracers before any check

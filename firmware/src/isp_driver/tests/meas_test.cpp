@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -530,6 +531,96 @@ TEST_F(Meas, StatisticsConsumedWhileWindowsAndEnablesChange) {
   uint16_t v[4];
   EXPECT_EQ(LumicIspExpV2GetMeasuringWindow(h_, &v[0], &v[1], &v[2], &v[3]), RET_SUCCESS);
   EXPECT_EQ(v[2], 739);
+}
+
+// ---- Tone-mapping statistics ----
+
+// The model's scene counted into the 128 bins of the tone curve's axis, one pixel in 7 x 7 for
+// a 1920 x 1080 output: from the read port while statistics output is off, from the block
+// while it is on; the bounds always from the registers.
+TEST_F(Meas, ToneMappingStatisticsOfTheScene) {
+  ASSERT_NO_FATAL_FAILURE(streamWithMemory());
+  ASSERT_EQ(inTask([&] { return LumicIspSetOutputFormatterResolution(h_, 0, 0, 1920, 1080); }), RET_SUCCESS);
+  ASSERT_EQ(inTask([&] { return LumicIspGtmEnable(h_); }), RET_SUCCESS);
+  ASSERT_EQ(h_->ic_dev.gtm.statStepX, 7u);
+  ASSERT_NO_FATAL_FAILURE(run());
+  struct Case {
+    SocScenePreset scene;
+    uint32_t lo, hi, bin, count, total;
+  } cases[] = {
+      // Grey at 2^20: bin 101 closes at 1048576. 1920 x 1080 / 49 = 42318.4.
+      {SOC_SCENE_FLAT_GREY, 1048576, 1048576, 101, 42318, 42318},
+      // Sixteen columns at k x 2^18; the first closes bin 89, two of them share bin 112.
+      {SOC_SCENE_GRADIENT, 262144, 4194304, 89, 2645, 42320},
+  };
+  for (bool staOutput : {false, true}) {
+    if (staOutput) {
+      ASSERT_EQ(inTask([&] { return LumicIspStaEnable(h_); }), RET_SUCCESS);
+    }
+    for (const Case &c : cases) {
+      SCOPED_TRACE(std::to_string(staOutput) + " " + std::to_string(c.scene));
+      ASSERT_EQ(soc_isp_scene_preset(kIsp, c.scene, 0, 0), 0);
+      ASSERT_NO_FATAL_FAILURE(frame(ev_));
+      LumicIspGtmStatistics_t st = {};
+      soc_isp_log_clear();
+      EXPECT_EQ(inTask([&] { return LumicIspGtmStat(h_, &st); }), RET_SUCCESS);
+      EXPECT_EQ(st.lumaMin, c.lo);
+      EXPECT_EQ(st.lumaMax, c.hi);
+      EXPECT_EQ(st.hist[c.bin], c.count);
+      uint32_t total = 0;
+      for (uint32_t b : st.hist) total += b;
+      EXPECT_EQ(total, c.total);
+      size_t portReads = 0;
+      for (const SocIspAccess &a : routingtest::accesses(kIsp)) portReads += !a.write && a.offset == 0xa20;
+      EXPECT_EQ(portReads, staOutput ? 0u : 64u);
+    }
+  }
+}
+
+// In tile mode every ISP of the tile adds its own histogram, each from the low 16 bits of its
+// words, as a single ISP's is read.
+TEST_F(Meas, ToneMappingHistogramOfATileSumsEveryIsp) {
+  ASSERT_EQ(createWithMemory(), RET_SUCCESS);
+  constexpr uint8_t kIsps = 3;
+  const uint32_t bytes = LUMIC_STA_BLOCK_SIZE * kIsps;
+  const uint32_t block = inTask([&] { return KvoMmbAlloc(mmb_, bytes, nullptr, KVO_MMB_MEM_PRIV); });
+  ASSERT_NE(block, KVO_MMB_ALLOC_FAILED);
+  held_.push_back(block);
+  std::vector<uint32_t> words(bytes / 4);
+  for (uint32_t n = 0; n < kIsps; n++)
+    for (uint32_t i = 0; i < 128; i++)
+      words[(LUMIC_STA_BLOCK_SIZE * n + LUMIC_STA_OFFSET_GTM) / 4 + i] = 0xabcd0000u | (n + 1) * (i + 100);
+  ASSERT_EQ(inTask([&] { return KvoMmbWrite(mmb_, block, words.data(), bytes); }), RET_SUCCESS);
+
+  // The binder of a 3-ISP tile: its mode and ISP count.
+  BinderHalContext_t *binder = h_->hBinder;
+  const BinderHalApiOps_t *saved = binder->ops;
+  BinderHalApiOps_t ops = *saved;
+  ops.GetIspCnt = [](void *, uint8_t *count) -> RESULT {
+    *count = kIsps;
+    return RET_SUCCESS;
+  };
+  binder->ops = &ops;
+  binder->binderType = BINDER_TYPE_TILE;
+  h_->ic_dev.sta.statisticsAddress = block;
+  inTask([&] {
+    LumicIspGtmGetStatistics(h_);
+    return RET_SUCCESS;
+  });
+  h_->ic_dev.sta.statisticsAddress = 0;
+  binder->binderType = BINDER_TYPE_GENERAL;
+  binder->ops = saved;
+  for (uint32_t i = 0; i < 128; i++) EXPECT_EQ(h_->ic_dev.gtm.stat.hist[i], 6 * (i + 100)) << i;
+
+  // A single ISP's bins: its own low halves.
+  h_->ic_dev.sta.statisticsAddress = block;
+  inTask([&] {
+    LumicIspGtmGetStatistics(h_);
+    return RET_SUCCESS;
+  });
+  h_->ic_dev.sta.statisticsAddress = 0;
+  EXPECT_EQ(h_->ic_dev.gtm.stat.hist[0], 100u);
+  EXPECT_EQ(h_->ic_dev.gtm.stat.hist[127], 227u);
 }
 
 }  // namespace

@@ -534,9 +534,11 @@ TEST_F(Driver, OneFrameEndWritesEveryPendingWdrTableInOrderAndGoesOnPastAFailure
   EXPECT_EQ(r.wdr5_gammapre_w_data_changed, 0u);
 }
 
-// Tuning-module-style WDR setters in one thread while the model runs frames in timed mode.
-TEST_F(Driver, WdrSettersWhileFramesRun) {
+// Tuning-module-style WDR and tone-mapping calls in one thread while the model runs frames in
+// timed mode.
+TEST_F(Driver, ToneSettersWhileFramesRun) {
   ASSERT_NO_FATAL_FAILURE(stream());
+  ASSERT_EQ(inTask([&] { return LumicIspGtmEnable(h_); }), RET_SUCCESS);
   ASSERT_EQ(soc_isp_run(kIsp, 500), 0);
   LumicDrvHandle_t h = h_;
   std::thread tuning([h] {
@@ -551,6 +553,13 @@ TEST_F(Driver, WdrSettersWhileFramesRun) {
         LumicIspWdr5SetStrengthConfig(h, i);
         Table back;
         LumicIspWdr5GetGammaUp(h, &back);
+        LumicIspGtmCurve_t curve;
+        for (uint32_t k = 0; k < LUMIC_GTM_POINTS; k++) curve.luma[k] = i * 1000 + k;
+        LumicIspGtmSetCurve(h, &curve);
+        const LumicIspGtmWeights_t w = {static_cast<uint8_t>(i), 1, 2, 3};
+        LumicIspGtmSetWeights(h, &w);
+        LumicIspGtmStatistics_t st;
+        LumicIspGtmStat(h, &st);
       }
     });
   });
@@ -565,6 +574,223 @@ TEST_F(Driver, WdrSettersWhileFramesRun) {
   EXPECT_EQ(table(0x6154, 0), get(r.histogram.v[0]) | (get(r.histogram.v[1]) & 0x3ff) << 20);  // what the record holds
   EXPECT_EQ(table(0x6174, 0), 59u | 60u << 20);  // the newest, written at once
   EXPECT_EQ(peek(0x6110) >> 17 & 0xff, 59u);
+  EXPECT_EQ(table(0xa1c, 3), 59003u);  // the tone curve is written at once
+  EXPECT_EQ(peek(0xa08) >> 24, 59u);
+}
+
+}  // namespace
+
+// ---- Global tone mapping ----
+
+namespace {
+
+TEST(Gtm, RefusalsAndRefusedSubCommands) {
+  drvtest::Uninitialised u;
+  LumicDrvContext_t noBinder = {};
+  LumicIspGtmCurve_t curve = {};
+  LumicIspGtmStatistics_t stat = {};
+  uint32_t base = 0;
+  struct Case {
+    const char *what;
+    RESULT got, want;
+  } cases[] = {
+      {"init null", LumicIspGtmInit(nullptr), RET_WRONG_HANDLE},
+      {"release null", LumicIspGtmRelease(nullptr), RET_WRONG_HANDLE},
+      {"release no binder", LumicIspGtmRelease(&noBinder), RET_SUCCESS},
+      {"enable no binder", LumicIspGtmEnable(&noBinder), RET_WRONG_HANDLE},
+      {"coefficients no binder", LumicIspGtmSetCoeff(&noBinder, {1, 2, 3}), RET_WRONG_HANDLE},
+      {"weights null", LumicIspGtmSetWeights(&u.ctx, nullptr), RET_NULL_POINTER},
+      {"curve get null", LumicIspGtmGetCurve(&u.ctx, nullptr), RET_INVALID_PARM},
+      {"curve get no binder", LumicIspGtmGetCurve(&noBinder, &curve), RET_WRONG_HANDLE},
+      {"base and slope get null slope", LumicIspGtmGetBWCorBaseSlope(&u.ctx, &base, nullptr), RET_NULL_POINTER},
+      {"statistics no binder", LumicIspGtmStat(&noBinder, &stat), RET_WRONG_HANDLE},
+      {"statistics null", LumicIspGtmStat(&u.ctx, nullptr), RET_NULL_POINTER},
+  };
+  for (const Case &c : cases) EXPECT_EQ(c.got, c.want) << c.what;
+  // Init without a binder still writes its defaults and answers the command's failure.
+  EXPECT_NE(LumicIspGtmInit(&noBinder), RET_SUCCESS);
+  EXPECT_EQ(noBinder.ic_dev.gtm.gCoeff, 75u);
+  EXPECT_EQ(noBinder.ic_dev.gtm.luma[128], 0xfffffu);
+
+  LumicIspDev_t dev = {};
+  Traces tr;
+  EXPECT_EQ(isp_drv_gtm_priv_cmd(&dev, 0x1204, nullptr), -1);
+  EXPECT_TRUE(tr.has("isp_drv_gtm_priv_cmd: Command is wrong, 0x1204"));
+  EXPECT_EQ(isp_drv_gtm_priv_cmd(&dev, 0x1201, nullptr), -22);  // the statistics need their block
+  EXPECT_EQ(isp_drv_gtm_priv_cmd(nullptr, 0x1200, nullptr), -1);
+}
+
+TEST_F(Driver, GtmDefaultsAfterInit) {
+  ASSERT_EQ(create(), RET_SUCCESS);
+  const LumicIspGtmDev_t &g = h_->ic_dev.gtm;
+  EXPECT_EQ(g.enable | g.bwCorrectEnable | g.base, 0u);
+  EXPECT_EQ(g.slope, 128);
+  EXPECT_EQ(g.statStepX + g.statStepY, 2u);
+  const uint8_t bytes[] = {g.rCoeff, g.gCoeff, g.bCoeff, g.lightnessWeight, g.weight0, g.weight1, g.weight2};
+  const uint8_t want[] = {38, 75, 15, 128, 128, 0, 0};
+  EXPECT_EQ(memcmp(bytes, want, sizeof want), 0);
+  const uint32_t first16[] = {0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 3};
+  const uint32_t from32[] = {20, 22, 24, 28, 32, 36, 40, 44, 48, 56, 64, 72, 80, 88, 96, 112};
+  const uint32_t from112[] = {196608, 229376, 262144, 294912, 327680, 360448, 393216, 458752,
+                              524288, 589824, 655360, 720896, 786432, 851968, 917504, 983040};
+  for (uint32_t i = 0; i < 16; i++) {
+    EXPECT_EQ(g.luma[i], first16[i]) << i;
+    EXPECT_EQ(g.luma[32 + i], from32[i]) << 32 + i;
+    EXPECT_EQ(g.luma[112 + i], from112[i]) << 112 + i;
+  }
+  EXPECT_EQ(g.luma[64], 768u);
+  EXPECT_EQ(g.luma[102], 65536u);
+  EXPECT_EQ(g.luma[128], 1048575u);
+  // Init programs the block off.
+  EXPECT_EQ(peek(0x5bc) >> 31, 0u);
+  EXPECT_EQ(peek(0xa00), 0u);
+}
+
+TEST_F(Driver, GtmBoundsAcceptAtTheLimitAndRefuseBeyond) {
+  ASSERT_EQ(create(), RET_SUCCESS);
+  LumicDrvHandle_t h = h_;
+  struct Case {
+    const char *what;
+    RESULT (*call)(LumicDrvHandle_t);
+    RESULT want;
+    const char *message;
+  } cases[] = {
+      {"weights at 128", [](LumicDrvHandle_t x) { const LumicIspGtmWeights_t w = {128, 128, 128, 128}; return LumicIspGtmSetWeights(x, &w); },
+       RET_SUCCESS, nullptr},
+      {"lightness 129", [](LumicDrvHandle_t x) { const LumicIspGtmWeights_t w = {129, 0, 0, 0}; return LumicIspGtmSetWeights(x, &w); },
+       RET_OUT_OF_RANGE, "LumicIspGtmSetWeights: (pWeights->lightnessWeight  out of range)"},
+      {"weight2 129", [](LumicDrvHandle_t x) { const LumicIspGtmWeights_t w = {0, 0, 0, 129}; return LumicIspGtmSetWeights(x, &w); },
+       RET_OUT_OF_RANGE, "(pWeights->weight2  out of range)"},
+      {"weight0 before weight1", [](LumicDrvHandle_t x) { const LumicIspGtmWeights_t w = {0, 200, 200, 0}; return LumicIspGtmSetWeights(x, &w); },
+       RET_OUT_OF_RANGE, "(pWeights->weight0  out of range)"},
+      {"coefficients at 128", [](LumicDrvHandle_t x) { return LumicIspGtmSetCoeff(x, {128, 128, 128}); }, RET_SUCCESS, nullptr},
+      {"gCoeff 129", [](LumicDrvHandle_t x) { return LumicIspGtmSetCoeff(x, {0, 129, 0}); }, RET_OUT_OF_RANGE,
+       "LumicIspGtmSetCoeff: (coeff.gCoeff  out of range)"},
+      {"base 0xffffff, slope 0", [](LumicDrvHandle_t x) { return LumicIspGtmSetBWCorBaseSlope(x, 0xffffff, 0); },
+       RET_SUCCESS, nullptr},
+      {"base 0x1000000", [](LumicDrvHandle_t x) { return LumicIspGtmSetBWCorBaseSlope(x, 0x1000000, 0); },
+       RET_OUT_OF_RANGE, "(base  out of range)"},
+      {"slope -1", [](LumicDrvHandle_t x) { return LumicIspGtmSetBWCorBaseSlope(x, 0, -1); }, RET_OUT_OF_RANGE,
+       "(slope  out of range)"},
+  };
+  for (const Case &c : cases) {
+    const LumicIspGtmDev_t before = h->ic_dev.gtm;
+    Traces t;
+    soc_isp_log_clear();
+    EXPECT_EQ(inTask([&] { return c.call(h); }), c.want) << c.what;
+    if (c.message) {
+      EXPECT_TRUE(t.has(c.message)) << c.what;
+      EXPECT_EQ(memcmp(&before, &h->ic_dev.gtm, sizeof before), 0) << c.what;  // nothing stored
+      EXPECT_TRUE(routingtest::writes(kIsp).empty()) << c.what;                // nothing sent
+    }
+  }
+  // The getters copy out first and then check.
+  h_->ic_dev.gtm.weight1 = 200;
+  h_->ic_dev.gtm.bCoeff = 129;
+  h_->ic_dev.gtm.slope = -5;
+  LumicIspGtmWeights_t w = {};
+  LumicIspGtmCoeff_t k = {};
+  uint32_t base = 0;
+  int32_t slope = 0;
+  Traces t;
+  EXPECT_EQ(LumicIspGtmGetWeights(h_, &w), RET_OUT_OF_RANGE);
+  EXPECT_EQ(w.weight1, 200u);
+  EXPECT_EQ(LumicIspGtmGetCoeff(h_, &k), RET_OUT_OF_RANGE);
+  EXPECT_EQ(k.bCoeff, 129u);
+  EXPECT_EQ(LumicIspGtmGetBWCorBaseSlope(h_, &base, &slope), RET_OUT_OF_RANGE);
+  EXPECT_EQ(base, 0xffffffu);
+  EXPECT_EQ(slope, -5);
+  const std::string out = t.take();
+  for (const char *m : {"(pWeights->weight1  out of range)", "(pCoeff->bCoeff  out of range)", "(*pSlope  out of range)"})
+    EXPECT_NE(out.find(m), std::string::npos) << m;
+
+  // A curve is stored point by point: the points before the bad one stay, unsent.
+  LumicIspGtmCurve_t c = {};
+  for (uint32_t i = 0; i < LUMIC_GTM_POINTS; i++) c.luma[i] = 1000 + i;
+  c.luma[5] = 0x100000;
+  soc_isp_log_clear();
+  EXPECT_EQ(inTask([&] { return LumicIspGtmSetCurve(h_, &c); }), RET_OUT_OF_RANGE);
+  EXPECT_TRUE(routingtest::writes(kIsp).empty());
+  EXPECT_EQ(h_->ic_dev.gtm.luma[4], 1004u);
+  EXPECT_EQ(h_->ic_dev.gtm.luma[5], 1u);  // the default
+  // The getter copies up to and with the bad point, then stops.
+  h_->ic_dev.gtm.luma[7] = 0x200000;
+  LumicIspGtmCurve_t back;
+  memset(&back, 0xee, sizeof back);
+  EXPECT_EQ(LumicIspGtmGetCurve(h_, &back), RET_OUT_OF_RANGE);
+  EXPECT_EQ(back.luma[7], 0x200000u);
+  EXPECT_EQ(back.luma[8], 0xeeeeeeeeu);
+  c.luma[5] = 0xfffff;
+  EXPECT_EQ(inTask([&] { return LumicIspGtmSetCurve(h_, &c); }), RET_SUCCESS);
+  EXPECT_EQ(LumicIspGtmGetCurve(h_, &back), RET_SUCCESS);
+  EXPECT_EQ(memcmp(&back, &c, sizeof c), 0);
+}
+
+TEST_F(Driver, GtmProgrammingStepsAndSwitches) {
+  ASSERT_EQ(create(), RET_SUCCESS);
+  poke(0x5bc, 0x00000003);
+  poke(0xa04, 0xab000000);
+  poke(0xa14, 0xffffc000);
+  struct Case {
+    uint16_t w, h;
+    uint32_t step;
+  } steps[] = {{1920, 1080, 7}, {640, 480, 3}, {100, 100, 1}, {255, 257, 1}, {362, 363, 3}, {32767, 16383, 91}};
+  for (const Case &c : steps) {
+    ASSERT_EQ(inTask([&] { return LumicIspSetOutputFormatterResolution(h_, 0, 0, c.w, c.h); }), RET_SUCCESS);
+    EXPECT_EQ(inTask([&] { return LumicIspGtmEnable(h_); }), RET_SUCCESS) << c.w;
+    EXPECT_EQ(peek(0xa14), 0xffffc000u | c.step | c.step << 7) << c.w << "x" << c.h;
+    EXPECT_EQ(h_->ic_dev.gtm.statStepY, c.step);
+  }
+  EXPECT_EQ(peek(0x5bc), 0x80000003u);
+  EXPECT_EQ(peek(0xa04), 0xab000000u | 38u | 75u << 8 | 15u << 16);
+  EXPECT_EQ(peek(0xa08), 128u << 24 | 128u);
+  EXPECT_EQ(peek(0xa44), 6u);
+  EXPECT_EQ(peek(0xa00), 1u);
+  EXPECT_EQ(table(0xa1c, 128), 0xfffffu);
+  EXPECT_EQ(table(0xa1c, 15), 3u);
+
+  // Base and slope reach their registers only with the correction on.
+  EXPECT_EQ(inTask([&] { return LumicIspGtmSetBWCorBaseSlope(h_, 0x123456, 77); }), RET_SUCCESS);
+  EXPECT_EQ(peek(0xa0c) | peek(0xa10), 0u);
+  EXPECT_EQ(inTask([&] { return LumicIspGtmBWCorEnable(h_); }), RET_SUCCESS);
+  EXPECT_EQ(peek(0xa0c), 0x123456u);
+  EXPECT_EQ(peek(0xa10), 77u);
+  EXPECT_EQ(peek(0xa00), 3u);
+  // Disabling clears the mask bit and the whole control, the correction bit too.
+  EXPECT_EQ(inTask([&] { return LumicIspGtmDisable(h_); }), RET_SUCCESS);
+  EXPECT_EQ(peek(0x5bc), 3u);
+  EXPECT_EQ(peek(0xa00), 0u);
+  // Weights while disabled switch the block's control on without the mask bit.
+  poke(0xa44, 0);
+  const LumicIspGtmWeights_t w = {1, 2, 3, 4};
+  EXPECT_EQ(inTask([&] { return LumicIspGtmSetWeights(h_, &w); }), RET_SUCCESS);
+  EXPECT_EQ(peek(0xa08), 2u | 3u << 8 | 4u << 16 | 1u << 24);
+  EXPECT_EQ(peek(0xa00), 3u);
+  EXPECT_EQ(peek(0xa44), 6u);
+  EXPECT_EQ(peek(0x5bc), 3u);
+  // Enabling again restores the correction bit from its switch.
+  EXPECT_EQ(inTask([&] { return LumicIspGtmEnable(h_); }), RET_SUCCESS);
+  EXPECT_EQ(peek(0xa00), 3u);
+  EXPECT_EQ(peek(0x5bc), 0x80000003u);
+}
+
+// The caller's record is filled from the block's statistics even when the read fails.
+TEST_F(Driver, GtmStatisticsFillTheRecordWhenTheReadFails) {
+  ASSERT_EQ(create(), RET_SUCCESS);
+  LumicIspGtmStatBlock_t &s = h_->ic_dev.gtm.stat;
+  s.lumaMin = 11;
+  s.lumaMax = 22;
+  s.hist[127] = 33;
+  LumicIspGtmStatistics_t out = {};
+  {
+    FailingCommand fail(h_, 0x1201);
+    Traces t;
+    EXPECT_EQ(inTask([&] { return LumicIspGtmStat(h_, &out); }), RET_FAILURE);
+    EXPECT_TRUE(t.has("LumicIspGtmStat: call lumic_ioctl failed"));
+  }
+  EXPECT_EQ(out.lumaMin, 11u);
+  EXPECT_EQ(out.lumaMax, 22u);
+  EXPECT_EQ(out.hist[127], 33u);
 }
 
 }  // namespace
