@@ -60,17 +60,21 @@ struct DriverModes {
 std::vector<DriverModes> builtin_modes() {
   const auto native = ISI_SENSOR_MODE_HDR_NATIVE, linear = ISI_SENSOR_MODE_LINEAR;
   return {
-      {0x00831101, {make_mode(0, 1920, 1536, native, 12, 30000, ISI_BPAT_RGGB),
-                    make_mode(1, 1920, 1080, native, 12, 30000, ISI_BPAT_RGGB)}},
+      {0x00831101,
+       {make_mode(0, 1920, 1536, native, 12, 30000, ISI_BPAT_RGGB),
+        make_mode(1, 1920, 1080, native, 12, 30000, ISI_BPAT_RGGB)}},
       {0x00001801, {make_mode(0, 3840, 2160, native, 12, 30000, ISI_BPAT_RGGB)}},
-      {0x00580346, {make_mode(0, 1920, 1280, linear, 12, 30000, ISI_BPAT_BGGR),
-                    make_mode(1, 1920, 1280, native, 12, 30000, ISI_BPAT_BGGR),
-                    make_mode(2, 1920, 1280, native, 12, 60000, ISI_BPAT_BGGR)}},
-      {0x00005805, {make_mode(0, 2592, 1944, linear, 10, 30000, ISI_BPAT_BGGIR),
-                    make_mode(1, 2592, 1944, linear, 10, 30000, ISI_BPAT_BGGIR),
-                    make_mode(2, 2592, 1944, linear, 10, 30000, ISI_BPAT_BGGIR)}},
-      {0x00580841, {make_mode(0, 3840, 2160, linear, 12, 30000, ISI_BPAT_BGGR),
-                    make_mode(1, 3840, 2160, native, 12, 30000, ISI_BPAT_BGGR)}},
+      {0x00580346,
+       {make_mode(0, 1920, 1280, linear, 12, 30000, ISI_BPAT_BGGR),
+        make_mode(1, 1920, 1280, native, 12, 30000, ISI_BPAT_BGGR),
+        make_mode(2, 1920, 1280, native, 12, 60000, ISI_BPAT_BGGR)}},
+      {0x00005805,
+       {make_mode(0, 2592, 1944, linear, 10, 30000, ISI_BPAT_BGGIR),
+        make_mode(1, 2592, 1944, linear, 10, 30000, ISI_BPAT_BGGIR),
+        make_mode(2, 2592, 1944, linear, 10, 30000, ISI_BPAT_BGGIR)}},
+      {0x00580841,
+       {make_mode(0, 3840, 2160, linear, 12, 30000, ISI_BPAT_BGGR),
+        make_mode(1, 3840, 2160, native, 12, 30000, ISI_BPAT_BGGR)}},
       {0x00005801, {make_mode(0, 1920, 1080, linear, 12, 10000, ISI_BPAT_GRBG)}},
       {0, {make_mode(0, 1920, 1080, linear, 12, 30000, ISI_BPAT_RGGB)}},
   };
@@ -237,9 +241,12 @@ void open_mode(Instance &in, uint32_t index) {
       limits(in.mode, static_cast<Quantity>(q), i, &lo, &hi);
       in.set[q][i] = hi > 0 ? lo : 0;
     }
-  in.pending.push_back({in.nextFrame, kTime, {in.set[kTime][0], in.set[kTime][1], in.set[kTime][2], in.set[kTime][3]}});
-  in.pending.push_back({in.nextFrame, kAGain, {in.set[kAGain][0], in.set[kAGain][1], in.set[kAGain][2], in.set[kAGain][3]}});
-  in.pending.push_back({in.nextFrame, kDGain, {in.set[kDGain][0], in.set[kDGain][1], in.set[kDGain][2], in.set[kDGain][3]}});
+  // The limits apply from the next frame.
+  for (unsigned q = 0; q < 3; q++) {
+    Pending p = {in.nextFrame, static_cast<Quantity>(q), {}};
+    memcpy(p.value, in.set[q], sizeof p.value);
+    in.pending.push_back(p);
+  }
 }
 
 }  // namespace
@@ -266,7 +273,9 @@ RESULT snapsens::serve(uint32_t command, uint32_t instanceId, const uint8_t *req
   Instance *in = find(instanceId);
   if (in == nullptr) return RET_WRONG_HANDLE;
   switch (command) {
-    case RPU_2_APU_MB_CMD_IsiReleaseIss: instances.erase(instanceId); return RET_SUCCESS;
+    case RPU_2_APU_MB_CMD_IsiReleaseIss:
+      instances.erase(instanceId);
+      return RET_SUCCESS;
     case RPU_2_APU_MB_CMD_IsiEnumModeIss: {
       const uint32_t index = word(arg);
       if (index >= in->modes.size()) return RET_OUT_OF_RANGE;
@@ -274,7 +283,8 @@ RESULT snapsens::serve(uint32_t command, uint32_t instanceId, const uint8_t *req
       put(out + 4, &in->modes[index], l.length - 4);  // the mode's reserved words stay out
       return RET_SUCCESS;
     }
-    case RPU_2_APU_MB_CMD_IsiCheckConnectionIss: return RET_SUCCESS;
+    case RPU_2_APU_MB_CMD_IsiCheckConnectionIss:
+      return RET_SUCCESS;
     case RPU_2_APU_MB_CMD_IsiOpenIss: {
       const uint32_t index = word(arg);
       if (in->streaming) return RET_WRONG_STATE;
@@ -282,15 +292,22 @@ RESULT snapsens::serve(uint32_t command, uint32_t instanceId, const uint8_t *req
       open_mode(*in, index);
       return RET_SUCCESS;
     }
-    case RPU_2_APU_MB_CMD_IsiCloseIss: in->streaming = 0; in->opened = 0; return RET_SUCCESS;
-    case RPU_2_APU_MB_CMD_IsiGetModeIss: put(out, &in->mode, sizeof in->mode); return RET_SUCCESS;
+    case RPU_2_APU_MB_CMD_IsiCloseIss:
+      in->streaming = 0;
+      in->opened = 0;
+      return RET_SUCCESS;
+    case RPU_2_APU_MB_CMD_IsiGetModeIss:
+      put(out, &in->mode, sizeof in->mode);
+      return RET_SUCCESS;
     case RPU_2_APU_MB_CMD_IsiGetCapsIss: {
       IsiSensorCaps_t caps = {};
       fill_caps(in->mode, caps);
       put(out, &caps, sizeof caps);
       return RET_SUCCESS;
     }
-    case RPU_2_APU_MB_CMD_IsiGetRevisionIss: put(out, &in->driverId, 4); return RET_SUCCESS;
+    case RPU_2_APU_MB_CMD_IsiGetRevisionIss:
+      put(out, &in->driverId, 4);
+      return RET_SUCCESS;
     case RPU_2_APU_MB_CMD_IsiSetStreamingIss:
       if (!in->opened) return RET_WRONG_STATE;
       in->streaming = word(arg) != 0;
@@ -301,20 +318,36 @@ RESULT snapsens::serve(uint32_t command, uint32_t instanceId, const uint8_t *req
       put(out, &info, sizeof info);
       return RET_SUCCESS;
     }
-    case RPU_2_APU_MB_CMD_IsiGetAGainIss: put(out, in->set[kAGain], 16); return RET_SUCCESS;
-    case RPU_2_APU_MB_CMD_IsiGetDGainIss: put(out, in->set[kDGain], 16); return RET_SUCCESS;
-    case RPU_2_APU_MB_CMD_IsiGetIntTimeIss: put(out, in->set[kTime], 16); return RET_SUCCESS;
-    case RPU_2_APU_MB_CMD_IsiSetAGainIss: set_quantity(*in, kAGain, arg); return RET_SUCCESS;
-    case RPU_2_APU_MB_CMD_IsiSetDGainIss: set_quantity(*in, kDGain, arg); return RET_SUCCESS;
-    case RPU_2_APU_MB_CMD_IsiSetIntTimeIss: set_quantity(*in, kTime, arg); return RET_SUCCESS;
-    case RPU_2_APU_MB_CMD_IsiGetFpsIss: put(out, &in->fps, 4); return RET_SUCCESS;
+    case RPU_2_APU_MB_CMD_IsiGetAGainIss:
+      put(out, in->set[kAGain], 16);
+      return RET_SUCCESS;
+    case RPU_2_APU_MB_CMD_IsiGetDGainIss:
+      put(out, in->set[kDGain], 16);
+      return RET_SUCCESS;
+    case RPU_2_APU_MB_CMD_IsiGetIntTimeIss:
+      put(out, in->set[kTime], 16);
+      return RET_SUCCESS;
+    case RPU_2_APU_MB_CMD_IsiSetAGainIss:
+      set_quantity(*in, kAGain, arg);
+      return RET_SUCCESS;
+    case RPU_2_APU_MB_CMD_IsiSetDGainIss:
+      set_quantity(*in, kDGain, arg);
+      return RET_SUCCESS;
+    case RPU_2_APU_MB_CMD_IsiSetIntTimeIss:
+      set_quantity(*in, kTime, arg);
+      return RET_SUCCESS;
+    case RPU_2_APU_MB_CMD_IsiGetFpsIss:
+      put(out, &in->fps, 4);
+      return RET_SUCCESS;
     case RPU_2_APU_MB_CMD_IsiSetFpsIss: {
       const uint32_t fps = word(arg);
       if (fps < 1000 || fps > in->mode.fps) return RET_INVALID_PARM;
       in->fps = fps;
       return RET_SUCCESS;
     }
-    case RPU_2_APU_MB_CMD_IsiGetIspStatusIss: put(out, &in->isp, sizeof in->isp); return RET_SUCCESS;
+    case RPU_2_APU_MB_CMD_IsiGetIspStatusIss:
+      put(out, &in->isp, sizeof in->isp);
+      return RET_SUCCESS;
     case RPU_2_APU_MB_CMD_IsiSetWBIss: {
       IsiSensorWb_t wb;
       memcpy(&wb, arg, sizeof wb);
@@ -323,11 +356,21 @@ RESULT snapsens::serve(uint32_t command, uint32_t instanceId, const uint8_t *req
       in->wb = wb;
       return RET_SUCCESS;
     }
-    case RPU_2_APU_MB_CMD_IsiGetWBIss: put(out, &in->wb, sizeof in->wb); return RET_SUCCESS;
-    case RPU_2_APU_MB_CMD_IsiSetBlcIss: memcpy(&in->blc, arg, sizeof in->blc); return RET_SUCCESS;
-    case RPU_2_APU_MB_CMD_IsiGetBlcIss: put(out, &in->blc, sizeof in->blc); return RET_SUCCESS;
-    case RPU_2_APU_MB_CMD_IsiSetTpgIss: memcpy(&in->tpg, arg, sizeof in->tpg); return RET_SUCCESS;
-    case RPU_2_APU_MB_CMD_IsiGetTpgIss: put(out, &in->tpg, sizeof in->tpg); return RET_SUCCESS;
+    case RPU_2_APU_MB_CMD_IsiGetWBIss:
+      put(out, &in->wb, sizeof in->wb);
+      return RET_SUCCESS;
+    case RPU_2_APU_MB_CMD_IsiSetBlcIss:
+      memcpy(&in->blc, arg, sizeof in->blc);
+      return RET_SUCCESS;
+    case RPU_2_APU_MB_CMD_IsiGetBlcIss:
+      put(out, &in->blc, sizeof in->blc);
+      return RET_SUCCESS;
+    case RPU_2_APU_MB_CMD_IsiSetTpgIss:
+      memcpy(&in->tpg, arg, sizeof in->tpg);
+      return RET_SUCCESS;
+    case RPU_2_APU_MB_CMD_IsiGetTpgIss:
+      put(out, &in->tpg, sizeof in->tpg);
+      return RET_SUCCESS;
     case RPU_2_APU_MB_CMD_IsiGetExpandCurveIss: {
       IsiSensorExpandCurve_t curve = {};
       fill_curve(curve);
@@ -348,7 +391,8 @@ RESULT snapsens::serve(uint32_t command, uint32_t instanceId, const uint8_t *req
       put(out, v, 4);
       return RET_SUCCESS;
     }
-    default: return RET_NOT_SUPPORT;
+    default:
+      return RET_NOT_SUPPORT;
   }
 }
 
@@ -380,13 +424,26 @@ SnapsensOutcome snapsens_serve(snapsens *s, uint32_t commandId, const payload_te
   SnapsensOutcome outcome = SNAPSENS_ANSWER;
   const Knob k = s->take(commandId);
   switch (k.fault) {
-    case SNAPSENS_FAULT_NONE: break;
-    case SNAPSENS_FAULT_SILENCE: outcome = SNAPSENS_SILENT; break;
-    case SNAPSENS_FAULT_OTHER_KIND: *answerId = l.kind == MB_CMD_GET_SUCCESS ? MB_CMD_RES_SUCCESS : MB_CMD_GET_SUCCESS; break;
-    case SNAPSENS_FAULT_OTHER_INSTANCE: memcpy(a.payload, &k.value, 4); break;
-    case SNAPSENS_FAULT_SHORT: a.payload_size = k.value < a.payload_size ? k.value : a.payload_size; break;
-    case SNAPSENS_FAULT_ERROR: a.resp_field.error_subcode_t = k.value; break;
-    case SNAPSENS_FAULT_LATE: outcome = SNAPSENS_LATE; break;
+    case SNAPSENS_FAULT_NONE:
+      break;
+    case SNAPSENS_FAULT_SILENCE:
+      outcome = SNAPSENS_SILENT;
+      break;
+    case SNAPSENS_FAULT_OTHER_KIND:
+      *answerId = l.kind == MB_CMD_GET_SUCCESS ? MB_CMD_RES_SUCCESS : MB_CMD_GET_SUCCESS;
+      break;
+    case SNAPSENS_FAULT_OTHER_INSTANCE:
+      memcpy(a.payload, &k.value, 4);
+      break;
+    case SNAPSENS_FAULT_SHORT:
+      a.payload_size = k.value < a.payload_size ? k.value : a.payload_size;
+      break;
+    case SNAPSENS_FAULT_ERROR:
+      a.resp_field.error_subcode_t = k.value;
+      break;
+    case SNAPSENS_FAULT_LATE:
+      outcome = SNAPSENS_LATE;
+      break;
   }
   s->log.push_back({commandId, instance, command->cookie, size, outcome, a.resp_field.error_subcode_t});
   return outcome;
@@ -441,8 +498,10 @@ int snapsens_frame(snapsens *s, uint32_t instance) {
   // In the order they were set: a later value for the same frame wins.
   std::vector<Pending> kept;
   for (const Pending &p : in->pending) {
-    if (p.frame <= frame) memcpy(in->applied[p.what], p.value, sizeof p.value);
-    else kept.push_back(p);
+    if (p.frame <= frame)
+      memcpy(in->applied[p.what], p.value, sizeof p.value);
+    else
+      kept.push_back(p);
   }
   in->pending.swap(kept);
   SnapsensExposure &e = in->last;

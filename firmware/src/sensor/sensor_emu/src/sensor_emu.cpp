@@ -58,7 +58,8 @@ uint32_t window_of(uint32_t id) { return Semu_IsValidSemuId(id) == RET_SUCCESS ?
 
 // The linear modes, and the native HDR mode, carry one integration time in entry 0.
 bool takes_int_time(const SemuCtx_t &c) {
-  return c.header.sensorMode.hdrMode == ISI_SENSOR_MODE_LINEAR || c.header.sensorMode.hdrMode == ISI_SENSOR_MODE_HDR_NATIVE;
+  return c.header.sensorMode.hdrMode == ISI_SENSOR_MODE_LINEAR ||
+         c.header.sensorMode.hdrMode == ISI_SENSOR_MODE_HDR_NATIVE;
 }
 
 // Exposure lines of t seconds at lineTime, limited to [lo, hi]; NaN takes the minimum.
@@ -100,18 +101,20 @@ RESULT kept_in(IsiSensorHandle_t h, const void *in, size_t offset, size_t n) {
   return RET_SUCCESS;
 }
 
-float32_t quantised(float32_t v, float32_t steps) { return static_cast<float32_t>(static_cast<uint32_t>(v * steps)) / steps; }
+float32_t quantised(float32_t v, float32_t steps) {
+  return static_cast<float32_t>(static_cast<uint32_t>(v * steps)) / steps;
+}
 
 // The decompanding base curve: companded 12-bit X to linear 24-bit Y.
 constexpr uint32_t kBaseX[34] = {0,    1023, 1279, 1279, 1535, 1791, 2047, 2303, 2431, 2559, 2687, 2815,
                                  2943, 3007, 3071, 3135, 3199, 3263, 3327, 3391, 3455, 3519, 3583, 3647,
                                  3711, 3775, 3839, 3903, 3967, 3999, 4031, 4063, 4095, 4095};
-constexpr uint32_t kBaseY[34] = {0,       1023,    2047,    2047,    4095,    8191,     12287,    16383,   20479,
-                                 24575,   32767,   40959,   49151,   57343,   65535,    81919,    98303,   114687,
-                                 131071,  163839,  196607,  262143,  393215,  524287,   786431,   1048575, 1572863,
+constexpr uint32_t kBaseY[34] = {0,       1023,    2047,    2047,    4095,     8191,     12287,   16383,   20479,
+                                 24575,   32767,   40959,   49151,   57343,    65535,    81919,   98303,   114687,
+                                 131071,  163839,  196607,  262143,  393215,   524287,   786431,  1048575, 1572863,
                                  2097151, 3145727, 4194303, 8388607, 12582911, 16777215, 16777215};
-constexpr uint8_t kSegments[64] = {22, 20, 12, 20, 20, 20, 20, 19, 19, 19, 19, 19, 18, 18, 18, 18,
-                                   18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 17, 17, 17, 17, 12};
+constexpr uint8_t kSegments[64] = {22, 20, 12, 20, 20, 20, 20, 19, 19, 19, 19, 19, 18, 18, 18, 18, 18,
+                                   18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 18, 17, 17, 17, 17, 12};
 
 }  // namespace
 
@@ -449,8 +452,10 @@ RESULT Semu_IsiGetIntTimeIss(IsiSensorHandle_t h, float32_t *t) {
     INFO(kNotLinear, __func__);
     return RET_NOT_SUPPORT;
   }
-  if (c->header.sensorMode.hdrMode == ISI_SENSOR_MODE_LINEAR) t[0] = c->curIntTime[0];
-  else memcpy(t, c->curIntTime, sizeof c->curIntTime);
+  if (c->header.sensorMode.hdrMode == ISI_SENSOR_MODE_LINEAR)
+    t[0] = c->curIntTime[0];
+  else
+    memcpy(t, c->curIntTime, sizeof c->curIntTime);
   return RET_SUCCESS;
 }
 
@@ -590,7 +595,8 @@ RESULT Semu_IsiGetExpandCurveIss(IsiSensorHandle_t h, IsiSensorExpandCurve_t *cu
   for (unsigned j = 1; j <= 64; j++)
     for (unsigned k = 0; k < 33; k++)
       if (kBaseX[k] <= x[j] && x[j] < kBaseX[k + 1])
-        curve->y[j] = static_cast<uint32_t>(static_cast<float32_t>(kBaseY[k]) + static_cast<float32_t>(x[j] - kBaseX[k]) * slope[k]);
+        curve->y[j] = static_cast<uint32_t>(static_cast<float32_t>(kBaseY[k]) +
+                                            static_cast<float32_t>(x[j] - kBaseX[k]) * slope[k]);
   return RET_SUCCESS;
 }
 

@@ -109,8 +109,12 @@ RESULT virtualSensor_TakeAnswer(uint32_t command, const payload_template *answer
 }
 
 IsiCamDrvConfig_t virtualSensor_IsiCamDrvConfig = {
-    VIRTUAL_SENSOR_DRIVER_ID, fw_addr_from_ptr(reinterpret_cast<const void *>(&virtualSensor_IsiGetSensorIss)), 0,
-    {}, 0, 0};
+    VIRTUAL_SENSOR_DRIVER_ID,
+    fw_addr_from_ptr(reinterpret_cast<const void *>(&virtualSensor_IsiGetSensorIss)),
+    0,
+    {},
+    0,
+    0};
 
 RESULT virtualSensor_IsiGetSensorIss(IsiSensor_t *s) {
   if (s == nullptr) return RET_NULL_POINTER;
@@ -220,35 +224,73 @@ RESULT virtualSensor_IsiWriteRegIss(IsiSensorHandle_t h, uint16_t reg, uint16_t 
   const uint16_t request[2] = {reg, value};
   return run(h, RPU_2_APU_MB_CMD_IsiWriteRegIss, request, nullptr);
 }
-RESULT virtualSensor_IsiOpenIss(IsiSensorHandle_t h, uint32_t mode) { return run(h, RPU_2_APU_MB_CMD_IsiOpenIss, &mode, nullptr); }
+RESULT virtualSensor_IsiOpenIss(IsiSensorHandle_t h, uint32_t mode) {
+  return run(h, RPU_2_APU_MB_CMD_IsiOpenIss, &mode, nullptr);
+}
 RESULT virtualSensor_IsiCloseIss(IsiSensorHandle_t h) { return run(h, RPU_2_APU_MB_CMD_IsiCloseIss, nullptr, nullptr); }
 RESULT virtualSensor_IsiCheckConnectionIss(IsiSensorHandle_t h) {
   return run(h, RPU_2_APU_MB_CMD_IsiCheckConnectionIss, nullptr, nullptr);
 }
-RESULT virtualSensor_IsiGetModeIss(IsiSensorHandle_t h, IsiSensorMode_t *m) { return run(h, RPU_2_APU_MB_CMD_IsiGetModeIss, m, m); }
-RESULT virtualSensor_IsiGetCapsIss(IsiSensorHandle_t h, IsiSensorCaps_t *c) { return run(h, RPU_2_APU_MB_CMD_IsiGetCapsIss, nullptr, c); }
-RESULT virtualSensor_IsiGetRevisionIss(IsiSensorHandle_t h, uint32_t *v) { return run(h, RPU_2_APU_MB_CMD_IsiGetRevisionIss, nullptr, v); }
-RESULT virtualSensor_IsiSetStreamingIss(IsiSensorHandle_t h, uint32_t on) { return run(h, RPU_2_APU_MB_CMD_IsiSetStreamingIss, &on, nullptr); }
+RESULT virtualSensor_IsiGetModeIss(IsiSensorHandle_t h, IsiSensorMode_t *m) {
+  return run(h, RPU_2_APU_MB_CMD_IsiGetModeIss, m, m);
+}
+RESULT virtualSensor_IsiGetCapsIss(IsiSensorHandle_t h, IsiSensorCaps_t *c) {
+  return run(h, RPU_2_APU_MB_CMD_IsiGetCapsIss, nullptr, c);
+}
+RESULT virtualSensor_IsiGetRevisionIss(IsiSensorHandle_t h, uint32_t *v) {
+  return run(h, RPU_2_APU_MB_CMD_IsiGetRevisionIss, nullptr, v);
+}
+RESULT virtualSensor_IsiSetStreamingIss(IsiSensorHandle_t h, uint32_t on) {
+  return run(h, RPU_2_APU_MB_CMD_IsiSetStreamingIss, &on, nullptr);
+}
 RESULT virtualSensor_pIsiGetAeBaseInfoIss(IsiSensorHandle_t h, IsiSensorAeBaseInfo_t *i) {
   return run(h, RPU_2_APU_MB_CMD_IsiGetAeBaseInfoIss, nullptr, i);
 }
-RESULT virtualSensor_IsiGetAGainIss(IsiSensorHandle_t h, float32_t *g) { return run(h, RPU_2_APU_MB_CMD_IsiGetAGainIss, nullptr, g); }
-RESULT virtualSensor_IsiGetDGainIss(IsiSensorHandle_t h, float32_t *g) { return run(h, RPU_2_APU_MB_CMD_IsiGetDGainIss, nullptr, g); }
-RESULT virtualSensor_IsiSetAGainIss(IsiSensorHandle_t h, const float32_t *g) { return run(h, RPU_2_APU_MB_CMD_IsiSetAGainIss, g, nullptr); }
-RESULT virtualSensor_IsiSetDGainIss(IsiSensorHandle_t h, const float32_t *g) { return run(h, RPU_2_APU_MB_CMD_IsiSetDGainIss, g, nullptr); }
-RESULT virtualSensor_IsiGetIntTimeIss(IsiSensorHandle_t h, float32_t *t) { return run(h, RPU_2_APU_MB_CMD_IsiGetIntTimeIss, nullptr, t); }
-RESULT virtualSensor_IsiSetIntTimeIss(IsiSensorHandle_t h, const float32_t *t) { return run(h, RPU_2_APU_MB_CMD_IsiSetIntTimeIss, t, nullptr); }
-RESULT virtualSensor_IsiGetFpsIss(IsiSensorHandle_t h, uint32_t *f) { return run(h, RPU_2_APU_MB_CMD_IsiGetFpsIss, nullptr, f); }
-RESULT virtualSensor_IsiSetFpsIss(IsiSensorHandle_t h, uint32_t f) { return run(h, RPU_2_APU_MB_CMD_IsiSetFpsIss, &f, nullptr); }
+RESULT virtualSensor_IsiGetAGainIss(IsiSensorHandle_t h, float32_t *g) {
+  return run(h, RPU_2_APU_MB_CMD_IsiGetAGainIss, nullptr, g);
+}
+RESULT virtualSensor_IsiGetDGainIss(IsiSensorHandle_t h, float32_t *g) {
+  return run(h, RPU_2_APU_MB_CMD_IsiGetDGainIss, nullptr, g);
+}
+RESULT virtualSensor_IsiSetAGainIss(IsiSensorHandle_t h, const float32_t *g) {
+  return run(h, RPU_2_APU_MB_CMD_IsiSetAGainIss, g, nullptr);
+}
+RESULT virtualSensor_IsiSetDGainIss(IsiSensorHandle_t h, const float32_t *g) {
+  return run(h, RPU_2_APU_MB_CMD_IsiSetDGainIss, g, nullptr);
+}
+RESULT virtualSensor_IsiGetIntTimeIss(IsiSensorHandle_t h, float32_t *t) {
+  return run(h, RPU_2_APU_MB_CMD_IsiGetIntTimeIss, nullptr, t);
+}
+RESULT virtualSensor_IsiSetIntTimeIss(IsiSensorHandle_t h, const float32_t *t) {
+  return run(h, RPU_2_APU_MB_CMD_IsiSetIntTimeIss, t, nullptr);
+}
+RESULT virtualSensor_IsiGetFpsIss(IsiSensorHandle_t h, uint32_t *f) {
+  return run(h, RPU_2_APU_MB_CMD_IsiGetFpsIss, nullptr, f);
+}
+RESULT virtualSensor_IsiSetFpsIss(IsiSensorHandle_t h, uint32_t f) {
+  return run(h, RPU_2_APU_MB_CMD_IsiSetFpsIss, &f, nullptr);
+}
 RESULT virtualSensor_IsiGetIspStatusIss(IsiSensorHandle_t h, IsiSensorIspStatus_t *s) {
   return run(h, RPU_2_APU_MB_CMD_IsiGetIspStatusIss, nullptr, s);
 }
-RESULT virtualSensor_IsiSetWBIss(IsiSensorHandle_t h, const IsiSensorWb_t *w) { return run(h, RPU_2_APU_MB_CMD_IsiSetWBIss, w, nullptr); }
-RESULT virtualSensor_IsiGetWBIss(IsiSensorHandle_t h, IsiSensorWb_t *w) { return run(h, RPU_2_APU_MB_CMD_IsiGetWBIss, nullptr, w); }
-RESULT virtualSensor_IsiSetBlcIss(IsiSensorHandle_t h, const IsiSensorBlc_t *b) { return run(h, RPU_2_APU_MB_CMD_IsiSetBlcIss, b, nullptr); }
-RESULT virtualSensor_IsiGetBlcIss(IsiSensorHandle_t h, IsiSensorBlc_t *b) { return run(h, RPU_2_APU_MB_CMD_IsiGetBlcIss, nullptr, b); }
-RESULT virtualSensor_IsiSetTpgIss(IsiSensorHandle_t h, IsiSensorTpg_t t) { return run(h, RPU_2_APU_MB_CMD_IsiSetTpgIss, &t, nullptr); }
-RESULT virtualSensor_IsiGetTpgIss(IsiSensorHandle_t h, IsiSensorTpg_t *t) { return run(h, RPU_2_APU_MB_CMD_IsiGetTpgIss, nullptr, t); }
+RESULT virtualSensor_IsiSetWBIss(IsiSensorHandle_t h, const IsiSensorWb_t *w) {
+  return run(h, RPU_2_APU_MB_CMD_IsiSetWBIss, w, nullptr);
+}
+RESULT virtualSensor_IsiGetWBIss(IsiSensorHandle_t h, IsiSensorWb_t *w) {
+  return run(h, RPU_2_APU_MB_CMD_IsiGetWBIss, nullptr, w);
+}
+RESULT virtualSensor_IsiSetBlcIss(IsiSensorHandle_t h, const IsiSensorBlc_t *b) {
+  return run(h, RPU_2_APU_MB_CMD_IsiSetBlcIss, b, nullptr);
+}
+RESULT virtualSensor_IsiGetBlcIss(IsiSensorHandle_t h, IsiSensorBlc_t *b) {
+  return run(h, RPU_2_APU_MB_CMD_IsiGetBlcIss, nullptr, b);
+}
+RESULT virtualSensor_IsiSetTpgIss(IsiSensorHandle_t h, IsiSensorTpg_t t) {
+  return run(h, RPU_2_APU_MB_CMD_IsiSetTpgIss, &t, nullptr);
+}
+RESULT virtualSensor_IsiGetTpgIss(IsiSensorHandle_t h, IsiSensorTpg_t *t) {
+  return run(h, RPU_2_APU_MB_CMD_IsiGetTpgIss, nullptr, t);
+}
 RESULT virtualSensor_IsiGetExpandCurveIss(IsiSensorHandle_t h, IsiSensorExpandCurve_t *c) {
   return run(h, RPU_2_APU_MB_CMD_IsiGetExpandCurveIss, nullptr, c);
 }
