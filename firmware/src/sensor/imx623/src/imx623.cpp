@@ -449,42 +449,9 @@ const uint32_t imx623_hdr_24bit[15][2] = {
 
 RESULT IMX623_IsiGetSensorIss(IsiSensor_t *s) {
   if (RESULT r = sk::get_sensor(kFacts, s); r != RET_SUCCESS) return r;
-  s->pIsiCreateIss = IMX623_IsiCreateIss;
-  s->pIsiOpenIss = IMX623_IsiOpenIss;
-  s->pIsiCloseIss = IMX623_IsiCloseIss;
-  s->pIsiReleaseIss = IMX623_IsiReleaseIss;
-  s->pIsiReadRegIss = IMX623_IsiReadRegIss;
-  s->pIsiWriteRegIss = IMX623_IsiWriteRegIss;
-  s->pIsiGetModeIss = IMX623_IsiGetModeIss;
-  s->pIsiEnumModeIss = IMX623_IsiEnumModeIss;
-  s->pIsiGetCapsIss = IMX623_IsiGetCapsIss;
-  s->pIsiCheckConnectionIss = IMX623_IsiCheckConnectionIss;
-  s->pIsiGetRevisionIss = IMX623_IsiGetRevisionIss;
-  s->pIsiSetStreamingIss = IMX623_IsiSetStreamingIss;
+  ISI_SENSOR_FILL_SLOTS(s, IMX623);
+  ISI_SENSOR_FILL_COLOUR_SLOTS(s, IMX623);
   s->pIsiGetAeBaseInfoIss = IMX623_pIsiGetAeBaseInfoIss;
-  s->pIsiGetAGainIss = IMX623_IsiGetAGainIss;
-  s->pIsiSetAGainIss = IMX623_IsiSetAGainIss;
-  s->pIsiGetDGainIss = IMX623_IsiGetDGainIss;
-  s->pIsiSetDGainIss = IMX623_IsiSetDGainIss;
-  s->pIsiGetIntTimeIss = IMX623_IsiGetIntTimeIss;
-  s->pIsiSetIntTimeIss = IMX623_IsiSetIntTimeIss;
-  s->pIsiGetFpsIss = IMX623_IsiGetFpsIss;
-  s->pIsiSetFpsIss = IMX623_IsiSetFpsIss;
-  s->pIsiGetIspStatusIss = IMX623_IsiGetIspStatusIss;
-  s->pIsiSetBlcIss = IMX623_IsiSetBlcIss;
-  s->pIsiGetBlcIss = IMX623_IsiGetBlcIss;
-  s->pIsiSetWBIss = IMX623_IsiSetWBIss;
-  s->pIsiGetWBIss = IMX623_IsiGetWBIss;
-  s->pIsiSetTpgIss = IMX623_IsiSetTpgIss;
-  s->pIsiGetTpgIss = IMX623_IsiGetTpgIss;
-  s->pIsiGetExpandCurveIss = IMX623_IsiGetExpandCurveIss;
-  s->pIsiFocusCreateIss = nullptr;
-  s->pIsiFocusReleaseIss = nullptr;
-  s->pIsiFocusGetCalibrateIss = nullptr;
-  s->pIsiFocusSetIss = nullptr;
-  s->pIsiFocusGetIss = nullptr;
-  s->pIsiSetIRLightExpIss = nullptr;
-  s->pIsiGetIRLightExpIss = nullptr;
   return RET_SUCCESS;
 }
 

@@ -349,43 +349,10 @@ const int32_t imx728_hdr_24bit[18][2] = {
 
 RESULT IMX728_IsiGetSensorIss(IsiSensor_t *s) {
   if (RESULT r = sk::get_sensor(kFacts, s); r != RET_SUCCESS) return r;
-  s->pIsiCreateIss = IMX728_IsiCreateIss;
-  s->pIsiOpenIss = IMX728_IsiOpenIss;
-  s->pIsiCloseIss = IMX728_IsiCloseIss;
-  s->pIsiReleaseIss = IMX728_IsiReleaseIss;
-  s->pIsiReadRegIss = IMX728_IsiReadRegIss;
-  s->pIsiWriteRegIss = IMX728_IsiWriteRegIss;
-  s->pIsiGetModeIss = IMX728_IsiGetModeIss;
-  s->pIsiEnumModeIss = IMX728_IsiEnumModeIss;
-  s->pIsiGetCapsIss = IMX728_IsiGetCapsIss;
-  s->pIsiCheckConnectionIss = IMX728_IsiCheckConnectionIss;
-  s->pIsiGetRevisionIss = IMX728_IsiGetRevisionIss;
-  s->pIsiSetStreamingIss = IMX728_IsiSetStreamingIss;
+  ISI_SENSOR_FILL_SLOTS(s, IMX728);
+  ISI_SENSOR_FILL_COLOUR_SLOTS(s, IMX728);
   s->pIsiGetAeBaseInfoIss = IMX728_IsiGetAeBaseInfoIss;
   s->pIsiExcuteExpControlIss = IMX728_IsiExcuteExpControlIss;
-  s->pIsiGetAGainIss = IMX728_IsiGetAGainIss;
-  s->pIsiSetAGainIss = IMX728_IsiSetAGainIss;
-  s->pIsiGetDGainIss = IMX728_IsiGetDGainIss;
-  s->pIsiSetDGainIss = IMX728_IsiSetDGainIss;
-  s->pIsiGetIntTimeIss = IMX728_IsiGetIntTimeIss;
-  s->pIsiSetIntTimeIss = IMX728_IsiSetIntTimeIss;
-  s->pIsiGetFpsIss = IMX728_IsiGetFpsIss;
-  s->pIsiSetFpsIss = IMX728_IsiSetFpsIss;
-  s->pIsiGetIspStatusIss = IMX728_IsiGetIspStatusIss;
-  s->pIsiSetBlcIss = IMX728_IsiSetBlcIss;
-  s->pIsiGetBlcIss = IMX728_IsiGetBlcIss;
-  s->pIsiSetWBIss = IMX728_IsiSetWBIss;
-  s->pIsiGetWBIss = IMX728_IsiGetWBIss;
-  s->pIsiSetTpgIss = IMX728_IsiSetTpgIss;
-  s->pIsiGetTpgIss = IMX728_IsiGetTpgIss;
-  s->pIsiGetExpandCurveIss = IMX728_IsiGetExpandCurveIss;
-  s->pIsiFocusCreateIss = nullptr;
-  s->pIsiFocusReleaseIss = nullptr;
-  s->pIsiFocusGetCalibrateIss = nullptr;
-  s->pIsiFocusSetIss = nullptr;
-  s->pIsiFocusGetIss = nullptr;
-  s->pIsiSetIRLightExpIss = nullptr;
-  s->pIsiGetIRLightExpIss = nullptr;
   return RET_SUCCESS;
 }
 

@@ -118,6 +118,7 @@ bool missing(const char *func, const char *text, const void *a, const void *b = 
 constexpr const char kNullHandle[] = "%s: Invalid sensor handle (NULL pointer detected)\n";
 constexpr const char kNullParam[] = "%s: Invalid parameter (NULL pointer)\n";
 constexpr const char kNull[] = "%s: NULL pointer detected\n";
+constexpr const char kChipMismatch[] = "%s:ChipID  = 0x%x sensor_id = %x error!\n";
 
 constexpr IsiSensorMode_t make_mode(uint32_t index, uint32_t w, uint32_t h) {
   IsiSensorMode_t m = {};
@@ -301,43 +302,10 @@ const IsiRegTableEntry_t *const Ox03f10_mipi4lane_1080p_native4dol_640_480_init 
 
 RESULT Ox03f10_IsiGetSensorIss(IsiSensor_t *s) {
   if (RESULT r = sk::get_sensor(kFacts, s); r != RET_SUCCESS) return r;
-  s->pIsiCreateIss = Ox03f10_IsiCreateIss;
-  s->pIsiOpenIss = Ox03f10_IsiOpenIss;
-  s->pIsiCloseIss = Ox03f10_IsiCloseIss;
-  s->pIsiReleaseIss = Ox03f10_IsiReleaseIss;
-  s->pIsiReadRegIss = Ox03f10_IsiReadRegIss;
-  s->pIsiWriteRegIss = Ox03f10_IsiWriteRegIss;
-  s->pIsiGetModeIss = Ox03f10_IsiGetModeIss;
-  s->pIsiEnumModeIss = Ox03f10_IsiEnumModeIss;
-  s->pIsiGetCapsIss = Ox03f10_IsiGetCapsIss;
-  s->pIsiCheckConnectionIss = Ox03f10_IsiCheckConnectionIss;
-  s->pIsiGetRevisionIss = Ox03f10_IsiGetRevisionIss;
-  s->pIsiSetStreamingIss = Ox03f10_IsiSetStreamingIss;
+  ISI_SENSOR_FILL_SLOTS(s, Ox03f10);
+  ISI_SENSOR_FILL_COLOUR_SLOTS(s, Ox03f10);
   s->pIsiGetAeBaseInfoIss = Ox03f10_pIsiGetAeBaseInfoIss;
   s->pIsiExcuteExpControlIss = Ox03f10_IsiExcuteExpControlIss;
-  s->pIsiGetAGainIss = Ox03f10_IsiGetAGainIss;
-  s->pIsiSetAGainIss = Ox03f10_IsiSetAGainIss;
-  s->pIsiGetDGainIss = Ox03f10_IsiGetDGainIss;
-  s->pIsiSetDGainIss = Ox03f10_IsiSetDGainIss;
-  s->pIsiGetIntTimeIss = Ox03f10_IsiGetIntTimeIss;
-  s->pIsiSetIntTimeIss = Ox03f10_IsiSetIntTimeIss;
-  s->pIsiGetFpsIss = Ox03f10_IsiGetFpsIss;
-  s->pIsiSetFpsIss = Ox03f10_IsiSetFpsIss;
-  s->pIsiGetIspStatusIss = Ox03f10_IsiGetIspStatusIss;
-  s->pIsiSetBlcIss = Ox03f10_IsiSetBlcIss;
-  s->pIsiGetBlcIss = Ox03f10_IsiGetBlcIss;
-  s->pIsiSetWBIss = Ox03f10_IsiSetWBIss;
-  s->pIsiGetWBIss = Ox03f10_IsiGetWBIss;
-  s->pIsiSetTpgIss = Ox03f10_IsiSetTpgIss;
-  s->pIsiGetTpgIss = Ox03f10_IsiGetTpgIss;
-  s->pIsiGetExpandCurveIss = Ox03f10_IsiGetExpandCurveIss;
-  s->pIsiFocusCreateIss = nullptr;
-  s->pIsiFocusReleaseIss = nullptr;
-  s->pIsiFocusGetCalibrateIss = nullptr;
-  s->pIsiFocusSetIss = nullptr;
-  s->pIsiFocusGetIss = nullptr;
-  s->pIsiSetIRLightExpIss = nullptr;
-  s->pIsiGetIRLightExpIss = nullptr;
   return RET_SUCCESS;
 }
 
@@ -429,25 +397,17 @@ RESULT Ox03f10_IsiGetCapsIss(IsiSensorHandle_t h, IsiSensorCaps_t *caps) {
 RESULT Ox03f10_IsiGetRevisionIss(IsiSensorHandle_t h, uint32_t *v) {
   INFO("%s (enter)\n", __func__);
   if (missing(__func__, kNullParam, h, v)) return RET_NULL_POINTER;
-  RESULT r = RET_SUCCESS;
-  const uint32_t hi = rd(h, 0x300a, &r), mid = rd(h, 0x300b, &r), lo = rd(h, 0x300c, &r);
-  *v = hi << 16 | mid << 8 | lo;
-  return r;
+  static const uint16_t kId[] = {0x300a, 0x300b, 0x300c};
+  return sk::read_chip_id(kFacts, link(h), kId, 3, v);
 }
 
 RESULT Ox03f10_IsiCheckConnectionIss(IsiSensorHandle_t h) {
   INFO("%s (enter)\n", __func__);
   if (missing(__func__, kNull, h)) return RET_NULL_POINTER;
   uint32_t id = 0;
-  if (RESULT r = Ox03f10_IsiGetRevisionIss(h, &id); r != RET_SUCCESS) {
-    ERR("%s: Read Sensor ID Error! (err=%d)\n", __func__, r);
-    return RET_FAILURE;
-  }
-  if (id != OX03F10_CHIP_ID) {
-    ERR("%s:ChipID  = 0x%x sensor_id = %x error!\n", __func__, OX03F10_CHIP_ID, id);
-    return RET_FAILURE;
-  }
-  INFO("%s ChipID = 0x%08x, sensor_id = 0x%08x, success!\n", __func__, OX03F10_CHIP_ID, id);
+  const RESULT r = Ox03f10_IsiGetRevisionIss(h, &id);
+  if (RESULT c = sk::check_chip_id(kFacts, __func__, r, OX03F10_CHIP_ID, id, kChipMismatch); c != RET_SUCCESS)
+    return c;
   INFO("%s (exit)\n", __func__);
   return RET_SUCCESS;
 }

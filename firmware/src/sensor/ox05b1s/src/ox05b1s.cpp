@@ -374,35 +374,8 @@ const IsiRegTableEntry_t *const Ox05b1s_mipi4lane_2592_1944_linear_ABmode_IRfram
 
 RESULT Ox05b1s_IsiGetSensorIss(IsiSensor_t *s) {
   if (RESULT r = sk::get_sensor(kFacts, s); r != RET_SUCCESS) return r;
-  s->pIsiCreateIss = Ox05b1s_IsiCreateIss;
-  s->pIsiOpenIss = Ox05b1s_IsiOpenIss;
-  s->pIsiCloseIss = Ox05b1s_IsiCloseIss;
-  s->pIsiReleaseIss = Ox05b1s_IsiReleaseIss;
-  s->pIsiReadRegIss = Ox05b1s_IsiReadRegIss;
-  s->pIsiWriteRegIss = Ox05b1s_IsiWriteRegIss;
-  s->pIsiGetModeIss = Ox05b1s_IsiGetModeIss;
-  s->pIsiEnumModeIss = Ox05b1s_IsiEnumModeIss;
-  s->pIsiGetCapsIss = Ox05b1s_IsiGetCapsIss;
-  s->pIsiCheckConnectionIss = Ox05b1s_IsiCheckConnectionIss;
-  s->pIsiGetRevisionIss = Ox05b1s_IsiGetRevisionIss;
-  s->pIsiSetStreamingIss = Ox05b1s_IsiSetStreamingIss;
+  ISI_SENSOR_FILL_SLOTS(s, Ox05b1s);
   s->pIsiGetAeBaseInfoIss = Ox05b1s_pIsiGetAeBaseInfoIss;
-  s->pIsiGetAGainIss = Ox05b1s_IsiGetAGainIss;
-  s->pIsiSetAGainIss = Ox05b1s_IsiSetAGainIss;
-  s->pIsiGetDGainIss = Ox05b1s_IsiGetDGainIss;
-  s->pIsiSetDGainIss = Ox05b1s_IsiSetDGainIss;
-  s->pIsiGetIntTimeIss = Ox05b1s_IsiGetIntTimeIss;
-  s->pIsiSetIntTimeIss = Ox05b1s_IsiSetIntTimeIss;
-  s->pIsiGetFpsIss = Ox05b1s_IsiGetFpsIss;
-  s->pIsiSetFpsIss = Ox05b1s_IsiSetFpsIss;
-  s->pIsiGetIspStatusIss = Ox05b1s_IsiGetIspStatusIss;
-  s->pIsiSetTpgIss = Ox05b1s_IsiSetTpgIss;
-  s->pIsiGetTpgIss = Ox05b1s_IsiGetTpgIss;
-  s->pIsiFocusCreateIss = nullptr;
-  s->pIsiFocusReleaseIss = nullptr;
-  s->pIsiFocusGetCalibrateIss = nullptr;
-  s->pIsiFocusSetIss = nullptr;
-  s->pIsiFocusGetIss = nullptr;
   s->pIsiSetIRLightExpIss = Ox05b1s_IsiSetIRLightExpIss;
   s->pIsiGetIRLightExpIss = Ox05b1s_IsiGetIRLightExpIss;
   return RET_SUCCESS;
@@ -638,25 +611,15 @@ RESULT Ox05b1s_IsiGetFpsIss(IsiSensorHandle_t h, uint32_t *fps) {
 
 RESULT Ox05b1s_IsiGetRevisionIss(IsiSensorHandle_t h, uint32_t *v) {
   if (missing(__func__, kNullCtx, h) || missing(__func__, kNullCtx, v)) return RET_NULL_POINTER;
-  RESULT r = RET_SUCCESS;
-  const uint32_t hi = rd(h, 0x300a, &r), lo = rd(h, 0x300b, &r);
-  *v = hi << 8 | lo;
-  return r;
+  static const uint16_t kId[] = {0x300a, 0x300b};
+  return sk::read_chip_id(kFacts, link(h), kId, 2, v);
 }
 
 RESULT Ox05b1s_IsiCheckConnectionIss(IsiSensorHandle_t h) {
   if (missing(__func__, kNullCtx, h)) return RET_NULL_POINTER;
   uint32_t id = 0;
-  if (RESULT r = Ox05b1s_IsiGetRevisionIss(h, &id); r != RET_SUCCESS) {
-    ERR("%s: Read Sensor ID Error! (err=%d)\n", __func__, r);
-    return RET_FAILURE;
-  }
-  if (id != OX05B1S_CHIP_ID) {
-    ERR("%s:ChipID =0x%x sensor_id=%x error!\n", __func__, OX05B1S_CHIP_ID, id);
-    return RET_FAILURE;
-  }
-  INFO("%s ChipID = 0x%08x, sensor_id = 0x%08x, success!\n", __func__, OX05B1S_CHIP_ID, id);
-  return RET_SUCCESS;
+  const RESULT r = Ox05b1s_IsiGetRevisionIss(h, &id);
+  return sk::check_chip_id(kFacts, __func__, r, OX05B1S_CHIP_ID, id, "%s:ChipID =0x%x sensor_id=%x error!\n");
 }
 
 RESULT Ox05b1s_IsiGetModeIss(IsiSensorHandle_t h, IsiSensorMode_t *m) {

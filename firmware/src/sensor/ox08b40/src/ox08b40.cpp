@@ -321,42 +321,9 @@ const IsiRegTableEntry_t *const Ox08b40_mipi4lane_binning1080p_native4dol_init =
 
 RESULT Ox08b40_IsiGetSensorIss(IsiSensor_t *s) {
   if (RESULT r = sk::get_sensor(kFacts, s); r != RET_SUCCESS) return r;
-  s->pIsiCreateIss = Ox08b40_IsiCreateIss;
-  s->pIsiOpenIss = Ox08b40_IsiOpenIss;
-  s->pIsiCloseIss = Ox08b40_IsiCloseIss;
-  s->pIsiReleaseIss = Ox08b40_IsiReleaseIss;
-  s->pIsiReadRegIss = Ox08b40_IsiReadRegIss;
-  s->pIsiWriteRegIss = Ox08b40_IsiWriteRegIss;
-  s->pIsiGetModeIss = Ox08b40_IsiGetModeIss;
-  s->pIsiEnumModeIss = Ox08b40_IsiEnumModeIss;
-  s->pIsiGetCapsIss = Ox08b40_IsiGetCapsIss;
-  s->pIsiCheckConnectionIss = Ox08b40_IsiCheckConnectionIss;
-  s->pIsiGetRevisionIss = Ox08b40_IsiGetRevisionIss;
-  s->pIsiSetStreamingIss = Ox08b40_IsiSetStreamingIss;
+  ISI_SENSOR_FILL_SLOTS(s, Ox08b40);
+  ISI_SENSOR_FILL_COLOUR_SLOTS(s, Ox08b40);
   s->pIsiGetAeBaseInfoIss = Ox08b40_pIsiGetAeBaseInfoIss;
-  s->pIsiGetAGainIss = Ox08b40_IsiGetAGainIss;
-  s->pIsiSetAGainIss = Ox08b40_IsiSetAGainIss;
-  s->pIsiGetDGainIss = Ox08b40_IsiGetDGainIss;
-  s->pIsiSetDGainIss = Ox08b40_IsiSetDGainIss;
-  s->pIsiGetIntTimeIss = Ox08b40_IsiGetIntTimeIss;
-  s->pIsiSetIntTimeIss = Ox08b40_IsiSetIntTimeIss;
-  s->pIsiGetFpsIss = Ox08b40_IsiGetFpsIss;
-  s->pIsiSetFpsIss = Ox08b40_IsiSetFpsIss;
-  s->pIsiGetIspStatusIss = Ox08b40_IsiGetIspStatusIss;
-  s->pIsiSetBlcIss = Ox08b40_IsiSetBlcIss;
-  s->pIsiGetBlcIss = Ox08b40_IsiGetBlcIss;
-  s->pIsiSetWBIss = Ox08b40_IsiSetWBIss;
-  s->pIsiGetWBIss = Ox08b40_IsiGetWBIss;
-  s->pIsiSetTpgIss = Ox08b40_IsiSetTpgIss;
-  s->pIsiGetTpgIss = Ox08b40_IsiGetTpgIss;
-  s->pIsiGetExpandCurveIss = Ox08b40_IsiGetExpandCurveIss;
-  s->pIsiFocusCreateIss = nullptr;
-  s->pIsiFocusReleaseIss = nullptr;
-  s->pIsiFocusGetCalibrateIss = nullptr;
-  s->pIsiFocusSetIss = nullptr;
-  s->pIsiFocusGetIss = nullptr;
-  s->pIsiSetIRLightExpIss = nullptr;
-  s->pIsiGetIRLightExpIss = nullptr;
   return RET_SUCCESS;
 }
 
@@ -433,25 +400,15 @@ RESULT Ox08b40_IsiGetCapsIss(IsiSensorHandle_t h, IsiSensorCaps_t *caps) {
 
 RESULT Ox08b40_IsiGetRevisionIss(IsiSensorHandle_t h, uint32_t *v) {
   if (missing(__func__, kNullArg, h, v)) return RET_NULL_POINTER;
-  RESULT r = RET_SUCCESS;
-  const uint32_t hi = rd(h, 0x300a, &r), mid = rd(h, 0x300b, &r), lo = rd(h, 0x300c, &r);
-  *v = hi << 16 | mid << 8 | lo;
-  return r;
+  static const uint16_t kId[] = {0x300a, 0x300b, 0x300c};
+  return sk::read_chip_id(kFacts, link(h), kId, 3, v);
 }
 
 RESULT Ox08b40_IsiCheckConnectionIss(IsiSensorHandle_t h) {
   if (missing(__func__, kNullHandle, h)) return RET_NULL_POINTER;
   uint32_t id = 0;
-  if (RESULT r = Ox08b40_IsiGetRevisionIss(h, &id); r != RET_SUCCESS) {
-    ERR("%s: Read Sensor ID Error! (err=%d)\n", __func__, r);
-    return RET_FAILURE;
-  }
-  if (id != OX08B40_CHIP_ID) {
-    ERR("%s:ChipID  = 0x%x sensor_id = %x error!\n", __func__, OX08B40_CHIP_ID, id);
-    return RET_FAILURE;
-  }
-  INFO("%s ChipID = 0x%08x, sensor_id = 0x%08x, success!\n", __func__, OX08B40_CHIP_ID, id);
-  return RET_SUCCESS;
+  const RESULT r = Ox08b40_IsiGetRevisionIss(h, &id);
+  return sk::check_chip_id(kFacts, __func__, r, OX08B40_CHIP_ID, id, "%s:ChipID  = 0x%x sensor_id = %x error!\n");
 }
 
 RESULT Ox08b40_IsiSetStreamingIss(IsiSensorHandle_t h, uint32_t on) {

@@ -75,6 +75,51 @@ extern uint32_t g_Sensor_frame_count;
   RESULT UP##_IsiUpdateRegIss(IsiSensorHandle_t handle, uint16_t addr, uint8_t mask, uint8_t value); \
   RESULT LO##_sensor_framecount(IsiSensorHandle_t handle)
 
+/* The slots every image-sensor driver fills with its prefix's functions, the focus and
+ * infrared-light slots cleared; then the colour slots of a driver that has them. A driver fills
+ * what differs after these (its AE base information, exposure control, infrared light). */
+#define ISI_SENSOR_FILL_SLOTS(s, UP)               \
+  do {                                             \
+    (s)->pIsiCreateIss = UP##_IsiCreateIss;        \
+    (s)->pIsiOpenIss = UP##_IsiOpenIss;            \
+    (s)->pIsiCloseIss = UP##_IsiCloseIss;          \
+    (s)->pIsiReleaseIss = UP##_IsiReleaseIss;      \
+    (s)->pIsiReadRegIss = UP##_IsiReadRegIss;      \
+    (s)->pIsiWriteRegIss = UP##_IsiWriteRegIss;    \
+    (s)->pIsiGetModeIss = UP##_IsiGetModeIss;      \
+    (s)->pIsiEnumModeIss = UP##_IsiEnumModeIss;    \
+    (s)->pIsiGetCapsIss = UP##_IsiGetCapsIss;      \
+    (s)->pIsiCheckConnectionIss = UP##_IsiCheckConnectionIss; \
+    (s)->pIsiGetRevisionIss = UP##_IsiGetRevisionIss; \
+    (s)->pIsiSetStreamingIss = UP##_IsiSetStreamingIss; \
+    (s)->pIsiGetAGainIss = UP##_IsiGetAGainIss;    \
+    (s)->pIsiSetAGainIss = UP##_IsiSetAGainIss;    \
+    (s)->pIsiGetDGainIss = UP##_IsiGetDGainIss;    \
+    (s)->pIsiSetDGainIss = UP##_IsiSetDGainIss;    \
+    (s)->pIsiGetIntTimeIss = UP##_IsiGetIntTimeIss; \
+    (s)->pIsiSetIntTimeIss = UP##_IsiSetIntTimeIss; \
+    (s)->pIsiGetFpsIss = UP##_IsiGetFpsIss;        \
+    (s)->pIsiSetFpsIss = UP##_IsiSetFpsIss;        \
+    (s)->pIsiGetIspStatusIss = UP##_IsiGetIspStatusIss; \
+    (s)->pIsiSetTpgIss = UP##_IsiSetTpgIss;        \
+    (s)->pIsiGetTpgIss = UP##_IsiGetTpgIss;        \
+    (s)->pIsiFocusCreateIss = NULL;                \
+    (s)->pIsiFocusReleaseIss = NULL;               \
+    (s)->pIsiFocusGetCalibrateIss = NULL;          \
+    (s)->pIsiFocusSetIss = NULL;                   \
+    (s)->pIsiFocusGetIss = NULL;                   \
+    (s)->pIsiSetIRLightExpIss = NULL;              \
+    (s)->pIsiGetIRLightExpIss = NULL;              \
+  } while (0)
+#define ISI_SENSOR_FILL_COLOUR_SLOTS(s, UP)        \
+  do {                                             \
+    (s)->pIsiSetBlcIss = UP##_IsiSetBlcIss;        \
+    (s)->pIsiGetBlcIss = UP##_IsiGetBlcIss;        \
+    (s)->pIsiSetWBIss = UP##_IsiSetWBIss;          \
+    (s)->pIsiGetWBIss = UP##_IsiGetWBIss;          \
+    (s)->pIsiGetExpandCurveIss = UP##_IsiGetExpandCurveIss; \
+  } while (0)
+
 #ifdef __cplusplus
 }
 
@@ -202,6 +247,14 @@ RESULT update_reg(const Facts &f, Link *link, uint16_t reg, uint8_t mask, uint8_
 /* One byte to another device on the pipe's link (1-byte register address), outside any lock;
  * 9 without a link, 13 without its records, else the access's own result. */
 RESULT write_device(const Facts &f, Link *link, uint8_t device, uint8_t reg, uint8_t value);
+
+/* A chip identifier over `count` registers, most significant byte first; the OR of the reads
+ * (the identifier is composed from what was read even then). */
+RESULT read_chip_id(const Facts &f, Link *link, const uint16_t *regs, unsigned count, uint32_t *id);
+/* CheckConnection's rule once the identifier was read: 1 when the read failed or the
+ * identifier is not `expected` (mismatch traced with the expected and the read one), else 0. */
+RESULT check_chip_id(const Facts &f, const char *func, RESULT readResult, uint32_t expected, uint32_t id,
+                     const char *mismatch);
 
 /* The start-up table walk over at most `count` entries (and the driver's bound). */
 RESULT walk(const Facts &f, Link &link, const IsiRegTableEntry_t *table, uint32_t count);

@@ -177,6 +177,32 @@ RESULT write_device(const Facts &f, Link *link, uint8_t device, uint8_t reg, uin
   return iic->write(static_cast<uint8_t>(link->i2cBusId), device, reg, 1, &value, 1);
 }
 
+RESULT read_chip_id(const Facts &f, Link *link, const uint16_t *regs, unsigned count, uint32_t *id) {
+  RESULT r = RET_SUCCESS;
+  uint32_t v = 0;
+  for (unsigned i = 0; i < count; i++) {
+    uint16_t byte = 0;
+    r |= read_reg(f, link, regs[i], &byte);
+    v = v << 8 | static_cast<uint8_t>(byte);
+  }
+  *id = v;
+  return r;
+}
+
+RESULT check_chip_id(const Facts &f, const char *func, RESULT readResult, uint32_t expected, uint32_t id,
+                     const char *mismatch) {
+  if (readResult != RET_SUCCESS) {
+    trace(0, *f.error, "%s: Read Sensor ID Error! (err=%d)\n", func, readResult);
+    return RET_FAILURE;
+  }
+  if (id != expected) {
+    trace(0, *f.error, mismatch, func, expected, id);
+    return RET_FAILURE;
+  }
+  trace(0, *f.info, "%s ChipID = 0x%08x, sensor_id = 0x%08x, success!\n", func, expected, id);
+  return RET_SUCCESS;
+}
+
 RESULT update_reg(const Facts &f, Link *link, uint16_t reg, uint8_t mask, uint8_t value) {
   uint16_t old = 0;
   if (RESULT r = read_reg(f, link, reg, &old); r != RET_SUCCESS) {
