@@ -198,6 +198,28 @@ TEST_F(Ox05b1s, StreamingPowersTheInfraredLight) {
   });
 }
 
+// On the MAX9296 board deserializer 3 answers at the light's address on the same bus: the
+// light is still written, and the model counts the clash.
+TEST_F(Ox05b1s, TheLightClashesWithADeserializerOnTheMax9296Board) {
+  SocI2cBoardConfig c = Drivers::board(SOC_I2C_BOARD_MAX9296);
+  c.sensor_addr = 0x20 >> 1;
+  c.sensor_model = SOC_I2C_SENSOR_OX05B1S + 1;
+  build(c);
+  rtosRunAsTask([&] {
+    IsiSensorHandle_t h = create(0);
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(Ox05b1s_IsiOpenIss(h, 0), RET_SUCCESS);
+    const uint32_t before = soc_i2c_collisions();
+    ASSERT_EQ(Ox05b1s_IsiSetStreamingIss(h, 1), RET_SUCCESS);
+    EXPECT_GT(soc_i2c_collisions(), before);
+    uint8_t reg = 0;
+    ASSERT_EQ(soc_i2c_device_peek(devices_.ir_light[0], 0x04, &reg, 1), 0);
+    EXPECT_EQ(reg, 0x0f);
+    EXPECT_EQ(Ox05b1s_IsiCloseIss(h), RET_SUCCESS);
+    EXPECT_EQ(Ox05b1s_IsiReleaseIss(h), RET_SUCCESS);
+  });
+}
+
 TEST_F(Ox05b1s, InfraredStrobe) {
   struct Set {
     IsiInfraredLightExpParam_t ir;
