@@ -58,6 +58,26 @@ bool CoreProcess::console_has(const std::string &text, unsigned n, int guard_sec
   return true;
 }
 
+bool CoreProcess::freeze() {
+  if (!child_ || child_->pid() <= 0 || kill(child_->pid(), SIGSTOP) != 0) return false;
+  const std::string stat = "/proc/" + std::to_string(child_->pid()) + "/stat";
+  const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < guard) {
+    std::ifstream in(stat);
+    std::string line;
+    std::getline(in, line);
+    // "pid (name) STATE ...": the state follows the last parenthesis.
+    const size_t close = line.rfind(')');
+    if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'T') return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
+void CoreProcess::thaw() {
+  if (child_ && child_->pid() > 0) kill(child_->pid(), SIGCONT);
+}
+
 bool CoreProcess::alive() const {
   if (!child_ || child_->pid() <= 0) return false;
   int status;

@@ -36,6 +36,11 @@ class CoreProcess {
   // The initialise handshake; the reply is checked by the caller when given.
   postbox::Status init(postbox::Message *reply = nullptr, uint32_t cookie = 346);
   int stop();
+  // Freezes every thread of the core (true once the kernel reports it stopped, within a
+  // failure guard) and lets it go on: what the Linux end does meanwhile meets a core that
+  // cannot read.
+  bool freeze();
+  void thaw();
 
  private:
   unsigned core_;

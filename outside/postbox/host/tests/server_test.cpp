@@ -165,12 +165,12 @@ TEST(ServerRouting, EightInstancesGetQueuesAndOthersAreDropped) {
 TEST(ServerChannel, AFullChannelHolds29MessagesAndPushesBack) {
   CoreProcess core(9);
   ASSERT_EQ(core.init(), Status::Ok) << core.console();
-  // The core reads its channel once more right after the initialise answer: a command answered
-  // after that read has passed, so that the core then waits for a ring.
   Message first;
   ASSERT_EQ(core.box().call(Message::command(APU_2_RPU_MB_CMD_WRITE_REGISTER, 1, 100), &first, kAnswerMs), Status::Ok);
   fifo_control &tx = core.box().to_core();
-  // Unannounced, the core does not read: 29 messages fill the channel.
+  // The core may still look at its channel once after an answer, so it is frozen while the
+  // channel fills: 29 messages fill it.
+  ASSERT_TRUE(core.freeze());
   std::vector<postbox::Ticket> tickets(30);
   for (uint32_t i = 0; i < 29; i++)
     ASSERT_EQ(core.box().send(Message::command(APU_2_RPU_MB_CMD_WRITE_REGISTER, 1, i), &tickets[i], 0, false),
@@ -182,6 +182,7 @@ TEST(ServerChannel, AFullChannelHolds29MessagesAndPushesBack) {
   EXPECT_EQ(core.box().send(Message::command(APU_2_RPU_MB_CMD_WRITE_REGISTER, 1, 29), &refused, 0, false), Status::Full);
   EXPECT_EQ(tx.read_index, r);
   EXPECT_EQ(tx.write_index, w);
+  core.thaw();
   // A sender that waits for room gets it once the core reads, and nothing is lost.
   ASSERT_EQ(core.box().send(Message::command(APU_2_RPU_MB_CMD_WRITE_REGISTER, 1, 29), &tickets[29], kAnswerMs),
             Status::Ok);
