@@ -13,6 +13,8 @@
 //   void configure(void *);                    a valid manual configuration, after Init
 //   static constexpr bool hasEnable, followsGain; static constexpr RESULT idleResult,
 //          levelZeroResult;
+//   static constexpr int settleFrames (optional, 1 when absent): calculated frames at one gain
+//          before that gain is skipped (CCM's weights keep the mode's flag for a second one)
 // Every module call runs in a kernel task.
 #pragma once
 
@@ -25,6 +27,14 @@
 namespace patterntest {
 
 using haltest::inTask;
+
+template <class H>
+constexpr int settleFrames() {
+  if constexpr (requires { H::settleFrames; })
+    return H::settleFrames;
+  else
+    return 1;
+}
 
 template <class H>
 class Pattern : public testing::Test {
@@ -88,7 +98,7 @@ TYPED_TEST_P(Pattern, InitRefusalsAndHeapFailure) {
 TYPED_TEST_P(Pattern, SkipTestNearAndFarGains) {
   ASSERT_NO_FATAL_FAILURE(this->autoRunning());
   this->h_.clearWrites();
-  EXPECT_EQ(this->frame(2.0f), RET_SUCCESS);
+  for (int i = 0; i < settleFrames<TypeParam>(); i++) EXPECT_EQ(this->frame(2.0f), RET_SUCCESS);
   EXPECT_GT(this->h_.writes(), 0u);
   this->h_.clearWrites();
   EXPECT_EQ(this->frame(2.0000005f), RET_CANCELED);
@@ -100,7 +110,7 @@ TYPED_TEST_P(Pattern, SkipTestNearAndFarGains) {
 
 TYPED_TEST_P(Pattern, ReplacedTableActsAtAGainChangeOrSetMode) {
   ASSERT_NO_FATAL_FAILURE(this->autoRunning());
-  ASSERT_EQ(this->frame(3.0f), RET_SUCCESS);
+  for (int i = 0; i < settleFrames<TypeParam>(); i++) ASSERT_EQ(this->frame(3.0f), RET_SUCCESS);
   const float gains[3] = {1, 2, 4};
   ASSERT_EQ(inTask([&] { return this->h_.setTable(this->mod_, 3, gains, 0.5f); }), RET_SUCCESS);
   this->h_.clearWrites();
