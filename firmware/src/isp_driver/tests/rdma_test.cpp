@@ -154,6 +154,34 @@ TEST_F(Rdma, StopHandsBackInputsInFlight) {
   EXPECT_EQ(back.size(), soc_isp_rdma_reads(kIsp, nullptr, 0));  // every input taken is back
 }
 
+// Stop and start again, round after round, every other round with an input held in flight
+// (its idle interrupt lost): each round hands back every input it took, once.
+TEST_F(Rdma, StopAndStartWithInputsInFlight) {
+  startWorkMode2();
+  stop();
+  for (int round = 0; round < 6; round++) {
+    SCOPED_TRACE(round);
+    {
+      std::lock_guard g(in_.m);
+      in_.next = 0;
+      in_.back.clear();
+    }
+    const size_t before = soc_isp_rdma_reads(kIsp, nullptr, 0);
+    if (round % 2 == 0) {
+      ASSERT_EQ(soc_isp_fault_group(kIsp, 0x16d0, SOC_ISP_FAULT_DROP, 1u << 24, 1), 0);
+    }
+    run();
+    in_.ready.store(true);
+    ASSERT_TRUE(eventually([&] { return soc_isp_rdma_reads(kIsp, nullptr, 0) > before; }));
+    stop();
+    in_.ready.store(false);
+    const std::vector<BufMgmtBuffer_t *> back = in_.returned();
+    std::lock_guard g(in_.m);
+    EXPECT_EQ(back.size(), in_.next);
+    EXPECT_EQ(std::set<BufMgmtBuffer_t *>(back.begin(), back.end()).size(), back.size());
+  }
+}
+
 // Registration only while the driver does not run, once; the flush serves only the read path.
 TEST_F(Rdma, CallbacksAndFlush) {
   createWith({});
