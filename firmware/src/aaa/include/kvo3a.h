@@ -1,4 +1,4 @@
-/* The 3A instance layer of the built-in library: one AE instance per ISP instance index, its
+/* The 3A instance layer of the built-in library: one AE and one AWB instance per ISP instance index, its
  * algorithm context and its two I/O blocks, and the records that cross the layer between the
  * library adapter and the algorithm. Every call dispatches by a type word (0 AE, 2 AWB) through
  * one table of algorithm operations.
@@ -63,12 +63,13 @@ typedef struct Kvo3AAeMetaDataController_s {
 } Kvo3AAeMetaDataController_t;
 
 /* One instance of a kind for one ISP instance index. `users` counts the adapters that share it:
- * the last release destroys it. */
+ * the last release destroys it. A call with the other kind's type word is not dispatched to it. */
 typedef struct Kvo3AInstance_s {
   void *hAlgorithm;
   void *hController;
   void *hMetaDataController;
   uint32_t users;
+  uint32_t type;
 } Kvo3AInstance_t;
 
 typedef struct Kvo3AEventData_s {
@@ -145,6 +146,45 @@ typedef struct KvoAeResult_s {
   uint32_t irState;
 } KvoAeResult_t;
 
+/* AWB controller block: `blackLevel`, `intTime`, `totalGain` and `ispGain` are written through
+ * the frame-parameter setter, the rest by the algorithm. */
+typedef struct Kvo3AAwbController_s {
+  float wbGain[4];      /* R, Gr, Gb, B */
+  float blackLevel;     /* 12-bit scale */
+  float intTime;
+  float totalGain;
+  float ispGain;
+  float illuWeight[10];
+  float whitePixel[10];
+  uint16_t cct;         /* kelvin; 0 when too few white pixels were found */
+} Kvo3AAwbController_t;
+
+typedef struct Kvo3AAwbMetaDataController_s {
+  float ccMatrix[9];
+  float ccOffset[3];
+  float illuWeight[10];
+} Kvo3AAwbMetaDataController_t;
+
+typedef struct KvoAwbMode_s {
+  uint32_t mode; /* 0 normal, 1 metadata */
+} KvoAwbMode_t;
+
+typedef struct KvoAwbFramePar_s {
+  float intTime;
+  float totalGain;
+  float ispGain;
+  float blackLevel;
+} KvoAwbFramePar_t;
+
+typedef struct KvoAwbResult_s {
+  float wbGain[4];
+  float illuWeight[10];
+  float whitePixel[10];
+  uint16_t cct;
+} KvoAwbResult_t;
+
+typedef Kvo3AAwbMetaDataController_t KvoAwbMetaDataResult_t;
+
 /* One record for both kinds; each adapter zeroes it and fills its part. */
 typedef struct Kvo3AMetaDataEvent_s {
   uint8_t aeValid;
@@ -173,14 +213,22 @@ Kvo3AInstance_t *KvoAeCreateInstance(uint8_t index);
 /* Drops one user of the instance when it is the one in the index's slot; the last user
  * destroys it and empties the slot. Another or a NULL pointer changes nothing. */
 void Kvo3ADestroyAeInstance(Kvo3AInstance_t *instance, uint8_t index);
+/* The same for the AWB instance of an index. */
+Kvo3AInstance_t *KvoAwbCreateInstance(uint8_t index);
+void Kvo3ADestroyAwbInstance(Kvo3AInstance_t *instance, uint8_t index);
 
 /* The I/O block allocators: a zero-filled block, or NULL after a trace. */
 Kvo3AAeController_t *createAeController(void);
 Kvo3AAeMetaDataController_t *createMetaDataAeController(void);
 void destroyAeController(Kvo3AAeController_t *block);
 void destroyMetaDataAeController(Kvo3AAeMetaDataController_t *block);
+Kvo3AAwbController_t *createAwbController(void);
+Kvo3AAwbMetaDataController_t *createMetaDataAwbController(void);
+void destroyAwbController(Kvo3AAwbController_t *block);
+void destroyMetaDataAwbController(Kvo3AAwbMetaDataController_t *block);
 
-/* Dispatching calls. A NULL instance answers 3; a type without an algorithm answers 0
+/* Dispatching calls. A NULL instance answers 3; a type without an algorithm (or not the
+ * instance's own) answers 0
  * (post event), 2 (metadata event) or 4 (the others); else the algorithm's result. */
 uint32_t Kvo3APostEvent(Kvo3AInstance_t *instance, uint32_t type, const Kvo3AEventData_t *event);
 uint32_t Kvo3AMetaDataEvent(Kvo3AInstance_t *instance, uint32_t type, const Kvo3AMetaDataEvent_t *event);
@@ -195,6 +243,9 @@ uint32_t KvoAeSetAtrributionPar(Kvo3AInstance_t *instance, const KvoAeAttributeP
 uint32_t KvoAeSetFramePar(Kvo3AInstance_t *instance, const KvoAeFramePar_t *par);
 uint32_t KvoAeGetResult(Kvo3AInstance_t *instance, KvoAeResult_t *result);
 uint32_t KvoAeGetMetaDataResult(Kvo3AInstance_t *instance, KvoAeMetaDataResult_t *result);
+uint32_t KvoAwbSetFramePar(Kvo3AInstance_t *instance, const KvoAwbFramePar_t *par);
+uint32_t KvoAwbGetResult(Kvo3AInstance_t *instance, KvoAwbResult_t *result);
+uint32_t KvoAwbGetMetaDataResult(Kvo3AInstance_t *instance, KvoAwbMetaDataResult_t *result);
 
 #ifdef __cplusplus
 }

@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "aec.h"
+#include "awb.h"
 #include "kvo3a.h"
 #include "kvo3a_internal.h"
 #include "oslayer.h"
@@ -16,6 +17,7 @@ namespace {
 constexpr uint32_t kOk = 0, kUnsupported = 2, kNull = 3, kWrongType = 4;
 
 Kvo3AInstance_t *gKvoAeHandle[KVO3A_MAX_INSTANCES];
+Kvo3AInstance_t *gKvoAwbHandle[KVO3A_MAX_INSTANCES];
 
 // One algorithm's operations, with the context as the first argument.
 struct AlgorithmOps {
@@ -31,6 +33,7 @@ struct AlgorithmOps {
 };
 
 AecContext_t *ae(void *alg) { return static_cast<AecContext_t *>(alg); }
+AwbContext_t *awb(void *alg) { return static_cast<AwbContext_t *>(alg); }
 
 constexpr AlgorithmOps kAlgorithms[] = {
     {KVO3A_TYPE_AE, "can not run ae lib calculating process\n",
@@ -41,9 +44,19 @@ constexpr AlgorithmOps kAlgorithms[] = {
      [](void *a, const Kvo3ARoi_t *r) { return AecSetROI(ae(a), r); },
      [](void *a, uint32_t *s) { return AecGetStatus(ae(a), s); },
      [](void *a) { return AeReset(ae(a)); }},
+    {KVO3A_TYPE_AWB, "can not run awb lib calculating process\n",
+     [](void *a, const Kvo3AEventData_t *e) { return AwbPostEvent(awb(a), e); },
+     [](void *a, const Kvo3AMetaDataEvent_t *e) { return AwbMetaDataEvent(awb(a), e); },
+     [](void *a, const void *c) { return AwbSetConfig(awb(a), static_cast<const KvoAwbConfig_t *>(c)); },
+     [](void *a, const void *m) { return AwbSetMode(awb(a), static_cast<const KvoAwbMode_t *>(m)); },
+     [](void *a, const Kvo3ARoi_t *r) { return AwbSetROI(awb(a), r); },
+     [](void *a, uint32_t *s) { return AwbGetStatus(awb(a), s); },
+     [](void *a) { return AwbReset(awb(a)); }},
 };
 
-const AlgorithmOps *opsOf(uint32_t type) {
+// The operations of the type word, when they are the instance's own kind.
+const AlgorithmOps *opsOf(const Kvo3AInstance_t *instance, uint32_t type) {
+  if (instance->type != type) return nullptr;
   for (const AlgorithmOps &ops : kAlgorithms) {
     if (ops.type == type) return &ops;
   }
@@ -60,78 +73,136 @@ uint32_t nullHandle(const char *name) {
 template <auto Member, typename... Args>
 uint32_t dispatch(const char *name, Kvo3AInstance_t *instance, uint32_t type, uint32_t otherType, Args... args) {
   if (instance == nullptr) return nullHandle(name);
-  const AlgorithmOps *ops = opsOf(type);
+  const AlgorithmOps *ops = opsOf(instance, type);
   if (ops == nullptr) return otherType;
   return (ops->*Member)(instance->hAlgorithm, args...);
 }
 
-void release(Kvo3AInstance_t *instance) {
-  AecDestroyInstance(static_cast<AecContext_t *>(instance->hAlgorithm));
-  destroyAeController(static_cast<Kvo3AAeController_t *>(instance->hController));
-  destroyMetaDataAeController(static_cast<Kvo3AAeMetaDataController_t *>(instance->hMetaDataController));
+// One kind of instance: its table, its algorithm context and its two blocks.
+struct Kind {
+  uint32_t type;
+  Kvo3AInstance_t **table;
+  const char *rangeTrace;
+  const char *createName;
+  const char *destroyName;
+  void *(*createAlgorithm)();
+  void (*destroyAlgorithm)(void *);
+  void *(*createBlock)();
+  void *(*createMeta)();
+  void (*destroyBlock)(void *);
+  void (*destroyMeta)(void *);
+  // The context's first two members point at the blocks.
+  void (*bind)(void *alg, void *block, void *meta);
+};
+
+template <typename Alg, typename Block, typename Meta>
+void bindBlocks(void *alg, void *block, void *meta) {
+  static_cast<Alg *>(alg)->hController = static_cast<Block *>(block);
+  static_cast<Alg *>(alg)->hMetaDataController = static_cast<Meta *>(meta);
+}
+
+const Kind kAe = {
+    KVO3A_TYPE_AE, gKvoAeHandle, "ae ispId number over range\n", "KvoAeCreateInstance", "Kvo3ADestroyAeInstance",
+    [] { return static_cast<void *>(AecCreateInstance()); },
+    [](void *a) { AecDestroyInstance(ae(a)); },
+    [] { return static_cast<void *>(createAeController()); },
+    [] { return static_cast<void *>(createMetaDataAeController()); },
+    [](void *b) { destroyAeController(static_cast<Kvo3AAeController_t *>(b)); },
+    [](void *b) { destroyMetaDataAeController(static_cast<Kvo3AAeMetaDataController_t *>(b)); },
+    bindBlocks<AecContext_t, Kvo3AAeController_t, Kvo3AAeMetaDataController_t>,
+};
+
+const Kind kAwb = {
+    KVO3A_TYPE_AWB, gKvoAwbHandle, "awb ispId number over range\n", "KvoAwbCreateInstance", "Kvo3ADestroyAwbInstance",
+    [] { return static_cast<void *>(AwbCreateInstance()); },
+    [](void *a) { AwbDestroyInstance(awb(a)); },
+    [] { return static_cast<void *>(createAwbController()); },
+    [] { return static_cast<void *>(createMetaDataAwbController()); },
+    [](void *b) { destroyAwbController(static_cast<Kvo3AAwbController_t *>(b)); },
+    [](void *b) { destroyMetaDataAwbController(static_cast<Kvo3AAwbMetaDataController_t *>(b)); },
+    bindBlocks<AwbContext_t, Kvo3AAwbController_t, Kvo3AAwbMetaDataController_t>,
+};
+
+void release(const Kind &kind, Kvo3AInstance_t *instance) {
+  if (instance->hAlgorithm != nullptr) kind.destroyAlgorithm(instance->hAlgorithm);
+  kind.destroyBlock(instance->hController);
+  kind.destroyMeta(instance->hMetaDataController);
   (void)osFree(instance);
+}
+
+Kvo3AInstance_t *createInstance(const Kind &kind, uint8_t index) {
+  if (index >= KVO3A_MAX_INSTANCES) {
+    trace(0, KVO3A_ERROR, kind.rangeTrace);
+    return nullptr;
+  }
+  if (kind.table[index] != nullptr) {
+    ++kind.table[index]->users;  // a second adapter of the index shares it
+    return kind.table[index];
+  }
+  auto *instance = static_cast<Kvo3AInstance_t *>(osMalloc(sizeof(Kvo3AInstance_t)));
+  if (instance == nullptr) {
+    trace(0, KVO3A_ERROR, "%s out of memory\n", kind.createName);
+    return nullptr;
+  }
+  memset(instance, 0, sizeof *instance);
+  instance->type = kind.type;
+  void *alg = kind.createAlgorithm();
+  void *block = alg ? kind.createBlock() : nullptr;
+  void *meta = block ? kind.createMeta() : nullptr;
+  instance->hAlgorithm = alg;
+  instance->hController = block;
+  instance->hMetaDataController = meta;
+  if (meta == nullptr) {
+    release(kind, instance);  // a partial instance is never handed out
+    return nullptr;
+  }
+  kind.bind(alg, block, meta);
+  instance->users = 1;
+  kind.table[index] = instance;
+  return instance;
+}
+
+void destroyInstance(const Kind &kind, Kvo3AInstance_t *instance, uint8_t index) {
+  if (instance == nullptr) {
+    (void)nullHandle(kind.destroyName);
+    return;
+  }
+  if (index >= KVO3A_MAX_INSTANCES || kind.table[index] != instance) return;
+  if (--instance->users > 0) return;
+  release(kind, instance);
+  kind.table[index] = nullptr;
 }
 
 Kvo3AAeController_t *aeBlock(Kvo3AInstance_t *instance) {
   return static_cast<Kvo3AAeController_t *>(instance->hController);
 }
 
-}  // namespace
-
-extern "C" Kvo3AInstance_t *KvoAeCreateInstance(uint8_t index) {
-  if (index >= KVO3A_MAX_INSTANCES) {
-    trace(0, KVO3A_ERROR, "ae ispId number over range\n");
-    return nullptr;
-  }
-  if (gKvoAeHandle[index] != nullptr) {
-    ++gKvoAeHandle[index]->users;  // a second adapter of the index shares it
-    return gKvoAeHandle[index];
-  }
-  auto *instance = static_cast<Kvo3AInstance_t *>(osMalloc(sizeof(Kvo3AInstance_t)));
-  if (instance == nullptr) {
-    trace(0, KVO3A_ERROR, "%s out of memory\n", "KvoAeCreateInstance");
-    return nullptr;
-  }
-  memset(instance, 0, sizeof *instance);
-  AecContext_t *alg = AecCreateInstance();
-  Kvo3AAeController_t *block = alg ? createAeController() : nullptr;
-  Kvo3AAeMetaDataController_t *meta = block ? createMetaDataAeController() : nullptr;
-  instance->hAlgorithm = alg;
-  instance->hController = block;
-  instance->hMetaDataController = meta;
-  if (meta == nullptr) {
-    release(instance);  // a partial instance is never handed out
-    return nullptr;
-  }
-  alg->hController = block;
-  alg->hMetaDataController = meta;
-  instance->users = 1;
-  gKvoAeHandle[index] = instance;
-  return instance;
+Kvo3AAwbController_t *awbBlock(Kvo3AInstance_t *instance) {
+  return static_cast<Kvo3AAwbController_t *>(instance->hController);
 }
 
+}  // namespace
+
+extern "C" Kvo3AInstance_t *KvoAeCreateInstance(uint8_t index) { return createInstance(kAe, index); }
 extern "C" void Kvo3ADestroyAeInstance(Kvo3AInstance_t *instance, uint8_t index) {
-  if (instance == nullptr) {
-    (void)nullHandle("Kvo3ADestroyAeInstance");
-    return;
-  }
-  if (index >= KVO3A_MAX_INSTANCES || gKvoAeHandle[index] != instance) return;
-  if (--instance->users > 0) return;
-  release(instance);
-  gKvoAeHandle[index] = nullptr;
+  destroyInstance(kAe, instance, index);
+}
+extern "C" Kvo3AInstance_t *KvoAwbCreateInstance(uint8_t index) { return createInstance(kAwb, index); }
+extern "C" void Kvo3ADestroyAwbInstance(Kvo3AInstance_t *instance, uint8_t index) {
+  destroyInstance(kAwb, instance, index);
 }
 
 extern "C" uint32_t Kvo3APostEvent(Kvo3AInstance_t *instance, uint32_t type, const Kvo3AEventData_t *event) {
   const uint32_t r = dispatch<&AlgorithmOps::postEvent>("Kvo3APostEvent", instance, type, kOk, event);
-  const AlgorithmOps *ops = opsOf(type);
-  if (r != kOk && instance != nullptr && ops != nullptr) trace(0, KVO3A_ERROR, ops->failTrace);
+  const AlgorithmOps *ops = instance != nullptr ? opsOf(instance, type) : nullptr;
+  if (r != kOk && ops != nullptr) trace(0, KVO3A_ERROR, ops->failTrace);
   return r;
 }
 
 extern "C" uint32_t Kvo3AMetaDataEvent(Kvo3AInstance_t *instance, uint32_t type, const Kvo3AMetaDataEvent_t *event) {
   const uint32_t r = dispatch<&AlgorithmOps::metaDataEvent>("Kvo3AMetaDataEvent", instance, type, kUnsupported, event);
-  const AlgorithmOps *ops = opsOf(type);
-  if (r != kOk && instance != nullptr && ops != nullptr) trace(0, KVO3A_ERROR, ops->failTrace);
+  const AlgorithmOps *ops = instance != nullptr ? opsOf(instance, type) : nullptr;
+  if (r != kOk && ops != nullptr) trace(0, KVO3A_ERROR, ops->failTrace);
   return r;
 }
 
@@ -206,5 +277,31 @@ extern "C" uint32_t KvoAeGetMetaDataResult(Kvo3AInstance_t *instance, KvoAeMetaD
   const auto *m = static_cast<const Kvo3AAeMetaDataController_t *>(instance->hMetaDataController);
   r->totalGain = m->totalGain;
   r->luxIndex = m->luxIndex;
+  return kOk;
+}
+
+extern "C" uint32_t KvoAwbSetFramePar(Kvo3AInstance_t *instance, const KvoAwbFramePar_t *p) {
+  if (instance == nullptr || p == nullptr) return nullHandle("KvoAwbSetFramePar");
+  Kvo3AAwbController_t *b = awbBlock(instance);
+  b->intTime = p->intTime;
+  b->totalGain = p->totalGain;
+  b->ispGain = p->ispGain;
+  b->blackLevel = p->blackLevel;
+  return kOk;
+}
+
+extern "C" uint32_t KvoAwbGetResult(Kvo3AInstance_t *instance, KvoAwbResult_t *r) {
+  if (instance == nullptr || r == nullptr) return nullHandle("KvoAwbGetResult");
+  const Kvo3AAwbController_t *b = awbBlock(instance);
+  memcpy(r->wbGain, b->wbGain, sizeof r->wbGain);
+  memcpy(r->illuWeight, b->illuWeight, sizeof r->illuWeight);
+  memcpy(r->whitePixel, b->whitePixel, sizeof r->whitePixel);
+  r->cct = b->cct;
+  return kOk;
+}
+
+extern "C" uint32_t KvoAwbGetMetaDataResult(Kvo3AInstance_t *instance, KvoAwbMetaDataResult_t *r) {
+  if (instance == nullptr || r == nullptr) return nullHandle("KvoAwbGetMetaDataResult");
+  *r = *static_cast<const Kvo3AAwbMetaDataController_t *>(instance->hMetaDataController);
   return kOk;
 }

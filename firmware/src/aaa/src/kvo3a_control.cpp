@@ -34,3 +34,11 @@ extern "C" Kvo3AAeMetaDataController_t *createMetaDataAeController(void) {
 }
 extern "C" void destroyAeController(Kvo3AAeController_t *block) { destroyBlock(block); }
 extern "C" void destroyMetaDataAeController(Kvo3AAeMetaDataController_t *block) { destroyBlock(block); }
+extern "C" Kvo3AAwbController_t *createAwbController(void) {
+  return createBlock<Kvo3AAwbController_t>("createAwbController");
+}
+extern "C" Kvo3AAwbMetaDataController_t *createMetaDataAwbController(void) {
+  return createBlock<Kvo3AAwbMetaDataController_t>("createMetaDataAwbController");
+}
+extern "C" void destroyAwbController(Kvo3AAwbController_t *block) { destroyBlock(block); }
+extern "C" void destroyMetaDataAwbController(Kvo3AAwbMetaDataController_t *block) { destroyBlock(block); }

@@ -10,6 +10,7 @@
 
 #include "aaa_test_support.h"
 #include "aec.h"
+#include "awb.h"
 #include "kvo3a.h"
 
 namespace {
@@ -186,6 +187,75 @@ TEST_F(Kvo3A, SettersAndGettersCopyTheirFields) {
   EXPECT_EQ(metaResult.totalGain, 3);
   EXPECT_EQ(metaResult.luxIndex, 4);
   Kvo3ADestroyAeInstance(inst, 9);
+}
+
+// The AWB instance of an index is apart from the AE one: its own context and blocks, its own
+// type word, its own setters and getters.
+TEST_F(Kvo3A, AwbInstancesAndTheirBlocks) {
+  Kvo3AInstance_t *ae = KvoAeCreateInstance(4);
+  Kvo3AInstance_t *awb = KvoAwbCreateInstance(4);
+  ASSERT_NE(ae, nullptr);
+  ASSERT_NE(awb, nullptr);
+  EXPECT_NE(ae, awb);
+  EXPECT_EQ(KvoAwbCreateInstance(4), awb);
+  auto *alg = static_cast<AwbContext_t *>(awb->hAlgorithm);
+  EXPECT_EQ(alg->hController, awb->hController);
+  EXPECT_EQ(alg->hMetaDataController, awb->hMetaDataController);
+  EXPECT_EQ(KvoAwbCreateInstance(96), nullptr);
+  EXPECT_TRUE(printed(fwtest::consoleTake(), "awb ispId number over range\n"));
+
+  uint32_t status = 9;
+  KvoAwbMode_t mode{1};
+  EXPECT_EQ(Kvo3ASetMode(awb, KVO3A_TYPE_AWB, &mode), 0u);
+  EXPECT_EQ(alg->mode, 1u);
+  EXPECT_EQ(Kvo3ASetMode(awb, KVO3A_TYPE_AE, &mode), 4u) << "the AE type word is not this instance's";
+  EXPECT_EQ(Kvo3AGetStatus(ae, KVO3A_TYPE_AWB, &status), 4u);
+  EXPECT_EQ(Kvo3AGetStatus(awb, KVO3A_TYPE_AWB, &status), 0u);
+  EXPECT_EQ(status, 0u);
+  EXPECT_EQ(Kvo3APostEvent(awb, KVO3A_TYPE_AWB, nullptr), 3u);
+  EXPECT_TRUE(printed(fwtest::consoleTake(), "can not run awb lib calculating process\n"));
+
+  const KvoAwbFramePar_t frame{0.01f, 4, 2, 64};
+  ASSERT_EQ(KvoAwbSetFramePar(awb, &frame), 0u);
+  auto *b = static_cast<Kvo3AAwbController_t *>(awb->hController);
+  EXPECT_EQ(b->intTime, 0.01f);
+  EXPECT_EQ(b->totalGain, 4);
+  EXPECT_EQ(b->ispGain, 2);
+  EXPECT_EQ(b->blackLevel, 64);
+  b->wbGain[3] = 1.5f;
+  b->illuWeight[9] = 0.25f;
+  b->whitePixel[0] = 12;
+  b->cct = 5000;
+  KvoAwbResult_t result{};
+  ASSERT_EQ(KvoAwbGetResult(awb, &result), 0u);
+  EXPECT_EQ(result.wbGain[3], 1.5f);
+  EXPECT_EQ(result.illuWeight[9], 0.25f);
+  EXPECT_EQ(result.whitePixel[0], 12);
+  EXPECT_EQ(result.cct, 5000);
+  static_cast<Kvo3AAwbMetaDataController_t *>(awb->hMetaDataController)->ccOffset[2] = 3;
+  KvoAwbMetaDataResult_t metaResult{};
+  ASSERT_EQ(KvoAwbGetMetaDataResult(awb, &metaResult), 0u);
+  EXPECT_EQ(metaResult.ccOffset[2], 3);
+  const std::vector<std::pair<const char *, std::function<uint32_t()>>> nulls = {
+      {"KvoAwbSetFramePar", [&] { return KvoAwbSetFramePar(nullptr, &frame); }},
+      {"KvoAwbGetResult", [&] { return KvoAwbGetResult(awb, nullptr); }},
+      {"KvoAwbGetMetaDataResult", [&] { return KvoAwbGetMetaDataResult(nullptr, &metaResult); }},
+  };
+  for (const auto &[name, call] : nulls) {
+    EXPECT_EQ(call(), 3u) << name;
+    EXPECT_TRUE(printed(fwtest::consoleTake(), std::string(name) + " handle is NULL.\n")) << name;
+  }
+  Kvo3ADestroyAwbInstance(awb, 4);
+  Kvo3ADestroyAwbInstance(ae, 4);  // not the AWB slot's
+  Kvo3ADestroyAwbInstance(nullptr, 4);
+  EXPECT_TRUE(printed(fwtest::consoleTake(), "Kvo3ADestroyAwbInstance handle is NULL.\n"));
+  Kvo3ADestroyAwbInstance(awb, 4);
+  Kvo3ADestroyAeInstance(ae, 4);
+  for (uint32_t after = 0; after < 4; ++after) {
+    rtos_host_heap_fail(after, 1);
+    EXPECT_EQ(KvoAwbCreateInstance(7), nullptr) << "allocation " << after;
+    rtos_host_heap_fail(0, 0);
+  }
 }
 
 }  // namespace
