@@ -1,6 +1,6 @@
 // The pipeline blocks' heavy paths on ISP 0's model: the frame-end shadow update with every
 // deferred block pending (it runs in vertical blanking; the defect-pixel table full, the
-// lens-shading sectors and switch), the defect-pixel table packing (pack, sort, drop the
+// lens-shading sectors and switch, the eleven wide-dynamic-range tables), the defect-pixel table packing (pack, sort, drop the
 // leading zero words) and the lens-shading packing of the four gain tables.
 //   build/host/firmware/src/isp_driver/isp_modules_benchmark
 // Instruction counts: `setarch -R valgrind --tool=callgrind --collect-atstart=no
@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "assembled_path.h"
+#include "isp_wdr5.h"
 #include "lumic_drv_api.h"
 #include "soc_isp.h"
 
@@ -45,6 +46,7 @@ void BM_FrameEndAllPending(benchmark::State &state) {
                         &d.rgbgamma.changed, &d.lsc.tbl_size_changed, &d.lsc.tbl_sel_changed, &d.dgain.changed,
                         &d.dpcc.cfgChanged, &d.dpcc_bpt.bptChanged})
       *f = 1;
+    for (isp_wdr5::Wdr5Flag f : isp_wdr5::kPendingFlags) d.wdr5.*f = 1;
     irq.misValue = 0x2;
     if (LumicIspIrq(&irq) != 0) {
       state.SkipWithError("the interrupt routine failed");

@@ -25,6 +25,16 @@ void geometry(LumicIspWdr5Dev_t &r, uint32_t w, uint32_t h) {
   put(r.heightRemainderMask, static_cast<uint16_t>((1u << (h - 16u * bh)) - 1));
 }
 
+// The eleven pending flags of the tables that wait for frame end, in record order.
+using Wdr5Flag = uint32_t LumicIspWdr5Dev_t::*;
+inline constexpr Wdr5Flag kPendingFlags[] = {
+    &LumicIspWdr5Dev_t::wdr5_histogram_w_data_changed,           &LumicIspWdr5Dev_t::wdr5_lut_shift_w_data_changed,
+    &LumicIspWdr5Dev_t::wdr5_gammapre_w_data_changed,            &LumicIspWdr5Dev_t::wdr5_gammadown_w_data_changed,
+    &LumicIspWdr5Dev_t::wdr5_entropy_w_data_changed,             &LumicIspWdr5Dev_t::wdr5_lut_shift0_w_data_changed,
+    &LumicIspWdr5Dev_t::wdr5_lut_distance_weight_w_data_changed, &LumicIspWdr5Dev_t::wdr5_difference_weight_w_data_changed,
+    &LumicIspWdr5Dev_t::wdr5_flat_factor_w_data_changed,         &LumicIspWdr5Dev_t::wdr5_flat_level_w_data_changed,
+    &LumicIspWdr5Dev_t::wdr5_sat_shift_w_data_changed};
+
 // How a table's values go into its words.
 enum class Packing : uint8_t {
   A,       // 20-bit values, three in two words (the middle one split), the last two plain

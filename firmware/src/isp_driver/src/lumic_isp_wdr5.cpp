@@ -233,13 +233,7 @@ void InitDefVal(LumicDrvHandle_t h, LumicIspWdr5Context_t &c) {
   ConfigureSaturation(r, c);
   ConfigureFlatFactor(r);
   ConfigureColorWeights(r);
-  for (uint32_t Wdr::*flag :
-       {&Wdr::wdr5_histogram_w_data_changed, &Wdr::wdr5_lut_shift_w_data_changed, &Wdr::wdr5_gammapre_w_data_changed,
-        &Wdr::wdr5_gammadown_w_data_changed, &Wdr::wdr5_entropy_w_data_changed, &Wdr::wdr5_lut_shift0_w_data_changed,
-        &Wdr::wdr5_lut_distance_weight_w_data_changed, &Wdr::wdr5_difference_weight_w_data_changed,
-        &Wdr::wdr5_flat_factor_w_data_changed, &Wdr::wdr5_flat_level_w_data_changed,
-        &Wdr::wdr5_sat_shift_w_data_changed})
-    r.*flag = 0;
+  for (isp_wdr5::Wdr5Flag flag : isp_wdr5::kPendingFlags) r.*flag = 0;
 }
 
 // ---- Sending ----

@@ -426,8 +426,7 @@ TEST_F(Driver, WdrTablesWithTheIspStoppedWriteAtOnce) {
   Table back = {};
   EXPECT_EQ(LumicIspWdr5GetDeGamma(h_, &back), RET_SUCCESS);
   EXPECT_EQ(back.v[64], 164u);
-  const uint32_t *flags = &h_->ic_dev.wdr5.wdr5_histogram_w_data_changed;
-  for (int i = 0; i < 11; i++) EXPECT_EQ(flags[i], 0u) << i;
+  for (isp_wdr5::Wdr5Flag f : isp_wdr5::kPendingFlags) EXPECT_EQ(h_->ic_dev.wdr5.*f, 0u);
 }
 
 TEST_F(Driver, WdrWhileStreamingKeepsTheFirstTableUntilFrameEnd) {
@@ -503,8 +502,7 @@ TEST_F(Driver, OneFrameEndWritesEveryPendingWdrTableInOrderAndGoesOnPastAFailure
   ASSERT_EQ(inTask([&] { return LumicIspCmpdExpandEnable(h_); }), RET_SUCCESS);
   ASSERT_EQ(h_->ic_dev.comp.comp_w_data_changed, 1u);
   LumicIspWdr5Dev_t &r = h_->ic_dev.wdr5;
-  uint32_t *flags = &r.wdr5_histogram_w_data_changed;
-  for (int i = 0; i < 11; i++) ASSERT_EQ(flags[i], 1u) << i;
+  for (isp_wdr5::Wdr5Flag f : isp_wdr5::kPendingFlags) ASSERT_EQ(r.*f, 1u);
 
   {
     FailingCommand fail(h_, 0x1f16);  // the pre-gamma re-send
@@ -525,13 +523,58 @@ TEST_F(Driver, OneFrameEndWritesEveryPendingWdrTableInOrderAndGoesOnPastAFailure
     }
   }
   EXPECT_EQ(writesTo(0x616c), 0u);
-  for (int i = 0; i < 11; i++) EXPECT_EQ(flags[i], i == 2 ? 1u : 0u) << i;
+  for (isp_wdr5::Wdr5Flag f : isp_wdr5::kPendingFlags)
+    EXPECT_EQ(r.*f, f == &LumicIspWdr5Dev_t::wdr5_gammapre_w_data_changed ? 1u : 0u);
   EXPECT_EQ(h_->ic_dev.comp.comp_w_data_changed, 0u);
   // The failed table is still pending: the next frame end writes it.
   soc_isp_log_clear();
   frame(ev_);
   EXPECT_EQ(writesTo(0x616c), 44u);
   EXPECT_EQ(r.wdr5_gammapre_w_data_changed, 0u);
+}
+
+// All twenty rows of the shadow update pending at one frame end, one re-send refused at the
+// binder: it is traced and stays pending, every other row runs in the shadow order and clears
+// its flag, and the next frame end writes the refused one.
+TEST_F(Driver, EveryShadowRowAtOneFrameEndAndARefusedResend) {
+  ASSERT_NO_FATAL_FAILURE(stream());
+  frame(ev_);
+  LumicIspDev_t &d = h_->ic_dev;
+  using isp_block::put;
+  put(d.comp.expandEnable, 1u);
+  put(d.cc.coeff_update, LUMIC_CC_UPDATE_COEFF);  // so the colour-space row writes its coefficients
+  std::vector<uint32_t *> flags = {&d.comp.comp_w_data_changed, &d.cc.changed, &d.rgbgamma.rgbgamma_data_changed,
+                                   &d.rgbgamma.changed, &d.lsc.tbl_size_changed, &d.lsc.tbl_sel_changed,
+                                   &d.dgain.changed, &d.dpcc.cfgChanged, &d.dpcc_bpt.bptChanged};
+  for (isp_wdr5::Wdr5Flag f : isp_wdr5::kPendingFlags) flags.push_back(&(d.wdr5.*f));
+  ASSERT_EQ(flags.size(), 20u);
+  for (uint32_t *f : flags) put(*f, 1u);
+  {
+    FailingCommand fail(h_, 0x2900);  // row 8, the defect-pixel configuration
+    soc_isp_log_clear();
+    Traces t;
+    frame(ev_);
+    const std::string out = t.take();
+    EXPECT_NE(out.find("ctx->ic_dev.dpcc.cfgChanged 1"), std::string::npos);
+    EXPECT_NE(out.find("updateShadows: (lumic ioctl failed!)"), std::string::npos);
+    EXPECT_NE(out.find("wdr5_sat_shift_w_data_changed 1"), std::string::npos);  // the last row still ran
+  }
+  // A register each row writes first, in the shadow order (rows 4 and 7 write only ISP_CTRL).
+  const uint32_t order[] = {0x327c, 0x0570, 0x092c, 0x2244, 0x2264, 0x296c, 0x6150, 0x6158, 0x6168, 0x6178,
+                            0x6180, 0x6160, 0x6188, 0x6190, 0x61b0, 0x61b8, 0x61c8};
+  const size_t end = routingtest::writes(kIsp).size();
+  for (size_t k = 0; k < std::size(order); k++) {
+    EXPECT_LT(firstWrite(order[k]), end) << std::hex << order[k];
+    if (k > 0) {
+      EXPECT_LT(firstWrite(order[k - 1]), firstWrite(order[k])) << std::hex << order[k];
+    }
+  }
+  EXPECT_EQ(firstWrite(0x2904), end);  // the refused row wrote nothing
+  for (uint32_t *f : flags) EXPECT_EQ(isp_block::get(*f), f == &d.dpcc.cfgChanged ? 1u : 0u);
+  soc_isp_log_clear();
+  frame(ev_);
+  EXPECT_LT(firstWrite(0x2904), routingtest::writes(kIsp).size());
+  EXPECT_EQ(isp_block::get(d.dpcc.cfgChanged), 0u);
 }
 
 // Tuning-module-style WDR and tone-mapping calls in one thread while the model runs frames in
