@@ -478,6 +478,7 @@ TEST_F(Driver, WdrWhileStreamingKeepsTheFirstTableUntilFrameEnd) {
 // ---- Every WDR table pending at one frame end, one re-send failing ----
 
 TEST_F(Driver, OneFrameEndWritesEveryPendingWdrTableInOrderAndGoesOnPastAFailure) {
+  Traces tr;  // before any handler thread runs: the trace level is global
   ASSERT_NO_FATAL_FAILURE(stream());
   frame(ev_);
   const Table t = ramp(7);
@@ -507,7 +508,7 @@ TEST_F(Driver, OneFrameEndWritesEveryPendingWdrTableInOrderAndGoesOnPastAFailure
   {
     FailingCommand fail(h_, 0x1f16);  // the pre-gamma re-send
     soc_isp_log_clear();
-    Traces tr;
+    tr.take();
     frame(ev_);
     const std::string out = tr.take();
     EXPECT_NE(out.find("wdr5_gammapre_w_data_changed 1"), std::string::npos);
@@ -531,12 +532,14 @@ TEST_F(Driver, OneFrameEndWritesEveryPendingWdrTableInOrderAndGoesOnPastAFailure
   frame(ev_);
   EXPECT_EQ(writesTo(0x616c), 44u);
   EXPECT_EQ(r.wdr5_gammapre_w_data_changed, 0u);
+  EXPECT_EQ(inTask([&] { return LumicDriverStop(h_); }), RET_SUCCESS);  // no handler traces past the capture
 }
 
 // All twenty rows of the shadow update pending at one frame end, one re-send refused at the
 // binder: it is traced and stays pending, every other row runs in the shadow order and clears
 // its flag, and the next frame end writes the refused one.
 TEST_F(Driver, EveryShadowRowAtOneFrameEndAndARefusedResend) {
+  Traces t;  // before any handler thread runs: the trace level is global
   ASSERT_NO_FATAL_FAILURE(stream());
   frame(ev_);
   LumicIspDev_t &d = h_->ic_dev;
@@ -552,7 +555,7 @@ TEST_F(Driver, EveryShadowRowAtOneFrameEndAndARefusedResend) {
   {
     FailingCommand fail(h_, 0x2900);  // row 8, the defect-pixel configuration
     soc_isp_log_clear();
-    Traces t;
+    t.take();
     frame(ev_);
     const std::string out = t.take();
     EXPECT_NE(out.find("ctx->ic_dev.dpcc.cfgChanged 1"), std::string::npos);
@@ -575,6 +578,7 @@ TEST_F(Driver, EveryShadowRowAtOneFrameEndAndARefusedResend) {
   frame(ev_);
   EXPECT_LT(firstWrite(0x2904), routingtest::writes(kIsp).size());
   EXPECT_EQ(isp_block::get(d.dpcc.cfgChanged), 0u);
+  EXPECT_EQ(inTask([&] { return LumicDriverStop(h_); }), RET_SUCCESS);  // no handler traces past the capture
 }
 
 // Tuning-module-style WDR and tone-mapping calls in one thread while the model runs frames in
