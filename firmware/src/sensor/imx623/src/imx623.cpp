@@ -584,10 +584,7 @@ RESULT IMX623_IsiSetStreamingIss(IsiSensorHandle_t h, uint32_t on) {
     ERR(on == 1 ? "%s: Failed to start sensor streaming\n" : "%s: Failed to stop sensor streaming\n", __func__);
     return RET_FAILURE;
   }
-  c->header.streaming = on;
-  INFO("%s: streaming=%s mode=%d res=%dx%d fps=%d\n", __func__, on ? "ON" : "OFF", c->header.sensorMode.index,
-       c->header.sensorMode.width, c->header.sensorMode.height, c->header.currentFps / 1000);
-  return RET_SUCCESS;
+  return sk::streaming_set(kFacts, __func__, c->header, on, c->header.sensorMode.index);
 }
 
 RESULT IMX623_IsiCloseIss(IsiSensorHandle_t h) {

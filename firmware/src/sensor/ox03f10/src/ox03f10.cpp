@@ -421,10 +421,7 @@ RESULT Ox03f10_IsiSetStreamingIss(IsiSensorHandle_t h, uint32_t on) {
     ERR("%s: set sensor streaming error! (err=%d)\n", __func__, r);
     return RET_FAILURE;
   }
-  c->header.streaming = on;
-  INFO("%s: streaming=%s mode=%d res=%dx%d fps=%d\n", __func__, on ? "ON" : "OFF", c->header.sensorMode.index,
-       c->header.sensorMode.width, c->header.sensorMode.height, c->header.currentFps / 1000);
-  return RET_SUCCESS;
+  return sk::streaming_set(kFacts, __func__, c->header, on, c->header.sensorMode.index);
 }
 
 RESULT Ox03f10_pIsiGetAeBaseInfoIss(IsiSensorHandle_t h, IsiSensorAeBaseInfo_t *info) {

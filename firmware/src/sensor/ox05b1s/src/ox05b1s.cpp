@@ -482,10 +482,7 @@ RESULT Ox05b1s_IsiSetStreamingIss(IsiSensorHandle_t h, uint32_t on) {
     c->abExpLine = 256, c->abAgain = 16, c->abDgain = 1024;
     c->irExpParam = {1, 26, {}};
   }
-  c->header.streaming = on;
-  INFO("%s: streaming=%s mode=%d res=%dx%d fps=%d\n", __func__, on ? "ON" : "OFF", mode_of(*c),
-       c->header.sensorMode.width, c->header.sensorMode.height, c->header.currentFps / 1000);
-  return RET_SUCCESS;
+  return sk::streaming_set(kFacts, __func__, c->header, on, mode_of(*c));
 }
 
 RESULT Ox05b1s_IsiSetAGainIss(IsiSensorHandle_t h, const float32_t *g) {

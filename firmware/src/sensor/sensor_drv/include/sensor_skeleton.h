@@ -256,6 +256,11 @@ RESULT read_chip_id(const Facts &f, Link *link, const uint16_t *regs, unsigned c
 RESULT check_chip_id(const Facts &f, const char *func, RESULT readResult, uint32_t expected, uint32_t id,
                      const char *mismatch);
 
+/* The end of every driver's streaming switch once its registers took it: the state kept and
+ * the line every driver traces (`shownMode` is the mode number the line names). */
+RESULT streaming_set(const Facts &f, const char *func, IsiSensorCtxHeader_t &header, uint32_t on,
+                     uint32_t shownMode);
+
 /* The start-up table walk over at most `count` entries (and the driver's bound). */
 RESULT walk(const Facts &f, Link &link, const IsiRegTableEntry_t *table, uint32_t count);
 

@@ -203,6 +203,14 @@ RESULT check_chip_id(const Facts &f, const char *func, RESULT readResult, uint32
   return RET_SUCCESS;
 }
 
+RESULT streaming_set(const Facts &f, const char *func, IsiSensorCtxHeader_t &header, uint32_t on,
+                     uint32_t shownMode) {
+  header.streaming = on;
+  trace(0, *f.info, "%s: streaming=%s mode=%d res=%dx%d fps=%d\n", func, on ? "ON" : "OFF", shownMode,
+        header.sensorMode.width, header.sensorMode.height, header.currentFps / 1000);
+  return RET_SUCCESS;
+}
+
 RESULT update_reg(const Facts &f, Link *link, uint16_t reg, uint8_t mask, uint8_t value) {
   uint16_t old = 0;
   if (RESULT r = read_reg(f, link, reg, &old); r != RET_SUCCESS) {
