@@ -231,7 +231,7 @@ RESULT enable(AGcHandle_t h) {
   Ctx &c = *M::of(h);
   if (c.state == AMODULE_STATE_RUNNING) return RET_SUCCESS;
   if (c.mode > AUTO_MODE) {
-    trace(0, tr.error, "%s: pGcCtx->mode out of range (%d)\n", fn, c.mode);
+    trace(0, tr.error, "%s: pGcCtx->mode out of range (%d)\n", fn, static_cast<int>(c.mode));
     return RET_WRONG_STATE;
   }
   LumicIspRgbGammaCurve_t l;

@@ -15,6 +15,7 @@
 // replaces SetMode(AUTO_MODE)'s level and gain checks.
 #pragma once
 
+#include <atomic>
 #include <cmath>
 #include <initializer_list>
 #include <cstring>
@@ -75,10 +76,26 @@ struct Row {
   bool frameTracesWhenIdle;      // enter and exit lines also when not in auto or not running
 };
 
+// A word the engine's API path and the per-frame step both touch without the mutex (the
+// state and the mode): each access is one relaxed atomic load or store, as a word is on the
+// core.
+template <class T>
+class SharedWord {
+ public:
+  operator T() const { return std::atomic_ref<T>(const_cast<T &>(v_)).load(std::memory_order_relaxed); }
+  SharedWord &operator=(T v) {
+    std::atomic_ref<T>(v_).store(v, std::memory_order_relaxed);
+    return *this;
+  }
+
+ private:
+  T v_;
+};
+
 template <class M>
 struct Context {
-  AModuleState_t state;
-  AModuleMode_t mode;
+  SharedWord<AModuleState_t> state;
+  SharedWord<AModuleMode_t> mode;
   LumicDrvHandle_t hLumic;
   typename M::AutoTable autoParamTable;
   typename M::Config manualConfig;
@@ -198,7 +215,7 @@ class Module {
   static RESULT getMode(void *h, uint32_t *mode) {
     if (!h) return RET_WRONG_HANDLE;
     if (!mode) return RET_INVALID_PARM;
-    *mode = of(h)->mode;
+    *mode = static_cast<AModuleMode_t>(of(h)->mode);
     return RET_SUCCESS;
   }
 
@@ -234,7 +251,7 @@ class Module {
     if (!running || !mode) return RET_INVALID_PARM;
     if (!out) return M::row().statusNullOut;
     Ctx &c = *of(h);
-    *mode = c.mode;
+    *mode = static_cast<AModuleMode_t>(c.mode);
     *running = c.state == AMODULE_STATE_RUNNING ? 1u : 0u;
     if (!*running) return RET_SUCCESS;
     return M::readBack(c, out);

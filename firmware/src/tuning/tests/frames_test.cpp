@@ -1,0 +1,163 @@
+// The modules together on one driver: a gain ramp, configuration racing the frames, and
+// arbitrary tables, gains and calls (TuningNumericProperty).
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "a2dnr.h"
+#include "acproc.h"
+#include "age.h"
+#include "agc.h"
+#include "module_harness.h"
+#include "tuning_frames.h"
+
+namespace moduletest {
+namespace {
+
+class Frames : public testing::Test {
+ protected:
+  void SetUp() override { h_.setUp(); }
+  void TearDown() override { h_.tearDown(); }
+  DriverHarness h_;
+};
+
+// Seeded bytes, bounded: long runs are the fuzzer's.
+TEST_F(Frames, TuningNumericProperty) {
+  uint32_t counts[16] = {};
+  for (uint32_t seed : {1u, 2u, 3u, 5u, 8u, 13u, 21u, 34u}) {
+    std::mt19937 rng(seed);
+    std::vector<uint8_t> bytes(64 * 1024);
+    for (auto &b : bytes) b = static_cast<uint8_t>(rng());
+    // Steer a share of the steps to mode switches and frames, which random bytes seldom reach.
+    for (size_t i = 0; i < bytes.size(); i += 97) bytes[i] = static_cast<uint8_t>((rng() % 56) & ~7u) | 2u;
+    const std::string error = inTask([&] { return tuningframes::run(h_.drv, bytes.data(), bytes.size(), counts); });
+    EXPECT_EQ(error, "") << "seed " << seed;
+  }
+  // The steps reached calculated frames, skipped ones and refusals alike.
+  EXPECT_GT(counts[RET_SUCCESS], 100u);
+  EXPECT_GT(counts[RET_CANCELED], 100u);
+  EXPECT_GT(counts[RET_OUT_OF_RANGE] + counts[RET_INVALID_PARM] + counts[RET_WRONG_CONFIG], 50u);
+}
+
+// One threshold per table, the same at every point: a frame shows one table or the other,
+// never a mixture.
+TEST_F(Frames, ConfigurationRacingTheFramesNeverShowsAHalfCopiedTable) {
+  AModuleInstConfig_t cfg = {};
+  cfg.hLumic = h_.drv;
+  ASSERT_EQ(inTask([&] { return AGeInit(&cfg); }), RET_SUCCESS);
+  auto ge = reinterpret_cast<AGeHandle_t>(cfg.instanceIndex);
+  cfg = {};
+  cfg.hLumic = h_.drv;
+  ASSERT_EQ(inTask([&] { return A2DnrInit(&cfg); }), RET_SUCCESS);
+  auto dnr = static_cast<A2DnrHandle_t>(cfg.hModule);
+  AGeAutoParamTable_t tables[2] = {};
+  A2DnrAutoParamTable_t dnrTables[2] = {};
+  for (int k = 0; k < 2; k++) {
+    tables[k].autoLevel = dnrTables[k].autoLevel = 20;
+    for (int i = 0; i < 20; i++) {
+      tables[k].gain[i] = dnrTables[k].gain[i] = 1.0f + i;
+      tables[k].threshold[i] = 10.0f * (k + 1);
+      dnrTables[k].sigma[i] = 2.0f * (k + 1);
+      dnrTables[k].strength[i] = static_cast<uint8_t>(20 * (k + 1));
+    }
+  }
+  ASSERT_EQ(AGeSetAutoParamTable(ge, &tables[0]), RET_SUCCESS);
+  ASSERT_EQ(A2DnrSetAutoParamTable(dnr, &dnrTables[0]), RET_SUCCESS);
+  ASSERT_EQ(inTask([&] { return AGeEnable(ge) | A2DnrEnable(dnr); }), RET_SUCCESS);
+  ASSERT_EQ(inTask([&] { return AGeSetMode(ge, AUTO_MODE) | A2DnrSetMode(dnr, AUTO_MODE); }), RET_SUCCESS);
+  std::atomic<bool> stop{false};
+  std::thread config([&] {
+    for (int i = 0; i < 300 && !stop; i++)
+      inTask([&] {
+        AGeSetAutoParamTable(ge, &tables[i & 1]);
+        A2DnrSetAutoParamTable(dnr, &dnrTables[i & 1]);
+        const float t = 1.0f * (i % 7);
+        AGeSetConfigure(ge, &t);
+        return AGeSetMode(ge, AUTO_MODE);
+      });
+  });
+  for (int f = 0; f < 300; f++) {
+    const float gain = 1.0f + (f % 19);
+    const RESULT rc = inTask([&] { return AGeProcessFrame(ge, gain); });
+    ASSERT_TRUE(rc == RET_SUCCESS || rc == RET_CANCELED) << rc;
+    const RESULT dnrRc = inTask([&] { return A2DnrProcessFrame(dnr, gain); });
+    ASSERT_TRUE(dnrRc == RET_SUCCESS || dnrRc == RET_CANCELED) << dnrRc;
+    uint32_t hw = 0;
+    ASSERT_EQ(inTask([&] { return LumicIspGeGetThreshold(h_.drv, &hw); }), RET_SUCCESS);
+    ASSERT_TRUE(hw == 10u * 128 || hw == 20u * 128) << hw;
+    LumicIsp2DnrConfig_t d = {};
+    ASSERT_EQ(inTask([&] { return LumicIsp2DnrGetConfig(h_.drv, &d); }), RET_SUCCESS);
+    ASSERT_TRUE(d.strength == 20 || d.strength == 40) << int(d.strength);
+  }
+  stop = true;
+  config.join();
+  EXPECT_EQ(inTask([&] { return AGeDisable(ge) | AGeDeinit(ge) | A2DnrDeinit(dnr); }), RET_SUCCESS);
+}
+
+// Each block follows its table along the ramp; a frame at an unchanged gain writes nothing.
+TEST_F(Frames, AGainRampOverOneHundredFrames) {
+  AModuleInstConfig_t cfg = {};
+  cfg.hLumic = h_.drv;
+  ASSERT_EQ(inTask([&] { return AGeInit(&cfg); }), RET_SUCCESS);
+  auto ge = reinterpret_cast<AGeHandle_t>(cfg.instanceIndex);
+  ASSERT_EQ(inTask([&] { return AGcInit(&cfg); }), RET_SUCCESS);
+  auto gc = reinterpret_cast<AGcHandle_t>(cfg.instanceIndex);
+  cfg.hModule = nullptr;
+  ASSERT_EQ(inTask([&] { return ACprocInit(&cfg); }), RET_SUCCESS);
+  auto cproc = static_cast<ACprocHandle_t>(cfg.hModule);
+  AGeAutoParamTable_t geT = {2, {1, 4}, {10, 40}};
+  AGcAutoParamTable_t gcT = {};
+  gcT.autoLevel = 2;
+  gcT.gain[0] = 1;
+  gcT.gain[1] = 4;
+  for (int j = 0; j < 64; j++) {
+    gcT.curve[0][j] = static_cast<uint16_t>(j * 4);
+    gcT.curve[1][j] = static_cast<uint16_t>(j * 16);
+  }
+  ACprocAutoParamTable_t cpT = {};
+  cpT.autoLevel = 2;
+  cpT.gains[0] = 1;
+  cpT.gains[1] = 4;
+  cpT.contrast[0] = cpT.contrast[1] = 1;
+  cpT.saturation[0] = 0.5f;
+  cpT.saturation[1] = 1.5f;
+  ASSERT_EQ(AGeSetAutoParamTable(ge, &geT) | AGcSetAutoParamTable(gc, &gcT) | ACprocSetAutoParamTable(cproc, &cpT),
+            RET_SUCCESS);
+  ASSERT_EQ(inTask([&] { return AGeEnable(ge) | AGcEnable(gc) | ACprocEnable(cproc); }), RET_SUCCESS);
+  ASSERT_EQ(inTask([&] { return AGeSetMode(ge, AUTO_MODE) | AGcSetMode(gc, AUTO_MODE) | ACprocSetMode(cproc, AUTO_MODE); }),
+            RET_SUCCESS);
+  for (int f = 0; f < 100; f++) {
+    const float gain = 1.0f + 3.0f * (f / 2) / 49.0f;  // every gain twice
+    const bool repeat = f % 2 == 1;
+    h_.clearWrites();
+    const RESULT want = repeat ? RET_CANCELED : RET_SUCCESS;
+    ASSERT_EQ(inTask([&] { return AGeProcessFrame(ge, gain); }), want) << f;
+    ASSERT_EQ(inTask([&] { return AGcProcessFrame(gc, gain); }), want) << f;
+    ASSERT_EQ(inTask([&] { return ACprocProcessFrame(cproc, gain); }), want) << f;
+    if (repeat) {
+      EXPECT_EQ(h_.writes(), 0u) << f;
+      continue;
+    }
+    const float t = 10 + 10 * (gain - 1);  // threshold 10 .. 40
+    uint32_t hw = 0;
+    ASSERT_EQ(inTask([&] { return LumicIspGeGetThreshold(h_.drv, &hw); }), RET_SUCCESS);
+    EXPECT_NEAR(hw, t * 128, 1.0) << f;
+    LumicIspRgbGammaTable_t y = {};
+    ASSERT_EQ(inTask([&] { return LumicIspRgbGammaGetConfig(h_.drv, &y); }), RET_SUCCESS);
+    EXPECT_NEAR(y.curve[1][10], 40 + 40 * (gain - 1), 1.0) << f;
+    LumicIspCprocConfig_t c = {};
+    ASSERT_EQ(inTask([&] { return LumicIspCprocGetConfig(h_.drv, &c); }), RET_SUCCESS);
+    EXPECT_NEAR(c.saturation, 128 * (0.5f + (gain - 1) / 3), 1.0) << f;
+  }
+  EXPECT_EQ(inTask([&] {
+              return AGeDisable(ge) | AGeDeinit(ge) | AGcDisable(gc) | AGcDeinit(gc) | ACprocDisable(cproc) |
+                     ACprocDeinit(cproc);
+            }),
+            RET_SUCCESS);
+}
+
+}  // namespace
+}  // namespace moduletest

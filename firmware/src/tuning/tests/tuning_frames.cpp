@@ -1,0 +1,259 @@
+#include "tuning_frames.h"
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "a2dnr.h"
+#include "abls.h"
+#include "accm.h"
+#include "acproc.h"
+#include "adpcc.h"
+#include "age.h"
+#include "agc.h"
+
+namespace tuningframes {
+namespace {
+
+struct Input {
+  const uint8_t *p;
+  size_t left;
+  // The next n bytes (zeros once the input is used up).
+  void take(void *out, size_t n) {
+    const size_t k = n < left ? n : left;
+    std::memset(out, 0, n);
+    std::memcpy(out, p, k);
+    p += k;
+    left -= k;
+  }
+  uint8_t byte() {
+    uint8_t b = 0;
+    take(&b, 1);
+    return b;
+  }
+  // Gains a table never holds as often as ordinary ones.
+  float gain() {
+    static const float kOdd[] = {NAN, INFINITY, -INFINITY, 1e-40f, 0.0f, -1.0f, 1e30f, 2.0f};
+    const uint8_t k = byte();
+    if (k < 64) return kOdd[k % 8];
+    if (k < 128) {
+      float f;
+      take(&f, sizeof f);
+      return f;
+    }
+    return 1.0f + (k - 128) / 8.0f;
+  }
+};
+
+bool allowed(RESULT rc) {
+  switch (rc) {
+    case RET_SUCCESS: case RET_FAILURE: case RET_BUSY: case RET_CANCELED: case RET_OUT_OF_RANGE:
+    case RET_WRONG_HANDLE: case RET_NULL_POINTER: case RET_WRONG_STATE: case RET_INVALID_PARM:
+    case RET_WRONG_CONFIG:
+      return true;
+    default:
+      return false;
+  }
+}
+
+template <class T>
+bool finite(const T &v, size_t n) {
+  for (size_t i = 0; i < n; i++)
+    if (!std::isfinite((&v)[i])) return false;
+  return true;
+}
+
+// One module behind the same six steps.
+struct Module {
+  const char *name;
+  RESULT (*init)(AModuleInstConfig_t *, void **);
+  RESULT (*release)(void *);
+  RESULT (*table)(void *, Input &);
+  RESULT (*config)(void *, Input &);
+  RESULT (*mode)(void *, uint32_t);
+  RESULT (*frame)(void *, float);
+  RESULT (*onOff)(void *, bool);
+  RESULT (*status)(void *, bool *finiteOut);
+};
+
+#define RAW(Setter, Handle, Record)                                                               \
+  [](void *h, Input &in) {                                                                        \
+    auto r = std::make_unique<Record>();                                                          \
+    in.take(r.get(), sizeof(Record));                                                             \
+    return Setter(static_cast<Handle>(h), r.get());                                               \
+  }
+
+const Module kModules[] = {
+    {"2dnr",
+     [](AModuleInstConfig_t *c, void **h) { const RESULT rc = A2DnrInit(c); *h = c->hModule; return rc; },
+     [](void *h) { A2DnrDisable(static_cast<A2DnrHandle_t>(h)); return A2DnrDeinit(static_cast<A2DnrHandle_t>(h)); },
+     RAW(A2DnrSetAutoParamTable, A2DnrHandle_t, A2DnrAutoParamTable_t),
+     [](void *h, Input &in) {
+       auto r = std::make_unique<A2DnrConfig_t>();
+       in.take(r.get(), sizeof *r);
+       A2DnrLumaCurve_t curve;
+       in.take(&curve, sizeof curve);
+       A2DnrLumaSetCurve(static_cast<A2DnrHandle_t>(h), &curve);
+       return A2DnrSetConfigure(static_cast<A2DnrHandle_t>(h), r.get());
+     },
+     [](void *h, uint32_t m) { return A2DnrSetMode(static_cast<A2DnrHandle_t>(h), m); },
+     [](void *h, float g) { return A2DnrProcessFrame(static_cast<A2DnrHandle_t>(h), g); },
+     [](void *h, bool on) {
+       return on ? A2DnrEnable(static_cast<A2DnrHandle_t>(h)) : A2DnrDisable(static_cast<A2DnrHandle_t>(h));
+     },
+     [](void *h, bool *ok) {
+       uint32_t running = 0, mode = 0;
+       A2DnrStatus_t s = {};
+       const RESULT rc = A2DnrGetStatus(static_cast<A2DnrHandle_t>(h), &running, &mode, &s);
+       *ok = rc != RET_SUCCESS || !running || std::isfinite(s.config.sigma);
+       return rc;
+     }},
+    {"bls",
+     [](AModuleInstConfig_t *c, void **h) { const RESULT rc = ABlsInit(c); *h = c->hModule; return rc; },
+     [](void *h) { return ABlsRelease(static_cast<ABlsHandle_t>(h)); },
+     RAW(ABlsSetAutoParamTable, ABlsHandle_t, ABlsAutoParamTable_t),
+     [](void *h, Input &in) {
+       ABlsConfig_t r;
+       in.take(&r, sizeof r);
+       r.hSensor = nullptr;  // no sensor here: the sensor path answers the interface's 8
+       return ABlsSetConfigure(static_cast<ABlsHandle_t>(h), &r);
+     },
+     [](void *h, uint32_t m) { return ABlsSetMode(static_cast<ABlsHandle_t>(h), m); },
+     [](void *h, float g) { return ABlsProcessFrame(static_cast<ABlsHandle_t>(h), g); },
+     [](void *, bool) { return RET_SUCCESS; },
+     [](void *h, bool *ok) {
+       uint32_t running = 0, mode = 0;
+       ABlsConfig_t s = {};
+       *ok = true;
+       return ABlsGetStatus(static_cast<ABlsHandle_t>(h), &running, &mode, &s);
+     }},
+    {"ccm",
+     [](AModuleInstConfig_t *c, void **h) { const RESULT rc = ACcmInit(c); *h = c->hModule; return rc; },
+     [](void *h) { ACcmDisable(static_cast<ACcmHandle_t>(h)); return ACcmDeinit(static_cast<ACcmHandle_t>(h)); },
+     RAW(ACcmSetAutoConfigure, ACcmHandle_t, ACcmAutoConfig_t),
+     RAW(ACcmSetConfigure, ACcmHandle_t, ACcmConfig_t),
+     [](void *h, uint32_t m) { return ACcmSetMode(static_cast<ACcmHandle_t>(h), m); },
+     [](void *h, float g) {
+       ACcmFrameInput_t in = {{0.25f, 0.75f}, g, 1};
+       return ACcmProcessFrame(static_cast<ACcmHandle_t>(h), &in);
+     },
+     [](void *h, bool on) {
+       return on ? ACcmEnable(static_cast<ACcmHandle_t>(h), nullptr) : ACcmDisable(static_cast<ACcmHandle_t>(h));
+     },
+     [](void *h, bool *ok) {
+       uint32_t running = 0, mode = 0;
+       ACcmConfig_t s = {};
+       const RESULT rc = ACcmGetStatus(static_cast<ACcmHandle_t>(h), &running, &mode, &s);
+       *ok = finite(s.ccMatrix[0], 9) && finite(s.ccOffset[0], 3);
+       return rc;
+     }},
+    {"cproc",
+     [](AModuleInstConfig_t *c, void **h) { const RESULT rc = ACprocInit(c); *h = c->hModule; return rc; },
+     [](void *h) { ACprocDisable(static_cast<ACprocHandle_t>(h)); return ACprocDeinit(static_cast<ACprocHandle_t>(h)); },
+     RAW(ACprocSetAutoParamTable, ACprocHandle_t, ACprocAutoParamTable_t),
+     RAW(ACprocSetConfigure, ACprocHandle_t, ACprocConfig_t),
+     [](void *h, uint32_t m) { return ACprocSetMode(static_cast<ACprocHandle_t>(h), m); },
+     [](void *h, float g) { return ACprocProcessFrame(static_cast<ACprocHandle_t>(h), g); },
+     [](void *h, bool on) {
+       return on ? ACprocEnable(static_cast<ACprocHandle_t>(h)) : ACprocDisable(static_cast<ACprocHandle_t>(h));
+     },
+     [](void *h, bool *ok) {
+       uint32_t running = 0, mode = 0;
+       ACprocConfig_t s = {};
+       const RESULT rc = ACprocGetStatus(static_cast<ACprocHandle_t>(h), &running, &mode, &s);
+       *ok = finite(s.bright, 4);
+       return rc;
+     }},
+    {"dpcc",
+     [](AModuleInstConfig_t *c, void **h) { const RESULT rc = ADpccInit(c); *h = c->hModule; return rc; },
+     [](void *h) { return ADpccRelease(static_cast<ADpccHandle_t>(h)); },
+     RAW(ADpccSetAutoParamTable, ADpccHandle_t, uint8_t),
+     RAW(ADpccSetConfig, ADpccHandle_t, ADpccConfig_t),
+     [](void *h, uint32_t m) { return ADpccSetMode(static_cast<ADpccHandle_t>(h), m); },
+     [](void *h, float) { return ADpccProcessFrame(static_cast<ADpccHandle_t>(h)); },
+     [](void *h, bool on) {
+       return on ? ADpccEnable(static_cast<ADpccHandle_t>(h)) : ADpccDisable(static_cast<ADpccHandle_t>(h));
+     },
+     [](void *h, bool *ok) {
+       uint32_t running = 0, mode = 0;
+       auto s = std::make_unique<ADpccConfig_t>();
+       *ok = true;
+       return ADpccGetStatus(static_cast<ADpccHandle_t>(h), &running, &mode, s.get());
+     }},
+    {"ge",
+     [](AModuleInstConfig_t *c, void **h) {
+       const RESULT rc = AGeInit(c);
+       *h = reinterpret_cast<void *>(c->instanceIndex);
+       return rc;
+     },
+     [](void *h) { AGeDisable(static_cast<AGeHandle_t>(h)); return AGeDeinit(static_cast<AGeHandle_t>(h)); },
+     RAW(AGeSetAutoParamTable, AGeHandle_t, AGeAutoParamTable_t),
+     RAW(AGeSetConfigure, AGeHandle_t, float),
+     [](void *h, uint32_t m) { return AGeSetMode(static_cast<AGeHandle_t>(h), m); },
+     [](void *h, float g) { return AGeProcessFrame(static_cast<AGeHandle_t>(h), g); },
+     [](void *h, bool on) { return on ? AGeEnable(static_cast<AGeHandle_t>(h)) : AGeDisable(static_cast<AGeHandle_t>(h)); },
+     [](void *h, bool *ok) {
+       uint32_t running = 0, mode = 0;
+       float t = 0;
+       const RESULT rc = AGeGetStatus(static_cast<AGeHandle_t>(h), &running, &mode, &t);
+       *ok = std::isfinite(t);
+       return rc;
+     }},
+    {"gc",
+     [](AModuleInstConfig_t *c, void **h) {
+       const RESULT rc = AGcInit(c);
+       *h = reinterpret_cast<void *>(c->instanceIndex);
+       return rc;
+     },
+     [](void *h) { AGcDisable(static_cast<AGcHandle_t>(h)); return AGcDeinit(static_cast<AGcHandle_t>(h)); },
+     RAW(AGcSetAutoParamTable, AGcHandle_t, AGcAutoParamTable_t),
+     RAW(AGcSetConfigure, AGcHandle_t, AGcConfig_t),
+     [](void *h, uint32_t m) { return AGcSetMode(static_cast<AGcHandle_t>(h), m); },
+     [](void *h, float g) { return AGcProcessFrame(static_cast<AGcHandle_t>(h), g); },
+     [](void *h, bool on) { return on ? AGcEnable(static_cast<AGcHandle_t>(h)) : AGcDisable(static_cast<AGcHandle_t>(h)); },
+     [](void *h, bool *ok) {
+       uint32_t running = 0, mode = 0;
+       AGcConfig_t s = {};
+       const RESULT rc = AGcGetStatus(static_cast<AGcHandle_t>(h), &running, &mode, &s);
+       *ok = std::isfinite(s.standardVal);
+       return rc;
+     }},
+};
+constexpr size_t kCount = sizeof kModules / sizeof kModules[0];
+
+}  // namespace
+
+std::string run(LumicDrvHandle_t driver, const uint8_t *data, size_t size, uint32_t *counts) {
+  Input in{data, size};
+  void *handles[kCount] = {};
+  std::string error;
+  for (size_t m = 0; m < kCount; m++) {
+    AModuleInstConfig_t cfg = {};
+    cfg.hLumic = driver;
+    if (kModules[m].init(&cfg, &handles[m]) != RET_SUCCESS) return std::string(kModules[m].name) + ": init failed";
+  }
+  for (int step = 0; step < 256 && in.left > 0 && error.empty(); step++) {
+    const uint8_t op = in.byte();
+    const Module &mod = kModules[(op >> 3) % kCount];
+    void *h = handles[(op >> 3) % kCount];
+    RESULT rc = RET_SUCCESS;
+    bool ok = true;
+    switch (op & 7) {
+      case 0: rc = mod.table(h, in); break;
+      case 1: rc = mod.config(h, in); break;
+      case 2: rc = mod.mode(h, in.byte() % 4); break;
+      case 3:
+      case 4: rc = mod.frame(h, in.gain()); break;
+      case 5: rc = mod.onOff(h, in.byte() & 1); break;
+      default: rc = mod.status(h, &ok); break;
+    }
+    if (counts && rc >= 0 && rc < 16) counts[rc]++;
+    if (!allowed(rc)) error = std::string(mod.name) + ": result " + std::to_string(rc);
+    if (!ok) error = std::string(mod.name) + ": a reported value is not finite";
+  }
+  for (size_t m = 0; m < kCount; m++)
+    if (kModules[m].release(handles[m]) != RET_SUCCESS && error.empty()) error = std::string(kModules[m].name) + ": release";
+  return error;
+}
+
+}  // namespace tuningframes
