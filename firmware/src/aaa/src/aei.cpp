@@ -24,7 +24,7 @@ struct AeiTraits {
   static constexpr uint32_t kTraceModule = 44;
   static constexpr aaa::LibraryMessages kMessages = {
       "%s pAeiConfig is NULL\n", "%s pAeiCreate is NULL\n",  "%s pAeiCtx is NULL\n",
-      "%s pAeiRelease is NULL\n", "%s pAeiExecute is NULL\n", "%s pAeiMetaDataExecute is NULL\n"};
+      "%s pAeiRelease is NULL\n", "%s pAeiExecute is NULL\n", "%s pAeiMetaDataExecute is NULL\n", nullptr};
   static Tracer *info() { return AEI_INFO; }
   static Tracer *error() { return AEI_ERROR; }
   static const AeiLib_t *library(const AeiConfig_t *c) { return c->pAeiLib; }

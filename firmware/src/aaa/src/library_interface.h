@@ -18,6 +18,7 @@ struct LibraryMessages {
   const char *releaseNull;
   const char *executeNull;
   const char *metaDataNull;
+  const char *allocFail;    // "%s osMalloc fail\n" when the handle is allocated (and traced) first
 };
 
 // Traits: Lib (the table), Context (with members pLib and hLib), Config (index, table, out
@@ -32,8 +33,14 @@ struct LibraryInterface {
     trace(0, Traits::info(), "%s (enter)\n", Traits::kCreateName);
     if (config == nullptr) return refuse(Traits::kMessages.configNull, Traits::kCreateName);
     const auto *lib = Traits::library(config);
-    if (lib == nullptr || (lib->*Traits::kCreate) == nullptr) return refuse(Traits::kMessages.createNull, Traits::kCreateName);
-    auto *ctx = static_cast<Context *>(osMalloc(sizeof(Context)));
+    const bool allocFirst = Traits::kMessages.allocFail != nullptr;
+    auto *ctx = allocFirst ? static_cast<Context *>(osMalloc(sizeof(Context))) : nullptr;
+    if (allocFirst && ctx == nullptr) return refuse(Traits::kMessages.allocFail, Traits::kCreateName);
+    if (lib == nullptr || (lib->*Traits::kCreate) == nullptr) {
+      if (ctx != nullptr) (void)osFree(ctx);
+      return refuse(Traits::kMessages.createNull, Traits::kCreateName);
+    }
+    if (!allocFirst) ctx = static_cast<Context *>(osMalloc(sizeof(Context)));
     if (ctx == nullptr) return RET_OUT_OF_MEMORY;
     memset(ctx, 0, sizeof *ctx);
     const RESULT r = (lib->*Traits::kCreate)(&ctx->hLib, Traits::index(config));
