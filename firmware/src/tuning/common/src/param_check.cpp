@@ -30,39 +30,12 @@ bool within(double v, double lo, double hi) {
   return (v >= lo && v <= hi) || std::fabs(v - lo) < kEps || std::fabs(v - hi) < kEps;
 }
 
+// The bounds an element type is compared against: doubles for floats, unsigned for uint32,
+// signed 32-bit for the rest.
 template <class T>
-struct Kind;
-template <>
-struct Kind<int8_t> {
-  using Bound = int32_t;
-};
-template <>
-struct Kind<uint8_t> {
-  using Bound = int32_t;
-};
-template <>
-struct Kind<int16_t> {
-  using Bound = int32_t;
-};
-template <>
-struct Kind<uint16_t> {
-  using Bound = int32_t;
-};
-template <>
-struct Kind<int32_t> {
-  using Bound = int32_t;
-};
-template <>
-struct Kind<uint32_t> {
-  using Bound = uint32_t;
-};
-template <>
-struct Kind<float> {
-  using Bound = double;
-};
-template <>
-struct Kind<double> {
-  using Bound = double;
+struct Kind {
+  using Bound = std::conditional_t<std::is_floating_point_v<T>, double,
+                                   std::conditional_t<std::is_same_v<T, uint32_t>, uint32_t, int32_t>>;
 };
 
 template <class T>
@@ -131,10 +104,9 @@ RESULT array(const char *fn, const char *name, const T *data, typename Kind<T>::
 
 template <class T>
 RESULT vaArray(const char *fn, const char *name, va_list ap, bool twoD) {
-  using B = typename Kind<T>::Bound;
-  using Arg = std::conditional_t<kFloating<T>, double, std::conditional_t<std::is_same_v<B, uint32_t>, uint32_t, int32_t>>;
-  const B lo = static_cast<B>(va_arg(ap, Arg));
-  const B hi = static_cast<B>(va_arg(ap, Arg));
+  using B = typename Kind<T>::Bound;  // also the type the bounds travel as
+  const B lo = va_arg(ap, B);
+  const B hi = va_arg(ap, B);
   const T *data = va_arg(ap, const T *);
   const uint32_t rows = twoD ? va_arg(ap, uint32_t) : 1;
   const uint32_t cols = va_arg(ap, uint32_t);
@@ -144,10 +116,9 @@ RESULT vaArray(const char *fn, const char *name, va_list ap, bool twoD) {
 template <class T>
 RESULT vaScalar(const char *fn, const char *name, va_list ap) {
   using B = typename Kind<T>::Bound;
-  using Arg = std::conditional_t<kFloating<T>, double, std::conditional_t<std::is_same_v<B, uint32_t>, uint32_t, int32_t>>;
-  const B lo = static_cast<B>(va_arg(ap, Arg));
-  const B hi = static_cast<B>(va_arg(ap, Arg));
-  const Arg v = va_arg(ap, Arg);
+  const B lo = va_arg(ap, B);
+  const B hi = va_arg(ap, B);
+  const B v = va_arg(ap, B);
   if (hi < lo) return RET_INVALID_PARM;
   if (inRange(v, lo, hi)) return RET_SUCCESS;
   print(fn, name, nullptr, 0, v, lo, hi);
