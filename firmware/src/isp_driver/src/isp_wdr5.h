@@ -21,8 +21,9 @@ void geometry(LumicIspWdr5Dev_t &r, uint32_t w, uint32_t h) {
   put(r.blockHeightNorm, bh ? static_cast<uint32_t>(kOne / (static_cast<Real>(bh) * kHalf)) : 0u);
   put(r.blockWidthNorm, bw ? static_cast<uint32_t>(kOne / (static_cast<Real>(bw) * kHalf)) : 0u);
   put(r.normConst, 1025u);
-  put(r.widthRemainderMask, static_cast<uint16_t>((1u << (w - 16u * bw)) - 1));
-  put(r.heightRemainderMask, static_cast<uint16_t>((1u << (h - 16u * bh)) - 1));
+  // The pixels past the last whole block: w - 16 x blockWidth, whatever the register held.
+  put(r.widthRemainderMask, static_cast<uint16_t>((1u << (w & 15u)) - 1));
+  put(r.heightRemainderMask, static_cast<uint16_t>((1u << (h & 15u)) - 1));
 }
 
 // The eleven pending flags of the tables that wait for frame end, in record order.

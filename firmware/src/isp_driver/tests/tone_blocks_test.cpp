@@ -261,6 +261,11 @@ TEST_F(Driver, WdrGeometryFollowsTheAcquisitionSizeAtEveryEnable) {
     EXPECT_EQ(r.resolutionConfigured, 0u);
     EXPECT_EQ(peek(0x6100), 64u << 1);
   }
+  // Whatever the size registers hold, the remainders stay below a block.
+  poke(0x410, 0xfffffff3);
+  poke(0x414, 0x00100005);
+  EXPECT_EQ(inTask([&] { return lumic_ioctl(h_, 0x1f09, &h_->ic_dev.wdr5); }), RET_SUCCESS);
+  EXPECT_EQ(peek(0x6128), 0x1fu << 16 | 0x7u);
 }
 
 // ---- Packings ----
