@@ -1,16 +1,19 @@
 // The AE controller in closed loop on the models: the IMX623 driver on its sensor model, the
 // ISP model's scene seen through the exposure the sensor applied and through the ISP model's
-// digital gain, the exposure statistics from the ISP model's DMA block; the test plays the
-// camera engine (statistics in, result out, every frame).
+// digital gain (set by the ISP driver, or by a stand-in a frame later), the exposure statistics
+// from the ISP model's DMA block; the test plays the camera engine (statistics in, result out,
+// every frame).
 #include <math.h>
 #include <string.h>
 
 #include <deque>
+#include <tuple>
 #include <vector>
 
 #include "ae_ctrl.h"
 #include "driver_fixture.h"
 #include "imx623.h"
+#include "lumic_drv_api.h"
 #include "ox03f10.h"
 #include "ox05b1s.h"
 #include "soc_bus.h"
@@ -72,11 +75,11 @@ class AeClosedLoop : public driver_test::Drivers {
     driver_test::Drivers::SetUp();
     ASSERT_EQ(soc_isp_attach(), 0);
     soc_isp_reset();
+    openIspDriver();
     const SocMemRegion *shm = soc_memory_region(SOC_MEM_SHM);
     blockPa_ = shm->pa + shm->size - 0x8000;  // clear of the cores' shared records
-    wr(0x400, 1 | 1u << 19);                   // the digital-gain block on
-    wr(0x4F0, 256 | 256 << 16);
-    wr(0x4F4, 256 | 256 << 16);
+    ASSERT_EQ(rd(0x400) & 1u << 19, 1u << 19) << "the driver's digital gain on";
+    wr(0x400, rd(0x400) | 1);  // the ISP on
     wr(0x26A4, 0);
     wr(0x26A8, 60 | 32 << 16);  // 32 x 32 blocks over 1920 x 1080
     wr(0x26A0, 1);
@@ -86,7 +89,25 @@ class AeClosedLoop : public driver_test::Drivers {
     gDg = ModelDg{};
     AeCtrlSetIspOps(&kModelDgOps);
   }
+  // The ISP driver on the model's ISP (still off, so every write lands at once), its digital
+  // gain enabled at 1 and its exposure-measurement window the whole frame.
+  void openIspDriver() {
+    LumicDrvConfig_t cfg = {};
+    cfg.word2 = 0x600000;
+    cfg.instanceId = 7;
+    cfg.inputType = cfg.outputType = cfg.workMode = cfg.portId = cfg.priority = 1;
+    cfg.ispIndex = kIsp;
+    rtosRunAsTask([&] {
+      ASSERT_EQ(LumicDriverInit(&cfg), RET_SUCCESS);
+      const LumicIspDgConfig_t unity = {256, 256, 256, 256};
+      ASSERT_EQ(LumicIspDgSetConfig(cfg.drvHandle, &unity), RET_SUCCESS);
+      ASSERT_EQ(LumicIspDgEnable(cfg.drvHandle), RET_SUCCESS);  // the ISP is off: at once
+      ASSERT_EQ(LumicIspExpV2SetMeasuringWindow(cfg.drvHandle, 0, 0, 1920, 1080), RET_SUCCESS);
+    });
+    isp_ = cfg.drvHandle;
+  }
   void TearDown() override {
+    if (isp_) rtosRunAsTask([&] { EXPECT_EQ(LumicDriverRelease(&isp_), RET_SUCCESS); });
     AeCtrlSetIspOps(nullptr);
     soc_isp_reset();
     driver_test::Drivers::TearDown();
@@ -110,22 +131,27 @@ class AeClosedLoop : public driver_test::Drivers {
   }
   // Frames until the controller locks with the luma at its set point: the count, or -1.
   // Every write of one library result lands on one frame: frames on which the applied time,
-  // sensor gain or ISP gain change lie a whole cycle apart.
-  int converge(AeCtrlContext_t *c, int sensor, int limit) {
+  // sensor gain or ISP gain change lie a whole cycle apart. Through the driver the ISP gain
+  // is written at once and the model's next frame has it, a frame before the controller plans
+  // it: there the sensor's frames and the ISP's are each a whole cycle apart.
+  int converge(AeCtrlContext_t *c, int sensor, int limit, bool ispApart = false) {
     SocI2cSensorExposure before = {};
     uint32_t dgBefore = rd(0x4F0);
-    int lastChange = -100;
+    int lastChange[2] = {-100, -100};  // the sensor's, the ISP's
     for (int n = 0; n < limit; ++n) {
       double luma = 0;
       frame(c, sensor, &luma);
       if (::testing::Test::HasFatalFailure()) return -1;
       SocI2cSensorExposure now = {};
       EXPECT_EQ(soc_i2c_sensor_exposure(sensor, &now), 0);
-      const bool changed = now.int_time_s[0] != before.int_time_s[0] || now.again[0] != before.again[0] ||
-                           now.dgain[0] != before.dgain[0] || rd(0x4F0) != dgBefore;
-      if (changed && n > 0) {
-        EXPECT_GT(n - lastChange, int{c->cycleLength}) << "frame " << n << ": a result landed over two frames";
-        lastChange = n;
+      const bool sensorChanged = now.int_time_s[0] != before.int_time_s[0] || now.again[0] != before.again[0] ||
+                                 now.dgain[0] != before.dgain[0];
+      const bool ispChanged = rd(0x4F0) != dgBefore;
+      const bool changed[2] = {sensorChanged || (ispChanged && !ispApart), ispChanged && ispApart};
+      for (unsigned k = 0; k < 2; ++k) {
+        if (!changed[k] || n == 0) continue;
+        EXPECT_GT(n - lastChange[k], int{c->cycleLength}) << "frame " << n << ": a result landed over two frames";
+        lastChange[k] = n;
       }
       before = now;
       dgBefore = rd(0x4F0);
@@ -134,6 +160,7 @@ class AeClosedLoop : public driver_test::Drivers {
     return -1;
   }
   uint32_t blockPa_ = 0;
+  LumicDrvHandle_t isp_ = nullptr;
   std::vector<uint32_t> stats_ = std::vector<uint32_t>(KVO3A_STATS_WORDS);
 };
 
@@ -155,12 +182,19 @@ const LoopDriver kDrivers[] = {
      Ox03f10_IsiGetSensorIss, true, 0.8},
 };
 
-class AeClosedLoopOn : public AeClosedLoop, public ::testing::WithParamInterface<LoopDriver> {};
+// The controller's ISP digital-gain calls: the ISP driver's own on the model, or a stand-in that
+// writes the model's registers a frame later, as the controller plans the gain's delay.
+enum class IspGain { Driver, OneFrameLater };
+
+class AeClosedLoopOn : public AeClosedLoop, public ::testing::WithParamInterface<std::tuple<LoopDriver, IspGain>> {};
 
 TEST_P(AeClosedLoopOn, ConvergesFromADarkAndABrightStartAndAfterASceneStep) {
-  const LoopDriver &d = GetParam();
+  const LoopDriver &d = std::get<0>(GetParam());
+  const bool viaDriver = std::get<1>(GetParam()) == IspGain::Driver;
   board_with(d.driver);
   const int sensor = devices_.sensor[0];
+  ASSERT_NE(isp_, nullptr);
+  if (viaDriver) AeCtrlSetIspOps(nullptr);
   rtosRunAsTask([&] {
     IsiSensor_t table{};
     ASSERT_EQ(d.getSensor(&table), RET_SUCCESS);
@@ -193,8 +227,8 @@ TEST_P(AeClosedLoopOn, ConvergesFromADarkAndABrightStartAndAfterASceneStep) {
       ASSERT_EQ(IsiSetIntTimeIss(h, times), RET_SUCCESS);
       ASSERT_EQ(IsiSetAGainIss(h, gains), RET_SUCCESS);
       ASSERT_EQ(IsiSetDGainIss(h, ones), RET_SUCCESS);
-      wr(0x4F0, 256 | 256 << 16);
-      wr(0x4F4, 256 | 256 << 16);
+      const LumicIspDgConfig_t unity = {256, 256, 256, 256};
+      ASSERT_EQ(LumicIspDgSetConfig(isp_, &unity), RET_SUCCESS);
       ASSERT_EQ(soc_isp_scene_exposure(kIsp, s.scene), 0);
       for (int n = 0; n < 4; ++n) {  // the start exposure in effect
         ASSERT_EQ(soc_i2c_sensor_frame(sensor), 0);
@@ -203,7 +237,7 @@ TEST_P(AeClosedLoopOn, ConvergesFromADarkAndABrightStartAndAfterASceneStep) {
       AeCtrlConfig_t config{};
       config.index = 21;
       config.pAeiLib = &Kvo3aAeLib;
-      config.hLumic = reinterpret_cast<LumicDrvHandle_t>(0x1000);  // the ISP calls are the model's
+      config.hLumic = isp_;
       config.hSensor = h;
       ASSERT_EQ(AeCtrlRegister(&config), RET_SUCCESS);
       AeCtrlContext_t *c = config.hAeCtrl;
@@ -216,12 +250,12 @@ TEST_P(AeClosedLoopOn, ConvergesFromADarkAndABrightStartAndAfterASceneStep) {
         ASSERT_EQ(AeCtrlSetConfig(c, &settings), RET_SUCCESS);
       }
       ASSERT_EQ(AeCtrlStart(c), RET_SUCCESS);
-      EXPECT_GT(converge(c, sensor, 100), 0) << "locked at the set point within 100 frames";
+      EXPECT_GT(converge(c, sensor, 100, viaDriver), 0) << "locked at the set point within 100 frames";
       // The dull scene needs more than the sensor gives: the ISP's digital gain makes it up.
       const uint32_t dg = rd(0x4F0) & 0xFFFF;
       EXPECT_EQ(dg > 256, d.need > 1 && s.scene == 1) << dg;
       ASSERT_EQ(soc_isp_scene_exposure(kIsp, s.scene * s.step), 0);
-      EXPECT_GT(converge(c, sensor, 100), 0) << "and again after the scene step";
+      EXPECT_GT(converge(c, sensor, 100, viaDriver), 0) << "and again after the scene step";
       EXPECT_EQ((rd(0x4F0) & 0xFFFF) > 256, d.need > 1 && s.scene * s.step == 1);
       EXPECT_EQ(AeCtrlUnRegister(c, 21), RET_SUCCESS);
     }
@@ -229,8 +263,13 @@ TEST_P(AeClosedLoopOn, ConvergesFromADarkAndABrightStartAndAfterASceneStep) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, AeClosedLoopOn, ::testing::ValuesIn(kDrivers),
-                         [](const auto &info) { return std::string(info.param.driver.name); });
+INSTANTIATE_TEST_SUITE_P(Drivers, AeClosedLoopOn,
+                         ::testing::Combine(::testing::ValuesIn(kDrivers),
+                                            ::testing::Values(IspGain::Driver, IspGain::OneFrameLater)),
+                         [](const auto &info) {
+                           return std::string(std::get<0>(info.param).driver.name) +
+                                  (std::get<1>(info.param) == IspGain::Driver ? "_IspDriver" : "_OneFrameLater");
+                         });
 
 
 // The OX05B1S opened for its infrared frames (mode 2): what the controller writes, frame by
