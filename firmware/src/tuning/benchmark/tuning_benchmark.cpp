@@ -1,0 +1,166 @@
+// Each module's per-frame step on a driver of ISP 0 over the models, with the gain moving
+// every frame (a calculation and its writes) and with it unchanged (the skip test alone).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+#include "a2dnr.h"
+#include "abls.h"
+#include "accm.h"
+#include "acproc.h"
+#include "age.h"
+#include "agc.h"
+#include "assembled_path.h"
+
+namespace {
+
+LumicDrvHandle_t driver = nullptr;
+
+// A module in AUTO_MODE over gains 1..20, running, with its frame step.
+struct Bench {
+  const char *name;
+  void *(*make)(LumicDrvHandle_t);
+  RESULT (*frame)(void *, float);
+};
+
+template <class T>
+void linear(T *gains, uint8_t *level) {
+  *level = 20;
+  for (int i = 0; i < 20; i++) gains[i] = 1.0f + i;
+}
+
+const Bench kBenches[] = {
+    {"2DNR",
+     [](LumicDrvHandle_t d) -> void * {
+       AModuleInstConfig_t c = {d, nullptr, 0};
+       A2DnrInit(&c);
+       auto h = static_cast<A2DnrHandle_t>(c.hModule);
+       static A2DnrAutoParamTable_t t = {};
+       linear(t.gain, &t.autoLevel);
+       for (int i = 0; i < 20; i++) {
+         t.sigma[i] = 0.3f * i;
+         t.strength[i] = static_cast<uint8_t>(3 * i);
+         for (int j = 0; j < 12; j++) t.lumaCurveX[i][j] = static_cast<uint16_t>(300 * j + i);
+       }
+       A2DnrSetAutoParamTable(h, &t);
+       A2DnrEnable(h);
+       A2DnrSetMode(h, AUTO_MODE);
+       return h;
+     },
+     [](void *h, float g) { return A2DnrProcessFrame(static_cast<A2DnrHandle_t>(h), g); }},
+    {"BLS",
+     [](LumicDrvHandle_t d) -> void * {
+       AModuleInstConfig_t c = {d, nullptr, 0};
+       ABlsInit(&c);
+       auto h = static_cast<ABlsHandle_t>(c.hModule);
+       const ABlsConfig_t m = {{64, 64, 64, 64}, 12, 0, nullptr};
+       ABlsSetConfigure(h, &m);
+       ABlsSetMode(h, MANUAL_MODE);
+       static ABlsAutoParamTable_t t = {};
+       linear(t.gains, &t.autoLevel);
+       for (int i = 0; i < 20; i++)
+         for (int j = 0; j < 4; j++) t.bls[i][j] = static_cast<uint32_t>(60 + i);
+       ABlsSetAutoParamTable(h, &t);
+       ABlsSetMode(h, AUTO_MODE);
+       return h;
+     },
+     [](void *h, float g) { return ABlsProcessFrame(static_cast<ABlsHandle_t>(h), g); }},
+    {"CCM",
+     [](LumicDrvHandle_t d) -> void * {
+       AModuleInstConfig_t c = {d, nullptr, 0};
+       ACcmInit(&c);
+       auto h = static_cast<ACcmHandle_t>(c.hModule);
+       ACcmAutoConfig_t t = {};
+       linear(t.gains, &t.autoLevel);
+       for (int i = 0; i < 20; i++) t.strength[i] = 0.05f * i;
+       ACcmSetAutoConfigure(h, &t);
+       ACcmEnable(h, nullptr);
+       ACcmSetMode(h, AUTO_MODE);
+       return h;
+     },
+     [](void *h, float g) {
+       const ACcmFrameInput_t in = {{0.3f, 0.7f}, g, 1};
+       return ACcmProcessFrame(static_cast<ACcmHandle_t>(h), &in);
+     }},
+    {"CPROC",
+     [](LumicDrvHandle_t d) -> void * {
+       AModuleInstConfig_t c = {d, nullptr, 0};
+       ACprocInit(&c);
+       auto h = static_cast<ACprocHandle_t>(c.hModule);
+       ACprocAutoParamTable_t t = {};
+       linear(t.gains, &t.autoLevel);
+       for (int i = 0; i < 20; i++) {
+         t.contrast[i] = t.saturation[i] = 0.05f * i;
+         t.bright[i] = static_cast<float>(i);
+       }
+       ACprocSetAutoParamTable(h, &t);
+       ACprocEnable(h);
+       ACprocSetMode(h, AUTO_MODE);
+       return h;
+     },
+     [](void *h, float g) { return ACprocProcessFrame(static_cast<ACprocHandle_t>(h), g); }},
+    {"GE",
+     [](LumicDrvHandle_t d) -> void * {
+       AModuleInstConfig_t c = {d, nullptr, 0};
+       AGeInit(&c);
+       auto h = reinterpret_cast<AGeHandle_t>(c.instanceIndex);
+       AGeAutoParamTable_t t = {};
+       linear(t.gain, &t.autoLevel);
+       for (int i = 0; i < 20; i++) t.threshold[i] = 10.0f * i;
+       AGeSetAutoParamTable(h, &t);
+       AGeEnable(h);
+       AGeSetMode(h, AUTO_MODE);
+       return h;
+     },
+     [](void *h, float g) { return AGeProcessFrame(static_cast<AGeHandle_t>(h), g); }},
+    {"GC",
+     [](LumicDrvHandle_t d) -> void * {
+       AModuleInstConfig_t c = {d, nullptr, 0};
+       AGcInit(&c);
+       auto h = reinterpret_cast<AGcHandle_t>(c.instanceIndex);
+       static AGcAutoParamTable_t t = {};
+       linear(t.gain, &t.autoLevel);
+       for (int i = 0; i < 20; i++)
+         for (int j = 0; j < 64; j++) t.curve[i][j] = static_cast<uint16_t>(j * 10 + i);
+       AGcSetAutoParamTable(h, &t);
+       AGcEnable(h);
+       AGcSetMode(h, AUTO_MODE);
+       return h;
+     },
+     [](void *h, float g) { return AGcProcessFrame(static_cast<AGcHandle_t>(h), g); }},
+};
+
+// Arg 0: module; arg 1: 1 the gain moves every frame, 0 it stays.
+void BM_ProcessFrame(benchmark::State &state) {
+  const Bench &b = kBenches[state.range(0)];
+  const bool moving = state.range(1) != 0;
+  state.SetLabel(std::string(b.name) + (moving ? " gain moving" : " gain unchanged"));
+  rtosRunAsTask([&] {
+    void *h = b.make(driver);
+    float gain = 1.5f;
+    b.frame(h, gain);
+    for (auto _ : state) {
+      if (moving) gain = gain >= 19.0f ? 1.5f : gain + 0.01f;
+      benchmark::DoNotOptimize(b.frame(h, gain));
+    }
+  });
+}
+
+void moduleArgs(benchmark::internal::Benchmark *b) {
+  for (int64_t m = 0; m < static_cast<int64_t>(sizeof kBenches / sizeof kBenches[0]); m++)
+    for (int64_t moving : {1, 0}) b->Args({m, moving});
+}
+BENCHMARK(BM_ProcessFrame)->Apply(moduleArgs);
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  benchmark::Initialize(&argc, argv);
+  if (!bench::attachModels("tuning_benchmark")) return 1;
+  driver = bench::createDriver("tuning_benchmark");
+  if (!driver) return 1;
+  soc_isp_log_pause(1);  // the model's access log is a test aid, not part of the path
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
