@@ -23,13 +23,13 @@ struct Illum {
 };
 
 // A calibration store filled with the given illuminations, in that order.
-class Store {
+class LscStore {
  public:
-  explicit Store(const std::vector<Illum> &list) {
+  explicit LscStore(const std::vector<Illum> &list) {
     EXPECT_EQ(CamCalibDbCreate(&db_), RET_SUCCESS);
     for (const Illum &i : list) add(i);
   }
-  ~Store() { CamCalibDbRelease(&db_); }
+  ~LscStore() { CamCalibDbRelease(&db_); }
   CamCalibDbHandle_t handle() const { return db_; }
 
  private:
@@ -68,10 +68,10 @@ CamDeviceLscAutoConfig_t autoConfig(uint32_t mode, float strength, float damping
 constexpr float kOneHot[ALSC_AWB_WEIGHTS] = {1};
 
 struct LscHarness : DriverHarness {
-  std::unique_ptr<Store> store;
+  std::unique_ptr<LscStore> store;
   void setUp() {
     DriverHarness::setUp();
-    store = std::make_unique<Store>(std::vector<Illum>{{"D65", 2048}});
+    store = std::make_unique<LscStore>(std::vector<Illum>{{"D65", 2048}});
   }
   void tearDown() {
     DriverHarness::tearDown();
@@ -133,7 +133,7 @@ class Lsc : public testing::Test {
     h_.DriverHarness::tearDown();
   }
   // Created on `store`, enabled, in AUTO_MODE with `a`.
-  void start(const Store &store, const CamDeviceLscAutoConfig_t &a) {
+  void start(const LscStore &store, const CamDeviceLscAutoConfig_t &a) {
     AModuleInstConfig_t cfg = {};
     cfg.hLumic = h_.driver();
     ASSERT_EQ(inTask([&] { return ALscInit(&cfg); }), RET_SUCCESS);
@@ -178,7 +178,7 @@ TEST_F(Lsc, IlluminantPickingAndInterpolationModes) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
-    Store store(kThree);
+    LscStore store(kThree);
     start(store, autoConfig(c.mode, c.strength, c.damping));
     const auto before = block();
     float w[ALSC_AWB_WEIGHTS] = {c.weights[0], c.weights[1], c.weights[2]};
@@ -222,7 +222,7 @@ TEST_F(Lsc, RefusedCalculationsWriteNothing) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
-    Store store(c.store);
+    LscStore store(c.store);
     start(store, autoConfig(c.mode, 1, 0));
     const auto before = block();
     h_.clearWrites();
@@ -236,7 +236,7 @@ TEST_F(Lsc, RefusedCalculationsWriteNothing) {
 }
 
 TEST_F(Lsc, SingleIlluminationBlendsWithoutASecondProfile) {
-  Store store({{"A", 2048}});
+  LscStore store({{"A", 2048}});
   start(store, autoConfig(CAMDEV_LSC_COLOR_TEMP_WEIGHT_INTER, 0, 0));
   ASSERT_EQ(frame(kOneHot, 1.0f), RET_SUCCESS);
   EXPECT_EQ(block()->matrix[3][16][16], 2096);
@@ -248,7 +248,7 @@ TEST_F(Lsc, ProfileLoading) {
   std::vector<Illum> many;
   for (const auto &n : names) many.push_back({n.c_str(), 2048});
   {
-    Store store(many);  // only the first 32 are taken; Enable succeeds
+    LscStore store(many);  // only the first 32 are taken; Enable succeeds
     start(store, autoConfig(CAMDEV_LSC_GAIN_INTER, 1, 0));
     EXPECT_EQ(frame(kOneHot, 1.0f), RET_SUCCESS);
     inTask([&] { return ALscDisable(mod_); });
@@ -258,7 +258,7 @@ TEST_F(Lsc, ProfileLoading) {
   // A resolution that does not parse fails Enable and leaves the module stopped.
   for (const char *res : {"1920", "x1080", "1920*1080", "70000x1080"}) {
     SCOPED_TRACE(res);
-    Store store({{"A", 2048, res}});
+    LscStore store({{"A", 2048, res}});
     AModuleInstConfig_t cfg = {};
     cfg.hLumic = h_.driver();
     ASSERT_EQ(inTask([&] { return ALscInit(&cfg); }), RET_SUCCESS);
@@ -271,7 +271,7 @@ TEST_F(Lsc, ProfileLoading) {
     EXPECT_EQ(inTask([&] { return ALscDeinit(h); }), RET_SUCCESS);
   }
   // An empty store loads nothing and Enable succeeds.
-  Store empty({});
+  LscStore empty({});
   AModuleInstConfig_t cfg = {};
   cfg.hLumic = h_.driver();
   ASSERT_EQ(inTask([&] { return ALscInit(&cfg); }), RET_SUCCESS);
@@ -287,7 +287,7 @@ TEST_F(Lsc, ConvergenceCountdown) {
   } cases[] = {{0.5f, 3}, {0.1f, 15}, {0.0f, 0}, {1.0f, 3}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.damping);
-    Store store(kThree);
+    LscStore store(kThree);
     start(store, autoConfig(CAMDEV_LSC_GAIN_INTER, 1, c.damping));
     const float w1[ALSC_AWB_WEIGHTS] = {0.8f, 0.2f}, w2[ALSC_AWB_WEIGHTS] = {0.7f, 0.3f};
     ASSERT_EQ(frame(w1, 2.0f), RET_SUCCESS);
@@ -310,7 +310,7 @@ TEST_F(Lsc, ConvergenceCountdown) {
 }
 
 TEST_F(Lsc, ManualAndConfigurationRefusals) {
-  Store store(kThree);
+  LscStore store(kThree);
   start(store, autoConfig(CAMDEV_LSC_GAIN_INTER, 1, 0));
   auto m = std::make_unique<CamDeviceLscManualConfig_t>();
   for (auto &t : m->matrix)
