@@ -171,6 +171,8 @@ typedef struct AwbContext_s {
 } AwbContext_t;
 
 AwbContext_t *AwbCreateInstance(void);
+/* The defaults of a new context (block pointers and statistics copy untouched). */
+void AwbSetDefaults(AwbContext_t *ctx);
 void AwbDestroyInstance(AwbContext_t *ctx);
 uint32_t AwbSetConfig(AwbContext_t *ctx, const KvoAwbConfig_t *config);
 uint32_t AwbSetMode(AwbContext_t *ctx, const KvoAwbMode_t *mode);

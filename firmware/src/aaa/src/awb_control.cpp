@@ -93,6 +93,10 @@ extern "C" AwbContext_t *AwbCreateInstance(void) {
   return c;
 }
 
+extern "C" void AwbSetDefaults(AwbContext_t *ctx) {
+  if (ctx != nullptr) defaults(ctx);
+}
+
 extern "C" void AwbDestroyInstance(AwbContext_t *ctx) {
   if (ctx == nullptr) return;
   if (ctx->statsCopy != nullptr) (void)osFree(ctx->statsCopy);
