@@ -79,15 +79,25 @@ RESULT lower(const Rows &rows, Tracer *info, Tracer *error, LumicIspDev_t *dev, 
 // The deferral rule of a register write that must not land inside a frame: with the ISP
 // enabled and the flag not yet 1, set the flag and write nothing; otherwise write and clear
 // the flag. The frame end re-sends the command, which then writes.
+// A block whose setters store while a write waits (Resend) has the flag taken before the
+// write: a value stored while the write runs defers again and the next frame end writes it,
+// where clearing after the write would leave the older value in the registers. A block whose
+// upper half holds new tables back while the flag is set (FirstTableWins) clears it after the
+// write, so the table is never changed while it is written.
 template <class Write>
-RESULT deferToFrameEnd(LumicIspDev_t *dev, uint32_t &flag, Write write) {
+RESULT deferToFrameEnd(LumicIspDev_t *dev, uint32_t &flag, Write write, Policy policy = Policy::Resend) {
   std::atomic_ref<uint32_t> pending(flag);
   if (is_isp_enable(dev) && pending.load() != 1) {
     pending.store(1);
     return RET_SUCCESS;
   }
-  write();
-  pending.store(0);
+  if (policy == Policy::FirstTableWins) {
+    write();
+    pending.store(0);
+  } else {
+    pending.store(0);
+    write();
+  }
   return RET_SUCCESS;
 }
 

@@ -204,7 +204,8 @@ RESULT writeOrDefer(LumicIspDev_t *dev, const Table &t) {
     writeTable(dev, t);
     return RET_SUCCESS;
   }
-  return isp_block::deferToFrameEnd(dev, dev->wdr5.*t.pending, [&] { writeTable(dev, t); });
+  return isp_block::deferToFrameEnd(dev, dev->wdr5.*t.pending, [&] { writeTable(dev, t); },
+                                    isp_block::Policy::FirstTableWins);
 }
 
 template <const Table &T>

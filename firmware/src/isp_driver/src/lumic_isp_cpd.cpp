@@ -52,7 +52,8 @@ void isp_s_comp_expand_curve(LumicIspDev_t *dev) {
 void isp_s_comp_expand(LumicIspDev_t *dev) {
   LumicIspCmpdDev_t &c = dev->comp;
   isp_block::writePacked(dev, kPx, c.curvePx, LUMIC_CMPD_POINTS, 5, 6);
-  isp_block::deferToFrameEnd(dev, c.comp_w_data_changed, [&] { isp_s_comp_expand_curve(dev); });
+  isp_block::deferToFrameEnd(dev, c.comp_w_data_changed, [&] { isp_s_comp_expand_curve(dev); },
+                             isp_block::Policy::FirstTableWins);
 }
 
 RESULT isp_s_comp(LumicIspDev_t *dev, void *) {
