@@ -41,9 +41,11 @@ struct SimSensor {
   RESULT failGetMode = RET_SUCCESS, failBaseInfo = RET_SUCCESS, failSetTime = RET_SUCCESS, failExpControl = RET_SUCCESS;
   bool customSplitHalvesIsp = false;
   std::function<void()> onSetTime;
+  std::function<void()> onWrite;  // at every write, inside the frame that makes it
   IsiInfraredLightExpParam_t ir{};
 
   void write(Kind k, float v, unsigned delay) {
+    if (onWrite) onWrite();
     const Landing l{frame, frame + 1 + static_cast<int>(delay < delayCap ? delay : delayCap), k, v};
     log.push_back(l);
     pending.push_back(l);

@@ -239,11 +239,18 @@ TEST_F(AeCtrlFrames, AStopDuringAFrameTakesEffectAfterIt) {
         });
       });
     };
-    RESULT r = RET_SUCCESS;
-    for (int n = 0; n < 10 && !other.joinable(); ++n) {
-      r = frame(c, *sensor, scene);
+    // The writes after the other thread started belong to the same frame: its calls wait for
+    // the frame's end (checked there, since once the frame is over they may land at any time).
+    unsigned writesAfter = 0;
+    sensor->onWrite = [&] {
+      if (!other.joinable()) return;
+      ++writesAfter;
       EXPECT_FALSE(configured.load()) << "nothing from the other thread lands inside a frame";
-    }
+    };
+    RESULT r = RET_SUCCESS;
+    for (int n = 0; n < 10 && !other.joinable(); ++n) r = frame(c, *sensor, scene);
+    sensor->onWrite = nullptr;
+    EXPECT_GT(writesAfter, 0u);
     EXPECT_EQ(r, RET_SUCCESS);
     ASSERT_TRUE(other.joinable());
     other.join();
