@@ -1,0 +1,128 @@
+/* The camera engine: one per camera device, between the camera device core and the ISP
+ * driver. Its own thread runs every command that changes what the hardware does, in order;
+ * the calls that queue such a command answer 14 (pending) and report the outcome later
+ * through the completion callback, in the engine thread. */
+#ifndef CAM_ENGINE_API_H
+#define CAM_ENGINE_API_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "hal_api.h"
+#include "kvo_mmb.h"
+#include "result_codes.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct CamEngineContext_s CamEngineContext_t;
+typedef CamEngineContext_t *CamEngineHandle_t;
+
+typedef enum {
+  CAM_ENGINE_STATE_INVALID = 0, /* being created, or shut down */
+  CAM_ENGINE_STATE_INITIALIZED = 1,
+  CAM_ENGINE_STATE_RUNNING = 2,
+  CAM_ENGINE_STATE_STREAMING = 3,
+} CamEngineState_t;
+
+typedef enum {
+  CAM_ENGINE_CMD_START = 1,
+  CAM_ENGINE_CMD_STOP = 2,
+  CAM_ENGINE_CMD_SHUTDOWN = 3,
+  CAM_ENGINE_CMD_START_STREAMING = 4, /* pData: an osMalloc'd u32 frame count, freed by the engine */
+  CAM_ENGINE_CMD_STOP_STREAMING = 5,
+  CAM_ENGINE_CMD_ACQUIRE_LOCK = 6,
+  CAM_ENGINE_CMD_RELEASE_LOCK = 7,
+  /* internal notices */
+  CAM_ENGINE_CMD_AAA_LOCKED = 1000,
+  CAM_ENGINE_CMD_HW_STREAMING_FINISHED = 1020,
+  CAM_ENGINE_CMD_HW_DMA_FINISHED = 1021,
+  CAM_ENGINE_CMD_HW_DMA_TRANSFER = 1023,
+  CAM_ENGINE_CMD_DROP_FRAME = 1024,
+} CamEngineCmdId;
+
+/* One queue item. */
+typedef struct {
+  CamEngineCmdId cmdId;
+  void *pData;
+} CamEngineCmd_t;
+
+typedef void (*CamEngineCompletionCb_t)(CamEngineCmdId cmdId, RESULT result, void *pUserContext);
+
+/* The engine's window record, laid out as the public device window. */
+typedef struct {
+  uint16_t hOffset;
+  uint16_t vOffset;
+  uint16_t width;
+  uint16_t height;
+} CamEngineWindow_t;
+
+/* The creation record; CamEngineInit copies it and writes hCamEngine on success only. */
+typedef struct {
+  uint32_t cmdQueueDepth; /* not 0 */
+  CamEngineCompletionCb_t completionCb; /* may be null */
+  void *pUserContext;
+  KvoMmbHandle_t *mmbHandle; /* not null */
+  CamEngineHandle_t hCamEngine; /* out */
+  uint32_t ispHwId; /* 0..5; the engine keeps the low byte */
+  uint32_t instanceId;
+  uint32_t inputType; /* 1 sensor through a port, 2 memory input */
+  uint32_t workMode;  /* 1 single port, 2 memory read, 3 multi-camera */
+  uint32_t portId;    /* 1..4 in work modes 1 and 3 */
+  uint32_t mcmOption;    /* 1 or 2 in work mode 3 */
+  uint32_t mcmSelection; /* 0 or 1 in work mode 3 */
+  uint32_t mcmRegCfgMode; /* 1: configuration-status tracking while streaming */
+  uint32_t outputType; /* 1..3 */
+  uint32_t seqPriority; /* 1..16 */
+  uint32_t cascade;
+  uint32_t tileJointMode; /* 1..3, read only when tileProcess is not 0 */
+  uint32_t tileProcess;   /* 0 single ISP, 1 or 2 */
+  uint8_t xPieces;
+  uint8_t yPieces;
+  uint32_t sensorType; /* 0 linear, 1 stitching HDR, 2 native HDR */
+} CamEngineConfig_t;
+
+/* The video-input unit as the engine drives it. The engine binds to one table; with none
+ * bound (or a slot empty) an engine has no video-input unit and the steps that would use
+ * it are skipped. */
+typedef struct {
+  RESULT (*init)(HalIspContext_t *hal, uint32_t path, void **ppVideoIn);
+  RESULT (*release)(void *pVideoIn);
+  RESULT (*start)(void *pVideoIn);
+  RESULT (*stop)(void *pVideoIn);
+} CamEngineVideoInOps_t;
+
+/* Binds the table used by engines created afterwards; null unbinds. */
+void CamEngineSetVideoInOps(const CamEngineVideoInOps_t *pOps);
+
+/* ---- Life cycle ---- */
+RESULT CamEngineInit(CamEngineConfig_t *pConfig);
+RESULT CamEngineShutDown(CamEngineHandle_t hCamEngine);
+CamEngineState_t CamEngineGetState(CamEngineHandle_t hCamEngine);
+
+/* ---- Commands ---- */
+RESULT CamEngineStop(CamEngineHandle_t hCamEngine);
+RESULT CamEngineStartStreaming(CamEngineHandle_t hCamEngine, uint32_t frames);
+RESULT CamEngineStopStreaming(CamEngineHandle_t hCamEngine);
+RESULT CamEngineSendCommand(CamEngineHandle_t hCamEngine, CamEngineCmd_t *pCommand);
+void CamEngineCompleteCommand(CamEngineHandle_t hCamEngine, CamEngineCmdId cmdId, RESULT result);
+void CamEngineSetState(CamEngineHandle_t hCamEngine, CamEngineState_t state);
+/* The ISP driver's completion callback (user context: the engine). */
+void CamEngineLumicDrvCommandCb(uint32_t command, uint32_t zero, uint32_t param, void *pUserContext);
+
+#ifdef __cplusplus
+}
+#endif
+
+#ifdef __cplusplus
+static_assert(sizeof(CamEngineCmd_t) == 2 * sizeof(void *), "CamEngineCmd_t is two words");
+static_assert(offsetof(CamEngineCmd_t, pData) == sizeof(void *), "CamEngineCmd_t pData offset");
+static_assert(sizeof(CamEngineWindow_t) == 8, "CamEngineWindow_t size");
+#else
+_Static_assert(sizeof(CamEngineCmd_t) == 2 * sizeof(void *), "CamEngineCmd_t is two words");
+_Static_assert(offsetof(CamEngineCmd_t, pData) == sizeof(void *), "CamEngineCmd_t pData offset");
+_Static_assert(sizeof(CamEngineWindow_t) == 8, "CamEngineWindow_t size");
+#endif
+
+#endif

@@ -1,0 +1,298 @@
+// The engine on the real ISP driver over the ISP model: creation and its failures, the state
+// machine cell by cell, refused calls, and commands from several threads.
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "cam_engine_api.h"
+#include "driver_fixture.h"
+#include "rtos_host.h"
+
+namespace {
+
+using haltest::inTask;
+
+struct Completions {
+  std::mutex m;
+  std::condition_variable cv;
+  std::vector<std::pair<uint32_t, RESULT>> seen;
+  static void cb(CamEngineCmdId id, RESULT rc, void *user) {
+    auto *c = static_cast<Completions *>(user);
+    std::lock_guard g(c->m);
+    c->seen.emplace_back(id, rc);
+    c->cv.notify_all();
+  }
+  // Waits (bounded) until n completions arrived; returns them.
+  std::vector<std::pair<uint32_t, RESULT>> wait(size_t n) {
+    std::unique_lock l(m);
+    cv.wait_for(l, std::chrono::seconds(20), [&] { return seen.size() >= n; });
+    return seen;
+  }
+  size_t count() {
+    std::lock_guard g(m);
+    return seen.size();
+  }
+};
+
+class Engine : public drvtest::Driver {
+ protected:
+  static void SetUpTestSuite() { drvtest::attachMemory(); }
+  void SetUp() override {
+    Driver::SetUp();
+    mmb_ = inTask([] { return KvoMmbOpen(); });
+    ASSERT_NE(mmb_, nullptr);
+    heap_ = routingtest::freeHeap();
+  }
+  void TearDown() override {
+    if (e_ && CamEngineGetState(e_) == CAM_ENGINE_STATE_STREAMING) {
+      const size_t n = done_.count();
+      EXPECT_EQ(inTask([&] { return CamEngineStopStreaming(e_); }), RET_PENDING);
+      EXPECT_EQ(done_.wait(n + 1).size(), n + 1);
+    }
+    if (e_) {
+      EXPECT_EQ(shutDown(), RET_SUCCESS);
+    }
+    EXPECT_EQ(routingtest::freeHeap(), heap_);
+    EXPECT_EQ(inTask([&] { return KvoMmbClose(mmb_); }), RET_SUCCESS);
+  }
+  CamEngineConfig_t config(uint32_t depth = 4) {
+    CamEngineConfig_t c = {};
+    c.cmdQueueDepth = depth;
+    c.completionCb = Completions::cb;
+    c.pUserContext = &done_;
+    c.mmbHandle = mmb_;
+    c.instanceId = 7;
+    c.inputType = 1;
+    c.outputType = 1;
+    c.workMode = 1;
+    c.portId = 1;
+    c.seqPriority = 1;
+    return c;
+  }
+  RESULT init(CamEngineConfig_t c) {
+    const RESULT rc = inTask([&] { return CamEngineInit(&c); });
+    if (rc == RET_SUCCESS) e_ = c.hCamEngine;
+    return rc;
+  }
+  RESULT shutDown() {
+    const RESULT rc = inTask([&] { return CamEngineShutDown(e_); });
+    e_ = nullptr;
+    return rc;
+  }
+  RESULT send(CamEngineCmdId id) {
+    CamEngineCmd_t cmd{id, nullptr};
+    return inTask([&] { return CamEngineSendCommand(e_, &cmd); });
+  }
+  // Brings a fresh engine to the state; every step's completion is awaited.
+  void reach(CamEngineState_t s) {
+    ASSERT_EQ(init(config()), RET_SUCCESS);
+    if (s >= CAM_ENGINE_STATE_RUNNING) {
+      ASSERT_EQ(send(CAM_ENGINE_CMD_START), RET_SUCCESS);
+      ASSERT_EQ(done_.wait(1).back(), std::make_pair(uint32_t{CAM_ENGINE_CMD_START}, RET_SUCCESS));
+    }
+    if (s == CAM_ENGINE_STATE_STREAMING) {
+      ASSERT_EQ(inTask([&] { return CamEngineStartStreaming(e_, 0); }), RET_PENDING);
+      ASSERT_EQ(done_.wait(2).back(), std::make_pair(uint32_t{CAM_ENGINE_CMD_START_STREAMING}, RET_SUCCESS));
+    }
+    ASSERT_EQ(CamEngineGetState(e_), s);
+    base_ = done_.count();
+  }
+  Completions done_;
+  CamEngineHandle_t e_ = nullptr;
+  size_t base_ = 0;
+  KvoMmbHandle_t *mmb_ = nullptr;
+};
+
+TEST_F(Engine, CreationRefusesBadRecordsAndAllocatesNothing) {
+  EXPECT_EQ(CamEngineInit(nullptr), RET_NULL_POINTER);
+  struct Case {
+    const char *what;
+    void (*spoil)(CamEngineConfig_t &);
+    RESULT rc;
+  } cases[] = {
+      {"null allocator", [](CamEngineConfig_t &c) { c.mmbHandle = nullptr; }, RET_WRONG_HANDLE},
+      {"depth 0", [](CamEngineConfig_t &c) { c.cmdQueueDepth = 0; }, RET_OUT_OF_RANGE},
+      {"tile process 3", [](CamEngineConfig_t &c) { c.tileProcess = 3; }, RET_UNSUPPORTED_ID},
+      {"tile joint mode 4", [](CamEngineConfig_t &c) { c.tileProcess = 1, c.tileJointMode = 4; }, RET_UNSUPPORTED_ID},
+      {"port 5 in work mode 1", [](CamEngineConfig_t &c) { c.portId = 5; }, RET_FAILURE},
+      {"input type 3", [](CamEngineConfig_t &c) { c.inputType = 3; }, RET_FAILURE},
+      {"priority 17", [](CamEngineConfig_t &c) { c.seqPriority = 17; }, RET_FAILURE},
+      {"mcm option 0 in work mode 3", [](CamEngineConfig_t &c) { c.workMode = 3, c.mcmOption = 0; }, RET_FAILURE},
+  };
+  for (const Case &k : cases) {
+    CamEngineConfig_t c = config();
+    k.spoil(c);
+    c.hCamEngine = reinterpret_cast<CamEngineHandle_t>(0x1234);
+    EXPECT_EQ(inTask([&] { return CamEngineInit(&c); }), k.rc) << k.what;
+    EXPECT_EQ(c.hCamEngine, reinterpret_cast<CamEngineHandle_t>(0x1234)) << k.what;
+    EXPECT_EQ(routingtest::freeHeap(), heap_) << k.what;
+  }
+  // Work mode 2 needs no port; tile process 0 ignores the joint mode.
+  CamEngineConfig_t c = config();
+  c.workMode = 2, c.portId = 9, c.tileJointMode = 9;
+  EXPECT_EQ(init(c), RET_SUCCESS);
+}
+
+// Each allocation of the creation failing in turn leaves no heap and no thread behind.
+TEST_F(Engine, EveryCreationAllocationFailingLeavesNothingBehind) {
+  for (uint32_t n = 0;; n++) {
+    ASSERT_LT(n, 500u);
+    CamEngineConfig_t c = config();
+    RESULT rc = inTask([&] {
+      rtos_host_heap_fail(n, 1);
+      const RESULT r = CamEngineInit(&c);
+      rtos_host_heap_fail(0, 0);
+      return r;
+    });
+    if (rc == RET_SUCCESS) {
+      e_ = c.hCamEngine;
+      ASSERT_GT(n, 3u);
+      break;
+    }
+    EXPECT_NE(rc, RET_PENDING) << n;
+    EXPECT_EQ(routingtest::freeHeap(), heap_) << "allocation " << n;
+  }
+}
+
+TEST_F(Engine, VideoInputFailureEndsTheThreadAndReleasesEverything) {
+  static int released = 0;
+  static const CamEngineVideoInOps_t failing{[](HalIspContext_t *, uint32_t, void **) -> RESULT { return RET_FAILURE; },
+                                             [](void *) -> RESULT { return released++, RET_SUCCESS; }, nullptr,
+                                             nullptr};
+  CamEngineSetVideoInOps(&failing);
+  CamEngineConfig_t c = config();
+  EXPECT_EQ(inTask([&] { return CamEngineInit(&c); }), RET_FAILURE);
+  CamEngineSetVideoInOps(nullptr);
+  EXPECT_EQ(c.hCamEngine, nullptr);
+  EXPECT_EQ(released, 0);
+  EXPECT_EQ(routingtest::freeHeap(), heap_);
+  EXPECT_EQ(done_.count(), 0u);  // the unwinding shutdown completes nothing
+}
+
+TEST_F(Engine, CallsInTheWrongStateOrWithoutHandleAreRefused) {
+  EXPECT_EQ(CamEngineGetState(nullptr), CAM_ENGINE_STATE_INVALID);
+  EXPECT_EQ(CamEngineStop(nullptr), RET_WRONG_HANDLE);
+  EXPECT_EQ(CamEngineStartStreaming(nullptr, 1), RET_WRONG_HANDLE);
+  EXPECT_EQ(CamEngineStopStreaming(nullptr), RET_WRONG_HANDLE);
+  EXPECT_EQ(CamEngineShutDown(nullptr), RET_WRONG_HANDLE);
+  CamEngineCmd_t cmd{CAM_ENGINE_CMD_START, nullptr};
+  EXPECT_EQ(CamEngineSendCommand(nullptr, &cmd), RET_WRONG_HANDLE);
+  reach(CAM_ENGINE_STATE_INITIALIZED);
+  EXPECT_EQ(CamEngineSendCommand(e_, nullptr), RET_NULL_POINTER);
+  EXPECT_EQ(inTask([&] { return CamEngineStop(e_); }), RET_WRONG_STATE);
+  EXPECT_EQ(inTask([&] { return CamEngineStartStreaming(e_, 1); }), RET_WRONG_STATE);
+  EXPECT_EQ(inTask([&] { return CamEngineStopStreaming(e_); }), RET_WRONG_STATE);
+  EXPECT_EQ(done_.count(), 0u);
+}
+
+TEST_F(Engine, ShutDownOfAStreamingEngineIsRefusedAndLeavesItStreaming) {
+  reach(CAM_ENGINE_STATE_STREAMING);
+  EXPECT_EQ(inTask([&] { return CamEngineShutDown(e_); }), RET_WRONG_STATE);
+  EXPECT_EQ(CamEngineGetState(e_), CAM_ENGINE_STATE_STREAMING);
+  ASSERT_EQ(inTask([&] { return CamEngineStopStreaming(e_); }), RET_PENDING);
+  EXPECT_EQ(done_.wait(base_ + 1).back(), std::make_pair(uint32_t{CAM_ENGINE_CMD_STOP_STREAMING}, RET_SUCCESS));
+  EXPECT_EQ(CamEngineGetState(e_), CAM_ENGINE_STATE_RUNNING);
+}
+
+// Every cell of the state machine: the command in the state, what it completes as, where the
+// engine ends up. Shutdown, which completes nothing, ends every test through the tear-down.
+struct Cell {
+  CamEngineState_t from;
+  CamEngineCmdId cmd;
+  uint32_t reported;
+  RESULT result;
+  CamEngineState_t to;
+};
+constexpr CamEngineState_t I = CAM_ENGINE_STATE_INITIALIZED, R = CAM_ENGINE_STATE_RUNNING,
+                           S = CAM_ENGINE_STATE_STREAMING;
+const Cell kCells[] = {
+    {I, CAM_ENGINE_CMD_START, 1, RET_SUCCESS, R},
+    {I, CAM_ENGINE_CMD_STOP, 2, RET_SUCCESS, I},
+    {I, CAM_ENGINE_CMD_DROP_FRAME, 1024, RET_SUCCESS, I},
+    {R, CAM_ENGINE_CMD_STOP, 2, RET_SUCCESS, I},
+    {R, CAM_ENGINE_CMD_START_STREAMING, 4, RET_SUCCESS, S},
+    {R, CAM_ENGINE_CMD_HW_STREAMING_FINISHED, 5, RET_WRONG_STATE, R},  // the driver was not started
+    {R, CAM_ENGINE_CMD_HW_DMA_FINISHED, 1021, RET_SUCCESS, R},
+    {R, CAM_ENGINE_CMD_START, 1, RET_WRONG_STATE, R},
+    {R, CAM_ENGINE_CMD_ACQUIRE_LOCK, 6, RET_WRONG_STATE, R},
+    {S, CAM_ENGINE_CMD_STOP_STREAMING, 5, RET_SUCCESS, R},
+    {S, CAM_ENGINE_CMD_ACQUIRE_LOCK, 6, RET_SUCCESS, S},
+    {S, CAM_ENGINE_CMD_RELEASE_LOCK, 7, RET_WRONG_STATE, S},  // the driver refuses while running
+    {S, CAM_ENGINE_CMD_AAA_LOCKED, 6, RET_WRONG_STATE, S},
+    {S, CAM_ENGINE_CMD_HW_STREAMING_FINISHED, 5, RET_SUCCESS, R},
+    {S, CAM_ENGINE_CMD_HW_DMA_FINISHED, 1021, RET_SUCCESS, S},
+    {S, CAM_ENGINE_CMD_HW_DMA_TRANSFER, 1023, RET_SUCCESS, S},
+    {S, CAM_ENGINE_CMD_DROP_FRAME, 1024, RET_SUCCESS, S},
+    {S, CAM_ENGINE_CMD_STOP, 2, RET_WRONG_STATE, S},
+    {S, CAM_ENGINE_CMD_START_STREAMING, 4, RET_WRONG_STATE, S},
+};
+
+class EngineCell : public Engine, public testing::WithParamInterface<Cell> {};
+
+TEST_P(EngineCell, CommandInStateCompletesAndMoves) {
+  const Cell k = GetParam();
+  reach(k.from);
+  if (k.cmd == CAM_ENGINE_CMD_START_STREAMING && k.from == R) {
+    ASSERT_EQ(inTask([&] { return CamEngineStartStreaming(e_, 0); }), RET_PENDING);
+  } else if (k.cmd == CAM_ENGINE_CMD_START_STREAMING) {
+    // Data of a start-streaming item refused in its state is freed all the same.
+    auto *frames = static_cast<uint32_t *>(inTask([] { return osMalloc(sizeof(uint32_t)); }));
+    CamEngineCmd_t cmd{k.cmd, frames};
+    ASSERT_EQ(inTask([&] { return CamEngineSendCommand(e_, &cmd); }), RET_SUCCESS);
+  } else {
+    ASSERT_EQ(send(k.cmd), RET_SUCCESS);
+  }
+  const auto seen = done_.wait(base_ + 1);
+  ASSERT_EQ(seen.size(), base_ + 1);
+  EXPECT_EQ(seen.back(), std::make_pair(k.reported, k.result));
+  EXPECT_EQ(CamEngineGetState(e_), k.to);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EngineCell, testing::ValuesIn(kCells));
+
+TEST_F(Engine, DriverCompletionsBecomeNoticesAndUnknownOnesAreDropped) {
+  reach(CAM_ENGINE_STATE_STREAMING);
+  inTask([&] {
+    CamEngineLumicDrvCommandCb(LUMIC_DRV_EVENT_CAPTURE_END, 0, 0, e_);
+    CamEngineLumicDrvCommandCb(LUMIC_DRV_EVENT_PICTURE_SIZE_ERROR, 0, 0, e_);
+    CamEngineLumicDrvCommandCb(LUMIC_DRV_EVENT_PICTURE_SIZE_ERROR, 0, 0, nullptr);
+    return 0;
+  });
+  const auto seen = done_.wait(base_ + 1);
+  ASSERT_EQ(seen.size(), base_ + 1);
+  EXPECT_EQ(seen.back(), std::make_pair(uint32_t{CAM_ENGINE_CMD_DROP_FRAME}, RET_SUCCESS));
+}
+
+// Commands from two threads into a queue of depth 1, while the engine streams and stops:
+// every command completes once.
+TEST_F(Engine, CommandsFromTwoThreadsEachCompleteOnce) {
+  ASSERT_EQ(init(config(1)), RET_SUCCESS);
+  ASSERT_EQ(send(CAM_ENGINE_CMD_START), RET_SUCCESS);
+  ASSERT_EQ(done_.wait(1).size(), 1u);
+  constexpr int kEach = 200;
+  auto sender = [&] {
+    for (int i = 0; i < kEach; i++) EXPECT_EQ(send(CAM_ENGINE_CMD_HW_DMA_FINISHED), RET_SUCCESS);
+  };
+  std::thread a(sender), b(sender);
+  a.join();
+  b.join();
+  const auto seen = done_.wait(1 + 2 * kEach);
+  ASSERT_EQ(seen.size(), 1u + 2 * kEach);
+  for (size_t i = 1; i < seen.size(); i++)
+    EXPECT_EQ(seen[i], std::make_pair(uint32_t{CAM_ENGINE_CMD_HW_DMA_FINISHED}, RET_SUCCESS));
+  // Streaming on and off again with the one-deep queue: the stop's own notice has its slot.
+  for (int round = 0; round < 3; round++) {
+    const size_t before = done_.count();
+    ASSERT_EQ(inTask([&] { return CamEngineStartStreaming(e_, 0); }), RET_PENDING);
+    ASSERT_EQ(done_.wait(before + 1).back(), std::make_pair(uint32_t{CAM_ENGINE_CMD_START_STREAMING}, RET_SUCCESS));
+    ASSERT_EQ(inTask([&] { return CamEngineStopStreaming(e_); }), RET_PENDING);
+    ASSERT_EQ(done_.wait(before + 2).back(), std::make_pair(uint32_t{CAM_ENGINE_CMD_STOP_STREAMING}, RET_SUCCESS));
+    EXPECT_EQ(done_.count(), before + 2);
+  }
+}
+
+}  // namespace
