@@ -1,0 +1,52 @@
+// Fuzz entry point: every tuning module on one driver of core 9's ISP model, fed tables,
+// configurations, modes, gains and frames of any content in any order. Every call answers a
+// code of the modules and no reported value is NaN or infinite; the driver's own range checks
+// stand between the modules and the block.
+#include <stdint.h>
+
+#include "fuzz_support.h"
+#include "lumic_drv_api.h"
+#include "rtos_host.h"
+#include "soc/gic.h"
+#include "soc/timestamp.h"
+#include "soc/ttc.h"
+#include "soc_cpu.h"
+#include "soc_isp.h"
+#include "soc_memory.h"
+#include "soc_sysctl.h"
+#include "soc_testing.h"
+#include "trace.h"
+#include "tuning_frames.h"
+
+namespace {
+
+// One driver for the whole run: the modules are created and released per input.
+LumicDrvHandle_t driver() {
+  static LumicDrvHandle_t h = [] {
+    glb_level = 0;
+    static soc_testing::ScratchMemoryFile memory;
+    FUZZ_CHECK(soc_memory_attach(memory.path().c_str(), SOC_MEM_MASK(SOC_MEM_SHM) | SOC_MEM_MASK(SOC_MEM_CORE9)) == 0);
+    soc_cpu_set_affinity(4, 1);  // core 9
+    FUZZ_CHECK(soc_gic_attach() == 0 && soc_ttc_attach() == 0 && soc_timestamp_attach() == 0);
+    FUZZ_CHECK(soc_isp_attach() == 0 && soc_sysctl_attach() == 0);
+    LumicDrvConfig_t cfg = {};
+    cfg.workMode = 1;
+    cfg.priority = 1;
+    RESULT rc = RET_FAILURE;
+    rtosRunAsTask([&] { rc = LumicDriverInit(&cfg); });
+    FUZZ_CHECK(rc == RET_SUCCESS);
+    return cfg.drvHandle;
+  }();
+  return h;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  LumicDrvHandle_t h = driver();
+  std::string error;
+  rtosRunAsTask([&] { error = tuningframes::run(h, data, size); });
+  if (!error.empty()) fprintf(stderr, "tuning_frames: %s\n", error.c_str());
+  FUZZ_CHECK(error.empty());
+  return 0;
+}
