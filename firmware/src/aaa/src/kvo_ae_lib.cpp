@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include "aec.h"
+#include "builtin_library.h"
 #include "oslayer.h"
 #include "trace.h"
 
@@ -12,12 +13,8 @@ CREATE_TRACER(KVO_AE_LIB_ERROR, "KVO_AE_LIB_ERROR: ", TRACE_LEVEL_ERROR, 1);
 
 namespace {
 
-constexpr uint8_t kIndexLimit = 96;
 
-KvoAeLibContext_t *contextOf(void *handle) {
-  auto *c = static_cast<KvoAeLibContext_t *>(handle);
-  return c != nullptr && c->hInstance != nullptr ? c : nullptr;
-}
+KvoAeLibContext_t *contextOf(void *handle) { return aaa::builtinContext<KvoAeLibContext_t>(handle); }
 
 bool stepFails(uint32_t result, const char *step) {
   if (result == 0) return false;
@@ -160,25 +157,11 @@ uint32_t getResult(Kvo3AInstance_t *inst, AeiOutput_t *out) {
 extern "C" const AeiLib_t Kvo3aAeLib = {KvoAeLibCreate, KvoAeLibRelease, KvoAeLibExcute, KvoAeLibMetaDataExcute};
 
 extern "C" RESULT KvoAeLibCreate(void **handle, uint8_t index) {
-  if (index > kIndexLimit || handle == nullptr) return RET_INVALID_PARM;
-  auto *c = static_cast<KvoAeLibContext_t *>(osMalloc(sizeof(KvoAeLibContext_t)));
-  if (c == nullptr) return RET_OUT_OF_MEMORY;
-  memset(c, 0, sizeof *c);
-  c->hInstance = KvoAeCreateInstance(index);
-  if (c->hInstance == nullptr) {
-    (void)osFree(c);
-    return RET_FAILURE;
-  }
-  *handle = c;
-  return RET_SUCCESS;
+  return aaa::createBuiltin<KvoAeLibContext_t, KvoAeCreateInstance>(handle, index);
 }
 
 extern "C" RESULT KvoAeLibRelease(void *handle, uint8_t index) {
-  KvoAeLibContext_t *c = contextOf(handle);
-  if (c == nullptr) return RET_INVALID_PARM;
-  Kvo3ADestroyAeInstance(c->hInstance, index);
-  (void)osFree(c);
-  return RET_SUCCESS;
+  return aaa::releaseBuiltin<KvoAeLibContext_t, Kvo3ADestroyAeInstance>(handle, index);
 }
 
 extern "C" RESULT KvoAeLibExcute(void *handle, const AeiInput_t *in, AeiOutput_t *out) {

@@ -4,6 +4,7 @@
 
 #include <string.h>
 
+#include "builtin_library.h"
 #include "oslayer.h"
 #include "trace.h"
 
@@ -11,13 +12,9 @@ CREATE_TRACER(KVO_AWB_LIB_ERROR, "KVO_AWB_LIB_ERROR: ", TRACE_LEVEL_ERROR, 1);
 
 namespace {
 
-constexpr uint8_t kIndexLimit = 96;
 constexpr uint32_t kFailed = 1, kOutOfRange = 6;
 
-KvoAwbLibContext_t *contextOf(void *handle) {
-  auto *c = static_cast<KvoAwbLibContext_t *>(handle);
-  return c != nullptr && c->hInstance != nullptr ? c : nullptr;
-}
+KvoAwbLibContext_t *contextOf(void *handle) { return aaa::builtinContext<KvoAwbLibContext_t>(handle); }
 
 bool stepFails(uint32_t result, const char *step) {
   if (result == 0) return false;
@@ -149,25 +146,11 @@ uint32_t getResult(Kvo3AInstance_t *inst, AwbiOutput_t *out) {
 extern "C" const AwbiLib_t Kvo3aAwbLib = {KvoAwbLibCreate, KvoAwbLibRelease, KvoAwbLibExcute, KvoAwbLibMetaDataExcute};
 
 extern "C" RESULT KvoAwbLibCreate(void **handle, uint8_t index) {
-  if (index > kIndexLimit || handle == nullptr) return RET_INVALID_PARM;
-  auto *c = static_cast<KvoAwbLibContext_t *>(osMalloc(sizeof(KvoAwbLibContext_t)));
-  if (c == nullptr) return RET_OUT_OF_MEMORY;
-  memset(c, 0, sizeof *c);
-  c->hInstance = KvoAwbCreateInstance(index);
-  if (c->hInstance == nullptr) {
-    (void)osFree(c);
-    return RET_FAILURE;
-  }
-  *handle = c;
-  return RET_SUCCESS;
+  return aaa::createBuiltin<KvoAwbLibContext_t, KvoAwbCreateInstance>(handle, index);
 }
 
 extern "C" RESULT KvoAwbLibRelease(void *handle, uint8_t index) {
-  KvoAwbLibContext_t *c = contextOf(handle);
-  if (c == nullptr) return RET_INVALID_PARM;
-  Kvo3ADestroyAwbInstance(c->hInstance, index);
-  (void)osFree(c);
-  return RET_SUCCESS;
+  return aaa::releaseBuiltin<KvoAwbLibContext_t, Kvo3ADestroyAwbInstance>(handle, index);
 }
 
 extern "C" RESULT KvoAwbLibExcute(void *handle, const AwbiInput_t *in, AwbiOutput_t *out) {
