@@ -15,6 +15,8 @@
 //          levelZeroResult;
 //   static constexpr int settleFrames (optional, 1 when absent): calculated frames at one gain
 //          before that gain is skipped (CCM's weights keep the mode's flag for a second one)
+//   static constexpr bool skipsUnchanged (optional, true when absent): false for a module that
+//          recalculates every auto frame (tone mapping)
 // Every module call runs in a kernel task.
 #pragma once
 
@@ -34,6 +36,14 @@ constexpr int settleFrames() {
     return H::settleFrames;
   else
     return 1;
+}
+
+template <class H>
+constexpr bool skipsUnchanged() {
+  if constexpr (requires { H::skipsUnchanged; })
+    return H::skipsUnchanged;
+  else
+    return true;
 }
 
 template <class H>
@@ -101,8 +111,10 @@ TYPED_TEST_P(Pattern, SkipTestNearAndFarGains) {
   for (int i = 0; i < settleFrames<TypeParam>(); i++) EXPECT_EQ(this->frame(2.0f), RET_SUCCESS);
   EXPECT_GT(this->h_.writes(), 0u);
   this->h_.clearWrites();
-  EXPECT_EQ(this->frame(2.0000005f), RET_CANCELED);
-  EXPECT_EQ(this->h_.writes(), 0u);
+  constexpr bool skips = skipsUnchanged<TypeParam>();
+  EXPECT_EQ(this->frame(2.0000005f), skips ? RET_CANCELED : RET_SUCCESS);
+  EXPECT_EQ(this->h_.writes() == 0, skips);
+  if (!skips) return;
   // A module that does not follow the gain recalculates only after SetMode(AUTO_MODE).
   EXPECT_EQ(this->frame(2.00001f), TypeParam::followsGain ? RET_SUCCESS : RET_CANCELED);
   EXPECT_EQ(this->h_.writes() > 0, TypeParam::followsGain);
@@ -114,12 +126,13 @@ TYPED_TEST_P(Pattern, ReplacedTableActsAtAGainChangeOrSetMode) {
   const float gains[3] = {1, 2, 4};
   ASSERT_EQ(inTask([&] { return this->h_.setTable(this->mod_, 3, gains, 0.5f); }), RET_SUCCESS);
   this->h_.clearWrites();
-  EXPECT_EQ(this->frame(3.0f), RET_CANCELED);
-  EXPECT_EQ(this->h_.writes(), 0u);
+  constexpr bool skips = skipsUnchanged<TypeParam>();
+  EXPECT_EQ(this->frame(3.0f), skips ? RET_CANCELED : RET_SUCCESS);
+  EXPECT_EQ(this->h_.writes() == 0, skips);
   ASSERT_EQ(inTask([&] { return this->h_.setMode(this->mod_, AUTO_MODE); }), RET_SUCCESS);
   EXPECT_EQ(this->frame(3.0f), RET_SUCCESS);
   EXPECT_GT(this->h_.writes(), 0u);
-  EXPECT_EQ(this->frame(3.0f), RET_CANCELED);
+  EXPECT_EQ(this->frame(3.0f), skips ? RET_CANCELED : RET_SUCCESS);
   EXPECT_EQ(this->frame(3.5f), TypeParam::followsGain ? RET_SUCCESS : RET_CANCELED);
 }
 
