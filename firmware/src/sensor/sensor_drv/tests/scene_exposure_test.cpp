@@ -26,6 +26,10 @@ class SceneExposure : public driver_test::Drivers {
     driver_test::Drivers::SetUp();
     ASSERT_EQ(soc_isp_attach(), 0);
     soc_isp_reset();
+    program_isp();
+  }
+  // The exposure statistics of one block programmed, as after a reset.
+  void program_isp() {
     const SocMemRegion *shm = soc_memory_region(SOC_MEM_SHM);
     blockPa_ = shm->pa + shm->size - 0x8000;  // clear of the cores' shared records
     wr(0x400, 1);
@@ -113,7 +117,7 @@ TEST_F(SceneExposure, FollowingIsCheckedAndEndsWithAReset) {
   EXPECT_EQ(isp_frame(), 1048576u);
   ASSERT_EQ(soc_isp_scene_follow_sensor(kIsp, sensor, kReference), 0);
   soc_isp_reset();
-  SetUp();
+  program_isp();  // not SetUp(): a second console capture would swallow the test's output
   EXPECT_EQ(isp_frame(), 1048576u) << "the reset ends the following";
 }
 
