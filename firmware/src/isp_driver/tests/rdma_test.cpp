@@ -182,6 +182,38 @@ TEST_F(Rdma, StopAndStartWithInputsInFlight) {
   }
 }
 
+// A channel configuration or start the register path refuses: the input leaves the queue and
+// comes back once, unread; the thread says it ends and asks for nothing more, and the stop
+// hands nothing back a second time.
+TEST_F(Rdma, AFailedChannelStartHandsTheInputBackOnce) {
+  startWorkMode2();
+  stop();
+  for (const uint16_t cmd : {ISP_DRV_CMD_RDMA_CFG, ISP_DRV_CMD_RDMA_START}) {
+    SCOPED_TRACE(cmd);
+    {
+      std::lock_guard g(in_.m);
+      in_.next = 0;
+      in_.back.clear();
+    }
+    const size_t reads = soc_isp_rdma_reads(kIsp, nullptr, 0);
+    run();
+    routingtest::Traces t;
+    {
+      FailingCommand fail(h_, cmd);
+      in_.ready.store(true);
+      ASSERT_TRUE(eventually([&] { return t.has("read-DMA thread ends on failure"); }));
+    }
+    ASSERT_EQ(in_.returned().size(), 1u);
+    EXPECT_EQ(in_.returned()[0], &in_.buf[0]);
+    stop();
+    in_.ready.store(false);
+    EXPECT_EQ(in_.returned().size(), 1u);  // not again at the stop
+    EXPECT_EQ(soc_isp_rdma_reads(kIsp, nullptr, 0), reads);
+    std::lock_guard g(in_.m);
+    EXPECT_EQ(in_.next, 1u);
+  }
+}
+
 // Registration only while the driver does not run, once; the flush serves only the read path.
 TEST_F(Rdma, CallbacksAndFlush) {
   createWith({});

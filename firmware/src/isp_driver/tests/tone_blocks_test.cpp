@@ -16,6 +16,7 @@
 namespace {
 
 using drvtest::Driver;
+using drvtest::FailingCommand;
 using drvtest::kIsp;
 using drvtest::peek;
 using drvtest::poke;
@@ -41,30 +42,6 @@ Table ramp(uint32_t base) {
   for (uint32_t i = 0; i < LUMIC_WDR5_POINTS; i++) t.v[i] = base + i;
   return t;
 }
-
-// Makes one private command fail at the binder, as a refusing register path would; the others
-// pass through. Restores the binder on destruction.
-class FailingCommand {
- public:
-  FailingCommand(LumicDrvHandle_t h, uint16_t cmd) : binder_(h->hBinder), saved_(h->hBinder->ops) {
-    ops_ = *saved_;
-    real_ = saved_->Ioctl;
-    failing_ = cmd;
-    ops_.Ioctl = [](void *priv, uint16_t c, void *arg) -> RESULT {
-      if (c == failing_.load()) return RET_FAILURE;
-      return real_(priv, c, arg);
-    };
-    std::atomic_ref<const BinderHalApiOps_t *>(binder_->ops).store(&ops_);
-  }
-  ~FailingCommand() { std::atomic_ref<const BinderHalApiOps_t *>(binder_->ops).store(saved_); }
-
- private:
-  BinderHalContext_t *binder_;
-  const BinderHalApiOps_t *saved_;
-  BinderHalApiOps_t ops_;
-  static inline RESULT (*real_)(void *, uint16_t, void *) = nullptr;
-  static inline std::atomic<uint16_t> failing_{0};
-};
 
 // ---- Refusals ----
 
