@@ -82,6 +82,11 @@ const IsiSensor_t kSensorTable = aaatest::memSensorTable();
 
 void BM_ControllerFrame(benchmark::State &state) {
   const std::vector<uint32_t> stats = sceneStatistics();
+  // The scene and one four times darker, in turn: the library never settles into its locked path.
+  std::vector<uint32_t> dark = stats;
+  for (uint32_t &w : dark) w /= 4;
+  const uint32_t *const scenes[2] = {stats.data(), dark.data()};
+  unsigned frame = 0;
   aaatest::MemSensor sensor{&kSensorTable};
   AeCtrlSetIspOps(&aaatest::kMemIspOps);
   AeCtrlConfig_t config{};
@@ -101,7 +106,7 @@ void BM_ControllerFrame(benchmark::State &state) {
     c->frameCounter = c->cycleLength;
     sensor.time = 0.005f;
     sensor.again = sensor.dgain = 1;
-    benchmark::DoNotOptimize(AeCtrlGetStatisticExpV2(c, stats.data()));
+    benchmark::DoNotOptimize(AeCtrlGetStatisticExpV2(c, scenes[frame++ % 2]));
     AeCtrlResult_t r{};
     benchmark::DoNotOptimize(AeCtrlGetResult(c, &r));
   }
