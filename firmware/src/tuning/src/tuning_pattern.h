@@ -105,10 +105,23 @@ struct Context {
   typename M::Own own;
 };
 
+// A module whose context layout is fixed field by field names it as M::Layout; it holds the
+// members the pattern touches under the same names (state, mode, hLumic, autoParamTable,
+// manualConfig, mutex, lastGain, autoParamChanged).
+template <class M>
+struct ContextOf {
+  using type = Context<M>;
+};
+template <class M>
+  requires requires { typename M::Layout; }
+struct ContextOf<M> {
+  using type = typename M::Layout;
+};
+
 template <class M>
 class Module {
  public:
-  using Ctx = Context<M>;
+  using Ctx = typename ContextOf<M>::type;
 
   static Ctx *of(void *h) { return static_cast<Ctx *>(h); }
   static const Tracers &tr() { return M::row().tr; }
