@@ -47,6 +47,27 @@ T toUnsigned(float v) {
   return static_cast<T>(static_cast<uint32_t>(v));
 }
 
+// paramInterpolate over a table column of any element type, widened to float first.
+template <class T>
+RESULT interpolateColumn(const float *gains, const T (&column)[AMODULE_AUTO_POINTS], uint8_t n, float gain,
+                         float *out) {
+  float v[AMODULE_AUTO_POINTS];
+  for (uint32_t i = 0; i < AMODULE_AUTO_POINTS; i++) v[i] = static_cast<float>(column[i]);
+  return paramInterpolate(gains, v, n, out, gain);
+}
+
+// paramInterpolateMatrix over integer rows of N values per gain point, truncated back.
+template <class T, size_t N>
+RESULT interpolateRows(const float *gains, const T (&rows)[AMODULE_AUTO_POINTS][N], uint8_t n, float gain, T *out) {
+  static_assert(N <= 255, "row width");
+  float v[AMODULE_AUTO_POINTS * N], r[N];
+  for (uint32_t i = 0; i < AMODULE_AUTO_POINTS; i++)
+    for (size_t j = 0; j < N; j++) v[i * N + j] = static_cast<float>(rows[i][j]);
+  if (const RESULT rc = paramInterpolateMatrix(gains, v, static_cast<uint8_t>(N), n, gain, r)) return rc;
+  for (size_t j = 0; j < N; j++) out[j] = toUnsigned<T>(r[j]);
+  return RET_SUCCESS;
+}
+
 struct Tracers {
   Tracer *info, *warn, *error, *debug;
 };
