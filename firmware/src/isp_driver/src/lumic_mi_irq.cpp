@@ -304,12 +304,19 @@ int LumicMiIrqProcess(HalIrqCtx_t *irq) {
 }
 
 // The statistics-written bit (source 18): this frame's exposure statistics, then the
-// statistics frame step. Their failures are traced by their units; the thread goes on.
+// statistics frame step. A failure is traced and the bit cleared all the same: a non-zero
+// answer would end the source's thread and no later frame's statistics would be served.
 int LumicMiJdpIrq(HalIrqCtx_t *irq) {
+  if (!irq) {
+    trace(0, LUMIC_MIV3_IRQ_ERROR, "%s: (null pointer!)\n", __func__);
+    return RET_NULL_POINTER;
+  }
   LumicDrvHandle_t h = driverOf(irq);
-  if (!irq || !mi::context(h)) return RET_NULL_POINTER;
-  if (irq->misValue & kStatsBit) {
-    if (get(h->ic_dev.exp.enable) == 1) (void)LumicIspExpV2SetStatistics(h);
+  if (!mi::context(h)) {
+    trace(0, LUMIC_MIV3_IRQ_ERROR, "%s: (null pointer!)\n", __func__);
+  } else if (irq->misValue & kStatsBit) {
+    if (get(h->ic_dev.exp.enable) == 1 && LumicIspExpV2SetStatistics(h) != RET_SUCCESS)
+      trace(0, LUMIC_MIV3_IRQ_ERROR, "can not get AEV2 statistic value.\n");
     LumicStaFrameProcess(h);
   }
   irq->misValue &= ~kStatsBit;

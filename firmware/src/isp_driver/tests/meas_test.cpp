@@ -14,6 +14,7 @@
 #include "driver_fixture.h"
 #include "isp_drv_priv.h"
 #include "isp_meas.h"
+#include "lumic_mi_api.h"
 #include "soc_isp_scene.h"
 
 namespace {
@@ -199,6 +200,24 @@ TEST_F(Meas, AnExhaustedAllocatorRefusesTheEnables) {
   h_->ic_dev.exp.enable = 1;
   EXPECT_EQ(inTask([&] { return LumicIspExpV2SetStatistics(h_); }), RET_NOT_AVAILABLE);
   EXPECT_EQ(s.count.load(), 0u);
+  // The statistics interrupt with that failure: traced, its bit cleared, and 0, so that its
+  // thread serves the next frame; a descriptor without a driver likewise.
+  {
+    routingtest::Traces t;
+    HalIrqCtx_t irq = {};
+    irq.isrThread.userCtx = h_;
+    irq.isrSrc = 18;
+    irq.misValue = 0x4;
+    EXPECT_EQ(inTask([&] { return LumicMiJdpIrq(&irq); }), 0);
+    EXPECT_EQ(irq.misValue, 0u);
+    EXPECT_TRUE(t.has("can not get AEV2 statistic value."));
+    EXPECT_EQ(s.count.load(), 0u);
+    HalIrqCtx_t orphan = {};
+    orphan.misValue = 0x4;
+    EXPECT_EQ(LumicMiJdpIrq(&orphan), 0);
+    EXPECT_EQ(orphan.misValue, 0u);
+    EXPECT_TRUE(t.has("LumicMiJdpIrq: (null pointer!)"));
+  }
   h_->ic_dev.exp.enable = 0;  // the step with the unit off still delivers the last statistics
   EXPECT_EQ(inTask([&] { return LumicIspExpV2SetStatistics(h_); }), RET_SUCCESS);
   EXPECT_EQ(s.count.load(), 1u);
