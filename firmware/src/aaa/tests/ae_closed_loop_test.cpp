@@ -118,14 +118,33 @@ class AeClosedLoop : public driver_test::Drivers {
     for (unsigned b = 0; b < 1024; ++b) sum += (static_cast<double>(words[4 * b + 1]) + words[4 * b + 2]) / 2;
     return sum / 1024 / 65536;
   }
-  // One frame: the sensor's, the ISP's with its statistics, then the engine's AE step.
-  void frame(AeCtrlContext_t *c, int sensor, double *luma) {
+  // One frame: the sensor's, the ISP's with its statistics, then the engine's AE step. On a
+  // library frame the controller tells the library the exposure the sensor model applied to
+  // the measured frame (the ISP's gain too where it is written a frame later, as planned); the
+  // sensor's gain may lie below the one asked by what its codes truncate (gainSlack_). `check`
+  // false: a mode whose exposure the model does not decode.
+  void frame(AeCtrlContext_t *c, int sensor, double *luma, bool ispPlanned, bool check = true) {
     ASSERT_EQ(soc_i2c_sensor_frame(sensor), 0);
     gDg.step();
     ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
     memcpy(stats_.data(), reinterpret_cast<const void *>(uintptr_t{blockPa_}), SOC_ISP_EXP_BLOCK_BYTES);
     *luma = meanLuma(stats_.data());
+    SocI2cSensorExposure applied = {};
+    ASSERT_EQ(soc_i2c_sensor_exposure(sensor, &applied), 0);
+    const double ispGain = (rd(0x4F0) & 0xFFFF) / 256.0;
+    const bool libraryFrame = c->state != AE_CTRL_STATE_STARTED && c->frameCounter == c->cycleLength;
     ASSERT_EQ(AeCtrlGetStatisticExpV2(c, stats_.data()), RET_SUCCESS);
+    if (libraryFrame && check) {
+      EXPECT_NEAR(c->input.frameIntTime, applied.int_time_s[0], 1e-6) << "frame " << frameNo_;
+      const double gain = double{applied.again[0]} * applied.dgain[0];
+      EXPECT_GE(c->input.frameGain, gain * (1 - 1e-5)) << "frame " << frameNo_;
+      EXPECT_LE(c->input.frameGain, gain * gainSlack_ * (1 + 1e-5)) << "frame " << frameNo_;
+      if (ispPlanned) {
+        EXPECT_NEAR(c->input.frameIspGain, ispGain, 1.0 / 256) << "frame " << frameNo_;
+      }
+      ++libraryFrames_;
+    }
+    ++frameNo_;
     AeCtrlResult_t r{};
     ASSERT_EQ(AeCtrlGetResult(c, &r), RET_SUCCESS);
   }
@@ -140,7 +159,7 @@ class AeClosedLoop : public driver_test::Drivers {
     int lastChange[2] = {-100, -100};  // the sensor's, the ISP's
     for (int n = 0; n < limit; ++n) {
       double luma = 0;
-      frame(c, sensor, &luma);
+      frame(c, sensor, &luma, !ispApart);
       if (::testing::Test::HasFatalFailure()) return -1;
       SocI2cSensorExposure now = {};
       EXPECT_EQ(soc_i2c_sensor_exposure(sensor, &now), 0);
@@ -160,6 +179,9 @@ class AeClosedLoop : public driver_test::Drivers {
     return -1;
   }
   uint32_t blockPa_ = 0;
+  double gainSlack_ = 1;
+  int frameNo_ = 0;
+  unsigned libraryFrames_ = 0;
   LumicDrvHandle_t isp_ = nullptr;
   std::vector<uint32_t> stats_ = std::vector<uint32_t>(KVO3A_STATS_WORDS);
 };
@@ -169,17 +191,19 @@ struct LoopDriver {
   RESULT (*getSensor)(IsiSensor_t *);
   bool customSplit;  // the sensor splits the exposure over its four entries itself
   double need;       // the set point's exposure, in the sensor's most
+  double gainSlack;  // the asked sensor gain over the applied one, at most
 };
 void PrintTo(const LoopDriver &d, std::ostream *os) { *os << d.driver.name; }
 
 const LoopDriver kDrivers[] = {
     {{"IMX623", &imx623::kFacts, SOC_I2C_SENSOR_IMX623, IMX623_IsiCreateIss, IMX623_IsiReleaseIss, IMX623_IsiReadRegIss,
       IMX623_IsiWriteRegIss, IMX623_IsiWriteRegGroupIss, imx623_sensor_framecount},
-     IMX623_IsiGetSensorIss, false, 1.6},
+     // Analog and digital gain codes each truncate to 0.1 dB.
+     IMX623_IsiGetSensorIss, false, 1.6, 1.0233},
     {{"OX03F10", &ox03f10::kFacts, SOC_I2C_SENSOR_OX03F10, Ox03f10_IsiCreateIss, Ox03f10_IsiReleaseIss,
       Ox03f10_IsiReadRegIss, Ox03f10_IsiWriteRegIss, Ox03f10_IsiWriteRegGroupIss, sensor_framecount},
      // Its own split gives the ISP no gain: the set point lies within the sensor's reach.
-     Ox03f10_IsiGetSensorIss, true, 0.8},
+     Ox03f10_IsiGetSensorIss, true, 0.8, 1},
 };
 
 // The controller's ISP digital-gain calls: the ISP driver's own on the model, or a stand-in that
@@ -195,6 +219,7 @@ TEST_P(AeClosedLoopOn, ConvergesFromADarkAndABrightStartAndAfterASceneStep) {
   const int sensor = devices_.sensor[0];
   ASSERT_NE(isp_, nullptr);
   if (viaDriver) AeCtrlSetIspOps(nullptr);
+  gainSlack_ = d.gainSlack;
   rtosRunAsTask([&] {
     IsiSensor_t table{};
     ASSERT_EQ(d.getSensor(&table), RET_SUCCESS);
@@ -256,6 +281,7 @@ TEST_P(AeClosedLoopOn, ConvergesFromADarkAndABrightStartAndAfterASceneStep) {
       EXPECT_EQ(dg > 256, d.need > 1 && s.scene == 1) << dg;
       ASSERT_EQ(soc_isp_scene_exposure(kIsp, s.scene * s.step), 0);
       EXPECT_GT(converge(c, sensor, 100, viaDriver), 0) << "and again after the scene step";
+      EXPECT_GT(libraryFrames_, 2u);
       EXPECT_EQ((rd(0x4F0) & 0xFFFF) > 256, d.need > 1 && s.scene * s.step == 1);
       EXPECT_EQ(AeCtrlUnRegister(c, 21), RET_SUCCESS);
     }
@@ -350,7 +376,7 @@ TEST_F(AeClosedLoop, TheIrLightCycleOnTheOx05b1sInfraredMode) {
       gRec.frame = n;
       const size_t before = gRec.writes.size();
       double luma = 0;
-      frame(c, sensor, &luma);
+      frame(c, sensor, &luma, true, false);  // the infrared frames' exposure waits in its group
       const bool adjusting = c->irLightState == 1;
       for (size_t i = before; i < gRec.writes.size(); ++i) {
         if (gRec.writes[i].second == 'i') {
