@@ -278,7 +278,9 @@ int FuSaIrqHandler(HalIrqCtx_t *pIrqCtx) {
   LumicFuSaContext_t *c = fusa(h);
   if (!c) {
     trace(0, LUMIC_ISP_FUSA_ERROR, "%s: (null pointer!)\n", __func__);
-    return RET_NULL_POINTER;
+    if (!pIrqCtx) return RET_NULL_POINTER;
+    pIrqCtx->misValue = 0;  // 0, so that the source's thread serves on
+    return RET_SUCCESS;
   }
   const uint32_t source = pIrqCtx->lastMsg.eventId, value = pIrqCtx->misValue;
   if (source < HAL_ISR_SRC_SAFETY || source > HAL_ISR_SRC_SAFETY_LAST) {

@@ -497,6 +497,13 @@ TEST_F(FusaOnModel, AnUnknownSourceLeavesTheThreadServing) {
   fault(0, 0x1);
   EXPECT_EQ(safety_.last().fusaEcc1MisVal, 0x1u);
   stop();
+  // A descriptor without a driver: traced, cleared, 0.
+  HalIrqCtx_t orphan = {};
+  orphan.lastMsg.eventId = 19;
+  orphan.misValue = 0x1;
+  EXPECT_EQ(FuSaIrqHandler(&orphan), 0);
+  EXPECT_EQ(orphan.misValue, 0u);
+  EXPECT_EQ(FuSaIrqHandler(nullptr), RET_NULL_POINTER);
 }
 
 // A stalled path: its time-out reaches the callback as a level-1 status, nothing hangs, and
