@@ -9,6 +9,8 @@
 
 #include "a2dnr.h"
 #include "acproc.h"
+#include "ademosaic2.h"
+#include "aee.h"
 #include "age.h"
 #include "agc.h"
 #include "module_harness.h"
@@ -32,7 +34,8 @@ TEST_F(Frames, TuningNumericProperty) {
     std::vector<uint8_t> bytes(64 * 1024);
     for (auto &b : bytes) b = static_cast<uint8_t>(rng());
     // Steer a share of the steps to mode switches and frames, which random bytes seldom reach.
-    for (size_t i = 0; i < bytes.size(); i += 97) bytes[i] = static_cast<uint8_t>((rng() % 56) & ~7u) | 2u;
+    const uint32_t steps = static_cast<uint32_t>(8 * tuningframes::moduleCount());
+    for (size_t i = 0; i < bytes.size(); i += 97) bytes[i] = static_cast<uint8_t>((rng() % steps) & ~7u) | 2u;
     const std::string error = inTask([&] { return tuningframes::run(h_.drv, bytes.data(), bytes.size(), counts); });
     EXPECT_EQ(error, "") << "seed " << seed;
   }
@@ -64,18 +67,52 @@ TEST_F(Frames, ConfigurationRacingTheFramesNeverShowsAHalfCopiedTable) {
       dnrTables[k].strength[i] = static_cast<uint8_t>(20 * (k + 1));
     }
   }
+  cfg = {};
+  cfg.hLumic = h_.drv;
+  ASSERT_EQ(inTask([&] { return ADemosaic2Init(&cfg); }), RET_SUCCESS);
+  auto dmsc = static_cast<ADemosaic2Handle_t>(cfg.hModule);
+  ASSERT_EQ(inTask([&] { return AEeInit(&cfg); }), RET_SUCCESS);
+  auto ee = reinterpret_cast<AEeHandle_t>(cfg.instanceIndex);
+  ADemosaic2AutoParamTable_t dmscTables[2] = {};
+  static AEeAutoParamTable_t eeTables[2];
+  for (int k = 0; k < 2; k++) {
+    dmscTables[k].autoLevel = eeTables[k].autoLevel = 20;
+    for (int i = 0; i < 20; i++) {
+      dmscTables[k].gains[i] = eeTables[k].gains[i] = 1.0f + i;
+      dmscTables[k].dmscSharpenEnable[i] = BOOL_TRUE;
+      dmscTables[k].dmscSharpenFactorBlack[i] = static_cast<uint16_t>(100 * (k + 1));
+      dmscTables[k].dmscSharpenClipBlack[i] = static_cast<uint16_t>(300 * (k + 1));
+      eeTables[k].eeStrength[i] = static_cast<uint8_t>(20 * (k + 1));
+      eeTables[k].caEnable[i] = BOOL_TRUE;
+      for (int j = 0; j < 65; j++) eeTables[k].caCurve[i][j] = static_cast<uint16_t>(100 * (k + 1));
+    }
+  }
   ASSERT_EQ(AGeSetAutoParamTable(ge, &tables[0]), RET_SUCCESS);
   ASSERT_EQ(A2DnrSetAutoParamTable(dnr, &dnrTables[0]), RET_SUCCESS);
-  ASSERT_EQ(inTask([&] { return AGeEnable(ge) | A2DnrEnable(dnr); }), RET_SUCCESS);
-  ASSERT_EQ(inTask([&] { return AGeSetMode(ge, AUTO_MODE) | A2DnrSetMode(dnr, AUTO_MODE); }), RET_SUCCESS);
+  ASSERT_EQ(ADemosaic2SetAutoParamTable(dmsc, &dmscTables[0]) | AEeSetAutoParamTable(ee, &eeTables[0]), RET_SUCCESS);
+  ASSERT_EQ(inTask([&] { return AGeEnable(ge) | A2DnrEnable(dnr) | ADemosaic2Enable(dmsc) | AEeEnable(ee); }),
+            RET_SUCCESS);
+  ASSERT_EQ(inTask([&] {
+              return AGeSetMode(ge, AUTO_MODE) | A2DnrSetMode(dnr, AUTO_MODE) | ADemosaic2SetMode(dmsc, AUTO_MODE) |
+                     AEeSetMode(ee, AUTO_MODE);
+            }),
+            RET_SUCCESS);
   std::atomic<bool> stop{false};
   std::thread config([&] {
     for (int i = 0; i < 300 && !stop; i++)
       inTask([&] {
         AGeSetAutoParamTable(ge, &tables[i & 1]);
         A2DnrSetAutoParamTable(dnr, &dnrTables[i & 1]);
+        ADemosaic2SetAutoParamTable(dmsc, &dmscTables[i & 1]);
+        AEeSetAutoParamTable(ee, &eeTables[i & 1]);
         const float t = 1.0f * (i % 7);
         AGeSetConfigure(ge, &t);
+        // Sub-block switches share their state words with the frames.
+        ADemosaic2SkinEnable(dmsc);
+        AEeCurveEnable(ee);
+        AEeCaDisable(ee);
+        ADemosaic2SetMode(dmsc, AUTO_MODE);
+        AEeSetMode(ee, AUTO_MODE);
         return AGeSetMode(ge, AUTO_MODE);
       });
   });
@@ -91,10 +128,32 @@ TEST_F(Frames, ConfigurationRacingTheFramesNeverShowsAHalfCopiedTable) {
     LumicIsp2DnrConfig_t d = {};
     ASSERT_EQ(inTask([&] { return LumicIsp2DnrGetConfig(h_.drv, &d); }), RET_SUCCESS);
     ASSERT_TRUE(d.strength == 20 || d.strength == 40) << int(d.strength);
+    const RESULT dmscRc = inTask([&] { return ADemosaic2ProcessFrame(dmsc, gain); });
+    ASSERT_TRUE(dmscRc == RET_SUCCESS || dmscRc == RET_CANCELED) << dmscRc;
+    const RESULT eeRc = inTask([&] { return AEeProcessFrame(ee, gain); });
+    ASSERT_TRUE(eeRc == RET_SUCCESS || eeRc == RET_CANCELED) << eeRc;
+    LumicIspDmsc2SharpenConfig_t sh = {};
+    ASSERT_EQ(LumicIspDmsc2SharpenGetCfg(h_.drv, &sh), RET_SUCCESS);
+    if (f > 0) {
+      ASSERT_TRUE((sh.sharpenFactorBlack == 100 && sh.sharpenClipBlack == 300) ||
+                  (sh.sharpenFactorBlack == 200 && sh.sharpenClipBlack == 600))
+          << sh.sharpenFactorBlack << " " << sh.sharpenClipBlack;
+    }
+    LumicIspEeConfig_t e = {};
+    ASSERT_EQ(LumicIspEeGetConfig(h_.drv, &e), RET_SUCCESS);
+    LumicIspCaConfig_t ca = {};
+    ASSERT_EQ(LumicIspCaGetConfig(h_.drv, &ca), RET_SUCCESS);
+    ASSERT_TRUE(e.strength == 20 || e.strength == 40) << int(e.strength);
+    ASSERT_EQ(ca.lutChromaTbl[0], ca.lutChromaTbl[64]);
+    ASSERT_TRUE(ca.lutChromaTbl[0] == 100 || ca.lutChromaTbl[0] == 200) << ca.lutChromaTbl[0];
   }
   stop = true;
   config.join();
-  EXPECT_EQ(inTask([&] { return AGeDisable(ge) | AGeDeinit(ge) | A2DnrDeinit(dnr); }), RET_SUCCESS);
+  EXPECT_EQ(inTask([&] {
+              return AGeDisable(ge) | AGeDeinit(ge) | A2DnrDeinit(dnr) | ADemosaic2Disable(dmsc) |
+                     ADemosaic2Deinit(dmsc) | AEeDeinit(ee);
+            }),
+            RET_SUCCESS);
 }
 
 // Each block follows its table along the ramp; a frame at an unchanged gain writes nothing.

@@ -8,7 +8,9 @@
 #include "abls.h"
 #include "accm.h"
 #include "acproc.h"
+#include "ademosaic2.h"
 #include "adpcc.h"
+#include "aee.h"
 #include "age.h"
 #include "agc.h"
 
@@ -218,10 +220,106 @@ const Module kModules[] = {
        *ok = std::isfinite(s.standardVal);
        return rc;
      }},
+    {"dmsc",
+     [](AModuleInstConfig_t *c, void **h) { const RESULT rc = ADemosaic2Init(c); *h = c->hModule; return rc; },
+     [](void *h) {
+       ADemosaic2Disable(static_cast<ADemosaic2Handle_t>(h));
+       return ADemosaic2Deinit(static_cast<ADemosaic2Handle_t>(h));
+     },
+     RAW(ADemosaic2SetAutoParamTable, ADemosaic2Handle_t, ADemosaic2AutoParamTable_t),
+     // The main and sub-block configurations, then a sub-block switch.
+     [](void *p, Input &in) {
+       auto h = static_cast<ADemosaic2Handle_t>(p);
+       ADemosaic2CacConfig_t cac;
+       ADemosaic2DemoireConfig_t demoire;
+       ADemosaic2SharpenConfig_t sharpen;
+       ADemosaic2SharpenLineConfig_t line;
+       ADemosaic2SkinConfig_t skin;
+       ADemosaic2DepurpleConfig_t depurple;
+       ADemosaic2Config_t main;
+       in.take(&cac, sizeof cac);
+       in.take(&demoire, sizeof demoire);
+       in.take(&sharpen, sizeof sharpen);
+       in.take(&line, sizeof line);
+       in.take(&skin, sizeof skin);
+       in.take(&depurple, sizeof depurple);
+       in.take(&main, sizeof main);
+       ADmscv2CacSetConfigure(h, &cac);
+       ADemosaic2DemoireSetConfigure(h, &demoire);
+       ADemosaic2SharpenSetConfigure(h, &sharpen);
+       ADemosaic2SharpenLineSetConfigure(h, &line);
+       ADemosaic2SkinSetConfigure(h, &skin);
+       ADemosaic2DepurpleSetConfigure(h, &depurple);
+       using Switch = RESULT (*)(ADemosaic2Handle_t);
+       static const Switch kSwitch[] = {ADmscv2CacEnable, ADmscv2CacDisable, ADemosaic2DemoireEnable,
+                                        ADemosaic2DemoireDisable, ADemosaic2SharpenEnable, ADemosaic2SharpenDisable,
+                                        ADemosaic2SharpenLineEnable, ADemosaic2SharpenLineDisable, ADemosaic2SkinEnable,
+                                        ADemosaic2SkinDisable, ADemosaic2DepurpleEnable, ADemosaic2DepurpleDisable};
+       const RESULT rc = kSwitch[in.byte() % 12](h);
+       if (rc != RET_SUCCESS) return rc;
+       return ADemosaic2SetConfigure(h, &main);
+     },
+     [](void *h, uint32_t m) { return ADemosaic2SetMode(static_cast<ADemosaic2Handle_t>(h), m); },
+     [](void *h, float g) { return ADemosaic2ProcessFrame(static_cast<ADemosaic2Handle_t>(h), g); },
+     [](void *h, bool on) {
+       return on ? ADemosaic2Enable(static_cast<ADemosaic2Handle_t>(h)) : ADemosaic2Disable(static_cast<ADemosaic2Handle_t>(h));
+     },
+     [](void *h, bool *ok) {
+       uint32_t mode = 0;
+       auto s = std::make_unique<ADemosaic2Status_t>();
+       const RESULT rc = ADemosaic2GetStatus(static_cast<ADemosaic2Handle_t>(h), &mode, s.get());
+       *ok = finite(s->cacCfg.aBlue, 6);
+       return rc;
+     }},
+    {"ee",
+     [](AModuleInstConfig_t *c, void **h) {
+       const RESULT rc = AEeInit(c);
+       *h = reinterpret_cast<void *>(c->instanceIndex);
+       return rc;
+     },
+     [](void *h) { return AEeDeinit(static_cast<AEeHandle_t>(h)); },
+     RAW(AEeSetAutoParamTable, AEeHandle_t, AEeAutoParamTable_t),
+     // The main, CA and DCI configurations, then a curve-unit, CA or DCI switch.
+     [](void *p, Input &in) {
+       auto h = static_cast<AEeHandle_t>(p);
+       AEeConfig_t main;
+       AEeCaConfig_t ca;
+       uint16_t dci[AEE_CURVE_POINTS];
+       AEeDciCurveConfig_t curve;
+       in.take(&main, sizeof main);
+       in.take(&ca, sizeof ca);
+       in.take(dci, sizeof dci);
+       in.take(&curve, sizeof curve);
+       AEeCaSetConfigure(h, &ca);
+       AEeDciSetConfigure(h, dci);
+       AEeDciSetDciCurveConfigure(h, &curve);
+       using Switch = RESULT (*)(AEeHandle_t);
+       static const Switch kSwitch[] = {AEeCurveEnable, AEeCurveDisable, AEeCaEnable,
+                                        AEeCaDisable,   AEeDciEnable,    AEeDciDisable};
+       const RESULT rc = kSwitch[in.byte() % 6](h);
+       if (rc != RET_SUCCESS) return rc;
+       return AEeSetConfigure(h, &main);
+     },
+     [](void *h, uint32_t m) { return AEeSetMode(static_cast<AEeHandle_t>(h), m); },
+     [](void *h, float g) { return AEeProcessFrame(static_cast<AEeHandle_t>(h), g); },
+     [](void *h, bool on) { return on ? AEeEnable(static_cast<AEeHandle_t>(h)) : AEeDisable(static_cast<AEeHandle_t>(h)); },
+     [](void *p, bool *ok) {
+       auto h = static_cast<AEeHandle_t>(p);
+       uint32_t running = 0, mode = 0;
+       AEeConfig_t s = {};
+       RESULT rc = AEeGetStatus(h, &running, &mode, &s);
+       AEeDciStatus_t dci = {};
+       bool_t on = BOOL_FALSE;
+       const RESULT dciRc = AEeDciGetStatus(h, &dci, &on);
+       *ok = std::isfinite(dci.dciCurveCfg.degamma) && finite(dci.dciCurveCfg.lowlumaIndex, 3);
+       return rc != RET_SUCCESS ? rc : dciRc;
+     }},
 };
 constexpr size_t kCount = sizeof kModules / sizeof kModules[0];
 
 }  // namespace
+
+size_t moduleCount() { return kCount; }
 
 std::string run(LumicDrvHandle_t driver, const uint8_t *data, size_t size, uint32_t *counts) {
   Input in{data, size};

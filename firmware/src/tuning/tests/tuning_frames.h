@@ -17,4 +17,7 @@ namespace tuningframes {
 // counts (optional) gets the number of calls per result code, 0..15.
 std::string run(LumicDrvHandle_t driver, const uint8_t *data, size_t size, uint32_t *counts = nullptr);
 
+// The modules run drives; a step's first byte picks module (byte >> 3) % moduleCount().
+size_t moduleCount();
+
 }  // namespace tuningframes
