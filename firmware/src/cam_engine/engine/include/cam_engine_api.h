@@ -8,6 +8,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "buf_mgmt.h"
+#include "cam_device_api.h"
 #include "hal_api.h"
 #include "kvo_mmb.h"
 #include "result_codes.h"
@@ -83,6 +85,11 @@ typedef struct {
   uint32_t sensorType; /* 0 linear, 1 stitching HDR, 2 native HDR */
 } CamEngineConfig_t;
 
+/* The video-input unit's buffer callbacks (user path 0 or 1; event ids 0x1001, 0x1002,
+ * 0x2001, 0x2002, 0x3001). */
+typedef RESULT (*CamEngineVideoInRequestCb_t)(uint32_t userPath, BufMgmtBuffer_t **ppBuffer, void *pContext);
+typedef void (*CamEngineVideoInEventCb_t)(uint32_t event, BufMgmtBuffer_t *pBuffer, void *pContext);
+
 /* The video-input unit as the engine drives it. The engine binds to one table; with none
  * bound (or a slot empty) an engine has no video-input unit and the steps that would use
  * it are skipped. */
@@ -91,10 +98,94 @@ typedef struct {
   RESULT (*release)(void *pVideoIn);
   RESULT (*start)(void *pVideoIn);
   RESULT (*stop)(void *pVideoIn);
+  RESULT (*bypass)(void *pVideoIn, uint32_t on);
+  RESULT (*registerRequestCb)(void *pVideoIn, CamEngineVideoInRequestCb_t func, void *pContext);
+  RESULT (*deregisterRequestCb)(void *pVideoIn);
+  RESULT (*registerEventCb)(void *pVideoIn, CamEngineVideoInEventCb_t func, void *pContext);
+  RESULT (*deregisterEventCb)(void *pVideoIn);
 } CamEngineVideoInOps_t;
 
 /* Binds the table used by engines created afterwards; null unbinds. */
 void CamEngineSetVideoInOps(const CamEngineVideoInOps_t *pOps);
+
+/* ---- Start ---- */
+typedef enum {
+  CAM_ENGINE_INPUT_SENSOR = 1, /* a sensor through a port; needs hSensor */
+  CAM_ENGINE_INPUT_DMA = 2,    /* frames read from memory by the ISP */
+  CAM_ENGINE_INPUT_TPG = 3,    /* the ISP's test-pattern generator */
+  CAM_ENGINE_INPUT_IMAGE = 4,  /* raw image data through the acquisition, no sensor */
+} CamEngineInputType_t;
+
+typedef CamDeviceCcmManualConfig_t CamEngineCcmConfig_t;
+
+/* Sensor and image inputs. */
+typedef struct {
+  uint32_t ifSelect; /* 1..4; 2 (SMIA) is refused */
+  uint32_t sampleEdge, hSyncPolarity, vSyncPolarity, acqBayerPattern, subSampling, ccirSequence, fieldSelection,
+      inputSelection;
+  uint32_t inMode;
+  CamEngineWindow_t acqWindow, outFormWindow, isWindow;
+  uint32_t acqExtra;
+} CamEngineSensorInput_t;
+
+/* Memory (DMA) and test-pattern inputs. */
+typedef struct {
+  uint16_t imageWidth, imageHeight;
+  const float *pWbGains;                   /* DMA: R, Gr, Gb, B */
+  const CamEngineCcmConfig_t *pCcmConfig;  /* DMA */
+  const void *pDmaInput;                   /* DMA: not null */
+  uint32_t useTpgAcq;                      /* DMA: 1 programs the acquisition as for a test pattern */
+  uint32_t fieldSelection, inputSelection;
+  uint32_t ifSelect;
+  uint32_t acqExtra;                       /* DMA */
+  uint32_t hSyncPolarity, vSyncPolarity;   /* test pattern */
+} CamEngineMemInput_t;
+
+typedef struct {
+  uint32_t type; /* CamEngineInputType_t */
+  uint8_t inputBitWidth;
+  uint32_t sensorType;  /* 0 linear, 1 stitching HDR, 2 native HDR */
+  void *hSensor;        /* IsiSensorHandle_t, type 1 */
+  uint32_t bayerPattern; /* DMA and test pattern: 17..20 */
+  void *hCamCalibDb;    /* CamCalibDbHandle_t; a DMA input needs one, which is not kept */
+  union {
+    CamEngineSensorInput_t sensor; /* types 1 and 4 */
+    CamEngineMemInput_t mem;       /* types 2 and 3 */
+  };
+} CamEngineStartConfig_t;
+
+/* ---- Output paths ---- */
+typedef struct {
+  uint16_t width, height; /* at least 64 x 48 */
+  uint32_t outType;
+  uint32_t dataMode; /* 0, 1 switch the data output off; else 2..16, 18, 20 */
+  uint32_t layout;   /* 1..3 */
+  uint32_t alignMode; /* 0..4 */
+  uint32_t yuvBit;    /* 0..2 */
+  uint32_t swap[3];   /* 0, 1, 2, 4 or 8 */
+  uint32_t yuvOrder;  /* 0..5 */
+  uint32_t alpha;
+  uint32_t bufOffset[4];
+  uint32_t stride[2];
+} CamEnginePathConfig_t;
+
+/* Buffer settings: the first three members serve paths 0..4, the last three path 5 (the
+ * memory input). */
+typedef struct {
+  uint32_t active;
+  uint32_t path; /* 0..5 */
+  BufMgmtCtx_t *hBufMgmt;
+  uint32_t dmaActive;
+  uint32_t reserved;
+  BufMgmtCtx_t *hDmaBufMgmt;
+} CamEngineBufMgmtConfig_t;
+
+typedef struct {
+  uint32_t sampleEdge, hSyncPolarity, vSyncPolarity, acqBayerPattern, subSampling, ccirSequence, fieldSelection,
+      inputSelection;
+  CamEngineWindow_t acqWindow, outFormWindow, isWindow;
+  uint32_t acqExtra;
+} CamEngineAcqConfig_t;
 
 /* ---- Life cycle ---- */
 RESULT CamEngineInit(CamEngineConfig_t *pConfig);
@@ -108,6 +199,21 @@ RESULT CamEngineStopStreaming(CamEngineHandle_t hCamEngine);
 RESULT CamEngineSendCommand(CamEngineHandle_t hCamEngine, CamEngineCmd_t *pCommand);
 void CamEngineCompleteCommand(CamEngineHandle_t hCamEngine, CamEngineCmdId cmdId, RESULT result);
 void CamEngineSetState(CamEngineHandle_t hCamEngine, CamEngineState_t state);
+RESULT CamEngineStart(CamEngineHandle_t hCamEngine, CamEngineStartConfig_t *pConfig);
+
+/* ---- Paths, crop windows, buffer settings, resets (caller's thread, at once) ---- */
+RESULT CamEngineSetPathConfig(CamEngineHandle_t hCamEngine, uint32_t path, const CamEnginePathConfig_t *pConfig);
+RESULT CamEnginePathEnable(CamEngineHandle_t hCamEngine, uint32_t mask);
+RESULT CamEnginePathDisable(CamEngineHandle_t hCamEngine, uint32_t mask);
+RESULT CamEngineGetPathStatus(CamEngineHandle_t hCamEngine, uint32_t enable[7]);
+RESULT CamEngineSetPathCropWindows(CamEngineHandle_t hCamEngine, const CamEngineWindow_t windows[3]);
+RESULT CamEngineGetPathCropWindows(CamEngineHandle_t hCamEngine, CamEngineWindow_t windows[3]);
+RESULT CamEngineSetBufMgmtConfig(CamEngineHandle_t hCamEngine, const CamEngineBufMgmtConfig_t *pConfig);
+RESULT CamEngineSetupAcqConfig(CamEngineHandle_t hCamEngine, const CamEngineAcqConfig_t *pConfig);
+RESULT CamEngineFastStop(CamEngineHandle_t hCamEngine);
+RESULT CamEngineFastStart(CamEngineHandle_t hCamEngine);
+RESULT CamEngineHwReset(CamEngineHandle_t hCamEngine);
+
 /* The ISP driver's completion callback (user context: the engine). */
 void CamEngineLumicDrvCommandCb(uint32_t command, uint32_t zero, uint32_t param, void *pUserContext);
 

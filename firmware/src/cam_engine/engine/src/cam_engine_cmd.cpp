@@ -155,8 +155,17 @@ RESULT deregisterIspEvents(CamEngineContext_t *c, CamEngineCmd_t &item) {
   return rc;
 }
 
-// No memory-input buffer is handed to the engine yet: nothing to return.
-RESULT dmaFinished(CamEngineContext_t *, CamEngineCmd_t &) { return RET_SUCCESS; }
+// The memory-input buffer in flight goes back to its path's empty queue. A failing return
+// completes the command with the failure; the thread goes on.
+RESULT dmaFinished(CamEngineContext_t *c, CamEngineCmd_t &) {
+  if (c->dmaBufMgmtCfg.active.load() != 1) return RET_SUCCESS;
+  BufMgmtBuffer_t *b = c->pDmaBuffer.exchange(nullptr);
+  if (!b) return RET_SUCCESS;
+  BufMgmtCtx_t *m = c->dmaBufMgmtCfg.hBufMgmt.load(std::memory_order_acquire);
+  const RESULT rc = m ? BufMgmtReturnEmptyBuffer(m, b) : RET_NULL_POINTER;
+  if (rc != RET_SUCCESS) trace(0, CAM_ENGINE_ERROR, "%s: BufMgmtReturnEmptyBuffer failed (%d)\n", __func__, rc);
+  return rc;
+}
 
 RESULT dmaTransfer(CamEngineContext_t *, CamEngineCmd_t &) {
   trace(0, CAM_ENGINE_DEBUG, "%s (CAM_ENGINE_CMD_HW_DMA_TRANSFER)\n", __func__);

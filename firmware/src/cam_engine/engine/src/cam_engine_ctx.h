@@ -5,11 +5,33 @@
 #include <atomic>
 
 #include "cam_engine_api.h"
+#include "cam_engine_metadata.h"
 #include "lumic_drv_api.h"
+#include "lumic_mi_api.h"
 #include "oslayer.h"
 #include "trace.h"
 
 typedef LumicDrvCmdCompletion_t CamEngineDrvCmdCb_t;
+
+// The buffer settings of one output path; the buffer glue reads them on handler threads.
+struct CamEngineBufPath_t {
+  std::atomic<uint32_t> active;
+  std::atomic<uint32_t> path;
+  std::atomic<BufMgmtCtx_t *> hBufMgmt;
+};
+
+// The memory-input path's buffer settings.
+struct CamEngineDmaBufPath_t {
+  std::atomic<uint32_t> active;
+  uint32_t reserved;
+  std::atomic<BufMgmtCtx_t *> hBufMgmt;
+};
+
+// The tuning modules' handles, one per bring-up row (cam_engine_modules.cpp).
+struct CamEngineModules_t {
+  void *hADpcc, *hAEe, *hA2Dnr, *hAWdr52, *hACproc, *hALsc, *hAGc, *hAGe, *hADemosaic2, *hABls, *hAGtm, *hACcm,
+      *hARgbir;
+};
 
 struct CamEngineContext_s {
   std::atomic<uint32_t> state;  // CamEngineState_t; written by the engine thread after creation
@@ -26,16 +48,24 @@ struct CamEngineContext_s {
   osThread thread;
   CamEngineDrvCmdCb_t captureCmdCb;
   CamEngineDrvCmdCb_t stopInputCmdCb;
-  void *hSensor;
+  std::atomic<void *> hSensor;
   LumicDrvHandle_t hLumic;
+  CamEngineBufPath_t bufMgmtCfg[5];
   std::atomic<uint32_t> pathEnable[7];
+  CamEngineDmaBufPath_t dmaBufMgmtCfg;
   KvoMmbHandle_t *mmbHandle;
   CamEngineWindow_t acqWindow, outFormWindow, isWindow;
   CamEngineWindow_t cropWindow[3];
   uint32_t inMode;
-  void *hCamCalibDb;
+  std::atomic<uint32_t> pathWidth[7], pathHeight[7], pathDataMode[7];
+  std::atomic<BufMgmtBuffer_t *> pDmaBuffer;
+  std::atomic<void *> hCamCalibDb;
+  CamEngineModules_t modules;
+  uint32_t yuvRangeCfg;  // the first word of the YUV range configuration: 2 full range
   uint32_t instanceId;
   uint8_t staEnable, stitchStaEnable;
+  std::atomic<void *> hAeCtrlHandle, hAwbCtrlHandle;
+  std::atomic<uint32_t> wbEnable;  // written by the white-balance calls
   uint32_t inputType, outputType, workMode, portId, mcmOption, mcmSelection, mcmRegCfgMode, seqPriority, cascade;
   uint8_t ispHwId;
   uint32_t tileJointMode, tileProcess;
@@ -69,6 +99,13 @@ class Scope {
   const char *fn_;
 };
 
+inline uint32_t load(const std::atomic<uint32_t> &w) { return w.load(std::memory_order_relaxed); }
+
+// Writes the acquisition, output-formatter and image-stabilisation windows to the driver,
+// stopping at the first failure.
+RESULT setupAcqResolution(CamEngineContext_t *c, const CamEngineWindow_t &acq, const CamEngineWindow_t &out,
+                          const CamEngineWindow_t &is);
+
 // The engine thread's body.
 void threadHandler(void *arg);
 // Writes one item, holding a token (blocks while cmdQueueDepth items are queued) unless it
@@ -98,6 +135,25 @@ RESULT CamEngineReStartEventCbLumicDrv(CamEngineHandle_t h);
 RESULT CamEngineReleaseDrv(CamEngineHandle_t h);
 RESULT CamEngineReleasePixelIf(CamEngineHandle_t h);
 RESULT CamEngineReleaseLumic(CamEngineHandle_t h);
+RESULT CamEngineInitLumic(CamEngineHandle_t h, const CamEngineStartConfig_t *pConfig);
+RESULT CamEngineStartPixelIf(CamEngineHandle_t h, const CamEngineStartConfig_t *pConfig);
+// The measurement set-up (results as the driver's).
+RESULT CamEngineSetupHistogramDrv(CamEngineHandle_t h, uint32_t enable, uint32_t mode);
+RESULT CamEngineSetupHist64Drv(CamEngineHandle_t h, uint32_t enable);
+RESULT CamEngineSetupExpV2Drv(CamEngineHandle_t h, uint32_t enable, CamEngineWindow_t window, uint32_t inputSel);
+RESULT CamEngineSetupLscDrv(CamEngineHandle_t h, uint32_t enable);
+// The one callback of every measurement unit (the per-frame chain's entry).
+void CamEngineLumicDrvMeasureCb(uint32_t event, void *pResult, void *pUserContext);
+// The buffer glue's registrations with the producers.
+RESULT CamEngineMiRegCb(CamEngineHandle_t h);
+RESULT CamEngineMiUnRegCb(CamEngineHandle_t h);
+// The four module calls the start and the metadata fill use.
+RESULT CamEngineCcmSetConfig(CamEngineHandle_t h, const CamEngineCcmConfig_t *pConfig);
+RESULT CamEngineCcmGetStatus(CamEngineHandle_t h, uint32_t *pRunning, uint32_t *pMode, CamEngineCcmConfig_t *pConfig);
+RESULT CamEngineDgGetStatus(CamEngineHandle_t h, uint32_t *pEnabled, CamDeviceDgManualConfig_t *pConfig);
+RESULT CamEngineWbGetStatus(CamEngineHandle_t h, uint32_t *pEnabled, float gains[4]);
+// The metadata of a full buffer.
+void CamEngineGetSensorInfo(CamEngineHandle_t h, PicBufMetaData_t *pMeta);
 // The tuning modules.
 RESULT CamEngineModulesInit(CamEngineHandle_t h);
 RESULT CamEngineModulesRelease(CamEngineHandle_t h);

@@ -262,14 +262,93 @@ RESULT CamEngineReleaseDrv(CamEngineHandle_t h) {
   return first;
 }
 
-// The pixel interface holds nothing to release.
-RESULT CamEngineReleasePixelIf(CamEngineHandle_t) { return RET_SUCCESS; }
+// The chain of issue-37 work runs from here; until it exists the units' results are only
+// counted as seen.
+void CamEngineLumicDrvMeasureCb(uint32_t event, void *, void *pUserContext) {
+  if (!pUserContext) return;
+  trace(0, CAM_ENGINE_DRV_INFO, "%s event 0x%x\n", __func__, event);
+}
 
-// The start registers no memory-interface callbacks yet, so there are none to remove.
-RESULT CamEngineReleaseLumic(CamEngineHandle_t) { return RET_SUCCESS; }
+RESULT CamEngineSetupHistogramDrv(CamEngineHandle_t h, uint32_t enable, uint32_t mode) {
+  if (!h) return RET_WRONG_HANDLE;
+  uint32_t on = 0;
+  if (LumicIspHistIsEnabled(h->hLumic, &on) == RET_SUCCESS && on) {
+    if (const RESULT rc = LumicIspHistDisable(h->hLumic); rc != RET_SUCCESS) {
+      trace(0, CAM_ENGINE_DRV_ERROR, "%s: Can't disable histogram measuring (%d)\n", __func__, rc);
+      return rc;
+    }
+  }
+  if (const RESULT rc = LumicIspHistSetMeasuringMode(h->hLumic, mode); rc != RET_SUCCESS) {
+    trace(0, CAM_ENGINE_DRV_ERROR, "%s: Lumic Driver HIST mode configuration failed (%d)\n", __func__, rc);
+    return rc;
+  }
+  if (const RESULT rc = LumicIspHistRegisterEventCb(h->hLumic, CamEngineLumicDrvMeasureCb, h); rc != RET_SUCCESS) {
+    trace(0, CAM_ENGINE_DRV_ERROR, "%s: Lumic Driver HIST callback registering failed (%d)\n", __func__, rc);
+    return rc;
+  }
+  if (enable != 1) return RET_SUCCESS;
+  const RESULT rc = LumicIspHistEnable(h->hLumic);
+  if (rc != RET_SUCCESS) trace(0, CAM_ENGINE_DRV_ERROR, "%s: Can't enable histogram measuring (%d)\n", __func__, rc);
+  return rc;
+}
 
-// No tuning module is created by the engine yet.
-RESULT CamEngineModulesInit(CamEngineHandle_t) { return RET_SUCCESS; }
-RESULT CamEngineModulesRelease(CamEngineHandle_t) { return RET_SUCCESS; }
+// The unit is enabled whenever the output window allows; the flag is not looked at.
+RESULT CamEngineSetupHist64Drv(CamEngineHandle_t h, uint32_t) {
+  if (!h) return RET_WRONG_HANDLE;
+  LumicDrvHandle_t d = h->hLumic;
+  uint32_t on = 0;
+  if (LumicIspHist64IsEnabled(d, &on) == RET_SUCCESS && on) {
+    if (const RESULT rc = LumicIspHist64Disable(d); rc != RET_SUCCESS) {
+      trace(0, CAM_ENGINE_DRV_ERROR, "%s: Can't disable histogram measuring (%d)\n", __func__, rc);
+      return rc;
+    }
+  }
+  auto step = [&](RESULT rc, const char *message) {
+    if (rc != RET_SUCCESS) trace(0, CAM_ENGINE_DRV_ERROR, message, __func__, rc);
+    return rc;
+  };
+  RESULT rc = step(LumicIspHist64RegisterEventCb(d, CamEngineLumicDrvMeasureCb, h), "%s: failed to register event cb (%d)\n");
+  if (rc == RET_SUCCESS) rc = step(LumicIspHist64SetMeasuringMode(d, 1), "%s: failed to setup isp hist64 mode (%d)\n");
+  if (rc == RET_SUCCESS) rc = step(LumicIspHist64SetMeasuringChannel(d, 5), "%s: failed to setup isp hist64 channel (%d)\n");
+  const CamEngineWindow_t w = h->outFormWindow;
+  if (rc != RET_SUCCESS || w.width == 0 || w.height == 0) return rc;
+  rc = step(LumicIspHist64SetMeasuringWindow(d, 0, 0, w.width, w.height), "%s: failed to setup isp hist64 window (%d)\n");
+  if (rc == RET_SUCCESS) rc = step(LumicIspHist64SetCoeff(d, 1.0f, 1.0f, 1.0f), "%s: failed to setup isp hist64 coeff (%d)\n");
+  if (rc == RET_SUCCESS) rc = step(LumicIspHIST64SetSubSampleRange(d, 0, 0), "%s: failed to setup isp hist64 sample range (%d)\n");
+  if (rc == RET_SUCCESS) rc = step(LumicIspHist64Enable(d), "%s: failed to enable isp hist64 (%d)\n");
+  return rc;
+}
+
+RESULT CamEngineSetupExpV2Drv(CamEngineHandle_t h, uint32_t enable, CamEngineWindow_t w, uint32_t inputSel) {
+  if (!h) return RET_WRONG_HANDLE;
+  LumicDrvHandle_t d = h->hLumic;
+  uint32_t on = 0;
+  if (LumicIspExpV2IsEnabled(d, &on) == RET_SUCCESS && on) {
+    if (const RESULT rc = LumicIspExpV2Disable(d); rc != RET_SUCCESS) {
+      trace(0, CAM_ENGINE_DRV_ERROR, "%s: Can't disable exposure2 luminance measuring (%d)\n", __func__, rc);
+      return rc;
+    }
+  }
+  auto step = [&](RESULT rc, const char *message) {
+    if (rc != RET_SUCCESS) trace(0, CAM_ENGINE_DRV_ERROR, message, __func__, rc);
+    return rc;
+  };
+  RESULT rc = step(LumicIspExpV2RegisterEventCb(d, CamEngineLumicDrvMeasureCb, h),
+                   "%s: Lumic Driver EXP callback registering failed (%d)\n");
+  if (rc != RET_SUCCESS || enable != 1) return rc;
+  rc = step(LumicIspExpV2SetMeasuringWindow(d, w.hOffset, w.vOffset, w.width, w.height), "%s: Can't set measure window (%d)\n");
+  if (rc == RET_SUCCESS) rc = step(LumicIspExpV2SetSizeRatio(d, 1.0f), "%s: Can't set size ratio (%d)\n");
+  if (rc == RET_SUCCESS) rc = step(LumicIspExpV2InputSel(d, inputSel), "%s: Can't select exp input location (%d)\n");
+  if (rc == RET_SUCCESS) rc = step(LumicIspExpV2Enable(d), "%s: Can't enable exposure luminance measuring (%d)\n");
+  return rc;
+}
+
+RESULT CamEngineSetupLscDrv(CamEngineHandle_t h, uint32_t enable) {
+  if (!h) return RET_WRONG_HANDLE;
+  RESULT rc = LumicIspLscDisable(h->hLumic);
+  if (rc == RET_SUCCESS && enable == 1) rc = LumicIspLscEnable(h->hLumic);
+  if (rc != RET_SUCCESS) trace(0, CAM_ENGINE_DRV_ERROR, "%s: Lumic Driver LSC enable failed (%d)\n", __func__, rc);
+  return rc;
+}
 
 }  // extern "C"

@@ -1,0 +1,182 @@
+// The tuning modules an engine owns, brought up and released as one table in bring-up order.
+// Every step runs whatever the others returned; the first failure is the result. A module
+// whose library has not landed yet has no row: its member stays null, so its release step and
+// the per-frame chain skip it. A new module is one row and its two one-line entry points.
+#include "a2dnr.h"
+#include "abls.h"
+#include "accm.h"
+#include "acproc.h"
+#include "adpcc.h"
+#include "agc.h"
+#include "age.h"
+#include "alsc.h"
+#include "argbir.h"
+#include "cam_engine_ctx.h"
+#include "isp_block_list.h"
+
+CREATE_TRACER(CAM_ENGINE_MOD_ERROR, "CAM_ENGINE_ERROR: ", TRACE_LEVEL_ERROR, 1);
+
+namespace {
+
+// Where a module's Init writes its handle.
+enum class HandleWord : uint8_t { kSecond, kThird };
+
+using ModuleCall = RESULT (*)(void *);
+
+template <typename Handle, RESULT (*F)(Handle)>
+RESULT call(void *h) {
+  return F(static_cast<Handle>(h));
+}
+
+struct ModuleRow {
+  IspBlockId_t block;
+  void *CamEngineModules_t::*member;  // null: a placeholder step that does nothing
+  RESULT (*init)(AModuleInstConfig_t *);
+  HandleWord handleWord;
+  ModuleCall disable;  // null: released without a disable
+  ModuleCall release;
+  const char *initStep, *releaseStep;  // the sequence's messages
+  const char *initFailure, *disableFailure, *releaseFailure;  // the step's own messages
+};
+
+constexpr ModuleRow kModules[] = {
+    {ISP_BLOCK_DPCC, &CamEngineModules_t::hADpcc, ADpccInit, HandleWord::kSecond, nullptr,
+     call<ADpccHandle_t, ADpccRelease>, "%s (initializing DPCC failed -> RESULT=%d)\n",
+     "%s (releasing DPCC failed -> RESULT=%d)\n", "%s: Initialization of ADPCC failed (%d)\n", nullptr,
+     "%s: Can't release ADPCC (%d)\n"},
+    // Edge enhancement (AEe, handle in the third word, released without a disable) lands here.
+    {ISP_BLOCK_2DNR, &CamEngineModules_t::hA2Dnr, A2DnrInit, HandleWord::kSecond, nullptr,
+     call<A2DnrHandle_t, A2DnrDeinit>, "%s (initializing A2DNR failed -> RESULT=%d)\n",
+     "%s (releasing A2DNR failed -> RESULT=%d)\n", "%s: Initialization of A2DNR failed (%d)\n", nullptr,
+     "%s: Can't release A2DNR (%d)\n"},
+    {ISP_BLOCK_3DNR, nullptr, nullptr, HandleWord::kSecond, nullptr, nullptr,
+     "%s (initializing A3DNR failed -> RESULT=%d)\n", "%s (releasing A3DNR failed -> RESULT=%d)\n", nullptr, nullptr,
+     nullptr},
+    // Wide dynamic range 5.2 (AWdr52, disable then deinit) lands here.
+    {ISP_BLOCK_CPROC, &CamEngineModules_t::hACproc, ACprocInit, HandleWord::kSecond,
+     call<ACprocHandle_t, ACprocDisable>, call<ACprocHandle_t, ACprocDeinit>,
+     "%s (initializing CPROC failed -> RESULT=%d)\n", "%s (releasing CPROC failed -> RESULT=%d)\n",
+     "%s: Initialization of ACPROC failed (%d)\n", "%s: Can't stop CPROC (%d)\n", "%s: Can't release CPROC (%d)\n"},
+    {ISP_BLOCK_LSC, &CamEngineModules_t::hALsc, ALscInit, HandleWord::kSecond, call<ALscHandle_t, ALscDisable>,
+     call<ALscHandle_t, ALscDeinit>, "%s (initializing LSC failed -> RESULT=%d)\n",
+     "%s (releasing LSC failed -> RESULT=%d)\n", "%s: Initialization of ALSC failed (%d)\n",
+     "%s: Can't stop LSC (%d)\n", "%s: Can't release LSC (%d)\n"},
+    {ISP_BLOCK_GC, &CamEngineModules_t::hAGc, AGcInit, HandleWord::kThird, call<AGcHandle_t, AGcDisable>,
+     call<AGcHandle_t, AGcDeinit>, "%s (initializing GC failed -> RESULT=%d)\n",
+     "%s (releasing GC failed -> RESULT=%d)\n", "%s: Initialization of AGC failed (%d)\n", "%s: Can't stop GC (%d)\n",
+     "%s: Can't release GC (%d)\n"},
+    {ISP_BLOCK_GE, &CamEngineModules_t::hAGe, AGeInit, HandleWord::kThird, call<AGeHandle_t, AGeDisable>,
+     call<AGeHandle_t, AGeDeinit>, "%s (initializing GE failed -> RESULT=%d)\n",
+     "%s (releasing GE failed -> RESULT=%d)\n", "%s: Initialization of AGE failed (%d)\n", "%s: Can't stop GE (%d)\n",
+     "%s: Can't release GE (%d)\n"},
+    // Demosaic (ADemosaic2, disable then deinit) lands here.
+    {ISP_BLOCK_BLS, &CamEngineModules_t::hABls, ABlsInit, HandleWord::kSecond, nullptr, call<ABlsHandle_t, ABlsRelease>,
+     "%s (initializing BLS failed -> RESULT=%d)\n", "%s (releasing BLS failed -> RESULT=%d)\n",
+     "%s: Initialization of ABLS failed (%d)\n", nullptr, "%s: Can't release ABLS (%d)\n"},
+    // Global tone mapping (AGtm, disable then deinit) lands here.
+    {ISP_BLOCK_CCM, &CamEngineModules_t::hACcm, ACcmInit, HandleWord::kSecond, call<ACcmHandle_t, ACcmDisable>,
+     call<ACcmHandle_t, ACcmDeinit>, "%s (initializing ccm failed -> RESULT=%d)\n",
+     "%s (releasing CCM failed -> RESULT=%d)\n", "%s: Initialization of ACCM failed (%d)\n",
+     "%s: Can't stop CCM (%d)\n", "%s: Can't release CCM (%d)\n"},
+    {ISP_BLOCK_RGBIR, &CamEngineModules_t::hARgbir, ARgbirInit, HandleWord::kSecond,
+     call<ARgbirHandle_t, ARgbirDisable>, call<ARgbirHandle_t, ARgbirRelease>,
+     "%s (initializing RGBIR failed -> RESULT=%d)\n", "%s (releasing RGBIR failed -> RESULT=%d)\n",
+     "%s: Initialization of ARGBIR failed (%d)\n", "%s: Can't stop ARGBIR (%d)\n", "%s: Can't release ARGBIR (%d)\n"},
+};
+
+const ModuleRow &rowOf(IspBlockId_t block) {
+  for (const ModuleRow &r : kModules)
+    if (r.block == block) return r;
+  __builtin_unreachable();
+}
+
+RESULT initStep(CamEngineContext_t *c, const ModuleRow &r, const char *fn) {
+  if (!c) return RET_WRONG_HANDLE;
+  if (!r.init) return RET_SUCCESS;
+  AModuleInstConfig_t inst{};
+  inst.hLumic = c->hLumic;
+  if (const RESULT rc = r.init(&inst); rc != RET_SUCCESS) {
+    trace(0, CAM_ENGINE_MOD_ERROR, r.initFailure, fn, rc);
+    return rc;
+  }
+  c->modules.*r.member = r.handleWord == HandleWord::kSecond ? inst.hModule : reinterpret_cast<void *>(inst.instanceIndex);
+  return RET_SUCCESS;
+}
+
+RESULT releaseStep(CamEngineContext_t *c, const ModuleRow &r, const char *fn) {
+  if (!c) return RET_WRONG_HANDLE;
+  if (!r.member) return RET_SUCCESS;
+  void *h = c->modules.*r.member;
+  if (!h) return RET_SUCCESS;
+  RESULT first = RET_SUCCESS;
+  if (r.disable) {
+    if (const RESULT rc = r.disable(h); rc != RET_SUCCESS) {
+      trace(0, CAM_ENGINE_MOD_ERROR, r.disableFailure, fn, rc);
+      first = rc;
+    }
+  }
+  if (const RESULT rc = r.release(h); rc != RET_SUCCESS) {
+    trace(0, CAM_ENGINE_MOD_ERROR, r.releaseFailure, fn, rc);
+    if (first == RET_SUCCESS) first = rc;
+  }
+  // Cleared whatever happened, so a failing module is never released twice.
+  c->modules.*r.member = nullptr;
+  return first;
+}
+
+}  // namespace
+
+extern "C" {
+
+RESULT CamEngineModulesInit(CamEngineHandle_t h) {
+  if (!h) return RET_WRONG_HANDLE;
+  RESULT first = RET_SUCCESS;
+  for (const ModuleRow &r : kModules) {
+    if (const RESULT rc = initStep(h, r, __func__); rc != RET_SUCCESS) {
+      trace(0, CAM_ENGINE_MOD_ERROR, r.initStep, __func__, rc);
+      if (first == RET_SUCCESS) first = rc;
+    }
+  }
+  return first;
+}
+
+RESULT CamEngineModulesRelease(CamEngineHandle_t h) {
+  if (!h) return RET_WRONG_HANDLE;
+  RESULT first = RET_SUCCESS;
+  for (const ModuleRow &r : kModules) {
+    if (const RESULT rc = releaseStep(h, r, __func__); rc != RET_SUCCESS) {
+      trace(0, CAM_ENGINE_MOD_ERROR, r.releaseStep, __func__, rc);
+      if (first == RET_SUCCESS) first = rc;
+    }
+  }
+  return first;
+}
+
+RESULT CamEngineInitDpcc(CamEngineHandle_t h) { return initStep(h, rowOf(ISP_BLOCK_DPCC), __func__); }
+RESULT CamEngineReleaseDpcc(CamEngineHandle_t h) { return releaseStep(h, rowOf(ISP_BLOCK_DPCC), __func__); }
+RESULT CamEngine2DnrInit(CamEngineHandle_t h) { return initStep(h, rowOf(ISP_BLOCK_2DNR), __func__); }
+RESULT CamEngine2DnrRelease(CamEngineHandle_t h) { return releaseStep(h, rowOf(ISP_BLOCK_2DNR), __func__); }
+RESULT CamEngine3DnrInit(CamEngineHandle_t) { return RET_SUCCESS; }
+RESULT CamEngine3DnrRelease(CamEngineHandle_t) { return RET_SUCCESS; }
+RESULT CamEngineInitAcproc(CamEngineHandle_t h) { return initStep(h, rowOf(ISP_BLOCK_CPROC), __func__); }
+RESULT CamEngineReleaseAcproc(CamEngineHandle_t h) { return releaseStep(h, rowOf(ISP_BLOCK_CPROC), __func__); }
+RESULT CamEngineInitAlsc(CamEngineHandle_t h) { return initStep(h, rowOf(ISP_BLOCK_LSC), __func__); }
+RESULT CamEngineReleaseAlsc(CamEngineHandle_t h) { return releaseStep(h, rowOf(ISP_BLOCK_LSC), __func__); }
+RESULT CamEngineInitAGc(CamEngineHandle_t h) { return initStep(h, rowOf(ISP_BLOCK_GC), __func__); }
+RESULT CamEngineReleaseAGc(CamEngineHandle_t h) { return releaseStep(h, rowOf(ISP_BLOCK_GC), __func__); }
+RESULT CamEngineInitAGe(CamEngineHandle_t h) { return initStep(h, rowOf(ISP_BLOCK_GE), __func__); }
+RESULT CamEngineReleaseAGe(CamEngineHandle_t h) { return releaseStep(h, rowOf(ISP_BLOCK_GE), __func__); }
+RESULT CamEngineInitABls(CamEngineHandle_t h) { return initStep(h, rowOf(ISP_BLOCK_BLS), __func__); }
+RESULT CamEngineReleaseABls(CamEngineHandle_t h) { return releaseStep(h, rowOf(ISP_BLOCK_BLS), __func__); }
+RESULT CamEngineInitAccm(CamEngineHandle_t h) {
+  if (!h) trace(0, CAM_ENGINE_MOD_ERROR, "%s: The ACcmHandle_t handle is NULL\n", __func__);
+  return initStep(h, rowOf(ISP_BLOCK_CCM), __func__);
+}
+RESULT CamEngineReleaseAccm(CamEngineHandle_t h) {
+  if (!h) trace(0, CAM_ENGINE_MOD_ERROR, "%s: The ACcmHandle_t handle is NULL\n", __func__);
+  return releaseStep(h, rowOf(ISP_BLOCK_CCM), __func__);
+}
+RESULT CamEngineInitARgbir(CamEngineHandle_t h) { return initStep(h, rowOf(ISP_BLOCK_RGBIR), __func__); }
+RESULT CamEngineReleaseARgbir(CamEngineHandle_t h) { return releaseStep(h, rowOf(ISP_BLOCK_RGBIR), __func__); }
+
+}  // extern "C"

@@ -1,0 +1,217 @@
+// The engine from creation to shutdown over the ISP model: starts by input kind, the paths
+// and their buffers, 100 model frames, the stop, and every buffer back in its manager once.
+#include <string.h>
+
+#include <atomic>
+#include <set>
+
+#include "cam_engine_ctx.h"
+#include "cam_engine_metadata.h"
+#include "engine_fixture.h"
+#include "lumic_mi_api.h"
+#include "soc_memory.h"
+#include "soc_testing.h"
+
+namespace {
+
+using enginetest::Engine;
+using haltest::eventually;
+using haltest::inTask;
+
+constexpr uint64_t kPoison64 = 0xa5a5a5a5a5a5a5a5ull;
+constexpr uint32_t kPoison32 = 0xa5a5a5a5u;
+float poisonFloat() {
+  float f;
+  memcpy(&f, &kPoison32, sizeof f);
+  return f;
+}
+constexpr uint16_t kWidth = 64, kHeight = 64;
+
+CamEngineStartConfig_t tpgStart() {
+  CamEngineStartConfig_t k = {};
+  k.type = CAM_ENGINE_INPUT_TPG;
+  k.inputBitWidth = 12;
+  k.bayerPattern = 17;
+  k.mem.imageWidth = kWidth;
+  k.mem.imageHeight = kHeight;
+  k.mem.ifSelect = 1;
+  k.mem.fieldSelection = 1;
+  k.mem.inputSelection = 1;
+  k.mem.hSyncPolarity = 1;
+  k.mem.vSyncPolarity = 2;
+  return k;
+}
+
+CamEnginePathConfig_t mainPath() {
+  CamEnginePathConfig_t p = {};
+  p.width = kWidth;
+  p.height = kHeight;
+  p.dataMode = LUMIC_MI_DATAMODE_YUV420;
+  p.layout = LUMIC_MI_LAYOUT_SEMIPLANAR;
+  return p;
+}
+
+// What the start left at the driver's getters.
+struct DriverSetUp {
+  uint32_t hist256On, hist256Mode, hist64On, expOn;
+  CamEngineWindow_t expWindow;
+  uint32_t tpgFlag, ispMode, bayer, hSync, vSync;
+  bool operator==(const DriverSetUp &o) const { return memcmp(this, &o, sizeof o) == 0; }
+};
+
+void PrintTo(const DriverSetUp &d, std::ostream *os) {
+  *os << "hist256 " << d.hist256On << " mode " << d.hist256Mode << ", hist64 " << d.hist64On << ", exp " << d.expOn
+      << " window " << d.expWindow.hOffset << "," << d.expWindow.vOffset << " " << d.expWindow.width << "x"
+      << d.expWindow.height << ", tpg " << d.tpgFlag << ", mode " << d.ispMode << ", bayer " << d.bayer << ", sync "
+      << d.hSync << "/" << d.vSync;
+}
+
+DriverSetUp driverSetUp(LumicDrvHandle_t d) {
+  DriverSetUp s = {};
+  LumicIspHistIsEnabled(d, &s.hist256On);
+  LumicIspHistGetMeasuringMode(d, &s.hist256Mode);
+  LumicIspHist64IsEnabled(d, &s.hist64On);
+  LumicIspExpV2IsEnabled(d, &s.expOn);
+  LumicIspExpV2GetMeasuringWindow(d, &s.expWindow.hOffset, &s.expWindow.vOffset, &s.expWindow.width, &s.expWindow.height);
+  s.tpgFlag = d->tpgFlag;
+  s.ispMode = d->ispCtx->mode;
+  s.bayer = d->ispCtx->bayerPattern;
+  s.hSync = d->ispCtx->hSyncPol;
+  s.vSync = d->ispCtx->vSyncPol;
+  return s;
+}
+
+// An engine whose main path takes its buffers from a buffer manager over SoC memory; the
+// test plays Linux, taking every full buffer and giving it back.
+class Streaming : public Engine {
+ protected:
+  static constexpr uint32_t kBuffers = 8, kBufSize = 0x2000;
+  void SetUp() override {
+    Engine::SetUp();
+    const uint32_t base = soc_memory_region(SOC_MEM_SHM)->pa + 0x10000;
+    for (uint32_t i = 0; i < kBuffers; i++) addr_[i] = base + i * kBufSize, ipl_[i] = 0x60000000 + i * kBufSize;
+    const BufMgmtConfig_t cfg = {kBuffers, BUF_MGMT_QUE_NONBLOCKING, 0, BUF_MGMT_QUE_NONBLOCKING, 0,
+                                 nullptr,  nullptr,                  full, this};
+    const BufMgmtPoolConfig_t pool = {1, kBuffers, kBufSize, 16, addr_, sizeof(PicBufMetaData_t), 1, ipl_};
+    ASSERT_EQ(inTask([&] { return BufMgmtInit(&cfg, &mgr_); }), RET_SUCCESS);
+    ASSERT_EQ(inTask([&] { return BufMgmtCreatePool(&pool, mgr_); }), RET_SUCCESS);
+    ASSERT_EQ(inTask([&] { return BufMgmtStart(mgr_); }), RET_SUCCESS);
+    for (uint32_t i = 0; i < kBuffers; i++)
+      memset(mgr_->bufPool.pBufArray[i].pMetaData, 0xa5, sizeof(PicBufMetaData_t));
+    heap_ = routingtest::freeHeap();
+  }
+  void TearDown() override {
+    Engine::TearDown();
+    inTask([&] { return BufMgmtStop(mgr_); });
+    inTask([&] { return BufMgmtDestroyPool(mgr_); });
+    inTask([&] { return BufMgmtDeInit(mgr_); });
+  }
+  static RESULT full(uint32_t, void *user) {
+    static_cast<Streaming *>(user)->fulls_.fetch_add(1);
+    return RET_SUCCESS;
+  }
+  // Creates the engine and sets the main path and its buffers up.
+  void create() {
+    ASSERT_EQ(init(config()), RET_SUCCESS);
+    const CamEnginePathConfig_t p = mainPath();
+    ASSERT_EQ(inTask([&] { return CamEngineSetPathConfig(e_, 0, &p); }), RET_SUCCESS);
+    CamEngineBufMgmtConfig_t b = {};
+    b.active = 1, b.path = 0, b.hBufMgmt = mgr_;
+    ASSERT_EQ(inTask([&] { return CamEngineSetBufMgmtConfig(e_, &b); }), RET_SUCCESS);
+  }
+  void start(CamEngineStartConfig_t k) {
+    const size_t n = done_.count();
+    ASSERT_EQ(inTask([&] { return CamEngineStart(e_, &k); }), RET_PENDING);
+    ASSERT_EQ(done_.wait(n + 1).back(), std::make_pair(uint32_t{CAM_ENGINE_CMD_START}, RET_SUCCESS));
+    ASSERT_EQ(inTask([&] { return CamEnginePathEnable(e_, 0x1); }), RET_SUCCESS);
+    ASSERT_EQ(inTask([&] { return CamEngineStartStreaming(e_, 0); }), RET_PENDING);
+    ASSERT_EQ(done_.wait(n + 2).back(), std::make_pair(uint32_t{CAM_ENGINE_CMD_START_STREAMING}, RET_SUCCESS));
+  }
+  // One model frame; Linux takes the full buffer, checks its metadata and gives it back.
+  void frame(uint32_t f) {
+    const uint32_t before = fulls_.load();
+    ASSERT_EQ(soc_isp_frame(drvtest::kIsp, 1), 0);
+    ASSERT_TRUE(eventually([&] { return fulls_.load() > before; })) << "frame " << f;
+    BufMgmtBuffer_t *b = nullptr;
+    ASSERT_EQ(inTask([&] { return BufMgmtGetFullBuffer(mgr_, &b); }), RET_SUCCESS);
+    ASSERT_NE(b, nullptr);
+    const auto *m = static_cast<const PicBufMetaData_t *>(b->pMetaData);
+    // The driver's count, read at the frame's end on another handler thread: it never falls.
+    if (f > 1) {
+      EXPECT_GE(m->frameCount, lastCount_);
+    }
+    lastCount_ = m->frameCount;
+    EXPECT_EQ(e_->curFrameNum[0].load(), m->frameCount);
+    EXPECT_NE(m->timestamp, kPoison64);
+    EXPECT_EQ(m->reserved3[0], kPoison32);  // bytes nobody writes keep what they held
+    EXPECT_EQ(m->sensorGain[0], poisonFloat());  // no sensor: the sensor fields are left alone
+    for (float g : m->ispDgain) EXPECT_EQ(g, 0.0f);  // digital gain off: the status has no gains
+    for (float g : m->ispWbGain) EXPECT_EQ(g, 0.0f);
+    for (float v : m->ccMatrix) EXPECT_EQ(v, 0.0f);  // colour correction stopped
+    EXPECT_EQ(m->cctConfig[0].cctWeight, 0.0f);
+    EXPECT_EQ(m->totalGain, 0.0f);
+    EXPECT_EQ(m->width, kWidth);
+    EXPECT_EQ(m->height, kHeight);
+    EXPECT_EQ(m->type, LUMIC_MI_DATAMODE_YUV420);
+    ASSERT_EQ(inTask([&] { return BufMgmtReturnEmptyBuffer(mgr_, b); }), RET_SUCCESS);
+  }
+  void stop() {
+    const size_t n = done_.count();
+    ASSERT_EQ(inTask([&] { return CamEngineStopStreaming(e_); }), RET_PENDING);
+    ASSERT_EQ(done_.wait(n + 1).back(), std::make_pair(uint32_t{CAM_ENGINE_CMD_STOP_STREAMING}, RET_SUCCESS));
+    ASSERT_EQ(inTask([&] { return CamEnginePathDisable(e_, 0x1); }), RET_SUCCESS);
+    ASSERT_EQ(inTask([&] { return CamEngineStop(e_); }), RET_PENDING);
+    ASSERT_EQ(done_.wait(n + 2).back(), std::make_pair(uint32_t{CAM_ENGINE_CMD_STOP}, RET_SUCCESS));
+  }
+  // Every buffer is back in the empty queue, each once, and the full queue is empty.
+  void expectAllBuffersHome() {
+    std::set<BufMgmtBuffer_t *> seen;
+    size_t taken = 0;
+    std::vector<BufMgmtBuffer_t *> all;
+    for (;;) {
+      BufMgmtBuffer_t *b = nullptr;
+      if (inTask([&] { return BufMgmtRequestEmptyBuffer(mgr_, &b); }) != RET_SUCCESS || !b) break;
+      all.push_back(b);
+      seen.insert(b);
+      ASSERT_LE(++taken, 2u * kBuffers);
+    }
+    EXPECT_EQ(taken, kBuffers);
+    EXPECT_EQ(seen.size(), size_t{kBuffers});
+    for (BufMgmtBuffer_t *b : all) inTask([&] { return BufMgmtReturnEmptyBuffer(mgr_, b); });
+    uint32_t empty = 0;
+    EXPECT_EQ(BufMgmtGetBufferQueueIsEmpty(mgr_, BUF_MGMT_FULL_QUEUE, &empty), RET_SUCCESS);
+    EXPECT_EQ(empty, 1u);
+  }
+  BufMgmtCtx_t *mgr_ = nullptr;
+  std::atomic<uint32_t> fulls_{0};
+  uint32_t lastCount_ = 0;
+  uint32_t addr_[kBuffers] = {}, ipl_[kBuffers] = {};
+};
+
+// Init, start, streaming, 100 frames, stop streaming, stop, shut down: each command completes
+// once and in order, the stop after the streaming-finished notice, and every buffer the
+// driver was given is back.
+TEST_F(Streaming, TestPatternFromInitToShutDown) {
+  create();
+  start(tpgStart());
+  const DriverSetUp tpg = {0, 5, 0, 1, {0, 0, kWidth, kHeight}, 1, 4, 1, 1, 2};
+  EXPECT_EQ(driverSetUp(e_->hLumic), tpg);
+  for (uint32_t f = 1; f <= 100; f++) {
+    frame(f);
+    if (HasFatalFailure()) return;
+  }
+  stop();
+  const auto seen = done_.wait(4);
+  const std::vector<std::pair<uint32_t, RESULT>> expected = {
+      {CAM_ENGINE_CMD_START, RET_SUCCESS},
+      {CAM_ENGINE_CMD_START_STREAMING, RET_SUCCESS},
+      {CAM_ENGINE_CMD_STOP_STREAMING, RET_SUCCESS},
+      {CAM_ENGINE_CMD_STOP, RET_SUCCESS},
+  };
+  EXPECT_EQ(seen, expected);
+  expectAllBuffersHome();
+  EXPECT_EQ(shutDown(), RET_SUCCESS);
+  EXPECT_EQ(done_.count(), 4u);
+}
+
+}  // namespace
