@@ -5,16 +5,16 @@
 #include "routing_facade.h"
 #include "trace.h"
 #include "virtual_hal_api.h"
+#include "virtual_mcm_api.h"
 
 CREATE_TRACER(VIRTUAL_HAL_INFO, "VIRTUAL-HAL: ", TRACE_LEVEL_INFO, 1);
 CREATE_TRACER(VIRTUAL_HAL_ERROR, "VIRTUAL-HAL: ", TRACE_LEVEL_ERROR, 1);
 
 namespace {
 
-// The table of each virtual type; the multi-camera table joins when it exists, until then an
-// open of type 1 fails cleanly.
+// The table of each virtual type.
 using GetOps = const VirtualHalApiOps_t *(*)(void);
-constexpr GetOps kTables[VIRTUAL_HAL_TYPE_COUNT] = {VirtualGeneralGetOps, nullptr};
+constexpr GetOps kTables[VIRTUAL_HAL_TYPE_COUNT] = {VirtualGeneralGetOps, VirtualMcmGetOps};
 
 constexpr routing::Refusals kRegister = {RET_WRONG_HANDLE, "Wrong Handle\n", RET_NULL_POINTER,
                                          "private pointer is NULL\n"};

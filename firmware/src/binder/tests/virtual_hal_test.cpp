@@ -42,7 +42,7 @@ TEST_F(VirtualHal, TypesBindTheirTablesOrFailCleanly) {
     const char *message;
   } cases[] = {
       {VIRTUAL_HAL_TYPE_GENERAL, true, ""},
-      {VIRTUAL_HAL_TYPE_MCM, false, "failed to open hal level\n"},  // no multi-camera table yet
+      {VIRTUAL_HAL_TYPE_MCM, false, "failed to open hal level\n"},  // a device needs its open record
       {2, false, "The bind ops type is not supported 2\n"},
   };
   for (const Case &c : cases) {
