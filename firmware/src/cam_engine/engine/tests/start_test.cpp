@@ -42,6 +42,35 @@ CamEngineStartConfig_t tpgStart() {
   return k;
 }
 
+// Raw image data through the acquisition like a sensor, without a sensor handle.
+CamEngineStartConfig_t imageStart() {
+  CamEngineStartConfig_t k = {};
+  k.type = CAM_ENGINE_INPUT_IMAGE;
+  k.inputBitWidth = 12;
+  CamEngineSensorInput_t &s = k.sensor;
+  s.ifSelect = 1;
+  s.sampleEdge = 1, s.hSyncPolarity = 1, s.vSyncPolarity = 1, s.acqBayerPattern = 2, s.subSampling = 1;
+  s.ccirSequence = 1, s.fieldSelection = 1, s.inputSelection = 1;
+  s.inMode = 5;
+  s.acqWindow = s.outFormWindow = s.isWindow = {0, 0, kWidth, kHeight};
+  return k;
+}
+
+const float kDmaGains[4] = {1.5f, 1.0f, 1.0f, 2.0f};
+const CamEngineCcmConfig_t kDmaCcm = {{1, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 0, 0}};
+int gDmaInput, gStore;
+
+// Frames read from memory: the gains and colour correction come with the record.
+CamEngineStartConfig_t dmaStart() {
+  CamEngineStartConfig_t k = tpgStart();
+  k.type = CAM_ENGINE_INPUT_DMA;
+  k.hCamCalibDb = &gStore;
+  k.mem.pWbGains = kDmaGains;
+  k.mem.pCcmConfig = &kDmaCcm;
+  k.mem.pDmaInput = &gDmaInput;
+  return k;
+}
+
 CamEnginePathConfig_t mainPath() {
   CamEnginePathConfig_t p = {};
   p.width = kWidth;
@@ -184,18 +213,32 @@ class Streaming : public Engine {
   }
   BufMgmtCtx_t *mgr_ = nullptr;
   std::atomic<uint32_t> fulls_{0};
-  uint32_t lastCount_ = 0;
+  uint32_t lastCount_ = 0;  // the previous frame's count
   uint32_t addr_[kBuffers] = {}, ipl_[kBuffers] = {};
 };
+
+// One input kind: its start record and what its start leaves at the driver.
+struct Kind {
+  const char *name;
+  CamEngineStartConfig_t (*start)();
+  DriverSetUp expected;
+};
+
+const Kind kKinds[] = {
+    {"test pattern", tpgStart, {0, 5, 0, 1, {0, 0, kWidth, kHeight}, 1, 4, 1, 1, 2}},
+    {"image", imageStart, {1, 5, 1, 1, {0, 0, kWidth, kHeight}, 0, 5, 2, 1, 1}},
+};
+
+class StreamingKind : public Streaming, public testing::WithParamInterface<Kind> {};
 
 // Init, start, streaming, 100 frames, stop streaming, stop, shut down: each command completes
 // once and in order, the stop after the streaming-finished notice, and every buffer the
 // driver was given is back.
-TEST_F(Streaming, TestPatternFromInitToShutDown) {
+TEST_P(StreamingKind, FromInitToShutDown) {
+  const Kind &kind = GetParam();
   create();
-  start(tpgStart());
-  const DriverSetUp tpg = {0, 5, 0, 1, {0, 0, kWidth, kHeight}, 1, 4, 1, 1, 2};
-  EXPECT_EQ(driverSetUp(e_->hLumic), tpg);
+  start(kind.start());
+  EXPECT_EQ(driverSetUp(e_->hLumic), kind.expected);
   for (uint32_t f = 1; f <= 100; f++) {
     frame(f);
     if (HasFatalFailure()) return;
@@ -212,6 +255,51 @@ TEST_F(Streaming, TestPatternFromInitToShutDown) {
   expectAllBuffersHome();
   EXPECT_EQ(shutDown(), RET_SUCCESS);
   EXPECT_EQ(done_.count(), 4u);
+}
+
+// Fifty starts and stops in a row all succeed: the stop releases every measurement unit, so
+// the next start can register its callbacks again.
+TEST_P(StreamingKind, FiftyStartStopCycles) {
+  create();
+  for (int i = 0; i < 50; i++) {
+    SCOPED_TRACE(i);
+    start(GetParam().start());
+    frame(1);
+    stop();
+    if (HasFatalFailure()) return;
+    lastCount_ = 0;
+  }
+  EXPECT_EQ(done_.count(), 200u);
+  expectAllBuffersHome();
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, StreamingKind, testing::ValuesIn(kKinds),
+                         [](const testing::TestParamInfo<Kind> &i) { return i.index == 0 ? "TestPattern" : "Image"; });
+
+// A memory input: its gains, colour correction and measurement set-up; started and stopped
+// fifty times.
+TEST_F(Streaming, MemoryInputStartsAndStops) {
+  CamEngineConfig_t c = config();
+  c.inputType = 2, c.workMode = 2;
+  ASSERT_EQ(init(c), RET_SUCCESS);
+  for (int i = 0; i < 50; i++) {
+    SCOPED_TRACE(i);
+    CamEngineStartConfig_t k = dmaStart();
+    const size_t n = done_.count();
+    ASSERT_EQ(inTask([&] { return CamEngineStart(e_, &k); }), RET_PENDING);
+    ASSERT_EQ(done_.wait(n + 1).back(), std::make_pair(uint32_t{CAM_ENGINE_CMD_START}, RET_SUCCESS));
+    if (i == 0) {
+      const DriverSetUp dma = {0, 5, 1, 1, {0, 0, kWidth, kHeight}, 0, 4, 1, 1, 2};
+      EXPECT_EQ(driverSetUp(e_->hLumic), dma);
+      LumicIspWbGains_t g = {};
+      EXPECT_EQ(LumicIspWbGetGains(e_->hLumic, &g), RET_SUCCESS);
+      EXPECT_EQ(g.gainR, 1536u);
+      EXPECT_EQ(g.gainB, 2048u);
+      EXPECT_EQ(e_->hCamCalibDb.load(), nullptr);  // required, not kept
+    }
+    ASSERT_EQ(inTask([&] { return CamEngineStop(e_); }), RET_PENDING);
+    ASSERT_EQ(done_.wait(n + 2).back(), std::make_pair(uint32_t{CAM_ENGINE_CMD_STOP}, RET_SUCCESS));
+  }
 }
 
 }  // namespace
