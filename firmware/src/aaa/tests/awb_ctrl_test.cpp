@@ -488,55 +488,16 @@ TEST_F(AwbCtrl, StoredAsTheLibraryTakesItAndReadBack) {
 
 // ---- calibration store ----
 
-struct Store {
-  CamCalibDbHandle_t h = nullptr;
-  float fade[16], distance[16];
-  explicit Store(int illuminations, uint16_t fadePoints = 16) {
-    EXPECT_EQ(CamCalibDbCreate(&h), RET_SUCCESS);
-    CamCalibDbResolution_t res{};
-    strcpy(res.name, "1920x1080");
-    res.width = 1920;
-    res.height = 1080;
-    EXPECT_EQ(CamCalibDbAddResolution(h, &res), RET_SUCCESS);
-    CamCalibDbAwbGlobal_t g{};
-    strcpy(g.name, "global");
-    strcpy(g.resolution, "1920x1080");
-    // The algorithm tests' white region: every grey block of the three illuminants is white.
-    g.centerLine[0] = 1;
-    g.centerLine[1] = -1;
-    g.centerLine[2] = 0;
-    g.kFactor = 1;
-    for (int i = 0; i < 16; ++i) {
-      fade[i] = static_cast<float>(i);
-      distance[i] = 10;
+// Illuminant i: "ILL<i>", gains 1 + i / 2 and 2.5 - (i % 3) / 2 (the algorithm tests' three).
+struct Store : aaatest::AwbStore {
+  explicit Store(int illuminations, uint16_t fadePoints = 16) : AwbStore(gainsOf(illuminations), fadePoints) {}
+  static std::vector<aaatest::AwbStoreIlluminant> gainsOf(int n) {
+    std::vector<aaatest::AwbStoreIlluminant> v;
+    for (int i = 0; i < n; ++i) {
+      v.push_back({"ILL" + std::to_string(i), 1.0f + 0.5f * static_cast<float>(i), 2.5f - 0.5f * static_cast<float>(i % 3)});
     }
-    g.afGlobalFade1 = g.afGlobalFade2 = fade;
-    g.afGlobalGainDistance1 = g.afGlobalGainDistance2 = distance;
-    g.globalFade1Number = g.globalFade2Number = fadePoints;
-    g.fRgProjIndoorMin = 0;
-    g.fRgProjMax = 10;
-    g.dampCoefAdd = 0.05f;
-    g.dampCoefSub = 0.2f;
-    g.dampFilterThreshold = 0.1f;
-    g.dampingCoefMin = 0.1f;
-    g.dampingCoefMax = 0.9f;
-    g.dampingCoefInit = 0.5f;
-    g.expPriorFilterSizeMax = 4;
-    EXPECT_EQ(CamCalibDbAddAwbGlobal(h, &g), RET_SUCCESS);
-    for (int i = 0; i < illuminations; ++i) {
-      CamCalibDbIllumination_t ill{};
-      snprintf(ill.name, sizeof ill.name, "ILL%d", i);
-      ill.aux = 0x1200u + static_cast<uint32_t>(i);
-      ill.doorType = i % 2;
-      ill.awbType = 1;
-      for (int j = 0; j < 9; ++j) ill.manualCcMatrix[j] = j % 4 == 0 ? 1.0f : 0.0f;
-      ill.manualWb[0] = 1.0f + 0.5f * static_cast<float>(i);
-      ill.manualWb[1] = ill.manualWb[2] = 1;
-      ill.manualWb[3] = 2.5f - 0.5f * static_cast<float>(i % 3);
-      EXPECT_EQ(CamCalibDbAddIllumination(h, &ill), RET_SUCCESS);
-    }
+    return v;
   }
-  ~Store() { EXPECT_EQ(CamCalibDbRelease(&h), RET_SUCCESS); }
 };
 
 TEST_F(AwbCtrl, CalibrationFromTheStore) {
