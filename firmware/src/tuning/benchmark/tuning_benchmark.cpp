@@ -8,6 +8,9 @@
 #include "abls.h"
 #include "accm.h"
 #include "acproc.h"
+#include "ademosaic2.h"
+#include "adpcc.h"
+#include "aee.h"
 #include "age.h"
 #include "agc.h"
 #include "assembled_path.h"
@@ -128,6 +131,66 @@ const Bench kBenches[] = {
        return h;
      },
      [](void *h, float g) { return AGcProcessFrame(static_cast<AGcHandle_t>(h), g); }},
+    {"DPCC",
+     [](LumicDrvHandle_t d) -> void * {
+       AModuleInstConfig_t c = {d, nullptr, 0};
+       ADpccInit(&c);
+       auto h = static_cast<ADpccHandle_t>(c.hModule);
+       const uint8_t preset = 2;
+       ADpccSetAutoParamTable(h, &preset);
+       ADpccEnable(h);
+       ADpccSetMode(h, AUTO_MODE);
+       return h;
+     },
+     // The preset is loaded once per SetMode(AUTO_MODE): every later frame is the skip.
+     [](void *h, float) { return ADpccProcessFrame(static_cast<ADpccHandle_t>(h)); }},
+    {"DMSC",
+     [](LumicDrvHandle_t d) -> void * {
+       AModuleInstConfig_t c = {d, nullptr, 0};
+       ADemosaic2Init(&c);
+       auto h = static_cast<ADemosaic2Handle_t>(c.hModule);
+       static ADemosaic2AutoParamTable_t t = {};
+       linear(t.gains, &t.autoLevel);
+       for (int i = 0; i < 20; i++) {
+         t.dmscSharpenEnable[i] = t.dmscDepurpleEnable[i] = BOOL_TRUE;
+         t.dmscSharpenFactorBlack[i] = static_cast<uint16_t>(20 * i);
+         t.dmscSharpenClipWhite[i] = static_cast<uint16_t>(90 * i);
+         t.dmscSharpenR1[i] = static_cast<uint16_t>(10 * i);
+         t.dmscDenoiseStrength[i] = static_cast<uint8_t>(i);
+         t.dmscDepurpleThr[i] = static_cast<uint8_t>(8 + i);
+         t.dmscDepurpleCbcrMode[i] = 3;
+       }
+       ADemosaic2SetAutoParamTable(h, &t);
+       ADemosaic2Enable(h);
+       ADemosaic2SetMode(h, AUTO_MODE);
+       return h;
+     },
+     [](void *h, float g) { return ADemosaic2ProcessFrame(static_cast<ADemosaic2Handle_t>(h), g); }},
+    {"EE",
+     [](LumicDrvHandle_t d) -> void * {
+       AModuleInstConfig_t c = {d, nullptr, 0};
+       AEeInit(&c);
+       auto h = reinterpret_cast<AEeHandle_t>(c.instanceIndex);
+       static AEeAutoParamTable_t t = {};
+       linear(t.gains, &t.autoLevel);
+       for (int i = 0; i < 20; i++) {
+         t.eeStrength[i] = static_cast<uint8_t>(5 * i);
+         t.eeYUpGain[i] = t.eeYDownGain[i] = static_cast<uint32_t>(1000 * i);
+         t.eeUVGain[i] = static_cast<uint16_t>(40 * i);
+         t.eeEdgeGain[i] = static_cast<uint32_t>(2000 * i);
+         t.caEnable[i] = t.dciEnable[i] = BOOL_TRUE;
+         for (int j = 0; j < 65; j++) {
+           t.caCurve[i][j] = static_cast<uint16_t>(1024 + 10 * i);
+           t.dciCurve[i][j] = static_cast<uint16_t>(16 * j);
+         }
+       }
+       AEeSetAutoParamTable(h, &t);
+       AEeEnable(h);
+       AEeCurveEnable(h);
+       AEeSetMode(h, AUTO_MODE);
+       return h;
+     },
+     [](void *h, float g) { return AEeProcessFrame(static_cast<AEeHandle_t>(h), g); }},
 };
 
 // Arg 0: module; arg 1: 1 the gain moves every frame, 0 it stays.
@@ -143,6 +206,21 @@ void BM_ProcessFrame(benchmark::State &state) {
       if (moving) gain = gain >= 19.0f ? 1.5f : gain + 0.01f;
       benchmark::DoNotOptimize(b.frame(h, gain));
     }
+    // Register writes per frame, counted apart from the timed loop through the model's log.
+    constexpr int kCounted = 100;
+    soc_isp_log_clear();
+    soc_isp_log_pause(0);
+    for (int i = 0; i < kCounted; i++) {
+      if (moving) gain = gain >= 19.0f ? 1.5f : gain + 0.01f;
+      b.frame(h, gain);
+    }
+    soc_isp_log_pause(1);
+    size_t writes = 0;
+    for (size_t i = 0; i < soc_isp_access_count(); i++) {
+      SocIspAccess a = {};
+      if (soc_isp_access_entry(i, &a) == 0 && a.write) writes++;
+    }
+    state.counters["writes/frame"] = static_cast<double>(writes) / kCounted;
   });
 }
 
