@@ -1,0 +1,261 @@
+// Refused starts and what they leave behind, the tuning-module bring-up, and the buffer glue's
+// events and requests on buffers of a real buffer manager.
+#include <string.h>
+
+#include "cam_engine_ctx.h"
+#include "engine_fixture.h"
+#include "soc_memory.h"
+
+extern "C" {
+void CamEngineCtrlLumicDrvEventCb(uint32_t event, BufMgmtBuffer_t *pBuffer, void *pContext);
+int CamEngineCtrlLumicDrvRequest(uint32_t path, BufMgmtBuffer_t **ppBuffer, void *pContext);
+int CamEngineCtrlLumicBufMallocCb(void *pContext, uint32_t size);
+void CamEngineCtrlVideoInEventCb(uint32_t event, BufMgmtBuffer_t *pBuffer, void *pContext);
+RESULT CamEngineCtrlVideoInRequest(uint32_t userPath, BufMgmtBuffer_t **ppBuffer, void *pContext);
+}
+
+namespace {
+
+using enginetest::Engine;
+using haltest::inTask;
+
+CamEngineStartConfig_t tpg() {
+  CamEngineStartConfig_t k = {};
+  k.type = CAM_ENGINE_INPUT_TPG;
+  k.bayerPattern = 17;
+  k.mem.imageWidth = 64, k.mem.imageHeight = 64;
+  k.mem.ifSelect = 1, k.mem.fieldSelection = 1, k.mem.inputSelection = 1;
+  k.mem.hSyncPolarity = 1, k.mem.vSyncPolarity = 2;
+  return k;
+}
+
+// A refused start: its result, and the engine initialized with nothing registered, so the
+// next start succeeds.
+struct Refusal {
+  const char *what;
+  void (*spoil)(CamEngineStartConfig_t &);
+  RESULT rc;
+};
+
+const Refusal kRefusals[] = {
+    {"type 5", [](CamEngineStartConfig_t &k) { k.type = 5; }, RET_INVALID_PARM},
+    {"sensor without a sensor", [](CamEngineStartConfig_t &k) {
+       k = {};
+       k.type = CAM_ENGINE_INPUT_SENSOR;
+       k.sensor.ifSelect = 1;
+     }, RET_WRONG_HANDLE},
+    {"image with interface 5", [](CamEngineStartConfig_t &k) {
+       k = {};
+       k.type = CAM_ENGINE_INPUT_IMAGE;
+       k.sensor.ifSelect = 5;
+     }, RET_INVALID_PARM},
+    {"image with SMIA (refused after the driver has it)", [](CamEngineStartConfig_t &k) {
+       k = {};
+       k.type = CAM_ENGINE_INPUT_IMAGE;
+       k.sensor.ifSelect = 2;
+     }, RET_NOT_SUPPORT},
+    {"test pattern with interface 2", [](CamEngineStartConfig_t &k) { k.mem.ifSelect = 2; }, RET_NOT_SUPPORT},
+    {"DMA without a store", [](CamEngineStartConfig_t &k) { k.type = CAM_ENGINE_INPUT_DMA; }, RET_NULL_POINTER},
+    {"DMA without gains", [](CamEngineStartConfig_t &k) {
+       static int store;
+       k.type = CAM_ENGINE_INPUT_DMA;
+       k.hCamCalibDb = &store;
+     }, RET_NULL_POINTER},
+    {"Bayer pattern 21", [](CamEngineStartConfig_t &k) { k.bayerPattern = 21; }, RET_INVALID_PARM},
+    {"sensor mode 3", [](CamEngineStartConfig_t &k) { k.sensorType = 3; }, RET_WRONG_CONFIG},
+    {"field selection 0 (the driver refuses)", [](CamEngineStartConfig_t &k) { k.mem.fieldSelection = 0; },
+     RET_NOT_SUPPORT},
+    {"a window too small to measure", [](CamEngineStartConfig_t &k) { k.mem.imageHeight = 32; }, RET_INVALID_PARM},
+};
+
+TEST_F(Engine, RefusedStartsLeaveTheEngineInitializedAndFree) {
+  CamEngineStartConfig_t k = tpg();
+  EXPECT_EQ(CamEngineStart(nullptr, &k), RET_WRONG_HANDLE);
+  reach(CAM_ENGINE_STATE_INITIALIZED);
+  EXPECT_EQ(CamEngineStart(e_, nullptr), RET_NULL_POINTER);
+  for (const Refusal &r : kRefusals) {
+    SCOPED_TRACE(r.what);
+    CamEngineStartConfig_t bad = tpg();
+    r.spoil(bad);
+    EXPECT_EQ(inTask([&] { return CamEngineStart(e_, &bad); }), r.rc);
+    EXPECT_EQ(CamEngineGetState(e_), CAM_ENGINE_STATE_INITIALIZED);
+    EXPECT_EQ(done_.count(), 0u);
+    // Nothing stays registered: the next start registers every callback again.
+    CamEngineStartConfig_t good = tpg();
+    ASSERT_EQ(inTask([&] { return CamEngineStart(e_, &good); }), RET_PENDING);
+    ASSERT_EQ(done_.wait(1).size(), 1u);
+    ASSERT_EQ(inTask([&] { return CamEngineStop(e_); }), RET_PENDING);
+    ASSERT_EQ(done_.wait(2).size(), 2u);
+    done_.seen.clear();
+  }
+}
+
+TEST_F(Engine, StartIsRefusedOutsideTheInitializedState) {
+  reach(CAM_ENGINE_STATE_RUNNING);
+  CamEngineStartConfig_t k = tpg();
+  EXPECT_EQ(inTask([&] { return CamEngineStart(e_, &k); }), RET_WRONG_STATE);
+}
+
+// Every module of the table exists after creation and is gone after its release; a second
+// release does nothing; with no driver every init fails with 13 and nothing is created.
+TEST_F(Engine, ModuleBringUpTable) {
+  reach(CAM_ENGINE_STATE_INITIALIZED);
+  const CamEngineModules_t &m = e_->modules;
+  for (void *h : {m.hADpcc, m.hA2Dnr, m.hACproc, m.hALsc, m.hAGc, m.hAGe, m.hABls, m.hACcm, m.hARgbir})
+    EXPECT_NE(h, nullptr);
+  const CamEngineModules_t kept = m;
+  EXPECT_EQ(inTask([&] { return CamEngineModulesRelease(e_); }), RET_SUCCESS);
+  for (void *h : {m.hADpcc, m.hA2Dnr, m.hACproc, m.hALsc, m.hAGc, m.hAGe, m.hABls, m.hACcm, m.hARgbir})
+    EXPECT_EQ(h, nullptr);
+  EXPECT_EQ(inTask([&] { return CamEngineModulesRelease(e_); }), RET_SUCCESS);
+  LumicDrvHandle_t driver = e_->hLumic;
+  e_->hLumic = nullptr;
+  EXPECT_EQ(inTask([&] { return CamEngineModulesInit(e_); }), RET_INVALID_PARM);
+  for (void *h : {m.hADpcc, m.hA2Dnr, m.hACproc, m.hALsc, m.hAGc, m.hAGe, m.hABls, m.hACcm, m.hARgbir})
+    EXPECT_EQ(h, nullptr);
+  e_->hLumic = driver;
+  EXPECT_EQ(inTask([&] { return CamEngineModulesInit(e_); }), RET_SUCCESS);
+  EXPECT_NE(m.hACcm, nullptr);
+  (void)kept;
+  EXPECT_EQ(CamEngineModulesInit(nullptr), RET_WRONG_HANDLE);
+  EXPECT_EQ(CamEngineModulesRelease(nullptr), RET_WRONG_HANDLE);
+}
+
+// The glue over a buffer manager of its own: no buffer is lost.
+class Glue : public Engine {
+ protected:
+  static constexpr uint32_t kBuffers = 4;
+  void SetUp() override {
+    Engine::SetUp();
+    mgr_ = make(sizeof(PicBufMetaData_t));
+    bare_ = make(0);
+    heap_ = routingtest::freeHeap();
+    reach(CAM_ENGINE_STATE_INITIALIZED);
+    CamEngineBufMgmtConfig_t b = {};
+    b.path = 1, b.hBufMgmt = mgr_;
+    ASSERT_EQ(CamEngineSetBufMgmtConfig(e_, &b), RET_SUCCESS);
+    b.path = 2, b.hBufMgmt = bare_;
+    ASSERT_EQ(CamEngineSetBufMgmtConfig(e_, &b), RET_SUCCESS);
+    b.path = 5, b.hDmaBufMgmt = mgr_;
+    ASSERT_EQ(CamEngineSetBufMgmtConfig(e_, &b), RET_SUCCESS);
+  }
+  void TearDown() override {
+    Engine::TearDown();
+    for (BufMgmtCtx_t *m : {mgr_, bare_}) {
+      inTask([&] { return BufMgmtStop(m); });
+      inTask([&] { return BufMgmtDestroyPool(m); });
+      inTask([&] { return BufMgmtDeInit(m); });
+    }
+  }
+  BufMgmtCtx_t *make(uint32_t meta) {
+    BufMgmtCtx_t *m = nullptr;
+    const BufMgmtConfig_t cfg = {kBuffers, BUF_MGMT_QUE_NONBLOCKING, 0, BUF_MGMT_QUE_NONBLOCKING, 0,
+                                 nullptr,  nullptr,                  nullptr, nullptr};
+    const BufMgmtPoolConfig_t pool = {1, kBuffers, 0x1000, 16, addr_, meta, 0, nullptr};
+    EXPECT_EQ(inTask([&] { return BufMgmtInit(&cfg, &m); }), RET_SUCCESS);
+    EXPECT_EQ(inTask([&] { return BufMgmtCreatePool(&pool, m); }), RET_SUCCESS);
+    EXPECT_EQ(inTask([&] { return BufMgmtStart(m); }), RET_SUCCESS);
+    return m;
+  }
+  BufMgmtBuffer_t *take(BufMgmtCtx_t *m) {
+    BufMgmtBuffer_t *b = nullptr;
+    EXPECT_EQ(BufMgmtRequestEmptyBuffer(m, &b), RET_SUCCESS);
+    return b;
+  }
+  // How many buffers wait in the empty queue (each taken and put back).
+  size_t emptyCount(BufMgmtCtx_t *m) {
+    std::vector<BufMgmtBuffer_t *> all;
+    BufMgmtBuffer_t *b = nullptr;
+    while (BufMgmtRequestEmptyBuffer(m, &b) == RET_SUCCESS && b) all.push_back(b), b = nullptr;
+    for (BufMgmtBuffer_t *x : all) BufMgmtReturnEmptyBuffer(m, x);
+    return all.size();
+  }
+  BufMgmtCtx_t *mgr_ = nullptr, *bare_ = nullptr;
+  uint32_t addr_[kBuffers] = {0x10000000, 0x10001000, 0x10002000, 0x10003000};
+};
+
+// Full, flushed and dropped buffers of a disabled path, of a path whose settings name another
+// path, and an unknown event's buffer: each goes back to its empty queue.
+TEST_F(Glue, BuffersThatCannotBeQueuedGoBackEmpty) {
+  struct Case {
+    const char *what;
+    uint32_t event;
+    bool enable;
+  } cases[] = {
+      {"full buffer, path 1 disabled", LUMIC_MI_EVENT_FRAME_DONE + 1, false},
+      {"full buffer, path 0 has no settings", LUMIC_MI_EVENT_FRAME_DONE + 0, true},
+      {"flushed buffer, path 1 disabled", LUMIC_MI_EVENT_BUFFER_FLUSHED + 1, false},
+      {"dropped buffer, path 3 has no settings", LUMIC_MI_EVENT_FRAME_DROPPED + 3, true},
+      {"unknown event", 0x2011, true},
+  };
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.what);
+    for (uint32_t p = 0; p < 4; p++) e_->pathEnable[p].store(k.enable ? 1 : 0);
+    BufMgmtBuffer_t *b = take(mgr_);
+    ASSERT_NE(b, nullptr);
+    CamEngineCtrlLumicDrvEventCb(k.event, b, e_);
+    EXPECT_EQ(emptyCount(mgr_), size_t{kBuffers});
+  }
+  // An enabled path's full buffer is queued full, its frame number kept.
+  e_->pathEnable[1].store(1);
+  BufMgmtBuffer_t *b = take(mgr_);
+  static_cast<PicBufMetaData_t *>(b->pMetaData)->frameCount = 42;
+  CamEngineCtrlLumicDrvEventCb(LUMIC_MI_EVENT_FRAME_DONE + 1, b, e_);
+  EXPECT_EQ(e_->curFrameNum[1].load(), 42u);
+  BufMgmtBuffer_t *full = nullptr;
+  EXPECT_EQ(BufMgmtGetFullBuffer(mgr_, &full), RET_SUCCESS);
+  EXPECT_EQ(full, b);
+  // A flush-full event gives every full buffer back.
+  ASSERT_EQ(BufMgmtPutFullBuffer(mgr_, full), RET_SUCCESS);
+  CamEngineCtrlLumicDrvEventCb(LUMIC_MI_EVENT_FULL_FLUSHED + 1, nullptr, e_);
+  EXPECT_EQ(emptyCount(mgr_), size_t{kBuffers});
+}
+
+// A buffer without metadata: the request answers 9, hands out nothing and loses nothing.
+TEST_F(Glue, ARequestedBufferWithoutMetadataGoesBack) {
+  e_->pathEnable[2].store(1);
+  BufMgmtBuffer_t *out = reinterpret_cast<BufMgmtBuffer_t *>(0x1);
+  EXPECT_EQ(CamEngineCtrlLumicDrvRequest(2, &out, e_), RET_NULL_POINTER);
+  EXPECT_EQ(out, nullptr);
+  EXPECT_EQ(emptyCount(bare_), size_t{kBuffers});
+  // Path 5 is refused and the out pointer left alone; a disabled path has none to give.
+  out = reinterpret_cast<BufMgmtBuffer_t *>(0x1);
+  EXPECT_EQ(CamEngineCtrlLumicDrvRequest(5, &out, e_), RET_UNSUPPORTED_ID);
+  EXPECT_EQ(out, reinterpret_cast<BufMgmtBuffer_t *>(0x1));
+  EXPECT_EQ(CamEngineCtrlLumicDrvRequest(1, &out, e_), RET_NOT_AVAILABLE);
+  EXPECT_EQ(out, nullptr);
+  e_->pathEnable[1].store(1);
+  EXPECT_EQ(CamEngineCtrlLumicDrvRequest(1, &out, e_), RET_SUCCESS);
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(BufMgmtReturnEmptyBuffer(mgr_, out), RET_SUCCESS);
+}
+
+// The video input's events: a raw frame goes full, the second path's buffers go home, an
+// empty 0x3001 does nothing.
+TEST_F(Glue, VideoInputBuffersGoWhereTheirEventSays) {
+  BufMgmtBuffer_t *b = nullptr;
+  ASSERT_EQ(CamEngineCtrlVideoInRequest(0, &b, e_), RET_SUCCESS);
+  CamEngineCtrlVideoInEventCb(0x1001, b, e_);
+  BufMgmtBuffer_t *full = nullptr;
+  EXPECT_EQ(BufMgmtGetFullBuffer(mgr_, &full), RET_SUCCESS);
+  EXPECT_EQ(full, b);
+  CamEngineCtrlVideoInEventCb(0x1002, full, e_);
+  EXPECT_EQ(emptyCount(mgr_), size_t{kBuffers});
+  CamEngineCtrlVideoInEventCb(0x3001, nullptr, e_);
+  BufMgmtBuffer_t *none = reinterpret_cast<BufMgmtBuffer_t *>(0x1);
+  EXPECT_EQ(CamEngineCtrlVideoInRequest(1, &none, e_), RET_NOT_AVAILABLE);
+  EXPECT_EQ(none, nullptr);
+  EXPECT_EQ(CamEngineCtrlVideoInRequest(2, &none, e_), RET_FAILURE);
+}
+
+// The allocation callback answers 0, the one invalid address, on every failure.
+TEST_F(Glue, AllocationFailuresAnswerAddressZero) {
+  EXPECT_EQ(CamEngineCtrlLumicBufMallocCb(nullptr, 64), 0);
+  EXPECT_EQ(CamEngineCtrlLumicBufMallocCb(e_, 0), 0);
+  EXPECT_EQ(inTask([&] { return CamEngineCtrlLumicBufMallocCb(e_, 0xfffffff0u); }), 0);
+  const int a = inTask([&] { return CamEngineCtrlLumicBufMallocCb(e_, 4096); });
+  EXPECT_NE(a, 0);
+  EXPECT_EQ(inTask([&] { return KvoMmbFree(e_->mmbHandle, static_cast<uint32_t>(a)); }), RET_SUCCESS);
+}
+
+}  // namespace
