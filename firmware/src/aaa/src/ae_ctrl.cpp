@@ -1,5 +1,5 @@
 // The AE controller: context and its defaults, registration with an AE library and release,
-// start, stop and state; the ISP calls in force.
+// start, stop and state (the 3A controller template's); the ISP calls in force.
 #include <string.h>
 
 #include "ae_ctrl_internal.h"
@@ -9,8 +9,6 @@ CREATE_TRACER(AE_CTRL_WARN, "AE_CTRL_WARN: ", TRACE_LEVEL_WARN, 1);
 CREATE_TRACER(AE_CTRL_ERROR, "AE_CTRL_ERROR: ", TRACE_LEVEL_ERROR, 1);
 
 namespace {
-
-constexpr uint32_t kTraceModule = 44;
 
 constexpr AeCtrlIspOps_t kDriverOps = {LumicIspExpV2GetMeasuringWindow, LumicIspDgIsActivated, LumicIspDgGetConfig,
                                        LumicIspDgSetConfig};
@@ -52,117 +50,40 @@ void inputDefaults(AeiInput_t *in) {
   in->lowLightLumathr = 20.0f;
 }
 
+RESULT Traits::createLibrary(AeCtrlContext_t *c, const AeCtrlConfig_t *config) {
+  AeiConfig_t lib{};
+  lib.index = config->index;
+  lib.pAeiLib = config->pAeiLib;
+  const RESULT r = AeiCreate(&lib);
+  c->hAeiHandle = lib.hAei;
+  return r;
+}
+
+void Traits::initialise(AeCtrlContext_t *c, const AeCtrlConfig_t *config) {
+  c->hLumic = config->hLumic;
+  c->hSensor = config->hSensor;
+  c->state = c->prevState = AE_CTRL_STATE_INITIALIZED;
+  inputDefaults(&c->input);
+  c->firstStart = 1;
+  c->hdrBaseRatio = 1.0f;
+}
+
 }  // namespace aectrl
 
 using namespace aectrl;
 
 extern "C" void AeCtrlSetIspOps(const AeCtrlIspOps_t *ops) { gIspOps = ops ? ops : &kDriverOps; }
 
-extern "C" RESULT AeCtrlRegister(AeCtrlConfig_t *config) {
-  setTraceModule(AE_CTRL_INFO, kTraceModule);
-  setTraceModule(AE_CTRL_WARN, kTraceModule);
-  setTraceModule(AE_CTRL_ERROR, kTraceModule);
-  static const char *const kName = "AeCtrlRegister";
-  if (config == nullptr) {
-    trace(0, AE_CTRL_ERROR, "%s pAeCtrConfig is NULL\n", kName);
-    return RET_NULL_POINTER;
-  }
-  const Scope scope(nullptr, kName);
-  if (config->pAeiLib == nullptr) {
-    trace(0, AE_CTRL_ERROR, "Index:%d, %s the pAeiLib handle is NULL\n", config->index, kName);
-    return RET_NULL_POINTER;
-  }
-  auto *c = static_cast<AeCtrlContext_t *>(osMalloc(sizeof(AeCtrlContext_t)));
-  if (c == nullptr) {
-    trace(0, AE_CTRL_ERROR, "%s hAeiHandle is NULL\n", kName);
-    return RET_OUT_OF_MEMORY;
-  }
-  memset(c, 0, sizeof *c);
-  AeiConfig_t lib{};
-  lib.index = config->index;
-  lib.pAeiLib = config->pAeiLib;
-  if (AeiCreate(&lib) != RET_SUCCESS) {
-    (void)osFree(c);
-    return RET_FAILURE;
-  }
-  c->hLumic = config->hLumic;
-  c->hSensor = config->hSensor;
-  c->hAeiHandle = lib.hAei;
-  c->state = c->prevState = AE_CTRL_STATE_INITIALIZED;
-  inputDefaults(&c->input);
-  c->index = config->index;
-  c->firstStart = 1;
-  c->hdrBaseRatio = 1.0f;
-  if (osMutexInit(&c->mutex) != OSLAYER_OK) {
-    trace(0, AE_CTRL_ERROR, "%s: mutex init failed \n", kName);
-    (void)AeiRelease(c->hAeiHandle, c->index);  // a failed registration leaves nothing behind
-    (void)osFree(c);
-    return RET_FAILURE;
-  }
-  config->hAeCtrl = c;
-  trace(0, AE_CTRL_INFO, "Index:%d, %s (out)\n", c->index, kName);
-  return RET_SUCCESS;
-}
+extern "C" RESULT AeCtrlRegister(AeCtrlConfig_t *config) { return Controller::registerWith(config, "AeCtrlRegister"); }
 
 extern "C" RESULT AeCtrlUnRegister(AeCtrlContext_t *c, uint8_t index) {
-  static const char *const kName = "AeCtrlUnRegister";
-  if (c == nullptr) {
-    trace(0, AE_CTRL_ERROR, "Index:%d, %s pAeCtrlCtx is NULL\n", index, kName);
-    return RET_NULL_POINTER;
-  }
-  const Scope scope(c, kName);
-  if (c->hAeiHandle == nullptr) return scope.fail(RET_NULL_POINTER, "Index:%d, %s hAeiHandle is NULL\n");
-  const RESULT released = locked(c, kName, [&] { return AeiRelease(c->hAeiHandle, index) == RET_SUCCESS ? RET_SUCCESS : RET_FAILURE; });
-  if (released != RET_SUCCESS) return released;  // the controller stays usable
-  c->hAeiHandle = nullptr;
-  if (osMutexDestroy(&c->mutex) != OSLAYER_OK) {
-    trace(0, AE_CTRL_ERROR, "%s: osMutexDestroy failed \n", kName);
-    return RET_FAILURE;
-  }
-  scope.out(RET_SUCCESS);
-  if (osFree(c) != OSLAYER_OK) {
-    trace(0, AE_CTRL_ERROR, "%s: osFree failed \n", kName);
-    return RET_FAILURE;
-  }
-  return RET_SUCCESS;
+  return Controller::unregister(c, index, "AeCtrlUnRegister");
 }
 
-namespace {
+extern "C" RESULT AeCtrlStart(AeCtrlContext_t *c) { return Controller::start(c, "AeCtrlStart"); }
 
-RESULT control(AeCtrlContext_t *c, const char *name, void (*change)(AeCtrlContext_t *)) {
-  if (c == nullptr) {
-    trace(0, AE_CTRL_ERROR, "%s hAeiHandle is NULL\n", name);
-    return RET_NULL_POINTER;
-  }
-  const Scope scope(c, name);
-  return scope.out(locked(c, name, [&] {
-    change(c);
-    return RET_SUCCESS;
-  }));
-}
-
-}  // namespace
-
-extern "C" RESULT AeCtrlStart(AeCtrlContext_t *c) {
-  return control(c, "AeCtrlStart", [](AeCtrlContext_t *x) {
-    x->state = AE_CTRL_STATE_STARTED;
-    x->input.settingsChanged = 1;
-  });
-}
-
-extern "C" RESULT AeCtrlStop(AeCtrlContext_t *c) {
-  return control(c, "AeCtrlStop", [](AeCtrlContext_t *x) { x->state = AE_CTRL_STATE_STOPPED; });
-}
+extern "C" RESULT AeCtrlStop(AeCtrlContext_t *c) { return Controller::stop(c, AE_CTRL_STATE_STOPPED, "AeCtrlStop"); }
 
 extern "C" RESULT AeCtrlGetStatus(AeCtrlContext_t *c, uint32_t *state) {
-  static const char *const kName = "AeCtrlGetStatus";
-  if (c == nullptr || state == nullptr) {
-    trace(0, AE_CTRL_ERROR, "%s hAeiHandle is NULL\n", kName);
-    return RET_NULL_POINTER;
-  }
-  const Scope scope(c, kName);
-  return scope.out(locked(c, kName, [&] {
-    *state = c->state;
-    return RET_SUCCESS;
-  }));
+  return Controller::status(c, state, "AeCtrlGetStatus");
 }

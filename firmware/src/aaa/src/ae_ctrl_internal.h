@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "ae_ctrl.h"
+#include "controller.h"
 #include "trace.h"
 
 USE_TRACER(AE_CTRL_INFO);
@@ -48,38 +49,35 @@ inline float limit(float v, float lo, float hi) {
 inline bool finite(float v) { return isfinite(v); }
 
 
-// Traces "Index:%d, %s (enter)" and, on success, "(out)" around a call.
-struct Scope {
-  const AeCtrlContext_t *ctx;
-  const char *name;
-  Scope(const AeCtrlContext_t *c, const char *n) : ctx(c), name(n) {
-    trace(0, AE_CTRL_INFO, "Index:%d, %s (enter)\n", index(), name);
-  }
-  int index() const { return ctx ? ctx->index : -1; }
-  RESULT out(RESULT r) const {
-    if (r == RET_SUCCESS) trace(0, AE_CTRL_INFO, "Index:%d, %s (out)\n", index(), name);
-    return r;
-  }
-  RESULT fail(RESULT r, const char *fmt) const {
-    trace(0, AE_CTRL_ERROR, fmt, index(), name);
-    return r;
-  }
+// Registration, release, start, stop and state, the enter/out traces and the mutex: the 3A
+// controller template's.
+struct Traits {
+  using Context = AeCtrlContext_t;
+  using Config = AeCtrlConfig_t;
+  static constexpr uint32_t kTraceModule = 44;
+  static constexpr uint32_t kStarted = AE_CTRL_STATE_STARTED;
+  static constexpr aaa::ControllerMessages kMessages = {
+      "%s pAeCtrConfig is NULL\n",          "Index:%d, %s the pAeiLib handle is NULL\n", "%s hAeiHandle is NULL\n",
+      "Index:%d, %s pAeCtrlCtx is NULL\n", "Index:%d, %s hAeiHandle is NULL\n",          "%s hAeiHandle is NULL\n"};
+  static Tracer *info() { return AE_CTRL_INFO; }
+  static Tracer *warn() { return AE_CTRL_WARN; }
+  static Tracer *error() { return AE_CTRL_ERROR; }
+  static const AeiLib_t *library(const AeCtrlConfig_t *c) { return c->pAeiLib; }
+  static AeCtrlContext_t *&out(AeCtrlConfig_t *c) { return c->hAeCtrl; }
+  static AeiHandle_t &libraryHandle(AeCtrlContext_t *c) { return c->hAeiHandle; }
+  static RESULT createLibrary(AeCtrlContext_t *c, const AeCtrlConfig_t *config);
+  static RESULT releaseLibrary(AeCtrlContext_t *c, uint8_t index) { return AeiRelease(c->hAeiHandle, index); }
+  static void initialise(AeCtrlContext_t *c, const AeCtrlConfig_t *config);
+  static void started(AeCtrlContext_t *c) { c->input.settingsChanged = 1; }
 };
+
+using Controller = aaa::Controller<Traits>;
+using Scope = Controller::Scope;
 
 // Runs fn under the controller's mutex: 1 when it cannot be taken or given back.
 template <typename Fn>
 RESULT locked(AeCtrlContext_t *c, const char *name, Fn fn) {
-  osMutexGuard guard(&c->mutex);
-  if (!guard.ok()) {
-    trace(0, AE_CTRL_ERROR, "%s: osMutexLock failed \n", name);
-    return RET_FAILURE;
-  }
-  const RESULT r = fn();
-  if (guard.unlock() != OSLAYER_OK) {
-    trace(0, AE_CTRL_ERROR, "%s: osMutexUnlock failed \n", name);
-    return RET_FAILURE;
-  }
-  return r;
+  return Controller::locked(c, name, fn);
 }
 
 // Defaults of the library input block.
