@@ -259,3 +259,69 @@ TEST_F(Glue, AllocationFailuresAnswerAddressZero) {
 }
 
 }  // namespace
+
+namespace {
+
+using enginetest::Engine;
+using haltest::inTask;
+
+CamEnginePathConfig_t path(uint16_t w, uint16_t h, uint32_t mode) {
+  CamEnginePathConfig_t p = {};
+  p.width = w, p.height = h, p.dataMode = mode, p.layout = 2;
+  return p;
+}
+
+// The path calls' refusals and what each leaves stored.
+TEST_F(Engine, PathFormatsCropWindowsAndEnableMasks) {
+  reach(CAM_ENGINE_STATE_INITIALIZED);
+  e_->isWindow = {0, 0, 128, 96};
+  const CamEnginePathConfig_t ok = path(64, 48, LUMIC_MI_DATAMODE_YUV420);
+  EXPECT_EQ(CamEngineSetPathConfig(nullptr, 0, &ok), RET_WRONG_HANDLE);
+  EXPECT_EQ(CamEngineSetPathConfig(e_, 0, nullptr), RET_WRONG_HANDLE);
+  EXPECT_EQ(CamEngineSetPathConfig(e_, 5, &ok), RET_OUT_OF_RANGE);
+  struct Case {
+    const char *what;
+    uint32_t path;
+    CamEnginePathConfig_t cfg;
+    RESULT rc;
+    uint32_t storedWidth;  // the path's width afterwards
+  } cases[] = {
+      {"data mode 1 switches the output off", 0, path(64, 48, 1), RET_SUCCESS, 0},
+      {"width 32, refused after out type and data mode", 0, path(32, 48, LUMIC_MI_DATAMODE_YUV420), RET_INVALID_PARM, 0},
+      {"raw on self path 1", 1, path(64, 48, LUMIC_MI_DATAMODE_RAW12), RET_INVALID_PARM, 0},
+      {"data mode 17", 0, path(64, 48, 17), RET_INVALID_PARM, 0},
+      {"layout 4", 0, [] { CamEnginePathConfig_t p = path(64, 48, 5); p.layout = 4; return p; }(), RET_INVALID_PARM, 0},
+      {"swap 3", 0, [] { CamEnginePathConfig_t p = path(64, 48, 5); p.swap[2] = 3; return p; }(), RET_INVALID_PARM, 0},
+      {"a sound main path", 0, ok, RET_SUCCESS, 64},
+  };
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.what);
+    EXPECT_EQ(inTask([&] { return CamEngineSetPathConfig(e_, k.path, &k.cfg); }), k.rc);
+    EXPECT_EQ(e_->pathWidth[k.path].load(), k.storedWidth);
+  }
+  // Crop windows: one equal in size to the stabilisation window is replaced by it; one set
+  // before its path's format answers 6 (self path 2 has none).
+  CamEngineWindow_t crops[3] = {{0, 0, 100, 80}, {0, 0, 128, 96}, {0, 0, 64, 48}};
+  EXPECT_EQ(inTask([&] { return CamEngineSetPathCropWindows(e_, crops); }), RET_OUT_OF_RANGE);
+  CamEngineWindow_t got[3] = {};
+  EXPECT_EQ(CamEngineGetPathCropWindows(e_, got), RET_SUCCESS);
+  EXPECT_EQ(got[0].width, 100u);  // the main path's crop stays programmed
+  EXPECT_EQ(got[1].width, 128u);
+  e_->isWindow = {};
+  EXPECT_EQ(CamEngineSetPathCropWindows(e_, crops), RET_FAILURE);
+  // Enable masks: 0x10 calls the driver with an empty mask and sets nothing.
+  EXPECT_EQ(inTask([&] { return CamEnginePathEnable(e_, 0x10); }), RET_SUCCESS);
+  uint32_t flags[7] = {};
+  EXPECT_EQ(CamEngineGetPathStatus(e_, flags), RET_SUCCESS);
+  for (uint32_t f : flags) EXPECT_EQ(f, 0u);
+  // Buffer settings: state 0 is refused, path 6 is out of range.
+  CamEngineBufMgmtConfig_t b = {};
+  b.path = 6;
+  EXPECT_EQ(CamEngineSetBufMgmtConfig(e_, &b), RET_OUT_OF_RANGE);
+  EXPECT_EQ(CamEngineSetBufMgmtConfig(e_, nullptr), RET_NULL_POINTER);
+  EXPECT_EQ(CamEngineFastStart(e_), RET_SUCCESS);
+  EXPECT_EQ(CamEngineHwReset(e_), RET_SUCCESS);
+  EXPECT_EQ(CamEngineFastStop(nullptr), RET_NULL_POINTER);
+}
+
+}  // namespace
