@@ -298,6 +298,7 @@ void soc_isp_seq_fetch(SocIspStep *step, void *);  // isp_seq.cpp: the multi-cam
 void soc_isp_seq_frame_end(SocIspStep *step, void *);
 void soc_isp_seq_started(unsigned isp, uint32_t offset);
 void soc_isp_seq_reset();
+void soc_isp_mcm_reset();  // isp_mcm_wr.cpp: the multi-camera raw write paths
 namespace {
 
 Model &model() {
@@ -683,8 +684,21 @@ extern "C" int soc_isp_attach(void) {
   return 0;
 }
 
+// A step of another frame source (the raw write paths' sensors): fn runs on the ISP under
+// the model's lock, then the lines follow.
+void soc_isp_source_step(unsigned n, SocIspEngineFn fn, void *arg) {
+  if (n >= SOC_ISP_COUNT) return;
+  std::lock_guard g(model().lock);
+  Isp &isp = model().isps[n];
+  if (isp.inReset) return;
+  SocIspStep s = {n, &isp, isp.frames, isp.running};
+  fn(&s, arg);
+  updateLines(n);
+}
+
 extern "C" void soc_isp_reset(void) {
   for (unsigned n = 0; n < SOC_ISP_COUNT; n++) stopTimed(n);
+  soc_isp_mcm_reset();
   std::lock_guard g(model().lock);
   for (unsigned n = 0; n < SOC_ISP_COUNT; n++) {
     Isp &isp = model().isps[n];
