@@ -11,7 +11,7 @@
 
 #include "ae_ctrl.h"
 #include "awb_ctrl.h"
-#include "awb_sim.h"
+#include "awb_store.h"
 #include "driver_fixture.h"
 #include "imx623.h"
 #include "lumic_drv_api.h"

@@ -13,6 +13,7 @@
 #include "aaa_test_support.h"
 #include "awb_ctrl.h"
 #include "awb_sim.h"
+#include "awb_store.h"
 
 namespace {
 
