@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "a2dnr.h"
 #include "abls.h"
@@ -230,14 +232,53 @@ void moduleArgs(benchmark::internal::Benchmark *b) {
 }
 BENCHMARK(BM_ProcessFrame)->Apply(moduleArgs);
 
+// The frames of one case and nothing else, the entry callgrind's collection is toggled on
+// (scripts/callgrind-budget).
+__attribute__((noinline)) void measuredFrames(const Bench &b, void *h, float *gain, bool moving, int frames) {
+  for (int i = 0; i < frames; i++) {
+    if (moving) *gain = *gain >= 19.0f ? 1.5f : *gain + 0.01f;
+    benchmark::DoNotOptimize(b.frame(h, *gain));
+  }
+}
+
+// --frames MODULE/moving|unchanged N: N frames of one case after one calculated frame; prints
+// the register writes per frame.
+int fixedFrames(const char *which, int frames) {
+  const std::string name(which);
+  for (const Bench &b : kBenches)
+    for (bool moving : {true, false}) {
+      if (name != std::string(b.name) + (moving ? "/moving" : "/unchanged")) continue;
+      rtosRunAsTask([&] {
+        void *h = b.make(driver);
+        float gain = 1.5f;
+        b.frame(h, gain);
+        soc_isp_log_clear();
+        soc_isp_log_pause(0);
+        measuredFrames(b, h, &gain, moving, frames);
+        soc_isp_log_pause(1);
+      });
+      size_t writes = 0;
+      for (size_t i = 0; i < soc_isp_access_count(); i++) {
+        SocIspAccess a = {};
+        if (soc_isp_access_entry(i, &a) == 0 && a.write) writes++;
+      }
+      std::printf("frames %d\nwrites/frame %.2f\n", frames, static_cast<double>(writes) / frames);
+      return 0;
+    }
+  std::fprintf(stderr, "tuning_benchmark: no case %s\n", which);
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
-  benchmark::Initialize(&argc, argv);
+  const bool fixed = argc == 4 && std::string(argv[1]) == "--frames";
+  if (!fixed) benchmark::Initialize(&argc, argv);
   if (!bench::attachModels("tuning_benchmark")) return 1;
   driver = bench::createDriver("tuning_benchmark");
   if (!driver) return 1;
   soc_isp_log_pause(1);  // the model's access log is a test aid, not part of the path
+  if (fixed) return fixedFrames(argv[2], std::atoi(argv[3]) > 0 ? std::atoi(argv[3]) : 1);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;
