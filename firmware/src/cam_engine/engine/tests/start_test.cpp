@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <set>
+#include <thread>
 
 #include "cam_engine_ctx.h"
 #include "cam_engine_metadata.h"
@@ -192,6 +193,14 @@ class Streaming : public Engine {
     ASSERT_EQ(inTask([&] { return CamEngineStop(e_); }), RET_PENDING);
     ASSERT_EQ(done_.wait(n + 2).back(), std::make_pair(uint32_t{CAM_ENGINE_CMD_STOP}, RET_SUCCESS));
   }
+  // Linux takes every full buffer and gives it back.
+  void drainFull() {
+    BufMgmtBuffer_t *b = nullptr;
+    while (inTask([&] { return BufMgmtGetFullBuffer(mgr_, &b); }) == RET_SUCCESS && b) {
+      inTask([&] { return BufMgmtReturnEmptyBuffer(mgr_, b); });
+      b = nullptr;
+    }
+  }
   // Every buffer is back in the empty queue, each once, and the full queue is empty.
   void expectAllBuffersHome() {
     std::set<BufMgmtBuffer_t *> seen;
@@ -275,6 +284,27 @@ TEST_P(StreamingKind, FiftyStartStopCycles) {
 
 INSTANTIATE_TEST_SUITE_P(Inputs, StreamingKind, testing::ValuesIn(kKinds),
                          [](const testing::TestParamInfo<Kind> &i) { return i.index == 0 ? "TestPattern" : "Image"; });
+
+// The main path switched off and on between frames while streaming, from a thread of its
+// own: the buffers of frames that end on a disabled path go back, none is lost or returned
+// twice.
+TEST_F(Streaming, PathToggledWhileStreaming) {
+  create();
+  start(tpgStart());
+  for (uint32_t f = 1; f <= 40; f++) {
+    std::thread toggler([&] {
+      inTask([&] { return f % 2 ? CamEnginePathDisable(e_, 0x1) : CamEnginePathEnable(e_, 0x1); });
+    });
+    toggler.join();
+    const uint32_t before = e_->hLumic->frameCount;
+    ASSERT_EQ(soc_isp_frame(drvtest::kIsp, 1), 0);
+    ASSERT_TRUE(eventually([&] { return e_->hLumic->frameCount != before; }));
+    drainFull();
+  }
+  stop();
+  drainFull();
+  expectAllBuffersHome();
+}
 
 // A memory input: its gains, colour correction and measurement set-up; started and stopped
 // fifty times.
