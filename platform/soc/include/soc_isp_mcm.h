@@ -2,8 +2,9 @@
  * stepped or timed, independent of the ISP's own frames.
  *
  * A path runs while its bit of MI control 0x1300 is set (path 0 bit 6, 1 bit 7, 2 bit 17,
- * 3 bit 18). At each of its frame starts the buffer base (0x1614, 0x1640, 0x500C, 0x5038)
- * is latched into the shadow base (0x1634, 0x1660, 0x502C, 0x5058); the frame is written
+ * 3 bit 18). The write that enables it latches the buffer base (0x1614, 0x1640, 0x500C,
+ * 0x5038) into the shadow base (0x1634, 0x1660, 0x502C, 0x5058) for its first frame; each
+ * later frame start latches it again. The frame is written
  * there, line length (0x1620, 0x164C, 0x5018, 0x5044) x height (0x1628, 0x1654, 0x5020,
  * 0x504C) bytes of the pattern below, bounded by the buffer size at base + 4; then the
  * frame end rises: 0x16D0 bit 6 or 7, 0x56D8 bit 14 or 15. A buffer outside SoC memory is not

@@ -299,6 +299,7 @@ void soc_isp_seq_frame_end(SocIspStep *step, void *);
 void soc_isp_seq_started(unsigned isp, uint32_t offset);
 void soc_isp_seq_reset();
 void soc_isp_mcm_reset();  // isp_mcm_wr.cpp: the multi-camera raw write paths
+void soc_isp_mcm_ctrl(SocIspStep *step, uint32_t was, uint32_t now);
 namespace {
 
 Model &model() {
@@ -376,6 +377,7 @@ void latchAtFrameEnd(Isp &isp) {
 }
 
 void readChannel(unsigned n);
+void mcmCtrlWritten(unsigned n, uint32_t was, uint32_t now);
 
 void writeLocked(unsigned n, uint32_t offset, uint32_t value) {
   Isp &isp = model().isps[n];
@@ -406,9 +408,11 @@ void writeLocked(unsigned n, uint32_t offset, uint32_t value) {
       word(isp, offset) = value;
       updateLines(n);
       return;
-    case Kind::Trigger:
+    case Kind::Trigger: {
+      const uint32_t was = word(isp, offset);
       word(isp, offset) = value & ~r->bits;
       if (value & r->bits) triggerAction(isp, offset, value & r->bits);
+      if (offset == kMiCtrl) mcmCtrlWritten(n, was, word(isp, offset));
       if (offset == kMiCtrl && (value & kReadStart) && (value & kReadEnable)) {
         if (isp.inStep)
           isp.readDue = true;  // a fetched list: the frame of this step reads the picture
@@ -416,6 +420,7 @@ void writeLocked(unsigned n, uint32_t offset, uint32_t value) {
           readChannel(n);
       }
       return;
+    }
     case Kind::Busy: {  // a write cannot end what an engine runs
       const uint32_t started = value & r->bits & ~word(isp, offset);
       word(isp, offset) = value | (word(isp, offset) & r->bits);
@@ -591,6 +596,13 @@ void readChannel(unsigned n) {
   stepLocked(n);
   raise(isp, static_cast<unsigned>(groupOfStatus(n, 0x16D0)), 0x01000001);
   updateLines(n);
+}
+
+// A write of MI control: the raw write paths it enables take their first buffer.
+void mcmCtrlWritten(unsigned n, uint32_t was, uint32_t now) {
+  Isp &isp = model().isps[n];
+  SocIspStep s = {n, &isp, isp.frames, isp.running};
+  soc_isp_mcm_ctrl(&s, was, now);
 }
 
 // Entries of a run list.

@@ -34,6 +34,7 @@ constexpr uint64_t kMaxFrameBytes = 64u << 20;
 struct Source {
   uint32_t frames = 0;
   unsigned latchDelay = 0;
+  bool fresh = false;  // enabled since its last frame: the buffer latched at the enable is used
   // Timed mode.
   std::thread thread;
   bool stop = true;
@@ -65,7 +66,10 @@ void frameOf(SocIspStep *s, void *arg) {
   {
     std::lock_guard g(state().lock);
     Source &src = state().src[isp][p];
-    if (src.latchDelay > 0) {
+    if (src.fresh) {
+      src.fresh = false;
+      latch = false;
+    } else if (src.latchDelay > 0) {
       src.latchDelay--;
       latch = false;
     }
@@ -124,6 +128,18 @@ void stopTimed(unsigned isp, unsigned path) {
 bool valid(unsigned isp, unsigned path) { return isp < SOC_ISP_COUNT && path < SOC_ISP_MCM_PATHS; }
 
 }  // namespace
+
+// A write of MI control, under the model's lock: a path enabled by it latches its buffer
+// base at once, for its first frame.
+void soc_isp_mcm_ctrl(SocIspStep *s, uint32_t was, uint32_t now) {
+  for (unsigned p = 0; p < SOC_ISP_MCM_PATHS; p++) {
+    const WrPath &w = kPaths[p];
+    if ((was & w.miBit) || !(now & w.miBit)) continue;
+    soc_isp_step_write(s, w.shadow, soc_isp_step_read(s, w.base) & ~0xFu);
+    std::lock_guard g(state().lock);
+    state().src[soc_isp_step_isp(s)][p].fresh = true;
+  }
+}
 
 // Called by soc_isp_reset, outside the model's lock.
 void soc_isp_mcm_reset() {

@@ -170,9 +170,12 @@ TEST_F(McmWr, TheModelWritesRawFramesIntoTheLatchedBuffer) {
   McmRawBuffer_t b = {1, pa, 0x180};  // room for three of the four lines
   inTask([&] { return isp_mcm_set_raw_buffer(hal_, &b); });
   ASSERT_EQ(inTask([&] { return isp_mcm_start(hal_, paths_, 1); }), 0);
+  EXPECT_EQ(reg(0x1660), pa) << "the enable latched the first buffer";
+  b.baseAddr = pb;
+  inTask([&] { return isp_mcm_set_raw_buffer(hal_, &b); });
   soc_isp_log_clear();
   ASSERT_EQ(soc_isp_mcm_frame(kIsp, 1, 1), 0);
-  EXPECT_EQ(reg(0x1660), pa) << "latched at the frame start";
+  EXPECT_EQ(reg(0x1660), pa) << "the first frame went into it";
   // The frame end reached the HAL's handler (which reads and clears it).
   EXPECT_TRUE(haltest::eventually([&] {
     for (const SocIspAccess &a : routingtest::accesses(kIsp))
@@ -185,8 +188,6 @@ TEST_F(McmWr, TheModelWritesRawFramesIntoTheLatchedBuffer) {
   EXPECT_EQ(w[0x180 / 4 - 1], soc_isp_mcm_pattern(0, 1, 124, 2));
   EXPECT_EQ(w[0x180 / 4], 0u) << "bounded by the buffer size";
   // The next buffer is latched at the next frame start, unless the latch is held back.
-  b.baseAddr = pb;
-  inTask([&] { return isp_mcm_set_raw_buffer(hal_, &b); });
   ASSERT_EQ(soc_isp_fault_mcm_latch_delay(kIsp, 1, 1), 0);
   ASSERT_EQ(soc_isp_mcm_frame(kIsp, 1, 1), 0);
   EXPECT_EQ(reg(0x1660), pa) << "the shadow still holds the older buffer";
