@@ -7,6 +7,7 @@
 
 #include "lumic_drv_api.h"
 #include "tuning_pattern.h"
+#include "weight_sum.h"
 
 CREATE_TRACER(GTM_INFO, "GTM: ", TRACE_LEVEL_INFO, 1);
 CREATE_TRACER(GTM_WARN, "GTM: ", TRACE_LEVEL_WARN, 1);
@@ -128,22 +129,7 @@ uint32_t pow2Limit(double v, uint32_t limit) {
 // follows; NaN gives lo.
 double within(double v, double lo, double hi) { return v >= lo ? (v <= hi ? v : hi) : lo; }
 
-// Three weights made to sum 128: the first wins over the second over the third. True when
-// they had to be corrected.
-bool correctSum(uint8_t *w) {
-  const uint32_t sum = uint32_t{w[0]} + w[1] + w[2];
-  if (sum == 128) return false;
-  if (w[0] > 128) {
-    w[0] = 128, w[1] = 0, w[2] = 0;
-  } else if (uint32_t{w[0]} + w[1] > 128) {
-    w[1] = static_cast<uint8_t>(128 - w[0]), w[2] = 0;
-  } else if (sum > 128) {
-    w[2] = static_cast<uint8_t>(128 - w[0] - w[1]);
-  } else {
-    w[0] = static_cast<uint8_t>(128 - w[1] - w[2]);
-  }
-  return true;
-}
+using tuning::correctSum128;
 
 uint32_t slopeOver(uint32_t span) { return span == 0 ? 0 : kSlopeNum / span; }
 
@@ -151,8 +137,8 @@ uint32_t slopeOver(uint32_t span) { return span == 0 ? 0 : kSlopeNum / span; }
 
 RESULT setCurrentConfigure(Ctx &c, ColorCfg &cfg) {
   const char *fn = "AGtmSetCurrentConfigure";
-  if (correctSum(cfg.gtmColorWeight)) trace(0, tr.warn, "%s GTM : Sum of colorWeight[3] must be 128\n", fn);
-  if (correctSum(cfg.gtmRgbCoef)) trace(0, tr.warn, "%s GTM : Sum of rgbCoef[3] must be 128\n", fn);
+  if (correctSum128(cfg.gtmColorWeight)) trace(0, tr.warn, "%s GTM : Sum of colorWeight[3] must be 128\n", fn);
+  if (correctSum128(cfg.gtmRgbCoef)) trace(0, tr.warn, "%s GTM : Sum of rgbCoef[3] must be 128\n", fn);
   if (cfg.gtmLightnessWeight > 128) {
     trace(0, tr.error, "%s GtmLightnessWeight Out Of Range, gtmLightnessWeight: %d\n", fn, cfg.gtmLightnessWeight);
     return RET_OUT_OF_RANGE;
@@ -681,7 +667,7 @@ RESULT setParams(Ctx &c, const float *p) {
   }
   for (uint32_t j = 0; j < 3; j++) o.currentColor.gtmColorWeight[j] = tuning::toUnsigned<uint8_t>(std::min(p[kWeights + j], 255.0f));
   uint8_t w[3] = {o.currentColor.gtmColorWeight[0], o.currentColor.gtmColorWeight[1], o.currentColor.gtmColorWeight[2]};
-  if (correctSum(w)) trace(0, tr.warn, "%s GTM : Sum of colorWeight[3] must be 128\n", fn);
+  if (correctSum128(w)) trace(0, tr.warn, "%s GTM : Sum of colorWeight[3] must be 128\n", fn);
   const LumicIspGtmWeights_t lw = {o.currentColor.gtmLightnessWeight, w[0], w[1], w[2]};
   if (const RESULT rc = LumicIspGtmSetWeights(c.hLumic, &lw)) {
     trace(0, tr.error, "%s: LumicIspGtmSetWeights failed(%d)\n", fn, rc);
