@@ -115,9 +115,19 @@ bool describe(const BufMgmtBuffer_t *b, LumicMiRdmaCfg_t &cfg) {
   cfg.align = pi->plane[0].alignMode;
   cfg.rawSwap = static_cast<uint8_t>(pi->swaps[0]);
   const LumicMiRdmaLines_t l = LumicMiRdmaLineLengths(&cfg);
-  if (!l.ok) return true;  // the channel refuses the mode itself
+  if (!l.ok || cfg.align > 4) return false;  // a description the channel cannot read
   const uint64_t start = cfg.baseAddr, end = start + l.pictureBytes;
   return start >= b->bufAddr && end <= uint64_t{b->bufAddr} + b->bufSize && l.pictureBytes <= 0x0fffffff;
+}
+
+// An input the channel cannot read as described goes back unread. Nothing was started, so no
+// idle interrupt or frame will follow: the thread asks for the next input at once instead of
+// waiting for one, and serves on.
+RESULT handBackUnread(MiRdmaContext *c, BufMgmtBuffer_t *b) {
+  remove(c, b);
+  flush(c, kReadPath, b);
+  c->needBuffer = 1;
+  return RET_SUCCESS;
 }
 
 RESULT LumicMiRdmaStart(LumicDrvHandle_t h, BufMgmtBuffer_t *b) {
@@ -125,20 +135,16 @@ RESULT LumicMiRdmaStart(LumicDrvHandle_t h, BufMgmtBuffer_t *b) {
   if (!c) return RET_WRONG_HANDLE;
   LumicMiRdmaCfg_t cfg = {};
   if (!describe(b, cfg)) {
-    // A picture that does not fit its buffer is not read: the buffer goes back unread.
-    trace(0, LUMIC_MI_RDMA_ERROR, "%s: picture outside buffer 0x%x, handed back unread\n", __func__, b->bufAddr);
-    remove(c, b);
-    flush(c, kReadPath, b);
-    return RET_SUCCESS;
+    trace(0, LUMIC_MI_RDMA_ERROR, "%s: picture not readable in buffer 0x%x, handed back unread\n", __func__,
+          b->bufAddr);
+    return handBackUnread(c, b);
   }
   if (h->workMode == 2) {
     const PicBufSizeParam_t param = {cfg.width, cfg.height, cfg.type, 0, cfg.align, 0, 0, 0};
     uint32_t size = 0;
-    if (const RESULT rc = PicBufCalcSize(&param, &size); rc != RET_SUCCESS) {
+    if (PicBufCalcSize(&param, &size) != RET_SUCCESS) {
       trace(0, LUMIC_MI_RDMA_ERROR, "%s:%d get rawBufferSize failed\n", __func__, 228);
-      remove(c, b);
-      flush(c, kReadPath, b);
-      return rc;
+      return handBackUnread(c, b);
     }
     if (KvoMmbFlushCache(h->hMmb, cfg.baseAddr, size) != RET_SUCCESS)
       trace(0, LUMIC_MI_RDMA_INFO, "%s (KvoMmbFlushCache failed)\n", __func__);
@@ -189,11 +195,11 @@ RESULT HandleRdmaReady(LumicDrvHandle_t h, MiRdmaContext *c) {
     osSleep(kRetryMs);
     return RET_SUCCESS;
   }
+  c->needBuffer = 0;  // an input handed back unread sets it again
   if (const RESULT rc = LumicMiRdmaPreStart(h, c, b)) {
     trace(0, LUMIC_MI_RDMA_ERROR, "LumicMiRdmaPreStart failed !\n");
     return rc;
   }
-  c->needBuffer = 0;
   return RET_SUCCESS;
 }
 

@@ -182,6 +182,44 @@ TEST_F(Rdma, StopAndStartWithInputsInFlight) {
   }
 }
 
+// Inputs the channel cannot read as described (a mode or alignment it does not know, a picture
+// larger than its buffer) come back unread, once, and the thread asks for the next input at
+// once: no idle interrupt or frame follows an input never started.
+TEST_F(Rdma, AnUnreadableInputComesBackUnreadAndTheNextIsRead) {
+  for (const uint32_t workMode : {2u, 3u}) {
+    SCOPED_TRACE(workMode);
+    {
+      std::lock_guard g(in_.m);
+      in_.next = 0;
+      in_.limit = 4;
+      in_.back.clear();
+      in_.info[0].type = 12;
+      in_.info[1].plane[0].alignMode = 5;
+      in_.info[2].plane[0].height = 100;  // 9600 bytes in an 8 KB buffer
+    }
+    const size_t before = soc_isp_rdma_reads(kIsp, nullptr, 0);
+    if (workMode == 2) {
+      startWorkMode2();
+    } else {
+      h_->workMode = 3;
+      run();
+    }
+    routingtest::Traces t;
+    in_.ready.store(true);
+    ASSERT_TRUE(eventually([&] { return soc_isp_rdma_reads(kIsp, nullptr, 0) == before + 1; }));
+    ASSERT_TRUE(eventually([&] { return in_.returned().size() == 4; }));
+    std::vector<SocIspRdmaRead> reads(before + 2);
+    ASSERT_EQ(soc_isp_rdma_reads(kIsp, reads.data(), reads.size()), before + 1);
+    EXPECT_EQ(reads[before].addr, in_.buf[3].bufAddr);  // only the readable one
+    stop();
+    in_.ready.store(false);
+    const std::vector<BufMgmtBuffer_t *> back = in_.returned();
+    EXPECT_EQ(back.size(), 4u);
+    EXPECT_EQ(std::set<BufMgmtBuffer_t *>(back.begin(), back.end()).size(), 4u);
+    EXPECT_FALSE(t.has("read-DMA thread ends on failure"));
+  }
+}
+
 // A channel configuration or start the register path refuses: the input leaves the queue and
 // comes back once, unread; the thread says it ends and asks for nothing more, and the stop
 // hands nothing back a second time.
