@@ -2,6 +2,7 @@
 // machine cell by cell, refused calls, and commands from several threads.
 #include <thread>
 
+#include "cam_engine_ctx.h"
 #include "engine_fixture.h"
 
 namespace {
@@ -156,6 +157,20 @@ TEST_P(EngineCell, CommandInStateCompletesAndMoves) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EngineCell, testing::ValuesIn(kCells));
+
+// A memory-input buffer that cannot be returned completes its notice with the failure and the
+// thread goes on: the stop and the shutdown still work.
+TEST_F(Engine, AFailingMemoryInputReturnCompletesWithTheFailure) {
+  reach(CAM_ENGINE_STATE_STREAMING);
+  BufMgmtBuffer_t stray = {};
+  e_->dmaBufMgmtCfg.active.store(1);
+  e_->pDmaBuffer.store(&stray);
+  ASSERT_EQ(send(CAM_ENGINE_CMD_HW_DMA_FINISHED), RET_SUCCESS);
+  EXPECT_EQ(done_.wait(base_ + 1).back(), std::make_pair(uint32_t{CAM_ENGINE_CMD_HW_DMA_FINISHED}, RET_NULL_POINTER));
+  EXPECT_EQ(e_->pDmaBuffer.load(), nullptr);
+  ASSERT_EQ(inTask([&] { return CamEngineStopStreaming(e_); }), RET_PENDING);
+  EXPECT_EQ(done_.wait(base_ + 2).back(), std::make_pair(uint32_t{CAM_ENGINE_CMD_STOP_STREAMING}, RET_SUCCESS));
+}
 
 TEST_F(Engine, DriverCompletionsBecomeNoticesAndUnknownOnesAreDropped) {
   reach(CAM_ENGINE_STATE_STREAMING);
