@@ -215,7 +215,15 @@ SocI2cAnswer bus_start(Shared *s, unsigned bus, uint8_t addr, bool read, int32_t
     d.dataIndex = 0;
     SocI2cAnswer a;
     switch (d.fault) {
-      case SOC_I2C_FAULT_NACK_ADDRESS: spend(d); a = SOC_I2C_NACK; break;
+      case SOC_I2C_FAULT_NACK_ADDRESS:
+        if (d.faultArg > 0) {  // address phases still answered before the refusals
+          d.faultArg--;
+          a = kind_of(d)->start(d.state, read);
+        } else {
+          spend(d);
+          a = SOC_I2C_NACK;
+        }
+        break;
       case SOC_I2C_FAULT_ARB_LOST: spend(d); a = SOC_I2C_ARB_LOST; break;
       case SOC_I2C_FAULT_HOLD: spend(d); a = SOC_I2C_HOLD; break;
       default: a = kind_of(d)->start(d.state, read);

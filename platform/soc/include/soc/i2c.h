@@ -251,7 +251,7 @@ int soc_i2c_regmap_poke(unsigned bus, uint8_t addr, uint32_t reg, const uint8_t 
 /* Fault injection on one device. */
 typedef enum {
   SOC_I2C_FAULT_NONE = 0,
-  SOC_I2C_FAULT_NACK_ADDRESS, /* the address is not acknowledged */
+  SOC_I2C_FAULT_NACK_ADDRESS, /* the address is not acknowledged (after arg address phases) */
   SOC_I2C_FAULT_NACK_DATA,    /* written byte number arg of a transfer (0 = the first) */
   SOC_I2C_FAULT_ARB_LOST,     /* arbitration is lost on the address */
   SOC_I2C_FAULT_HOLD          /* the bus is held once the address is sent */
