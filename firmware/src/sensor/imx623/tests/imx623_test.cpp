@@ -294,7 +294,9 @@ TEST_F(Imx623, OpenAnswersAFaultOnItsTransfers) {
     const unsigned bus = link_test::kModelBus[GetI2cBusIdForDes(0)];
     ASSERT_EQ(soc_i2c_fault(bus, l->aliasAddr >> 1, SOC_I2C_FAULT_HOLD, 0, 1), 0);
     uint16_t v = 0;
+    console();
     EXPECT_EQ(IMX623_IsiReadRegIss(h, 0x6005, &v), RET_FAILURE);
+    EXPECT_NE(console().find("(err=16)"), std::string::npos) << "the bus layer's time-out";
     EXPECT_EQ(IMX623_IsiReadRegIss(h, 0x6005, &v), RET_SUCCESS);
     EXPECT_EQ(v, 1u);
     EXPECT_EQ(IMX623_IsiReleaseIss(h), RET_SUCCESS);

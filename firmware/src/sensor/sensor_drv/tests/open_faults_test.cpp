@@ -67,7 +67,10 @@ TEST_P(OpenFaults, OpenAnswersItsRuleAndAHeldBusNeverHangs) {
     EXPECT_EQ(c.streaming(h, 0), c.open_result == RET_SUCCESS ? RET_SUCCESS : RET_WRONG_STATE);
     ASSERT_EQ(soc_i2c_fault(bus, addr, SOC_I2C_FAULT_HOLD, 0, 1), 0);
     uint16_t v = 0;
+    console();
     EXPECT_EQ(c.read(h, 0x300a, &v), RET_FAILURE);
+    // The bus layer's time-out (16) reaches the driver, which answers a failed transfer.
+    EXPECT_NE(console().find("(err=16)"), std::string::npos);
     EXPECT_EQ(c.read(h, 0x300a, &v), RET_SUCCESS);
     EXPECT_EQ(v, 0x58u);
     EXPECT_EQ(c.release(h), RET_SUCCESS);
