@@ -9,6 +9,7 @@
 
 #include "awb_ctrl.h"
 #include "awb_sim.h"
+#include "fuzz_input.h"
 #include "fuzz_support.h"
 #include "rtos_host.h"
 #include "trace.h"
@@ -18,18 +19,7 @@ extern "C" void outbyte(char c) { (void)c; }
 
 namespace {
 
-struct Input {
-  const uint8_t *p;
-  size_t left;
-  // The next n bytes into out (zeros once the input is used up).
-  void take(void *out, size_t n) {
-    const size_t k = n < left ? n : left;
-    memset(out, 0, n);
-    memcpy(out, p, k);
-    p += k;
-    left -= k;
-  }
-};
+using aaafuzz::Input;
 
 bool storedSettingsHold(const AwbCtrlContext_t *c) {
   const AwbiInput_t &in = c->input;

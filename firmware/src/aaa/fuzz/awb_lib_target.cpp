@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "awbi.h"
+#include "fuzz_input.h"
 #include "fuzz_support.h"
 #include "kvo_awb_lib.h"
 #include "rtos_host.h"
@@ -17,18 +18,7 @@ extern "C" void outbyte(char c) { (void)c; }
 
 namespace {
 
-struct Input {
-  const uint8_t *p;
-  size_t left;
-  // The next n bytes into out (zeros once the input is used up).
-  void take(void *out, size_t n) {
-    const size_t k = n < left ? n : left;
-    memset(out, 0, n);
-    memcpy(out, p, k);
-    p += k;
-    left -= k;
-  }
-};
+using aaafuzz::Input;
 
 bool finite(const float *v, size_t n) {
   for (size_t i = 0; i < n; ++i) {
