@@ -172,6 +172,47 @@ TEST_F(Engine, AFailingMemoryInputReturnCompletesWithTheFailure) {
   EXPECT_EQ(done_.wait(base_ + 2).back(), std::make_pair(uint32_t{CAM_ENGINE_CMD_STOP_STREAMING}, RET_SUCCESS));
 }
 
+// Commands queued behind the shutdown are each completed with 4 (cancelled) once the thread
+// has ended: held in a completion, the thread lets the shutdown and two more commands queue.
+TEST_F(Engine, ShutDownCancelsTheCommandsQueuedBehindIt) {
+  struct Held {
+    Completions *done;
+    std::mutex m;
+    std::condition_variable cv;
+    bool release = false;
+    static void cb(CamEngineCmdId id, RESULT rc, void *user) {
+      auto *h = static_cast<Held *>(user);
+      Completions::cb(id, rc, h->done);
+      std::unique_lock l(h->m);
+      h->cv.wait_for(l, std::chrono::seconds(20), [&] { return h->release; });
+    }
+  } held;
+  held.done = &done_;
+  CamEngineConfig_t c = config();
+  c.completionCb = Held::cb;
+  c.pUserContext = &held;
+  ASSERT_EQ(init(c), RET_SUCCESS);
+  ASSERT_EQ(send(CAM_ENGINE_CMD_START), RET_SUCCESS);  // completes at once, the thread is held
+  ASSERT_EQ(done_.wait(1).size(), 1u);
+  CamEngineHandle_t e = e_;
+  std::thread closer([&] { EXPECT_EQ(inTask([&] { return CamEngineShutDown(e); }), RET_SUCCESS); });
+  ASSERT_TRUE(haltest::eventually([&] { return osQueueEmpty(&e->cmdQueue) == 0; }));
+  ASSERT_EQ(send(CAM_ENGINE_CMD_HW_DMA_FINISHED), RET_SUCCESS);
+  ASSERT_EQ(send(CAM_ENGINE_CMD_DROP_FRAME), RET_SUCCESS);
+  {
+    std::lock_guard g(held.m);
+    held.release = true;
+  }
+  held.cv.notify_all();
+  closer.join();
+  e_ = nullptr;
+  const auto seen = done_.wait(3);
+  const std::vector<std::pair<uint32_t, RESULT>> expected = {{CAM_ENGINE_CMD_START, RET_SUCCESS},
+                                                             {CAM_ENGINE_CMD_HW_DMA_FINISHED, RET_CANCELED},
+                                                             {CAM_ENGINE_CMD_DROP_FRAME, RET_CANCELED}};
+  EXPECT_EQ(seen, expected);
+}
+
 TEST_F(Engine, DriverCompletionsBecomeNoticesAndUnknownOnesAreDropped) {
   reach(CAM_ENGINE_STATE_STREAMING);
   inTask([&] {
