@@ -2,6 +2,8 @@
 // companding set-up, the exposure split, the integration time and the frame rate.
 #include <math.h>
 
+#include <vector>
+
 #include "driver_fixture.h"
 #include "imx728.h"
 
@@ -167,6 +169,30 @@ TEST_F(Imx728, StreamingTestPatternAndAccess) {
     ASSERT_EQ(IMX728_IsiWriteRegGroupIss(h, 0x1b04, stop, 1), RET_SUCCESS);
     EXPECT_EQ(IMX728_IsiReadRegIss(h, 0x8280, &v), RET_WRONG_STATE);
     EXPECT_EQ(IMX728_IsiCloseIss(h), RET_SUCCESS);
+  });
+}
+
+// Over 100 frames every written integration time applies exactly the mode's delay later.
+TEST_F(Imx728, WrittenExposureAppliesItsDelayLater) {
+  opened([&](IsiSensorHandle_t h) {
+    const int sensor = devices_.sensor[0];
+    IsiSensorMode_t m = {};
+    ASSERT_EQ(IMX728_IsiGetModeIss(h, &m), RET_SUCCESS);
+    const uint32_t delay = m.aeInfo.intTimeDelayFrame;
+    ASSERT_EQ(delay, 2u);
+    ASSERT_EQ(IMX728_IsiSetStreamingIss(h, 1), RET_SUCCESS);
+    std::vector<uint32_t> written;  // microseconds written before frame n
+    for (uint32_t n = 0; n < 100; n++) {
+      const float t[4] = {0.001f + 0.00025f * static_cast<float>(n % 37), 0, 0, 0};
+      ASSERT_EQ(IMX728_IsiSetIntTimeIss(h, t), RET_SUCCESS);
+      written.push_back(le(0, 0x98dc, 4));
+      ASSERT_EQ(soc_i2c_sensor_frame(sensor), 0);
+      SocI2cSensorExposure e = {};
+      ASSERT_EQ(soc_i2c_sensor_exposure(sensor, &e), 0);
+      EXPECT_TRUE(e.streaming);
+      if (n < delay) continue;
+      for (unsigned i : {0u, 1u, 2u}) EXPECT_FLOAT_EQ(e.int_time_s[i], written[n - delay] / 1e6f) << n << " " << i;
+    }
   });
 }
 
