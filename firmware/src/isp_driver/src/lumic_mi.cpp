@@ -105,6 +105,19 @@ RESULT prepare(LumicDrvHandle_t h, uint32_t path) {
 }
 
 RESULT requestBuffers(LumicDrvHandle_t h, uint32_t path) {
+  LumicMiContext_t *mc = mi::context(h);
+  LumicMiPathCtx_t &p = mc->path[path];
+  if (p.shadow && p.next) {
+    // A path enabled again keeps the buffers it holds (new ones would drop these), described
+    // again for its present format.
+    for (BufMgmtBuffer_t *b : {p.shadow, p.next != p.shadow ? p.next : nullptr})
+      if (b)
+        if (const RESULT rc = LumicSetupPictureBuffer(h, path, b)) return rc;
+    return RET_SUCCESS;
+  }
+  // A lone buffer is what a failed request left; the hardware was never given it.
+  if ((p.shadow || p.next) && LumicFlushAllBuffers(path, mc) != RET_SUCCESS)
+    trace(0, LUMIC_MIV3_DRV_ERROR, "%s: Call LumicFlushAllBuffers failed\n", __func__);
   const bool one = h->workMode == 3;
   const RESULT rc = one ? LumicRequestAndSetupOneBuffer(h, path, 0) : LumicRequestAndSetupBuffers(h, path, 0);
   if (rc != RET_SUCCESS)

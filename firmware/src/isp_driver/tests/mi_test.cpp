@@ -329,6 +329,31 @@ TEST_F(MiDriver, CallbackRegistration) {
   EXPECT_EQ(LumicMiRegisterBufPairCb(h_, [](void *, uint32_t) { return 0; }, nullptr, nullptr), RET_INVALID_PARM);
 }
 
+// A path enabled again keeps the two buffers it holds, stopped or running; the lone buffer a
+// failed enable left (a picture too large for it) goes back before the next enable asks for
+// two. The pool is full again after stop.
+TEST_F(MiDriver, AnEnableAgainKeepsTheBuffersItHolds) {
+  createWith({kMain});
+  ASSERT_EQ(inTask([&] { return LumicMiSetResolution(h_, 0, 128, 128, 128, 128, 4); }), RET_SUCCESS);
+  EXPECT_EQ(enable(h_, 0x1), RET_OUT_OF_RANGE);  // 24 KB in an 8 KB buffer
+  EXPECT_EQ(outstanding(), 1u);
+  ASSERT_EQ(inTask([&] { return LumicMiSetResolution(h_, 0, kMain.width, kMain.height, kMain.width, kMain.height, 4); }),
+            RET_SUCCESS);
+  ASSERT_EQ(enable(h_, 0x1), RET_SUCCESS);
+  EXPECT_EQ(outstanding(), 2u);
+  EXPECT_EQ(count(LUMIC_MI_EVENT_BUFFER_FLUSHED), 1u);
+  ASSERT_EQ(enable(h_, 0x1), RET_SUCCESS);
+  EXPECT_EQ(outstanding(), 2u);
+  run();
+  frameAndWait(2);
+  ASSERT_EQ(enable(h_, 0x1), RET_SUCCESS);
+  EXPECT_EQ(outstanding(), 2u);
+  frameAndWait(3);
+  for (const MiEvent &e : events()) EXPECT_TRUE(e.id != LUMIC_MI_EVENT_FRAME_DONE || e.intact);
+  stop();
+  for (const auto &[buf, c] : balance()) EXPECT_EQ(c, 0);
+}
+
 // Flushing hands each held buffer back once: a pair, a lone one, one in both slots; then the
 // full buffers are asked back. In work mode 3 only the slot in flight goes back.
 TEST_F(MiDriver, FlushHandsEachHeldBufferBackOnce) {
