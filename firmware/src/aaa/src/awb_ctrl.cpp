@@ -19,9 +19,7 @@ void inputDefaults(AwbiInput_t *in) {
   in->roi.roiWeight = 0.5f;
   for (float &t : in->confidenceThreshold) t = 3.0f;
   in->preferenceD65 = in->preferenceCwf = in->preferenceA = 256;
-  for (AwbConfoundPoint_t *p : {&in->confoundPointCwf, &in->confoundPointTl84, &in->confoundPointD65}) {
-    *p = {0, 1.0f, 1.0f, 2.0f};
-  }
+  in->confoundPointCwf = in->confoundPointTl84 = in->confoundPointD65 = {0, 1.0f, 1.0f, 2.0f};
   for (AwbWeightedPoint_t &p : in->confoundPointCustom) p = {0, 1.0f, 1.0f, 2.0f, 1.0f};
   for (AwbLightWeightLevel_t &l : in->lightWeightLevel) {
     for (uint32_t j = 0; j < AWB_LEVEL_POINTS; ++j) l.brightnessLevel[j] = l.weight[j] = 1.0f;
