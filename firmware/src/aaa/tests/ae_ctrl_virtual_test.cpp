@@ -2,18 +2,73 @@
 // to libsnapsens, whose mode carries the delays and whose frames apply each write after its
 // delay. Every write of one library result lands on one frame, and the values the library is
 // told for the measured frame are those the sensor made it with. A mode of 7 frames is driven
-// as 5: the sensor's own writes still land together.
+// as 5: the sensor's own writes still land together. The ISP digital gain is the ISP model's:
+// its registers take a gain a frame after the controller sets it, as the driver's shadowed
+// write does, and the scene is seen through the gain they hold.
 #include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "ae_ctrl_fixture.h"
+#include "soc_bus.h"
+#include "soc_isp.h"
 #include "virtual_sensor_fixture.h"
 
 namespace {
 
 using aaatest::Landing;
+
+constexpr unsigned kIsp = 2;
+
+uint32_t rd(uint32_t off) { return soc_reg_read32(soc_isp_base(kIsp) + off); }
+void wr(uint32_t off, uint32_t v) { soc_reg_write32(soc_isp_base(kIsp) + off, v); }
+
+// The ISP model's digital-gain block on the virtual sensor's frame clock: a gain set while
+// frame n is delivered is in the registers from frame n + 2 on (delay 1).
+struct ModelIspGain {
+  int frame = 0;
+  std::vector<Landing> log, pending;
+  void advance() {
+    ++frame;
+    for (auto it = pending.begin(); it != pending.end();) {
+      if (it->lands <= frame) {
+        const uint32_t g = static_cast<uint32_t>(it->value);
+        wr(0x4F0, g | g << 16);
+        wr(0x4F4, g | g << 16);
+        it = pending.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  double gain() const { return (rd(0x4F0) & 0xFFFF) / 256.0; }
+};
+ModelIspGain gModel;
+
+RESULT window(LumicDrvHandle_t, uint16_t *h, uint16_t *v, uint16_t *w, uint16_t *ht) {
+  *h = *v = 0;
+  *w = 1920;
+  *ht = 1080;
+  return RET_SUCCESS;
+}
+RESULT dgActive(LumicDrvHandle_t, uint32_t *on) {
+  *on = (rd(0x400) >> 19) & 1;
+  return RET_SUCCESS;
+}
+RESULT dgGet(LumicDrvHandle_t, LumicIspDgConfig_t *c) {
+  const uint16_t g = static_cast<uint16_t>(rd(0x4F0) & 0xFFFF);
+  *c = {g, g, g, g};
+  return RET_SUCCESS;
+}
+RESULT dgSet(LumicDrvHandle_t, const LumicIspDgConfig_t *c) {
+  const Landing l{gModel.frame, gModel.frame + 2, aaatest::kIsp, static_cast<float>(c->gainR)};
+  gModel.log.push_back(l);
+  gModel.pending.push_back(l);
+  return RET_SUCCESS;
+}
+const AeCtrlIspOps_t kModelIspOps = {window, dgActive, dgGet, dgSet};
 
 // One linear mode of 20 us .. 33 ms, analog 1..16 in 1/16, digital 1..8 in 1/64.
 IsiSensorMode_t linearMode(uint32_t timeDelay, uint32_t gainDelay) {
@@ -33,9 +88,14 @@ IsiSensorMode_t linearMode(uint32_t timeDelay, uint32_t gainDelay) {
 
 class AeCtrlOnVirtualSensor : public vsenstest::VirtualSensor {
  protected:
+  void SetUp() override {
+    vsenstest::VirtualSensor::SetUp();
+    ASSERT_EQ(soc_isp_attach(), 0);
+    soc_isp_reset();
+  }
   void TearDown() override {
     AeCtrlSetIspOps(nullptr);
-    aaatest::gIspClock = nullptr;
+    soc_isp_reset();
     vsenstest::VirtualSensor::TearDown();
   }
   // The sensor writes snapsens served since entry `from`, as landings after the mode's delays.
@@ -72,10 +132,14 @@ TEST_F(AeCtrlOnVirtualSensor, WritesOfOneResultLandTogetherForAnyDelays) {
     ASSERT_EQ(snapsens_set_modes(lib_.get(), vsenstest::kDriver, &mode, 1), 0);
     IsiSensorHandle_t h = nullptr;
     ASSERT_EQ(register_sensor(&h), RET_SUCCESS);
-    // The ISP digital gain of the controller's tests, on the virtual sensor's frame clock.
-    std::unique_ptr<aaatest::SimSensor> isp = aaatest::makeSensor(0, 0);
-    aaatest::gIspClock = isp.get();
-    AeCtrlSetIspOps(&aaatest::kSimIspOps);
+    // The ISP model's digital gain enabled at 1, on the virtual sensor's frame clock.
+    soc_isp_reset();
+    wr(0x400, rd(0x400) | 1u << 19);
+    wr(0x4F0, 256 | 256 << 16);
+    wr(0x4F4, 256 | 256 << 16);
+    gModel = ModelIspGain{};
+    ModelIspGain *isp = &gModel;
+    AeCtrlSetIspOps(&kModelIspOps);
     std::vector<uint32_t> stats(KVO3A_STATS_WORDS);
     std::vector<Landing> sensorWrites;
     rtosRunAsTask([&] {
@@ -106,7 +170,7 @@ TEST_F(AeCtrlOnVirtualSensor, WritesOfOneResultLandTogetherForAnyDelays) {
         SnapsensExposure e = {};
         ASSERT_EQ(snapsens_exposure(lib_.get(), vsenstest::kInstance, &e), 0);
         ASSERT_EQ(e.frame, static_cast<uint32_t>(isp->frame));
-        const float gain = e.again[0] * e.dgain[0], ispGain = isp->now[aaatest::kIsp];
+        const float gain = e.again[0] * e.dgain[0], ispGain = static_cast<float>(isp->gain());
         scene.render(static_cast<double>(e.int_time_s[0]) * gain * ispGain, stats.data());
         const bool libraryFrame = c->state != AE_CTRL_STATE_STARTED && c->frameCounter == c->cycleLength;
         const size_t before = snapsens_log_count(lib_.get());
@@ -141,7 +205,6 @@ TEST_F(AeCtrlOnVirtualSensor, WritesOfOneResultLandTogetherForAnyDelays) {
       EXPECT_EQ(AeCtrlUnRegister(c, 7), RET_SUCCESS);
     });
     AeCtrlSetIspOps(nullptr);
-    aaatest::gIspClock = nullptr;
     ASSERT_EQ(in_task([&] { return IsiSensorDrvHandleUnRegisterIss(h); }), RET_SUCCESS);
   }
 }
