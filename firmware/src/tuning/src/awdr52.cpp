@@ -312,7 +312,7 @@ void shiftFor(uint32_t dark, int32_t *t) {
       }
     }
     order(t, kN);
-    d = std::min(d + 1, 14);
+    d = std::min<int32_t>(d + 1, 14);
     count(n, j);
   }
 }
@@ -322,7 +322,7 @@ void rebuild(Ctx &c, const int32_t *t, bool entropy) {
   Curves &v = c.curves;
   for (uint32_t k = 0; k < kN; k++) v.shiftCurve[k] = static_cast<uint32_t>(t[k]);
   for (uint32_t k = 1; k < kN; k++) {
-    const uint32_t sh = static_cast<uint32_t>(std::clamp(t[k], 0, 20));
+    const uint32_t sh = static_cast<uint32_t>(std::clamp<int32_t>(t[k], 0, 20));
     const uint32_t x = std::min(v.histCurve[k - 1] + (1u << sh), kTop);
     v.histCurve[k] = x;
     v.shiftCurveHigh[k] = sh > 10 ? sh - 10 : 0;
@@ -744,7 +744,7 @@ RESULT setDefringe(Ctx &c, DefringeCfg &r) {
   const uint32_t hi = level(r.diffHigh), lo = level(r.diffLow);
   for (uint32_t k = 0; k < kN; k++) {
     const uint32_t x = c.curves.histCurve[k];
-    c.curves.weightRawCurve[k] = lo > hi ? 0 : x < lo ? 0 : x < hi ? std::min(((x - lo) << 10) / (hi - lo), 1023u) : 1023;
+    c.curves.weightRawCurve[k] = lo > hi ? 0 : x < lo ? 0 : x < hi ? std::min<uint32_t>(((x - lo) << 10) / (hi - lo), 1023u) : 1023;
   }
   mark(c, {kWeightRaw});
   if ((rc = updated(fn, kDefringeWriter, c))) return rc;
@@ -911,7 +911,7 @@ RESULT getHighLight(Ctx &c, HighLightCfg &out) {
 uint32_t dampSlope(uint32_t lo, uint32_t hi) {
   if (hi == lo) return 0;
   const uint32_t span = hi - lo;  // a falling pair wraps and gives 0
-  return std::min(((span >> 1) + (1u << 20)) / span, 65535u);
+  return std::min<uint32_t>(((span >> 1) + (1u << 20)) / span, 65535u);
 }
 
 RESULT setDamp(Ctx &c, DampCfg &r) {
