@@ -296,9 +296,11 @@ TEST_F(Streaming, PathToggledWhileStreaming) {
       inTask([&] { return f % 2 ? CamEnginePathDisable(e_, 0x1) : CamEnginePathEnable(e_, 0x1); });
     });
     toggler.join();
-    const uint32_t before = e_->hLumic->frameCount;
+    // The driver counts frames on its interrupt thread with atomic increments.
+    auto count = [&] { return std::atomic_ref<uint32_t>(e_->hLumic->frameCount).load(); };
+    const uint32_t before = count();
     ASSERT_EQ(soc_isp_frame(drvtest::kIsp, 1), 0);
-    ASSERT_TRUE(eventually([&] { return e_->hLumic->frameCount != before; }));
+    ASSERT_TRUE(eventually([&] { return count() != before; }));
     drainFull();
   }
   stop();
