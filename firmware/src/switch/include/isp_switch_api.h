@@ -190,6 +190,8 @@ uint32_t SwitchCommonShadow(SwitchContext_t *ctx, uint32_t reg);
 
 #ifdef __cplusplus
 }
+static_assert(sizeof(SwitchIrqRecord_t) == 8, "an interrupt record of a device's queue is 8 bytes");
+static_assert(sizeof(SwitchCmd_t) == 8, "a switch command is 8 bytes");
 #endif
 
 #endif
