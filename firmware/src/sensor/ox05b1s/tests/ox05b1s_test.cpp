@@ -157,6 +157,9 @@ TEST_F(Ox05b1s, ModesIdentityAndSlots) {
     IsiSensorHandle_t h = create(0);
     EXPECT_EQ(Ox05b1s_IsiCheckConnectionIss(h), RET_FAILURE);
     EXPECT_EQ(Ox05b1s_IsiSetStreamingIss(h, 1), RET_WRONG_STATE);
+    // No frame-rate range before Open: refused, nothing divided by it, nothing written.
+    EXPECT_EQ(Ox05b1s_IsiSetFpsIss(h, 30000), RET_WRONG_STATE);
+    EXPECT_EQ(be(0, 0x380e, 2), 0u);
     EXPECT_EQ(Ox05b1s_IsiOpenIss(h, 3), RET_NULL_POINTER);
     IsiSensorMode_t m = {};
     ASSERT_EQ(Ox05b1s_IsiGetModeIss(h, &m), RET_SUCCESS);
