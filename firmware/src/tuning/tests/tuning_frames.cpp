@@ -1,6 +1,7 @@
 #include "tuning_frames.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -13,6 +14,11 @@
 #include "aee.h"
 #include "age.h"
 #include "agc.h"
+#include "agtm.h"
+#include "alsc.h"
+#include "argbir.h"
+#include "awdr52.h"
+#include "soc_isp.h"
 
 namespace tuningframes {
 namespace {
@@ -64,6 +70,72 @@ bool finite(const T &v, size_t n) {
     if (!std::isfinite((&v)[i])) return false;
   return true;
 }
+
+// What the engine hands from step to step within a frame: tone mapping's EDR pair to WDR
+// (the bytes may also set it), the AWB weights to lens shading.
+struct Handover {
+  float edr;
+  uint32_t edrValid;
+  float weights[ALSC_AWB_WEIGHTS];
+  uint32_t awbValid;
+};
+Handover gHand;
+
+// The tone-mapping bins the model's next frame reports, set from the bytes: none, one bin, or
+// any 16-bit counts (the block's width; weighted by up to 2^16 they pass 32 bits).
+struct Bins {
+  uint32_t words[AGTM_HIST_BINS / 2];
+  uint32_t lo, hi;
+  static void load(SocIspStep *s, void *arg) {
+    auto *b = static_cast<Bins *>(arg);
+    soc_isp_step_table_load(s, 0x0A20, b->words, AGTM_HIST_BINS / 2);
+    soc_isp_step_write(s, 0x0A24, b->lo);
+    soc_isp_step_write(s, 0x0A28, b->hi);
+  }
+};
+Bins gBins;
+
+// A store of two illuminations whose second profile fails the size test: its slot stays empty.
+CamCalibDbHandle_t lscStore() {
+  static CamCalibDbHandle_t db = [] {
+    CamCalibDbHandle_t h = nullptr;
+    CamCalibDbCreate(&h);
+    for (int i = 0; i < 2; i++) {
+      CamCalibDbIllumination_t ill = {};
+      std::snprintf(ill.name, sizeof ill.name, "I%d", i);
+      std::snprintf(ill.alscProfiles[0], sizeof ill.alscProfiles[0], "I%d_lsc", i);
+      auto p = std::make_unique<CamCalibDbLscProfile_t>();
+      std::snprintf(p->name, sizeof p->name, "I%d_lsc", i);
+      std::snprintf(p->resolution, sizeof p->resolution, "1920x1080");
+      for (auto &x : p->sectSizeX) x = 60;
+      for (auto &y : p->sectSizeY) y = static_cast<uint16_t>(i == 0 ? 34 : 40);
+      p->sectSizeY[15] = static_cast<uint16_t>(i == 0 ? 30 : 40);
+      for (uint16_t *t : {&p->sampleRed[0][0], &p->sampleGreenR[0][0], &p->sampleGreenB[0][0], &p->sampleBlue[0][0]})
+        for (uint32_t k = 0; k < 33 * 33; k++) t[k] = static_cast<uint16_t>(1024 + 100 * i + k % 7);
+      CamCalibDbAddIllumination(h, &ill);
+      CamCalibDbAddLscProfile(h, p.get());
+    }
+    return h;
+  }();
+  return db;
+}
+
+// Weights of every kind: NaN, zeros, one beyond the loaded illuminations, any floats.
+void takeWeights(Input &in) {
+  const uint8_t k = in.byte();
+  std::memset(gHand.weights, 0, sizeof gHand.weights);
+  switch (k % 5) {
+    case 0: gHand.weights[0] = NAN, gHand.weights[1] = 0.5f; break;
+    case 1: break;
+    case 2: gHand.weights[9] = 1; break;
+    case 3: gHand.weights[0] = 0.6f, gHand.weights[1] = 0.4f; break;
+    default: in.take(gHand.weights, sizeof gHand.weights); break;
+  }
+  gHand.awbValid = (k >> 3) & 1;
+}
+
+// Not a module code: a frame reported an EDR it had not measured.
+constexpr RESULT kBadEdr = 0x7bad;
 
 // One module behind the same six steps.
 struct Module {
@@ -314,6 +386,140 @@ const Module kModules[] = {
        *ok = std::isfinite(dci.dciCurveCfg.degamma) && finite(dci.dciCurveCfg.lowlumaIndex, 3);
        return rc != RET_SUCCESS ? rc : dciRc;
      }},
+    {"gtm",
+     [](AModuleInstConfig_t *c, void **h) { const RESULT rc = AGtmInit(c); *h = c->hModule; return rc; },
+     [](void *h) { AGtmDisable(static_cast<AGtmHandle_t>(h)); return AGtmDeinit(static_cast<AGtmHandle_t>(h)); },
+     [](void *h, Input &in) {
+       auto r = std::make_unique<CamDeviceGtmAutoConfig_t>();
+       in.take(r.get(), sizeof *r);
+       if (in.byte() & 1) r->edrLevel = static_cast<uint8_t>(1 + r->edrLevel % 3);  // EDR points more often
+       return AGtmSetAutoParamTable(static_cast<AGtmHandle_t>(h), r.get());
+     },
+     // Colour weights, correction and curves, the correction switch, and the next frame's bins.
+     [](void *p, Input &in) {
+       auto h = static_cast<AGtmHandle_t>(p);
+       CamDeviceGtmColorWeightConfig_t cw;
+       CamDeviceGtmBlackWhiteCorrectionConfig_t bw;
+       uint32_t select = 0, shift = 0, user[AGTM_CURVE_POINTS];
+       AGtmPwlConfig_t pwl;
+       AGtmLogCmpressConfig_t log;
+       in.take(&cw, sizeof cw);
+       in.take(&bw, sizeof bw);
+       in.take(&select, sizeof select);
+       in.take(&shift, sizeof shift);
+       in.take(&pwl, sizeof pwl);
+       in.take(&log, sizeof log);
+       in.take(user, sizeof user);
+       const uint8_t k = in.byte();
+       std::memset(gBins.words, 0, sizeof gBins.words);
+       if (k % 3 == 1) gBins.words[in.byte() % (AGTM_HIST_BINS / 2)] = 0xFFFFu << (k & 16);
+       if (k % 3 == 2) in.take(gBins.words, sizeof gBins.words);
+       in.take(&gBins.lo, sizeof gBins.lo);
+       in.take(&gBins.hi, sizeof gBins.hi);
+       AGtmSetConfigure(h, &cw);
+       AGtmSetBwCorConfig(h, &bw);
+       AGtmSetCurveSelect(h, &select);
+       AGtmCurveSetConfig(h, &shift, &pwl, &log, user);
+       return k & 8 ? AGtmBwCorEnable(h) : AGtmBwCorDisable(h);
+     },
+     [](void *h, uint32_t m) { return AGtmSetMode(static_cast<AGtmHandle_t>(h), m); },
+     // A model frame with the chosen bins, then the step as the engine calls it.
+     [](void *h, float g) {
+       soc_isp_frame(0, 1);
+       gHand.edr = 0, gHand.edrValid = 0;
+       const RESULT rc = AGtmProcessFrame(static_cast<AGtmHandle_t>(h), &gHand.edr, &gHand.edrValid, g);
+       if (gHand.edrValid && !std::isfinite(gHand.edr)) return kBadEdr;
+       return rc;
+     },
+     [](void *h, bool on) { return on ? AGtmEnable(static_cast<AGtmHandle_t>(h)) : AGtmDisable(static_cast<AGtmHandle_t>(h)); },
+     [](void *h, bool *ok) {
+       uint32_t running = 0, mode = 0;
+       AGtmStatus_t s = {};
+       const RESULT rc = AGtmGetStatus(static_cast<AGtmHandle_t>(h), &running, &mode, &s);
+       *ok = std::isfinite(s.bwCor.bwcorMinLog) && std::isfinite(s.bwCor.bwcorMaxLog) && std::isfinite(s.bwCor.bwcorDampCoef);
+       return rc;
+     }},
+    {"wdr",
+     [](AModuleInstConfig_t *c, void **h) { const RESULT rc = AWdr52Init(c); *h = c->hModule; return rc; },
+     [](void *h) { AWdr52Disable(static_cast<AWdr52Handle_t>(h)); return AWdr52Deinit(static_cast<AWdr52Handle_t>(h)); },
+     [](void *h, Input &in) {
+       auto r = std::make_unique<CamDeviceWdrAutoConfig_t>();
+       in.take(r.get(), sizeof *r);
+       return AWdrv52SetAutoConfig(static_cast<AWdr52Handle_t>(h), r.get());
+     },
+     // Every manual sub-block record, the user curve, the light switch and an EDR pair.
+     [](void *p, Input &in) {
+       auto h = static_cast<AWdr52Handle_t>(p);
+       auto m = std::make_unique<AWdr52Config_t>();
+       auto u = std::make_unique<CamDeviceWdrGammaUpConfig_t>();
+       in.take(m.get(), sizeof *m);
+       in.take(u.get(), sizeof *u);
+#define WDR_STORE(Prefix, member, Type) Prefix##SetConfig(h, &m->member);
+       AWDR52_STORAGE(WDR_STORE)
+#undef WDR_STORE
+       AWdr52GammaUpSetConfig(h, u.get());
+       in.take(&gHand.edr, sizeof gHand.edr);
+       gHand.edrValid = in.byte() & 1;
+       return in.byte() & 1 ? AWdrv52HaloColorFadingEnable(h) : AWdrv52HaloColorFadingDisable(h);
+     },
+     [](void *h, uint32_t m) { return AWdr52SetMode(static_cast<AWdr52Handle_t>(h), m); },
+     [](void *h, float g) { return AWdr52ProcessFrame(static_cast<AWdr52Handle_t>(h), &gHand.edr, &gHand.edrValid, g); },
+     [](void *h, bool on) { return on ? AWdr52Enable(static_cast<AWdr52Handle_t>(h)) : AWdr52Disable(static_cast<AWdr52Handle_t>(h)); },
+     [](void *h, bool *ok) {
+       uint32_t running = 0, mode = 0;
+       auto s = std::make_unique<AWdr52Config_t>();
+       const RESULT rc = AWdrv52GetStatus(static_cast<AWdr52Handle_t>(h), &running, &mode, s.get());
+       *ok = rc != RET_SUCCESS || !running ||
+             (std::isfinite(s->degammaCfg.degamma) && std::isfinite(s->gainLimitationCfg.maxGain) &&
+              std::isfinite(s->saturationAdjustmentCfg.satRange) && std::isfinite(s->highLightCfg.hlcBaseLog) &&
+              std::isfinite(s->manualGtmCfg.logAnchorXLog) && finite(s->haloColorFadingCfg.lightRedThrLog[0], 24));
+       return rc;
+     }},
+    {"lsc",
+     [](AModuleInstConfig_t *c, void **h) { const RESULT rc = ALscInit(c); *h = c->hModule; return rc; },
+     [](void *h) { ALscDisable(static_cast<ALscHandle_t>(h)); return ALscDeinit(static_cast<ALscHandle_t>(h)); },
+     RAW(ALscSetAutoConfigure, ALscHandle_t, CamDeviceLscAutoConfig_t),
+     [](void *h, Input &in) {
+       auto r = std::make_unique<CamDeviceLscManualConfig_t>();
+       in.take(r.get(), sizeof *r);
+       takeWeights(in);
+       return ALscSetConfigure(static_cast<ALscHandle_t>(h), r.get());
+     },
+     [](void *h, uint32_t m) { return ALscSetMode(static_cast<ALscHandle_t>(h), m); },
+     [](void *h, float g) { return ALscProcessFrame(static_cast<ALscHandle_t>(h), gHand.weights, gHand.awbValid, g); },
+     [](void *h, bool on) {
+       return on ? ALscEnable(static_cast<ALscHandle_t>(h), lscStore()) : ALscDisable(static_cast<ALscHandle_t>(h));
+     },
+     [](void *h, bool *ok) {
+       uint32_t running = 0, mode = 0;
+       auto s = std::make_unique<CamDeviceLscManualConfig_t>();
+       *ok = true;
+       return ALscGetStatus(static_cast<ALscHandle_t>(h), &running, &mode, s.get());
+     }},
+    {"rgbir",
+     [](AModuleInstConfig_t *c, void **h) { const RESULT rc = ARgbirInit(c); *h = c->hModule; return rc; },
+     [](void *h) { ARgbirDisable(static_cast<ARgbirHandle_t>(h)); return ARgbirRelease(static_cast<ARgbirHandle_t>(h)); },
+     RAW(ARgbirSetInternalConfigure, ARgbirHandle_t, ARgbirInternalConfig_t),
+     RAW(ARgbirSetConfigure, ARgbirHandle_t, ARgbirConfig_t),
+     [](void *h, uint32_t m) { return ARgbirSetMode(static_cast<ARgbirHandle_t>(h), m); },
+     // No per-frame step: the patterns and the IR path, from the value's integer part.
+     [](void *p, float g) {
+       auto h = static_cast<ARgbirHandle_t>(p);
+       const uint32_t v = std::isfinite(g) && g >= 0 && g < 64 ? static_cast<uint32_t>(g) : 7;
+       return v & 1 ? ARgbirSetOutBpt(h, v >> 1) : ARgbirSetIrSel(h, v >> 1);
+     },
+     [](void *p, bool on) {
+       auto h = static_cast<ARgbirHandle_t>(p);
+       ARgbirRcccEnable(h), ARgbirIrRawOutDisable(h);
+       return on ? ARgbirEnable(h) : ARgbirDisable(h);
+     },
+     [](void *h, bool *ok) {
+       uint32_t running = 0, rccc = 0, raw = 0, mode = 0;
+       ARgbirConfig_t s = {};
+       const RESULT rc = ARgbirGetStatus(static_cast<ARgbirHandle_t>(h), &running, &rccc, &raw, &mode, &s);
+       *ok = finite(s.ccMatrix[0], 12);
+       return rc;
+     }},
 };
 constexpr size_t kCount = sizeof kModules / sizeof kModules[0];
 
@@ -325,6 +531,14 @@ std::string run(LumicDrvHandle_t driver, const uint8_t *data, size_t size, uint3
   Input in{data, size};
   void *handles[kCount] = {};
   std::string error;
+  gHand = {};
+  gBins = {};
+  // A picture the WDR block can be enabled on, and the tone-mapping bins the bytes choose.
+  LumicIspSetAcqResolution(driver, 0, 0, 1920, 1080);
+  struct Engine {
+    int id = soc_isp_engine_add(SOC_ISP_PHASE_FRAME_END, Bins::load, &gBins);
+    ~Engine() { soc_isp_engine_remove(id); }
+  } engine;
   for (size_t m = 0; m < kCount; m++) {
     AModuleInstConfig_t cfg = {};
     cfg.hLumic = driver;
