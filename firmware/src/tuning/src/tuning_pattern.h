@@ -52,7 +52,8 @@ template <class T>
 RESULT interpolateColumn(const float *gains, const T (&column)[AMODULE_AUTO_POINTS], uint8_t n, float gain,
                          float *out) {
   float v[AMODULE_AUTO_POINTS];
-  for (uint32_t i = 0; i < AMODULE_AUTO_POINTS; i++) v[i] = static_cast<float>(column[i]);
+  const uint32_t used = n < AMODULE_AUTO_POINTS ? n : AMODULE_AUTO_POINTS;  // the rest is never read
+  for (uint32_t i = 0; i < used; i++) v[i] = static_cast<float>(column[i]);
   return paramInterpolate(gains, v, n, out, gain);
 }
 
@@ -61,7 +62,8 @@ template <class T, size_t N>
 RESULT interpolateRows(const float *gains, const T (&rows)[AMODULE_AUTO_POINTS][N], uint8_t n, float gain, T *out) {
   static_assert(N <= 255, "row width");
   float v[AMODULE_AUTO_POINTS * N], r[N];
-  for (uint32_t i = 0; i < AMODULE_AUTO_POINTS; i++)
+  const uint32_t used = n < AMODULE_AUTO_POINTS ? n : AMODULE_AUTO_POINTS;
+  for (uint32_t i = 0; i < used; i++)
     for (size_t j = 0; j < N; j++) v[i * N + j] = static_cast<float>(rows[i][j]);
   if (const RESULT rc = paramInterpolateMatrix(gains, v, static_cast<uint8_t>(N), n, gain, r)) return rc;
   for (size_t j = 0; j < N; j++) out[j] = toUnsigned<T>(r[j]);
