@@ -68,4 +68,10 @@ RESULT A2DnrLumaGetCurrentCurve(A2DnrHandle_t handle, A2DnrLumaCurve_t *pCurve);
 }
 #endif
 
+#ifdef __cplusplus
+static_assert(sizeof(A2DnrConfig_t) == 12 && sizeof(A2DnrLumaCurve_t) == 48 && sizeof(A2DnrAutoParamTable_t) == 1144 &&
+                  sizeof(A2DnrStatus_t) == 64,
+              "2DNR records, alike on host and target");
+#endif
+
 #endif

@@ -48,4 +48,8 @@ RESULT ACcmProcessFrame(ACcmHandle_t handle, const ACcmFrameInput_t *pInput);
 }
 #endif
 
+#ifdef __cplusplus
+static_assert(sizeof(ACcmFrameInput_t) == 48, "CCM frame input, alike on host and target");
+#endif
+
 #endif

@@ -41,4 +41,8 @@ RESULT ACprocProcessFrame(ACprocHandle_t handle, float gain);
 }
 #endif
 
+#ifdef __cplusplus
+static_assert(sizeof(ACprocConfig_t) == sizeof(CamDeviceCprocManualConfig_t), "CPROC configuration, as the camera-device record");
+#endif
+
 #endif

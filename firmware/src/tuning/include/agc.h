@@ -44,4 +44,8 @@ RESULT AGcProcessFrame(AGcHandle_t handle, float gain);
 }
 #endif
 
+#ifdef __cplusplus
+static_assert(sizeof(AGcConfig_t) == 524, "gamma configuration, alike on host and target");
+#endif
+
 #endif

@@ -36,4 +36,8 @@ RESULT AGeProcessFrame(AGeHandle_t handle, float gain);
 }
 #endif
 
+#ifdef __cplusplus
+static_assert(sizeof(AGeAutoParamTable_t) == 164, "GE auto table, alike on host and target");
+#endif
+
 #endif
