@@ -2,6 +2,9 @@
 // events and requests on buffers of a real buffer manager.
 #include <string.h>
 
+#include <atomic>
+#include <thread>
+
 #include "cam_engine_ctx.h"
 #include "engine_fixture.h"
 #include "soc_memory.h"
@@ -322,6 +325,64 @@ TEST_F(Engine, PathFormatsCropWindowsAndEnableMasks) {
   EXPECT_EQ(CamEngineFastStart(e_), RET_SUCCESS);
   EXPECT_EQ(CamEngineHwReset(e_), RET_SUCCESS);
   EXPECT_EQ(CamEngineFastStop(nullptr), RET_NULL_POINTER);
+}
+
+}  // namespace
+
+namespace {
+
+using enginetest::Engine;
+using haltest::inTask;
+
+// Random API calls from one thread while another delivers the driver's three completions,
+// into a queue one deep: every accepted command and every notice completes exactly once, and
+// nothing hangs (every wait is bounded).
+TEST_F(Engine, RandomCallsAndDriverCompletionsCompleteOncePerCommand) {
+  ASSERT_EQ(init(config(1)), RET_SUCCESS);
+  std::atomic<size_t> expected{0};
+  std::atomic<bool> done{false};
+  std::thread driver([&] {
+    uint32_t seed = 7;
+    while (!done.load()) {
+      seed = seed * 1103515245u + 12345u;
+      const uint32_t event = 0x100 + (seed >> 16) % 3;  // capture stopped, input stopped, dirty frame
+      inTask([&] {
+        CamEngineLumicDrvCommandCb(event, 0, 0, e_);
+        return 0;
+      });
+      if (event != LUMIC_DRV_EVENT_CAPTURE_END) expected.fetch_add(1);
+      std::this_thread::yield();
+    }
+  });
+  uint32_t seed = 11;
+  for (int i = 0; i < 300; i++) {
+    seed = seed * 1103515245u + 12345u;
+    const uint32_t pick = (seed >> 16) % 5;
+    RESULT rc = RET_FAILURE;
+    switch (pick) {
+      case 0: {
+        CamEngineStartConfig_t k = tpg();
+        rc = inTask([&] { return CamEngineStart(e_, &k); });
+        break;
+      }
+      case 1: rc = inTask([&] { return CamEngineStop(e_); }); break;
+      case 2: rc = inTask([&] { return CamEngineStartStreaming(e_, 0); }); break;
+      case 3: rc = inTask([&] { return CamEngineStopStreaming(e_); }); break;
+      case 4: rc = send(CAM_ENGINE_CMD_HW_DMA_TRANSFER) == RET_SUCCESS ? RET_PENDING : RET_FAILURE; break;
+    }
+    if (rc == RET_PENDING) expected.fetch_add(1);
+  }
+  done.store(true);
+  driver.join();
+  size_t n = expected.load();
+  EXPECT_GT(n, 100u);  // commands and notices by the hundred
+  EXPECT_EQ(done_.wait(n).size(), n);
+  // Back to a state the shutdown accepts.
+  if (CamEngineGetState(e_) == CAM_ENGINE_STATE_STREAMING) {
+    ASSERT_EQ(inTask([&] { return CamEngineStopStreaming(e_); }), RET_PENDING);
+    EXPECT_EQ(done_.wait(++n).size(), n);
+  }
+  EXPECT_EQ(done_.count(), n);
 }
 
 }  // namespace
