@@ -786,6 +786,14 @@ TEST_F(AwbCtrl, OtpReadAtTheFirstFrame) {
     EXPECT_EQ(c->input.otp.goldenData[2][0], 23);
     EXPECT_EQ(AwbCtrlUnRegister(c, 5), RET_SUCCESS);
   });
+  sensor.otp.awbGoldenEntry = nullptr;  // counted, but not there: refused, never read
+  asTask([&] {
+    AwbCtrlContext_t *c = started();
+    EXPECT_EQ(frame(c), RET_FAILURE);
+    EXPECT_EQ(c->input.otp.otpValid, 0);
+    EXPECT_EQ(AwbCtrlUnRegister(c, 5), RET_SUCCESS);
+  });
+  sensor.otp.awbGoldenEntry = golden;
   golden[1].tempClass = 3;  // no such class
   asTask([&] {
     AwbCtrlContext_t *c = started();
@@ -930,6 +938,9 @@ TEST_F(AwbCtrl, ConfigurationFromAnotherThreadDuringFrames) {
           CamDeviceRoi_t roi{};
           roi.roiWeight = 0.25f;
           EXPECT_EQ(AwbCtrlSetRoi(c, &roi), RET_SUCCESS);
+          AwbCtrlCalibData_t calib{};
+          calib.illuminationNum = static_cast<uint32_t>(k % 4);
+          EXPECT_EQ(AwbCtrlSetCalibData(c, &calib), RET_SUCCESS);
           uint32_t state = 0;
           EXPECT_EQ(AwbCtrlGetStatus(c, &state), RET_SUCCESS);
           AwbCtrlResult_t r{};
