@@ -53,6 +53,13 @@ struct Device {
   uint32_t slot() const { return mcm()->vid - 1; }
   SwitchContext_t *sw() const { return mcm()->hSwitch; }
   SwitchDevInfo_t &info() const { return sw()->devInfo[slot()]; }
+  // The frame-end bits still awaited (0xff: no frame outstanding), under the switch's lock.
+  uint32_t pendingMis() const {
+    return inTask([&] {
+      osMutexGuard g(&sw()->irqThreadLock);
+      return info().pendingMis;
+    });
+  }
   void write(uint32_t offset, uint32_t value) { inTask([&] { return VirtualHalWriteReg(v, offset, value); }); }
   RESULT connect(uint32_t source, uint32_t mis = 0, uint32_t icr = 0) {
     HalIrqCtx_t &c = irq[source];
@@ -117,6 +124,11 @@ class OnMcmIsp : public testing::Test {
       if (d.irq[s].halHandle) { EXPECT_EQ(d.disconnect(s), RET_SUCCESS); }
     EXPECT_EQ(inTask([&] { return VirtualHalClose(d.v); }), RET_SUCCESS);
     d.v = nullptr;
+  }
+  // Closes every device now (before a test's trace capture ends, while nothing else traces).
+  void closeAll() {
+    for (Device *d : devices_) close(*d);
+    devices_.clear();
   }
   void forget(Device &d) {
     for (size_t i = 0; i < devices_.size(); i++)

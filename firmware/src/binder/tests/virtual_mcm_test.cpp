@@ -75,6 +75,7 @@ TEST_F(Mcm, ASeventeenthDeviceFindsNoSlot) {
   ASSERT_NE(d[16]->v, nullptr);
   devices_.push_back(d[16]);
   EXPECT_EQ(d[16]->mcm()->vid, 4u);
+  closeAll();
 }
 
 TEST_F(Mcm, WritesReachTheIspOnlyThroughTheDevicesFetchedList) {
@@ -100,7 +101,7 @@ TEST_F(Mcm, WritesReachTheIspOnlyThroughTheDevicesFetchedList) {
   EXPECT_EQ(fetchedValues(0x404), std::vector<uint32_t>{0xA1});
   EXPECT_EQ(soc_isp_peek(kIsp, 0x404), 0xA1u);
   EXPECT_EQ(b.seen[0].count.load(), 0);
-  ASSERT_TRUE(eventually([&] { return a.info().pendingMis == 0xffu; })) << "A's frame completed";
+  ASSERT_TRUE(eventually([&] { return a.pendingMis() == 0xffu; })) << "A's frame completed";
   a.seen[0].take();
 
   b.request();
@@ -139,7 +140,7 @@ TEST_F(Mcm, TheDeviceNumberIsPatchedIntoEveryRunList) {
     EXPECT_EQ(r18 & 0xf0000c, c.bits);
     EXPECT_EQ(r18 & 0x1, 1u);
     ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
-    ASSERT_TRUE(eventually([&] { return d[c.id]->info().pendingMis == 0xffu; }));
+    ASSERT_TRUE(eventually([&] { return d[c.id]->pendingMis() == 0xffu; }));
   }
 }
 
@@ -231,6 +232,7 @@ TEST_F(Mcm, Option1ABusySlotKeepsTheRequestUntilAFrameEnds) {
   }
   EXPECT_EQ(sw->requestQueue.head, nullptr);
   EXPECT_EQ(a.seen[0].take().empty(), false);
+  closeAll();
 }
 
 TEST_F(Mcm, Option0AListWithoutIspFrameBitsCompletesAtItsFetchEnd) {
@@ -244,10 +246,10 @@ TEST_F(Mcm, Option0AListWithoutIspFrameBitsCompletesAtItsFetchEnd) {
   b.request();
   ASSERT_TRUE(fetchArmed());
   ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
-  ASSERT_TRUE(eventually([&] { return a.info().pendingMis == 0xffu; }));
+  ASSERT_TRUE(eventually([&] { return a.pendingMis() == 0xffu; }));
   ASSERT_TRUE(fetchArmed()) << "B started after A's fetch end";
   ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
-  ASSERT_TRUE(eventually([&] { return b.info().pendingMis == 0xffu; }));
+  ASSERT_TRUE(eventually([&] { return b.pendingMis() == 0xffu; }));
   EXPECT_EQ(fetchedValues(0x404), (std::vector<uint32_t>{1, 2}));
 }
 
@@ -334,6 +336,7 @@ TEST_F(Mcm, ConnectionsAreCheckedPerSource) {
   ASSERT_EQ(inTask([&] { return osQueueWrite(&a.mcm()->irqNotifier[7].irqQueue, &flush); }), OSLAYER_OK);
   ASSERT_TRUE(eventually([&] { return t.has("get flush irq"); }));
   EXPECT_EQ(a.seen[7].count.load(), 0);
+  closeAll();
 }
 
 TEST_F(Mcm, TrackedConfigurationLetsOneRequestThroughPerMark) {
@@ -347,7 +350,7 @@ TEST_F(Mcm, TrackedConfigurationLetsOneRequestThroughPerMark) {
   // Without a new mark the wait is bounded and answers 16; nothing is queued for it.
   ASSERT_TRUE(fetchArmed());
   ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
-  ASSERT_TRUE(eventually([&] { return a.info().pendingMis == 0xffu; }));
+  ASSERT_TRUE(eventually([&] { return a.pendingMis() == 0xffu; }));
   EXPECT_EQ(inTask([&] { return SwitchSendRequest(sw, a.mcm()); }), RET_TIMEOUT);
   EXPECT_EQ(sw->requestQueue.head, nullptr);
   EXPECT_EQ(inTask([&] { return VirtualHalUpdateCfgStatus(a.v); }), RET_SUCCESS);
@@ -355,7 +358,7 @@ TEST_F(Mcm, TrackedConfigurationLetsOneRequestThroughPerMark) {
   ASSERT_TRUE(fetchArmed());
   EXPECT_EQ(inTask([&] { return VirtualHalCfgStatusEnable(a.v, 0); }), RET_SUCCESS);
   ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
-  ASSERT_TRUE(eventually([&] { return a.info().pendingMis == 0xffu; }));
+  ASSERT_TRUE(eventually([&] { return a.pendingMis() == 0xffu; }));
 }
 
 TEST_F(Mcm, AFailedRequestNodeAnswers5AndUndoesThePreparedMark) {
@@ -375,7 +378,7 @@ TEST_F(Mcm, AFailedRequestNodeAnswers5AndUndoesThePreparedMark) {
   a.request();
   ASSERT_TRUE(fetchArmed());
   ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
-  ASSERT_TRUE(eventually([&] { return a.info().pendingMis == 0xffu; }));
+  ASSERT_TRUE(eventually([&] { return a.pendingMis() == 0xffu; }));
 }
 
 TEST_F(Mcm, CommonRegistersAreRecordedAndMergedIntoEveryRunList) {
@@ -415,7 +418,7 @@ TEST_F(Mcm, CommonRegistersAreRecordedAndMergedIntoEveryRunList) {
   EXPECT_EQ(run(0x5bc), 0x22u);
   EXPECT_EQ(run(0x1300) & 0x600c0, 0x60040u);
   ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
-  ASSERT_TRUE(eventually([&] { return a.info().pendingMis == 0xffu; }));
+  ASSERT_TRUE(eventually([&] { return a.pendingMis() == 0xffu; }));
   // The start carried the shadow of 0x160c to the ISP.
   EXPECT_EQ(soc_isp_peek(kIsp, 0x160c), 0x080001ffu);
 }

@@ -5,6 +5,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -31,8 +32,8 @@ struct Engine {
   std::vector<std::vector<uint8_t>> meta;
   std::vector<BufMgmtBuffer_t *> free;
   std::vector<std::pair<uint32_t, BufMgmtBuffer_t *>> events;
-  bool refuse = false;
-  int requests = 0;
+  std::atomic<bool> refuse{false};
+  std::atomic<int> requests{0};
 
   void fill(uint32_t n, uint32_t size, uint32_t base) {
     bufs.assign(n, BufMgmtBuffer_t{});
@@ -107,6 +108,10 @@ class VideoIn : public switchtest::OnIsp<0, SOC_MEM_MASK(SOC_MEM_SHM) | SOC_MEM_
     ASSERT_EQ(soc_isp_mcm_frame(kIsp, path, 1), 0);
     ASSERT_TRUE(eventually([&] { return handled(shadow) == before + 1; }));
   }
+  // The unit's thread reports after the frame end it read: wait for the count to arrive.
+  bool settles(uint32_t ev, size_t n) {
+    return eventually([&] { return engine_.count(ev) == n; }) && engine_.count(ev) == n;
+  }
   Engine engine_;
   VideoInContext_t *v_ = nullptr;
   size_t heap_ = 0;
@@ -161,7 +166,7 @@ TEST_F(VideoIn, NFramesGiveNMinusOneFrameEventsAndStopReturnsTheHeldBuffers) {
   EXPECT_EQ(m[916], 0u);
   constexpr int kFrames = 5;
   for (int i = 0; i < kFrames; i++) frame();
-  EXPECT_EQ(engine_.count(VIDEO_IN_EVENT_FRAME), static_cast<size_t>(kFrames - 1));
+  EXPECT_TRUE(settles(VIDEO_IN_EVENT_FRAME, static_cast<size_t>(kFrames - 1)));
   // Each reported buffer holds the frame written into it, in order.
   {
     std::lock_guard g(engine_.m);
@@ -173,7 +178,7 @@ TEST_F(VideoIn, NFramesGiveNMinusOneFrameEventsAndStopReturnsTheHeldBuffers) {
   ASSERT_EQ(inTask([&] { return videoInStop(v_); }), RET_SUCCESS);
   EXPECT_EQ(v_->state, VIDEO_IN_STATE_STOPPED);
   EXPECT_EQ(soc_isp_peek(kIsp, 0x1300) & 0x80, 0u);
-  EXPECT_EQ(engine_.count(VIDEO_IN_EVENT_RETURN), 2u);
+  EXPECT_TRUE(settles(VIDEO_IN_EVENT_RETURN, 2u));
   // Every buffer taken came back exactly once.
   std::map<BufMgmtBuffer_t *, int> back;
   for (auto &e : engine_.events) back[e.second]++;
@@ -188,16 +193,19 @@ TEST_F(VideoIn, NoBufferReportsTheFrameLostAndTheNextFrameRotates) {
   ASSERT_EQ(inTask([&] { return videoInStart(v_); }), RET_SUCCESS);
   frame();
   frame();
-  ASSERT_EQ(engine_.count(VIDEO_IN_EVENT_FRAME), 1u);
+  ASSERT_TRUE(settles(VIDEO_IN_EVENT_FRAME, 1u));
   engine_.refuse = true;
   frame();
-  EXPECT_EQ(engine_.count(VIDEO_IN_EVENT_NO_BUFFER), 1u);
-  EXPECT_EQ(engine_.events.back().second, nullptr);
+  EXPECT_TRUE(settles(VIDEO_IN_EVENT_NO_BUFFER, 1u));
+  {
+    std::lock_guard g(engine_.m);
+    EXPECT_EQ(engine_.events.back().second, nullptr);
+  }
   engine_.refuse = false;
   frame();
-  EXPECT_EQ(engine_.count(VIDEO_IN_EVENT_FRAME), 2u) << "the older buffer was written again and rotation goes on";
+  EXPECT_TRUE(settles(VIDEO_IN_EVENT_FRAME, 2u)) << "the older buffer was written again and rotation goes on";
   frame();
-  EXPECT_EQ(engine_.count(VIDEO_IN_EVENT_FRAME), 3u);
+  EXPECT_TRUE(settles(VIDEO_IN_EVENT_FRAME, 3u));
 }
 
 TEST_F(VideoIn, AFrameEndBeforeTheLatchIsSkipped) {
@@ -206,32 +214,34 @@ TEST_F(VideoIn, AFrameEndBeforeTheLatchIsSkipped) {
   ASSERT_EQ(inTask([&] { return videoInStart(v_); }), RET_SUCCESS);
   frame();
   frame();
-  ASSERT_EQ(engine_.count(VIDEO_IN_EVENT_FRAME), 1u);
-  const int requests = engine_.requests;
+  ASSERT_TRUE(settles(VIDEO_IN_EVENT_FRAME, 1u));
+  const int requests = engine_.requests.load();
   ASSERT_EQ(soc_isp_fault_mcm_latch_delay(kIsp, 1, 1), 0);
   frame();
-  EXPECT_EQ(engine_.count(VIDEO_IN_EVENT_FRAME), 1u) << "nothing reported";
-  EXPECT_EQ(engine_.requests, requests) << "and no buffer asked for";
+  EXPECT_TRUE(settles(VIDEO_IN_EVENT_FRAME, 1u)) << "nothing reported";
+  EXPECT_EQ(engine_.requests.load(), requests) << "and no buffer asked for";
   frame();
-  EXPECT_EQ(engine_.count(VIDEO_IN_EVENT_FRAME), 2u);
+  EXPECT_TRUE(settles(VIDEO_IN_EVENT_FRAME, 2u));
 }
 
 TEST_F(VideoIn, ADisabledPathStartsNothing) {
   make(1, VIDEO_IN_FORMAT_DISABLED);
   EXPECT_EQ(inTask([&] { return videoInStart(v_); }), RET_SUCCESS);
   EXPECT_EQ(v_->state, VIDEO_IN_STATE_INIT);
-  EXPECT_EQ(engine_.requests, 0);
+  EXPECT_EQ(engine_.requests.load(), 0);
   EXPECT_EQ(v_->thread.handle, nullptr);
   EXPECT_EQ(v_->connected, nullptr);
   EXPECT_EQ(inTask([&] { return videoInStop(v_); }), RET_WRONG_STATE);
 }
 
 TEST_F(VideoIn, TheFirstBufferRequestGivesUpAndTheStartUnwinds) {
-  Traces t;
   engine_.refuse = true;
   make();
-  EXPECT_EQ(inTask([&] { return videoInStart(v_); }), RET_FAILURE);
-  EXPECT_TRUE(t.has("request buffers for path 1 failed!"));
+  {
+    Traces t;
+    EXPECT_EQ(inTask([&] { return videoInStart(v_); }), RET_FAILURE);
+    EXPECT_TRUE(t.has("request buffers for path 1 failed!"));
+  }
   EXPECT_EQ(v_->state, VIDEO_IN_STATE_INIT);
   EXPECT_EQ(v_->connected, nullptr);
   EXPECT_EQ(soc_isp_peek(kIsp, 0x1300) & 0x80, 0u) << "the path was never started";
@@ -248,7 +258,7 @@ TEST_F(VideoIn, ABufferSmallerThanTheFrameIsNotProgrammed) {
   EXPECT_EQ(inTask([&] { return videoInStart(v_); }), RET_FAILURE);
   EXPECT_TRUE(t.has("is smaller than the frame"));
   EXPECT_EQ(soc_isp_peek(kIsp, 0x1640), 0u);
-  EXPECT_EQ(engine_.count(VIDEO_IN_EVENT_RETURN), 2u) << "both buffers taken went back";
+  EXPECT_TRUE(settles(VIDEO_IN_EVENT_RETURN, 2u)) << "both buffers taken went back";
   EXPECT_EQ(v_->state, VIDEO_IN_STATE_INIT);
 }
 
