@@ -70,7 +70,7 @@ void run(Input in) {
       case 3: {
         CamDeviceAwbMode_t m;
         in.take(&m, sizeof m);
-        (void)AwbCtrlSetMode(c, m);
+        (void)AwbCtrlSetMode(c, &m);
         AwbCtrlImageMode_t image;
         in.take(&image, sizeof image);
         (void)AwbCtrlImageModeSetConfig(c, &image);

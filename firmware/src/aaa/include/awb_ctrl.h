@@ -111,7 +111,8 @@ RESULT AwbCtrlUnRegister(AwbCtrlContext_t *ctx, uint8_t index);
 RESULT AwbCtrlStart(AwbCtrlContext_t *ctx);
 RESULT AwbCtrlStop(AwbCtrlContext_t *ctx);
 RESULT AwbCtrlGetStatus(AwbCtrlContext_t *ctx, uint32_t *state);
-RESULT AwbCtrlSetMode(AwbCtrlContext_t *ctx, CamDeviceAwbMode_t mode);
+/* The mode by address, as the AE controller takes its own: any 32 bits may come. */
+RESULT AwbCtrlSetMode(AwbCtrlContext_t *ctx, const CamDeviceAwbMode_t *mode);
 RESULT AwbCtrlGetMode(AwbCtrlContext_t *ctx, CamDeviceAwbMode_t *mode);
 RESULT AwbCtrlSetRoi(AwbCtrlContext_t *ctx, const CamDeviceRoi_t *roi);
 RESULT AwbCtrlGetRoi(AwbCtrlContext_t *ctx, CamDeviceRoi_t *roi);

@@ -146,10 +146,14 @@ TEST_F(AwbCtrl, ModeAndImageValues) {
   asTask([&] {
     AwbCtrlContext_t *c = registerWith();
     c->input.settingsChanged = 0;
-    EXPECT_EQ(AwbCtrlSetMode(c, static_cast<CamDeviceAwbMode_t>(2)), RET_OUT_OF_RANGE);
+    CamDeviceAwbMode_t two;
+    const uint32_t bits = 2;  // no such mode: its bits, never loaded as one
+    memcpy(&two, &bits, sizeof two);
+    EXPECT_EQ(AwbCtrlSetMode(c, &two), RET_OUT_OF_RANGE);
     EXPECT_EQ(c->input.mode, 0u);
     EXPECT_EQ(c->input.settingsChanged, 0) << "a refused mode changes nothing";
-    EXPECT_EQ(AwbCtrlSetMode(c, CAMDEV_AWB_METEDATA_MODE), RET_SUCCESS);
+    const CamDeviceAwbMode_t metadata = CAMDEV_AWB_METEDATA_MODE;
+    EXPECT_EQ(AwbCtrlSetMode(c, &metadata), RET_SUCCESS);
     EXPECT_EQ(c->input.settingsChanged, 1);
     CamDeviceAwbMode_t mode = CAMDEV_AWB_MODE;
     EXPECT_EQ(AwbCtrlGetMode(c, &mode), RET_SUCCESS);
