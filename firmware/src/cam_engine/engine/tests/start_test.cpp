@@ -9,6 +9,7 @@
 #include "cam_engine_ctx.h"
 #include "cam_engine_metadata.h"
 #include "engine_fixture.h"
+#include "isi.h"
 #include "lumic_mi_api.h"
 #include "soc_memory.h"
 #include "soc_testing.h"
@@ -55,6 +56,77 @@ CamEngineStartConfig_t imageStart() {
   s.inMode = 5;
   s.acqWindow = s.outFormWindow = s.isWindow = {0, 0, kWidth, kHeight};
   return k;
+}
+
+// A sensor as the interface sees it (its context starts with its table): a linear mode and
+// fixed gains and times, which every full buffer's metadata must carry.
+struct StandInSensor {
+  IsiSensor_t *table;
+  IsiSensor_t ops = {};
+  static RESULT aeInfo(IsiSensorHandle_t, IsiSensorAeBaseInfo_t *i) {
+    *i = {};
+    i->curGain = 3.5f;
+    i->curIntTime = 0.010f;
+    i->intTimeRange[4] = {0.000020f, 0.033f};
+    i->aGainRange[4] = {1.0f, 16.0f, 0.1f};
+    i->dGainRange[4] = {1.0f, 4.0f, 0.1f};
+    return RET_SUCCESS;
+  }
+  static RESULT mode(IsiSensorHandle_t, IsiSensorMode_t *m) {
+    *m = {};
+    m->hdrMode = ISI_SENSOR_MODE_LINEAR;
+    m->bitWidth = 12;
+    m->bayerPattern = ISI_BPAT_RGGB;
+    return RET_SUCCESS;
+  }
+  static RESULT aGain(IsiSensorHandle_t, float32_t *g) { return g[0] = 2.5f, RET_SUCCESS; }
+  static RESULT dGain(IsiSensorHandle_t, float32_t *g) { return g[0] = 1.25f, RET_SUCCESS; }
+  static RESULT intTime(IsiSensorHandle_t, float32_t *t) { return t[0] = 0.010f, RET_SUCCESS; }
+  StandInSensor() : table(&ops) {
+    ops.pIsiGetAeBaseInfoIss = aeInfo;
+    ops.pIsiGetModeIss = mode;
+    ops.pIsiGetAGainIss = aGain;
+    ops.pIsiGetDGainIss = dGain;
+    ops.pIsiGetIntTimeIss = intTime;
+  }
+};
+StandInSensor gSensor;
+
+CamEngineStartConfig_t sensorStart() {
+  CamEngineStartConfig_t k = imageStart();
+  k.type = CAM_ENGINE_INPUT_SENSOR;
+  k.hSensor = &gSensor;
+  return k;
+}
+
+// The sensor fields of a full buffer's metadata, at their offsets in the record Linux reads.
+void expectSensorFields(const PicBufMetaData_t *m) {
+  const auto *bytes = reinterpret_cast<const uint8_t *>(m);
+  auto f32 = [&](size_t off) {
+    float v;
+    memcpy(&v, bytes + off, sizeof v);
+    return v;
+  };
+  auto u32 = [&](size_t off) {
+    uint32_t v;
+    memcpy(&v, bytes + off, sizeof v);
+    return v;
+  };
+  EXPECT_EQ(f32(80), 3.5f);      // sensorGain[0]
+  EXPECT_EQ(f32(96), 10000.0f);  // integrationTimeUs[0]
+  EXPECT_EQ(u32(528), 10000u);   // integrationTime[0]
+  EXPECT_EQ(u32(552), 33000u);   // integrationTimeRange[0].max
+  EXPECT_EQ(u32(556), 20u);      // .min
+  EXPECT_EQ(u32(560), kPoison32);  // .step is not written
+  EXPECT_EQ(f32(624), 2.5f);     // analogGain[0]
+  EXPECT_EQ(f32(648), 16.0f);    // analogGainRange[0].max
+  EXPECT_EQ(f32(720), 1.25f);    // digitalGain[0]
+  EXPECT_EQ(f32(744), 4.0f);     // digitalGainRange[0].max
+  EXPECT_EQ(bytes[816], 1u);     // exposureNum
+  EXPECT_EQ(u32(820), 12u);      // bitWidth
+  EXPECT_EQ(bytes[832], ISI_BPAT_RGGB);
+  EXPECT_EQ(u32(836), 0u);       // sensorMode: linear
+  EXPECT_EQ(f32(84), poisonFloat());  // a linear sensor fills entry 0 only
 }
 
 const float kDmaGains[4] = {1.5f, 1.0f, 1.0f, 2.0f};
@@ -174,7 +246,8 @@ class Streaming : public Engine {
     EXPECT_EQ(e_->curFrameNum[0].load(), m->frameCount);
     EXPECT_NE(m->timestamp, kPoison64);
     EXPECT_EQ(m->reserved3[0], kPoison32);  // bytes nobody writes keep what they held
-    EXPECT_EQ(m->sensorGain[0], poisonFloat());  // no sensor: the sensor fields are left alone
+    if (withSensor_) expectSensorFields(m);
+    else EXPECT_EQ(m->sensorGain[0], poisonFloat());  // no sensor: the sensor fields are left alone
     for (float g : m->ispDgain) EXPECT_EQ(g, 0.0f);  // digital gain off: the status has no gains
     for (float g : m->ispWbGain) EXPECT_EQ(g, 0.0f);
     for (float v : m->ccMatrix) EXPECT_EQ(v, 0.0f);  // colour correction stopped
@@ -223,6 +296,7 @@ class Streaming : public Engine {
   BufMgmtCtx_t *mgr_ = nullptr;
   std::atomic<uint32_t> fulls_{0};
   uint32_t lastCount_ = 0;  // the previous frame's count
+  bool withSensor_ = false;
   uint32_t addr_[kBuffers] = {}, ipl_[kBuffers] = {};
 };
 
@@ -234,8 +308,9 @@ struct Kind {
 };
 
 const Kind kKinds[] = {
-    {"test pattern", tpgStart, {0, 5, 0, 1, {0, 0, kWidth, kHeight}, 1, 4, 1, 1, 2}},
-    {"image", imageStart, {1, 5, 1, 1, {0, 0, kWidth, kHeight}, 0, 5, 2, 1, 1}},
+    {"TestPattern", tpgStart, {0, 5, 0, 1, {0, 0, kWidth, kHeight}, 1, 4, 1, 1, 2}},
+    {"Image", imageStart, {1, 5, 1, 1, {0, 0, kWidth, kHeight}, 0, 5, 2, 1, 1}},
+    {"Sensor", sensorStart, {1, 5, 1, 1, {0, 0, kWidth, kHeight}, 0, 5, 2, 1, 1}},
 };
 
 class StreamingKind : public Streaming, public testing::WithParamInterface<Kind> {};
@@ -245,6 +320,7 @@ class StreamingKind : public Streaming, public testing::WithParamInterface<Kind>
 // driver was given is back.
 TEST_P(StreamingKind, FromInitToShutDown) {
   const Kind &kind = GetParam();
+  withSensor_ = kind.start == sensorStart;
   create();
   start(kind.start());
   EXPECT_EQ(driverSetUp(e_->hLumic), kind.expected);
@@ -269,6 +345,7 @@ TEST_P(StreamingKind, FromInitToShutDown) {
 // Fifty starts and stops in a row all succeed: the stop releases every measurement unit, so
 // the next start can register its callbacks again.
 TEST_P(StreamingKind, FiftyStartStopCycles) {
+  withSensor_ = GetParam().start == sensorStart;
   create();
   for (int i = 0; i < 50; i++) {
     SCOPED_TRACE(i);
@@ -283,7 +360,7 @@ TEST_P(StreamingKind, FiftyStartStopCycles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, StreamingKind, testing::ValuesIn(kKinds),
-                         [](const testing::TestParamInfo<Kind> &i) { return i.index == 0 ? "TestPattern" : "Image"; });
+                         [](const testing::TestParamInfo<Kind> &i) { return std::string(i.param.name); });
 
 // The main path switched off and on between frames while streaming, from a thread of its
 // own: the buffers of frames that end on a disabled path go back, none is lost or returned
