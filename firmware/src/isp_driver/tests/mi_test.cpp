@@ -3,6 +3,7 @@
 // enabling and disabling paths while frames run.
 #include <string.h>
 
+#include <cmath>
 #include <thread>
 
 #include "lumic_mi_internal.h"
@@ -66,6 +67,9 @@ TEST_F(MiDriver, HundredFramesOverFourPaths) {
     EXPECT_EQ(count(LUMIC_MI_EVENT_FRAME_DROPPED + p), 0u);
   }
   EXPECT_EQ(requestFailures_.load(), 0);
+  // The rate figure of frames stepped faster than the tick: no elapsed time, no division by it.
+  const auto *mc = static_cast<const LumicMiContext_t *>(h_->miCtx);
+  for (uint32_t p = 0; p < 4; p++) EXPECT_TRUE(std::isfinite(mc->fps[p]) && mc->fps[p] >= 0.0f) << p;
   stop();
   for (uint32_t p = 0; p < 4; p++) EXPECT_EQ(count(LUMIC_MI_EVENT_BUFFER_FLUSHED + p), 2u) << p;
   for (const auto &[buf, c] : balance()) EXPECT_EQ(c, 0) << buf;
