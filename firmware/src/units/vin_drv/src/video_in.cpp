@@ -5,6 +5,8 @@
 
 #include <string.h>
 
+#include <initializer_list>
+
 #include "pic_buf.h"
 #include "trace.h"
 
