@@ -93,6 +93,16 @@ RESULT rearm(CamEngineHandle_t h, const UnitRearm &u, const char *fn) {
   return rc;
 }
 
+// A unit found enabled is disabled before it is set up again; a failing query is ignored.
+RESULT disableIfEnabled(LumicDrvHandle_t d, RESULT (*isEnabled)(LumicDrvHandle_t, uint32_t *),
+                        RESULT (*disable)(LumicDrvHandle_t), const char *message, const char *fn) {
+  uint32_t on = 0;
+  if (isEnabled(d, &on) != RET_SUCCESS || !on) return RET_SUCCESS;
+  const RESULT rc = disable(d);
+  if (rc != RET_SUCCESS) trace(0, CAM_ENGINE_DRV_ERROR, message, fn, rc);
+  return rc;
+}
+
 }  // namespace
 
 extern "C" {
@@ -271,13 +281,10 @@ void CamEngineLumicDrvMeasureCb(uint32_t event, void *, void *pUserContext) {
 
 RESULT CamEngineSetupHistogramDrv(CamEngineHandle_t h, uint32_t enable, uint32_t mode) {
   if (!h) return RET_WRONG_HANDLE;
-  uint32_t on = 0;
-  if (LumicIspHistIsEnabled(h->hLumic, &on) == RET_SUCCESS && on) {
-    if (const RESULT rc = LumicIspHistDisable(h->hLumic); rc != RET_SUCCESS) {
-      trace(0, CAM_ENGINE_DRV_ERROR, "%s: Can't disable histogram measuring (%d)\n", __func__, rc);
-      return rc;
-    }
-  }
+  if (const RESULT rc = disableIfEnabled(h->hLumic, LumicIspHistIsEnabled, LumicIspHistDisable,
+                                         "%s: Can't disable histogram measuring (%d)\n", __func__);
+      rc != RET_SUCCESS)
+    return rc;
   if (const RESULT rc = LumicIspHistSetMeasuringMode(h->hLumic, mode); rc != RET_SUCCESS) {
     trace(0, CAM_ENGINE_DRV_ERROR, "%s: Lumic Driver HIST mode configuration failed (%d)\n", __func__, rc);
     return rc;
@@ -296,13 +303,10 @@ RESULT CamEngineSetupHistogramDrv(CamEngineHandle_t h, uint32_t enable, uint32_t
 RESULT CamEngineSetupHist64Drv(CamEngineHandle_t h, uint32_t) {
   if (!h) return RET_WRONG_HANDLE;
   LumicDrvHandle_t d = h->hLumic;
-  uint32_t on = 0;
-  if (LumicIspHist64IsEnabled(d, &on) == RET_SUCCESS && on) {
-    if (const RESULT rc = LumicIspHist64Disable(d); rc != RET_SUCCESS) {
-      trace(0, CAM_ENGINE_DRV_ERROR, "%s: Can't disable histogram measuring (%d)\n", __func__, rc);
-      return rc;
-    }
-  }
+  if (const RESULT rc = disableIfEnabled(d, LumicIspHist64IsEnabled, LumicIspHist64Disable,
+                                         "%s: Can't disable histogram measuring (%d)\n", __func__);
+      rc != RET_SUCCESS)
+    return rc;
   auto step = [&](RESULT rc, const char *message) {
     if (rc != RET_SUCCESS) trace(0, CAM_ENGINE_DRV_ERROR, message, __func__, rc);
     return rc;
@@ -322,13 +326,10 @@ RESULT CamEngineSetupHist64Drv(CamEngineHandle_t h, uint32_t) {
 RESULT CamEngineSetupExpV2Drv(CamEngineHandle_t h, uint32_t enable, CamEngineWindow_t w, uint32_t inputSel) {
   if (!h) return RET_WRONG_HANDLE;
   LumicDrvHandle_t d = h->hLumic;
-  uint32_t on = 0;
-  if (LumicIspExpV2IsEnabled(d, &on) == RET_SUCCESS && on) {
-    if (const RESULT rc = LumicIspExpV2Disable(d); rc != RET_SUCCESS) {
-      trace(0, CAM_ENGINE_DRV_ERROR, "%s: Can't disable exposure2 luminance measuring (%d)\n", __func__, rc);
-      return rc;
-    }
-  }
+  if (const RESULT rc = disableIfEnabled(d, LumicIspExpV2IsEnabled, LumicIspExpV2Disable,
+                                         "%s: Can't disable exposure2 luminance measuring (%d)\n", __func__);
+      rc != RET_SUCCESS)
+    return rc;
   auto step = [&](RESULT rc, const char *message) {
     if (rc != RET_SUCCESS) trace(0, CAM_ENGINE_DRV_ERROR, message, __func__, rc);
     return rc;

@@ -124,32 +124,29 @@ RESULT releaseStep(CamEngineContext_t *c, const ModuleRow &r, const char *fn) {
   return first;
 }
 
-}  // namespace
-
-extern "C" {
-
-RESULT CamEngineModulesInit(CamEngineHandle_t h) {
-  if (!h) return RET_WRONG_HANDLE;
+// Every step of the table in order, whatever the others returned; the first failure is the
+// result.
+RESULT runAll(CamEngineContext_t *c, RESULT (*step)(CamEngineContext_t *, const ModuleRow &, const char *),
+              const char *ModuleRow::*message, const char *fn) {
+  if (!c) return RET_WRONG_HANDLE;
   RESULT first = RET_SUCCESS;
   for (const ModuleRow &r : kModules) {
-    if (const RESULT rc = initStep(h, r, __func__); rc != RET_SUCCESS) {
-      trace(0, CAM_ENGINE_MOD_ERROR, r.initStep, __func__, rc);
+    if (const RESULT rc = step(c, r, fn); rc != RET_SUCCESS) {
+      trace(0, CAM_ENGINE_MOD_ERROR, r.*message, fn, rc);
       if (first == RET_SUCCESS) first = rc;
     }
   }
   return first;
 }
 
+}  // namespace
+
+extern "C" {
+
+RESULT CamEngineModulesInit(CamEngineHandle_t h) { return runAll(h, initStep, &ModuleRow::initStep, __func__); }
+
 RESULT CamEngineModulesRelease(CamEngineHandle_t h) {
-  if (!h) return RET_WRONG_HANDLE;
-  RESULT first = RET_SUCCESS;
-  for (const ModuleRow &r : kModules) {
-    if (const RESULT rc = releaseStep(h, r, __func__); rc != RET_SUCCESS) {
-      trace(0, CAM_ENGINE_MOD_ERROR, r.releaseStep, __func__, rc);
-      if (first == RET_SUCCESS) first = rc;
-    }
-  }
-  return first;
+  return runAll(h, releaseStep, &ModuleRow::releaseStep, __func__);
 }
 
 RESULT CamEngineInitDpcc(CamEngineHandle_t h) { return initStep(h, rowOf(ISP_BLOCK_DPCC), __func__); }
