@@ -6,11 +6,11 @@
 #include <math.h>
 #include <string.h>
 
-#include <deque>
 #include <tuple>
 #include <vector>
 
 #include "ae_ctrl.h"
+#include "ae_isp_model.h"
 #include "driver_fixture.h"
 #include "imx623.h"
 #include "lumic_drv_api.h"
@@ -25,49 +25,10 @@ namespace {
 
 const ::testing::Environment *const kModels = link_test::register_models(6);
 
-constexpr unsigned kIsp = 2;
+constexpr unsigned kIsp = aaatest::kModelIsp;
 
-void wr(uint32_t off, uint32_t v) { soc_reg_write32(soc_isp_base(kIsp) + off, v); }
-uint32_t rd(uint32_t off) { return soc_reg_read32(soc_isp_base(kIsp) + off); }
-
-// The ISP model's digital-gain block as the controller's ISP calls: the gains written while a
-// frame is delivered reach the ISP at the end of the next frame, as the driver's shadowed
-// write does.
-struct ModelDg {
-  std::deque<std::pair<int, uint16_t>> queued;  // frame from which on, gain
-  int frame = 0;
-  void step() {
-    ++frame;
-    while (!queued.empty() && queued.front().first <= frame) {
-      const uint32_t g = queued.front().second;
-      wr(0x4F0, g | g << 16);
-      wr(0x4F4, g | g << 16);
-      queued.pop_front();
-    }
-  }
-};
-ModelDg gDg;
-
-RESULT window(LumicDrvHandle_t, uint16_t *h, uint16_t *v, uint16_t *w, uint16_t *ht) {
-  *h = *v = 0;
-  *w = 1920;
-  *ht = 1080;
-  return RET_SUCCESS;
-}
-RESULT dgActive(LumicDrvHandle_t, uint32_t *on) {
-  *on = (rd(0x400) >> 19) & 1;
-  return RET_SUCCESS;
-}
-RESULT dgGet(LumicDrvHandle_t, LumicIspDgConfig_t *c) {
-  const uint16_t g = static_cast<uint16_t>(rd(0x4F0) & 0xFFFF);
-  *c = {g, g, g, g};
-  return RET_SUCCESS;
-}
-RESULT dgSet(LumicDrvHandle_t, const LumicIspDgConfig_t *c) {
-  gDg.queued.emplace_back(gDg.frame + 2, c->gainR);
-  return RET_SUCCESS;
-}
-const AeCtrlIspOps_t kModelDgOps = {window, dgActive, dgGet, dgSet};
+void wr(uint32_t off, uint32_t v) { aaatest::ispWrite(off, v); }
+uint32_t rd(uint32_t off) { return aaatest::ispRead(off); }
 
 class AeClosedLoop : public driver_test::Drivers {
  protected:
@@ -86,8 +47,8 @@ class AeClosedLoop : public driver_test::Drivers {
     wr(0x1300, 4);
     wr(0x13C0, blockPa_);
     wr(0x13C4, SOC_ISP_EXP_BLOCK_BYTES);
-    gDg = ModelDg{};
-    AeCtrlSetIspOps(&kModelDgOps);
+    aaatest::gModelIspGain = aaatest::ModelIspGain{};
+    AeCtrlSetIspOps(&aaatest::kModelIspOps);
   }
   // The ISP driver on the model's ISP (still off, so every write lands at once), its digital
   // gain enabled at 1 and its exposure-measurement window the whole frame.
@@ -125,7 +86,7 @@ class AeClosedLoop : public driver_test::Drivers {
   // false: a mode whose exposure the model does not decode.
   void frame(AeCtrlContext_t *c, int sensor, double *luma, bool ispPlanned, bool check = true) {
     ASSERT_EQ(soc_i2c_sensor_frame(sensor), 0);
-    gDg.step();
+    aaatest::gModelIspGain.advance();
     ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
     memcpy(stats_.data(), reinterpret_cast<const void *>(uintptr_t{blockPa_}), SOC_ISP_EXP_BLOCK_BYTES);
     *luma = meanLuma(stats_.data());

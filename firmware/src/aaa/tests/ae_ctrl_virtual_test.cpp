@@ -12,63 +12,16 @@
 #include <vector>
 
 #include "ae_ctrl_fixture.h"
-#include "soc_bus.h"
-#include "soc_isp.h"
+#include "ae_isp_model.h"
 #include "virtual_sensor_fixture.h"
 
 namespace {
 
 using aaatest::Landing;
 
-constexpr unsigned kIsp = 2;
-
-uint32_t rd(uint32_t off) { return soc_reg_read32(soc_isp_base(kIsp) + off); }
-void wr(uint32_t off, uint32_t v) { soc_reg_write32(soc_isp_base(kIsp) + off, v); }
-
-// The ISP model's digital-gain block on the virtual sensor's frame clock: a gain set while
-// frame n is delivered is in the registers from frame n + 2 on (delay 1).
-struct ModelIspGain {
-  int frame = 0;
-  std::vector<Landing> log, pending;
-  void advance() {
-    ++frame;
-    for (auto it = pending.begin(); it != pending.end();) {
-      if (it->lands <= frame) {
-        const uint32_t g = static_cast<uint32_t>(it->value);
-        wr(0x4F0, g | g << 16);
-        wr(0x4F4, g | g << 16);
-        it = pending.erase(it);
-      } else {
-        ++it;
-      }
-    }
-  }
-  double gain() const { return (rd(0x4F0) & 0xFFFF) / 256.0; }
-};
-ModelIspGain gModel;
-
-RESULT window(LumicDrvHandle_t, uint16_t *h, uint16_t *v, uint16_t *w, uint16_t *ht) {
-  *h = *v = 0;
-  *w = 1920;
-  *ht = 1080;
-  return RET_SUCCESS;
-}
-RESULT dgActive(LumicDrvHandle_t, uint32_t *on) {
-  *on = (rd(0x400) >> 19) & 1;
-  return RET_SUCCESS;
-}
-RESULT dgGet(LumicDrvHandle_t, LumicIspDgConfig_t *c) {
-  const uint16_t g = static_cast<uint16_t>(rd(0x4F0) & 0xFFFF);
-  *c = {g, g, g, g};
-  return RET_SUCCESS;
-}
-RESULT dgSet(LumicDrvHandle_t, const LumicIspDgConfig_t *c) {
-  const Landing l{gModel.frame, gModel.frame + 2, aaatest::kIsp, static_cast<float>(c->gainR)};
-  gModel.log.push_back(l);
-  gModel.pending.push_back(l);
-  return RET_SUCCESS;
-}
-const AeCtrlIspOps_t kModelIspOps = {window, dgActive, dgGet, dgSet};
+using aaatest::ModelIspGain;
+uint32_t rd(uint32_t off) { return aaatest::ispRead(off); }
+void wr(uint32_t off, uint32_t v) { aaatest::ispWrite(off, v); }
 
 // One linear mode of 20 us .. 33 ms, analog 1..16 in 1/16, digital 1..8 in 1/64.
 IsiSensorMode_t linearMode(uint32_t timeDelay, uint32_t gainDelay) {
@@ -137,9 +90,9 @@ TEST_F(AeCtrlOnVirtualSensor, WritesOfOneResultLandTogetherForAnyDelays) {
     wr(0x400, rd(0x400) | 1u << 19);
     wr(0x4F0, 256 | 256 << 16);
     wr(0x4F4, 256 | 256 << 16);
-    gModel = ModelIspGain{};
-    ModelIspGain *isp = &gModel;
-    AeCtrlSetIspOps(&kModelIspOps);
+    aaatest::gModelIspGain = ModelIspGain{};
+    ModelIspGain *isp = &aaatest::gModelIspGain;
+    AeCtrlSetIspOps(&aaatest::kModelIspOps);
     std::vector<uint32_t> stats(KVO3A_STATS_WORDS);
     std::vector<Landing> sensorWrites;
     rtosRunAsTask([&] {
@@ -196,7 +149,7 @@ TEST_F(AeCtrlOnVirtualSensor, WritesOfOneResultLandTogetherForAnyDelays) {
       std::map<int, std::set<int>> kinds;
       for (const Landing &l : sensorWrites) kinds[l.lands].insert(l.kind);
       if (!k.capped)
-        for (const Landing &l : isp->log) kinds[l.lands].insert(l.kind);
+        for (const aaatest::IspGainLanding &l : isp->log) kinds[l.lands].insert(aaatest::kIsp);
       ASSERT_FALSE(kinds.empty());
       for (const auto &[frameNo, set] : kinds) EXPECT_EQ(set.size(), k.capped ? 3u : 4u) << "landing frame " << frameNo;
       AeCtrlResult_t r{};
