@@ -190,7 +190,7 @@ bool configRangeCheck(const AwbCtrlContext_t *c, const CamDeviceAwbConfig_t *cfg
 
 // ---- storing and reading back ----
 
-uint8_t flag1(bool_t b) { return word(b) == 1 ? 1 : 0; }
+uint8_t flag1(const bool_t &b) { return word(b) == 1 ? 1 : 0; }  // read, never loaded as a bool_t
 bool_t boolOf(uint32_t v) { return v != 0 ? BOOL_TRUE : BOOL_FALSE; }
 
 template <typename Dst, typename Src>
