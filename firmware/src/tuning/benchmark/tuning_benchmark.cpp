@@ -15,6 +15,9 @@
 #include "aee.h"
 #include "age.h"
 #include "agc.h"
+#include "agtm.h"
+#include "alsc.h"
+#include "awdr52.h"
 #include "assembled_path.h"
 
 namespace {
@@ -32,6 +35,158 @@ template <class T>
 void linear(T *gains, uint8_t *level) {
   *level = 20;
   for (int i = 0; i < 20; i++) gains[i] = 1.0f + i;
+}
+
+// The tone-mapping bins the model's read port holds from the first frame on: a histogram over
+// the whole range with a quarter of the pixels dark.
+void loadBins(SocIspStep *s, void *) {
+  uint32_t words[AGTM_HIST_BINS / 2];
+  for (uint32_t k = 0; k < AGTM_HIST_BINS / 2; k++) words[k] = (k < 8 ? 4000u : 200u + 10 * k) * 0x10001u;
+  soc_isp_step_table_load(s, 0x0A20, words, AGTM_HIST_BINS / 2);
+  soc_isp_step_write(s, 0x0A24, 100);
+  soc_isp_step_write(s, 0x0A28, 8000000);
+}
+
+void *makeGtm(LumicDrvHandle_t d, bool edr) {
+  static const int engine = soc_isp_engine_add(SOC_ISP_PHASE_FRAME_END, loadBins, nullptr);
+  (void)engine;
+  soc_isp_frame(0, 1);
+  AModuleInstConfig_t c = {d, nullptr, 0};
+  AGtmInit(&c);
+  auto h = static_cast<AGtmHandle_t>(c.hModule);
+  const CamDeviceGtmColorWeightConfig_t cw = {{38, 75, 15}, 64, {40, 44, 44}};
+  CamDeviceGtmBlackWhiteCorrectionConfig_t bw = {};
+  bw.bwcorMinLog = 4, bw.bwcorMaxLog = 20;
+  const uint32_t select = CAMDEV_GTM_LINEAR_SHIFT, shift = 5;
+  static const uint32_t user[AGTM_CURVE_POINTS] = {};
+  const AGtmPwlConfig_t pwl = {0, 24, 12, 18};
+  const AGtmLogCmpressConfig_t log = {1, 12};
+  AGtmSetConfigure(h, &cw);
+  AGtmSetBwCorConfig(h, &bw);
+  AGtmSetCurveSelect(h, &select);
+  AGtmCurveSetConfig(h, &shift, &pwl, &log, user);
+  AGtmSetMode(h, MANUAL_MODE);
+  static CamDeviceGtmAutoConfig_t t;
+  t = {};
+  linear(t.gain, &t.autoLevel);
+  for (int i = 0; i < 20; i++) {
+    t.bwcorMinLog[i] = 2, t.bwcorMaxLog[i] = 20, t.histContrastLimitLevel[i] = 4;
+    t.histMaxGain[i] = 1048575;
+    for (auto &row : t.histStrength) row[i] = 0.05f * i;
+    t.gtmColorWeight[i][0] = 64, t.gtmColorWeight[i][1] = t.gtmColorWeight[i][2] = 32;
+    for (auto &w : t.histLumaWeight[i]) w = 1;
+    for (int j = 0; j < 129; j++) t.userCurve[i][j] = static_cast<uint32_t>(j * 4000 + i * 10);
+  }
+  CamDeviceGtmCurveInfoConfig_t &k = t.gtmCurveInfo;
+  // With EDR points the histogram curve too, from the statistics the EDR read takes.
+  k.gtmCurveMode = edr ? CAMDEV_GTM_HISTOGRAM_CURVE_MODE : CAMDEV_GTM_INTERPOLATION_CURVE_MODE;
+  k.userCurveEn = BOOL_TRUE;
+  k.histContrastLimitLevel = 6;
+  const uint8_t thr[4] = {6, 12, 18, 24};
+  for (int j = 0; j < 4; j++) k.histLumaThrLog[j] = thr[j], k.histLumaWeight[j] = static_cast<uint16_t>(j + 1);
+  k.histLumaPresWeight = 0.5f, k.histCompressWeight = 0.3f, k.histMaxGain = 64, k.histStrength = 0.8f;
+  k.histDampCoef = 0.5f;
+  if (edr) {
+    t.edrLevel = 3;
+    t.edr[0] = -40, t.edr[1] = 0, t.edr[2] = 40;
+  }
+  AGtmSetAutoParamTable(h, &t);
+  AGtmEnable(h);
+  AGtmSetMode(h, AUTO_MODE);
+  return h;
+}
+
+RESULT gtmFrame(void *h, float g) {
+  float edr = 0;
+  uint32_t valid = 0;
+  return AGtmProcessFrame(static_cast<AGtmHandle_t>(h), &edr, &valid, g);
+}
+
+void *makeWdr(LumicDrvHandle_t d, bool edr) {
+  LumicIspSetAcqResolution(d, 0, 0, 1920, 1080);
+  AModuleInstConfig_t c = {d, nullptr, 0};
+  AWdr52Init(&c);
+  auto h = static_cast<AWdr52Handle_t>(c.hModule);
+  static CamDeviceWdrAutoConfig_t t;
+  t = {};
+  linear(t.gain, &t.autoLevel);
+  for (int i = 0; i < 20; i++) {
+    t.highStrength[i] = static_cast<uint8_t>(5 * i), t.lowStrength[i] = 64, t.entropyBase[i] = 100;
+    t.wdrLumaThr[i] = 200, t.entropySlope[i] = 10, t.flatLevel[i] = 4, t.flatLevelGlobal[i] = 4;
+    t.satRange[i] = 0.5f, t.satThrGaindown[i] = 16, t.satThrGainup[i] = 64, t.degamma[i] = 1 + 0.05f * i;
+    t.hlcBaseLog[i] = 10, t.lightSatLothr[i] = 10, t.lightSatHithr[i] = 20;
+    for (auto *rows : {&t.lightRedThrLog, &t.lightGreenThrLog, &t.lightBlueThrLog, &t.lightYellowThrLog,
+                       &t.lightCyanThrLog, &t.lightMagentaThrLog})
+      for (int k = 0; k < 4; k++) (*rows)[i][k] = 4.0f * (k + 1);
+    for (int l = 0; l < 20; l++) {
+      t.contrast[l][i] = static_cast<int16_t>(10 * i + 5 * l), t.fixedWeight[l][i] = 100;
+      t.logWeight[l][i] = 5, t.logAnchorXLog[l][i] = 10, t.logAnchorSlope[l][i] = 16, t.maxGain[l][i] = 4;
+      t.hlcSlope[l][i] = 8, t.lightEn[l][i] = BOOL_TRUE;
+      t.wdrColorWeight[l][i][0] = 64, t.wdrColorWeight[l][i][1] = t.wdrColorWeight[l][i][2] = 32;
+    }
+  }
+  if (edr) {
+    t.edrLevel = 20;
+    for (int l = 0; l < 20; l++) t.edr[l] = -100.0f + 10.0f * l;
+  }
+  AWdrv52SetAutoConfig(h, &t);
+  AWdr52Enable(h);
+  AWdr52SetMode(h, AUTO_MODE);
+  return h;
+}
+
+// The EDR follows the gain, so a moving gain moves both.
+template <bool Edr>
+RESULT wdrFrame(void *h, float g) {
+  float edr = Edr ? -60.0f + 4.0f * g : 0.0f;
+  uint32_t valid = Edr ? 1 : 0;
+  return AWdr52ProcessFrame(static_cast<AWdr52Handle_t>(h), &edr, &valid, g);
+}
+
+// A store of two illuminations, each profile's four tables rising across the grid.
+CamCalibDbHandle_t lscStore() {
+  static CamCalibDbHandle_t db = [] {
+    CamCalibDbHandle_t s = nullptr;
+    CamCalibDbCreate(&s);
+    for (int i = 0; i < 2; i++) {
+      CamCalibDbIllumination_t ill = {};
+      std::snprintf(ill.name, sizeof ill.name, "L%d", i);
+      std::snprintf(ill.alscProfiles[0], sizeof ill.alscProfiles[0], "L%d_lsc", i);
+      static CamCalibDbLscProfile_t p[2];
+      p[i] = {};
+      std::snprintf(p[i].name, sizeof p[i].name, "L%d_lsc", i);
+      std::snprintf(p[i].resolution, sizeof p[i].resolution, "1920x1080");
+      std::snprintf(p[i].illumination, sizeof p[i].illumination, "L%d", i);
+      p[i].vignetting = 100;
+      for (auto &x : p[i].sectSizeX) x = 60;
+      for (int k = 0; k < 16; k++) p[i].sectSizeY[k] = k < 15 ? 34 : 30;
+      for (uint16_t *t : {&p[i].sampleRed[0][0], &p[i].sampleGreenR[0][0], &p[i].sampleGreenB[0][0], &p[i].sampleBlue[0][0]})
+        for (uint32_t k = 0; k < 33 * 33; k++) t[k] = static_cast<uint16_t>(1100 + 300 * i + k % 500);
+      CamCalibDbAddIllumination(s, &ill);
+      CamCalibDbAddLscProfile(s, &p[i]);
+    }
+    return s;
+  }();
+  return db;
+}
+
+void *makeLsc(LumicDrvHandle_t d, uint32_t mode) {
+  AModuleInstConfig_t c = {d, nullptr, 0};
+  ALscInit(&c);
+  auto h = static_cast<ALscHandle_t>(c.hModule);
+  CamDeviceLscAutoConfig_t t = {};
+  linear(t.gains, &t.autoLevel);
+  for (int i = 0; i < 20; i++) t.strength[i] = 0.05f * i;
+  t.interMode = static_cast<CamDeviceLscInterMode_t>(mode);
+  ALscSetAutoConfigure(h, &t);
+  ALscEnable(h, lscStore());
+  ALscSetMode(h, AUTO_MODE);
+  return h;
+}
+
+RESULT lscFrame(void *h, float g) {
+  static const float w[ALSC_AWB_WEIGHTS] = {0.7f, 0.3f};
+  return ALscProcessFrame(static_cast<ALscHandle_t>(h), w, 1, g);
 }
 
 const Bench kBenches[] = {
@@ -193,6 +348,13 @@ const Bench kBenches[] = {
        return h;
      },
      [](void *h, float g) { return AEeProcessFrame(static_cast<AEeHandle_t>(h), g); }},
+    {"GTM", [](LumicDrvHandle_t d) { return makeGtm(d, false); }, gtmFrame},
+    {"GTM-EDR", [](LumicDrvHandle_t d) { return makeGtm(d, true); }, gtmFrame},
+    {"LSC-gain", [](LumicDrvHandle_t d) { return makeLsc(d, CAMDEV_LSC_GAIN_INTER); }, lscFrame},
+    {"LSC-ct", [](LumicDrvHandle_t d) { return makeLsc(d, CAMDEV_LSC_COLOR_TEMP_WEIGHT_INTER); }, lscFrame},
+    {"LSC-both", [](LumicDrvHandle_t d) { return makeLsc(d, CAMDEV_LSC_GAIN_COLOR_TEMP_WEIGHT_INTER); }, lscFrame},
+    {"WDR", [](LumicDrvHandle_t d) { return makeWdr(d, false); }, wdrFrame<false>},
+    {"WDR-EDR", [](LumicDrvHandle_t d) { return makeWdr(d, true); }, wdrFrame<true>},
 };
 
 // Arg 0: module; arg 1: 1 the gain moves every frame, 0 it stays.

@@ -107,6 +107,8 @@ CamCalibDbHandle_t lscStore() {
       auto p = std::make_unique<CamCalibDbLscProfile_t>();
       std::snprintf(p->name, sizeof p->name, "I%d_lsc", i);
       std::snprintf(p->resolution, sizeof p->resolution, "1920x1080");
+      std::snprintf(p->illumination, sizeof p->illumination, "I%d", i);
+      p->vignetting = 100;
       for (auto &x : p->sectSizeX) x = 60;
       for (auto &y : p->sectSizeY) y = static_cast<uint16_t>(i == 0 ? 34 : 40);
       p->sectSizeY[15] = static_cast<uint16_t>(i == 0 ? 30 : 40);
