@@ -1,9 +1,6 @@
 // Every register the lower drivers write, walked on the model in direct mode, has a place in a
 // multi-camera device's register image (or is one the command buffer writes straight to the
 // hardware), so no driver write is dropped in multi-camera mode.
-// Disabled until the default map is completed: the walk finds the lens-shading sector
-// registers 0x2224-0x22ec and 0x6110-0x6130 without a row; run it with
-// --gtest_also_run_disabled_tests --gtest_filter='McmClasses*'.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -26,7 +23,7 @@ class McmClasses : public mcmtest::OnMcmIsp<0> {};
 constexpr uint8_t kWalked[] = {0x01, 0x02, 0x04, 0x07, 0x0a, 0x0c, 0x0e, 0x11, 0x12, 0x15, 0x1c, 0x1d, 0x1f,
                                0x23, 0x24, 0x26, 0x28, 0x29, 0x2a, 0x2c, 0x2e, 0x2f, 0x30};
 
-TEST_F(McmClasses, DISABLED_EveryRegisterTheLowerDriversWriteHasAClass) {
+TEST_F(McmClasses, EveryRegisterTheLowerDriversWriteHasAClass) {
   LumicDrvConfig_t cfg = {};
   cfg.word2 = 0x600000;
   cfg.instanceId = 7;
