@@ -1,5 +1,6 @@
 // Fuzz entry point: the AWB controller's settings as they arrive from Linux (configuration,
-// calibration record, regions of interest, mode, memory-input values), the sensor's mode and
+// whole or the stored one with a few words changed, calibration record, regions of interest,
+// mode, memory-input values), the sensor's mode and
 // ISP status words, and statistics frames, in any order and of any content. After every call
 // the stored settings are ones the checks let through, and every valid result is finite.
 #include <math.h>
@@ -48,7 +49,7 @@ void run(Input in) {
   for (int step = 0; step < 64 && in.left > 0; ++step) {
     uint8_t op = 0;
     in.take(&op, 1);
-    switch (op % 10) {
+    switch (op % 11) {
       case 0: {
         CamDeviceAwbConfig_t s;
         in.take(&s, sizeof s);
@@ -108,6 +109,21 @@ void run(Input in) {
       case 7:
         (void)AwbCtrlStart(c);
         break;
+      case 10: {
+        // The stored configuration with a few words changed: the checks near their bounds.
+        CamDeviceAwbConfig_t s;
+        if (AwbCtrlGetConfig(c, &s) != RET_SUCCESS) break;
+        for (int k = 0; k < 4; ++k) {
+          uint16_t at = 0;
+          uint32_t v = 0;
+          in.take(&at, sizeof at);
+          in.take(&v, sizeof v);
+          const size_t offset = (at % (sizeof s / 4)) * 4;
+          memcpy(reinterpret_cast<uint8_t *>(&s) + offset, &v, sizeof v);
+        }
+        (void)AwbCtrlSetConfig(c, &s);
+        break;
+      }
       case 8:
         (void)AwbCtrlStop(c);
         break;
