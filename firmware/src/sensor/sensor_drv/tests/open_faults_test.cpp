@@ -105,7 +105,7 @@ const Walk kWalks[] = {
      10, 0},
     {"IMX728", SOC_I2C_SENSOR_IMX728, &imx728::kFacts, &IMX728_3840x2160_init, IMX728_IsiCreateIss,
      IMX728_IsiCheckConnectionIss, IMX728_IsiOpenIss, IMX728_IsiSetStreamingIss, IMX728_IsiReleaseIss, RET_FAILURE,
-     2, 8 * 2 + 11},  // the mode defaults: eight reads of two address phases, eleven writes
+     1, 8 * 2 + 11},  // the mode defaults: eight reads of two address phases, eleven writes
     {"OX03F10", SOC_I2C_SENSOR_OX03F10, &ox03f10::kFacts, &Ox03f10_mipi4lane_1080p_native4dol_init,
      Ox03f10_IsiCreateIss, Ox03f10_IsiCheckConnectionIss, Ox03f10_IsiOpenIss, Ox03f10_IsiSetStreamingIss,
      Ox03f10_IsiReleaseIss, RET_FAILURE, 10, 0},
@@ -169,10 +169,10 @@ TEST_P(OpenNackWalk, ARefusalOnEachStepOfOpenGivesItsRule) {
     }
     for (uint32_t p : at) {
       SCOPED_TRACE(testing::Message() << "address phase " << p << " of " << phases << ", list " << list);
-      const RESULT expect = p < list                ? (w.facts->walkFailure == sensor_skeleton::kWalkStops ? RET_FAILURE
-                                                                                                       : RET_SUCCESS)
-                            : p >= phases - w.tail ? RET_SUCCESS
-                                                   : w.afterList;
+      const bool walkStops = w.facts->walkFailure == sensor_skeleton::kWalkStops;
+      RESULT expect = w.afterList;
+      if (p < list) expect = walkStops ? RET_FAILURE : RET_SUCCESS;
+      if (p >= phases - w.tail) expect = RET_SUCCESS;
       // A fresh instance, so that a refused Open finds it unconfigured.
       ASSERT_EQ(w.release(h), RET_SUCCESS);
       h = nullptr;
