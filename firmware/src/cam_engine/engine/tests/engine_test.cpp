@@ -172,6 +172,20 @@ TEST_F(Engine, AFailingMemoryInputReturnCompletesWithTheFailure) {
   EXPECT_EQ(done_.wait(base_ + 2).back(), std::make_pair(uint32_t{CAM_ENGINE_CMD_STOP_STREAMING}, RET_SUCCESS));
 }
 
+// A capture the driver refuses (a frame count its register cannot hold) completes the start of
+// streaming with the driver's answer; the engine stays running, the driver stopped, and the
+// next start of streaming works.
+TEST_F(Engine, ARefusedCaptureLeavesTheEngineRunningAndTheDriverStopped) {
+  reach(CAM_ENGINE_STATE_RUNNING);
+  ASSERT_EQ(inTask([&] { return CamEngineStartStreaming(e_, 5000); }), RET_PENDING);
+  EXPECT_EQ(done_.wait(base_ + 1).back(), std::make_pair(uint32_t{CAM_ENGINE_CMD_START_STREAMING}, RET_OUT_OF_RANGE));
+  EXPECT_EQ(CamEngineGetState(e_), CAM_ENGINE_STATE_RUNNING);
+  EXPECT_NE(std::atomic_ref<LumicDrvState_t>(e_->hLumic->state).load(), LUMIC_DRV_STATE_RUNNING);
+  ASSERT_EQ(inTask([&] { return CamEngineStartStreaming(e_, 0); }), RET_PENDING);
+  EXPECT_EQ(done_.wait(base_ + 2).back(), std::make_pair(uint32_t{CAM_ENGINE_CMD_START_STREAMING}, RET_SUCCESS));
+  EXPECT_EQ(CamEngineGetState(e_), CAM_ENGINE_STATE_STREAMING);
+}
+
 // Commands queued behind the shutdown are each completed with 4 (cancelled) once the thread
 // has ended: held in a completion, the thread lets the shutdown and two more commands queue.
 TEST_F(Engine, ShutDownCancelsTheCommandsQueuedBehindIt) {
