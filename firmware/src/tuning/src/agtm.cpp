@@ -453,27 +453,30 @@ RESULT Gtm::readBack(Ctx &c, AGtmStatus_t *out) {
 }
 
 // In manual mode, or in auto mode before the first auto frame, the switch reaches the block;
-// later it is only recorded.
+// later it is only recorded. Under the mutex: the per-frame step clears the first-frame flag
+// and writes the same correction.
 RESULT bwCorSwitch(AGtmHandle_t h, bool on) {
   const char *fn = on ? "AGtmBwCorEnable" : "AGtmBwCorDisable";
   if (!h) return RET_WRONG_HANDLE;
   Ctx &c = *M::of(h);
+  osMutexGuard g(&c.mutex);
+  if (!g.ok()) return M::lockFailed(fn);
   if (c.mode == AUTO_MODE && c.own.autoNotStarted == 0) {
     c.own.bwCorRequested = on ? 1 : 0;
     trace(0, tr.warn, "%s: manual bwCor enable only take effect in manual mode\n", fn);
-    return RET_SUCCESS;
+    return M::unlocked(g, fn, RET_SUCCESS);
   }
   const uint32_t target = on ? AMODULE_STATE_RUNNING : AMODULE_STATE_STOPPED;
-  if (c.own.bwCorState == target) return RET_SUCCESS;
+  if (c.own.bwCorState == target) return M::unlocked(g, fn, RET_SUCCESS);
   const RESULT rc = on ? LumicIspGtmBWCorEnable(c.hLumic) : LumicIspGtmBWCorDisable(c.hLumic);
   if (rc != RET_SUCCESS) {
     trace(0, tr.error, on ? "%s: LumicIspGtmBWCorEnable failed (%d)\n" : "%s: LumicIspGtmBWCorDisable failed (%d)\n", fn,
           rc);
-    return rc;
+  } else {
+    c.own.bwCorState = target;
+    c.own.bwCorRequested = on ? 1 : 0;
   }
-  c.own.bwCorState = target;
-  c.own.bwCorRequested = on ? 1 : 0;
-  return RET_SUCCESS;
+  return M::unlocked(g, fn, rc);
 }
 
 // ---- Scene dynamic range ----
