@@ -445,3 +445,35 @@ TEST_F(Mcm, AFailedWdrBufferIsNeverProgrammedAndCreationFailsWith5) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Mcm, AFailedStartDropsTheRequestAndTheWorkerServesOn) {
+  Traces t;
+  Device &a = dev();
+  ASSERT_TRUE(open(a, 1));
+  SwitchContext_t *sw = a.sw();
+  // The engine refuses the start (no private handle): traced, dropped, the marks cleared.
+  void *engine = sw->hStartEngine->hPrivate;
+  sw->hStartEngine->hPrivate = nullptr;
+  a.request();
+  ASSERT_TRUE(eventually([&] { return t.has("request of device 0 dropped (9)"); }));
+  ASSERT_TRUE(eventually([&] { return SwitchGetState(sw) == static_cast<uint32_t>(SWITCH_STATE_READY); }));
+  sw->hStartEngine->hPrivate = engine;
+  EXPECT_EQ(inTask([&] {
+              osMutexGuard g(&sw->commonMutex);
+              return a.info().runListPrepared;
+            }),
+            0u);
+  // A schedule command with nothing queued is nothing to do.
+  const SwitchCmd_t cmd = {SWITCH_CMD_SCHEDULE, 0};
+  EXPECT_EQ(inTask([&] { return SwitchSendCommand(sw, &cmd); }), RET_SUCCESS);
+  // The worker is alive: the next request is started and its frame completes.
+  a.request();
+  ASSERT_TRUE(fetchArmed());
+  ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+  ASSERT_TRUE(eventually([&] { return a.pendingMis() == 0xffu; }));
+  closeAll();
+}
+
+}  // namespace
