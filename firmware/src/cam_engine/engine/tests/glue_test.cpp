@@ -64,6 +64,14 @@ const Refusal kRefusals[] = {
        k.type = CAM_ENGINE_INPUT_DMA;
        k.hCamCalibDb = &store;
      }, RET_NULL_POINTER},
+    {"DMA white-balance gain NaN, refused before the driver", [](CamEngineStartConfig_t &k) {
+       static int store, input;
+       static const float gains[4] = {1.0f, __builtin_nanf(""), 1.0f, 1.0f};
+       static const CamEngineCcmConfig_t ccm = {{1, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 0, 0}};
+       k.type = CAM_ENGINE_INPUT_DMA;
+       k.hCamCalibDb = &store;
+       k.mem.pWbGains = gains, k.mem.pCcmConfig = &ccm, k.mem.pDmaInput = &input;
+     }, RET_OUT_OF_RANGE},
     {"Bayer pattern 21", [](CamEngineStartConfig_t &k) { k.bayerPattern = 21; }, RET_INVALID_PARM},
     {"sensor mode 3", [](CamEngineStartConfig_t &k) { k.sensorType = 3; }, RET_WRONG_CONFIG},
     {"field selection 0 (the driver refuses)", [](CamEngineStartConfig_t &k) { k.mem.fieldSelection = 0; },
