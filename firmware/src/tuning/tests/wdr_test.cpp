@@ -3,6 +3,7 @@
 // conversions and curves of the sub-block writes at the driver's getters, the light switch.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -30,6 +31,36 @@ std::vector<uint32_t> defaultAxis() {
   x.push_back(1048575);
   return x;
 }
+
+// Counts the private commands that reach the binder (the driver's table writes are one
+// command each: 0x1f15 .. 0x1f26 for the 18 tables); restores the binder on destruction.
+class CountedCommands {
+ public:
+  explicit CountedCommands(LumicDrvHandle_t h) : binder_(h->hBinder), saved_(h->hBinder->ops) {
+    ops_ = *saved_;
+    real_ = saved_->Ioctl;
+    for (auto &c : counts_) c = 0;
+    ops_.Ioctl = [](void *priv, uint16_t c, void *arg) -> RESULT {
+      if (c >= kFirst && c < kFirst + kTables) counts_[c - kFirst]++;
+      return real_(priv, c, arg);
+    };
+    std::atomic_ref<const BinderHalApiOps_t *>(binder_->ops).store(&ops_);
+  }
+  ~CountedCommands() { std::atomic_ref<const BinderHalApiOps_t *>(binder_->ops).store(saved_); }
+  std::vector<uint32_t> tables() const {
+    std::vector<uint32_t> v;
+    for (const auto &c : counts_) v.push_back(c.load());
+    return v;
+  }
+  static constexpr uint16_t kFirst = 0x1f15, kTables = 18;
+
+ private:
+  BinderHalContext_t *binder_;
+  const BinderHalApiOps_t *saved_;
+  BinderHalApiOps_t ops_;
+  static inline RESULT (*real_)(void *, uint16_t, void *) = nullptr;
+  static inline std::atomic<uint32_t> counts_[kTables];
+};
 
 class Wdr : public On<WdrHarness> {
  protected:
@@ -101,6 +132,22 @@ TEST_F(Wdr, InitWritesTheDefaultTables) {
   ASSERT_EQ(run([&] { return AWdr52GammaUpGetConfig(h(), &user); }), RET_SUCCESS);
   EXPECT_EQ(user.gammaUpCurveX[1], 16384u);
   EXPECT_EQ(user.gammaUpCurveY[64], 1048575u);
+  // Init sends each of the 18 tables once; a refused first table fails it with no handle.
+  {
+    CountedCommands counted(h_.drv);
+    AModuleInstConfig_t cfg = {};
+    cfg.hLumic = h_.drv;
+    ASSERT_EQ(run([&] { return AWdr52Init(&cfg); }), RET_SUCCESS);
+    EXPECT_EQ(counted.tables(), std::vector<uint32_t>(CountedCommands::kTables, 1));
+    EXPECT_EQ(run([&] { return AWdr52Deinit(static_cast<AWdr52Handle_t>(cfg.hModule)); }), RET_SUCCESS);
+  }
+  {
+    drvtest::FailingCommand fail(h_.drv, CountedCommands::kFirst);  // the histogram, sent first
+    AModuleInstConfig_t cfg = {};
+    cfg.hLumic = h_.drv;
+    EXPECT_EQ(run([&] { return AWdr52Init(&cfg); }), RET_FAILURE);
+    EXPECT_EQ(cfg.hModule, nullptr);
+  }
   // The first auto frame calculates without a manual write before it.
   auto t = table();
   ASSERT_NO_FATAL_FAILURE(startAuto(*t));
