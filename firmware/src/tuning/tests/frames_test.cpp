@@ -11,6 +11,7 @@
 #include "abls.h"
 #include "accm.h"
 #include "acproc.h"
+#include "adpcc.h"
 #include "ademosaic2.h"
 #include "aee.h"
 #include "age.h"
@@ -115,6 +116,12 @@ TEST_F(Frames, ConfigurationRacingTheFramesNeverShowsAHalfCopiedTable) {
       for (int j = 0; j < 64; j++) gcTables[k].curve[i][j] = static_cast<uint16_t>(100 * (k + 1));
     }
   }
+  // Defect pixels: the preset select swapped and re-armed against its frames.
+  ASSERT_EQ(inTask([&] { return ADpccInit(&cfg); }), RET_SUCCESS);
+  auto dpcc = static_cast<ADpccHandle_t>(cfg.hModule);
+  const uint8_t presets[2] = {1, 4};
+  ASSERT_EQ(ADpccSetAutoParamTable(dpcc, &presets[0]), RET_SUCCESS);
+  ASSERT_EQ(inTask([&] { return ADpccEnable(dpcc) | ADpccSetMode(dpcc, AUTO_MODE); }), RET_SUCCESS);
   const ABlsConfig_t blsManual = {{0, 0, 0, 0}, 24, 1, nullptr};
   ASSERT_EQ(ABlsSetConfigure(bls, &blsManual), RET_SUCCESS);
   ASSERT_EQ(inTask([&] { return ABlsSetMode(bls, MANUAL_MODE); }), RET_SUCCESS);
@@ -151,6 +158,8 @@ TEST_F(Frames, ConfigurationRacingTheFramesNeverShowsAHalfCopiedTable) {
         AGcSetAutoParamTable(gc, &gcTables[i & 1]);
         ACprocSetMode(cproc, AUTO_MODE);
         ACcmSetMode(ccm, AUTO_MODE);
+        ADpccSetAutoParamTable(dpcc, &presets[i & 1]);
+        ADpccSetMode(dpcc, AUTO_MODE);
         const float t = 1.0f * (i % 7);
         AGeSetConfigure(ge, &t);
         // Sub-block switches share their state words with the frames.
@@ -196,7 +205,8 @@ TEST_F(Frames, ConfigurationRacingTheFramesNeverShowsAHalfCopiedTable) {
     for (RESULT r : {inTask([&] { return ACprocProcessFrame(cproc, gain); }),
                      inTask([&] { return ABlsProcessFrame(bls, gain); }),
                      inTask([&] { return ACcmProcessFrame(ccm, &weights); }),
-                     inTask([&] { return AGcProcessFrame(gc, gain); })})
+                     inTask([&] { return AGcProcessFrame(gc, gain); }),
+                     inTask([&] { return ADpccProcessFrame(dpcc); })})
       ASSERT_TRUE(r == RET_SUCCESS || r == RET_CANCELED) << r;
     LumicIspCprocConfig_t cp = {};
     ASSERT_EQ(inTask([&] { return LumicIspCprocGetConfig(h_.drv, &cp); }), RET_SUCCESS);
@@ -215,7 +225,8 @@ TEST_F(Frames, ConfigurationRacingTheFramesNeverShowsAHalfCopiedTable) {
   EXPECT_EQ(inTask([&] {
               return AGeDisable(ge) | AGeDeinit(ge) | A2DnrDeinit(dnr) | ADemosaic2Disable(dmsc) |
                      ADemosaic2Deinit(dmsc) | AEeDeinit(ee) | ACprocDisable(cproc) | ACprocDeinit(cproc) |
-                     ABlsRelease(bls) | ACcmDeinit(ccm) | AGcDisable(gc) | AGcDeinit(gc);
+                     ABlsRelease(bls) | ACcmDeinit(ccm) | AGcDisable(gc) | AGcDeinit(gc) | ADpccDisable(dpcc) |
+                     ADpccRelease(dpcc);
             }),
             RET_SUCCESS);
 }
