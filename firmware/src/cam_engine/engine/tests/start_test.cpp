@@ -385,6 +385,32 @@ TEST_F(Streaming, PathToggledWhileStreaming) {
   expectAllBuffersHome();
 }
 
+// A model frame that violates the programmed picture size: the driver's dirty-frame completion
+// reaches the engine as a notice completed once, and streaming goes on.
+TEST_F(Streaming, ADirtyFrameIsReportedOnceAndStreamingGoesOn) {
+  create();
+  start(tpgStart());
+  static std::atomic<int> pending{0};
+  pending.store(1);
+  const int engine = soc_isp_engine_add(
+      SOC_ISP_PHASE_ENGINES,
+      [](SocIspStep *step, void *) {
+        if (pending.exchange(0) == 1) soc_isp_step_raise(step, 0x05C4, 1u << 2);  // picture size
+      },
+      nullptr);
+  ASSERT_GE(engine, 0);
+  frame(1);
+  EXPECT_EQ(done_.wait(3).back(), std::make_pair(uint32_t{CAM_ENGINE_CMD_DROP_FRAME}, RET_SUCCESS));
+  EXPECT_EQ(soc_isp_engine_remove(engine), 0);
+  frame(2);
+  stop();
+  const auto seen = done_.wait(5);
+  ASSERT_EQ(seen.size(), 5u);
+  EXPECT_EQ(seen[2], std::make_pair(uint32_t{CAM_ENGINE_CMD_DROP_FRAME}, RET_SUCCESS));
+  EXPECT_EQ(seen[3], std::make_pair(uint32_t{CAM_ENGINE_CMD_STOP_STREAMING}, RET_SUCCESS));
+  expectAllBuffersHome();
+}
+
 // A memory input: its gains, colour correction and measurement set-up; started and stopped
 // fifty times.
 TEST_F(Streaming, MemoryInputStartsAndStops) {
