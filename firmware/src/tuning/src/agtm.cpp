@@ -7,7 +7,7 @@
 
 #include "lumic_drv_api.h"
 #include "tuning_pattern.h"
-#include "weight_sum.h"
+#include "tone_shared.h"
 
 CREATE_TRACER(GTM_INFO, "GTM: ", TRACE_LEVEL_INFO, 1);
 CREATE_TRACER(GTM_WARN, "GTM: ", TRACE_LEVEL_WARN, 1);
@@ -118,18 +118,13 @@ const tuning::Tracers &tr = kRow.tr;
 using M = tuning::Module<Gtm>;
 using Ctx = Gtm::Ctx;
 
-// 2^v as an unsigned value limited to `limit`; NaN and very negative logs give 0.
-uint32_t pow2Limit(double v, uint32_t limit) {
-  const double p = std::pow(2.0, v);
-  if (!(p >= 0.0)) return 0;
-  return p >= static_cast<double>(limit) ? limit : static_cast<uint32_t>(p);
-}
 
 // A value that passed (or skipped) its check, brought into [lo, hi] for the arithmetic that
 // follows; NaN gives lo.
 double within(double v, double lo, double hi) { return v >= lo ? (v <= hi ? v : hi) : lo; }
 
 using tuning::correctSum128;
+using tuning::pow2Limit;
 
 uint32_t slopeOver(uint32_t span) { return span == 0 ? 0 : kSlopeNum / span; }
 

@@ -10,7 +10,7 @@
 
 #include "lumic_drv_api.h"
 #include "tuning_pattern.h"
-#include "weight_sum.h"
+#include "tone_shared.h"
 
 CREATE_TRACER(WDR52_INFO, "WDR52: ", TRACE_LEVEL_INFO, 1);
 CREATE_TRACER(WDR52_WARN, "WDR52: ", TRACE_LEVEL_WARN, 1);
@@ -149,13 +149,8 @@ RESULT outOfRange(const char *fn, const char *name, double v) {
 // Limits checked with the 1e-6 allowance; NaN fails.
 bool inF(float v, float lo, float hi) { return tuning::inRange(v, lo, hi); }
 bool inD(double v, double lo, double hi) { return isDoubleWithinRange(v, lo, hi) != 0; }
+using tuning::pow2Limit;
 
-// 2^v truncated, limited to `top`; NaN and very negative logs give 0.
-uint32_t pow2Limit(double v, uint32_t top) {
-  const double p = std::pow(2.0, v);
-  if (!(p >= 0.0)) return 0;
-  return p < static_cast<double>(top) ? static_cast<uint32_t>(p) : top;
-}
 uint32_t limitTo(double v, uint32_t top) { return v >= 0 ? (v < top ? static_cast<uint32_t>(v) : top) : 0; }
 
 // ---- Driver tables and their update flags ----

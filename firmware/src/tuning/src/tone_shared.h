@@ -1,9 +1,19 @@
-// Colour weights and luma coefficients of the tone blocks, made to sum 128.
+// What the two tone modules (tone mapping and WDR) compute alike: colour weights and luma
+// coefficients made to sum 128, and logarithmic settings as limited powers of two.
 #pragma once
 
 #include <stdint.h>
 
+#include <cmath>
+
 namespace tuning {
+
+// 2^v truncated, limited to `top`; NaN and very negative logs give 0.
+inline uint32_t pow2Limit(double v, uint32_t top) {
+  const double p = std::pow(2.0, v);
+  if (!(p >= 0.0)) return 0;
+  return p < static_cast<double>(top) ? static_cast<uint32_t>(p) : top;
+}
 
 // The first weight wins over the second over the third; true when they had to be corrected.
 inline bool correctSum128(uint8_t *w) {
