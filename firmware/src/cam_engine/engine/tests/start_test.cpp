@@ -411,6 +411,60 @@ TEST_F(Streaming, ADirtyFrameIsReportedOnceAndStreamingGoesOn) {
   expectAllBuffersHome();
 }
 
+// Memory input end to end: Linux queues one raw input picture at a time into the memory
+// input's full queue, the read DMA takes it through the engine and hands it back read, the
+// frame it gives lands in the main path; 100 inputs, then every buffer of both managers is home.
+TEST_F(Streaming, MemoryInputFramesThroughTheReadDma) {
+  BufMgmtCtx_t *inputs = nullptr;
+  uint32_t inAddr[4];
+  const uint32_t base = soc_memory_region(SOC_MEM_SHM)->pa + 0x30000;
+  for (uint32_t i = 0; i < 4; i++) inAddr[i] = base + i * kBufSize;
+  const BufMgmtConfig_t icfg = {4, BUF_MGMT_QUE_NONBLOCKING, 0, BUF_MGMT_QUE_NONBLOCKING, 0, nullptr, nullptr, nullptr, nullptr};
+  const BufMgmtPoolConfig_t ipool = {1, 4, kBufSize, 16, inAddr, sizeof(PicBufMetaData_t), 0, nullptr};
+  ASSERT_EQ(inTask([&] { return BufMgmtInit(&icfg, &inputs); }), RET_SUCCESS);
+  ASSERT_EQ(inTask([&] { return BufMgmtCreatePool(&ipool, inputs); }), RET_SUCCESS);
+  ASSERT_EQ(inTask([&] { return BufMgmtStart(inputs); }), RET_SUCCESS);
+  heap_ = routingtest::freeHeap();
+  CamEngineConfig_t c = config();
+  c.inputType = 2, c.workMode = 2;
+  ASSERT_EQ(init(c), RET_SUCCESS);
+  const CamEnginePathConfig_t p = mainPath();
+  ASSERT_EQ(inTask([&] { return CamEngineSetPathConfig(e_, 0, &p); }), RET_SUCCESS);
+  CamEngineBufMgmtConfig_t b = {};
+  b.active = 1, b.path = 0, b.hBufMgmt = mgr_;
+  ASSERT_EQ(CamEngineSetBufMgmtConfig(e_, &b), RET_SUCCESS);
+  b.path = 5, b.dmaActive = 1, b.hDmaBufMgmt = inputs;
+  ASSERT_EQ(CamEngineSetBufMgmtConfig(e_, &b), RET_SUCCESS);
+  start(dmaStart());
+  for (uint32_t f = 1; f <= 100; f++) {
+    BufMgmtBuffer_t *in = nullptr;
+    ASSERT_EQ(inTask([&] { return BufMgmtRequestEmptyBuffer(inputs, &in); }), RET_SUCCESS);
+    auto *info = static_cast<PicBufInfo_t *>(in->pMetaData);
+    memset(info, 0, sizeof *info);
+    info->type = LUMIC_MI_DATAMODE_RAW12;
+    info->plane[0] = {0, in->bufAddr, kWidth, 96, kHeight, 0, 0, {}};
+    const uint32_t before = fulls_.load();
+    ASSERT_EQ(inTask([&] { return BufMgmtPutFullBuffer(inputs, in); }), RET_SUCCESS);
+    ASSERT_TRUE(eventually([&] { return fulls_.load() > before; })) << "input " << f;
+    drainFull();
+  }
+  stop();
+  drainFull();
+  expectAllBuffersHome();
+  size_t home = 0;
+  BufMgmtBuffer_t *x = nullptr;
+  std::vector<BufMgmtBuffer_t *> all;
+  while (inTask([&] { return BufMgmtRequestEmptyBuffer(inputs, &x); }) == RET_SUCCESS && x) all.push_back(x), x = nullptr, home++;
+  EXPECT_EQ(home, 4u);
+  for (BufMgmtBuffer_t *y : all) inTask([&] { return BufMgmtReturnEmptyBuffer(inputs, y); });
+  EXPECT_EQ(shutDown(), RET_SUCCESS);
+  EXPECT_EQ(routingtest::freeHeap(), heap_);  // the engine left nothing behind
+  inTask([&] { return BufMgmtStop(inputs); });
+  inTask([&] { return BufMgmtDestroyPool(inputs); });
+  inTask([&] { return BufMgmtDeInit(inputs); });
+  heap_ = routingtest::freeHeap();
+}
+
 // A memory input: its gains, colour correction and measurement set-up; started and stopped
 // fifty times.
 TEST_F(Streaming, MemoryInputStartsAndStops) {
