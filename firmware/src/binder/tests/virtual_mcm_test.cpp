@@ -5,7 +5,10 @@
 
 #include <string.h>
 
+#include <atomic>
 #include <set>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "mcm_fixture.h"
@@ -442,6 +445,46 @@ TEST_F(Mcm, AFailedWdrBufferIsNeverProgrammedAndCreationFailsWith5) {
   EXPECT_NE(soc_isp_peek(kIsp, 0x72f4), 0u);
   EXPECT_EQ(soc_isp_peek(kIsp, 0x72f8), 0x10000u);
   EXPECT_EQ(inTask([&] { return SwitchDeInit(cfg.hSwitch, &dummy); }), RET_SUCCESS);
+}
+
+// Two callers at once: the one that finds the other's creation running (the HAL open inside
+// it sleeps a tick) waits for its end and answers its failure, without a creation of its own.
+TEST_F(Mcm, ACallerWaitingForAFailedCreationAnswersItsFailure) {
+  const uint32_t size = KvoMmbRegionConfig.privSize - 0x80000;
+  const uint32_t hog = inTask([&] { return KvoMmbAlloc(mmb_, size, nullptr, 1); });
+  ASSERT_NE(hog, KVO_MMB_ALLOC_FAILED);
+  Traces t;
+  int devA = 0, devB = 0;
+  SwitchInitConfig_t a = {nullptr, &devA, mmb_, kIsp, 0, 0, 1};
+  SwitchInitConfig_t b = {nullptr, &devB, mmb_, kIsp, 0, 0, 1};
+  std::atomic<bool> go{false};
+  RESULT rcB = RET_SUCCESS;
+  std::thread waiter([&] {
+    rtosRunAsTask([&] {
+      while (!go.load()) osTaskYield();
+      rcB = SwitchInit(&b);
+    });
+  });
+  const RESULT rcA = inTask([&] {
+    go.store(true);
+    return SwitchInit(&a);
+  });
+  waiter.join();
+  EXPECT_EQ(rcA, RET_OUT_OF_MEMORY);
+  EXPECT_EQ(rcB, RET_OUT_OF_MEMORY);
+  EXPECT_EQ(a.hSwitch, nullptr);
+  EXPECT_EQ(b.hSwitch, nullptr);
+  EXPECT_EQ(inTask([] { return SwitchGetHandle(kIsp); }), nullptr);
+  const std::string text = t.take();
+  size_t failures = 0;
+  for (size_t at = text.find("Switch Set WDR Buffer failed"); at != std::string::npos;
+       at = text.find("Switch Set WDR Buffer failed", at + 1))
+    failures++;
+  EXPECT_EQ(failures, 1u) << "one creation only: the other caller waited for it";
+  EXPECT_EQ(inTask([&] { return KvoMmbFree(mmb_, hog); }), RET_SUCCESS);
+  // The slot is free for the next caller, whose creation succeeds.
+  EXPECT_EQ(inTask([&] { return SwitchInit(&b); }), RET_SUCCESS);
+  EXPECT_EQ(inTask([&] { return SwitchDeInit(b.hSwitch, &devB); }), RET_SUCCESS);
 }
 
 }  // namespace
