@@ -192,26 +192,19 @@ constexpr Bound kDemoireBounds[] = {
 };
 using Sh = LumicIspDmsc2SharpenConfig_t;
 constexpr Bound kSharpenShifts[] = {B(Sh, sharpenT4Shift, 0, 11, nullptr), B(Sh, sharpenT2Shift, 0, 11, nullptr)};
-constexpr Bound kSharpenBounds[] = {
+// The set checks the shifts on their own first; the read-back checks them, named, between
+// the clips and the rest.
+constexpr Bound kSharpenClips[] = {
     B(Sh, sharpenFactorBlack, 0, 511, "%s: sharpenFactorBlack out of range\n"),
     B(Sh, sharpenFactorWhite, 0, 511, "%s: sharpenFactorWhite out of range\n"),
     B(Sh, sharpenClipBlack, 0, 2047, "%s: sharpenClipBlack out of range\n"),
     B(Sh, sharpenClipWhite, 0, 2047, "%s: sharpenClipWhite out of range\n"),
-    B(Sh, sharpenT3, 0, 2047, "%s: sharpenT3 out of range\n"),
-    B(Sh, sharpenT1, 0, 2047, "%s: sharpenT1 out of range\n"),
-    B(Sh, sharpenR3, 0, 256, "%s: sharpenR3 out of range\n"),
-    B(Sh, sharpenR2, 0, 256, "%s: sharpenR2 out of range\n"),
-    B(Sh, sharpenR1, 0, 256, "%s: sharpenR1 out of range\n"),
-    B(Sh, sharpenSize, 0, 16, "%s: sharpenSize out of range\n"),
-    B(Sh, denoiseStrength, 0, 32, "%s: denoise out of range\n"),
 };
-constexpr Bound kSharpenReadBack[] = {
-    B(Sh, sharpenFactorBlack, 0, 511, "%s: sharpenFactorBlack out of range\n"),
-    B(Sh, sharpenFactorWhite, 0, 511, "%s: sharpenFactorWhite out of range\n"),
-    B(Sh, sharpenClipBlack, 0, 2047, "%s: sharpenClipBlack out of range\n"),
-    B(Sh, sharpenClipWhite, 0, 2047, "%s: sharpenClipWhite out of range\n"),
+constexpr Bound kSharpenNamedShifts[] = {
     B(Sh, sharpenT4Shift, 0, 11, "%s: sharpenT4Shift out of range\n"),
     B(Sh, sharpenT2Shift, 0, 11, "%s: sharpenT2Shift out of range\n"),
+};
+constexpr Bound kSharpenRest[] = {
     B(Sh, sharpenT3, 0, 2047, "%s: sharpenT3 out of range\n"),
     B(Sh, sharpenT1, 0, 2047, "%s: sharpenT1 out of range\n"),
     B(Sh, sharpenR3, 0, 256, "%s: sharpenR3 out of range\n"),
@@ -265,6 +258,13 @@ RESULT setFlag(LumicDrvHandle_t h, FlagOf flag, uint32_t value, uint32_t cmd, co
 template <size_t N>
 RESULT checked(const char *who, const void *record, const Bound (&bounds)[N]) {
   return isp_fields::check(LUMIC_ISP_DMSC2_INFO, who, record, bounds);
+}
+// Tables checked one after the other; the first refusal answers.
+template <size_t... N>
+RESULT checkedAll(const char *who, const void *record, const Bound (&...bounds)[N]) {
+  RESULT rc = RET_SUCCESS;
+  ((rc = rc == RET_SUCCESS ? checked(who, record, bounds) : rc), ...);
+  return rc;
 }
 
 // Defaults after Init.
@@ -364,7 +364,7 @@ RESULT LumicIspDmsc2SharpenSetCfg(LumicDrvHandle_t h, const LumicIspDmsc2Sharpen
     trace(0, LUMIC_ISP_DMSC2_ERROR, "%s:  sharpen thr config out of range!\n", __func__);
     return RET_OUT_OF_RANGE;
   }
-  if (const RESULT rc = checked("ValidateParameter", pConfig, kSharpenBounds)) return rc;
+  if (const RESULT rc = checkedAll("ValidateParameter", pConfig, kSharpenClips, kSharpenRest)) return rc;
   isp_fields::store(h->ic_dev.dmsc2.sharpen.cfg, *pConfig);
   return send(h, kCmdSharpen, &h->ic_dev.dmsc2.sharpen);
 }
@@ -372,7 +372,7 @@ RESULT LumicIspDmsc2SharpenSetCfg(LumicDrvHandle_t h, const LumicIspDmsc2Sharpen
 RESULT LumicIspDmsc2SharpenGetCfg(LumicDrvHandle_t h, LumicIspDmsc2SharpenConfig_t *pConfig) {
   if (const RESULT rc = isp_block::refuse(h, kWithOutput, nullptr, pConfig)) return rc;
   isp_fields::fetch(*pConfig, h->ic_dev.dmsc2.sharpen.cfg);
-  return checked(__func__, pConfig, kSharpenReadBack);
+  return checkedAll(__func__, pConfig, kSharpenClips, kSharpenNamedShifts, kSharpenRest);
 }
 
 RESULT LumicIspDmsc2SharpenLineSetCfg(LumicDrvHandle_t h, const LumicIspDmsc2SharpenLineConfig_t *pConfig) {
