@@ -17,6 +17,9 @@
 //          before that gain is skipped (CCM's weights keep the mode's flag for a second one)
 //   static constexpr bool skipsUnchanged (optional, true when absent): false for a module that
 //          recalculates every auto frame (tone mapping)
+//   static constexpr bool hasAuto (optional, true when absent): false for a module without an
+//          auto table or per-frame step whose SetMode takes 0..2 (RGB-IR); the cases of the
+//          auto part are skipped, process() stands for the step it does not have
 // Every module call runs in a kernel task.
 #pragma once
 
@@ -36,6 +39,14 @@ constexpr int settleFrames() {
     return H::settleFrames;
   else
     return 1;
+}
+
+template <class H>
+constexpr bool hasAuto() {
+  if constexpr (requires { H::hasAuto; })
+    return H::hasAuto;
+  else
+    return true;
 }
 
 template <class H>
@@ -106,6 +117,7 @@ TYPED_TEST_P(Pattern, InitRefusalsAndHeapFailure) {
 }
 
 TYPED_TEST_P(Pattern, SkipTestNearAndFarGains) {
+  if (!hasAuto<TypeParam>()) GTEST_SKIP() << "no auto part";
   ASSERT_NO_FATAL_FAILURE(this->autoRunning());
   this->h_.clearWrites();
   for (int i = 0; i < settleFrames<TypeParam>(); i++) EXPECT_EQ(this->frame(2.0f), RET_SUCCESS);
@@ -121,6 +133,7 @@ TYPED_TEST_P(Pattern, SkipTestNearAndFarGains) {
 }
 
 TYPED_TEST_P(Pattern, ReplacedTableActsAtAGainChangeOrSetMode) {
+  if (!hasAuto<TypeParam>()) GTEST_SKIP() << "no auto part";
   ASSERT_NO_FATAL_FAILURE(this->autoRunning());
   for (int i = 0; i < settleFrames<TypeParam>(); i++) ASSERT_EQ(this->frame(3.0f), RET_SUCCESS);
   const float gains[3] = {1, 2, 4};
@@ -138,6 +151,12 @@ TYPED_TEST_P(Pattern, ReplacedTableActsAtAGainChangeOrSetMode) {
 
 TYPED_TEST_P(Pattern, SetModeRefusalsKeepTheMode) {
   ASSERT_EQ(this->create(), RET_SUCCESS);
+  if (!hasAuto<TypeParam>()) {
+    EXPECT_EQ(inTask([&] { return this->h_.setMode(this->mod_, 3); }), RET_INVALID_PARM);
+    EXPECT_EQ(this->mode(), uint32_t{MANUAL_MODE});
+    EXPECT_EQ(inTask([&] { return this->h_.setMode(nullptr, MANUAL_MODE); }), RET_WRONG_HANDLE);
+    return;
+  }
   const float none[1] = {1};
   const float flat[3] = {1, 2, 2};
   ASSERT_EQ(inTask([&] { return this->h_.setTable(this->mod_, 0, none, 1.0f); }), RET_SUCCESS);

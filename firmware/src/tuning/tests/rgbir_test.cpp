@@ -13,9 +13,30 @@ namespace {
 
 struct RgbirHarness : DriverHarness {
   static constexpr tuning::HandleWord handleWord = tuning::HandleWord::Module;
+  static constexpr bool deinitRefusedRunning = true, checksIncrease = false, hasAuto = false;
+  static constexpr bool hasEnable = true, followsGain = false;
+  static constexpr RESULT idleResult = RET_CANCELED, levelZeroResult = RET_SUCCESS;
   RESULT init(AModuleInstConfig_t *c) { return ARgbirInit(c); }
+  RESULT enable(void *h) { return ARgbirEnable(static_cast<ARgbirHandle_t>(h)); }
   RESULT disable(void *h) { return ARgbirDisable(static_cast<ARgbirHandle_t>(h)); }
   RESULT deinit(void *h) { return ARgbirRelease(static_cast<ARgbirHandle_t>(h)); }
+  RESULT setMode(void *h, uint32_t m) { return ARgbirSetMode(static_cast<ARgbirHandle_t>(h), m); }
+  RESULT getMode(void *h, uint32_t *m) { return ARgbirGetMode(static_cast<ARgbirHandle_t>(h), m); }
+  // No auto table and no per-frame step: the engine never steps the module.
+  RESULT setTable(void *, uint8_t, const float *, float) { return RET_SUCCESS; }
+  RESULT process(void *h, float) { return h ? RET_CANCELED : RET_WRONG_HANDLE; }
+  void configure(void *h) {
+    ARgbirConfig_t c = {0x100000, 0x20000, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}, {10, 20, 30, 40}, {5, 6, 7, 8}, 12};
+    ARgbirSetConfigure(static_cast<ARgbirHandle_t>(h), &c);
+  }
+  RESULT statusUntouched(void *h, uint32_t *running, uint32_t *mode, bool *untouched) {
+    ARgbirConfig_t s;
+    std::memset(&s, 0x5a, sizeof s);
+    uint32_t rccc = 0, raw = 0;
+    const RESULT rc = ARgbirGetStatus(static_cast<ARgbirHandle_t>(h), running, &rccc, &raw, mode, &s);
+    *untouched = s.irThreshold == 0x5a5a5a5au;
+    return rc;
+  }
 };
 
 class Rgbir : public On<RgbirHarness> {
@@ -155,3 +176,7 @@ TEST_F(Rgbir, PatternsAndIrSelection) {
 
 }  // namespace
 }  // namespace moduletest
+
+namespace patterntest {
+INSTANTIATE_TYPED_TEST_SUITE_P(Rgbir, Pattern, testing::Types<moduletest::RgbirHarness>);
+}  // namespace patterntest
