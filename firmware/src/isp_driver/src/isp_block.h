@@ -184,6 +184,11 @@ RESULT refuse(LumicDrvContext_t *ctx, const Refusal (&order)[N], const void *rec
   return RET_SUCCESS;
 }
 
+// Orders every block shares: the handle alone, or the handle and the driver context's binder
+// (8 each).
+constexpr Refusal kHandle[] = {{Check::Handle, RET_WRONG_HANDLE}};
+constexpr Refusal kOpen[] = {{Check::Handle, RET_WRONG_HANDLE}, {Check::Binder, RET_WRONG_HANDLE}};
+
 // Orders several blocks share: the handle and the ISP unit's context (8), the driver's state
 // (12), then the caller's record or output (13).
 constexpr Refusal kUnitState[] = {

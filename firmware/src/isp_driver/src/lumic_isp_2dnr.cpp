@@ -71,7 +71,7 @@ namespace {
 
 const isp_block::Rows &k2Dnr = isp_block::k2DnrRows;
 
-constexpr isp_block::Refusal kOpen[] = {{Check::Handle, RET_WRONG_HANDLE}, {Check::Binder, RET_WRONG_HANDLE}};
+using isp_block::kOpen;
 constexpr isp_block::Refusal kWithRecord[] = {{Check::Handle, RET_WRONG_HANDLE},
                                               {Check::IspUnit, RET_WRONG_HANDLE},
                                               {Check::Binder, RET_WRONG_HANDLE},

@@ -38,8 +38,8 @@ namespace {
 
 const isp_block::Rows &kCcm = isp_block::kCcmRows;
 
-constexpr isp_block::Refusal kHandle[] = {{Check::Handle, RET_WRONG_HANDLE}};
-constexpr isp_block::Refusal kOpen[] = {{Check::Handle, RET_WRONG_HANDLE}, {Check::Binder, RET_WRONG_HANDLE}};
+using isp_block::kHandle;
+using isp_block::kOpen;
 
 RESULT sendXtalk(LumicDrvHandle_t h) { return isp_block::send(h, kCmdXtalk, &h->ic_dev.xtalk, true); }
 

@@ -78,7 +78,7 @@ namespace {
 
 const isp_block::Rows &kCpd = isp_block::kCpdRows;
 
-constexpr isp_block::Refusal kOpen[] = {{Check::Handle, RET_WRONG_HANDLE}, {Check::Binder, RET_WRONG_HANDLE}};
+using isp_block::kOpen;
 constexpr isp_block::Refusal kWithRecord[] = {
     {Check::Handle, RET_WRONG_HANDLE}, {Check::Binder, RET_WRONG_HANDLE}, {Check::Record, RET_WRONG_HANDLE}};
 constexpr isp_block::Refusal kWithOutput[] = {

@@ -46,8 +46,8 @@ namespace {
 
 const isp_block::Rows &kCsm = isp_block::kCsmRows;
 
-constexpr isp_block::Refusal kHandle[] = {{Check::Handle, RET_WRONG_HANDLE}};
-constexpr isp_block::Refusal kOpen[] = {{Check::Handle, RET_WRONG_HANDLE}, {Check::Binder, RET_WRONG_HANDLE}};
+using isp_block::kHandle;
+using isp_block::kOpen;
 
 // The ranges in the order they are examined, each stored before the next is looked at.
 struct RangeRow {

@@ -43,7 +43,7 @@ namespace {
 
 const isp_block::Rows &kDg = isp_block::kDgRows;
 
-constexpr isp_block::Refusal kOpen[] = {{Check::Handle, RET_WRONG_HANDLE}, {Check::Binder, RET_WRONG_HANDLE}};
+using isp_block::kOpen;
 constexpr isp_block::Refusal kWithRecord[] = {
     {Check::Handle, RET_WRONG_HANDLE}, {Check::Binder, RET_WRONG_HANDLE}, {Check::Record, RET_WRONG_HANDLE}};
 constexpr isp_block::Refusal kWithOutput[] = {

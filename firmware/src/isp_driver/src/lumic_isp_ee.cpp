@@ -93,7 +93,7 @@ namespace {
 
 const isp_block::Rows &kEeBlock = isp_block::kEeRows;
 
-constexpr isp_block::Refusal kOpen[] = {{Check::Handle, RET_WRONG_HANDLE}, {Check::Binder, RET_WRONG_HANDLE}};
+using isp_block::kOpen;
 constexpr isp_block::Refusal kWithRecord[] = {
     {Check::Handle, RET_WRONG_HANDLE}, {Check::Binder, RET_WRONG_HANDLE}, {Check::Record, RET_INVALID_PARM}};
 constexpr isp_block::Refusal kWithOutput[] = {

@@ -62,8 +62,8 @@ namespace {
 
 const isp_block::Rows &kExp = isp_block::kExpRows;
 
-constexpr isp_block::Refusal kHandle[] = {{Check::Handle, RET_WRONG_HANDLE}};
-constexpr isp_block::Refusal kOpen[] = {{Check::Handle, RET_WRONG_HANDLE}, {Check::Binder, RET_WRONG_HANDLE}};
+using isp_block::kHandle;
+using isp_block::kOpen;
 
 // The handle and the context (8), with the binder when the operation sends.
 ExpContext *open(LumicDrvHandle_t h, bool binder, RESULT &rc) {

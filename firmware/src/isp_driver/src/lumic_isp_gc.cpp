@@ -76,8 +76,8 @@ namespace {
 
 const isp_block::Rows &kGc = isp_block::kGcRows;
 
-constexpr isp_block::Refusal kHandle[] = {{Check::Handle, RET_WRONG_HANDLE}};
-constexpr isp_block::Refusal kOpen[] = {{Check::Handle, RET_WRONG_HANDLE}, {Check::Binder, RET_WRONG_HANDLE}};
+using isp_block::kHandle;
+using isp_block::kOpen;
 constexpr isp_block::Refusal kWithRecord[] = {
     {Check::Handle, RET_WRONG_HANDLE}, {Check::Binder, RET_WRONG_HANDLE}, {Check::Record, RET_WRONG_HANDLE}};
 constexpr isp_block::Refusal kWithOutput[] = {{Check::Handle, RET_WRONG_HANDLE}, {Check::Output, RET_NULL_POINTER}};

@@ -102,8 +102,8 @@ const isp_block::Rows isp_block::kHist64Rows = {ISP_BLOCK_HIST64, 0x28, 39, "isp
 
 namespace {
 
-constexpr isp_block::Refusal kHandle[] = {{Check::Handle, RET_WRONG_HANDLE}};
-constexpr isp_block::Refusal kOpen[] = {{Check::Handle, RET_WRONG_HANDLE}, {Check::Binder, RET_WRONG_HANDLE}};
+using isp_block::kHandle;
+using isp_block::kOpen;
 
 // The handle and the unit's context (8), with the binder when the operation needs it.
 template <class Ctx>

@@ -159,8 +159,8 @@ namespace {
 
 const isp_block::Rows &kLsc = isp_block::kLscRows;
 
-constexpr isp_block::Refusal kHandle[] = {{Check::Handle, RET_WRONG_HANDLE}};
-constexpr isp_block::Refusal kOpen[] = {{Check::Handle, RET_WRONG_HANDLE}, {Check::Binder, RET_WRONG_HANDLE}};
+using isp_block::kHandle;
+using isp_block::kOpen;
 constexpr isp_block::Refusal kUnit[] = {
     {Check::Handle, RET_WRONG_HANDLE}, {Check::IspUnit, RET_WRONG_HANDLE}, {Check::Binder, RET_WRONG_HANDLE}};
 constexpr isp_block::Refusal kUnitOutput[] = {{Check::Handle, RET_WRONG_HANDLE},

@@ -181,7 +181,7 @@ namespace {
 
 const isp_block::Rows &kRgbir = isp_block::kRgbirRows;
 
-constexpr isp_block::Refusal kOpen[] = {{Check::Handle, RET_WRONG_HANDLE}, {Check::Binder, RET_WRONG_HANDLE}};
+using isp_block::kOpen;
 constexpr isp_block::Refusal kWithRecord[] = {
     {Check::Handle, RET_WRONG_HANDLE}, {Check::Binder, RET_WRONG_HANDLE}, {Check::Record, RET_NULL_POINTER}};
 constexpr isp_block::Refusal kWithOutput[] = {

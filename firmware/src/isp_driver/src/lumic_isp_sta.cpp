@@ -50,8 +50,8 @@ namespace {
 
 const isp_block::Rows &kSta = isp_block::kStaRows;
 
-constexpr isp_block::Refusal kHandle[] = {{Check::Handle, RET_WRONG_HANDLE}};
-constexpr isp_block::Refusal kOpen[] = {{Check::Handle, RET_WRONG_HANDLE}, {Check::Binder, RET_WRONG_HANDLE}};
+using isp_block::kHandle;
+using isp_block::kOpen;
 
 // The block: one 18,848-byte slice per ISP of the binder in tile mode, so every ISP's slice
 // lies inside it (stitching output included), one slice otherwise.

@@ -70,7 +70,7 @@ namespace {
 
 const isp_block::Rows &kTpg = isp_block::kTpgRows;
 
-constexpr isp_block::Refusal kOpen[] = {{Check::Handle, RET_WRONG_HANDLE}, {Check::Binder, RET_WRONG_HANDLE}};
+using isp_block::kOpen;
 constexpr isp_block::Refusal kConfig[] = {
     {Check::Handle, RET_WRONG_HANDLE}, {Check::Binder, RET_WRONG_HANDLE}, {Check::Record, RET_WRONG_HANDLE}};
 constexpr isp_block::Refusal kBypass[] = {

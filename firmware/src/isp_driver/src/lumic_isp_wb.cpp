@@ -46,8 +46,8 @@ namespace {
 
 const isp_block::Rows &kWb = isp_block::kWbRows;
 
-constexpr isp_block::Refusal kHandle[] = {{Check::Handle, RET_WRONG_HANDLE}};
-constexpr isp_block::Refusal kOpen[] = {{Check::Handle, RET_WRONG_HANDLE}, {Check::Binder, RET_WRONG_HANDLE}};
+using isp_block::kHandle;
+using isp_block::kOpen;
 constexpr isp_block::Refusal kGet[] = {{Check::Handle, RET_WRONG_HANDLE},
                                        {Check::Binder, RET_WRONG_HANDLE},
                                        {Check::Initialised, RET_WRONG_STATE},
