@@ -1,12 +1,15 @@
 // What the built-in AE and AWB library adapters share: a handle holding the 3A instance of its
-// index, created and released alike.
+// index, created and released alike, its calls' checks, the traced steps of a run and the ROI
+// hand-over.
 #pragma once
 
 #include <string.h>
 
+#include "cam_device_api.h"
 #include "kvo3a.h"
 #include "oslayer.h"
 #include "result_codes.h"
+#include "trace.h"
 
 namespace aaa {
 
@@ -44,6 +47,37 @@ RESULT releaseBuiltin(void *handle, uint8_t index) {
   DestroyInstance(c->hInstance, index);
   (void)osFree(c);
   return RET_SUCCESS;
+}
+
+// A call with its two blocks: 13 for a handle without an instance, 1 for a NULL block, else
+// what the body answers.
+template <typename Context, typename In, typename Out>
+RESULT builtinCall(void *handle, const In *in, Out *out, RESULT (*body)(Context *, const In *, Out *)) {
+  Context *c = builtinContext<Context>(handle);
+  if (c == nullptr) return RET_INVALID_PARM;
+  if (in == nullptr || out == nullptr) return RET_FAILURE;
+  return body(c, in, out);
+}
+
+// True, after tracing the run and the step, when a step of a run answers other than 0.
+inline bool builtinStepFails(Tracer *error, const char *run, uint32_t result, const char *step) {
+  if (result == 0) return false;
+  trace(0, error, "%s: %s failed with %u\n", run, step, static_cast<unsigned>(result));
+  return true;
+}
+
+// The controller's ROI windows to the 3A layer's algorithm of the type, at most its window count.
+inline uint32_t setBuiltinRoi(Kvo3AInstance_t *inst, uint32_t type, const CamDeviceRoi_t &in) {
+  Kvo3ARoi_t roi;
+  memset(&roi, 0, sizeof roi);
+  roi.roiNum = in.roiNum < KVO3A_ROI_WINDOWS ? in.roiNum : KVO3A_ROI_WINDOWS;
+  roi.roiWeight = in.roiWeight;
+  for (uint32_t i = 0; i < roi.roiNum; ++i) {
+    const CamDeviceRoiWindow_t &w = in.roiWindow[i];
+    roi.roiWindow[i] = {static_cast<float>(w.window.hOffset), static_cast<float>(w.window.vOffset),
+                        static_cast<float>(w.window.width), static_cast<float>(w.window.height), w.weight};
+  }
+  return Kvo3ASetROI(inst, type, &roi);
 }
 
 }  // namespace aaa

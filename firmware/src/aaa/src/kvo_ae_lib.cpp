@@ -13,13 +13,8 @@ CREATE_TRACER(KVO_AE_LIB_ERROR, "KVO_AE_LIB_ERROR: ", TRACE_LEVEL_ERROR, 1);
 
 namespace {
 
-
-KvoAeLibContext_t *contextOf(void *handle) { return aaa::builtinContext<KvoAeLibContext_t>(handle); }
-
 bool stepFails(uint32_t result, const char *step) {
-  if (result == 0) return false;
-  trace(0, KVO_AE_LIB_ERROR, "%s: %s failed with %u\n", "KvoAeLibExcute", step, static_cast<unsigned>(result));
-  return true;
+  return aaa::builtinStepFails(KVO_AE_LIB_ERROR, "KvoAeLibExcute", result, step);
 }
 
 uint32_t setMode(Kvo3AInstance_t *inst, const AeiInput_t *in) {
@@ -76,18 +71,6 @@ uint32_t setConfig(KvoAeLibContext_t *c, const AeiInput_t *in) {
   return Kvo3ASetConfig(c->hInstance, KVO3A_TYPE_AE, k);
 }
 
-uint32_t setRoi(Kvo3AInstance_t *inst, const AeiInput_t *in) {
-  Kvo3ARoi_t roi;
-  memset(&roi, 0, sizeof roi);
-  roi.roiNum = in->roi.roiNum < KVO3A_ROI_WINDOWS ? in->roi.roiNum : KVO3A_ROI_WINDOWS;
-  roi.roiWeight = in->roi.roiWeight;
-  for (uint32_t i = 0; i < roi.roiNum; ++i) {
-    const CamDeviceRoiWindow_t &w = in->roi.roiWindow[i];
-    roi.roiWindow[i] = {static_cast<float>(w.window.hOffset), static_cast<float>(w.window.vOffset),
-                        static_cast<float>(w.window.width), static_cast<float>(w.window.height), w.weight};
-  }
-  return Kvo3ASetROI(inst, KVO3A_TYPE_AE, &roi);
-}
 
 uint32_t setAttributes(KvoAeLibContext_t *c, const AeiInput_t *in) {
   c->event.statsBitWidth = in->statsBitWidth;
@@ -152,26 +135,11 @@ uint32_t getResult(Kvo3AInstance_t *inst, AeiOutput_t *out) {
   return Kvo3AGetStatus(inst, KVO3A_TYPE_AE, &out->aeState);
 }
 
-}  // namespace
-
-extern "C" const AeiLib_t Kvo3aAeLib = {KvoAeLibCreate, KvoAeLibRelease, KvoAeLibExcute, KvoAeLibMetaDataExcute};
-
-extern "C" RESULT KvoAeLibCreate(void **handle, uint8_t index) {
-  return aaa::createBuiltin<KvoAeLibContext_t, KvoAeCreateInstance>(handle, index);
-}
-
-extern "C" RESULT KvoAeLibRelease(void *handle, uint8_t index) {
-  return aaa::releaseBuiltin<KvoAeLibContext_t, Kvo3ADestroyAeInstance>(handle, index);
-}
-
-extern "C" RESULT KvoAeLibExcute(void *handle, const AeiInput_t *in, AeiOutput_t *out) {
-  KvoAeLibContext_t *c = contextOf(handle);
-  if (c == nullptr) return RET_INVALID_PARM;
-  if (in == nullptr || out == nullptr) return RET_FAILURE;
+RESULT run(KvoAeLibContext_t *c, const AeiInput_t *in, AeiOutput_t *out) {
   Kvo3AInstance_t *inst = c->hInstance;
   if (stepFails(setMode(inst, in), "mode") || stepFails(setConfig(c, in), "configuration") ||
-      stepFails(setRoi(inst, in), "ROI") || stepFails(setAttributes(c, in), "attributes") ||
-      stepFails(setFrame(c, in), "frame") ||
+      stepFails(aaa::setBuiltinRoi(inst, KVO3A_TYPE_AE, in->roi), "ROI") ||
+      stepFails(setAttributes(c, in), "attributes") || stepFails(setFrame(c, in), "frame") ||
       (in->settingsChanged != 0 && stepFails(Kvo3AReset(inst, KVO3A_TYPE_AE), "reset")) ||
       stepFails(Kvo3APostEvent(inst, KVO3A_TYPE_AE, &c->event), "event") || stepFails(getResult(inst, out), "result")) {
     return RET_FAILURE;
@@ -179,10 +147,7 @@ extern "C" RESULT KvoAeLibExcute(void *handle, const AeiInput_t *in, AeiOutput_t
   return RET_SUCCESS;
 }
 
-extern "C" RESULT KvoAeLibMetaDataExcute(void *handle, const AeiMetaDataInput_t *in, AeiMetaDataOutput_t *out) {
-  KvoAeLibContext_t *c = contextOf(handle);
-  if (c == nullptr) return RET_INVALID_PARM;
-  if (in == nullptr || out == nullptr) return RET_FAILURE;
+RESULT runMetaData(KvoAeLibContext_t *c, const AeiMetaDataInput_t *in, AeiMetaDataOutput_t *out) {
   Kvo3AMetaDataEvent_t event;
   Kvo3AMetaDataEvent_t *m = &event;
   memset(m, 0, sizeof *m);
@@ -208,4 +173,24 @@ extern "C" RESULT KvoAeLibMetaDataExcute(void *handle, const AeiMetaDataInput_t 
   out->totalGain = r.totalGain;
   out->lumaIndex = r.luxIndex;
   return RET_SUCCESS;
+}
+
+}  // namespace
+
+extern "C" const AeiLib_t Kvo3aAeLib = {KvoAeLibCreate, KvoAeLibRelease, KvoAeLibExcute, KvoAeLibMetaDataExcute};
+
+extern "C" RESULT KvoAeLibCreate(void **handle, uint8_t index) {
+  return aaa::createBuiltin<KvoAeLibContext_t, KvoAeCreateInstance>(handle, index);
+}
+
+extern "C" RESULT KvoAeLibRelease(void *handle, uint8_t index) {
+  return aaa::releaseBuiltin<KvoAeLibContext_t, Kvo3ADestroyAeInstance>(handle, index);
+}
+
+extern "C" RESULT KvoAeLibExcute(void *handle, const AeiInput_t *in, AeiOutput_t *out) {
+  return aaa::builtinCall(handle, in, out, run);
+}
+
+extern "C" RESULT KvoAeLibMetaDataExcute(void *handle, const AeiMetaDataInput_t *in, AeiMetaDataOutput_t *out) {
+  return aaa::builtinCall(handle, in, out, runMetaData);
 }

@@ -14,12 +14,8 @@ namespace {
 
 constexpr uint32_t kFailed = 1, kOutOfRange = 6;
 
-KvoAwbLibContext_t *contextOf(void *handle) { return aaa::builtinContext<KvoAwbLibContext_t>(handle); }
-
 bool stepFails(uint32_t result, const char *step) {
-  if (result == 0) return false;
-  trace(0, KVO_AWB_LIB_ERROR, "%s: %s failed with %u\n", "KvoAwbLibExcute", step, static_cast<unsigned>(result));
-  return true;
+  return aaa::builtinStepFails(KVO_AWB_LIB_ERROR, "KvoAwbLibExcute", result, step);
 }
 
 uint32_t setMode(Kvo3AInstance_t *inst, const AwbiInput_t *in) {
@@ -30,18 +26,6 @@ uint32_t setMode(Kvo3AInstance_t *inst, const AwbiInput_t *in) {
   return Kvo3ASetMode(inst, KVO3A_TYPE_AWB, &mode);
 }
 
-uint32_t setRoi(Kvo3AInstance_t *inst, const AwbiInput_t *in) {
-  Kvo3ARoi_t roi;
-  memset(&roi, 0, sizeof roi);
-  roi.roiNum = in->roi.roiNum < KVO3A_ROI_WINDOWS ? in->roi.roiNum : KVO3A_ROI_WINDOWS;
-  roi.roiWeight = in->roi.roiWeight;
-  for (uint32_t i = 0; i < roi.roiNum; ++i) {
-    const CamDeviceRoiWindow_t &w = in->roi.roiWindow[i];
-    roi.roiWindow[i] = {static_cast<float>(w.window.hOffset), static_cast<float>(w.window.vOffset),
-                        static_cast<float>(w.window.width), static_cast<float>(w.window.height), w.weight};
-  }
-  return Kvo3ASetROI(inst, KVO3A_TYPE_AWB, &roi);
-}
 
 uint8_t pointCount(uint8_t n) { return n < AWB_CUSTOM_POINTS ? n : AWB_CUSTOM_POINTS; }
 
@@ -141,24 +125,10 @@ uint32_t getResult(Kvo3AInstance_t *inst, AwbiOutput_t *out) {
   return Kvo3AGetStatus(inst, KVO3A_TYPE_AWB, &out->awbStatus);
 }
 
-}  // namespace
-
-extern "C" const AwbiLib_t Kvo3aAwbLib = {KvoAwbLibCreate, KvoAwbLibRelease, KvoAwbLibExcute, KvoAwbLibMetaDataExcute};
-
-extern "C" RESULT KvoAwbLibCreate(void **handle, uint8_t index) {
-  return aaa::createBuiltin<KvoAwbLibContext_t, KvoAwbCreateInstance>(handle, index);
-}
-
-extern "C" RESULT KvoAwbLibRelease(void *handle, uint8_t index) {
-  return aaa::releaseBuiltin<KvoAwbLibContext_t, Kvo3ADestroyAwbInstance>(handle, index);
-}
-
-extern "C" RESULT KvoAwbLibExcute(void *handle, const AwbiInput_t *in, AwbiOutput_t *out) {
-  KvoAwbLibContext_t *c = contextOf(handle);
-  if (c == nullptr) return RET_INVALID_PARM;
-  if (in == nullptr || out == nullptr) return RET_FAILURE;
+RESULT run(KvoAwbLibContext_t *c, const AwbiInput_t *in, AwbiOutput_t *out) {
   Kvo3AInstance_t *inst = c->hInstance;
-  if (stepFails(setMode(inst, in), "mode") || stepFails(setRoi(inst, in), "ROI") ||
+  if (stepFails(setMode(inst, in), "mode") ||
+      stepFails(aaa::setBuiltinRoi(inst, KVO3A_TYPE_AWB, in->roi), "ROI") ||
       stepFails(setConfig(&c->config, in), "configuration") || stepFails(sendCalibration(c, in), "calibration") ||
       stepFails(setFrame(c, in), "frame") ||
       (in->settingsChanged != 0 && stepFails(Kvo3AReset(inst, KVO3A_TYPE_AWB), "reset")) ||
@@ -168,10 +138,7 @@ extern "C" RESULT KvoAwbLibExcute(void *handle, const AwbiInput_t *in, AwbiOutpu
   return RET_SUCCESS;
 }
 
-extern "C" RESULT KvoAwbLibMetaDataExcute(void *handle, const AwbiMetaDataInput_t *in, AwbiMetaDataOutput_t *out) {
-  KvoAwbLibContext_t *c = contextOf(handle);
-  if (c == nullptr) return RET_INVALID_PARM;
-  if (in == nullptr || out == nullptr) return RET_FAILURE;
+RESULT runMetaData(KvoAwbLibContext_t *c, const AwbiMetaDataInput_t *in, AwbiMetaDataOutput_t *out) {
   Kvo3AMetaDataEvent_t event;  // some 4 KB of the caller's stack
   memset(&event, 0, sizeof event);
   event.awbValid = 1;
@@ -188,4 +155,24 @@ extern "C" RESULT KvoAwbLibMetaDataExcute(void *handle, const AwbiMetaDataInput_
   memcpy(out->ccOffset, r.ccOffset, sizeof out->ccOffset);
   memcpy(out->illuWeight, r.illuWeight, sizeof out->illuWeight);
   return RET_SUCCESS;
+}
+
+}  // namespace
+
+extern "C" const AwbiLib_t Kvo3aAwbLib = {KvoAwbLibCreate, KvoAwbLibRelease, KvoAwbLibExcute, KvoAwbLibMetaDataExcute};
+
+extern "C" RESULT KvoAwbLibCreate(void **handle, uint8_t index) {
+  return aaa::createBuiltin<KvoAwbLibContext_t, KvoAwbCreateInstance>(handle, index);
+}
+
+extern "C" RESULT KvoAwbLibRelease(void *handle, uint8_t index) {
+  return aaa::releaseBuiltin<KvoAwbLibContext_t, Kvo3ADestroyAwbInstance>(handle, index);
+}
+
+extern "C" RESULT KvoAwbLibExcute(void *handle, const AwbiInput_t *in, AwbiOutput_t *out) {
+  return aaa::builtinCall(handle, in, out, run);
+}
+
+extern "C" RESULT KvoAwbLibMetaDataExcute(void *handle, const AwbiMetaDataInput_t *in, AwbiMetaDataOutput_t *out) {
+  return aaa::builtinCall(handle, in, out, runMetaData);
 }
