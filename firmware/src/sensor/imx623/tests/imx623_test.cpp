@@ -19,21 +19,8 @@ class Imx623 : public driver_test::Drivers {
   template <class Fn>
   void opened(uint32_t mode, Fn body) {
     board_with(kImx623);
-    rtosRunAsTask([&] {
-      IsiSensorInstanceConfig_t c = config(0);
-      IsiSensorHandle_t h = nullptr;
-      ASSERT_EQ(IMX623_IsiCreateIss(&c, &h), RET_SUCCESS);
-      ASSERT_EQ(IMX623_IsiCheckConnectionIss(h), RET_SUCCESS);
-      ASSERT_EQ(IMX623_IsiOpenIss(h, mode), RET_SUCCESS);
-      body(h);
-      EXPECT_EQ(IMX623_IsiReleaseIss(h), RET_SUCCESS);
-    });
-  }
-  uint32_t le(unsigned pipe, uint32_t reg, unsigned n) {
-    const auto b = peek(pipe, reg, n);
-    uint32_t v = 0;
-    for (unsigned i = n; i-- > 0;) v = (v << 8) | b[i];
-    return v;
+    run_opened({IMX623_IsiCreateIss, IMX623_IsiCheckConnectionIss, IMX623_IsiOpenIss, IMX623_IsiReleaseIss},
+               mode, body);
   }
 };
 

@@ -20,21 +20,8 @@ class Imx728 : public driver_test::Drivers {
   template <class Fn>
   void opened(Fn body) {
     board_with(kImx728);
-    rtosRunAsTask([&] {
-      IsiSensorInstanceConfig_t c = config(0);
-      IsiSensorHandle_t h = nullptr;
-      ASSERT_EQ(IMX728_IsiCreateIss(&c, &h), RET_SUCCESS);
-      ASSERT_EQ(IMX728_IsiCheckConnectionIss(h), RET_SUCCESS);
-      ASSERT_EQ(IMX728_IsiOpenIss(h, 0), RET_SUCCESS);
-      body(h);
-      EXPECT_EQ(IMX728_IsiReleaseIss(h), RET_SUCCESS);
-    });
-  }
-  uint32_t le(unsigned pipe, uint32_t reg, unsigned n) {
-    const auto b = peek(pipe, reg, n);
-    uint32_t v = 0;
-    for (unsigned i = n; i-- > 0;) v = (v << 8) | b[i];
-    return v;
+    run_opened({IMX728_IsiCreateIss, IMX728_IsiCheckConnectionIss, IMX728_IsiOpenIss, IMX728_IsiReleaseIss},
+               0, body);
   }
 };
 

@@ -22,15 +22,8 @@ class Ox03f10 : public driver_test::Drivers {
   template <class Fn>
   void opened(uint32_t mode, Fn body) {
     board();
-    rtosRunAsTask([&] {
-      IsiSensorInstanceConfig_t c = config(0);
-      IsiSensorHandle_t h = nullptr;
-      ASSERT_EQ(Ox03f10_IsiCreateIss(&c, &h), RET_SUCCESS);
-      ASSERT_EQ(Ox03f10_IsiCheckConnectionIss(h), RET_SUCCESS);
-      ASSERT_EQ(Ox03f10_IsiOpenIss(h, mode), RET_SUCCESS);
-      body(h);
-      EXPECT_EQ(Ox03f10_IsiReleaseIss(h), RET_SUCCESS);
-    });
+    run_opened({Ox03f10_IsiCreateIss, Ox03f10_IsiCheckConnectionIss, Ox03f10_IsiOpenIss, Ox03f10_IsiReleaseIss},
+               mode, body);
   }
 };
 

@@ -21,15 +21,8 @@ class Ox08b40 : public driver_test::Drivers {
   template <class Fn>
   void opened(uint32_t mode, Fn body) {
     board();
-    rtosRunAsTask([&] {
-      IsiSensorInstanceConfig_t c = config(0);
-      IsiSensorHandle_t h = nullptr;
-      ASSERT_EQ(Ox08b40_IsiCreateIss(&c, &h), RET_SUCCESS);
-      ASSERT_EQ(Ox08b40_IsiCheckConnectionIss(h), RET_SUCCESS);
-      ASSERT_EQ(Ox08b40_IsiOpenIss(h, mode), RET_SUCCESS);
-      body(h);
-      EXPECT_EQ(Ox08b40_IsiReleaseIss(h), RET_SUCCESS);
-    });
+    run_opened({Ox08b40_IsiCreateIss, Ox08b40_IsiCheckConnectionIss, Ox08b40_IsiOpenIss, Ox08b40_IsiReleaseIss},
+               mode, body);
   }
   static IsiSensorAeBaseInfo_t info(IsiSensorHandle_t h) {
     IsiSensorAeBaseInfo_t i = {};

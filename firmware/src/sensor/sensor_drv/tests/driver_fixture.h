@@ -21,6 +21,14 @@ struct Driver {
 
 inline void PrintTo(const Driver &d, std::ostream *os) { *os << d.name; }
 
+// The calls that take a driver's sensor from created to opened, and back.
+struct OpenPath {
+  RESULT (*create)(IsiSensorInstanceConfig_t *, IsiSensorHandle_t *);
+  RESULT (*check)(IsiSensorHandle_t);
+  RESULT (*open)(IsiSensorHandle_t, uint32_t);
+  RESULT (*release)(IsiSensorHandle_t);
+};
+
 class Drivers : public link_test::InProcess {
  protected:
   // A board whose every link has the driver's sensor model behind it.
@@ -52,6 +60,27 @@ class Drivers : public link_test::InProcess {
     uint32_t v = 0;
     for (uint8_t b : peek(pipe, reg, n)) v = (v << 8) | b;
     return v;
+  }
+  // A value over consecutive registers, least significant byte first.
+  uint32_t le(unsigned pipe, uint32_t reg, unsigned n) {
+    const auto b = peek(pipe, reg, n);
+    uint32_t v = 0;
+    for (unsigned i = n; i-- > 0;) v = (v << 8) | b[i];
+    return v;
+  }
+  // A created, connected and opened sensor on pipe 0 of the built board; the body runs as a
+  // kernel task.
+  template <class Fn>
+  void run_opened(const OpenPath &p, uint32_t mode, Fn body) {
+    rtosRunAsTask([&] {
+      IsiSensorInstanceConfig_t c = config(0);
+      IsiSensorHandle_t h = nullptr;
+      ASSERT_EQ(p.create(&c, &h), RET_SUCCESS);
+      ASSERT_EQ(p.check(h), RET_SUCCESS);
+      ASSERT_EQ(p.open(h, mode), RET_SUCCESS);
+      body(h);
+      EXPECT_EQ(p.release(h), RET_SUCCESS);
+    });
   }
   void poke(unsigned pipe, uint32_t reg, std::vector<uint8_t> v) {
     EXPECT_EQ(soc_i2c_device_poke(devices_.sensor[pipe], reg, v.data(), static_cast<uint32_t>(v.size())), 0);
