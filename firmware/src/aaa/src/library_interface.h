@@ -22,8 +22,8 @@ struct LibraryMessages {
 };
 
 // Traits: Lib (the table), Context (with members pLib and hLib), Config (index, table, out
-// handle), kCreate .. kMetaData (the table's slots), kMessages, info() and error() tracers, and
-// kTraceModule.
+// handle), kCreate .. kMetaData (the table's slots) with their calls' names, kMessages, info()
+// and error() tracers, and kTraceModule. AAA_LIBRARY_INTERFACE below writes them for a kind.
 template <typename Traits>
 struct LibraryInterface {
   using Context = typename Traits::Context;
@@ -75,6 +75,16 @@ struct LibraryInterface {
     return r;
   }
 
+  template <typename In, typename Out>
+  static RESULT execute(Context *ctx, In in, Out out) {
+    return call<Traits::kExecute>(Traits::kExecuteName, Traits::kMessages.executeNull, ctx, in, out);
+  }
+
+  template <typename In, typename Out>
+  static RESULT metaData(Context *ctx, In in, Out out) {
+    return call<Traits::kMetaData>(Traits::kMetaDataName, Traits::kMessages.metaDataNull, ctx, in, out);
+  }
+
  private:
   static RESULT refuse(const char *message, const char *name) {
     trace(0, Traits::error(), message, name);
@@ -87,3 +97,40 @@ struct LibraryInterface {
 };
 
 }  // namespace aaa
+
+// One kind's handle record and traits, in the names its prefix X gives its table (X##Lib_t with
+// slots p##X##Create ..), records and calls, and LibraryInterface over them as X##Interface.
+// allocFail: the message when the handle is allocated first, else nullptr.
+#define AAA_LIBRARY_INTERFACE(X, INFO, ERROR, module, allocFail)                                     \
+  struct X##Context_s {                                                                              \
+    const X##Lib_t *pLib;                                                                            \
+    void *hLib;                                                                                      \
+  };                                                                                                 \
+  namespace {                                                                                        \
+  struct X##Traits {                                                                                 \
+    using Lib = X##Lib_t;                                                                            \
+    using Context = X##Context_t;                                                                    \
+    using Config = X##Config_t;                                                                      \
+    static constexpr auto kCreate = &X##Lib_t::p##X##Create;                                         \
+    static constexpr auto kRelease = &X##Lib_t::p##X##Release;                                       \
+    static constexpr auto kExecute = &X##Lib_t::p##X##Execute;                                       \
+    static constexpr auto kMetaData = &X##Lib_t::p##X##MetaDataExecute;                              \
+    static constexpr const char *kCreateName = #X "Create";                                          \
+    static constexpr const char *kReleaseName = #X "Release";                                        \
+    static constexpr const char *kExecuteName = #X "Execute";                                        \
+    static constexpr const char *kMetaDataName = #X "MetaDataExecute";                               \
+    static constexpr uint32_t kTraceModule = module;                                                 \
+    static constexpr aaa::LibraryMessages kMessages = {                                              \
+        "%s p" #X "Config is NULL\n",  "%s p" #X "Create is NULL\n",                                 \
+        "%s p" #X "Ctx is NULL\n",     "%s p" #X "Release is NULL\n",                                \
+        "%s p" #X "Execute is NULL\n", "%s p" #X "MetaDataExecute is NULL\n",                        \
+        allocFail};                                                                                  \
+    static Tracer *info() { return INFO; }                                                           \
+    static Tracer *error() { return ERROR; }                                                         \
+    static const X##Lib_t *library(const X##Config_t *c) { return c->p##X##Lib; }                    \
+    static uint8_t index(const X##Config_t *c) { return c->index; }                                  \
+    static X##Handle_t &handle(X##Config_t *c) { return c->h##X; }                                   \
+  };                                                                                                 \
+  using X##Interface = aaa::LibraryInterface<X##Traits>;                                             \
+  }                                                                                                  \
+  static_assert(true, "")
