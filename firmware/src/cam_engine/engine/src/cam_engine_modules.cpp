@@ -1,16 +1,20 @@
 // The tuning modules an engine owns, brought up and released as one table in bring-up order.
-// Every step runs whatever the others returned; the first failure is the result. A module
-// whose library has not landed yet has no row: its member stays null, so its release step and
-// the per-frame chain skip it. A new module is one row and its two one-line entry points.
+// Every step runs whatever the others returned; the first failure is the result. A member
+// stays null until its module exists, so a release step skips it. A new module is one row and
+// its two one-line entry points.
 #include "a2dnr.h"
 #include "abls.h"
 #include "accm.h"
 #include "acproc.h"
+#include "ademosaic2.h"
 #include "adpcc.h"
+#include "aee.h"
 #include "agc.h"
 #include "age.h"
+#include "agtm.h"
 #include "alsc.h"
 #include "argbir.h"
+#include "awdr52.h"
 #include "cam_engine_ctx.h"
 #include "isp_block_list.h"
 
@@ -44,7 +48,9 @@ constexpr ModuleRow kModules[] = {
      call<ADpccHandle_t, ADpccRelease>, "%s (initializing DPCC failed -> RESULT=%d)\n",
      "%s (releasing DPCC failed -> RESULT=%d)\n", "%s: Initialization of ADPCC failed (%d)\n", nullptr,
      "%s: Can't release ADPCC (%d)\n"},
-    // Edge enhancement (AEe, handle in the third word, released without a disable) lands here.
+    {ISP_BLOCK_EE, &CamEngineModules_t::hAEe, AEeInit, HandleWord::kThird, nullptr, call<AEeHandle_t, AEeDeinit>,
+     "%s (initializing AEE failed -> RESULT=%d)\n", "%s (releasing AEE failed -> RESULT=%d)\n",
+     "%s: Initialization of AEE failed (%d)\n", nullptr, "%s: Can't release AEE (%d)\n"},
     {ISP_BLOCK_2DNR, &CamEngineModules_t::hA2Dnr, A2DnrInit, HandleWord::kSecond, nullptr,
      call<A2DnrHandle_t, A2DnrDeinit>, "%s (initializing A2DNR failed -> RESULT=%d)\n",
      "%s (releasing A2DNR failed -> RESULT=%d)\n", "%s: Initialization of A2DNR failed (%d)\n", nullptr,
@@ -52,7 +58,10 @@ constexpr ModuleRow kModules[] = {
     {ISP_BLOCK_3DNR, nullptr, nullptr, HandleWord::kSecond, nullptr, nullptr,
      "%s (initializing A3DNR failed -> RESULT=%d)\n", "%s (releasing A3DNR failed -> RESULT=%d)\n", nullptr, nullptr,
      nullptr},
-    // Wide dynamic range 5.2 (AWdr52, disable then deinit) lands here.
+    {ISP_BLOCK_WDR, &CamEngineModules_t::hAWdr52, AWdr52Init, HandleWord::kSecond,
+     call<AWdr52Handle_t, AWdr52Disable>, call<AWdr52Handle_t, AWdr52Deinit>,
+     "%s (initializing AWDR52 failed -> RESULT=%d)\n", "%s (releasing AWDR52 failed -> RESULT=%d)\n",
+     "%s: Initialization of AWDR52 failed (%d)\n", "%s: Can't stop WDR52 (%d)\n", "%s: Can't release WDR52 (%d)\n"},
     {ISP_BLOCK_CPROC, &CamEngineModules_t::hACproc, ACprocInit, HandleWord::kSecond,
      call<ACprocHandle_t, ACprocDisable>, call<ACprocHandle_t, ACprocDeinit>,
      "%s (initializing CPROC failed -> RESULT=%d)\n", "%s (releasing CPROC failed -> RESULT=%d)\n",
@@ -69,11 +78,17 @@ constexpr ModuleRow kModules[] = {
      call<AGeHandle_t, AGeDeinit>, "%s (initializing GE failed -> RESULT=%d)\n",
      "%s (releasing GE failed -> RESULT=%d)\n", "%s: Initialization of AGE failed (%d)\n", "%s: Can't stop GE (%d)\n",
      "%s: Can't release GE (%d)\n"},
-    // Demosaic (ADemosaic2, disable then deinit) lands here.
+    {ISP_BLOCK_DMSC, &CamEngineModules_t::hADemosaic2, ADemosaic2Init, HandleWord::kSecond,
+     call<ADemosaic2Handle_t, ADemosaic2Disable>, call<ADemosaic2Handle_t, ADemosaic2Deinit>,
+     "%s (initializing DMSC2 failed -> RESULT=%d)\n", "%s (releasing demosaic failed -> RESULT=%d)\n",
+     "%s: Initialization of Dmsc2 failed (%d)\n", "%s: Can't stop Dmsc2 (%d)\n", "%s: Can't release Dmsc2 (%d)\n"},
     {ISP_BLOCK_BLS, &CamEngineModules_t::hABls, ABlsInit, HandleWord::kSecond, nullptr, call<ABlsHandle_t, ABlsRelease>,
      "%s (initializing BLS failed -> RESULT=%d)\n", "%s (releasing BLS failed -> RESULT=%d)\n",
      "%s: Initialization of ABLS failed (%d)\n", nullptr, "%s: Can't release ABLS (%d)\n"},
-    // Global tone mapping (AGtm, disable then deinit) lands here.
+    {ISP_BLOCK_GTM, &CamEngineModules_t::hAGtm, AGtmInit, HandleWord::kSecond, call<AGtmHandle_t, AGtmDisable>,
+     call<AGtmHandle_t, AGtmDeinit>, "%s (initializing GTM failed -> RESULT=%d)\n",
+     "%s (releasing gtm failed -> RESULT=%d)\n", "%s: Initialization of AGtm failed (%d)\n",
+     "%s: Can't disable AGtm (%d)\n", "%s: Can't release AGtm (%d)\n"},
     {ISP_BLOCK_CCM, &CamEngineModules_t::hACcm, ACcmInit, HandleWord::kSecond, call<ACcmHandle_t, ACcmDisable>,
      call<ACcmHandle_t, ACcmDeinit>, "%s (initializing ccm failed -> RESULT=%d)\n",
      "%s (releasing CCM failed -> RESULT=%d)\n", "%s: Initialization of ACCM failed (%d)\n",
@@ -151,10 +166,14 @@ RESULT CamEngineModulesRelease(CamEngineHandle_t h) {
 
 RESULT CamEngineInitDpcc(CamEngineHandle_t h) { return initStep(h, rowOf(ISP_BLOCK_DPCC), __func__); }
 RESULT CamEngineReleaseDpcc(CamEngineHandle_t h) { return releaseStep(h, rowOf(ISP_BLOCK_DPCC), __func__); }
+RESULT CamEngineInitAEe(CamEngineHandle_t h) { return initStep(h, rowOf(ISP_BLOCK_EE), __func__); }
+RESULT CamEngineReleaseAEe(CamEngineHandle_t h) { return releaseStep(h, rowOf(ISP_BLOCK_EE), __func__); }
 RESULT CamEngine2DnrInit(CamEngineHandle_t h) { return initStep(h, rowOf(ISP_BLOCK_2DNR), __func__); }
 RESULT CamEngine2DnrRelease(CamEngineHandle_t h) { return releaseStep(h, rowOf(ISP_BLOCK_2DNR), __func__); }
 RESULT CamEngine3DnrInit(CamEngineHandle_t) { return RET_SUCCESS; }
 RESULT CamEngine3DnrRelease(CamEngineHandle_t) { return RET_SUCCESS; }
+RESULT CamEngineInitAWdr52(CamEngineHandle_t h) { return initStep(h, rowOf(ISP_BLOCK_WDR), __func__); }
+RESULT CamEngineReleaseAWdr52(CamEngineHandle_t h) { return releaseStep(h, rowOf(ISP_BLOCK_WDR), __func__); }
 RESULT CamEngineInitAcproc(CamEngineHandle_t h) { return initStep(h, rowOf(ISP_BLOCK_CPROC), __func__); }
 RESULT CamEngineReleaseAcproc(CamEngineHandle_t h) { return releaseStep(h, rowOf(ISP_BLOCK_CPROC), __func__); }
 RESULT CamEngineInitAlsc(CamEngineHandle_t h) { return initStep(h, rowOf(ISP_BLOCK_LSC), __func__); }
@@ -163,8 +182,17 @@ RESULT CamEngineInitAGc(CamEngineHandle_t h) { return initStep(h, rowOf(ISP_BLOC
 RESULT CamEngineReleaseAGc(CamEngineHandle_t h) { return releaseStep(h, rowOf(ISP_BLOCK_GC), __func__); }
 RESULT CamEngineInitAGe(CamEngineHandle_t h) { return initStep(h, rowOf(ISP_BLOCK_GE), __func__); }
 RESULT CamEngineReleaseAGe(CamEngineHandle_t h) { return releaseStep(h, rowOf(ISP_BLOCK_GE), __func__); }
+RESULT CamEngineInitADmsc2(CamEngineHandle_t h) { return initStep(h, rowOf(ISP_BLOCK_DMSC), __func__); }
+RESULT CamEngineReleaseADmsc2(CamEngineHandle_t h) { return releaseStep(h, rowOf(ISP_BLOCK_DMSC), __func__); }
 RESULT CamEngineInitABls(CamEngineHandle_t h) { return initStep(h, rowOf(ISP_BLOCK_BLS), __func__); }
 RESULT CamEngineReleaseABls(CamEngineHandle_t h) { return releaseStep(h, rowOf(ISP_BLOCK_BLS), __func__); }
+// The tone-mapping group answers a null engine with 13, as its other calls do.
+RESULT CamEngineGtmInit(CamEngineHandle_t h) {
+  return h ? initStep(h, rowOf(ISP_BLOCK_GTM), __func__) : RET_INVALID_PARM;
+}
+RESULT CamEngineGtmRelease(CamEngineHandle_t h) {
+  return h ? releaseStep(h, rowOf(ISP_BLOCK_GTM), __func__) : RET_INVALID_PARM;
+}
 RESULT CamEngineInitAccm(CamEngineHandle_t h) {
   if (!h) trace(0, CAM_ENGINE_MOD_ERROR, "%s: The ACcmHandle_t handle is NULL\n", __func__);
   return initStep(h, rowOf(ISP_BLOCK_CCM), __func__);

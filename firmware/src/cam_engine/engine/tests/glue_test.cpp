@@ -15,6 +15,16 @@ int CamEngineCtrlLumicDrvRequest(uint32_t path, BufMgmtBuffer_t **ppBuffer, void
 int CamEngineCtrlLumicBufMallocCb(void *pContext, uint32_t size);
 void CamEngineCtrlVideoInEventCb(uint32_t event, BufMgmtBuffer_t *pBuffer, void *pContext);
 RESULT CamEngineCtrlVideoInRequest(uint32_t userPath, BufMgmtBuffer_t **ppBuffer, void *pContext);
+RESULT CamEngineInitAEe(CamEngineHandle_t h);
+RESULT CamEngineReleaseAEe(CamEngineHandle_t h);
+RESULT CamEngineInitAWdr52(CamEngineHandle_t h);
+RESULT CamEngineReleaseAWdr52(CamEngineHandle_t h);
+RESULT CamEngineInitADmsc2(CamEngineHandle_t h);
+RESULT CamEngineReleaseADmsc2(CamEngineHandle_t h);
+RESULT CamEngineGtmInit(CamEngineHandle_t h);
+RESULT CamEngineGtmRelease(CamEngineHandle_t h);
+RESULT CamEngineInitAGc(CamEngineHandle_t h);
+RESULT CamEngineReleaseAGc(CamEngineHandle_t h);
 }
 
 namespace {
@@ -107,29 +117,96 @@ TEST_F(Engine, StartIsRefusedOutsideTheInitializedState) {
   EXPECT_EQ(inTask([&] { return CamEngineStart(e_, &k); }), RET_WRONG_STATE);
 }
 
+// How many of the thirteen modules the engine owns exist.
+size_t liveModules(const CamEngineModules_t &m) {
+  size_t n = 0;
+  for (void *h : {m.hADpcc, m.hAEe, m.hA2Dnr, m.hAWdr52, m.hACproc, m.hALsc, m.hAGc, m.hAGe, m.hADemosaic2, m.hABls,
+                  m.hAGtm, m.hACcm, m.hARgbir})
+    n += h != nullptr;
+  return n;
+}
+
 // Every module of the table exists after creation and is gone after its release; a second
 // release does nothing; with no driver every init fails with 13 and nothing is created.
 TEST_F(Engine, ModuleBringUpTable) {
   reach(CAM_ENGINE_STATE_INITIALIZED);
   const CamEngineModules_t &m = e_->modules;
-  for (void *h : {m.hADpcc, m.hA2Dnr, m.hACproc, m.hALsc, m.hAGc, m.hAGe, m.hABls, m.hACcm, m.hARgbir})
-    EXPECT_NE(h, nullptr);
-  const CamEngineModules_t kept = m;
+  EXPECT_EQ(liveModules(m), 13u);
   EXPECT_EQ(inTask([&] { return CamEngineModulesRelease(e_); }), RET_SUCCESS);
-  for (void *h : {m.hADpcc, m.hA2Dnr, m.hACproc, m.hALsc, m.hAGc, m.hAGe, m.hABls, m.hACcm, m.hARgbir})
-    EXPECT_EQ(h, nullptr);
+  EXPECT_EQ(liveModules(m), 0u);
   EXPECT_EQ(inTask([&] { return CamEngineModulesRelease(e_); }), RET_SUCCESS);
   LumicDrvHandle_t driver = e_->hLumic;
   e_->hLumic = nullptr;
   EXPECT_EQ(inTask([&] { return CamEngineModulesInit(e_); }), RET_INVALID_PARM);
-  for (void *h : {m.hADpcc, m.hA2Dnr, m.hACproc, m.hALsc, m.hAGc, m.hAGe, m.hABls, m.hACcm, m.hARgbir})
-    EXPECT_EQ(h, nullptr);
+  EXPECT_EQ(liveModules(m), 0u);
   e_->hLumic = driver;
   EXPECT_EQ(inTask([&] { return CamEngineModulesInit(e_); }), RET_SUCCESS);
-  EXPECT_NE(m.hACcm, nullptr);
-  (void)kept;
+  EXPECT_EQ(liveModules(m), 13u);
   EXPECT_EQ(CamEngineModulesInit(nullptr), RET_WRONG_HANDLE);
   EXPECT_EQ(CamEngineModulesRelease(nullptr), RET_WRONG_HANDLE);
+}
+
+// A module's own steps: its init creates just its member (EE and gamma from the third word),
+// its release clears just that one and gives its heap back, a second release does nothing.
+TEST_F(Engine, ModuleStepsTouchOnlyTheirOwnMember) {
+  struct Case {
+    const char *name;
+    RESULT (*init)(CamEngineHandle_t);
+    RESULT (*release)(CamEngineHandle_t);
+    void *CamEngineModules_t::*member;
+    RESULT nullEngine;
+  };
+  const Case cases[] = {
+      {"EE", CamEngineInitAEe, CamEngineReleaseAEe, &CamEngineModules_t::hAEe, RET_WRONG_HANDLE},
+      {"WDR 5.2", CamEngineInitAWdr52, CamEngineReleaseAWdr52, &CamEngineModules_t::hAWdr52, RET_WRONG_HANDLE},
+      {"demosaic", CamEngineInitADmsc2, CamEngineReleaseADmsc2, &CamEngineModules_t::hADemosaic2, RET_WRONG_HANDLE},
+      {"GTM", CamEngineGtmInit, CamEngineGtmRelease, &CamEngineModules_t::hAGtm, RET_INVALID_PARM},
+      {"gamma", CamEngineInitAGc, CamEngineReleaseAGc, &CamEngineModules_t::hAGc, RET_WRONG_HANDLE},
+  };
+  reach(CAM_ENGINE_STATE_INITIALIZED);
+  const CamEngineModules_t &m = e_->modules;
+  ASSERT_EQ(inTask([&] { return CamEngineModulesRelease(e_); }), RET_SUCCESS);
+  const size_t heap = routingtest::freeHeap();
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(inTask([&] { return c.init(e_); }), RET_SUCCESS);
+    EXPECT_NE(m.*c.member, nullptr);
+    EXPECT_EQ(liveModules(m), 1u);
+    EXPECT_EQ(inTask([&] { return c.release(e_); }), RET_SUCCESS);
+    EXPECT_EQ(liveModules(m), 0u);
+    EXPECT_EQ(inTask([&] { return c.release(e_); }), RET_SUCCESS);
+    EXPECT_EQ(routingtest::freeHeap(), heap);
+    EXPECT_EQ(c.init(nullptr), c.nullEngine);
+    EXPECT_EQ(c.release(nullptr), c.nullEngine);
+  }
+  ASSERT_EQ(inTask([&] { return CamEngineModulesInit(e_); }), RET_SUCCESS);
+}
+
+// Each allocation of the bring-up failing in turn: that one module stays null, the twelve
+// others exist, and the release that follows clears exactly those and gives the heap back.
+TEST_F(Engine, AFailingModuleInitLeavesTheOthersForTheRelease) {
+  reach(CAM_ENGINE_STATE_INITIALIZED);
+  const CamEngineModules_t &m = e_->modules;
+  ASSERT_EQ(inTask([&] { return CamEngineModulesRelease(e_); }), RET_SUCCESS);
+  const size_t heap = routingtest::freeHeap();
+  for (uint32_t n = 0;; n++) {
+    ASSERT_LT(n, 200u);
+    const RESULT rc = inTask([&] {
+      rtos_host_heap_fail(n, 1);
+      const RESULT r = CamEngineModulesInit(e_);
+      rtos_host_heap_fail(0, 0);
+      return r;
+    });
+    if (rc == RET_SUCCESS) {
+      EXPECT_EQ(liveModules(m), 13u);
+      EXPECT_GE(n, 13u);  // every module allocates its context
+      break;
+    }
+    EXPECT_EQ(liveModules(m), 12u) << "allocation " << n;
+    EXPECT_EQ(inTask([&] { return CamEngineModulesRelease(e_); }), RET_SUCCESS);
+    EXPECT_EQ(liveModules(m), 0u);
+    EXPECT_EQ(routingtest::freeHeap(), heap) << "allocation " << n;
+  }
 }
 
 // The glue over a buffer manager of its own: no buffer is lost.
