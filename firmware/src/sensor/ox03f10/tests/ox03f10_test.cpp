@@ -12,12 +12,7 @@ constexpr float kLine = 4.035e-05f;
 
 class Ox03f10 : public driver_test::Drivers {
  protected:
-  void board() {
-    SocI2cBoardConfig c = Drivers::board(SOC_I2C_BOARD_MAX96716);
-    c.sensor_addr = 0x6c >> 1;
-    c.sensor_model = SOC_I2C_SENSOR_OX03F10 + 1;
-    build(c);
-  }
+  void board() { board_at(0x6c, SOC_I2C_SENSOR_OX03F10); }
   // A created, connected and opened sensor on pipe 0; the body runs as a kernel task.
   template <class Fn>
   void opened(uint32_t mode, Fn body) {

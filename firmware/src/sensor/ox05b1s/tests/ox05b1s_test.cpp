@@ -13,12 +13,7 @@ constexpr float kLineLinear = 2.7e-05f;
 
 class Ox05b1s : public driver_test::Drivers {
  protected:
-  void board() {
-    SocI2cBoardConfig c = Drivers::board(SOC_I2C_BOARD_MAX96716);
-    c.sensor_addr = 0x20 >> 1;
-    c.sensor_model = SOC_I2C_SENSOR_OX05B1S + 1;
-    build(c);
-  }
+  void board() { board_at(0x20, SOC_I2C_SENSOR_OX05B1S); }
   static IsiSensorHandle_t create(uint32_t pipe) {
     IsiSensorInstanceConfig_t c = config(pipe);
     IsiSensorHandle_t h = nullptr;

@@ -12,12 +12,7 @@ constexpr float kLine0[3] = {4.48e-05f, 2.16e-05f, 2.14e-05f};
 
 class Ox08b40 : public driver_test::Drivers {
  protected:
-  void board() {
-    SocI2cBoardConfig c = Drivers::board(SOC_I2C_BOARD_MAX96716);
-    c.sensor_addr = 0x6c >> 1;
-    c.sensor_model = SOC_I2C_SENSOR_OX08B40 + 1;
-    build(c);
-  }
+  void board() { board_at(0x6c, SOC_I2C_SENSOR_OX08B40); }
   template <class Fn>
   void opened(uint32_t mode, Fn body) {
     board();

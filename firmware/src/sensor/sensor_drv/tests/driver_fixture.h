@@ -31,12 +31,16 @@ struct OpenPath {
 
 class Drivers : public link_test::InProcess {
  protected:
+  // A board whose every link has the sensor model behind it at the 8-bit address.
+  void board_at(uint32_t addr, SocI2cSensorModel model, SocI2cBoardKind kind = SOC_I2C_BOARD_MAX96716) {
+    SocI2cBoardConfig c = board(kind);
+    c.sensor_addr = static_cast<uint8_t>(addr >> 1);
+    c.sensor_model = static_cast<uint32_t>(model) + 1;
+    build(c);
+  }
   // A board whose every link has the driver's sensor model behind it.
   void board_with(const Driver &d, SocI2cBoardKind kind = SOC_I2C_BOARD_MAX96716) {
-    SocI2cBoardConfig c = board(kind);
-    c.sensor_addr = static_cast<uint8_t>(d.facts->sensorAddr >> 1);
-    c.sensor_model = static_cast<uint32_t>(d.model) + 1;
-    build(c);
+    board_at(d.facts->sensorAddr, d.model, kind);
   }
   static IsiSensorInstanceConfig_t config(uint32_t pipe) {
     IsiSensorInstanceConfig_t c = {};
