@@ -13,6 +13,7 @@
 #include "ae_isp_model.h"
 #include "driver_fixture.h"
 #include "imx623.h"
+#include "isp_loop.h"
 #include "lumic_drv_api.h"
 #include "ox03f10.h"
 #include "ox05b1s.h"
@@ -41,32 +42,13 @@ class AeClosedLoop : public driver_test::Drivers {
     blockPa_ = shm->pa + shm->size - 0x8000;  // clear of the cores' shared records
     ASSERT_EQ(rd(0x400) & 1u << 19, 1u << 19) << "the driver's digital gain on";
     wr(0x400, rd(0x400) | 1);  // the ISP on
-    wr(0x26A4, 0);
-    wr(0x26A8, 60 | 32 << 16);  // 32 x 32 blocks over 1920 x 1080
-    wr(0x26A0, 1);
-    wr(0x1300, 4);
-    wr(0x13C0, blockPa_);
-    wr(0x13C4, SOC_ISP_EXP_BLOCK_BYTES);
+    aaatest::sendLoopStatistics(kIsp, blockPa_);
     aaatest::gModelIspGain = aaatest::ModelIspGain{};
     AeCtrlSetIspOps(&aaatest::kModelIspOps);
   }
   // The ISP driver on the model's ISP (still off, so every write lands at once), its digital
   // gain enabled at 1 and its exposure-measurement window the whole frame.
-  void openIspDriver() {
-    LumicDrvConfig_t cfg = {};
-    cfg.word2 = 0x600000;
-    cfg.instanceId = 7;
-    cfg.inputType = cfg.outputType = cfg.workMode = cfg.portId = cfg.priority = 1;
-    cfg.ispIndex = kIsp;
-    rtosRunAsTask([&] {
-      ASSERT_EQ(LumicDriverInit(&cfg), RET_SUCCESS);
-      const LumicIspDgConfig_t unity = {256, 256, 256, 256};
-      ASSERT_EQ(LumicIspDgSetConfig(cfg.drvHandle, &unity), RET_SUCCESS);
-      ASSERT_EQ(LumicIspDgEnable(cfg.drvHandle), RET_SUCCESS);  // the ISP is off: at once
-      ASSERT_EQ(LumicIspExpV2SetMeasuringWindow(cfg.drvHandle, 0, 0, 1920, 1080), RET_SUCCESS);
-    });
-    isp_ = cfg.drvHandle;
-  }
+  void openIspDriver() { isp_ = aaatest::openLoopIspDriver(kIsp, false); }
   void TearDown() override {
     if (isp_) rtosRunAsTask([&] { EXPECT_EQ(LumicDriverRelease(&isp_), RET_SUCCESS); });
     AeCtrlSetIspOps(nullptr);

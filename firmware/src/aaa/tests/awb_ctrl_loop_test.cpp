@@ -14,6 +14,7 @@
 #include "awb_store.h"
 #include "driver_fixture.h"
 #include "imx623.h"
+#include "isp_loop.h"
 #include "lumic_drv_api.h"
 #include "ox03f10.h"
 #include "soc_bus.h"
@@ -57,33 +58,11 @@ class AwbClosedLoop : public driver_test::Drivers {
     const SocMemRegion *shm = soc_memory_region(SOC_MEM_SHM);
     blockPa_ = shm->pa + shm->size - 0x8000;  // clear of the cores' shared records
     wr(0x400, rd(0x400) | 1);                 // the ISP on
-    wr(0x26A4, 0);
-    wr(0x26A8, 60 | 32 << 16);  // 32 x 32 blocks over 1920 x 1080
-    wr(0x26A0, 1);
-    wr(0x1300, 4);
-    wr(0x13C0, blockPa_);
-    wr(0x13C4, SOC_ISP_EXP_BLOCK_BYTES);
+    aaatest::sendLoopStatistics(kIsp, blockPa_);
   }
   // The ISP driver on the model's ISP (still off, so every write lands at once): digital gain
   // and white balance at unity and on, the measuring window the whole frame.
-  void openIspDriver() {
-    LumicDrvConfig_t cfg = {};
-    cfg.word2 = 0x600000;
-    cfg.instanceId = 7;
-    cfg.inputType = cfg.outputType = cfg.workMode = cfg.portId = cfg.priority = 1;
-    cfg.ispIndex = kIsp;
-    rtosRunAsTask([&] {
-      ASSERT_EQ(LumicDriverInit(&cfg), RET_SUCCESS);
-      const LumicIspDgConfig_t unity = {256, 256, 256, 256};
-      ASSERT_EQ(LumicIspDgSetConfig(cfg.drvHandle, &unity), RET_SUCCESS);
-      ASSERT_EQ(LumicIspDgEnable(cfg.drvHandle), RET_SUCCESS);
-      const LumicIspWbGains_t wb = {1024, 1024, 1024, 1024};
-      ASSERT_EQ(LumicIspWbSetGains(cfg.drvHandle, &wb), RET_SUCCESS);
-      ASSERT_EQ(LumicIspWbEnable(cfg.drvHandle), RET_SUCCESS);
-      ASSERT_EQ(LumicIspExpV2SetMeasuringWindow(cfg.drvHandle, 0, 0, 1920, 1080), RET_SUCCESS);
-    });
-    isp_ = cfg.drvHandle;
-  }
+  void openIspDriver() { isp_ = aaatest::openLoopIspDriver(kIsp, true); }
   void TearDown() override {
     if (isp_) rtosRunAsTask([&] { EXPECT_EQ(LumicDriverRelease(&isp_), RET_SUCCESS); });
     soc_isp_reset();
