@@ -275,11 +275,26 @@ std::vector<RangeCase> rangeCases() {
   auto point = [](CamDeviceAwbConfoundPosition_t CamDeviceAwbConfig_t::*p, float CamDeviceAwbConfoundPosition_t::*m) {
     return [p, m](CamDeviceAwbConfig_t &c, double v) { c.*p.*m = static_cast<float>(v); };
   };
+  // Point 2 of three custom confound points, point 1 of three calibration points.
+  auto custom = [](float CamDeviceAwbConfoundPositionCustom_t::*m) {
+    return [m](CamDeviceAwbConfig_t &c, double v) {
+      setCustom(c);
+      c.confoundPointCustom[2].*m = static_cast<float>(v);
+    };
+  };
+  auto calib = [](float CamDeviceAwbCalibPoint_t::*m) {
+    return [m](CamDeviceAwbConfig_t &c, double v) {
+      setCalib(c);
+      c.calibPoint[1].*m = static_cast<float>(v);
+    };
+  };
   auto pref = [](uint16_t CamDeviceAwbTemPreferenceWeight_t::*m) {
     return [m](CamDeviceAwbConfig_t &c, double v) { c.temPreference.*m = static_cast<uint16_t>(v); };
   };
   using P = CamDeviceAwbConfoundPosition_t;
   using Cfg = CamDeviceAwbConfig_t;
+  using Custom = CamDeviceAwbConfoundPositionCustom_t;
+  using Calib = CamDeviceAwbCalibPoint_t;
   return {
       {"confidenceThreshold[7]", [](Cfg &c, double v) { c.confidenceThreshold[7] = static_cast<float>(v); }, 0, 3, false,
        false, false},
@@ -314,55 +329,15 @@ std::vector<RangeCase> rangeCases() {
       {"nonLinearThd", f(&Cfg::nonLinearThd), 0, 256, true, true, false},
       {"confoundPointNum", [](Cfg &c, double v) { c.confoundPointNum = static_cast<uint8_t>(v); }, 0, 25, false, false,
        true},
-      {"confoundPointCustom[2].rg",
-       [](Cfg &c, double v) {
-         setCustom(c);
-         c.confoundPointCustom[2].rg = static_cast<float>(v);
-       },
-       0, 16, true, true, false},
-      {"confoundPointCustom[2].bg",
-       [](Cfg &c, double v) {
-         setCustom(c);
-         c.confoundPointCustom[2].bg = static_cast<float>(v);
-       },
-       0, 16, true, true, false},
-      {"confoundPointCustom[2].threshold",
-       [](Cfg &c, double v) {
-         setCustom(c);
-         c.confoundPointCustom[2].threshold = static_cast<float>(v);
-       },
-       0, 3, true, true, false},
-      {"confoundPointCustom[2].weight",
-       [](Cfg &c, double v) {
-         setCustom(c);
-         c.confoundPointCustom[2].weight = static_cast<float>(v);
-       },
-       0, 1, false, false, false},
+      {"confoundPointCustom[2].rg", custom(&Custom::rg), 0, 16, true, true, false},
+      {"confoundPointCustom[2].bg", custom(&Custom::bg), 0, 16, true, true, false},
+      {"confoundPointCustom[2].threshold", custom(&Custom::threshold), 0, 3, true, true, false},
+      {"confoundPointCustom[2].weight", custom(&Custom::weight), 0, 1, false, false, false},
       {"calibPointNum", [](Cfg &c, double v) { c.calibPointNum = static_cast<uint8_t>(v); }, 0, 25, false, false, true},
-      {"calibPoint[1].rg",
-       [](Cfg &c, double v) {
-         setCalib(c);
-         c.calibPoint[1].rg = static_cast<float>(v);
-       },
-       0, 16, true, true, false},
-      {"calibPoint[1].bg",
-       [](Cfg &c, double v) {
-         setCalib(c);
-         c.calibPoint[1].bg = static_cast<float>(v);
-       },
-       0, 16, true, true, false},
-      {"calibPoint[1].threshold",
-       [](Cfg &c, double v) {
-         setCalib(c);
-         c.calibPoint[1].threshold = static_cast<float>(v);
-       },
-       0, 3, true, true, false},
-      {"calibPoint[1].weight",
-       [](Cfg &c, double v) {
-         setCalib(c);
-         c.calibPoint[1].weight = static_cast<float>(v);
-       },
-       0, 1, false, false, false},
+      {"calibPoint[1].rg", calib(&Calib::rg), 0, 16, true, true, false},
+      {"calibPoint[1].bg", calib(&Calib::bg), 0, 16, true, true, false},
+      {"calibPoint[1].threshold", calib(&Calib::threshold), 0, 3, true, true, false},
+      {"calibPoint[1].weight", calib(&Calib::weight), 0, 1, false, false, false},
   };
 }
 
