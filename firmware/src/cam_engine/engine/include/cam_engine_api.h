@@ -90,9 +90,9 @@ typedef struct {
 typedef RESULT (*CamEngineVideoInRequestCb_t)(uint32_t userPath, BufMgmtBuffer_t **ppBuffer, void *pContext);
 typedef void (*CamEngineVideoInEventCb_t)(uint32_t event, BufMgmtBuffer_t *pBuffer, void *pContext);
 
-/* The video-input unit as the engine drives it. The engine binds to one table; with none
- * bound (or a slot empty) an engine has no video-input unit and the steps that would use
- * it are skipped. */
+/* The video-input unit as the engine drives it. By default the engine is bound to the
+ * multi-camera raw-write unit; another table replaces it (tests). An empty slot leaves out
+ * the steps that would use it; with `init` empty an engine has no video-input unit. */
 typedef struct {
   RESULT (*init)(HalIspContext_t *hal, uint32_t path, void **ppVideoIn);
   RESULT (*release)(void *pVideoIn);
@@ -105,7 +105,7 @@ typedef struct {
   RESULT (*deregisterEventCb)(void *pVideoIn);
 } CamEngineVideoInOps_t;
 
-/* Binds the table used by engines created afterwards; null unbinds. */
+/* Binds the table used by engines created afterwards; null binds the default unit again. */
 void CamEngineSetVideoInOps(const CamEngineVideoInOps_t *pOps);
 
 /* ---- Start ---- */

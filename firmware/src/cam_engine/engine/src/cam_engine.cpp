@@ -14,7 +14,7 @@ using cam_engine::stateOf;
 
 namespace {
 
-std::atomic<const CamEngineVideoInOps_t *> gVideoInOps{nullptr};
+std::atomic<const CamEngineVideoInOps_t *> gVideoInOps{&cam_engine::kVideoInUnit};
 
 constexpr char kThreadName[] = "CamEngThdHdl";
 static_assert(sizeof kThreadName <= OSLAYER_THREAD_NAME_SIZE, "thread name fits the record");
@@ -158,7 +158,9 @@ RESULT CamEngineDestroy(CamEngineContext_t *c) {
 
 extern "C" {
 
-void CamEngineSetVideoInOps(const CamEngineVideoInOps_t *pOps) { gVideoInOps.store(pOps); }
+void CamEngineSetVideoInOps(const CamEngineVideoInOps_t *pOps) {
+  gVideoInOps.store(pOps ? pOps : &cam_engine::kVideoInUnit);
+}
 
 RESULT CamEngineInit(CamEngineConfig_t *pConfig) {
   Scope s(CAM_ENGINE_API_INFO, __func__);

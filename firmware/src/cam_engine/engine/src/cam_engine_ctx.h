@@ -70,7 +70,7 @@ struct CamEngineContext_s {
   uint8_t ispHwId;
   uint32_t tileJointMode, tileProcess;
   uint8_t xPieces, yPieces;
-  const CamEngineVideoInOps_t *videoInOps;  // the table bound at creation; null: no unit
+  const CamEngineVideoInOps_t *videoInOps;  // the table bound at creation; empty slots: steps left out
   void *hVideoIn;
   uint32_t aeMetadataMode, awbMetadataMode;  // 2: neither in metadata control
   std::atomic<uint32_t> curFrameNum[5];
@@ -85,6 +85,9 @@ inline CamEngineState_t stateOf(const CamEngineContext_t *c) {
 }
 inline void setState(CamEngineContext_t *c, CamEngineState_t s) { c->state.store(s, std::memory_order_release); }
 inline bool multiCameraPort(const CamEngineContext_t *c) { return c->inputType == 1 && c->workMode == 3; }
+
+// The video-input unit's table, bound unless a caller binds another (cam_engine_video_in.cpp).
+extern const CamEngineVideoInOps_t kVideoInUnit;
 
 // Enter and exit traces of one call.
 class Scope {

@@ -4,6 +4,7 @@
 
 #include "cam_engine_ctx.h"
 #include "engine_fixture.h"
+#include "video_in.h"
 
 namespace {
 
@@ -75,6 +76,37 @@ TEST_F(Engine, VideoInputFailureEndsTheThreadAndReleasesEverything) {
   EXPECT_EQ(released, 0);
   EXPECT_EQ(routingtest::freeHeap(), heap_);
   EXPECT_EQ(done_.count(), 0u);  // the unwinding shutdown completes nothing
+}
+
+// With no table bound by the caller an engine gets the raw-write unit on its own ISP, at path
+// 0, disabled and without callbacks until a multi-camera start registers them; shutdown frees
+// it (the fixture's heap check). A table with empty slots gives an engine without a unit, and
+// null binds the unit again.
+TEST_F(Engine, CreationMakesTheVideoInputUnitOnTheEnginesIsp) {
+  reach(CAM_ENGINE_STATE_INITIALIZED);
+  auto *vin = static_cast<VideoInContext_t *>(e_->hVideoIn);
+  ASSERT_NE(vin, nullptr);
+  HalIspContext_t *hal = nullptr;
+  ASSERT_EQ(LumicGetHalCtx(e_->hLumic, &hal), RET_SUCCESS);
+  EXPECT_EQ(vin->halHandle, hal);
+  EXPECT_EQ(vin->path, 0u);
+  EXPECT_EQ(vin->state, VIDEO_IN_STATE_INIT);
+  EXPECT_EQ(vin->format, VIDEO_IN_FORMAT_DISABLED);
+  EXPECT_EQ(vin->bypass, 1u);
+  EXPECT_EQ(vin->requestCb, nullptr);
+  EXPECT_EQ(vin->eventCb, nullptr);
+  EXPECT_EQ(shutDown(), RET_SUCCESS);
+  EXPECT_EQ(routingtest::freeHeap(), heap_);
+
+  static const CamEngineVideoInOps_t none{};
+  CamEngineSetVideoInOps(&none);
+  const RESULT made = init(config());
+  CamEngineSetVideoInOps(nullptr);
+  ASSERT_EQ(made, RET_SUCCESS);
+  EXPECT_EQ(e_->hVideoIn, nullptr);
+  EXPECT_EQ(shutDown(), RET_SUCCESS);
+  ASSERT_EQ(init(config()), RET_SUCCESS);
+  EXPECT_NE(e_->hVideoIn, nullptr);
 }
 
 TEST_F(Engine, CallsInTheWrongStateOrWithoutHandleAreRefused) {
