@@ -230,6 +230,33 @@ TEST_F(MiDriver, DmaErrorIsReportedAndTheNextFrameIsWhole) {
   stop();
 }
 
+// The tag-only knob: each plane gets only its first word, the frame's tag; the rest of the
+// buffer keeps what it held.
+TEST_F(MiDriver, TheTagOnlyKnobWritesOnlyEachPlanesFirstWord) {
+  createWith({kMain});
+  ASSERT_EQ(enable(h_, 0x1), RET_SUCCESS);
+  run();
+  const PicBufInfo_t &pi = infoOf(pathOf(h_, 0).shadow);
+  for (unsigned p = 0; p < 2; p++)
+    memset(reinterpret_cast<void *>(uintptr_t{pi.plane[p].baseAddr}), 0xa5, 64);
+  ASSERT_EQ(soc_isp_fault_mi_tag_only(kIsp, 1), 0);
+  frameAndWait(1);
+  ASSERT_EQ(soc_isp_fault_mi_tag_only(kIsp, 0), 0);
+  const MiEvent e = events()[0];
+  ASSERT_EQ(e.id, LUMIC_MI_EVENT_FRAME_DONE);
+  EXPECT_EQ(e.tag, 1u);
+  EXPECT_FALSE(e.intact);
+  for (unsigned p = 0; p < 2; p++) {
+    SCOPED_TRACE(p);
+    const auto *w = reinterpret_cast<const volatile uint32_t *>(uintptr_t{pi.plane[p].baseAddr});
+    EXPECT_EQ(w[0], soc_isp_mi_pattern(1, p, 0, 0));
+    EXPECT_EQ(w[1], 0xa5a5a5a5u);
+  }
+  frameAndWait(2);
+  EXPECT_TRUE(events()[1].intact);  // whole frames again
+  stop();
+}
+
 // Lost and repeated frame-done interrupts: a clear result, never a hang, and stop returns
 // every buffer.
 TEST_F(MiDriver, LostAndRepeatedInterruptsKeepTheBuffersSound) {

@@ -252,6 +252,19 @@ TEST_F(Rdma, AFailedChannelStartHandsTheInputBackOnce) {
   }
 }
 
+// The channel's interrupt routine answers 0 whatever it is given, so source 7's thread serves
+// on: no descriptor, a descriptor without a driver (traced, its status cleared).
+TEST(RdmaIrq, AFailureIsTracedAndAnswered0) {
+  routingtest::Traces t;
+  EXPECT_EQ(rdmaIrqHandler(nullptr), 0);
+  HalIrqCtx_t orphan = {};
+  orphan.isrSrc = 7;
+  orphan.misValue = 1u << 24 | 0x1;
+  EXPECT_EQ(rdmaIrqHandler(&orphan), 0);
+  EXPECT_EQ(orphan.misValue, 0u);
+  EXPECT_TRUE(t.has("rdmaIrqHandler: (null pointer!)\n"));
+}
+
 // Registration only while the driver does not run, once; the flush serves only the read path.
 TEST_F(Rdma, CallbacksAndFlush) {
   createWith({});
