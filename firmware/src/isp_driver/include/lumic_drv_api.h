@@ -383,6 +383,14 @@ void LumicIspHist64GetStatistics(LumicDrvHandle_t handle);
 static_assert(sizeof(LumicIspExpV2Statistics_t) == 16384, "one frame's exposure statistics");
 static_assert(sizeof(LumicIspHistBins_t) == 1024 && sizeof(LumicIspHist64Bins_t) == 128, "histogram results");
 static_assert(sizeof(LumicIspTpgConfig_t) == 52, "the test-pattern configuration the engine passes");
+// The statistics-output block's sections in order, each where the one before ends (the
+// auto-focus results are six words, the tone-mapping histogram 128), inside one block.
+static_assert(LUMIC_STA_OFFSET_EXP + sizeof(LumicIspExpV2Statistics_t) <= LUMIC_STA_OFFSET_AFM &&
+                  LUMIC_STA_OFFSET_AFM + 6 * sizeof(uint32_t) == LUMIC_STA_OFFSET_HIST256 &&
+                  LUMIC_STA_OFFSET_HIST256 + sizeof(LumicIspHistBins_t) == LUMIC_STA_OFFSET_HIST64 &&
+                  LUMIC_STA_OFFSET_HIST64 + sizeof(LumicIspHist64Bins_t) == LUMIC_STA_OFFSET_GTM &&
+                  LUMIC_STA_OFFSET_GTM + 128 * sizeof(uint32_t) <= LUMIC_STA_BLOCK_SIZE && LUMIC_STA_BLOCK_SIZE == 2356 * 8,
+              "the statistics-output block");
 
 #if UINTPTR_MAX == 0xffffffffu
 static_assert(sizeof(LumicDrvConfig_t) == 92, "the creation record the camera engine fills");

@@ -275,6 +275,8 @@ static_assert(sizeof(LumicIspRgbGammaCurve_t) == 1524 && sizeof(LumicIspRgbGamma
 static_assert(sizeof(LumicIspLscTables_t) == 8712 && sizeof(LumicIspLscSectorConfig_t) == 96, "lens-shading records");
 static_assert(sizeof(LumicIspDpccBpt_t) == 8196, "bad pixel table record");
 static_assert(sizeof(LumicIspCmpdExpandConfig_t) == 324, "companding curve record");
+static_assert(offsetof(LumicIspRgbirDenoiseConfig_t, width) == 56 && sizeof(LumicIspRgbirDenoiseConfig_t) == 60,
+              "RGB-IR denoise record: the leading block the driver does not read, then the size");
 #endif
 
 #endif
