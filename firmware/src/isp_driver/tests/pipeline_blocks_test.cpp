@@ -339,6 +339,7 @@ TEST_F(Driver, DpccTableReachesItsPortAndTooLongATableIsRefused) {
   EXPECT_EQ(table(0x2974, 0), 0u);
   EXPECT_EQ(table(0x2974, 1), 0x10007u);
   EXPECT_EQ(table(0x2974, 2), 0x20005u);
+  EXPECT_EQ(h_->ic_dev.dpcc_bpt.bptChanged, 0u);  // the ISP is off: written at once, nothing waits
   auto back = std::make_unique<LumicIspDpccBpt_t>();
   EXPECT_EQ(LumicIspDpccGetBptConfig(h_, back.get()), RET_SUCCESS);
   EXPECT_EQ(back->bptNum, 3u);
