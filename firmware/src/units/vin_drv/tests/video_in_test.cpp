@@ -33,6 +33,7 @@ struct Engine {
   std::vector<BufMgmtBuffer_t *> free;
   std::vector<std::pair<uint32_t, BufMgmtBuffer_t *>> events;
   std::atomic<bool> refuse{false};
+  std::atomic<bool> repeat{false};  // hand the first free buffer out again and again
   std::atomic<int> requests{0};
 
   void fill(uint32_t n, uint32_t size, uint32_t base) {
@@ -52,7 +53,7 @@ struct Engine {
     e->requests++;
     if (e->refuse || e->free.empty()) return RET_NOT_AVAILABLE;
     *pp = e->free.front();
-    e->free.erase(e->free.begin());
+    if (!e->repeat) e->free.erase(e->free.begin());
     return RET_SUCCESS;
   }
   static void event(uint32_t ev, BufMgmtBuffer_t *b, void *ctx) {
@@ -271,6 +272,20 @@ TEST_F(VideoIn, StopStopsThePathTheStartStarted) {
   ASSERT_EQ(inTask([&] { return videoInStop(v_); }), RET_SUCCESS);
   EXPECT_EQ(soc_isp_peek(kIsp, 0x1300) & 0x80, 0u);
   EXPECT_EQ(soc_isp_peek(kIsp, 0x16c0) & 0x80, 0u);
+}
+
+// The engine handed the same buffer for both slots: stop returns it once.
+TEST_F(VideoIn, StopReturnsABufferHeldTwiceOnce) {
+  engine_.fill(2, kFrameBytes, base());
+  engine_.repeat = true;
+  make();
+  ASSERT_EQ(inTask([&] { return videoInStart(v_); }), RET_SUCCESS);
+  ASSERT_EQ(v_->prevBuffer, v_->curBuffer);
+  ASSERT_EQ(inTask([&] { return videoInStop(v_); }), RET_SUCCESS);
+  EXPECT_TRUE(settles(VIDEO_IN_EVENT_RETURN, 1u));
+  std::lock_guard g(engine_.m);
+  ASSERT_EQ(engine_.events.size(), 1u);
+  EXPECT_EQ(engine_.events[0].second, &engine_.bufs[0]);
 }
 
 TEST_F(VideoIn, HandlersPostOneEntryPerFrameEnd) {
