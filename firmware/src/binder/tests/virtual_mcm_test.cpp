@@ -426,6 +426,21 @@ TEST_F(Mcm, CommonRegistersAreRecordedAndMergedIntoEveryRunList) {
   EXPECT_EQ(soc_isp_peek(kIsp, 0x160c), 0x080001ffu);
 }
 
+// One device handle binds once: a second SwitchInit with it answers 13 and binds nothing.
+TEST_F(Mcm, TheSameDeviceHandleBindsOnce) {
+  int dummy = 0;
+  SwitchInitConfig_t cfg = {nullptr, &dummy, mmb_, kIsp, 0, 0, 1};
+  ASSERT_EQ(inTask([&] { return SwitchInit(&cfg); }), RET_SUCCESS);
+  SwitchContext_t *sw = cfg.hSwitch;
+  ASSERT_NE(sw, nullptr);
+  SwitchInitConfig_t again = {nullptr, &dummy, mmb_, kIsp, 0, 0, 1};
+  EXPECT_EQ(inTask([&] { return SwitchInit(&again); }), RET_INVALID_PARM);
+  EXPECT_EQ(again.hSwitch, nullptr);
+  EXPECT_EQ(sw->refCount, 1u);
+  EXPECT_EQ(inTask([&] { return SwitchDeInit(sw, &dummy); }), RET_SUCCESS);
+  EXPECT_EQ(inTask([] { return SwitchGetHandle(kIsp); }), nullptr);
+}
+
 TEST_F(Mcm, AFailedWdrBufferIsNeverProgrammedAndCreationFailsWith5) {
   // Region 1 nearly full: the switch's 1 MiB cannot be had.
   const uint32_t size = KvoMmbRegionConfig.privSize - 0x80000;
