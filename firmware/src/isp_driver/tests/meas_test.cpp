@@ -233,6 +233,83 @@ TEST(StaBlock, OneSlicePerIspOfTheBinder) {
   for (const Case &c : cases) EXPECT_EQ(isp_meas::staBlockBytes(c.mode, c.count), c.bytes) << c.mode << c.count;
 }
 
+// The driver's binder standing in for one of several ISPs: its type, and the ISP count it gives.
+struct TileBinder {
+  BinderHalContext_t *b;
+  const BinderHalApiOps_t *saved;
+  uint32_t savedType;
+  BinderHalApiOps_t ops;
+  static inline uint8_t count = 1;
+  static inline RESULT answer = RET_SUCCESS;
+  TileBinder(BinderHalContext_t *h, uint32_t type) : b(h), saved(h->ops), savedType(h->binderType), ops(*h->ops) {
+    ops.GetIspCnt = [](void *, uint8_t *c) {
+      *c = count;
+      return answer;
+    };
+    b->ops = &ops;
+    b->binderType = type;
+  }
+  ~TileBinder() {
+    b->ops = saved;
+    b->binderType = savedType;
+  }
+  TileBinder(const TileBinder &) = delete;
+  TileBinder &operator=(const TileBinder &) = delete;
+};
+
+// A binder of several ISPs: both outputs take one slice per ISP, the whole block cleared; a
+// count the binder cannot give is answered and takes nothing.
+TEST_F(Meas, ATileBinderGetsOneSlicePerIsp) {
+  ASSERT_EQ(createWithMemory(), RET_SUCCESS);
+  BinderHalContext_t *b = h_->hBinder;
+  const struct {
+    const char *name;
+    uint32_t type;
+    uint8_t isps;
+    bool stitch;
+    uint32_t bytes;
+  } cases[] = {
+      {"2 x 1, statistics output", 1, 2, false, 37696},
+      {"4 x 3, statistics output", 2, 12, false, 226176},
+      {"4 x 3, stitching", 2, 12, true, 226176},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    // A region of 0xff bytes where the block will go: the clear shows the block's size.
+    const uint32_t probe = inTask([&] { return KvoMmbAlloc(mmb_, c.bytes + 64, nullptr, KVO_MMB_MEM_PRIV); });
+    ASSERT_NE(probe, KVO_MMB_ALLOC_FAILED);
+    std::vector<uint8_t> ones(c.bytes + 64, 0xff);
+    ASSERT_EQ(inTask([&] { return KvoMmbWrite(mmb_, probe, ones.data(), c.bytes + 64); }), RET_SUCCESS);
+    ASSERT_EQ(inTask([&] { return KvoMmbFree(mmb_, probe); }), RET_SUCCESS);
+    {
+      TileBinder tile(b, c.type);
+      TileBinder::count = c.isps;
+      TileBinder::answer = RET_SUCCESS;
+      EXPECT_EQ(inTask([&] { return c.stitch ? LumicStitchStaEnable(h_) : LumicIspStaEnable(h_); }), RET_SUCCESS);
+    }
+    const uint32_t block = static_cast<uint32_t>(h_->ic_dev.sta.statisticsAddress);
+    ASSERT_EQ(block, probe) << "the allocator gave the probed region";
+    std::vector<uint8_t> got(c.bytes + 64);
+    ASSERT_EQ(inTask([&] { return KvoMmbRead(mmb_, block, got.data(), c.bytes + 64); }), RET_SUCCESS);
+    EXPECT_EQ(std::vector<uint8_t>(got.begin(), got.begin() + c.bytes), std::vector<uint8_t>(c.bytes, 0));
+    EXPECT_EQ(got[c.bytes], 0xffu) << "nothing past the last slice";
+    EXPECT_EQ(inTask([&] { return c.stitch ? LumicStitchStaDisable(h_) : LumicIspStaDisable(h_); }), RET_SUCCESS);
+    EXPECT_EQ(h_->ic_dev.sta.statisticsAddress, 0u);
+  }
+  // No count from the binder: its answer, the flag as it was, nothing allocated or sent.
+  routingtest::Traces t;
+  soc_isp_log_clear();
+  {
+    TileBinder tile(b, 2);
+    TileBinder::answer = RET_NOT_SUPPORT;
+    EXPECT_EQ(inTask([&] { return LumicIspStaEnable(h_); }), RET_NOT_SUPPORT);
+  }
+  EXPECT_TRUE(t.has("BinderHalGetIspCnt failed !"));
+  EXPECT_EQ(h_->ic_dev.sta.staEnable, 0u);
+  EXPECT_EQ(h_->ic_dev.sta.statisticsAddress, 0u);
+  EXPECT_TRUE(routingtest::writes(kIsp).empty());
+}
+
 TEST_F(Meas, StatisticsOutputTakesOneBlockForBothOutputs) {
   ASSERT_EQ(createWithMemory(), RET_SUCCESS);
   ASSERT_EQ(inTask([&] { return LumicIspExpV2Enable(h_); }), RET_SUCCESS);
