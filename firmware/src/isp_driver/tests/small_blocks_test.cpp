@@ -51,6 +51,17 @@ TEST_F(Driver, CropRefusalOrderAndProgramming) {
     EXPECT_EQ(LumicIspSetCropOutputWindow(c.h, c.path, c.nullWindow ? nullptr : &c.w), c.want) << c.what;
   EXPECT_EQ(h_->ic_dev.crop.path[0].window.hOffset, 0u);  // refused windows are not stored
   EXPECT_EQ(h_->ic_dev.crop.path[2].window.hOffset, 8190u);
+  // The binder's mode sets the limit the setter applies: a tile binder's is wider.
+  const uint32_t single = h_->hBinder->binderType;
+  for (uint32_t mode : {1u, 2u}) {
+    SCOPED_TRACE(mode);
+    h_->hBinder->binderType = mode;
+    const LumicIspCropWindow_t tall = {0, 0, 10, 16382}, over = {0, 0, 10, 16383};
+    EXPECT_EQ(LumicIspSetCropOutputWindow(h_, 1, &tall), RET_SUCCESS);
+    EXPECT_EQ(LumicIspSetCropOutputWindow(h_, 1, &over), RET_WRONG_CONFIG);
+    EXPECT_EQ(h_->ic_dev.crop.path[1].window.height, 16382u);
+  }
+  h_->hBinder->binderType = single;
 
   // A stored window waits for the next enable; bits outside the fields are kept.
   poke(0xc58, 0xe000e000);
