@@ -3,6 +3,7 @@
 // failing read is traced and the fill goes on; nothing is cached, every buffer reads afresh.
 #include <string.h>
 
+#include "awb_ctrl.h"
 #include "cam_engine_ctx.h"
 #include "isi.h"
 
@@ -114,6 +115,40 @@ void sensorFields(CamEngineContext_t *c, void *hSensor, PicBufMetaData_t *m) {
   }
 }
 
+// The AWB weight of each calibrated illumination with its name, while the AWB controller runs;
+// every entry zero otherwise.
+void CamEngineGetAwbCctInfo(CamEngineContext_t *c, PicBufMetaData_t *m) {
+  memset(m->cctConfig, 0, sizeof m->cctConfig);
+  auto *awb = static_cast<AwbCtrlContext_t *>(c->hAwbCtrlHandle.load(std::memory_order_acquire));
+  auto *store = static_cast<CamCalibDbHandle_t>(c->hCamCalibDb.load(std::memory_order_acquire));
+  if (awb == nullptr || store == nullptr) return;
+  const AwbCtrlResolution_t size = {c->outFormWindow.width, c->outFormWindow.height};
+  AwbCtrlCalibData_t calib{};
+  if (const RESULT rc = AwbCtrlGetCalibData(awb, store, &size, &calib); rc != RET_SUCCESS) {
+    trace(0, CAM_ENGINE_META_ERROR, "%s: get Awb calibration data failed (%d)\n", __func__, rc);
+    return;
+  }
+  uint32_t state = 0;
+  if (AwbCtrlGetStatus(awb, &state) != RET_SUCCESS) {
+    trace(0, CAM_ENGINE_META_ERROR, "%s: EXPV2 event: can not get awb status.\n", __func__);
+    return;
+  }
+  trace(0, CAM_ENGINE_META_INFO, "%s: AWB state is %d\n", __func__, state);
+  if (state != AWB_CTRL_STATE_RUNNING && state != AWB_CTRL_STATE_LOCKED) return;
+  AwbCtrlResult_t result{};
+  const RESULT rc = AwbCtrlGetResult(awb, &result);
+  if ((rc != RET_SUCCESS && rc != RET_CANCELED) || !result.weightsValid) {
+    trace(0, CAM_ENGINE_META_ERROR, "%s AwbCtrlGetResult: %d", __func__, rc);
+    return;
+  }
+  static_assert(CAM_ENGINE_META_CCT_COUNT <= AWB_ILLUMINATIONS && CAM_ENGINE_META_CCT_NAME == sizeof calib.illumination[0].name,
+                "an entry per calibrated illumination, names alike");
+  for (unsigned i = 0; i < CAM_ENGINE_META_CCT_COUNT; i++) {
+    memcpy(m->cctConfig[i].cctName, calib.illumination[i].name, CAM_ENGINE_META_CCT_NAME);
+    m->cctConfig[i].cctWeight = result.illuWeight[i];
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -150,9 +185,7 @@ void CamEngineGetSensorInfo(CamEngineHandle_t c, PicBufMetaData_t *m) {
   }
   memcpy(m->ccMatrix, ccm.ccMatrix, sizeof m->ccMatrix);
   memcpy(m->ccOffset, ccm.ccOffset, sizeof m->ccOffset);
-  // The illumination weights come from the AWB controller, registered by the AE and AWB
-  // calls; without one every entry is zero.
-  memset(m->cctConfig, 0, sizeof m->cctConfig);
+  CamEngineGetAwbCctInfo(c, m);
   m->totalGain = c->totalGain.load(std::memory_order_relaxed);
   m->luxIndex = c->luxIndex.load(std::memory_order_relaxed);
   m->edrValue = c->edrVaule.load(std::memory_order_relaxed);

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <thread>
 
+#include "awb_ctrl.h"
+#include "awb_store.h"
 #include "cam_engine_ctx.h"
 #include "engine_fixture.h"
 #include "soc_memory.h"
@@ -344,6 +346,59 @@ TEST_F(Glue, AllocationFailuresAnswerAddressZero) {
   const int a = inTask([&] { return CamEngineCtrlLumicBufMallocCb(e_, 4096); });
   EXPECT_NE(a, 0);
   EXPECT_EQ(inTask([&] { return KvoMmbFree(e_->mmbHandle, static_cast<uint32_t>(a)); }), RET_SUCCESS);
+}
+
+// A library that only makes and releases its handle: the controller's output is set by the test.
+int gAwbLibHandle;
+const AwbiLib_t kAwbHandleOnly = {[](void **h, uint8_t) { return *h = &gAwbLibHandle, RESULT{RET_SUCCESS}; },
+                                  [](void *, uint8_t) { return RESULT{RET_SUCCESS}; }, nullptr, nullptr};
+
+// The illumination entries of a full buffer's metadata: each calibrated illumination's name and
+// AWB weight while the controller runs or is locked, every entry zero otherwise.
+TEST_F(Glue, IlluminationWeightsOnlyFromARunningAwbController) {
+  aaatest::AwbStore store({{"A", 2.0f, 1.0f}, {"TL84", 1.6f, 1.4f}, {"D65", 1.2f, 2.0f}});
+  AwbCtrlConfig_t cfg{};
+  cfg.index = 7, cfg.pAwbiLib = &kAwbHandleOnly, cfg.hLumic = e_->hLumic, cfg.memoryInput = 1;
+  ASSERT_EQ(inTask([&] { return AwbCtrlRegister(&cfg); }), RET_SUCCESS);
+  AwbCtrlContext_t *awb = cfg.hAwbCtrl;
+  const float weights[AWB_ILLUMINATIONS] = {0.25f, 0.75f};
+  struct Case {
+    const char *what;
+    bool controller, store;
+    uint16_t width;       // of the output formatter's window
+    uint32_t state;       // 0: as the case before
+    const float *output;  // the controller's last weights
+    bool filled;
+  } cases[] = {
+      {"no controller", false, true, 1920, 0, weights, false},
+      {"no calibration store", true, false, 1920, AWB_CTRL_STATE_RUNNING, weights, false},
+      {"a size the store lacks", true, true, 1280, AWB_CTRL_STATE_RUNNING, weights, false},
+      {"registered, not started", true, true, 1920, AWB_CTRL_STATE_INITIALIZED, weights, false},
+      {"stopped", true, true, 1920, AWB_CTRL_STATE_STOPPED, weights, false},
+      {"running without weights", true, true, 1920, AWB_CTRL_STATE_RUNNING, nullptr, false},
+      {"running", true, true, 1920, AWB_CTRL_STATE_RUNNING, weights, true},
+      {"locked", true, true, 1920, AWB_CTRL_STATE_LOCKED, weights, true},
+  };
+  for (const Case &k : cases) {
+    SCOPED_TRACE(k.what);
+    e_->hAwbCtrlHandle.store(k.controller ? awb : nullptr);
+    e_->hCamCalibDb.store(k.store ? store.h : nullptr);
+    e_->outFormWindow = {0, 0, k.width, 1080};
+    if (k.state != 0) awb->state = k.state;
+    memset(awb->output.illuWeight, 0, sizeof awb->output.illuWeight);
+    if (k.output) memcpy(awb->output.illuWeight, k.output, sizeof awb->output.illuWeight);
+    PicBufMetaData_t m;
+    memset(&m, 0xa5, sizeof m);
+    inTask([&] { return CamEngineGetSensorInfo(e_, &m), 0; });
+    const char *names[3] = {"A", "TL84", "D65"};
+    for (unsigned i = 0; i < CAM_ENGINE_META_CCT_COUNT; i++) {
+      EXPECT_EQ(m.cctConfig[i].cctWeight, k.filled ? weights[i] : 0.0f) << i;
+      EXPECT_STREQ(m.cctConfig[i].cctName, k.filled && i < 3 ? names[i] : "") << i;
+    }
+  }
+  e_->hAwbCtrlHandle.store(nullptr);
+  e_->hCamCalibDb.store(nullptr);
+  EXPECT_EQ(inTask([&] { return AwbCtrlUnRegister(awb, 7); }), RET_SUCCESS);
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include "engine_fixture.h"
 #include "isi.h"
 #include "lumic_mi_api.h"
+#include "sensor_emu.h"
 #include "soc_memory.h"
+#include "soc_semu.h"
 #include "soc_testing.h"
 
 namespace {
@@ -97,6 +99,61 @@ CamEngineStartConfig_t sensorStart() {
   k.type = CAM_ENGINE_INPUT_SENSOR;
   k.hSensor = &gSensor;
   return k;
+}
+
+// The sensor emulator's driver on the emulator's window model, opened in a linear mode with a
+// gain and time of its own; made once for the program, before any test takes its heap baseline.
+struct Emulator : testing::Environment {
+  static inline IsiSensor_t table = {};
+  static inline IsiSensorHandle_t handle = nullptr;
+  void SetUp() override {
+    ASSERT_EQ(soc_semu_attach(), 0);
+    soc_semu_reset();
+    ASSERT_EQ(inTask([] {
+                IsiSensorInstanceConfig_t c = {};
+                c.pSensor = &table;
+                const float again[4] = {3.3f}, dgain[4] = {1.5f}, time[4] = {0.02f};
+                RESULT rc = Semu_IsiGetSensorIss(&table);
+                if (rc == RET_SUCCESS) rc = Semu_IsiCreateIss(&c, &handle);
+                if (rc == RET_SUCCESS) rc = Semu_IsiOpenIss(handle, 0);
+                if (rc == RET_SUCCESS) rc = Semu_IsiSetAGainIss(handle, again) | Semu_IsiSetDGainIss(handle, dgain);
+                return rc == RET_SUCCESS ? Semu_IsiSetIntTimeIss(handle, time) : rc;
+              }),
+              RET_SUCCESS);
+  }
+};
+const testing::Environment *const kEmulator = testing::AddGlobalTestEnvironment(new Emulator);
+
+CamEngineStartConfig_t emulatorStart() {
+  CamEngineStartConfig_t k = sensorStart();
+  k.hSensor = Emulator::handle;
+  return k;
+}
+
+// The sensor fields of a full buffer's metadata as the sensor's driver reports them now.
+void expectDriversSensorFields(const PicBufMetaData_t *m, IsiSensorHandle_t s) {
+  IsiSensorAeBaseInfo_t ae = {};
+  IsiSensorMode_t mode = {};
+  float again[4] = {}, dgain[4] = {}, time[4] = {};
+  ASSERT_EQ(inTask([&] {
+              return IsiGetAeBaseInfoIss(s, &ae) | IsiGetModeIss(s, &mode) | IsiGetAGainIss(s, again) |
+                     IsiGetDGainIss(s, dgain) | IsiGetIntTimeIss(s, time);
+            }),
+            RET_SUCCESS);
+  ASSERT_EQ(mode.hdrMode, ISI_SENSOR_MODE_LINEAR);
+  EXPECT_GT(ae.curGain, 1.0f);
+  EXPECT_EQ(m->sensorGain[0], ae.curGain);
+  EXPECT_EQ(m->integrationTimeUs[0], ae.curIntTime * 1000000.0f);
+  EXPECT_EQ(m->integrationTime[0], static_cast<uint32_t>(time[0] * 1000000.0f));
+  EXPECT_EQ(m->integrationTimeRange[0].max, static_cast<uint32_t>(ae.intTimeRange[4].max * 1000000.0f));
+  EXPECT_EQ(m->analogGain[0], again[0]);
+  EXPECT_EQ(m->analogGainRange[0].max, ae.aGainRange[4].max);
+  EXPECT_EQ(m->digitalGain[0], dgain[0]);
+  EXPECT_EQ(m->digitalGainRange[0].max, ae.dGainRange[4].max);
+  EXPECT_EQ(m->exposureNum, 1u);
+  EXPECT_EQ(m->bitWidth, mode.bitWidth);
+  EXPECT_EQ(m->bayerPattern, mode.bayerPattern);
+  EXPECT_EQ(m->sensorMode, 0u);
 }
 
 // The sensor fields of a full buffer's metadata, at their offsets in the record Linux reads.
@@ -246,7 +303,8 @@ class Streaming : public Engine {
     EXPECT_EQ(e_->curFrameNum[0].load(), m->frameCount);
     EXPECT_NE(m->timestamp, kPoison64);
     EXPECT_EQ(m->reserved3[0], kPoison32);  // bytes nobody writes keep what they held
-    if (withSensor_) expectSensorFields(m);
+    if (sensor_ == &gSensor) expectSensorFields(m);
+    else if (sensor_) expectDriversSensorFields(m, sensor_);
     else EXPECT_EQ(m->sensorGain[0], poisonFloat());  // no sensor: the sensor fields are left alone
     for (float g : m->ispDgain) EXPECT_EQ(g, 0.0f);  // digital gain off: the status has no gains
     for (float g : m->ispWbGain) EXPECT_EQ(g, 0.0f);
@@ -296,7 +354,7 @@ class Streaming : public Engine {
   BufMgmtCtx_t *mgr_ = nullptr;
   std::atomic<uint32_t> fulls_{0};
   uint32_t lastCount_ = 0;  // the previous frame's count
-  bool withSensor_ = false;
+  IsiSensorHandle_t sensor_ = nullptr;  // the start's sensor
   uint32_t addr_[kBuffers] = {}, ipl_[kBuffers] = {};
 };
 
@@ -311,6 +369,7 @@ const Kind kKinds[] = {
     {"TestPattern", tpgStart, {0, 5, 0, 1, {0, 0, kWidth, kHeight}, 1, 4, 1, 1, 2}},
     {"Image", imageStart, {1, 5, 1, 1, {0, 0, kWidth, kHeight}, 0, 5, 2, 1, 1}},
     {"Sensor", sensorStart, {1, 5, 1, 1, {0, 0, kWidth, kHeight}, 0, 5, 2, 1, 1}},
+    {"SensorEmulator", emulatorStart, {1, 5, 1, 1, {0, 0, kWidth, kHeight}, 0, 5, 2, 1, 1}},
 };
 
 class StreamingKind : public Streaming, public testing::WithParamInterface<Kind> {};
@@ -320,7 +379,7 @@ class StreamingKind : public Streaming, public testing::WithParamInterface<Kind>
 // driver was given is back.
 TEST_P(StreamingKind, FromInitToShutDown) {
   const Kind &kind = GetParam();
-  withSensor_ = kind.start == sensorStart;
+  sensor_ = kind.start().hSensor;
   create();
   start(kind.start());
   EXPECT_EQ(driverSetUp(e_->hLumic), kind.expected);
@@ -345,7 +404,7 @@ TEST_P(StreamingKind, FromInitToShutDown) {
 // Fifty starts and stops in a row all succeed: the stop releases every measurement unit, so
 // the next start can register its callbacks again.
 TEST_P(StreamingKind, FiftyStartStopCycles) {
-  withSensor_ = GetParam().start == sensorStart;
+  sensor_ = GetParam().start().hSensor;
   create();
   for (int i = 0; i < 50; i++) {
     SCOPED_TRACE(i);

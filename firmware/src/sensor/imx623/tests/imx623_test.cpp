@@ -168,7 +168,9 @@ TEST_F(Imx623, FrameRate) {
     RESULT result;
     uint32_t offset;  // VMAX_OFFSET after the call
   } sets[] = {{30000, RET_SUCCESS, 0}, {25000, RET_SUCCESS, 350}, {10000, RET_SUCCESS, 3500},
-              {31000, RET_FAILURE, 3500}, {500, RET_FAILURE, 3500}, {249, RET_FAILURE, 3500}};
+              {31000, RET_FAILURE, 3500}, {500, RET_FAILURE, 3500}, {249, RET_FAILURE, 3500},
+              // 250..999 pass the mode's minimum but hold no whole frame per second.
+              {250, RET_FAILURE, 3500}, {999, RET_FAILURE, 3500}, {1000, RET_SUCCESS, 50750}};
   struct Get {
     uint32_t vmax, offset;
     RESULT result;
