@@ -18,10 +18,10 @@ constexpr AcqFixed kImageFixed = {CAM_ENGINE_INPUT_IMAGE, 2, 1, 2, 1, 1, 1, 56};
 // Image input: the bit width of the first input path's format.
 constexpr uint8_t kImageBitWidth[] = {8, 10, 10, 10, 12, 12, 12, 14, 14, 14, 16};
 
-// Test pattern by bit-depth code: bit width and field selection.
+// Test pattern by bit-depth code: bit width and input selection.
 struct TpgDepth {
   uint8_t bitWidth;
-  uint32_t fieldSelection;
+  uint32_t inputSelection;
 };
 constexpr TpgDepth kTpgDepth[] = {{8, 5}, {10, 3}, {12, 1}};
 
@@ -203,9 +203,11 @@ RESULT CamDeviceConfigEngineTpg(CamDeviceCtx_t *c, CamEngineStartConfig_t *k) {
   *k = {};
   k->type = CAM_ENGINE_INPUT_TPG;
   CamEngineMemInput_t &m = k->mem;
+  // The engine takes a test pattern's acquisition from the memory-input part: the pixel
+  // interface and polarities of the test-pattern words (1; 1, 2), field selection 1.
   m.ifSelect = 1;
-  m.hSyncPolarity = 0, m.vSyncPolarity = 0;
-  m.inputSelection = 0;
+  m.hSyncPolarity = 1, m.vSyncPolarity = 2;
+  m.fieldSelection = 1;
   if (c->inputState != 1) return RET_WRONG_STATE;
   const CamDevicePipeInFmt_t &in = c->inFmt[2];
   if (in.width == 0 || in.height == 0) {
@@ -220,7 +222,7 @@ RESULT CamDeviceConfigEngineTpg(CamDeviceCtx_t *c, CamEngineStartConfig_t *k) {
     return RET_WRONG_STATE;
   }
   k->inputBitWidth = kTpgDepth[in.bitDepth].bitWidth;
-  m.fieldSelection = kTpgDepth[in.bitDepth].fieldSelection;
+  m.inputSelection = kTpgDepth[in.bitDepth].inputSelection;
   if (c->workMode == 2) {
     if (const RESULT rc = CamDeviceMcmDrvInitConfig(c); rc != RET_SUCCESS) {
       trace(0, CAM_DEV_ERROR, " %s:CamDeviceMcmDrvInitConfig ret%d !\n", __func__, rc);
@@ -245,7 +247,7 @@ RESULT CamDeviceConfigEngineAcq(CamDeviceCtx_t *c, const CamDeviceTpgAcq_t *t) {
   a.sampleEdge = 2, a.hSyncPolarity = 1, a.vSyncPolarity = 2;
   a.acqBayerPattern = t->bayerPattern + 1;
   a.subSampling = 3, a.ccirSequence = 1, a.fieldSelection = 1;
-  a.inputSelection = kTpgDepth[t->bitDepth].fieldSelection;
+  a.inputSelection = kTpgDepth[t->bitDepth].inputSelection;
   a.acqWindow = a.outFormWindow = a.isWindow = {0, 0, t->width, t->height};
   const RESULT rc = CamEngineSetupAcqConfig(c->hCamEngine, &a);
   if (rc != RET_SUCCESS) trace(0, CAM_DEV_ERROR, "%s: CamEngineSetupAcqConfig failed(%d)\n", __func__, rc);
