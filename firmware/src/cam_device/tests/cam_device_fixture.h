@@ -40,7 +40,7 @@ inline CamDevicePipeInFmt_t tpgFormat(uint32_t w = 64, uint32_t h = 64) {
 // A main-path YUV 4:2:0 semi-planar output.
 inline CamDevicePipeOutFmt_t yuvFormat(uint32_t w = 64, uint32_t h = 64) {
   CamDevicePipeOutFmt_t f = {};
-  f.width = w, f.height = h, f.outType = 0, f.format = 6, f.bitDepth = 8;
+  f.width = w, f.height = h, f.outType = 0, f.format = 0, f.bitDepth = 8;
   return f;
 }
 
