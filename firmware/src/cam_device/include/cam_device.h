@@ -116,6 +116,13 @@ uint32_t CamDeviceRdmaTimeoutMs(uint32_t width, uint32_t height);
 /* ---- Calibration ---- */
 RESULT KvoCamDeviceLoadCalibration(CamDeviceHandle_t hCamDevice, uint32_t defaultIllum,
                                    const CamDeviceCalibRecord_t *pRecord);
+/* The loaders the load runs in this order, each filling one section of the new store. */
+RESULT CamDeviceLoadHeaderResolutionCalibDb(CamDeviceCtx_t *pCamDevCtx, const CamDeviceCalibRecord_t *pRecord);
+RESULT CamDeviceLoadSystemDataCalibDb(CamDeviceCtx_t *pCamDevCtx, const CamDeviceCalibRecord_t *pRecord);
+RESULT CamDeviceLoadAwbCalibDb(CamDeviceCtx_t *pCamDevCtx, const CamDeviceCalibRecord_t *pRecord);
+RESULT CamDeviceLoadLscCalibDb(CamDeviceCtx_t *pCamDevCtx, const CamDeviceCalibRecord_t *pRecord);
+RESULT CamDeviceLoadCcCalibDb(CamDeviceCtx_t *pCamDevCtx, const CamDeviceCalibRecord_t *pRecord);
+RESULT CamDeviceLoadBlsCalibDb(CamDeviceCtx_t *pCamDevCtx, const CamDeviceCalibRecord_t *pRecord);
 
 /* ---- Sensor ---- */
 RESULT CamDeviceSensorInit(CamDeviceSensorCtx_t *pSensor, const char *name);
