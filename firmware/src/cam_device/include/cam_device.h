@@ -143,6 +143,29 @@ RESULT KvoCamDeviceSensorQuery(CamDeviceHandle_t hCamDevice, CamDeviceSensorQuer
 RESULT KvoCamDeviceSensorGetModeInfo(CamDeviceHandle_t hCamDevice, CamDeviceSensorModeInfo_t *pInfo);
 
 /* ---- Sensor controls ---- */
+/* The controls' steps onto the sensor interface. */
+RESULT CamDeviceSensorIsiGetInfo(CamDeviceSensorCtx_t *pSensor, CamDeviceSensorInfo_t *pInfo);
+RESULT CamDeviceSensorIsiSetTestPattern(CamDeviceSensorCtx_t *pSensor, const CamDeviceSensorTestPattern_t *pTp);
+RESULT CamDeviceSensorIsiReadRegister(CamDeviceSensorCtx_t *pSensor, CamDeviceSensorRegister_t *pReg);
+RESULT CamDeviceSensorIsiWriteRegister(CamDeviceSensorCtx_t *pSensor, const CamDeviceSensorRegister_t *pReg);
+RESULT CamDeviceSensorIsiSetFrameRate(CamDeviceSensorCtx_t *pSensor, const float32_t *pFps);
+RESULT CamDeviceSensorIsiGetFrameRate(CamDeviceSensorCtx_t *pSensor, float32_t *pFps);
+RESULT CamDeviceSensorIsiGetStatus(CamDeviceSensorCtx_t *pSensor, CamDeviceSensorStatus_t *pStatus);
+RESULT CamDeviceSensorIsiSetGain(CamDeviceSensorCtx_t *pSensor, const CamDeviceSensorGain_t *pGain);
+RESULT CamDeviceSensorIsiGetGain(CamDeviceSensorCtx_t *pSensor, CamDeviceSensorGain_t *pGain);
+RESULT CamDeviceSensorIsiSetExpControl(CamDeviceSensorCtx_t *pSensor, const CamDeviceSensorExposureControl_t *pExp);
+RESULT CamDeviceSensorIsiGetExpControl(CamDeviceSensorCtx_t *pSensor, CamDeviceSensorExposureControl_t *pExp);
+RESULT CamDeviceSensorIsiSetFocusPos(CamDeviceSensorCtx_t *pSensor, const CamDeviceSensorFocusPos_t *pPos);
+RESULT CamDeviceSensorIsiGetFocusPos(CamDeviceSensorCtx_t *pSensor, CamDeviceSensorFocusPos_t *pPos);
+RESULT CamDeviceSensorIsiGetFocusCalibData(CamDeviceSensorCtx_t *pSensor, CamDeviceSensorFocusCalib_t *pCalib);
+RESULT CamDeviceSensorIsiGetOtpInfo(CamDeviceSensorCtx_t *pSensor, CamDeviceSensorOtpInfo_t *pOtp);
+RESULT CamDeviceSensorIsiSetMetadataAttr(CamDeviceSensorCtx_t *pSensor, const uint32_t *pAttr);
+RESULT CamDeviceSensorIsiGetMetadataAttr(CamDeviceSensorCtx_t *pSensor, uint32_t *pAttr);
+RESULT CamDeviceSensorIsiGetMetadataWindow(CamDeviceSensorCtx_t *pSensor, CamDeviceSensorMetadataWin_t *pWin);
+RESULT CamDeviceSensorIsiSetBls(CamDeviceSensorCtx_t *pSensor, const CamDeviceSensorBls_t *pBls);
+RESULT CamDeviceSensorIsiGetBls(CamDeviceSensorCtx_t *pSensor, CamDeviceSensorBls_t *pBls);
+RESULT CamDeviceSensorIsiSetWb(CamDeviceSensorCtx_t *pSensor, const CamDeviceSensorWb_t *pWb);
+RESULT CamDeviceSensorIsiGetWb(CamDeviceSensorCtx_t *pSensor, CamDeviceSensorWb_t *pWb);
 RESULT KvoCamDeviceSensorGetInfo(CamDeviceHandle_t hCamDevice, CamDeviceSensorInfo_t *pInfo);
 RESULT KvoCamDeviceSensorSetTestPattern(CamDeviceHandle_t hCamDevice, const CamDeviceSensorTestPattern_t *pTp);
 RESULT KvoCamDeviceSensorSetRegister(CamDeviceHandle_t hCamDevice, const CamDeviceSensorRegister_t *pReg);

@@ -7,6 +7,7 @@ CREATE_TRACER(CAM_DEVICE_SENSOR_API_INFO, "CAM_DEVICE_SENSOR_API_INFO: ", TRACE_
 CREATE_TRACER(CAM_DEVICE_SENSOR_API_ERROR, "CAM_DEVICE_SENSOR_API_ERROR: ", TRACE_LEVEL_ERROR, 1);
 CREATE_TRACER(CAM_DEVICE_SENSOR_INFO, "CAM_DEVICE_SENSOR_INFO: ", TRACE_LEVEL_INFO, 1);
 CREATE_TRACER(CAM_DEVICE_SENSOR_ERROR, "CAM_DEVICE_SENSOR_ERROR: ", TRACE_LEVEL_ERROR, 1);
+CREATE_TRACER(CAM_DEVICE_SENSOR_WARN, "CAM_DEVICE_SENSOR_WARN: ", TRACE_LEVEL_WARN, 1);
 
 namespace {
 
@@ -244,7 +245,7 @@ RESULT CamDeviceSensorIsiGetModeInfo(CamDeviceSensorCtx_t *s, CamDeviceSensorMod
 RESULT CamDeviceSensorIsiGetMetadataAttrMask(CamDeviceSensorCtx_t *s, uint32_t *pMask) {
   uint32_t mask = 0;
   const RESULT rc = IsiQueryMetadataAttrIss(s->hSensor, &mask);
-  if (rc == RET_NOT_SUPPORT) trace(0, CAM_DEVICE_SENSOR_INFO, "%s IsiQuaryMetadataAttrIss not support:%d\n", __func__, rc);
+  if (rc == RET_NOT_SUPPORT) trace(0, CAM_DEVICE_SENSOR_WARN, "%s IsiQuaryMetadataAttrIss not support:%d\n", __func__, rc);
   else if (rc != RET_SUCCESS) trace(0, CAM_DEVICE_SENSOR_ERROR, "%s IsiQuaryMetadataAttrIss failed:%d\n", __func__, rc);
   else *pMask = mask;
   return rc;
