@@ -2,6 +2,8 @@
 // input metadata, the buffer size and the memory input's wait on the read DMA.
 #include <string.h>
 
+#include <chrono>
+
 #include "cam_device_fixture.h"
 #include "cam_device_formats.h"
 #include "cam_engine_ctx.h"
@@ -294,6 +296,25 @@ TEST_F(MemoryInput, MetadataOfAnInputBuffer) {
   EXPECT_EQ(call([&] { return KvoCamDeviceEnQueBuffer(c, 6, b); }), RET_SUCCESS);
   EXPECT_EQ(m[916], 2u);
   EXPECT_GE(soc_isp_rdma_reads(drvtest::kIsp, nullptr, 0), 1u);
+  const uint8_t none = 0;
+  EXPECT_EQ(inTask([&] { return KvoCamDeviceSetPathStreaming(c, &none); }), RET_SUCCESS);
+}
+
+// With the read DMA stalled (its idle interrupt lost), the enqueue of an input answers 16
+// once the bound for the picture size has passed, and not before.
+TEST_F(MemoryInput, StalledReadDmaTimesOutAfterTheBound) {
+  CamDeviceCtx_t *c = ready();
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(soc_isp_fault_group(drvtest::kIsp, 0x16d0, SOC_ISP_FAULT_DROP, 1u << 24, 100), 0);
+  BufMgmtBuffer_t *b = nullptr;
+  ASSERT_EQ(call([&] { return KvoCamDeviceDeQueBuffer(c, 6, &b); }), RET_SUCCESS);
+  const uint32_t bound = CamDeviceRdmaTimeoutMs(64, 64);
+  const auto t0 = std::chrono::steady_clock::now();
+  EXPECT_EQ(call([&] { return KvoCamDeviceEnQueBuffer(c, 6, b); }), RET_TIMEOUT);
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+  EXPECT_GE(ms, static_cast<long>(bound) * 9 / 10);  // the kernel tick's rounding
+  EXPECT_LT(ms, static_cast<long>(bound) + 3000);
+  EXPECT_GE(soc_isp_rdma_reads(drvtest::kIsp, nullptr, 0), 1u);  // the read was started
   const uint8_t none = 0;
   EXPECT_EQ(inTask([&] { return KvoCamDeviceSetPathStreaming(c, &none); }), RET_SUCCESS);
 }
