@@ -174,7 +174,7 @@ uint8_t CamDeviceSensorIsiGetExpNum(const CamDeviceSensorCtx_t *s) {
 
 RESULT CamDeviceSensorInit(CamDeviceSensorCtx_t *s, const char *name) {
   if (!s) return RET_WRONG_HANDLE;
-  if (name && strnlen(name, 20) >= 20) {
+  if (name && !memchr(name, 0, 20)) {
     trace(0, CAM_DEVICE_SENSOR_ERROR, "%s sensor name is too long\n", __func__);
     return RET_OUT_OF_MEMORY;
   }
