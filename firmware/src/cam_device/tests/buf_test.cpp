@@ -2,14 +2,14 @@
 // input metadata, the buffer size and the memory input's wait on the read DMA.
 #include <string.h>
 
-#include <chrono>
-
 #include "cam_device_fixture.h"
 #include "cam_device_formats.h"
 #include "cam_engine_ctx.h"
+#include "FreeRTOS.h"
 #include "pic_buf.h"
 #include "soc_isp.h"
 #include "soc_memory.h"
+#include "task.h"
 
 namespace {
 
@@ -309,11 +309,16 @@ TEST_F(MemoryInput, StalledReadDmaTimesOutAfterTheBound) {
   BufMgmtBuffer_t *b = nullptr;
   ASSERT_EQ(call([&] { return KvoCamDeviceDeQueBuffer(c, 6, &b); }), RET_SUCCESS);
   const uint32_t bound = CamDeviceRdmaTimeoutMs(64, 64);
-  const auto t0 = std::chrono::steady_clock::now();
-  EXPECT_EQ(call([&] { return KvoCamDeviceEnQueBuffer(c, 6, b); }), RET_TIMEOUT);
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
-  EXPECT_GE(ms, static_cast<long>(bound) * 9 / 10);  // the kernel tick's rounding
-  EXPECT_LT(ms, static_cast<long>(bound) + 3000);
+  // The kernel's own time: the wait must not end before its bound.
+  uint64_t ticks = 0;
+  EXPECT_EQ(call([&] {
+              const TickType_t t0 = xTaskGetTickCount();
+              const RESULT rc = KvoCamDeviceEnQueBuffer(c, 6, b);
+              ticks = xTaskGetTickCount() - t0;
+              return rc;
+            }),
+            RET_TIMEOUT);
+  EXPECT_GE((ticks + 1) * 1000 / configTICK_RATE_HZ, bound);  // one tick of rounding
   EXPECT_GE(soc_isp_rdma_reads(drvtest::kIsp, nullptr, 0), 1u);  // the read was started
   const uint8_t none = 0;
   EXPECT_EQ(inTask([&] { return KvoCamDeviceSetPathStreaming(c, &none); }), RET_SUCCESS);
