@@ -43,20 +43,6 @@ constexpr camdev::MapRow kRetiming[] = {{14, 2}, {15, 3}, {16, 4}, {4, 1}};
 // Metadata alignment code from miAlign.
 constexpr camdev::MapRow kAlignCode[] = {{0, 0}, {1, 1}, {3, 1}, {2, 2}, {4, 2}};
 
-class Scope {
- public:
-  Scope(Tracer *t, const char *fn, uint32_t id, const char *enter = "%s: bufId:%d enter\n") : t_(t), fn_(fn) {
-    trace(0, t_, enter, fn_, id);
-  }
-  ~Scope() { trace(0, t_, " %s exit\n", fn_); }
-  Scope(const Scope &) = delete;
-  Scope &operator=(const Scope &) = delete;
-
- private:
-  Tracer *t_;
-  const char *fn_;
-};
-
 RESULT absent(uint32_t id, const char *fn) {
   trace(0, CAM_DEV_BUFFER_ERR, "%s: buffer chain index %d is not exist\n", fn, id);
   return RET_FAILURE;
@@ -435,7 +421,7 @@ void takeDown(CamDeviceBufCtrlCtx_t *b, uint32_t id) {
 
 template <typename Op>
 RESULT forward(CamDeviceHandle_t h, uint32_t id, const char *fn, const char *enter, Op op) {
-  Scope s(CAM_DEV_BUFFER_INFO, fn, id, enter);
+  camdev::Scope s(CAM_DEV_BUFFER_INFO, fn, enter, " %s exit\n", id);
   CamDeviceCtx_t *c = camdev::ctxOf(h);
   if (!c) {
     trace(0, CAM_DEV_BUFFER_ERR, "%s: init Cam Device Context firstly!\n", fn);

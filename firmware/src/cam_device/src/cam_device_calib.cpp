@@ -14,17 +14,6 @@ CREATE_TRACER(CAM_DEV_CALI_API_ERR, "CAM_DEV_CALI_API_ERR: ", TRACE_LEVEL_ERROR,
 
 namespace {
 
-class CalibScope {
- public:
-  explicit CalibScope(const char *fn) : fn_(fn) { trace(0, CAM_DEV_CALI_API_INFO, "%s enter\n", fn_); }
-  ~CalibScope() { trace(0, CAM_DEV_CALI_API_INFO, " %s exit\n", fn_); }
-  CalibScope(const CalibScope &) = delete;
-  CalibScope &operator=(const CalibScope &) = delete;
-
- private:
-  const char *fn_;
-};
-
 // Default illuminant names by index; any other index is D50.
 constexpr const char *kIllumNames[] = {"A", "D50", "D65", "D75", "F2", "F11", "F12", "H"};
 constexpr uint32_t kDefaultIllumFallback = 1;
@@ -367,7 +356,7 @@ extern "C" {
 
 RESULT KvoCamDeviceLoadCalibration(CamDeviceHandle_t h, uint32_t defaultIllum, const CamDeviceCalibRecord_t *r) {
   const char *fn = __func__;
-  CalibScope s(fn);
+  camdev::Scope s(CAM_DEV_CALI_API_INFO, fn, "%s enter\n", " %s exit\n");
   CamDeviceCtx_t *c = camdev::ctxOf(h);
   if (!c) {
     trace(0, CAM_DEV_CALI_API_ERR, " %s: NUll pointer of hcamDevice\n", fn);

@@ -62,6 +62,25 @@ CamDeviceCtx_t *connected(CamDeviceHandle_t h, RESULT &rc, RESULT nullResult, co
   return c;
 }
 
+// A connected device and an output path below the path count.
+CamDeviceCtx_t *outPath(CamDeviceHandle_t h, uint32_t path, RESULT &rc, RESULT nullResult, const char *fn) {
+  CamDeviceCtx_t *c = connected(h, rc, nullResult, fn);
+  if (c && path >= CAMDEV_OUT_PATHS) {
+    trace(0, CAM_DEV_ERROR, " %s: parameter path=%d out of range\n", fn, path);
+    rc = RET_OUT_OF_RANGE;
+    return nullptr;
+  }
+  return c;
+}
+
+// A connected device and a window record: 8, 12 and 9 otherwise.
+CamDeviceCtx_t *windowDevice(CamDeviceHandle_t h, const CamDeviceWindow_t *w, RESULT &rc, const char *fn) {
+  CamDeviceCtx_t *c = camdev::ctxOf(h);
+  rc = !c ? RET_WRONG_HANDLE : c->devState < CAMDEV_STATE_CONNECTED ? RET_WRONG_STATE : !w ? RET_NULL_POINTER : RET_SUCCESS;
+  if (!c) trace(0, CAM_DEV_ERROR, " %s: NUll pointer of cam device handle\n", fn);
+  return rc == RET_SUCCESS ? c : nullptr;
+}
+
 }  // namespace
 
 extern "C" {
@@ -129,12 +148,8 @@ RESULT KvoCamDeviceSetOutFormat(CamDeviceHandle_t h, uint32_t path, const CamDev
     return RET_WRONG_HANDLE;
   }
   RESULT rc = RET_SUCCESS;
-  CamDeviceCtx_t *c = connected(h, rc, RET_WRONG_HANDLE, __func__);
+  CamDeviceCtx_t *c = outPath(h, path, rc, RET_WRONG_HANDLE, __func__);
   if (!c) return rc;
-  if (path >= CAMDEV_OUT_PATHS) {
-    trace(0, CAM_DEV_ERROR, " %s: parameter path=%d out of range\n", __func__, path);
-    return RET_OUT_OF_RANGE;
-  }
   if (c->pathStreamingMask & (1u << path)) {
     trace(0, CAM_DEV_ERROR,
           " %s: path is in streaming state, cannot set format, please stop path %d firslty! \n", __func__, path);
@@ -161,12 +176,8 @@ RESULT KvoCamDeviceGetOutFormat(CamDeviceHandle_t h, uint32_t path, CamDevicePip
     return RET_NULL_POINTER;
   }
   RESULT rc = RET_SUCCESS;
-  CamDeviceCtx_t *c = connected(h, rc, RET_NULL_POINTER, __func__);
+  CamDeviceCtx_t *c = outPath(h, path, rc, RET_NULL_POINTER, __func__);
   if (!c) return rc;
-  if (path >= CAMDEV_OUT_PATHS) {
-    trace(0, CAM_DEV_ERROR, " %s: parameter path=%d out of range\n", __func__, path);
-    return RET_OUT_OF_RANGE;
-  }
   *pFmt = c->outFmt[path];
   return RET_SUCCESS;
 }
@@ -244,14 +255,10 @@ RESULT KvoCamDeviceGetInFormat(CamDeviceHandle_t h, uint32_t path, CamDevicePipe
 }
 
 RESULT KvoCamDeviceSetIspWindow(CamDeviceHandle_t h, uint32_t path, const CamDeviceWindow_t *pWindow) {
-  CamDeviceCtx_t *c = camdev::ctxOf(h);
-  if (!c) {
-    trace(0, CAM_DEV_ERROR, " %s: NUll pointer of cam device handle\n", __func__);
-    return RET_WRONG_HANDLE;
-  }
-  if (c->devState < CAMDEV_STATE_CONNECTED) return RET_WRONG_STATE;
-  if (!pWindow) return RET_NULL_POINTER;
-  RESULT rc = RET_WRONG_CONFIG;
+  RESULT rc = RET_SUCCESS;
+  CamDeviceCtx_t *c = windowDevice(h, pWindow, rc, __func__);
+  if (!c) return rc;
+  rc = RET_WRONG_CONFIG;
   if (path >= CAMDEV_OUT_PATHS) {
     trace(0, CAM_DEV_ERROR, " %s: not config right output path 0x%x\n", __func__, path);
     return rc;
@@ -274,19 +281,15 @@ RESULT KvoCamDeviceSetIspWindow(CamDeviceHandle_t h, uint32_t path, const CamDev
 }
 
 RESULT KvoCamDeviceGetIspWindow(CamDeviceHandle_t h, uint32_t path, CamDeviceWindow_t *pWindow) {
-  CamDeviceCtx_t *c = camdev::ctxOf(h);
-  if (!c) {
-    trace(0, CAM_DEV_ERROR, " %s: NUll pointer of cam device handle\n", __func__);
-    return RET_WRONG_HANDLE;
-  }
-  if (c->devState < CAMDEV_STATE_CONNECTED) return RET_WRONG_STATE;
-  if (!pWindow) return RET_NULL_POINTER;
+  RESULT rc = RET_SUCCESS;
+  CamDeviceCtx_t *c = windowDevice(h, pWindow, rc, __func__);
+  if (!c) return rc;
   if (path > 2) {
     trace(0, CAM_DEV_ERROR, " %s: not config right output path 0x%x\n", __func__, path);
     return RET_WRONG_CONFIG;
   }
   CamEngineWindow_t w[3] = {};
-  if (const RESULT rc = CamEngineGetPathCropWindows(c->hCamEngine, w); rc != RET_SUCCESS) {
+  if ((rc = CamEngineGetPathCropWindows(c->hCamEngine, w)) != RET_SUCCESS) {
     trace(0, CAM_DEV_ERROR, " %s: get crop window error %d\n", "CamDeviceEngineGetIspWindow", rc);
     trace(0, CAM_DEV_ERROR, "%s: get ISP window error(ret: %d)\n", __func__, rc);
     return rc;

@@ -14,16 +14,22 @@ USE_TRACER(CAM_DEV_DEBUG);
 
 namespace camdev {
 
+// The enter and exit traces of an operation; the enter text may take one number after the name.
 class Scope {
  public:
-  Scope(Tracer *t, const char *fn) : t_(t), fn_(fn) { trace(0, t_, "%s (enter)\n", fn_); }
-  ~Scope() { trace(0, t_, "%s (exit)\n", fn_); }
+  Scope(Tracer *t, const char *fn, const char *enter = "%s (enter)\n", const char *exit = "%s (exit)\n",
+        uint32_t arg = 0)
+      : t_(t), fn_(fn), exit_(exit) {
+    trace(0, t_, enter, fn_, arg);
+  }
+  ~Scope() { trace(0, t_, exit_, fn_); }
   Scope(const Scope &) = delete;
   Scope &operator=(const Scope &) = delete;
 
  private:
   Tracer *t_;
   const char *fn_;
+  const char *exit_;
 };
 
 inline CamDeviceCtx_t *ctxOf(CamDeviceHandle_t h) { return static_cast<CamDeviceCtx_t *>(h); }

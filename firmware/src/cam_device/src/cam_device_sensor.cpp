@@ -1,6 +1,8 @@
 // The sensor of a device: driver registration, open and close, streaming with the receiver,
 // the mode description and its conversions (HDR kind, bayer pattern, AF mode, exposure count)
 // as tables.
+#include <type_traits>
+
 #include "cam_device_internal.h"
 
 CREATE_TRACER(CAM_DEVICE_SENSOR_API_INFO, "CAM_DEVICE_SENSOR_API_INFO: ", TRACE_LEVEL_INFO, 1);
@@ -125,30 +127,28 @@ void clearInput(CamDeviceCtx_t *c) {
 extern "C" {
 
 RESULT CamDeviceSensorIsiConvertHdrMode(const IsiSensorMode_t *m, CamDeviceSensorModeInfo_t *info) {
+  info->stitchingMode = CAMDEV_STITCHING_MAX;
+  info->nativeMode = CAMDEV_SENSOR_NATIVE_MODE_MAX;
+  // An HDR mode's sub-mode, below its count, into its field.
+  auto hdr = [&](CamDeviceSensorType_t type, auto &field, uint32_t mode, uint32_t count, const char *text) {
+    if (mode >= count) {
+      trace(0, CAM_DEVICE_SENSOR_ERROR, text, "CamDeviceSensorIsiConvertHdrMode", mode);
+      return RET_NOT_SUPPORT;
+    }
+    info->sensorType = type;
+    field = static_cast<std::remove_reference_t<decltype(field)>>(mode);
+    return RET_SUCCESS;
+  };
   switch (m->hdrMode) {
     case ISI_SENSOR_MODE_LINEAR:
       info->sensorType = CAMDEV_SENSOR_TYPE_LINEAR;
-      info->stitchingMode = CAMDEV_STITCHING_MAX;
-      info->nativeMode = CAMDEV_SENSOR_NATIVE_MODE_MAX;
       return RET_SUCCESS;
     case ISI_SENSOR_MODE_HDR_STITCH:
-      if (static_cast<uint32_t>(m->stitchingMode) >= CAMDEV_STITCHING_MAX) {
-        trace(0, CAM_DEVICE_SENSOR_ERROR, "%s: unsupport input sensor stitching mode %d\n", __func__, m->stitchingMode);
-        return RET_NOT_SUPPORT;
-      }
-      info->sensorType = CAMDEV_SENSOR_TYPE_STITCHING_HDR;
-      info->stitchingMode = static_cast<CamDeviceStitchingMode_t>(m->stitchingMode);
-      info->nativeMode = CAMDEV_SENSOR_NATIVE_MODE_MAX;
-      return RET_SUCCESS;
+      return hdr(CAMDEV_SENSOR_TYPE_STITCHING_HDR, info->stitchingMode, static_cast<uint32_t>(m->stitchingMode),
+                 CAMDEV_STITCHING_MAX, "%s: unsupport input sensor stitching mode %d\n");
     case ISI_SENSOR_MODE_HDR_NATIVE:
-      if (static_cast<uint32_t>(m->nativeMode) >= CAMDEV_SENSOR_NATIVE_MODE_MAX) {
-        trace(0, CAM_DEVICE_SENSOR_ERROR, "%s: unsupport input sensor native mode %d\n", __func__, m->nativeMode);
-        return RET_NOT_SUPPORT;
-      }
-      info->sensorType = CAMDEV_SENSOR_TYPE_NATIVE_HDR;
-      info->stitchingMode = CAMDEV_STITCHING_MAX;
-      info->nativeMode = static_cast<CamDeviceSensorNativeMode_t>(m->nativeMode);
-      return RET_SUCCESS;
+      return hdr(CAMDEV_SENSOR_TYPE_NATIVE_HDR, info->nativeMode, static_cast<uint32_t>(m->nativeMode),
+                 CAMDEV_SENSOR_NATIVE_MODE_MAX, "%s: unsupport input sensor native mode %d\n");
   }
   trace(0, CAM_DEVICE_SENSOR_ERROR, "%s unsupport sensor type :%d\n", __func__, m->hdrMode);
   return RET_NOT_SUPPORT;

@@ -342,4 +342,71 @@ TEST_F(Controls, FocusAndMetadataEdges) {
   });
 }
 
+// ---- The mode conversions, as tables ----
+
+TEST(SensorConversion, HdrModes) {
+  struct Case {
+    IsiSensorHdrMode_t hdr;
+    uint32_t stitch, native;
+    RESULT rc;
+    CamDeviceSensorType_t type;
+    uint32_t wantStitch, wantNative;
+  } cases[] = {
+      {ISI_SENSOR_MODE_LINEAR, 3, 2, RET_SUCCESS, CAMDEV_SENSOR_TYPE_LINEAR, CAMDEV_STITCHING_MAX,
+       CAMDEV_SENSOR_NATIVE_MODE_MAX},
+      {ISI_SENSOR_MODE_HDR_STITCH, 3, 2, RET_SUCCESS, CAMDEV_SENSOR_TYPE_STITCHING_HDR, 3,
+       CAMDEV_SENSOR_NATIVE_MODE_MAX},
+      {ISI_SENSOR_MODE_HDR_STITCH, CAMDEV_STITCHING_MAX, 0, RET_NOT_SUPPORT, CAMDEV_SENSOR_TYPE_LINEAR, 0, 0},
+      {ISI_SENSOR_MODE_HDR_NATIVE, 0, 4, RET_SUCCESS, CAMDEV_SENSOR_TYPE_NATIVE_HDR, CAMDEV_STITCHING_MAX, 4},
+      {ISI_SENSOR_MODE_HDR_NATIVE, 0, CAMDEV_SENSOR_NATIVE_MODE_MAX, RET_NOT_SUPPORT, CAMDEV_SENSOR_TYPE_LINEAR, 0, 0},
+      {static_cast<IsiSensorHdrMode_t>(99), 0, 0, RET_NOT_SUPPORT, CAMDEV_SENSOR_TYPE_LINEAR, 0, 0},
+  };
+  for (const Case &k : cases) {
+    IsiSensorMode_t m = {};
+    m.hdrMode = k.hdr;
+    m.stitchingMode = static_cast<decltype(m.stitchingMode)>(k.stitch);
+    m.nativeMode = static_cast<decltype(m.nativeMode)>(k.native);
+    CamDeviceSensorModeInfo_t info = {};
+    EXPECT_EQ(CamDeviceSensorIsiConvertHdrMode(&m, &info), k.rc) << k.hdr << " " << k.stitch << " " << k.native;
+    if (k.rc != RET_SUCCESS) continue;
+    EXPECT_EQ(info.sensorType, k.type);
+    EXPECT_EQ(static_cast<uint32_t>(info.stitchingMode), k.wantStitch);
+    EXPECT_EQ(static_cast<uint32_t>(info.nativeMode), k.wantNative);
+  }
+}
+
+TEST(SensorConversion, BayerPatternsAndExposureCounts) {
+  const struct {
+    IsiBayerPattern_t in;
+    RESULT rc;
+    uint32_t out;
+  } bayer[] = {{ISI_BPAT_RGGB, RET_SUCCESS, 0},  {ISI_BPAT_BGGR, RET_SUCCESS, 3},
+               {ISI_BPAT_BGGIR, RET_SUCCESS, 4}, {ISI_BPAT_RYYCY, RET_SUCCESS, 22},
+               {static_cast<IsiBayerPattern_t>(99), RET_NOT_SUPPORT, 0}};
+  for (const auto &k : bayer) {
+    CamDeviceRawPattern_t out = static_cast<CamDeviceRawPattern_t>(0);
+    EXPECT_EQ(CamDeviceSensorIsiConvertByerPattern(k.in, &out), k.rc) << k.in;
+    if (k.rc == RET_SUCCESS) {
+      EXPECT_EQ(static_cast<uint32_t>(out), k.out) << k.in;
+    }
+  }
+  CamDeviceSensorCtx_t s = {};
+  s.sensorType = CAMDEV_SENSOR_TYPE_LINEAR;
+  EXPECT_EQ(CamDeviceSensorIsiGetExpNum(&s), 1u);
+  s.sensorType = CAMDEV_SENSOR_TYPE_NATIVE_HDR;
+  const uint8_t native[] = {2, 2, 3, 4, 4};
+  for (uint32_t i = 0; i < 5; i++) {
+    s.nativeMode = static_cast<CamDeviceSensorNativeMode_t>(i);
+    EXPECT_EQ(CamDeviceSensorIsiGetExpNum(&s), native[i]) << i;
+  }
+  s.sensorType = CAMDEV_SENSOR_TYPE_STITCHING_HDR;
+  const uint8_t stitch[] = {3, 3, 3, 2, 2, 2, 2, 4};
+  for (uint32_t i = 0; i < 8; i++) {
+    s.stitchingMode = static_cast<CamDeviceStitchingMode_t>(i);
+    EXPECT_EQ(CamDeviceSensorIsiGetExpNum(&s), stitch[i]) << i;
+  }
+  s.stitchingMode = CAMDEV_STITCHING_MAX;
+  EXPECT_EQ(CamDeviceSensorIsiGetExpNum(&s), 1u);
+}
+
 }  // namespace
