@@ -7,5 +7,7 @@
 #include "mbox_fifo.h"
 #include "isp_block_list.h"
 #include "isi_virtual_cmds.h"
+#include "mbox_user_packet.h"
+#include "mbus_fourcc_table.h"
 
 static_assert(RET_TIMEOUT == 16);
