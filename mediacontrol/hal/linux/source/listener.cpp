@@ -23,11 +23,11 @@ MediaIspEventDev_s *context_of(MediaEntityAttr_s *e) {
   return e ? static_cast<MediaIspEventDev_s *>(e->EventModule.Private) : nullptr;
 }
 
-void subscription(int fd, unsigned long request, uint32_t id, bool report) {
+void unsubscribe(int fd, uint32_t id) {
   v4l2_event_subscription sub = {};
   sub.type = OVRA_EVENT_TYPE;
   sub.id = id;
-  if (sys().ioctl(fd, request, &sub) < 0 && report) HAL_LOGE("Subscribe ovra event %d failed", id);
+  sys().ioctl(fd, VIDIOC_UNSUBSCRIBE_EVENT, &sub);
 }
 
 bool start(MediaEntityAttr_s *e, MediaIspEventDev_s *c) {
@@ -126,7 +126,7 @@ void serve(MediaEntityAttr_s *e, MediaIspEventDev_s *c, std::mutex &eventLock) {
     pkg[OVRA_PKG_ACK] = 1;
     os.ioctl(h.IspFd, OVRA_EVENT_ACK, pkg + OVRA_PKG_SEQ);
   }
-  for (uint32_t id = 0; id < OVRA_EVENT_MAX; id++) subscription(h.IspFd, VIDIOC_UNSUBSCRIBE_EVENT, id, false);
+  for (uint32_t id = 0; id < OVRA_EVENT_MAX; id++) unsubscribe(h.IspFd, id);
 }
 
 }  // namespace
