@@ -1,5 +1,6 @@
-// Each node: an accepting thread, a reader of the opener's packets, a waiter per command in
-// flight, and a thread that hands the core's own commands to the opener.
+// Each node: an accepting thread, a reader of the opener's packets, waiters for the commands in
+// flight (a pool that grows while every waiter is busy, so that a command never answered holds
+// up no other), and a thread that hands the core's own commands to the opener.
 #include "postbox_bridge.h"
 
 #include <errno.h>
@@ -11,6 +12,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <thread>
 
@@ -61,15 +64,23 @@ struct Bridge::Node {
   std::mutex lock;  // the opener and its generation
   int conn = -1;
   uint64_t gen = 0;
-  std::atomic<unsigned> waiters{0};
   std::thread acceptor, reader, commands;
+
+  std::mutex jobsLock;  // the waiters' queue
+  std::condition_variable jobsChanged;
+  std::deque<std::pair<Ticket, uint64_t>> jobs;
+  unsigned idle = 0, waiters = 0;
 
   ~Node() {
     stop = true;
+    {
+      std::unique_lock g(jobsLock);
+      jobsChanged.notify_all();
+      jobsChanged.wait(g, [this] { return waiters == 0; });
+    }
     if (acceptor.joinable()) acceptor.join();
     if (reader.joinable()) reader.join();
     if (commands.joinable()) commands.join();
-    while (waiters.load() != 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (conn >= 0) close(conn);
     if (listenFd >= 0) close(listenFd);
     unlink(path.c_str());
@@ -88,7 +99,33 @@ struct Bridge::Node {
     Message reply;
     if (box->wait(t, &reply, answerMs) == Status::Ok && !deliver(reply, g))
       fprintf(stderr, "postbox_bridge %u: answer of cookie %u dropped: its opener is gone\n", index, reply.cookie);
+  }
+
+  void waiter() {
+    std::unique_lock g(jobsLock);
+    for (;;) {
+      idle++;
+      jobsChanged.wait(g, [this] { return stop || !jobs.empty(); });
+      idle--;
+      if (jobs.empty()) break;  // stopping
+      const auto job = jobs.front();
+      jobs.pop_front();
+      g.unlock();
+      wait_answer(job.first, job.second);
+      g.lock();
+    }
     waiters--;
+    jobsChanged.notify_all();
+  }
+
+  void await(Ticket t, uint64_t g) {
+    std::lock_guard hold(jobsLock);
+    jobs.emplace_back(t, g);
+    if (idle < jobs.size()) {
+      waiters++;
+      std::thread([this] { waiter(); }).detach();
+    }
+    jobsChanged.notify_one();
   }
 
   void serve(int fd, uint64_t g) {
@@ -115,8 +152,7 @@ struct Bridge::Node {
         fprintf(stderr, "postbox_bridge %u: command %u not sent\n", index, m.msgId);
         continue;
       }
-      waiters++;
-      std::thread([this, t, g] { wait_answer(t, g); }).detach();
+      await(t, g);
     }
     std::lock_guard hold(lock);
     if (conn == fd) {

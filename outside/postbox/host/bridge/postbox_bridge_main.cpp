@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -44,6 +45,8 @@ int main(int argc, char **argv) {
   fflush(stdout);
   int sig = 0;
   sigwait(&set, &sig);
-  bridge.reset();
-  return 0;
+  // Waiters may be held by commands the core never answers: the nodes go, the process ends.
+  for (const auto &n : bridge->nodes()) unlink(n.c_str());
+  fflush(stdout);
+  _exit(0);
 }
