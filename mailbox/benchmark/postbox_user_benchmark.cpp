@@ -89,9 +89,9 @@ int main(int argc, char **argv) {
   std::vector<char *> arguments = benchsupport::interleaved(argc, argv, 5, 0.2);
   int count = static_cast<int>(arguments.size());
   benchmark::Initialize(&count, arguments.data());
-  char dir[] = "/tmp/postbox_user_bench_XXXXXX";
-  if (!mkdtemp(dir)) return 1;
-  const std::string prefix = std::string(dir) + "/mailbox_dev";
+  soc_testing::ScratchDir dir("postbox_user_bench");
+  if (dir.path().empty()) return 1;
+  const std::string prefix = dir.path() + "/mailbox_dev";
   auto core = std::make_unique<coretest::CoreProcess>(6, coretest::CoreProcess::Mailbox::None);
   if (!core->console_has("Waiting for APU_2_RPU_MB_CMB_INIT_FIRMWARE command")) {
     fprintf(stderr, "postbox_user_benchmark: core 6 did not come up\n");
@@ -121,6 +121,5 @@ int main(int argc, char **argv) {
   bridge->stop(SIGTERM);
   bridge.reset();
   core.reset();
-  rmdir(dir);
   return 0;
 }

@@ -16,17 +16,7 @@ namespace mailbox {
 inline bool flag(const bool &f) { return __atomic_load_n(&f, __ATOMIC_ACQUIRE); }
 inline void set_flag(bool &f, bool v) { __atomic_store_n(&f, v, __ATOMIC_RELEASE); }
 
-// RAII over an os_mutex_t.
-class Hold {
- public:
-  explicit Hold(os_mutex_t &m) : m_(m) { os_lock_mutex(&m_); }
-  ~Hold() { os_unlock_mutex(&m_); }
-  Hold(const Hold &) = delete;
-  Hold &operator=(const Hold &) = delete;
-
- private:
-  os_mutex_t &m_;
-};
+using Hold = OsMutexHold;
 
 inline unsigned long setting(const char *name, unsigned long fallback) {
   const char *v = getenv(name);

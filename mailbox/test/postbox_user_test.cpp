@@ -37,10 +37,8 @@ std::unique_ptr<Payload_packet> packet(uint32_t cookie, uint32_t instance = 0) {
 class MailboxFixture : public testing::Test {
  protected:
   void SetUp() override {
-    char dir[] = "/tmp/postbox_user_XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    dir_ = dir;
-    prefix_ = dir_ + "/mailbox_dev";
+    ASSERT_FALSE(dir_.path().empty());
+    prefix_ = dir_.path() + "/mailbox_dev";
     setenv("TALVERN_MAILBOX_NODE", prefix_.c_str(), 1);
     set_wait(1000, 50000);
     for (int &m : map_media_to_mbox) m = MAILBOX_INVALID_MBOX;
@@ -52,13 +50,13 @@ class MailboxFixture : public testing::Test {
     for (int &m : map_media_to_mbox) m = MAILBOX_INVALID_MBOX;
     media_outside::set_rpu_handler(nullptr, nullptr);
     unsetenv("TALVERN_MAILBOX_NODE");
-    rmdir(dir_.c_str());
   }
   static void set_wait(unsigned stepUs, unsigned tries) {
     setenv("TALVERN_MAILBOX_WAIT_US", std::to_string(stepUs).c_str(), 1);
     setenv("TALVERN_MAILBOX_WAIT_TRIES", std::to_string(tries).c_str(), 1);
   }
-  std::string dir_, prefix_;
+  soc_testing::ScratchDir dir_{"postbox_user"};
+  std::string prefix_;
 };
 
 // Core 6 (mailbox 0) as a process, the bridge offering its mailbox.

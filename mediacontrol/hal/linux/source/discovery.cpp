@@ -45,16 +45,7 @@ std::string sysfs_root() {
 
 namespace {
 
-class Hold {
- public:
-  explicit Hold(os_mutex_t &m) : m_(m) { os_lock_mutex(&m_); }
-  ~Hold() { os_unlock_mutex(&m_); }
-  Hold(const Hold &) = delete;
-  Hold &operator=(const Hold &) = delete;
-
- private:
-  os_mutex_t &m_;
-};
+using Hold = OsMutexHold;
 
 MediaEntityAttr_s *entity_of(ListHead_s *node) {
   return reinterpret_cast<MediaEntityAttr_s *>(reinterpret_cast<char *>(node) - offsetof(MediaEntityAttr_s, List));

@@ -14,6 +14,7 @@
 #include "mailbox_user.h"
 #include "media_hal.h"
 #include "media_outside_stub.h"
+#include "soc_testing.h"
 
 namespace {
 
@@ -29,11 +30,9 @@ int hook(MediaPadAttr_s *, int event, void *) {
 class Listener : public testing::Test {
  protected:
   void SetUp() override {
-    char dir[] = "/tmp/pipehal_listener_XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    dir_ = dir;
-    setenv("TALVERN_MAILBOX_NODE", (dir_ + "/mailbox_dev").c_str(), 1);
-    node_ = std::make_unique<mailbox_test::FakeNode>(dir_ + "/mailbox_dev", 2);
+    ASSERT_FALSE(dir_.path().empty());
+    setenv("TALVERN_MAILBOX_NODE", (dir_.path() + "/mailbox_dev").c_str(), 1);
+    node_ = std::make_unique<mailbox_test::FakeNode>(dir_.path() + "/mailbox_dev", 2);
     sub_ = std::make_unique<FakeSubdev>("/dev/v4l-subdev3");
     sub_->rpu = {2, 4, 0};
     snprintf(entity_.Name, sizeof entity_.Name, "ovra-isp.4");
@@ -54,7 +53,6 @@ class Listener : public testing::Test {
     sub_.reset();
     node_.reset();
     unsetenv("TALVERN_MAILBOX_NODE");
-    rmdir(dir_.c_str());
   }
   // Starts the thread as the pipeline control service does and waits for the outcome.
   int start() {
@@ -69,7 +67,7 @@ class Listener : public testing::Test {
     os_destroy_thread(&ctx_.Pthread);
     started_ = false;
   }
-  std::string dir_;
+  soc_testing::ScratchDir dir_{"pipehal_listener"};
   std::unique_ptr<mailbox_test::FakeNode> node_;
   std::unique_ptr<FakeSubdev> sub_;
   MediaEntityAttr_s entity_ = {};

@@ -20,12 +20,11 @@ bool is_isp(const MediaEntityAttr_s *e) {
 
 template <class Fn>
 void for_each_isp(MediaDeviceAttr_s *d, Fn fn) {
-  os_lock_mutex(&d->mutex);
+  OsMutexHold hold(d->mutex);
   for (ListHead_s *n = d->EntitiesPool.Next; n != &d->EntitiesPool; n = n->Next) {
     auto *e = reinterpret_cast<MediaEntityAttr_s *>(reinterpret_cast<char *>(n) - offsetof(MediaEntityAttr_s, List));
     if (is_isp(e)) fn(e);
   }
-  os_unlock_mutex(&d->mutex);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "discovery.h"
 #include "hal_sys.h"
 #include "media_device.h"
+#include "soc_testing.h"
 
 namespace fs = std::filesystem;
 
@@ -116,9 +117,8 @@ FakeMedia *FakeMedia::current = nullptr;
 class MediaDevice : public testing::Test {
  protected:
   void SetUp() override {
-    char dir[] = "/tmp/pipedev_sysfs_XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    root_ = dir;
+    ASSERT_FALSE(scratch_.path().empty());
+    root_ = scratch_.path();
     fs::create_directories(root_ / "dev/char");
     setenv("TALVERN_SYSFS_ROOT", root_.c_str(), 1);
     link("1:3", "../../devices/virtual/mem/null");
@@ -135,7 +135,6 @@ class MediaDevice : public testing::Test {
   void TearDown() override {
     for (int i = 0; i < MEDIA_DEVICE_SLOTS; i++) MediaDeviceRelease(media_.devId, i);
     unsetenv("TALVERN_SYSFS_ROOT");
-    fs::remove_all(root_);
   }
 
  public:
@@ -148,6 +147,7 @@ class MediaDevice : public testing::Test {
       out.push_back(reinterpret_cast<MediaEntityAttr_s *>(reinterpret_cast<char *>(n) - offsetof(MediaEntityAttr_s, List)));
     return out;
   }
+  soc_testing::ScratchDir scratch_{"pipedev_sysfs"};
   fs::path root_;
   FakeMedia media_;
 };

@@ -42,6 +42,18 @@ MEDIA_HAL_API void os_usleep(unsigned int us);
 
 #ifdef __cplusplus
 }
+
+/* Holds an os_mutex_t for a scope. */
+class OsMutexHold {
+ public:
+    explicit OsMutexHold(os_mutex_t &m) : m_(m) { os_lock_mutex(&m_); }
+    ~OsMutexHold() { os_unlock_mutex(&m_); }
+    OsMutexHold(const OsMutexHold &) = delete;
+    OsMutexHold &operator=(const OsMutexHold &) = delete;
+
+ private:
+    os_mutex_t &m_;
+};
 #endif
 
 #endif
