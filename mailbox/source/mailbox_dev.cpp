@@ -41,7 +41,7 @@ int mailbox_of(int isp_id, bool init) {
 mailbox_dev_s *device_of(int isp_id) {
   const int m = mailbox_of(isp_id, false);
   if (m < 0) return nullptr;
-  mailbox_dev_s *dev = mdevs[m];
+  mailbox_dev_s *dev = record(m);
   if (!dev) MBOX_LOGE("Mailbox device not initialized for isp_id %d", isp_id);
   return dev;
 }
@@ -81,7 +81,7 @@ extern "C" int MailBoxInit(int isp_id) {
   const int m = mailbox_of(isp_id, true);
   if (m < 0) return -1;
   MBOX_LOGD("enter %s -mbox :%d", __func__, m);
-  if (mdevs[m]) return 0;  // shared by every ISP mapped to it; keeps the first ISP's id
+  if (record(m)) return 0;  // shared by every ISP mapped to it; keeps the first ISP's id
 
   auto *dev = static_cast<mailbox_dev_s *>(os_malloc(sizeof(mailbox_dev_s)));
   if (!dev) return -1;
@@ -109,7 +109,7 @@ extern "C" int MailBoxInit(int isp_id) {
     os_free(dev);
     return -1;
   }
-  mdevs[m] = dev;
+  set_record(m, dev);
   return 0;
 }
 
@@ -120,7 +120,7 @@ extern "C" void MailBoxDeInit(int isp_id) {
   for (int i = 0; i < 100 && flag(dev->waiting_response); i++) os_usleep(1000);
   // Refused from now on; a command still waiting leaves its wait at the stop flag and gives
   // the write lock back before the record goes.
-  mdevs[m] = nullptr;
+  set_record(m, nullptr);
   set_flag(dev->bexit, true);
   os_lock_mutex(&dev->write_lock);
   os_unlock_mutex(&dev->write_lock);

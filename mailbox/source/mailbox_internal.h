@@ -13,6 +13,10 @@
 
 namespace mailbox {
 
+// The record table is read by callers while a close clears an entry.
+inline mailbox_dev_s *record(int m) { return __atomic_load_n(&mdevs[m], __ATOMIC_ACQUIRE); }
+inline void set_record(int m, mailbox_dev_s *dev) { __atomic_store_n(&mdevs[m], dev, __ATOMIC_RELEASE); }
+
 inline bool flag(const bool &f) { return __atomic_load_n(&f, __ATOMIC_ACQUIRE); }
 inline void set_flag(bool &f, bool v) { __atomic_store_n(&f, v, __ATOMIC_RELEASE); }
 

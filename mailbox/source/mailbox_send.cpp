@@ -76,7 +76,7 @@ using namespace mailbox;
 extern "C" int Send_Command(int isp_id, int cmd, void *data, uint32_t, uint8_t, uint8_t) {
   const int m = mailbox_of(isp_id, false);
   if (m < 0) return 255;
-  mailbox_dev_s *dev = mdevs[m];
+  mailbox_dev_s *dev = record(m);
   if (!dev) {
     MBOX_LOGE("NULL MDEV, isp_id=%d mbox_id:%d", isp_id, m);
     return 255;

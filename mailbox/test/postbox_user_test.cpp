@@ -216,13 +216,17 @@ TEST_F(MailboxFixture, DeInitWithACommandOutstandingEndsTheWaitAndClosesTheMailb
   ASSERT_EQ(MailBoxInit(0), 0);
   set_wait(1000, 1000000);
   auto p = packet(1);
-  ASSERT_EQ(Send_Command(0, 1, p.get(), sizeof *p, 0, 0), 0);
-  int waited = 0;
-  std::thread waiter([&] { waited = apu_wait_for_ACK(0, 1); });
+  int sent = -2, waited = 0;
+  // The sender waits for its answer, as every sender does (the write lock is its own).
+  std::thread waiter([&] {
+    sent = Send_Command(0, 1, p.get(), sizeof *p, 0, 0);
+    if (sent == 0) waited = apu_wait_for_ACK(0, 1);
+  });
   auto got = std::make_unique<Payload_packet>();
   ASSERT_TRUE(node.read(got.get(), kGuardMs));
   MailBoxDeInit(0);
   waiter.join();
+  EXPECT_EQ(sent, 0);
   EXPECT_EQ(waited, 255) << "the wait left at the stop";
   EXPECT_EQ(mdevs[0], nullptr);
   EXPECT_EQ(Send_Command(0, 1, p.get(), sizeof *p, 0, 0), 255);

@@ -71,16 +71,25 @@ struct Bridge::Node {
   std::deque<std::pair<Ticket, uint64_t>> jobs;
   unsigned idle = 0, waiters = 0;
 
-  ~Node() {
+  // Ends the node's own threads (each looks at the stop flag within kLookMs); waiters still
+  // held by a command go on.
+  void halt() {
     stop = true;
     {
-      std::unique_lock g(jobsLock);
+      std::lock_guard g(jobsLock);
       jobsChanged.notify_all();
-      jobsChanged.wait(g, [this] { return waiters == 0; });
     }
     if (acceptor.joinable()) acceptor.join();
     if (reader.joinable()) reader.join();
     if (commands.joinable()) commands.join();
+  }
+
+  ~Node() {
+    halt();
+    {
+      std::unique_lock g(jobsLock);
+      jobsChanged.wait(g, [this] { return waiters == 0; });
+    }
     if (conn >= 0) close(conn);
     if (listenFd >= 0) close(listenFd);
     unlink(path.c_str());
@@ -229,6 +238,10 @@ std::unique_ptr<Bridge> Bridge::open(const std::string &prefix, const std::vecto
 }
 
 Bridge::~Bridge() = default;
+
+void Bridge::halt() {
+  for (const auto &n : nodes_) n->halt();
+}
 
 std::vector<std::string> Bridge::nodes() const {
   std::vector<std::string> out;

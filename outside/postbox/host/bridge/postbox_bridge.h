@@ -20,6 +20,8 @@ class Bridge {
   ~Bridge();
   Bridge(const Bridge &) = delete;
   Bridge &operator=(const Bridge &) = delete;
+  // Stops taking openers, packets and firmware commands; answers still awaited may come.
+  void halt();
   // The node paths, in the order of the mailboxes.
   std::vector<std::string> nodes() const;
 

@@ -46,6 +46,7 @@ int main(int argc, char **argv) {
   int sig = 0;
   sigwait(&set, &sig);
   // Waiters may be held by commands the core never answers: the nodes go, the process ends.
+  bridge->halt();
   for (const auto &n : bridge->nodes()) unlink(n.c_str());
   fflush(stdout);
   _exit(0);
