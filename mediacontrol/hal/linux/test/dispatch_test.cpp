@@ -11,7 +11,7 @@
 
 #include "hal_sys.h"
 #include "listener.h"
-#include "mbus_fourcc_table.h"
+#include "isp_pad_formats.h"
 #include "media_outside_stub.h"
 #include "ovra_tesk_uapi.h"
 
@@ -93,11 +93,11 @@ TEST(Dispatch, SetFormatTakesTheFourccFromTheCodeOrTheCarriedWord) {
   struct {
     uint32_t code, carried, want;
   } cases[] = {
-      {0x3007, MBUS_FOURCC('B', 'G', '0', 'B'), MBUS_FOURCC('B', 'G', '0', 'B')},
-      {0x3014, MBUS_FOURCC('X', 'X', 'X', 'X'), MBUS_FOURCC('R', 'G', 'G', 'B')},
-      {0x2011, 0, MBUS_FOURCC('Y', 'U', 'Y', 'V')},
-      {0x200b, MBUS_FOURCC('P', '0', '1', '0'), MBUS_FOURCC('P', '0', '1', '0')},
-      {0x9999, MBUS_FOURCC('R', 'G', 'G', 'B'), 0},  // in neither list
+      {0x3007, ISP_FOURCC('B', 'G', '0', 'B'), ISP_FOURCC('B', 'G', '0', 'B')},
+      {0x3014, ISP_FOURCC('X', 'X', 'X', 'X'), ISP_FOURCC('R', 'G', 'G', 'B')},
+      {0x2011, 0, ISP_FOURCC('Y', 'U', 'Y', 'V')},
+      {0x200b, ISP_FOURCC('P', '0', '1', '0'), ISP_FOURCC('P', '0', '1', '0')},
+      {0x9999, ISP_FOURCC('R', 'G', 'G', 'B'), 0},  // in neither list
   };
   for (const auto &c : cases) {
     Isp isp;
@@ -375,20 +375,18 @@ TEST(Calibration, LoadsOfTwoIspsDoNotOverlap) {
 
 TEST(Fourcc, EveryFourccOfTheTableHasItsCodeAndOthersNone) {
   uint32_t code = 0;
-  EXPECT_EQ(MediaHalFourccToCode(MBUS_FOURCC('R', 'G', '0', 'B'), &code), 0);
+  EXPECT_EQ(MediaHalFourccToCode(ISP_FOURCC('R', 'G', '0', 'B'), &code), 0);
   EXPECT_EQ(code, 0x300fu);
-  EXPECT_EQ(MediaHalFourccToCode(MBUS_FOURCC('B', 'Y', 'R', '2'), &code), 0);
+  EXPECT_EQ(MediaHalFourccToCode(ISP_FOURCC('B', 'Y', 'R', '2'), &code), 0);
   EXPECT_EQ(code, 0x301du);
   code = 1234;
-  EXPECT_EQ(MediaHalFourccToCode(MBUS_FOURCC('A', 'B', 'C', 'D'), &code), KVO_ERR_ILLEGAL_PARAM);
+  EXPECT_EQ(MediaHalFourccToCode(ISP_FOURCC('A', 'B', 'C', 'D'), &code), KVO_ERR_ILLEGAL_PARAM);
   EXPECT_EQ(code, 1234u);
-#define ROUND_TRIP(a, b, c, d, mc)                                                             \
-  EXPECT_EQ(MediaHalCodeToFourcc(mc, MBUS_FOURCC(a, b, c, d)), MBUS_FOURCC(a, b, c, d))       \
-      << "a code whose fourcc is fixed must be that one: " << a << b << c << d;
-  // Every fourcc whose code is shared travels beside it and comes back; those with their own
-  // code come back from the code alone.
-  MBUS_FOURCC_LIST(ROUND_TRIP)
-#undef ROUND_TRIP
+// Every fourcc comes back from its code: from the code alone where the code names one
+  // pixel format, as the carried word where several share it.
+  for (const IspPadFmt_t &row : isp_fourcc_code)
+    EXPECT_EQ(MediaHalCodeToFourcc(row.code, row.fourcc), row.fourcc) << std::hex << row.code;
+  EXPECT_EQ(MediaHalCodeToFourcc(0x2100, 0), ISP_FOURCC('N', 'V', '1', '2')) << "the driver's own NV12 code";
 }
 
 }  // namespace
