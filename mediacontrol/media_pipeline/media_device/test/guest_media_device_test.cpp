@@ -64,7 +64,16 @@ std::map<uint32_t, Entity> graph(const std::string &text) {
   return out;
 }
 
-TEST(GuestMediaDevice, EntitiesPadsAndLinksAsMediaCtlShowsThem) {
+// The stack goes down after every case, failed or not, for the programs that run after this one.
+class GuestMediaDevice : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    MediaDeviceRelease(0, 0);
+    isp::down();
+  }
+};
+
+TEST_F(GuestMediaDevice, EntitiesPadsAndLinksAsMediaCtlShowsThem) {
   ASSERT_TRUE(isp::up());
   const std::map<uint32_t, Entity> want = graph(guest::sh_output("media-ctl -d /dev/media0 -p 2>&1"));
   ASSERT_FALSE(want.empty());
@@ -92,7 +101,7 @@ TEST(GuestMediaDevice, EntitiesPadsAndLinksAsMediaCtlShowsThem) {
   EXPECT_EQ(count, want.size());
   EXPECT_EQ(handlers, std::vector<std::string>{isp::entity(0)}) << "the ISP sub-device only";
   EXPECT_EQ(MediaDeviceRelease(0, 0), 0);
-  isp::down();
+  EXPECT_EQ(MediaDevs[0], nullptr);
 }
 
 }  // namespace
