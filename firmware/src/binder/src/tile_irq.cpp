@@ -113,9 +113,9 @@ uint32_t mergeBit(Ctx *c, IrqEntry &e, const MergeSource &m, uint32_t i) {
   const uint32_t me = 1u << e.tileIndex, required = load(c->requiredMask);
   if (!(required & me)) return 0;  // a tile outside the set neither counts nor leaves tokens
   uint32_t &done = c->irqDone[m.kind][i];
-  done |= me;
-  if ((done & required) == required) {
-    done = 0;
+  orIn(done, me);
+  if ((load(done) & required) == required) {
+    store(done, 0);
     for (uint32_t t = 0; t < c->ispCount; t++) {
       if (t == e.tileIndex || !active(c, t) || !(required & (1u << t))) continue;
       IrqEntry &other = entryOf(c, t, e.tileIrqCtx.isrSrc);
