@@ -120,11 +120,6 @@ TEST_F(TileConvert, EachTileReadsItsWindowOfTheInputPicture) {
   dma.baseAddr = 0x400000;
   dma.width = 3840;
   dma.height = 2160;
-  // The platform keeps what the first read-DMA set-up on a model ISP takes for good.
-  ASSERT_EQ(ioctl(0x3401, &dma), RET_SUCCESS);
-  close();
-  heap_ = routingtest::freeHeap();
-  ASSERT_TRUE(open(1));
   ASSERT_EQ(ioctl(0x3401, &dma), RET_SUCCESS);
   EXPECT_EQ(soc_isp_peek(0, 0x166C), 0x400000u);
   EXPECT_EQ(soc_isp_peek(1, 0x166C), 0x400000u + 1664);

@@ -31,6 +31,7 @@ class OnTiles : public testing::Test {
   }
   void SetUp() override {
     soc_isp_reset();
+    warmMaskLocks();
     mmb_ = inTask([] { return KvoMmbOpen(); });
     ASSERT_NE(mmb_, nullptr);
     heap_ = routingtest::freeHeap();
@@ -40,6 +41,19 @@ class OnTiles : public testing::Test {
     close();
     EXPECT_EQ(routingtest::freeHeap(), heap_) << "everything given back";
     EXPECT_EQ(inTask([&] { return KvoMmbClose(mmb_); }), RET_SUCCESS);
+  }
+  // The virtual HAL creates the mask lock of a hardware ISP on the first write of a mask
+  // register and keeps it for the process: made once for ISPs 0 and 1 before any heap figure.
+  static void warmMaskLocks() {
+    static const bool done = [] {
+      BinderTileConfig_t tile = {BINDER_TYPE_TILE, 1, {}, nullptr, 0};
+      BinderWorkModeConfig_t mode = {};
+      BinderHalContext_t *b = inTask([&] { return BinderHalOpen(0, &tile, &mode); });
+      if (!b) return false;
+      inTask([&] { return BinderHalWriteReg(b, 0x5bcc, BinderHalReadReg(b, 0x5bcc)); });
+      return inTask([&] { return BinderHalClose(b); }) == RET_SUCCESS;
+    }();
+    EXPECT_TRUE(done);
   }
   // Joint mode 1 (2 x 1) or 2 (4 x 3, on the switch of ISP `isp`); the driver's structure set.
   bool open(uint32_t jointMode, uint8_t isp = 0, uint32_t virtualType = VIRTUAL_HAL_TYPE_GENERAL) {
