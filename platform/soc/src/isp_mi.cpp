@@ -72,7 +72,7 @@ bool writePlane(SocIspStep *s, unsigned plane, uint32_t base, uint32_t size, uin
 }
 
 // A tile writes its own width of every line, the pattern's coordinates those of the whole
-// picture: its plane's distance from the first tile's same plane gives its place.
+// picture, starting at its origin in the plane.
 bool writeTilePlane(SocIspStep *s, unsigned plane, uint32_t base, uint32_t size, uint32_t line, uint32_t width,
                     uint32_t height, uint32_t frame, uint32_t origin) {
   if (line == 0 || width == 0) return true;
@@ -86,6 +86,20 @@ bool writeTilePlane(SocIspStep *s, unsigned plane, uint32_t base, uint32_t size,
     if (soc_isp_step_dma_write(s, base + y * line, words.data(), bytes) != 0) return false;
   }
   return true;
+}
+
+// Where a tile's part starts in the picture, in bytes of the plane: the widths of the tiles to
+// its left in its row, and the lines of the rows above it. Read from the width and height
+// registers, which a frame does not change (the base registers of a tile that has not begun
+// its frame yet may already hold the next buffer).
+uint32_t tileOrigin(SocIspStep *s, const SocIspTilePlace &place, const OutPath &p, uint32_t line) {
+  uint32_t x = 0, y = 0;
+  unsigned isp;
+  for (unsigned c = 0; c < place.column; c++)
+    if (soc_isp_tile_at(c, place.row, &isp)) x += soc_isp_step_read_of(s, isp, p.line + 4);
+  for (unsigned r = 0; r < place.row; r++)
+    if (soc_isp_tile_at(0, r, &isp)) y += soc_isp_step_read_of(s, isp, p.height);
+  return x + y * line;
 }
 
 }  // namespace
@@ -120,9 +134,8 @@ void soc_isp_mi_engine(SocIspStep *s, void *) {
       const uint32_t size = soc_isp_step_read(s, p.shadow + 8 * i + 4);
       if (i > 0 && (base == 0 || size == 0)) continue;  // a plane the picture does not use
       if (tiled) {
-        const uint32_t first = soc_isp_step_read_of(s, place.leader, p.shadow + 8 * i) & ~0xFu;
         const uint32_t width = soc_isp_step_read(s, p.line + 4);
-        if (!writeTilePlane(s, i, base, size, line, width, height, frame, base >= first ? base - first : 0)) ok = false;
+        if (!writeTilePlane(s, i, base, size, line, width, height, frame, tileOrigin(s, place, p, line))) ok = false;
       } else if (!writePlane(s, i, base, size, line, height, frame)) {
         ok = false;
       }

@@ -31,6 +31,15 @@ bool soc_isp_tile_place(unsigned isp, SocIspTilePlace *out) {
   return false;
 }
 
+bool soc_isp_tile_at(unsigned column, unsigned row, unsigned *isp) {
+  Set &s = set();
+  std::lock_guard g(s.lock);
+  const unsigned t = column + s.columns * row;
+  if (column >= s.columns || t >= s.count) return false;
+  *isp = s.isps[t];
+  return true;
+}
+
 void soc_isp_tile_reset() {
   std::lock_guard g(set().lock);
   set().count = 0;

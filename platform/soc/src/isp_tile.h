@@ -5,7 +5,7 @@
 #include <stdint.h>
 
 struct SocIspTilePlace {
-  unsigned leader;          // the first tile: its scene, and the origin of the pattern
+  unsigned leader;          // the first tile: its scene
   unsigned column, row;
   unsigned columns, rows;
   unsigned overlap;
@@ -13,3 +13,5 @@ struct SocIspTilePlace {
 
 // True when ISP isp is a tile of the set, with its place.
 bool soc_isp_tile_place(unsigned isp, SocIspTilePlace *out);
+// True when the set has a tile at (column, row), with its ISP.
+bool soc_isp_tile_at(unsigned column, unsigned row, unsigned *isp);

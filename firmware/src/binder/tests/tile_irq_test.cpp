@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tile_fixture.h"
+#include "virtual_hal_api.h"
 
 namespace {
 
@@ -176,6 +177,50 @@ TEST_F(TileIrq, TwelveTilesAfterACropMergeOverTheTilesThatTakePart) {
   EXPECT_EQ(driver_[0].take().size(), 1u);
   EXPECT_EQ(counter(&BinderTileModeContext_t::lostTokens), 0u);
   EXPECT_EQ(counter(&BinderTileModeContext_t::missingTokens), 0u);
+}
+
+// 4 x 3 on the switch: the twelve cells are virtual devices of ISP 0, each requesting its
+// frame through the switch in turn; the driver's frame end comes once per picture, with the
+// twelfth cell.
+TEST_F(TileIrq, TwelveCellsOnTheSwitchEndOnePictureOnce) {
+  ASSERT_TRUE(open(2));
+  // The ISP on, frame start and end unmasked, as a driver writes them: through every cell's
+  // device, whose fetched list programs the ISP.
+  inTask([&] {
+    BinderHalWriteReg(b_, 0x400, 0x3);
+    BinderHalWriteReg(b_, 0x5BC, 0x22);
+    return 0;
+  });
+  ASSERT_EQ(connect(0, 0x5C4, 0x5C8), RET_SUCCESS);
+  auto armed = [] { return (soc_isp_peek(0, SOC_ISP_FETCH_COUNT) & 0x10000) != 0; };
+  auto reported = [&](uint32_t t) {
+    return (std::atomic_ref<uint32_t>(ctx()->irqDone[0][1]).load() & (1u << t)) != 0;
+  };
+  auto frameEnds = [&] {
+    std::lock_guard g(driver_[0].m);
+    uint32_t n = 0;
+    for (uint32_t m : driver_[0].mis) n += (m & 0x2) ? 1 : 0;
+    return n;
+  };
+  for (uint32_t picture = 1; picture <= 3; picture++)
+    for (uint32_t t = 0; t < 12; t++) {
+      SCOPED_TRACE(testing::Message() << "picture " << picture << ", cell " << t);
+      inTask([&] {
+        VirtualHalWriteReg(ctx()->virtualHal[t], 0x1300, 0x8000);
+        return 0;
+      });
+      ASSERT_TRUE(eventually(armed));
+      ASSERT_EQ(soc_isp_frame(0, 1), 0);
+      if (t < 11) {
+        ASSERT_TRUE(eventually([&] { return reported(t); }));
+        EXPECT_EQ(frameEnds(), picture - 1);
+      } else {
+        ASSERT_TRUE(eventually([&] { return frameEnds() == picture; }));
+      }
+    }
+  EXPECT_EQ(frameEnds(), 3u);
+  EXPECT_EQ(counter(&BinderTileModeContext_t::missingTokens), 0u);
+  EXPECT_EQ(counter(&BinderTileModeContext_t::lostTokens), 0u);
 }
 
 TEST_F(TileIrq, ConnectRefusesAndDisconnectGivesEverythingBack) {

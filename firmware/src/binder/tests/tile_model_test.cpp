@@ -1,18 +1,23 @@
 // The ISP driver in tile mode on the model: two tiles (ISPs 0 and 1) over one scene, the
 // driver seeing one ISP. Frame ends merged over both tiles in either order, the exposure
 // statistics merged from both cells, the statistics-output block and tone-mapping branches,
-// and the lens-shading and CAC records converted for each ISP.
+// the output buffer both tiles write, and the lens-shading and CAC records converted for each
+// ISP.
 #include <gtest/gtest.h>
 
 #include <string.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <vector>
 
+#include "buf_mgmt.h"
 #include "lumic_drv_api.h"
 #include "lumic_isp_pipe_api.h"
 #include "lumic_isp_tone_api.h"
+#include "lumic_mi_api.h"
+#include "lumic_mi_internal.h"
 #include "soc_isp_scene.h"
 #include "tile_fixture.h"
 
@@ -196,3 +201,142 @@ TEST_F(TileModel, CacCentresReachEachIspInItsOwnCoordinates) {
 }
 
 }  // namespace
+
+// The memory interface in tile mode: a buffer manager over SoC memory hands the driver its
+// buffers, each tile writes its columns of the one buffer; every word of every plane holds
+// the whole picture's pattern.
+class TileModelMi : public TileModel {
+ protected:
+  static constexpr uint32_t kBuffers = 6, kBufSize = 0x6000, kMeta = 1024, kOutH = 8;
+  void SetUp() override {
+    TileModel::SetUp();
+    const uint32_t base = soc_memory_region(SOC_MEM_SHM)->pa + 0x10000;
+    for (uint32_t i = 0; i < kBuffers; i++) {
+      addr_[i] = base + i * kBufSize;
+      ipl_[i] = 0x60000000 + i * kBufSize;
+    }
+    memset(reinterpret_cast<void *>(uintptr_t{base}), 0, kBuffers * kBufSize);
+    const BufMgmtConfig_t cfg = {kBuffers, BUF_MGMT_QUE_NONBLOCKING, 0, BUF_MGMT_QUE_NONBLOCKING, 0, nullptr,
+                                 nullptr, nullptr, nullptr};
+    const BufMgmtPoolConfig_t pool = {1, kBuffers, kBufSize, 16, addr_, kMeta, 1, ipl_};
+    ASSERT_EQ(inTask([&] { return BufMgmtInit(&cfg, &mgr_); }), RET_SUCCESS);
+    ASSERT_EQ(inTask([&] { return BufMgmtCreatePool(&pool, mgr_); }), RET_SUCCESS);
+    ASSERT_EQ(inTask([&] { return BufMgmtStart(mgr_); }), RET_SUCCESS);
+  }
+  void TearDown() override {
+    if (h_) {
+      inTask([&] {
+        if (h_->state == LUMIC_DRV_STATE_RUNNING) LumicDriverStop(h_);
+        return LumicDriverRelease(&h_);
+      });
+    }
+    if (mgr_) {
+      inTask([&] { return BufMgmtStop(mgr_); });
+      inTask([&] { return BufMgmtDestroyPool(mgr_); });
+      inTask([&] { return BufMgmtDeInit(mgr_); });
+    }
+    TileModel::TearDown();
+  }
+  static int request(uint32_t, BufMgmtBuffer_t **out, void *user) {
+    auto *self = static_cast<TileModelMi *>(user);
+    return BufMgmtRequestEmptyBuffer(self->mgr_, out) == RET_SUCCESS && *out ? 0 : RET_NOT_AVAILABLE;
+  }
+  static uint32_t word(uint32_t pa) { return *reinterpret_cast<const volatile uint32_t *>(uintptr_t{pa}); }
+  // Checks every plane of a done buffer against the pattern of the frame it carries.
+  static void event(uint32_t id, BufMgmtBuffer_t *buf, void *user) {
+    auto *self = static_cast<TileModelMi *>(user);
+    if (!buf) return;
+    if (id == uint32_t{LUMIC_MI_EVENT_FRAME_DONE} + uint32_t{LUMIC_MI_PATH_MAIN}) {
+      const auto *pi = static_cast<const PicBufInfo_t *>(buf->pMetaData);
+      const uint32_t frame = word(pi->plane[0].baseAddr) >> 24;
+      bool intact = true;
+      uint32_t planes = 0;
+      for (unsigned p = 0; p < 3; p++) {
+        const PicBufPlaneInfo_t &pl = pi->plane[p];
+        if (pl.lineLength <= 0) continue;
+        planes++;
+        const uint32_t line = static_cast<uint32_t>(pl.lineLength), bytes = line * pl.height;
+        for (uint32_t off = 0; off + 4 <= bytes && intact; off += 4)
+          intact = word(pl.baseAddr + off) == soc_isp_mi_pattern(frame, p, off % line, off / line);
+      }
+      std::lock_guard g(self->m_);
+      self->done_.push_back({frame, intact && planes == 2});
+    }
+    BufMgmtReturnEmptyBuffer(self->mgr_, buf);
+  }
+  std::vector<std::pair<uint32_t, bool>> done() {
+    std::lock_guard g(m_);
+    return done_;
+  }
+  // A buffer's event goes out before its path has the next buffer programmed on both tiles;
+  // the path mutexes are held until it has, so the next frame waits for them.
+  void settle() {
+    auto *mc = static_cast<LumicMiContext_t *>(h_->miCtx);
+    inTask([&] {
+      for (LumicMiPathCtx_t &p : mc->path) {
+        osMutexGuard g(&p.mutex);
+      }
+      return 0;
+    });
+  }
+  BufMgmtCtx_t *mgr_ = nullptr;
+  uint32_t addr_[kBuffers] = {}, ipl_[kBuffers] = {};
+  std::mutex m_;
+  std::vector<std::pair<uint32_t, bool>> done_;
+};
+
+TEST_F(TileModelMi, TheAssembledOutputBufferHoldsTheWholePicturesPattern) {
+  ASSERT_NO_FATAL_FAILURE(stream());
+  ASSERT_EQ(LumicMiRegisterRequestCb(h_, request, this), RET_SUCCESS);
+  ASSERT_EQ(LumicMiRegisterEventCb(h_, event, this), RET_SUCCESS);
+  const uint32_t path = LUMIC_MI_PATH_MAIN;
+  ASSERT_EQ(inTask([&] { return LumicMiSetResolution(h_, path, kW, kOutH, kW, kOutH, 4); }), RET_SUCCESS);
+  ASSERT_EQ(inTask([&] { return LumicMiSetDataMode(h_, path, LUMIC_MI_DATAMODE_YUV420); }), RET_SUCCESS);
+  ASSERT_EQ(inTask([&] { return LumicMiSetDataLayout(h_, path, LUMIC_MI_LAYOUT_SEMIPLANAR); }), RET_SUCCESS);
+  ASSERT_EQ(inTask([&] { return LumicMiPathEnable(h_, 0x1); }), RET_SUCCESS);
+  ASSERT_NO_FATAL_FAILURE(run());
+  for (uint32_t n = 0; n < 6; n++) {
+    ASSERT_NO_FATAL_FAILURE(frame(n % 2)) << n;
+    ASSERT_TRUE(eventually([&] { return done().size() >= n + 1; })) << n;
+    settle();
+  }
+  const auto got = done();
+  ASSERT_EQ(got.size(), 6u) << "one buffer a picture";
+  for (const auto &[frame, intact] : got) EXPECT_TRUE(intact) << "frame " << frame;
+  // Each tile wrote its half: tile 1's plane base is the buffer's plus the left tile's line.
+  EXPECT_EQ((soc_isp_peek(0, 0x1370) - addr_[0]) % kBufSize, 0u);
+  EXPECT_EQ((soc_isp_peek(1, 0x1370) - addr_[0]) % kBufSize, kW / 2);
+}
+
+// Lens shading through the driver: each ISP's sector registers and gain tables hold that ISP's
+// conversion of the driver's record.
+TEST_F(TileModel, LensShadingRecordsReachEachIspConverted) {
+  ASSERT_NO_FATAL_FAILURE(stream());
+  LumicIspLscSectorConfig_t sectors = {};
+  for (uint32_t k = 0; k < 32; k++) sectors.xSize[k] = static_cast<uint16_t>(k % 2 ? 56 : 64);
+  for (uint32_t k = 0; k < 16; k++) sectors.ySize[k] = 67;
+  auto tables = std::make_unique<LumicIspLscTables_t>();
+  for (uint32_t t = 0; t < 4; t++)
+    for (uint32_t r = 0; r < 33; r++)
+      for (uint32_t c = 0; c < 33; c++) tables->matrix[t][r][c] = static_cast<uint16_t>(1024 + 8 * c + r + t);
+  ASSERT_EQ(inTask([&] { return LumicIspLscSetLenseShadeSectorConfig(h_, &sectors); }), RET_SUCCESS);
+  ASSERT_EQ(inTask([&] { return LumicIspLscSetLenseShadeCorrection(h_, tables.get()); }), RET_SUCCESS);
+  auto d0 = std::make_unique<LumicIspLscDev_t>(), d1 = std::make_unique<LumicIspLscDev_t>();
+  ASSERT_EQ(tile::LscTableConvert(&h_->ic_dev.lsc, d0.get(), d1.get(), 0x1503), RET_SUCCESS);
+  ASSERT_EQ(tile::LscTableConvert(&h_->ic_dev.lsc, d0.get(), d1.get(), 0x1502), RET_SUCCESS);
+  const LumicIspLscDev_t *want[2] = {d0.get(), d1.get()};
+  for (unsigned isp : kTiles) {
+    SCOPED_TRACE(isp);
+    const LumicIspLscDev_t &w = *want[isp];
+    for (uint32_t k = 0; k < 16; k++) {
+      const uint32_t reg = k < 4 ? 0x2244 + 4 * k : 0x22a0 + 4 * (k - 4);
+      EXPECT_EQ(soc_isp_peek(isp, reg), uint32_t{w.xSize[2 * k]} | uint32_t{w.xSize[2 * k + 1]} << 16) << k;
+    }
+    EXPECT_EQ(memcmp(tiles()->icDev[isp]->lsc.matrix, w.matrix, sizeof w.matrix), 0);
+  }
+  // Each ISP covers its half and the overlap: ISP 1's sectors add up to the picture's right part.
+  uint32_t right = 0;
+  for (uint16_t s : d1->xSize) right += s;
+  EXPECT_EQ(right, kW / 2 + 256u);
+  EXPECT_NE(soc_isp_peek(0, 0x2244), soc_isp_peek(1, 0x2244));
+}
