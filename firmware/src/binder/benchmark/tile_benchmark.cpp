@@ -47,11 +47,16 @@ bool openBinder() {
     BinderTileConfig_t tile = {BINDER_TYPE_TILE, 1, {}, nullptr, 0};
     BinderWorkModeConfig_t mode = {};
     binder = BinderHalOpen(0, &tile, &mode);
-    if (!binder) return;
+    if (!binder) {
+      fprintf(stderr, "tile_benchmark: the binder did not open\n");
+      return;
+    }
     ok = true;
     for (uint32_t source : {0u, 3u}) {
       irqs[source].isrSrc = source;
-      ok = ok && BinderHalConnectIrq(binder, &irqs[source], 0, 0, count, nullptr) == RET_SUCCESS;
+      const RESULT rc = BinderHalConnectIrq(binder, &irqs[source], 0, 0, count, &irqs[source]);
+      if (rc != RET_SUCCESS) fprintf(stderr, "tile_benchmark: source %u did not connect (%d)\n", source, rc);
+      ok = ok && rc == RET_SUCCESS;
     }
   });
   return ok;
