@@ -3,6 +3,8 @@
 // re-sampled at the new sector boundaries.
 #include <string.h>
 
+#include <initializer_list>
+
 #include "tile_mode.h"
 
 CREATE_TRACER(BINDER_TILE_LSC_INFO, "BINDER-TILE-LSC: ", TRACE_LEVEL_INFO, 1);

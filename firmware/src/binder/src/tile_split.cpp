@@ -4,6 +4,8 @@
 // on the tile; the read-outs gather the tiles' results into one.
 #include <string.h>
 
+#include <initializer_list>
+
 #include "kvo_mmb.h"
 #include "tile_mode.h"
 
