@@ -172,6 +172,9 @@ int soc_isp_step_dma_write(SocIspStep *step, uint32_t pa, const void *src, uint3
  * as SOC_ISP_BY_FETCH). 0, or -EFAULT / -EINVAL (a bad address or entry; counted as an
  * engine error, the rest of the list skipped). */
 int soc_isp_step_fetch_list(SocIspStep *step, uint32_t pa, uint32_t count);
+/* A register of another ISP as the hardware sees it (the ISPs of a tile set see each other's
+ * buffer registers); 0 for another number. */
+uint32_t soc_isp_step_read_of(SocIspStep *step, unsigned isp, uint32_t offset);
 /* Ends the busy bits of a busy register (an engine is done). */
 void soc_isp_step_busy_done(SocIspStep *step, uint32_t offset, uint32_t bits);
 /* Counts an engine error of the step's ISP. */
@@ -222,7 +225,8 @@ int soc_isp_fault_no_frame_end(unsigned isp, unsigned count);
 uint32_t soc_isp_mi_pattern(uint32_t frame, unsigned plane, uint32_t x, uint32_t y);
 /* Read channel: with MI control bit 14 set, a write of bit 15 (self-clearing) reads 0x1678
  * bytes at 0x166C (bits 31:4), runs one frame step, then raises 0x16D0 bits 24 (channel idle)
- * and 0. A read outside SoC memory reads nothing and raises 0x16D4 bit 24. */
+ * and 0. When the line width 0x1690 is shorter than the line 0x1674 (a tile's part of an input
+ * picture), it reads that many bytes of each line, the line apart. A read outside SoC memory reads nothing and raises 0x16D4 bit 24. */
 typedef struct {
   uint32_t addr, len;
   uint32_t sum; /* of the bytes read */
@@ -244,6 +248,27 @@ int soc_isp_fault_mi_guard(unsigned isp, uint32_t pa);
 int soc_isp_fault_mi_stall(unsigned isp, uint32_t path_bit, unsigned frames);
 #define SOC_ISP_LEVEL1_STATUS 0x5B48u
 #define SOC_ISP_LEVEL1_TIMEOUT(i) (1u << (11u + (i)))
+
+/* ---- Tile frames ----
+ * A tile set makes one picture out of several ISPs: isps[t] is the tile of column t % columns,
+ * row t / columns of a grid over the scene of isps[0], which every ISP of the set sees. A
+ * tile's input is its cell of that scene: from column c x (width / columns), less the overlap
+ * when c > 0 (rows alike), and its acquisition window selects inside the cell as usual. Its
+ * output paths write only their own width (the width register after the line length) of each
+ * line, the line length apart, with the pattern of the whole picture: coordinates counted
+ * from the same plane of isps[0], the first tile. A tile frame steps every ISP of the set
+ * once, in the order given. */
+#define SOC_ISP_TILE_MAX 12u
+typedef enum {
+  SOC_ISP_TILE_FORWARD = 0, /* tile 0 first */
+  SOC_ISP_TILE_REVERSE,     /* the last tile first */
+  SOC_ISP_TILE_ALTERNATE,   /* forward, then reverse, frame by frame */
+} SocIspTileOrder;
+/* 0, or -EINVAL for a count of 0 or above SOC_ISP_TILE_MAX, columns that do not divide it,
+ * an ISP number out of range or given twice. count 0 with null isps ends the set. */
+int soc_isp_tile_set(const unsigned *isps, unsigned count, unsigned columns, unsigned overlap);
+/* n tile frames. 0, or -EINVAL without a set or for another order. */
+int soc_isp_tile_frame(SocIspTileOrder order, unsigned n);
 
 /* ---- Safety monitors ----
  * The nine safety groups (ECC 1..6 at 0x5B5C, 0x5B70, 0x5B84, 0x5B98, 0x5BAC, 0x5C4C,

@@ -298,6 +298,7 @@ void soc_isp_seq_fetch(SocIspStep *step, void *);  // isp_seq.cpp: the multi-cam
 void soc_isp_seq_frame_end(SocIspStep *step, void *);
 void soc_isp_seq_started(unsigned isp, uint32_t offset);
 void soc_isp_seq_reset();
+void soc_isp_tile_reset();  // isp_tile.cpp: the tile set
 void soc_isp_mcm_reset();  // isp_mcm_wr.cpp: the multi-camera raw write paths
 void soc_isp_mcm_ctrl(SocIspStep *step, uint32_t was, uint32_t now);
 namespace {
@@ -729,6 +730,7 @@ extern "C" void soc_isp_reset(void) {
   soc_isp_mi_reset();
   soc_isp_safety_reset();
   soc_isp_seq_reset();
+  soc_isp_tile_reset();
 }
 
 extern "C" uint32_t soc_isp_peek(unsigned isp, uint32_t offset) {
@@ -842,6 +844,11 @@ extern "C" int soc_isp_step_running(const SocIspStep *step) { return step->runni
 extern "C" uint32_t soc_isp_step_read(SocIspStep *step, uint32_t offset) {
   if (offset >= SOC_ISP_WINDOW_SIZE) return 0;
   return readLocked(*step->isp, offset & ~3u, true);
+}
+
+extern "C" uint32_t soc_isp_step_read_of(SocIspStep *, unsigned isp, uint32_t offset) {
+  if (isp >= SOC_ISP_COUNT || offset >= SOC_ISP_WINDOW_SIZE) return 0;
+  return readLocked(model().isps[isp], offset & ~3u, false);
 }
 
 extern "C" void soc_isp_step_write(SocIspStep *step, uint32_t offset, uint32_t value) {

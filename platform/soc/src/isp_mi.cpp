@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "isp_tile.h"
 #include "soc_isp.h"
 #include "soc_memory.h"
 
@@ -70,6 +71,37 @@ bool writePlane(SocIspStep *s, unsigned plane, uint32_t base, uint32_t size, uin
   return soc_isp_step_dma_write(s, base, words.data(), static_cast<uint32_t>(bytes)) == 0;
 }
 
+// A tile writes its own width of every line, the pattern's coordinates those of the whole
+// picture, starting at its origin in the plane.
+bool writeTilePlane(SocIspStep *s, unsigned plane, uint32_t base, uint32_t size, uint32_t line, uint32_t width,
+                    uint32_t height, uint32_t frame, uint32_t origin) {
+  if (line == 0 || width == 0) return true;
+  const uint32_t bytes = (width < line ? width : line) & ~3u;
+  for (uint32_t y = 0; y < height && uint64_t{y} * line + bytes <= size; y++) {
+    std::vector<uint32_t> words(bytes / 4);
+    for (uint32_t i = 0; i < words.size(); i++) {
+      const uint64_t g = uint64_t{origin} + uint64_t{y} * line + 4 * i;
+      words[i] = soc_isp_mi_pattern(frame, plane, static_cast<uint32_t>(g % line), static_cast<uint32_t>(g / line));
+    }
+    if (soc_isp_step_dma_write(s, base + y * line, words.data(), bytes) != 0) return false;
+  }
+  return true;
+}
+
+// Where a tile's part starts in the picture, in bytes of the plane: the widths of the tiles to
+// its left in its row, and the lines of the rows above it. Read from the width and height
+// registers, which a frame does not change (the base registers of a tile that has not begun
+// its frame yet may already hold the next buffer).
+uint32_t tileOrigin(SocIspStep *s, const SocIspTilePlace &place, const OutPath &p, uint32_t line) {
+  uint32_t x = 0, y = 0;
+  unsigned isp;
+  for (unsigned c = 0; c < place.column; c++)
+    if (soc_isp_tile_at(c, place.row, &isp)) x += soc_isp_step_read_of(s, isp, p.line + 4);
+  for (unsigned r = 0; r < place.row; r++)
+    if (soc_isp_tile_at(0, r, &isp)) y += soc_isp_step_read_of(s, isp, p.height);
+  return x + y * line;
+}
+
 }  // namespace
 
 void soc_isp_mi_engine(SocIspStep *s, void *) {
@@ -94,12 +126,19 @@ void soc_isp_mi_engine(SocIspStep *s, void *) {
       continue;
     }
     const uint32_t line = soc_isp_step_read(s, p.line), height = soc_isp_step_read(s, p.height);
+    SocIspTilePlace place;
+    const bool tiled = soc_isp_tile_place(soc_isp_step_isp(s), &place);
     bool ok = true;
     for (unsigned i = 0; i < p.planes; i++) {
       const uint32_t base = soc_isp_step_read(s, p.shadow + 8 * i) & ~0xFu;
       const uint32_t size = soc_isp_step_read(s, p.shadow + 8 * i + 4);
       if (i > 0 && (base == 0 || size == 0)) continue;  // a plane the picture does not use
-      if (!writePlane(s, i, base, size, line, height, frame)) ok = false;
+      if (tiled) {
+        const uint32_t width = soc_isp_step_read(s, p.line + 4);
+        if (!writeTilePlane(s, i, base, size, line, width, height, frame, tileOrigin(s, place, p, line))) ok = false;
+      } else if (!writePlane(s, i, base, size, line, height, frame)) {
+        ok = false;
+      }
     }
     done |= p.doneBit;  // the frame ended for the path, written or not
     if (!ok) failed |= p.doneBit;
@@ -151,10 +190,19 @@ constexpr size_t kReadLogMax = 1024;
 void soc_isp_rdma_read(SocIspStep *s) {
   const uint32_t addr = soc_isp_step_read(s, 0x166C) & ~0xFu, len = soc_isp_step_read(s, 0x1678);
   SocIspRdmaRead r = {addr, len, 0, 0};
+  // A tile reads lines of its own width (0x1690 bytes) out of the picture's (0x1674).
+  const uint32_t stride = soc_isp_step_read(s, 0x1674) & 0x7fff, part = soc_isp_step_read(s, 0x1690);
+  const bool lines = stride != 0 && part != 0 && part < stride;
   if (len != 0) {
-    std::vector<uint8_t> data(len);
-    if (soc_isp_step_dma_read(s, addr, data.data(), len) == 0) {
-      r.ok = 1;
+    r.ok = 1;
+    const uint32_t count = lines ? len / stride : 1, bytes = lines ? part : len;
+    std::vector<uint8_t> data(bytes);
+    for (uint32_t y = 0; y < count && r.ok; y++) {
+      if (soc_isp_step_dma_read(s, addr + y * (lines ? stride : 0), data.data(), bytes) != 0) {
+        r.ok = 0;
+        r.sum = 0;
+        break;
+      }
       for (uint8_t b : data) r.sum += b;
     }
   }

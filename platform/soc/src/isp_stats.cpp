@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "soc/i2c.h"
+#include "isp_tile.h"
 #include "soc_isp.h"
 #include "soc_isp_scene.h"
 
@@ -345,7 +346,15 @@ void soc_isp_stats_engine(SocIspStep *s, void *) {
   {
     std::lock_guard g(sc.lock);
     seed = sc.seed[n];
-    const View v = viewOf(s, sc.scene[n], factor);
+    // A tile sees its cell of its set's one scene.
+    SocIspTilePlace place;
+    const bool tiled = soc_isp_tile_place(n, &place);
+    const SocScene &scene = sc.scene[tiled ? place.leader : n];
+    View v = viewOf(s, scene, factor);
+    if (tiled) {
+      v.ox += place.column * (scene.width / place.columns) - (place.column ? place.overlap : 0);
+      v.oy += place.row * (scene.height / place.rows) - (place.row ? place.overlap : 0);
+    }
     memset(block, 0, sizeof block);
     exposureBlocks(s, v, reinterpret_cast<uint32_t *>(block));
     uint32_t status = 0;

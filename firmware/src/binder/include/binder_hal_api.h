@@ -1,6 +1,6 @@
 /* The binder: the only door between the ISP driver and the register layer. A handle binds
  * one implementation's 20-slot table at open (type 0 the single-ISP binder; 1 and 2 the
- * tile binder, when it exists) and the BinderHal calls check the handle and forward. */
+ * tile binder) and the BinderHal calls check the handle and forward. */
 #ifndef BINDER_HAL_API_H
 #define BINDER_HAL_API_H
 
@@ -88,6 +88,8 @@ typedef struct {
 } BinderGeneralContext_t;
 
 const BinderHalApiOps_t *BinderGeneralGetOps(void);
+/* The tile-mode binder (types 1 and 2): 2 x 1 or 4 x 3 tiles of one logical ISP. */
+const BinderHalApiOps_t *BinderTileModeGetOps(void);
 
 /* Null after undoing for a type of 3 or more, a failed open or no HAL handle. */
 BinderHalContext_t *BinderHalOpen(uint8_t ispId, BinderTileConfig_t *tile, BinderWorkModeConfig_t *workMode);

@@ -12,10 +12,9 @@ CREATE_TRACER(BINDER_HAL_ERROR, "BINDER-HAL: ", TRACE_LEVEL_ERROR, 1);
 
 namespace {
 
-// The implementation of each binder type; the tile binder joins when it exists, until then
-// a tile-mode open fails cleanly.
+// The implementation of each binder type.
 using GetOps = const BinderHalApiOps_t *(*)(void);
-constexpr GetOps kBinders[BINDER_TYPE_COUNT] = {BinderGeneralGetOps, nullptr, nullptr};
+constexpr GetOps kBinders[BINDER_TYPE_COUNT] = {BinderGeneralGetOps, BinderTileModeGetOps, BinderTileModeGetOps};
 
 constexpr routing::Refusals kHandle = {RET_WRONG_HANDLE, "Wrong Handle\n", RET_NULL_POINTER,
                                        "private pointer is NULL\n"};

@@ -32,7 +32,7 @@ TEST_F(Binder, OpenRefusesWhatItCannotBindAndLeavesNothing) {
     std::vector<std::string> messages;
   } cases[] = {
       {"type 3", {3, 0, {}, nullptr, 0}, {}, {"The bind ops type is not supported 3\n", "Wrong Handle\n"}},
-      {"tile type without its binder", {1, 1, {}, nullptr, 0}, {}, {"failed to open hal level\n"}},
+      {"tile type, an id beyond its two tiles", {1, 1, {}, nullptr, 0}, {}, {"Invalid input parameters\n", "failed to open hal level\n"}},
       {"work mode 2", {}, {2, 1, 0, 0, 0}, {"not supported work mode2\n"}},
       {"priority 0", {}, {1, 0, 0, 0, 0}, {"BinderGeneralOpen unsupported priority 0\n"}},
       {"priority 17", {}, {1, 17, 0, 0, 0}, {"BinderGeneralOpen unsupported priority 17\n"}},

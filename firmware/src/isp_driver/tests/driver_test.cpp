@@ -32,8 +32,10 @@ TEST_F(Driver, RefusedConfigurationsLeaveNothing) {
        "unsupported tile process (3)\n"},
       {"tile process 1, joint mode 4", [](LumicDrvConfig_t &c) { c.tileProcess = 1, c.tileJointMode = 4; },
        RET_UNSUPPORTED_ID, "unsupported tile joint mode (4)\n"},
-      {"tile process 1 without a tile binder", [](LumicDrvConfig_t &c) { c.tileProcess = 1, c.tileJointMode = 1; },
-       RET_FAILURE, "isp binder handle is NULL!\n"},
+      // A 2 x 1 set has tiles 0 and 1: the tile binder opens no third.
+      {"tile process 1 on ISP 2 of a 2 x 1 set",
+       [](LumicDrvConfig_t &c) { c.tileProcess = 1, c.tileJointMode = 1, c.ispIndex = 2; }, RET_FAILURE,
+       "isp binder handle is NULL!\n"},
       {"work mode 3, priority 0", [](LumicDrvConfig_t &c) { c.workMode = 3, c.mcmOption = 1, c.priority = 0; },
        RET_NOT_SUPPORT, "unsupported switch priority\n"},
       {"work mode 3, priority 17", [](LumicDrvConfig_t &c) { c.workMode = 3, c.mcmOption = 1, c.priority = 17; },

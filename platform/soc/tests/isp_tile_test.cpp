@@ -1,0 +1,127 @@
+// Tile sets of the ISP model: each ISP sees its cell of one scene, writes its own columns of
+// one output picture with the whole picture's pattern and reads its window of an input.
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include <vector>
+
+#include "soc/gic.h"
+#include "soc_bus.h"
+#include "soc_isp.h"
+#include "soc_isp_scene.h"
+#include "soc_memory.h"
+#include "soc_testing.h"
+
+namespace {
+
+constexpr unsigned kTiles[2] = {0, 1};
+
+class IspTiles : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static const int gic = soc_gic_attach();  // the other suites of this program may have it
+    ASSERT_TRUE(gic == 0 || gic == -EEXIST) << gic;
+    ASSERT_EQ(soc_isp_attach(), 0);
+    ASSERT_EQ(soc_memory_attach(memory().path().c_str(), SOC_MEM_MASK(SOC_MEM_SHM)), 0);
+  }
+  static void TearDownTestSuite() { soc_memory_detach(); }
+  static soc_testing::ScratchMemoryFile &memory() {
+    static soc_testing::ScratchMemoryFile file;
+    return file;
+  }
+  void SetUp() override { soc_isp_reset(); }
+  void TearDown() override { soc_isp_reset(); }
+  static void wr(unsigned isp, uint32_t off, uint32_t v) { soc_reg_write32(soc_isp_base(isp) + off, v); }
+  static uint32_t shmPa(uint32_t off) { return soc_memory_region(SOC_MEM_SHM)->pa + off; }
+  static uint8_t *shm(uint32_t off) { return reinterpret_cast<uint8_t *>(uintptr_t{shmPa(off)}); }
+};
+
+TEST_F(IspTiles, ASetIsCheckedAndEnded) {
+  const unsigned twice[2] = {1, 1}, far[2] = {0, 6};
+  EXPECT_EQ(soc_isp_tile_set(twice, 2, 2, 256), -EINVAL);
+  EXPECT_EQ(soc_isp_tile_set(far, 2, 2, 256), -EINVAL);
+  EXPECT_EQ(soc_isp_tile_set(kTiles, 2, 3, 256), -EINVAL);
+  EXPECT_EQ(soc_isp_tile_set(kTiles, 13, 1, 256), -EINVAL);
+  EXPECT_EQ(soc_isp_tile_frame(SOC_ISP_TILE_FORWARD, 1), -EINVAL) << "no set";
+  ASSERT_EQ(soc_isp_tile_set(kTiles, 2, 2, 256), 0);
+  EXPECT_EQ(soc_isp_tile_frame(static_cast<SocIspTileOrder>(3), 1), -EINVAL);
+  for (unsigned isp : kTiles) wr(isp, 0x400, 1);
+  ASSERT_EQ(soc_isp_tile_frame(SOC_ISP_TILE_ALTERNATE, 3), 0);
+  EXPECT_EQ(soc_isp_frame_count(0), 3u);
+  EXPECT_EQ(soc_isp_frame_count(1), 3u);
+  EXPECT_EQ(soc_isp_tile_set(nullptr, 0, 0, 0), 0);
+  EXPECT_EQ(soc_isp_tile_frame(SOC_ISP_TILE_FORWARD, 1), -EINVAL);
+}
+
+TEST_F(IspTiles, EachTileMeasuresItsCellOfTheFirstTilesScene) {
+  ASSERT_EQ(soc_isp_scene_preset(0, SOC_SCENE_GRADIENT, 3840, 2160), 0);  // 16 columns of 240
+  ASSERT_EQ(soc_isp_tile_set(kTiles, 2, 2, 256), 0);
+  for (unsigned isp : kTiles) {
+    wr(isp, 0x400, 1);
+    wr(isp, 0x26A4, 0);
+    wr(isp, 0x26A8, 60 | 67 << 16);  // 32 x 60 = 1920 wide
+    wr(isp, 0x26A0, 1);
+    wr(isp, 0x1300, 4);
+    wr(isp, 0x13C0, shmPa(0x10000 * (isp + 1)));
+    wr(isp, 0x13C4, SOC_ISP_EXP_BLOCK_BYTES);
+  }
+  ASSERT_EQ(soc_isp_tile_frame(SOC_ISP_TILE_FORWARD, 1), 0);
+  std::vector<uint32_t> w0(4096), w1(4096);
+  memcpy(w0.data(), shm(0x10000), SOC_ISP_EXP_BLOCK_BYTES);
+  memcpy(w1.data(), shm(0x20000), SOC_ISP_EXP_BLOCK_BYTES);
+  EXPECT_GT(w1[4 * 31], w0[4 * 31]) << "the right cell is brighter";
+  // Tile 1's input starts 256 pixels left of the middle: its first block is what tile 0
+  // measures from 1664.
+  wr(0, 0x26A4, 1664);
+  ASSERT_EQ(soc_isp_tile_frame(SOC_ISP_TILE_FORWARD, 1), 0);
+  std::vector<uint32_t> moved(4096);
+  memcpy(moved.data(), shm(0x10000), SOC_ISP_EXP_BLOCK_BYTES);
+  EXPECT_EQ(moved[0], w1[0]);
+  EXPECT_EQ(moved[4 * 3 + 1], w1[4 * 3 + 1]);
+}
+
+TEST_F(IspTiles, TilesWriteTheirColumnsOfOnePictureWithItsPattern) {
+  constexpr uint32_t kBuf = 0x30000, kLine = 256, kLines = 8;
+  memset(shm(kBuf), 0xEE, kLine * kLines);
+  ASSERT_EQ(soc_isp_tile_set(kTiles, 2, 2, 256), 0);
+  const uint32_t widths[2] = {112, 144};
+  for (unsigned isp : kTiles) {
+    wr(isp, 0x1300, 1);
+    wr(isp, 0x1324, shmPa(kBuf) + (isp ? widths[0] : 0));
+    wr(isp, 0x1328, kLine * kLines);
+    wr(isp, 0x1330, kLine);
+    wr(isp, 0x1334, widths[isp]);
+    wr(isp, 0x1338, kLines);
+    wr(isp, 0x1310, 0x38);  // the buffer reaches its shadow at once, the ISP off
+    wr(isp, 0x400, 1);
+  }
+  ASSERT_EQ(soc_isp_tile_frame(SOC_ISP_TILE_REVERSE, 1), 0);
+  for (uint32_t y = 0; y < kLines; y++)
+    for (uint32_t x = 0; x < kLine; x += 4) {
+      uint32_t v;
+      memcpy(&v, shm(kBuf + y * kLine + x), 4);
+      const uint32_t frame = soc_isp_frame_count(0);
+      const uint32_t want = x < widths[0] + widths[1] ? soc_isp_mi_pattern(frame, 0, x, y) : 0xEEEEEEEEu;
+      ASSERT_EQ(v, want) << x << ", " << y;
+    }
+}
+
+TEST_F(IspTiles, ATileReadsItsLinesOutOfTheInputPicture) {
+  constexpr uint32_t kIn = 0x38000, kLine = 64, kLines = 4, kPart = 24;
+  for (uint32_t i = 0; i < kLine * kLines; i++) shm(kIn)[i] = static_cast<uint8_t>(i % kLine);
+  wr(1, 0x166C, shmPa(kIn) + 32);
+  wr(1, 0x1674, kLine);
+  wr(1, 0x1690, kPart);
+  wr(1, 0x1678, kLine * kLines);
+  wr(1, 0x1300, 1u << 14);
+  wr(1, 0x1300, 1u << 14 | 1u << 15);
+  SocIspRdmaRead r = {};
+  ASSERT_EQ(soc_isp_rdma_reads(1, &r, 1), 1u);
+  uint32_t want = 0;
+  for (uint32_t x = 32; x < 32 + kPart; x++) want += x;
+  EXPECT_EQ(r.ok, 1u);
+  EXPECT_EQ(r.sum, want * kLines);
+}
+
+}  // namespace
