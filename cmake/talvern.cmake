@@ -53,16 +53,23 @@ endfunction()
 
 # talvern_shared_library(name DESCRIPTION text SOURCES ... HEADERS ... [OBJECTS]
 #                        [VERSION 1.0.0] [SOVERSION 1] [LINK libs] [LINK_PRIVATE libs]
-#                        [REQUIRES pkg...] [LIBS_PRIVATE flags...] [HEADER_CHECK file.c])
+#                        [REQUIRES pkg...] [LIBS_PRIVATE flags...] [HEADER_CHECK file.c]
+#                        [FROM_PROCESS symbol...] [OUTPUT_NAME file])
 # A host shared library libNAME.so.SOVERSION that exports only what it marks, links with no
 # undefined symbol, and installs as component NAME: the library, HEADERS in include/NAME and a
 # pkg-config file NAME.pc (REQUIRES, LIBS_PRIVATE) that finds its prefix from where it lies, so an
 # installed tree can be moved. Public headers are found in include/ beside the CMakeLists.txt.
 # OBJECTS builds the code once as NAME_objects too, for tests of internal parts to link;
 # HEADER_CHECK compiles a C file that includes the public headers as C.
+# FROM_PROCESS names the symbols the library takes, undefined, from the libraries already loaded
+# in the process instead of naming their library as a dependency: every symbol is then bound
+# at load time (-z now), so a missing one fails the load, and the test NAME_undefined_symbols
+# checks that these are its only undefined symbols besides the C library's.
+# OUTPUT_NAME names the library file, its headers' folder and its pkg-config file where the
+# target name is taken (by a tool of the same name).
 function(talvern_shared_library name)
-  cmake_parse_arguments(A "OBJECTS" "DESCRIPTION;VERSION;SOVERSION;HEADER_CHECK"
-    "SOURCES;HEADERS;LINK;LINK_PRIVATE;REQUIRES;LIBS_PRIVATE" ${ARGN})
+  cmake_parse_arguments(A "OBJECTS" "DESCRIPTION;VERSION;SOVERSION;HEADER_CHECK;OUTPUT_NAME"
+    "SOURCES;HEADERS;LINK;LINK_PRIVATE;REQUIRES;LIBS_PRIVATE;FROM_PROCESS" ${ARGN})
   if(NOT A_DESCRIPTION OR NOT A_SOURCES)
     message(FATAL_ERROR "talvern_shared_library(${name}): DESCRIPTION and SOURCES are required")
   endif()
@@ -74,6 +81,10 @@ function(talvern_shared_library name)
   endif()
   include(GNUInstallDirs)
   set(targets ${name})
+  set(pkg ${name})
+  if(A_OUTPUT_NAME)
+    set(pkg ${A_OUTPUT_NAME})
+  endif()
   if(A_OBJECTS)
     add_library(${name}_objects OBJECT ${A_SOURCES})
     add_library(${name} SHARED $<TARGET_OBJECTS:${name}_objects>)
@@ -89,11 +100,30 @@ function(talvern_shared_library name)
       VISIBILITY_INLINES_HIDDEN ON)
     target_include_directories(${target} PUBLIC
       $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>
-      $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/${name}>)
+      $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/${pkg}>)
     target_link_libraries(${target} PUBLIC ${A_LINK} PRIVATE ${A_LINK_PRIVATE})
   endforeach()
-  set_target_properties(${name} PROPERTIES VERSION ${A_VERSION} SOVERSION ${A_SOVERSION})
-  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  set_target_properties(${name} PROPERTIES VERSION ${A_VERSION} SOVERSION ${A_SOVERSION} OUTPUT_NAME ${pkg})
+  if(A_FROM_PROCESS)
+    target_link_options(${name} PRIVATE -Wl,-z,now)
+    list(JOIN A_FROM_PROCESS "," from_process)
+    # Symbols of the project's own libraries it links are resolved through them.
+    set(providers "")
+    foreach(lib IN LISTS A_LINK A_LINK_PRIVATE)
+      if(TARGET ${lib})
+        get_target_property(type ${lib} TYPE)
+        if(type STREQUAL "SHARED_LIBRARY")
+          list(APPEND providers $<TARGET_FILE:${lib}>)
+        endif()
+      endif()
+    endforeach()
+    list(JOIN providers "," providers)
+    add_test(NAME ${name}_undefined_symbols COMMAND ${CMAKE_COMMAND} -DLIBRARY=$<TARGET_FILE:${name}>
+      -DEXPECTED=${from_process} -DPROVIDERS=${providers} -DNM=${CMAKE_NM}
+      -P ${PROJECT_SOURCE_DIR}/cmake/check_undefined.cmake)
+  else()
+    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  endif()
 
   if(A_HEADER_CHECK)
     add_library(${name}_header_check_c OBJECT ${A_HEADER_CHECK})
@@ -101,9 +131,9 @@ function(talvern_shared_library name)
     target_compile_options(${name}_header_check_c PRIVATE -pedantic)
   endif()
 
-  install(TARGETS ${name} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT ${name}
-    NAMELINK_COMPONENT ${name})
-  install(FILES ${A_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${name} COMPONENT ${name})
+  install(TARGETS ${name} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT ${pkg}
+    NAMELINK_COMPONENT ${pkg})
+  install(FILES ${A_HEADERS} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${pkg} COMPONENT ${pkg})
   file(RELATIVE_PATH pc_prefix "${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig" "${CMAKE_INSTALL_PREFIX}")
   set(pc_requires "")
   if(A_REQUIRES)
@@ -115,9 +145,10 @@ function(talvern_shared_library name)
     list(JOIN A_LIBS_PRIVATE " " joined)
     set(pc_libs_private "Libs.private: ${joined}\n")
   endif()
-  configure_file(${PROJECT_SOURCE_DIR}/cmake/talvern.pc.in ${CMAKE_CURRENT_BINARY_DIR}/${name}.pc @ONLY)
-  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${name}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
-    COMPONENT ${name})
+  set(name ${pkg})  # the pkg-config file's Name and -l
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/talvern.pc.in ${CMAKE_CURRENT_BINARY_DIR}/${pkg}.pc @ONLY)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${pkg}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
+    COMPONENT ${pkg})
 endfunction()
 
 # Firmware code: no exceptions, no RTTI; on the host everything it addresses must lie below

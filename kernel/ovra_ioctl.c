@@ -148,6 +148,8 @@ long ovra_priv_ioctl(struct v4l2_subdev *sd, unsigned int cmd, void *arg)
 		return ovra_event_shm_fd(isp_dev, arg);
 	case OVRA_GET_RPU_ID:
 		return ovra_return_rpu_id(isp_dev, arg);
+	case OVRA_GET_CALIB_FD:
+		return ovra_calib_export(isp_dev, arg);
 	case VIDIOC_QUERYCAP:
 		return ovra_querycap(isp_dev, arg);
 	case OVRA_PAD_QUERY_EXT_CTRL:

@@ -178,6 +178,7 @@ void ovra_event_fh_closed(struct ovra_isp_dev *isp_dev, struct v4l2_fh *fh);
 bool ovra_event_subscribed(struct ovra_isp_dev *isp_dev, u32 eid);
 int ovra_event_ack(struct ovra_isp_dev *isp_dev, u32 seq);
 int ovra_event_shm_fd(struct ovra_isp_dev *isp_dev, u32 *fd_out);
+int ovra_calib_export(struct ovra_isp_dev *isp_dev, struct ovra_calib_region *out);
 int ovra_s_ctrl_event(struct ovra_isp_dev *isp_dev, u32 pad, struct v4l2_ctrl *ctrl);
 int ovra_g_ctrl_event(struct ovra_isp_dev *isp_dev, u32 pad, struct v4l2_ctrl *ctrl);
 int ovra_l_calib_event(struct ovra_isp_dev *isp_dev, u32 pad);

@@ -4,8 +4,10 @@
 #include "cam_device_api.h"
 #include "result_codes.h"
 #include "mbox_msg.h"
+#include "mbox_user_packet.h"
 #include "mbox_fifo.h"
 #include "isp_block_list.h"
 #include "isi_virtual_cmds.h"
+#include "isp_pad_formats.h"
 
 static_assert(RET_TIMEOUT == 16);

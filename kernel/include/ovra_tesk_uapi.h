@@ -90,7 +90,17 @@ struct ovra_pad_stream {
 	__u32 enable;
 };
 
+/* OVRA_GET_CALIB_FD: the calibration area of the ISP's core, as the driver exports it for the
+ * calibration load (the listener maps it instead of physical memory). */
+struct ovra_calib_region {
+	__u64 addr;		/* physical address, as the calibration event names it */
+	__u64 size;		/* its length */
+	__s32 fd;		/* descriptor of exactly that region, mapped from offset 0 */
+	__u32 rsvd;
+};
+
 #define OVRA_EVENT_ACK            _IOW('I', 0xc5, __u32)
+#define OVRA_GET_CALIB_FD         _IOR('I', 0xc6, struct ovra_calib_region)
 #define OVRA_GET_EVENT_SHM_FD     _IOR('I', 0xc4, __u32)
 #define OVRA_GET_RPU_ID           _IOWR('I', 0xc3, struct isp_rpu)
 #define OVRA_PAD_S_STREAM         _IOWR('V', 0xc3, struct ovra_pad_stream)

@@ -249,6 +249,8 @@ static int board_sensor_register(struct board_sensor *sensor, struct device *dev
 	sd->dev = dev;
 	sd->fwnode = software_node_fwnode(&sensor->node);
 	sd->entity.function = MEDIA_ENT_F_CAM_SENSOR;
+	/* A camera sensor has its own sub-device node, as the sensor drivers do. */
+	sd->flags |= V4L2_SUBDEV_FL_HAS_DEVNODE;
 	sensor->pad.flags = MEDIA_PAD_FL_SOURCE;
 	ret = media_entity_pads_init(&sd->entity, 1, &sensor->pad);
 	if (ret)

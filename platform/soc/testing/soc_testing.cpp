@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -59,6 +60,17 @@ ScratchMemoryFile::ScratchMemoryFile() {
 }
 
 ScratchMemoryFile::~ScratchMemoryFile() { unlink(path_.c_str()); }
+
+ScratchDir::ScratchDir(const std::string &name) {
+  std::string pattern = "/tmp/" + name + "-XXXXXX";
+  if (mkdtemp(pattern.data())) path_ = pattern;
+}
+
+ScratchDir::~ScratchDir() {
+  if (path_.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
 
 Child::Child(const std::vector<std::string> &argv, const std::vector<std::string> &env) {
   int fds[2];

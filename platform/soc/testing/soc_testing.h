@@ -39,6 +39,19 @@ class ScratchMemoryFile {
   std::string path_;
 };
 
+// A folder of its own under /tmp, removed with what it holds at the end.
+class ScratchDir {
+ public:
+  explicit ScratchDir(const std::string &name = "talvern-test");
+  ~ScratchDir();
+  ScratchDir(const ScratchDir &) = delete;
+  ScratchDir &operator=(const ScratchDir &) = delete;
+  const std::string &path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
 // A child process whose standard output is read through a pipe.
 class Child {
  public:

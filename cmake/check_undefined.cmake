@@ -1,0 +1,33 @@
+# The undefined dynamic symbols of LIBRARY that neither a versioned library (the C and C++
+# runtime) nor one of PROVIDERS (the project's libraries it links) provides must be exactly
+# EXPECTED (all comma-separated): cmake -DLIBRARY=.. -DEXPECTED=.. -DPROVIDERS=.. -DNM=.. -P
+execute_process(COMMAND ${NM} -D --undefined-only ${LIBRARY} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${NM} failed on ${LIBRARY}")
+endif()
+string(REPLACE "\n" ";" lines "${out}")
+set(found "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^ *[wU] +([^ @]+)$")
+    list(APPEND found ${CMAKE_MATCH_1})
+  endif()
+endforeach()
+# What the project's own libraries it links define.
+string(REPLACE "," ";" providers "${PROVIDERS}")
+foreach(provider IN LISTS providers)
+  execute_process(COMMAND ${NM} -D --defined-only ${provider} OUTPUT_VARIABLE defined)
+  string(REGEX MATCHALL "[^ \n]+\n" names "${defined}")
+  foreach(n IN LISTS names)
+    string(STRIP "${n}" n)
+    list(REMOVE_ITEM found ${n})
+  endforeach()
+endforeach()
+# Weak references of the runtime (gmon, ITM, cxa_finalize) are not the library's own.
+list(FILTER found EXCLUDE REGEX "^(__gmon_start__|_ITM_.*|__cxa_finalize)$")
+string(REPLACE "," ";" expected "${EXPECTED}")
+list(SORT found)
+list(SORT expected)
+if(NOT found STREQUAL expected)
+  message(FATAL_ERROR "undefined symbols of ${LIBRARY}: ${found}; expected: ${expected}")
+endif()
+message(STATUS "undefined symbols of ${LIBRARY}: ${found}")

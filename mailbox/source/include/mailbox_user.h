@@ -1,0 +1,81 @@
+/* The user-space mailbox (libpostbox): one device record and reader thread per opened mailbox
+ * ("/dev/mailbox_dev_<n>"), commands sent and their acknowledgement or data answer awaited by
+ * cookie, firmware commands handed to the outside handler ParseAndProcessRpuCmd.
+ *
+ * Results: MailBoxInit and Send_Response 0 or -1; Send_Command 0 (the write lock stays held
+ * until the wait that must follow), -1 for a failed write, 255 for a bad identifier or a
+ * mailbox not opened; the waits the firmware's result, 254 for an answer with another cookie,
+ * 255 for no answer in time, a bad identifier or a mailbox closed meanwhile.
+ *
+ * Settings (environment): TALVERN_MAILBOX_NODE the node prefix (default "/dev/mailbox_dev"),
+ * TALVERN_MAILBOX_WAIT_US the waits' polling step (default 1000) and
+ * TALVERN_MAILBOX_WAIT_TRIES their number of steps (default 50000). */
+#ifndef MAILBOX_USER_H
+#define MAILBOX_USER_H
+
+#include <stdbool.h>
+#include <stdint.h>
+#include <time.h>
+
+#include "mbox_user_packet.h"
+#include "media_hal_os.h"
+
+#define MAILBOX_API __attribute__((visibility("default")))
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define MAILBOX_ISP_COUNT 9
+#define MAILBOX_COUNT 10
+#define MAILBOX_NODE_DEFAULT "/dev/mailbox_dev"
+#define MAILBOX_INVALID_MBOX 100
+
+typedef struct mailbox_dev_s {
+    int isp_id;                /* the ISP whose init opened it */
+    int fd;
+    os_mutex_t mlock;          /* the arrival flags and the answer copies */
+    os_mutex_t write_lock;     /* held from a command's send to the end of its wait */
+    os_pthread_attr_t thread_attr;
+    os_pthread_t thread;
+    /* Shared by the reader and the callers, read and written atomically. */
+    bool bexit;
+    bool back;
+    bool back_data;
+    bool waiting_response;
+    /* The command in flight, and one given up after its wait timed out: its late answer is
+     * discarded by this cookie. Under mlock. */
+    bool late_pending;
+    uint32_t sent_cookie;
+    uint32_t late_cookie;
+    Payload_packet rpu_cmd;
+    response_user_packet rpu_data;
+    response_user_packet rpu_ack;
+    struct timespec start;
+    struct timespec end;
+} mailbox_dev_s;
+
+MAILBOX_API extern mailbox_dev_s *mdevs[MAILBOX_COUNT];
+/* Mailbox index of each ISP id; every entry starts invalid until the ISP's listener sets it. */
+MAILBOX_API extern int map_media_to_mbox[MAILBOX_ISP_COUNT];
+MAILBOX_API extern uint32_t src_cpu_id;
+MAILBOX_API extern uint32_t dest_cpu_id;
+
+MAILBOX_API int MailBoxInit(int isp_id);
+MAILBOX_API void MailBoxDeInit(int isp_id);
+MAILBOX_API void *MailBoxReadCmdHandler(void *args);
+/* data: a Payload_packet filled by the caller; size, dest_cpu and src_cpu are not used. */
+MAILBOX_API int Send_Command(int isp_id, int cmd, void *data, uint32_t size, uint8_t dest_cpu, uint8_t src_cpu);
+MAILBOX_API int Send_Response(int isp_id, int cmd, void *data, uint32_t size, uint8_t dest_cpu, uint8_t src_cpu);
+MAILBOX_API int apu_wait_for_ACK(int isp_id, uint32_t cookie);
+/* Copies the answer's 16400 payload bytes to data. */
+MAILBOX_API int apu_wait_for_mb_data(int isp_id, uint32_t cookie, void *data);
+
+/* Outside: serves a firmware command on the reader thread and answers it with Send_Response. */
+int ParseAndProcessRpuCmd(int isp_id, Payload_packet *cmd);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,145 @@
+// The mailbox records: identifiers checked, the node opened and the reader started once per
+// mailbox, closed for every ISP mapped to it.
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <string.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include "mailbox_internal.h"
+
+extern "C" {
+mailbox_dev_s *mdevs[MAILBOX_COUNT];
+int map_media_to_mbox[MAILBOX_ISP_COUNT] = {MAILBOX_INVALID_MBOX, MAILBOX_INVALID_MBOX, MAILBOX_INVALID_MBOX,
+                                            MAILBOX_INVALID_MBOX, MAILBOX_INVALID_MBOX, MAILBOX_INVALID_MBOX,
+                                            MAILBOX_INVALID_MBOX, MAILBOX_INVALID_MBOX, MAILBOX_INVALID_MBOX};
+uint32_t src_cpu_id = 2;
+uint32_t dest_cpu_id = 0;
+}
+
+namespace mailbox {
+
+int mailbox_of(int isp_id, bool init) {
+  if (isp_id < 0 || isp_id >= MAILBOX_ISP_COUNT) {
+    MBOX_LOGE("Invalid isp_id %d (must be 0-%d)", isp_id, MAILBOX_ISP_COUNT - 1);
+    return -1;
+  }
+  const int m = map_media_to_mbox[isp_id];
+  if (m < 0 || m >= MAILBOX_COUNT) {
+    if (init)
+      MBOX_LOGE("Invalid mbox_id %d for isp_id %d (must be < %d)", m, isp_id, MAILBOX_COUNT);
+    else
+      MBOX_LOGE("Invalid mbox_id %d for isp_id %d", m, isp_id);
+    return -1;
+  }
+  return m;
+}
+
+mailbox_dev_s *device_of(int isp_id) {
+  const int m = mailbox_of(isp_id, false);
+  if (m < 0) return nullptr;
+  mailbox_dev_s *dev = record(m);
+  if (!dev) MBOX_LOGE("Mailbox device not initialized for isp_id %d", isp_id);
+  return dev;
+}
+
+namespace {
+
+// The node: the module's character device, or on a development machine the bridge's
+// packet socket standing in for it (same packets, one per read and write, and poll).
+int open_node(const char *path) {
+  const int fd = open(path, O_RDWR);
+  if (fd >= 0 || errno != ENXIO) return fd;
+  struct stat st;
+  sockaddr_un addr = {};
+  if (stat(path, &st) != 0 || !S_ISSOCK(st.st_mode) || strlen(path) >= sizeof addr.sun_path) {
+    errno = ENXIO;
+    return -1;
+  }
+  const int s = socket(AF_UNIX, SOCK_SEQPACKET, 0);
+  if (s < 0) return -1;
+  addr.sun_family = AF_UNIX;
+  strcpy(addr.sun_path, path);
+  if (connect(s, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0) {
+    const int e = errno;
+    close(s);
+    errno = e;
+    return -1;
+  }
+  return s;
+}
+
+}  // namespace
+}  // namespace mailbox
+
+using namespace mailbox;
+
+extern "C" int MailBoxInit(int isp_id) {
+  const int m = mailbox_of(isp_id, true);
+  if (m < 0) return -1;
+  MBOX_LOGD("enter %s -mbox :%d", __func__, m);
+  if (record(m)) return 0;  // shared by every ISP mapped to it; keeps the first ISP's id
+
+  auto *dev = static_cast<mailbox_dev_s *>(os_malloc(sizeof(mailbox_dev_s)));
+  if (!dev) return -1;
+  os_memset(dev, 0, sizeof *dev);
+  const char *prefix = getenv("TALVERN_MAILBOX_NODE");
+  char node[256];
+  snprintf(node, sizeof node, "%s_%d", prefix && *prefix ? prefix : MAILBOX_NODE_DEFAULT, m);
+  dev->fd = open_node(node);
+  if (dev->fd < 0) {
+    MBOX_LOGE("open /dev/mailbox_dev%d failed: %s", m, strerror(errno));
+    os_free(dev);
+    return -1;
+  }
+  os_create_mutex(&dev->mlock);
+  os_create_mutex(&dev->write_lock);
+  os_pthread_attr_init(&dev->thread_attr);
+  dev->isp_id = isp_id;
+  const int rc = os_create_thread(&dev->thread, &dev->thread_attr, MailBoxReadCmdHandler, dev);
+  if (rc != 0) {
+    MBOX_LOGE("Failed to create mailbox thread for mbox_id %d: %d", m, rc);
+    os_pthread_attr_destroy(&dev->thread_attr);
+    os_destroy_mutex(&dev->mlock);
+    os_destroy_mutex(&dev->write_lock);
+    close(dev->fd);
+    os_free(dev);
+    return -1;
+  }
+  set_record(m, dev);
+  return 0;
+}
+
+extern "C" void MailBoxDeInit(int isp_id) {
+  mailbox_dev_s *dev = device_of(isp_id);
+  if (!dev) return;
+  const int m = map_media_to_mbox[isp_id];
+  for (int i = 0; i < 100 && flag(dev->waiting_response); i++) os_usleep(1000);
+  // Refused from now on; a command still waiting leaves its wait at the stop flag and gives
+  // the write lock back before the record goes.
+  set_record(m, nullptr);
+  set_flag(dev->bexit, true);
+  os_lock_mutex(&dev->write_lock);
+  os_unlock_mutex(&dev->write_lock);
+  // The reader sees the stop flag within one poll period; the descriptor is closed after it,
+  // so that it never reads a number the system has given out again.
+  if (dev->thread != os_pthread_t{}) {
+    const int rc = pthread_join(dev->thread, nullptr);
+    if (rc != 0) {
+      MBOX_LOGE("Failed to join mailbox thread for mbox_id %d: %d", m, rc);
+      os_destroy_thread(&dev->thread);
+    }
+    dev->thread = os_pthread_t{};
+  }
+  if (dev->fd > 0) {
+    close(dev->fd);
+    dev->fd = -1;
+  }
+  os_pthread_attr_destroy(&dev->thread_attr);
+  os_destroy_mutex(&dev->mlock);
+  os_destroy_mutex(&dev->write_lock);
+  os_free(dev);
+}

@@ -1,0 +1,103 @@
+// The user-space mailbox against a firmware core process through the host bridge.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core_process.h"
+#include "mailbox_fixture.h"
+#include "result_codes.h"
+
+namespace {
+
+using mailbox_test::kGuardMs;
+using mailbox_test::MailboxFixture;
+using mailbox_test::packet;
+
+// Core 6 (mailbox 0) as a process, the bridge offering its mailbox.
+class BridgeFixture : public MailboxFixture {
+ protected:
+  void SetUp() override {
+    MailboxFixture::SetUp();
+    core_ = std::make_unique<coretest::CoreProcess>(6, coretest::CoreProcess::Mailbox::None);
+    ASSERT_TRUE(core_->console_has("Waiting for APU_2_RPU_MB_CMB_INIT_FIRMWARE command")) << core_->console();
+    bridge_ = std::make_unique<soc_testing::Child>(
+        std::vector<std::string>{POSTBOX_BRIDGE, "--node", prefix_, "0"},
+        std::vector<std::string>{"SOC_MEMORY_FILE=" + core_->memory()});
+    ASSERT_TRUE(bridge_->wait_for("ready " + prefix_ + "_0")) << bridge_->output();
+  }
+  void TearDown() override {
+    MailboxFixture::TearDown();
+    if (bridge_) bridge_->stop(SIGTERM);
+    bridge_.reset();
+    core_.reset();
+  }
+  // One command and its wait: the wait's result.
+  static int round_trip(int isp, uint32_t cmd, uint32_t cookie, bool data, uint32_t instance = 0,
+                        std::vector<uint8_t> *answer = nullptr) {
+    auto p = packet(cookie, instance);
+    const int sent = Send_Command(isp, static_cast<int>(cmd), p.get(), sizeof *p, 0, 0);
+    if (sent != 0) return 1000 + sent;
+    if (!data) return apu_wait_for_ACK(isp, cookie);
+    std::vector<uint8_t> buf(MBOX_MAX_PAYLOAD);
+    const int rc = apu_wait_for_mb_data(isp, cookie, buf.data());
+    if (answer) *answer = buf;
+    return rc;
+  }
+  std::unique_ptr<coretest::CoreProcess> core_;
+  std::unique_ptr<soc_testing::Child> bridge_;
+};
+
+TEST_F(BridgeFixture, TwoIspsShareOneRecordAndTheirCommandsAreAnsweredByAcknowledgementAndData) {
+  map_media_to_mbox[2] = 0;
+  map_media_to_mbox[3] = 0;
+  ASSERT_EQ(MailBoxInit(2), 0);
+  mailbox_dev_s *dev = mdevs[0];
+  ASSERT_NE(dev, nullptr);
+  ASSERT_EQ(MailBoxInit(3), 0);
+  EXPECT_EQ(mdevs[0], dev) << "the second ISP shares the record";
+  EXPECT_EQ(dev->isp_id, 2);
+
+  EXPECT_EQ(round_trip(3, APU_2_RPU_MB_CMB_INIT_FIRMWARE, 41, false), 0);
+  EXPECT_EQ(round_trip(2, APU_2_RPU_MB_CMD_CREATE_INSTANCE, 42, false), RET_NOT_SUPPORT);
+  std::vector<uint8_t> answer;
+  EXPECT_EQ(round_trip(3, APU_2_RPU_MB_CMD_GET_PATH_STREAMING, 43, true, 0x21, &answer), RET_NOT_SUPPORT);
+  uint32_t instance = 0;
+  memcpy(&instance, answer.data(), sizeof instance);
+  EXPECT_EQ(instance, 0x21u) << "the data answer's payload is copied out";
+  EXPECT_EQ(dev->rpu_data.payload_pkt.resp_field.processed_cmdid, uint32_t{APU_2_RPU_MB_CMD_GET_PATH_STREAMING});
+}
+
+TEST_F(BridgeFixture, AWrongCookieAnswers254AndReleasesTheWriteLock) {
+  map_media_to_mbox[0] = 0;
+  ASSERT_EQ(MailBoxInit(0), 0);
+  auto p = packet(5);
+  ASSERT_EQ(Send_Command(0, APU_2_RPU_MB_CMB_INIT_FIRMWARE, p.get(), sizeof *p, 0, 0), 0);
+  EXPECT_EQ(apu_wait_for_ACK(0, 6), 254);
+  EXPECT_EQ(round_trip(0, APU_2_RPU_MB_CMD_CREATE_INSTANCE, 7, false), RET_NOT_SUPPORT);
+}
+
+TEST_F(BridgeFixture, ASilentCoreTimesOutAndItsLateAnswerIsDiscardedByCookie) {
+  map_media_to_mbox[0] = 0;
+  ASSERT_EQ(MailBoxInit(0), 0);
+  ASSERT_EQ(round_trip(0, APU_2_RPU_MB_CMB_INIT_FIRMWARE, 1, false), 0);
+  set_wait(1000, 200);
+  ASSERT_TRUE(core_->freeze());
+  EXPECT_EQ(round_trip(0, APU_2_RPU_MB_CMD_CREATE_INSTANCE, 2, false), 255);
+  EXPECT_TRUE(mdevs[0]->waiting_response) << "the timed-out command is still awaited";
+  // The next command waits one answer time-out for the late answer, gives up on it and is sent.
+  auto p = packet(3);
+  ASSERT_EQ(Send_Command(0, APU_2_RPU_MB_CMB_INIT_FIRMWARE, p.get(), sizeof *p, 0, 0), 0);
+  EXPECT_TRUE(mdevs[0]->late_pending);
+  EXPECT_EQ(mdevs[0]->late_cookie, 2u);
+  core_->thaw();
+  set_wait(1000, kGuardMs);
+  // Both answers come in order: the late one is dropped, this one is collected.
+  EXPECT_EQ(apu_wait_for_ACK(0, 3), 0);
+  EXPECT_FALSE(mdevs[0]->late_pending);
+  EXPECT_EQ(round_trip(0, APU_2_RPU_MB_CMD_CREATE_INSTANCE, 4, false), RET_NOT_SUPPORT);
+}
+
+}  // namespace

@@ -1,0 +1,252 @@
+// Each node: an accepting thread, a reader of the opener's packets, waiters for the commands in
+// flight (a pool that grows while every waiter is busy, so that a command never answered holds
+// up no other), and a thread that hands the core's own commands to the opener.
+#include "postbox_bridge.h"
+
+#include <errno.h>
+#include <poll.h>
+#include <stdio.h>
+#include <string.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "mbox_user_packet.h"
+#include "postbox_host.h"
+
+namespace postbox {
+
+namespace {
+
+constexpr unsigned kFirstCore = 6, kMailboxes = 4;
+constexpr int kLookMs = 100;  // how often the threads look at the stop flag
+constexpr size_t kHead = offsetof(Payload_packet, payload_data);
+
+Message toMessage(const Payload_packet &p) {
+  Message m;
+  m.msgId = p.cmd_id;
+  m.type = p.type;
+  m.cookie = p.cookie;
+  m.processedCmd = p.resp_field.processed_cmdid;
+  m.result = p.resp_field.error_subcode_t;
+  m.payload.assign(p.payload_data, p.payload_data + p.payload_size);
+  return m;
+}
+
+void toPacket(const Message &m, response_user_packet *out) {
+  memset(out, 0, sizeof *out);
+  out->cmdid = m.msgId;
+  out->payload_pkt.type = m.type;
+  out->payload_pkt.cookie = m.cookie;
+  const size_t n = std::min<size_t>(m.payload.size(), MBOX_MAX_PAYLOAD);
+  out->payload_pkt.payload_size = static_cast<uint32_t>(n);
+  out->payload_pkt.resp_field.processed_cmdid = m.processedCmd;
+  out->payload_pkt.resp_field.error_subcode_t = m.result;
+  memcpy(out->payload_pkt.payload, m.payload.data(), n);
+}
+
+}  // namespace
+
+struct Bridge::Node {
+  unsigned index = 0;
+  std::string path;
+  int answerMs = 0;
+  std::unique_ptr<Mailbox> box;
+  int listenFd = -1;
+  std::atomic<bool> stop{false};
+
+  std::mutex lock;  // the opener and its generation
+  int conn = -1;
+  uint64_t gen = 0;
+  std::thread acceptor, reader, commands;
+
+  std::mutex jobsLock;  // the waiters' queue
+  std::condition_variable jobsChanged;
+  std::deque<std::pair<Ticket, uint64_t>> jobs;
+  unsigned idle = 0, waiters = 0;
+
+  // Ends the node's own threads (each looks at the stop flag within kLookMs); waiters still
+  // held by a command go on.
+  void halt() {
+    stop = true;
+    {
+      std::lock_guard g(jobsLock);
+      jobsChanged.notify_all();
+    }
+    if (acceptor.joinable()) acceptor.join();
+    if (reader.joinable()) reader.join();
+    if (commands.joinable()) commands.join();
+  }
+
+  ~Node() {
+    halt();
+    {
+      std::unique_lock g(jobsLock);
+      jobsChanged.wait(g, [this] { return waiters == 0; });
+    }
+    if (conn >= 0) close(conn);
+    if (listenFd >= 0) close(listenFd);
+    unlink(path.c_str());
+  }
+
+  // To the opener of generation g (any opener for g 0); false when it is gone.
+  bool deliver(const Message &m, uint64_t g) {
+    auto pkt = std::make_unique<response_user_packet>();
+    toPacket(m, pkt.get());
+    std::lock_guard hold(lock);
+    if (conn < 0 || (g != 0 && g != gen)) return false;
+    return send(conn, pkt.get(), sizeof *pkt, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof *pkt);
+  }
+
+  void wait_answer(Ticket t, uint64_t g) {
+    Message reply;
+    if (box->wait(t, &reply, answerMs) == Status::Ok && !deliver(reply, g))
+      fprintf(stderr, "postbox_bridge %u: answer of cookie %u dropped: its opener is gone\n", index, reply.cookie);
+  }
+
+  void waiter() {
+    std::unique_lock g(jobsLock);
+    for (;;) {
+      idle++;
+      jobsChanged.wait(g, [this] { return stop || !jobs.empty(); });
+      idle--;
+      if (jobs.empty()) break;  // stopping
+      const auto job = jobs.front();
+      jobs.pop_front();
+      g.unlock();
+      wait_answer(job.first, job.second);
+      g.lock();
+    }
+    waiters--;
+    jobsChanged.notify_all();
+  }
+
+  void await(Ticket t, uint64_t g) {
+    std::lock_guard hold(jobsLock);
+    jobs.emplace_back(t, g);
+    if (idle < jobs.size()) {
+      waiters++;
+      std::thread([this] { waiter(); }).detach();
+    }
+    jobsChanged.notify_one();
+  }
+
+  void serve(int fd, uint64_t g) {
+    auto pkt = std::make_unique<Payload_packet>();
+    while (!stop) {
+      pollfd p = {fd, POLLIN, 0};
+      if (poll(&p, 1, kLookMs) <= 0) continue;
+      const ssize_t n = recv(fd, pkt.get(), sizeof *pkt, 0);
+      if (n <= 0) break;
+      // The module's checks on a write.
+      if (static_cast<size_t>(n) < kHead || (pkt->type != CMD && pkt->type != RESP) ||
+          pkt->payload_size > MBOX_MAX_PAYLOAD || pkt->payload_size > n - kHead) {
+        fprintf(stderr, "postbox_bridge %u: packet of %zd bytes with type %u, payload_size %u refused\n", index, n,
+                pkt->type, pkt->payload_size);
+        continue;
+      }
+      const Message m = toMessage(*pkt);
+      if (m.type == RESP) {
+        box->post(m, answerMs);
+        continue;
+      }
+      Ticket t = 0;
+      if (box->send(m, &t, answerMs) != Status::Ok) {
+        fprintf(stderr, "postbox_bridge %u: command %u not sent\n", index, m.msgId);
+        continue;
+      }
+      await(t, g);
+    }
+    std::lock_guard hold(lock);
+    if (conn == fd) {
+      close(conn);
+      conn = -1;
+    }
+  }
+
+  void accept_loop() {
+    while (!stop) {
+      pollfd p = {listenFd, POLLIN, 0};
+      if (poll(&p, 1, kLookMs) <= 0) continue;
+      const int fd = accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+      if (fd < 0) {
+        if (errno == EINTR || errno == ECONNABORTED) continue;
+        break;
+      }
+      uint64_t g;
+      {
+        std::lock_guard hold(lock);
+        if (conn >= 0) {
+          close(fd);  // one opener at a time
+          continue;
+        }
+        conn = fd;
+        g = ++gen;
+      }
+      if (reader.joinable()) reader.join();
+      reader = std::thread([this, fd, g] { serve(fd, g); });
+    }
+  }
+
+  void command_loop() {
+    while (!stop) {
+      Message m;
+      if (box->next_command(&m, kLookMs) != Status::Ok) continue;
+      if (!deliver(m, 0))
+        fprintf(stderr, "postbox_bridge %u: firmware command %u dropped: no opener\n", index, m.msgId);
+    }
+  }
+};
+
+std::unique_ptr<Bridge> Bridge::open(const std::string &prefix, const std::vector<unsigned> &mailboxes, int answerMs,
+                                     std::string *error) {
+  auto fail = [error](const std::string &why) {
+    if (error) *error = why;
+    return std::unique_ptr<Bridge>();
+  };
+  std::unique_ptr<Bridge> b(new Bridge);
+  for (unsigned index : mailboxes) {
+    if (index >= kMailboxes) return fail("no mailbox " + std::to_string(index));
+    auto node = std::make_unique<Node>();
+    node->index = index;
+    node->answerMs = answerMs;
+    node->path = prefix + "_" + std::to_string(index);
+    std::string why;
+    node->box = Mailbox::open(kFirstCore + index, &why);
+    if (!node->box) return fail(why);
+    sockaddr_un addr = {};
+    if (node->path.size() >= sizeof addr.sun_path) return fail("node path too long: " + node->path);
+    addr.sun_family = AF_UNIX;
+    memcpy(addr.sun_path, node->path.c_str(), node->path.size());
+    node->listenFd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    unlink(node->path.c_str());
+    if (node->listenFd < 0 || bind(node->listenFd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 ||
+        listen(node->listenFd, 4) != 0)
+      return fail(node->path + ": " + strerror(errno));
+    Node *n = node.get();
+    n->acceptor = std::thread([n] { n->accept_loop(); });
+    n->commands = std::thread([n] { n->command_loop(); });
+    b->nodes_.push_back(std::move(node));
+  }
+  return b;
+}
+
+Bridge::~Bridge() = default;
+
+void Bridge::halt() {
+  for (const auto &n : nodes_) n->halt();
+}
+
+std::vector<std::string> Bridge::nodes() const {
+  std::vector<std::string> out;
+  for (const auto &n : nodes_) out.push_back(n->path);
+  return out;
+}
+
+}  // namespace postbox
