@@ -13,6 +13,27 @@ int KvoCamDevice2DnrReset(CamDeviceHandle_t handle);
 int KvoCamDevice2DnrGetConfig(CamDeviceHandle_t handle, CamDevice2DnrConfig_t *config);
 int KvoCamDevice2DnrSetConfig(CamDeviceHandle_t handle, CamDevice2DnrConfig_t *config);
 int KvoCamDevice2DnrGetStatus(CamDeviceHandle_t handle, CamDevice2DnrStatus_t *status);
+
+int KvoCamDeviceBlsReset(CamDeviceHandle_t handle);
+int KvoCamDeviceBlsGetConfig(CamDeviceHandle_t handle, CamDeviceBlsConfig_t *config);
+int KvoCamDeviceBlsSetConfig(CamDeviceHandle_t handle, CamDeviceBlsConfig_t *config);
+int KvoCamDeviceBlsGetStatus(CamDeviceHandle_t handle, CamDeviceBlsStatus_t *status);
+int KvoCamDeviceBlsSetBitWidth(CamDeviceHandle_t handle, uint8_t bitWidth);
+int KvoCamDeviceBlsGetBitWidth(CamDeviceHandle_t handle, uint8_t *bitWidth);
+
+int KvoCamDeviceCcmEnable(CamDeviceHandle_t handle);
+int KvoCamDeviceCcmDisable(CamDeviceHandle_t handle);
+int KvoCamDeviceCcmReset(CamDeviceHandle_t handle);
+int KvoCamDeviceCcmGetConfig(CamDeviceHandle_t handle, CamDeviceCcmConfig_t *config);
+int KvoCamDeviceCcmSetConfig(CamDeviceHandle_t handle, CamDeviceCcmConfig_t *config);
+int KvoCamDeviceCcmGetStatus(CamDeviceHandle_t handle, CamDeviceCcmStatus_t *status);
+
+int KvoCamDeviceCpdExpandEnable(CamDeviceHandle_t handle);
+int KvoCamDeviceCpdExpandDisable(CamDeviceHandle_t handle);
+int KvoCamDeviceCpdReset(CamDeviceHandle_t handle);
+int KvoCamDeviceCpdGetConfig(CamDeviceHandle_t handle, CamDeviceCpdType_t type, CamDeviceCpdConfig_t *config);
+int KvoCamDeviceCpdSetConfig(CamDeviceHandle_t handle, CamDeviceCpdType_t type, CamDeviceCpdConfig_t *config);
+int KvoCamDeviceCpdExpandGetStatus(CamDeviceHandle_t handle, CamDeviceCpdStatus_t *status);
 }
 
 #endif

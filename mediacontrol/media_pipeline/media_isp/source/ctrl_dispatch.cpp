@@ -18,6 +18,9 @@ struct Served {
 
 constexpr Served kServed[] = {
     {ISP_BLOCK_2DNR, MediaIsp2DnrSetCtrl, MediaIsp2DnrGetCtrl},
+    {ISP_BLOCK_BLS, MediaIspBlsSetCtrl, MediaIspBlsGetCtrl},
+    {ISP_BLOCK_CCM, MediaIspCcmSetCtrl, MediaIspCcmGetCtrl},
+    {ISP_BLOCK_CPD, MediaIspCpdSetCtrl, MediaIspCpdGetCtrl},
 };
 
 struct DispatchRow {

@@ -111,6 +111,15 @@ int Set(const Block &block, CamDeviceHandle_t h, const MediaCtrlAttr_s *attr, co
         const int ret = block.setConfig(h, record);
         return ret != 0 ? Failed(block, "set", block.word, " config", ret) : 0;
     }
+    case Kind::Value: {
+        if (attr->DataSize != row->Size()) {
+            return KVO_ERR_NOMEM;
+        }
+        alignas(8) uint8_t value[8] = {};
+        std::memcpy(value, attr->CtrlData, row->Size());
+        const int ret = row->setValue(h, value);
+        return ret != 0 ? Failed(block, "set", block.word, row->valueWord, ret) : 0;
+    }
     case Kind::CfgField: {
         alignas(8) uint8_t record[kRecordRoom] = {};
         int ret = block.getConfig(h, record);
@@ -142,6 +151,18 @@ int Get(const Block &block, CamDeviceHandle_t h, MediaCtrlAttr_s *attr, const ch
     const Row *row = FindRow(block, attr->Cid, kGet);
     if (row == nullptr) {
         return Unsupported(block, func, attr->Cid);
+    }
+    if (row->kind == Kind::Value) {
+        if (attr->DataSize != row->Size()) {
+            return KVO_ERR_NOMEM;
+        }
+        alignas(8) uint8_t value[8] = {};
+        const int ret = row->getValue(h, value);
+        if (ret != 0) {
+            return Failed(block, "get", block.word, row->valueWord, ret);
+        }
+        std::memcpy(attr->CtrlData, value, row->Size());
+        return 0;
     }
     const bool whole = row->kind == Kind::AllConfig || row->kind == Kind::AllStatus;
     const bool fromConfig = row->kind == Kind::AllConfig || row->kind == Kind::CfgField;

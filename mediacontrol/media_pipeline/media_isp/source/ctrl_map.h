@@ -19,6 +19,7 @@ enum class Kind : uint8_t {
     StatusField,
     AllConfig,
     AllStatus,
+    Value,  // a value of its own with its own calls, exactly its size both ways
 };
 
 enum Dir : uint8_t { kSet = 1, kGet = 2, kBoth = 3 };
@@ -28,6 +29,9 @@ enum class Enc : uint8_t {
     Widened,  // an integer narrower than 32 bits carried as a 32-bit integer
     Fixed,    // a float carried as the field times the step
 };
+
+using HandleCall = int (*)(CamDeviceHandle_t);
+using RecordCall = int (*)(CamDeviceHandle_t, void *);
 
 struct Row {
     uint16_t index;     // control id - block base
@@ -41,6 +45,8 @@ struct Row {
     int32_t step;       // fixed point
     bool isSigned;
     bool getUnchecked;  // a switch get writes its 4 bytes whatever DataSize says
+    RecordCall setValue = nullptr, getValue = nullptr;  // Value rows
+    const char *valueWord = nullptr;                      // in their failure lines
 
     // Bytes the control carries.
     constexpr uint32_t Size() const
@@ -50,9 +56,6 @@ struct Row {
                    : 4u;
     }
 };
-
-using HandleCall = int (*)(CamDeviceHandle_t);
-using RecordCall = int (*)(CamDeviceHandle_t, void *);
 
 template <class R, int (*F)(CamDeviceHandle_t, R *)>
 int RecordAdapter(CamDeviceHandle_t h, void *record)

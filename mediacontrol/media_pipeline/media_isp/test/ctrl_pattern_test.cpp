@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ extern "C" {
 
 namespace media_isp {
 extern const Block k2DnrBlock;
+extern const Block kBlsBlock;
+extern const Block kCcmBlock;
+extern const Block kCpdBlock;
 }
 
 namespace {
@@ -303,60 +307,167 @@ const ExpectedRow k2DnrExpected[] = {
     {0x31, "isp_2dnr_all_status", 72, false, true},
 };
 
+const ExpectedRow kBlsExpected[] = {
+    {0x00, "isp_bls_reset", 0, true, false},
+    {0x01, "isp_bls_mode", 4, true, true},
+    {0x02, "isp_bls_auto_level", 1, true, true},
+    {0x03, "isp_bls_auto_gain", 80, true, true},
+    {0x04, "isp_bls_auto_table", 320, true, true},
+    {0x05, "isp_bls_manu_r_value", 4, true, true},
+    {0x06, "isp_bls_manu_gr_value", 4, true, true},
+    {0x07, "isp_bls_manu_gb_value", 4, true, true},
+    {0x08, "isp_bls_manu_b_value", 4, true, true},
+    {0x09, "isp_bls_stat_r_value", 4, false, true},
+    {0x0a, "isp_bls_stat_gr_value", 4, false, true},
+    {0x0b, "isp_bls_stat_gb_value", 4, false, true},
+    {0x0c, "isp_bls_stat_b_value", 4, false, true},
+    {0x20, "isp_bls_all_config", 424, true, true},
+    {0x21, "isp_bls_all_status", 24, false, true},
+    {0x22, "isp_bls_all_bit_width", 1, true, true},
+};
+
+const ExpectedRow kCcmExpected[] = {
+    {0x00, "isp_ccm_enable", 4, true, true},
+    {0x01, "isp_ccm_reset", 0, true, false},
+    {0x02, "isp_ccm_mode", 4, true, true},
+    {0x03, "isp_ccm_auto_level", 1, true, true},
+    {0x04, "isp_ccm_auto_gain", 80, true, true},
+    {0x05, "isp_ccm_auto_damping", 4, true, true},
+    {0x06, "isp_ccm_auto_strength", 80, true, true},
+    {0x07, "isp_ccm_manu_matrix", 36, true, true},
+    {0x08, "isp_ccm_manu_offset", 12, true, true},
+    {0x09, "isp_ccm_stat_matrix", 36, false, true},
+    {0x0a, "isp_ccm_stat_offset", 12, false, true},
+    {0x10, "isp_ccm_all_config", 220, true, true},
+    {0x11, "isp_ccm_all_status", 56, false, true},
+};
+
+const ExpectedRow kCpdExpected[] = {
+    {0x00, "isp_cpd_enable", 4, true, true},
+    {0x01, "isp_cpd_reset", 0, true, false},
+    {0x02, "isp_cpd_curve_x", 256, true, true},
+    {0x03, "isp_cpd_curve_y", 256, true, true},
+    {0x04, "isp_cpd_use_out_y_curve", 4, true, true},
+    {0x05, "isp_cpd_stat_curve_x", 256, false, true},
+    {0x06, "isp_cpd_stat_curve_y", 256, false, true},
+    {0x07, "isp_cpd_stat_use_out_y_curve", 4, false, true},
+    {0x10, "isp_cpd_all_config", 516, true, true},
+    {0x11, "isp_cpd_all_status", 524, false, true},
+};
+
+struct BlockTable {
+    const media_isp::Block *block;
+    std::span<const ExpectedRow> expected;
+};
+
+const BlockTable kBlockTables[] = {
+    {&media_isp::k2DnrBlock, k2DnrExpected},
+    {&media_isp::kBlsBlock, kBlsExpected},
+    {&media_isp::kCcmBlock, kCcmExpected},
+    {&media_isp::kCpdBlock, kCpdExpected},
+};
+
 uint32_t RowBytes(const media_isp::Row &r)
 {
     return r.kind == media_isp::Kind::Reset ? 0 : r.Size();
 }
 
-TEST(CtrlTables, TheBlockRowsEqualTheTypedTable)
+TEST(CtrlTables, TheBlockRowsEqualTheTypedTables)
 {
-    const media_isp::Block &b = media_isp::k2DnrBlock;
-    ASSERT_EQ(b.rows.size(), std::size(k2DnrExpected));
-    for (size_t i = 0; i < b.rows.size(); ++i) {
-        const media_isp::Row &r = b.rows[i];
-        const ExpectedRow &e = k2DnrExpected[i];
-        EXPECT_EQ(r.index, e.index) << e.name;
-        EXPECT_STREQ(r.name, e.name);
-        EXPECT_EQ(RowBytes(r), e.size) << e.name;
-        EXPECT_EQ((r.dirs & media_isp::kSet) != 0, e.set) << e.name;
-        EXPECT_EQ((r.dirs & media_isp::kGet) != 0, e.get) << e.name;
+    for (const BlockTable &t : kBlockTables) {
+        const media_isp::Block &b = *t.block;
+        ASSERT_EQ(b.rows.size(), t.expected.size()) << b.word;
+        for (size_t i = 0; i < b.rows.size(); ++i) {
+            const media_isp::Row &r = b.rows[i];
+            const ExpectedRow &e = t.expected[i];
+            EXPECT_EQ(r.index, e.index) << e.name;
+            EXPECT_STREQ(r.name, e.name);
+            EXPECT_EQ(RowBytes(r), e.size) << e.name;
+            EXPECT_EQ((r.dirs & media_isp::kSet) != 0, e.set) << e.name;
+            EXPECT_EQ((r.dirs & media_isp::kGet) != 0, e.get) << e.name;
+        }
     }
 }
 
-// Every control the driver registers in the block has a row of its size and direction.
-TEST(CtrlTables, EveryDriverControlOfTheBlockHasItsRow)
+// Each row's kind finds the calls it makes, and a field lies within its record.
+TEST(CtrlTables, EveryRowHasItsCallsAndItsFieldInsideTheRecord)
 {
-    static const uint32_t kKindBytes[] = {4, 4, 1, 1, 2, 4};  // bool int string u8 u16 u32
-    const media_isp::Block &b = media_isp::k2DnrBlock;
-    size_t seen = 0;
-    for (unsigned i = 0; i < ovra_ctrl_table_len; ++i) {
-        const ovra_ctrl_row &k = ovra_ctrl_table[i];
-        if (ovra_ctrl_modules[k.module].base != b.base) {
-            continue;
-        }
-        ++seen;
-        const media_isp::Row *row = nullptr;
+    using media_isp::Kind;
+    for (const BlockTable &t : kBlockTables) {
+        const media_isp::Block &b = *t.block;
+        EXPECT_LE(b.cfgSize, MEDIA_CTRL_DATA_MAX);
+        EXPECT_LE(b.statusSize, MEDIA_CTRL_DATA_MAX);
+        EXPECT_NE(b.getConfig, nullptr);
+        EXPECT_NE(b.setConfig, nullptr);
+        EXPECT_NE(b.getStatus, nullptr);
         for (const media_isp::Row &r : b.rows) {
-            if (r.index == k.offset) {
-                row = &r;
+            switch (r.kind) {
+            case Kind::Switch:
+                EXPECT_TRUE(b.enable && b.disable) << r.name;
+                EXPECT_LE(r.offset + 4, b.statusSize) << r.name;
+                break;
+            case Kind::SubSwitch:
+                EXPECT_TRUE(b.subEnable && b.subDisable && b.subWord) << r.name;
+                EXPECT_LE(r.offset + 4, b.statusSize) << r.name;
+                break;
+            case Kind::Reset:
+                EXPECT_NE(b.reset, nullptr) << r.name;
+                break;
+            case Kind::CfgField:
+                EXPECT_LE(r.offset + uint32_t{r.elemSize} * r.count, b.cfgSize) << r.name;
+                break;
+            case Kind::StatusField:
+                EXPECT_LE(r.offset + uint32_t{r.elemSize} * r.count, b.statusSize) << r.name;
+                break;
+            case Kind::Value:
+                EXPECT_TRUE(r.setValue && r.getValue && r.valueWord) << r.name;
+                EXPECT_LE(r.Size(), 8u) << r.name;
+                break;
+            default:
+                break;
+            }
+            if (r.enc == media_isp::Enc::Fixed) {
+                EXPECT_EQ(r.elemSize, 4u) << r.name;
+                EXPECT_GT(r.step, 0) << r.name;
             }
         }
-        ASSERT_NE(row, nullptr) << k.name;
-        EXPECT_STREQ(row->name, k.name);
-        uint32_t bytes = kKindBytes[k.kind];
-        for (uint32_t d : k.dims) {
-            bytes *= d != 0 ? d : 1;
-        }
-        if (row->kind != media_isp::Kind::Reset) {
-            EXPECT_EQ(row->Size(), bytes) << k.name;
-        }
-        EXPECT_EQ((row->dirs & media_isp::kSet) != 0, (k.access & OVRA_CTRL_SET) != 0) << k.name;
-        // The reset is write-only here; a driver's read of it is answered 9.
-        if (row->kind != media_isp::Kind::Reset) {
-            EXPECT_EQ((row->dirs & media_isp::kGet) != 0, (k.access & OVRA_CTRL_GET) != 0) << k.name;
-        }
     }
-    EXPECT_EQ(seen, b.rows.size());
+}
+
+// Every control the driver registers in these blocks has a row of its size and direction.
+TEST(CtrlTables, EveryDriverControlOfTheBlocksHasItsRow)
+{
+    static const uint32_t kKindBytes[] = {4, 4, 1, 1, 2, 4};  // bool int string u8 u16 u32
+    for (const BlockTable &t : kBlockTables) {
+        const media_isp::Block &b = *t.block;
+        size_t seen = 0;
+        for (unsigned i = 0; i < ovra_ctrl_table_len; ++i) {
+            const ovra_ctrl_row &k = ovra_ctrl_table[i];
+            if (ovra_ctrl_modules[k.module].base != b.base) {
+                continue;
+            }
+            ++seen;
+            const media_isp::Row *row = nullptr;
+            for (const media_isp::Row &r : b.rows) {
+                if (r.index == k.offset) {
+                    row = &r;
+                }
+            }
+            ASSERT_NE(row, nullptr) << k.name;
+            EXPECT_STREQ(row->name, k.name);
+            uint32_t bytes = kKindBytes[k.kind];
+            for (uint32_t dim : k.dims) {
+                bytes *= dim != 0 ? dim : 1;
+            }
+            if (row->kind != media_isp::Kind::Reset) {
+                EXPECT_EQ(row->Size(), bytes) << k.name;
+                EXPECT_EQ((row->dirs & media_isp::kGet) != 0, (k.access & OVRA_CTRL_GET) != 0) << k.name;
+            }
+            // The reset is write-only here; a driver's read of it is answered 9.
+            EXPECT_EQ((row->dirs & media_isp::kSet) != 0, (k.access & OVRA_CTRL_SET) != 0) << k.name;
+        }
+        EXPECT_EQ(seen, b.rows.size()) << b.word;
+    }
 }
 
 }  // namespace

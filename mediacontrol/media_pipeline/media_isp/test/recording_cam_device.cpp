@@ -5,56 +5,72 @@
 RecordingCamDevice g_camDevice;
 
 namespace {
+RecordingCamDevice &d = g_camDevice;
+
 template <class R>
-int GetRecord(const char *name, R *out, const R &record)
+int Get(const char *name, R *out, const R &record)
 {
-    const int ret = g_camDevice.Call(name);
+    const int ret = d.Call(name);
     if (ret == 0) {
         *out = record;
     }
     return ret;
 }
 template <class R>
-int SetRecord(const char *name, R &record, const R *in)
+int Put(const char *name, R &record, const R *in)
 {
-    const int ret = g_camDevice.Call(name);
+    const int ret = d.Call(name);
     if (ret == 0) {
         record = *in;
     }
     return ret;
 }
-int Switch(const char *name, bool_t &word, bool_t value)
-{
-    const int ret = g_camDevice.Call(name);
-    if (ret == 0) {
-        word = value;
-    }
-    return ret;
-}
+}  // namespace
+
+// A block's calls: switch pair on a status word, reset, configuration and status.
+#define SWITCH_(fn, word, value) \
+    int fn(CamDeviceHandle_t) { return Put(__func__, word, &(const bool_t &)value); }
+#define RECORDS_(Name, Cfg, St, cfg, st)                                                              \
+    int KvoCamDevice##Name##Reset(CamDeviceHandle_t) { return d.Call(__func__); }                    \
+    int KvoCamDevice##Name##GetConfig(CamDeviceHandle_t, Cfg *c) { return Get(__func__, c, cfg); }   \
+    int KvoCamDevice##Name##SetConfig(CamDeviceHandle_t, Cfg *c) { return Put(__func__, cfg, c); }   \
+    int KvoCamDevice##Name##GetStatus(CamDeviceHandle_t, St *s) { return Get(__func__, s, st); }
+
+namespace {
+const bool_t kOn = BOOL_TRUE;
+const bool_t kOff = BOOL_FALSE;
 }  // namespace
 
 extern "C" {
-int KvoCamDevice2DnrEnable(CamDeviceHandle_t) { return Switch(__func__, g_camDevice.nr2dStatus.enable, BOOL_TRUE); }
-int KvoCamDevice2DnrDisable(CamDeviceHandle_t) { return Switch(__func__, g_camDevice.nr2dStatus.enable, BOOL_FALSE); }
-int KvoCamDevice2DnrLumaEnable(CamDeviceHandle_t)
+SWITCH_(KvoCamDevice2DnrEnable, d.nr2dStatus.enable, kOn)
+SWITCH_(KvoCamDevice2DnrDisable, d.nr2dStatus.enable, kOff)
+SWITCH_(KvoCamDevice2DnrLumaEnable, d.nr2dStatus.lumaEnable, kOn)
+SWITCH_(KvoCamDevice2DnrLumaDisable, d.nr2dStatus.lumaEnable, kOff)
+RECORDS_(2Dnr, CamDevice2DnrConfig_t, CamDevice2DnrStatus_t, d.nr2dConfig, d.nr2dStatus)
+
+RECORDS_(Bls, CamDeviceBlsConfig_t, CamDeviceBlsStatus_t, d.blsConfig, d.blsStatus)
+int KvoCamDeviceBlsSetBitWidth(CamDeviceHandle_t, uint8_t bitWidth) { return Put(__func__, d.blsBitWidth, &bitWidth); }
+int KvoCamDeviceBlsGetBitWidth(CamDeviceHandle_t, uint8_t *bitWidth) { return Get(__func__, bitWidth, d.blsBitWidth); }
+
+SWITCH_(KvoCamDeviceCcmEnable, d.ccmStatus.enable, kOn)
+SWITCH_(KvoCamDeviceCcmDisable, d.ccmStatus.enable, kOff)
+RECORDS_(Ccm, CamDeviceCcmConfig_t, CamDeviceCcmStatus_t, d.ccmConfig, d.ccmStatus)
+
+SWITCH_(KvoCamDeviceCpdExpandEnable, d.cpdStatus.enable, kOn)
+SWITCH_(KvoCamDeviceCpdExpandDisable, d.cpdStatus.enable, kOff)
+int KvoCamDeviceCpdReset(CamDeviceHandle_t) { return d.Call(__func__); }
+int KvoCamDeviceCpdGetConfig(CamDeviceHandle_t, CamDeviceCpdType_t type, CamDeviceCpdConfig_t *c)
 {
-    return Switch(__func__, g_camDevice.nr2dStatus.lumaEnable, BOOL_TRUE);
+    d.cpdTypes.push_back(type);
+    return Get(__func__, c, d.cpdConfig);
 }
-int KvoCamDevice2DnrLumaDisable(CamDeviceHandle_t)
+int KvoCamDeviceCpdSetConfig(CamDeviceHandle_t, CamDeviceCpdType_t type, CamDeviceCpdConfig_t *c)
 {
-    return Switch(__func__, g_camDevice.nr2dStatus.lumaEnable, BOOL_FALSE);
+    d.cpdTypes.push_back(type);
+    return Put(__func__, d.cpdConfig, c);
 }
-int KvoCamDevice2DnrReset(CamDeviceHandle_t) { return g_camDevice.Call(__func__); }
-int KvoCamDevice2DnrGetConfig(CamDeviceHandle_t, CamDevice2DnrConfig_t *c)
+int KvoCamDeviceCpdExpandGetStatus(CamDeviceHandle_t, CamDeviceCpdStatus_t *s)
 {
-    return GetRecord(__func__, c, g_camDevice.nr2dConfig);
-}
-int KvoCamDevice2DnrSetConfig(CamDeviceHandle_t, CamDevice2DnrConfig_t *c)
-{
-    return SetRecord(__func__, g_camDevice.nr2dConfig, c);
-}
-int KvoCamDevice2DnrGetStatus(CamDeviceHandle_t, CamDevice2DnrStatus_t *s)
-{
-    return GetRecord(__func__, s, g_camDevice.nr2dStatus);
+    return Get(__func__, s, d.cpdStatus);
 }
 }

@@ -10,8 +10,16 @@
 struct RecordingCamDevice {
     CamDevice2DnrConfig_t nr2dConfig{};
     CamDevice2DnrStatus_t nr2dStatus{};
+    CamDeviceBlsConfig_t blsConfig{};
+    CamDeviceBlsStatus_t blsStatus{};
+    uint8_t blsBitWidth = 0;
+    CamDeviceCcmConfig_t ccmConfig{};
+    CamDeviceCcmStatus_t ccmStatus{};
+    CamDeviceCpdConfig_t cpdConfig{};
+    CamDeviceCpdStatus_t cpdStatus{};
     std::vector<std::string> calls;
-    std::string failCall;  // the call that answers failResult
+    std::vector<int> cpdTypes;  // the compand type of every configuration call
+    std::string failCall;       // the call that answers failResult
     int failResult = 1;
 
     int Call(const char *name)
