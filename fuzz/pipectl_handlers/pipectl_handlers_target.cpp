@@ -18,7 +18,7 @@ struct Quiet {
     Quiet() { setenv("ISP_LOG_LEVEL", "0", 1); }
 } quiet;
 
-const uint32_t kBases[] = {ISP_CID_2DNR_BASE, ISP_CID_BLS_BASE, ISP_CID_CCM_BASE, ISP_CID_CPD_BASE,
+const uint32_t kBases[] = {ISP_CID_2DNR_BASE, ISP_CID_BLS_BASE, ISP_CID_CCM_BASE, ISP_CID_CPD_BASE, ISP_CID_DG_BASE,
                            ISP_CID_AE_BASE,   ISP_CID_BASE_BASE};
 const char *const kFailing[] = {"", "KvoCamDevice2DnrGetConfig", "KvoCamDeviceBlsSetConfig",
                                 "KvoCamDeviceCcmGetStatus", "KvoCamDeviceCpdSetConfig", "KvoCamDeviceBlsGetBitWidth"};

@@ -34,6 +34,13 @@ int KvoCamDeviceCpdReset(CamDeviceHandle_t handle);
 int KvoCamDeviceCpdGetConfig(CamDeviceHandle_t handle, CamDeviceCpdType_t type, CamDeviceCpdConfig_t *config);
 int KvoCamDeviceCpdSetConfig(CamDeviceHandle_t handle, CamDeviceCpdType_t type, CamDeviceCpdConfig_t *config);
 int KvoCamDeviceCpdExpandGetStatus(CamDeviceHandle_t handle, CamDeviceCpdStatus_t *status);
+
+int KvoCamDeviceDgEnable(CamDeviceHandle_t handle);
+int KvoCamDeviceDgDisable(CamDeviceHandle_t handle);
+int KvoCamDeviceDgReset(CamDeviceHandle_t handle);
+int KvoCamDeviceDgGetConfig(CamDeviceHandle_t handle, CamDeviceDgConfig_t *config);
+int KvoCamDeviceDgSetConfig(CamDeviceHandle_t handle, CamDeviceDgConfig_t *config);
+int KvoCamDeviceDgGetStatus(CamDeviceHandle_t handle, CamDeviceDgStatus_t *status);
 }
 
 #endif

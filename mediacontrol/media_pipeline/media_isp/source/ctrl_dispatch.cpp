@@ -21,6 +21,7 @@ constexpr Served kServed[] = {
     {ISP_BLOCK_BLS, MediaIspBlsSetCtrl, MediaIspBlsGetCtrl},
     {ISP_BLOCK_CCM, MediaIspCcmSetCtrl, MediaIspCcmGetCtrl},
     {ISP_BLOCK_CPD, MediaIspCpdSetCtrl, MediaIspCpdGetCtrl},
+    {ISP_BLOCK_DG, MediaIspDgSetCtrl, MediaIspDgGetCtrl},
 };
 
 struct DispatchRow {

@@ -37,6 +37,26 @@ T TakeAt(const MediaCtrlAttr_s &a, size_t at = 0)
 }
 
 const BlockCase kCases[] = {
+    {"dg r gain 384 stores 1.5", ISP_CID_DG_BASE + 0x05, 4, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &d) {
+         d.dgConfig.manualCfg.digitalGainB = 3.0f;
+         PutAt(a, int32_t{384});
+     },
+     0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         EXPECT_EQ(d.dgConfig.manualCfg.digitalGainR, 1.5f);
+         EXPECT_EQ(d.dgConfig.manualCfg.digitalGainB, 3.0f);
+     }},
+    {"dg gain 2.0 reads 512", ISP_CID_DG_BASE + 0x05, 4, false,
+     [](MediaCtrlAttr_s &, RecordingCamDevice &d) { d.dgConfig.manualCfg.digitalGainR = 2.0f; }, 0,
+     [](const MediaCtrlAttr_s &a, const RecordingCamDevice &) { EXPECT_EQ(TakeAt<int32_t>(a), 512); }},
+    {"dg status gain is the one in force", ISP_CID_DG_BASE + 0x06, 4, false,
+     [](MediaCtrlAttr_s &, RecordingCamDevice &d) {
+         d.dgConfig.manualCfg.digitalGainB = 1.0f;
+         d.dgStatus.currentCfg.digitalGainB = 4.0f;
+     },
+     0, [](const MediaCtrlAttr_s &a, const RecordingCamDevice &) { EXPECT_EQ(TakeAt<int32_t>(a), 1024); }},
+    {"dg status gain set", ISP_CID_DG_BASE + 0x06, 4, true, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
     {"bls manual gb keeps the rest", ISP_CID_BLS_BASE + 0x07, 4, true,
      [](MediaCtrlAttr_s &a, RecordingCamDevice &d) {
          d.blsConfig.configMode = CAMDEV_CFG_MODE_AUTO;
@@ -195,6 +215,7 @@ TEST(BlockCases, EachBlocksEdgeCases)
             EXPECT_EQ(std::memcmp(&before.blsConfig, &g_camDevice.blsConfig, sizeof before.blsConfig), 0);
             EXPECT_EQ(std::memcmp(&before.ccmConfig, &g_camDevice.ccmConfig, sizeof before.ccmConfig), 0);
             EXPECT_EQ(std::memcmp(&before.cpdConfig, &g_camDevice.cpdConfig, sizeof before.cpdConfig), 0);
+            EXPECT_EQ(std::memcmp(&before.dgConfig, &g_camDevice.dgConfig, sizeof before.dgConfig), 0);
             EXPECT_EQ(before.blsBitWidth, g_camDevice.blsBitWidth);
             EXPECT_EQ(std::memcmp(data.data(), attr->CtrlData, data.size()), 0);
         }

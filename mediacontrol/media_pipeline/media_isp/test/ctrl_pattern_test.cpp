@@ -25,6 +25,7 @@ extern const Block k2DnrBlock;
 extern const Block kBlsBlock;
 extern const Block kCcmBlock;
 extern const Block kCpdBlock;
+extern const Block kDgBlock;
 }
 
 namespace {
@@ -355,6 +356,21 @@ const ExpectedRow kCpdExpected[] = {
     {0x11, "isp_cpd_all_status", 524, false, true},
 };
 
+const ExpectedRow kDgExpected[] = {
+    {0x00, "isp_dg_enable", 4, true, true},
+    {0x01, "isp_dg_reset", 0, true, false},
+    {0x02, "isp_dg_manu_b_gain", 4, true, true},
+    {0x03, "isp_dg_manu_gb_gain", 4, true, true},
+    {0x04, "isp_dg_manu_gr_gain", 4, true, true},
+    {0x05, "isp_dg_manu_r_gain", 4, true, true},
+    {0x06, "isp_dg_stat_b_gain", 4, false, true},
+    {0x07, "isp_dg_stat_gb_gain", 4, false, true},
+    {0x08, "isp_dg_stat_gr_gain", 4, false, true},
+    {0x09, "isp_dg_stat_r_gain", 4, false, true},
+    {0x10, "isp_dg_all_config", 16, true, true},
+    {0x11, "isp_dg_all_status", 24, false, true},
+};
+
 struct BlockTable {
     const media_isp::Block *block;
     std::span<const ExpectedRow> expected;
@@ -365,6 +381,7 @@ const BlockTable kBlockTables[] = {
     {&media_isp::kBlsBlock, kBlsExpected},
     {&media_isp::kCcmBlock, kCcmExpected},
     {&media_isp::kCpdBlock, kCpdExpected},
+    {&media_isp::kDgBlock, kDgExpected},
 };
 
 uint32_t RowBytes(const media_isp::Row &r)

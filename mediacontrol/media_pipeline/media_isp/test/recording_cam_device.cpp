@@ -56,6 +56,10 @@ SWITCH_(KvoCamDeviceCcmEnable, d.ccmStatus.enable, kOn)
 SWITCH_(KvoCamDeviceCcmDisable, d.ccmStatus.enable, kOff)
 RECORDS_(Ccm, CamDeviceCcmConfig_t, CamDeviceCcmStatus_t, d.ccmConfig, d.ccmStatus)
 
+SWITCH_(KvoCamDeviceDgEnable, d.dgStatus.enable, kOn)
+SWITCH_(KvoCamDeviceDgDisable, d.dgStatus.enable, kOff)
+RECORDS_(Dg, CamDeviceDgConfig_t, CamDeviceDgStatus_t, d.dgConfig, d.dgStatus)
+
 SWITCH_(KvoCamDeviceCpdExpandEnable, d.cpdStatus.enable, kOn)
 SWITCH_(KvoCamDeviceCpdExpandDisable, d.cpdStatus.enable, kOff)
 int KvoCamDeviceCpdReset(CamDeviceHandle_t) { return d.Call(__func__); }

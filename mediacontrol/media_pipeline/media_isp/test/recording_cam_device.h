@@ -17,6 +17,8 @@ struct RecordingCamDevice {
     CamDeviceCcmStatus_t ccmStatus{};
     CamDeviceCpdConfig_t cpdConfig{};
     CamDeviceCpdStatus_t cpdStatus{};
+    CamDeviceDgConfig_t dgConfig{};
+    CamDeviceDgStatus_t dgStatus{};
     std::vector<std::string> calls;
     std::vector<int> cpdTypes;  // the compand type of every configuration call
     std::string failCall;       // the call that answers failResult

@@ -31,6 +31,8 @@ MEDIA_ISP_API int MediaIspCcmSetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *I
 MEDIA_ISP_API int MediaIspCcmGetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr);
 MEDIA_ISP_API int MediaIspCpdSetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr);
 MEDIA_ISP_API int MediaIspCpdGetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr);
+MEDIA_ISP_API int MediaIspDgSetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr);
+MEDIA_ISP_API int MediaIspDgGetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr);
 
 #ifdef __cplusplus
 }
