@@ -78,3 +78,36 @@ extern "C" MEDIA_ISP_API int MediaIspCtrlDispatch(MediaIspPort_s *IspPort, Media
     MEDIA_LOGE("MEDIA_ISP_EVENT", "%s: cid 0x%08x not served\n", __func__, cid);
     return KVO_ERR_NOT_SUPPORT;
 }
+
+namespace {
+
+int DeviceCtrl(MediaIspEventDev_s *ctx, uint32_t port, MediaCtrlAttr_s *attr, int set, const char *func)
+{
+    if (ctx == nullptr || attr == nullptr) {
+        return KVO_ERR_NULL_PTR;
+    }
+    // The port indexes the context's records: one from outside is checked first.
+    if (port >= MEDIA_ISP_PORT_MAX) {
+        MEDIA_LOGE("ISP_MEDIA_ISP_DEVICE", "%s: port %u out of range\n", func, port);
+        return KVO_ERR_ILLEGAL_PARAM;
+    }
+    const int ret = MediaIspCtrlDispatch(&ctx->IspPorts[port], attr, set);
+    if (ret != 0) {
+        MEDIA_LOGE("ISP_MEDIA_ISP_DEVICE", "%s process command id 0x%08x failed, ret is %d\n", func, attr->Cid, ret);
+    }
+    return ret;
+}
+
+}  // namespace
+
+extern "C" MEDIA_ISP_API int MediaIspDeviceSetCtrl(MediaIspEventDev_s *IspEventDev, uint32_t Port,
+                                                   MediaCtrlAttr_s *IspCtrlAttr)
+{
+    return DeviceCtrl(IspEventDev, Port, IspCtrlAttr, 1, __func__);
+}
+
+extern "C" MEDIA_ISP_API int MediaIspDeviceGetCtrl(MediaIspEventDev_s *IspEventDev, uint32_t Port,
+                                                   MediaCtrlAttr_s *IspCtrlAttr)
+{
+    return DeviceCtrl(IspEventDev, Port, IspCtrlAttr, 0, __func__);
+}

@@ -23,6 +23,13 @@ MEDIA_ISP_API int MediaIspFloatCompare(float a, float b);
 /* Control dispatch by the block of the control id; Set non-zero for a set. */
 MEDIA_ISP_API int MediaIspCtrlDispatch(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr, int Set);
 
+/* A port's control of an ISP context: 7 for null arguments, 4 for a port above 3. */
+MEDIA_ISP_API int MediaIspDeviceSetCtrl(MediaIspEventDev_s *IspEventDev, uint32_t Port, MediaCtrlAttr_s *IspCtrlAttr);
+MEDIA_ISP_API int MediaIspDeviceGetCtrl(MediaIspEventDev_s *IspEventDev, uint32_t Port, MediaCtrlAttr_s *IspCtrlAttr);
+
+/* The listener's event hook: port and channel from the pad's index. */
+MEDIA_ISP_API int MediaIspEventProcess(MediaPadAttr_s *Pad, int EventId, void *Data);
+
 MEDIA_ISP_API int MediaIsp2DnrSetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr);
 MEDIA_ISP_API int MediaIsp2DnrGetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr);
 MEDIA_ISP_API int MediaIspBlsSetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr);
