@@ -78,6 +78,23 @@ struct Block {
 int SetCtrl(const Block &block, MediaIspPort_s *port, MediaCtrlAttr_s *attr, const char *func);
 int GetCtrl(const Block &block, MediaIspPort_s *port, MediaCtrlAttr_s *attr, const char *func);
 
+// A block's reset, configuration and status calls where they follow the usual names.
+#define MEDIA_ISP_RECORD_CALLS(Name, Cfg, St)                                                         \
+    KvoCamDevice##Name##Reset, ::media_isp::RecordAdapter<Cfg, KvoCamDevice##Name##GetConfig>,        \
+        ::media_isp::RecordAdapter<Cfg, KvoCamDevice##Name##SetConfig>,                               \
+        ::media_isp::RecordAdapter<St, KvoCamDevice##Name##GetStatus>
+
+// The block's two handlers, one-line entry points of the pattern.
+#define MEDIA_ISP_CTRL_ENTRIES(Name, block)                                                               \
+    extern "C" MEDIA_ISP_API int MediaIsp##Name##SetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr) \
+    {                                                                                                     \
+        return ::media_isp::SetCtrl(block, IspPort, IspCtrlAttr, __func__);                               \
+    }                                                                                                     \
+    extern "C" MEDIA_ISP_API int MediaIsp##Name##GetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr) \
+    {                                                                                                     \
+        return ::media_isp::GetCtrl(block, IspPort, IspCtrlAttr, __func__);                               \
+    }
+
 // Field rows from a record member.
 #define MEDIA_ISP_FIELD(Rec, member, Elem, cnt) offsetof(Rec, member), sizeof(Elem), cnt
 

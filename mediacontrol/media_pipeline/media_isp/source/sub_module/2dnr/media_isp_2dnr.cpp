@@ -69,18 +69,9 @@ extern const Block k2DnrBlock;
 const Block k2DnrBlock = {
     "MEDIA_ISP_2DNR_CTRL_V5_2", "2dnr", "ISP_CID_2DNR_BASE", ISP_CID_2DNR_BASE, sizeof(Cfg), sizeof(St),
     KvoCamDevice2DnrEnable, KvoCamDevice2DnrDisable, KvoCamDevice2DnrLumaEnable, KvoCamDevice2DnrLumaDisable,
-    KvoCamDevice2DnrReset, RecordAdapter<Cfg, KvoCamDevice2DnrGetConfig>, RecordAdapter<Cfg, KvoCamDevice2DnrSetConfig>,
-    RecordAdapter<St, KvoCamDevice2DnrGetStatus>, "2dnr luma", k2DnrRows,
+    MEDIA_ISP_RECORD_CALLS(2Dnr, Cfg, St), "2dnr luma", k2DnrRows,
 };
 
 }  // namespace media_isp
 
-extern "C" MEDIA_ISP_API int MediaIsp2DnrSetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr)
-{
-    return media_isp::SetCtrl(media_isp::k2DnrBlock, IspPort, IspCtrlAttr, __func__);
-}
-
-extern "C" MEDIA_ISP_API int MediaIsp2DnrGetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr)
-{
-    return media_isp::GetCtrl(media_isp::k2DnrBlock, IspPort, IspCtrlAttr, __func__);
-}
+MEDIA_ISP_CTRL_ENTRIES(2Dnr, media_isp::k2DnrBlock)

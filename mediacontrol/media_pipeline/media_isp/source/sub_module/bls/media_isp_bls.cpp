@@ -50,18 +50,9 @@ constexpr Row kBlsRows[] = {
 extern const Block kBlsBlock;
 const Block kBlsBlock = {
     "MEDIA_ISP_BLS_CTRL", "bls", "ISP_CID_BLS_BASE", ISP_CID_BLS_BASE, sizeof(Cfg), sizeof(St), nullptr, nullptr,
-    nullptr, nullptr, KvoCamDeviceBlsReset, RecordAdapter<Cfg, KvoCamDeviceBlsGetConfig>,
-    RecordAdapter<Cfg, KvoCamDeviceBlsSetConfig>, RecordAdapter<St, KvoCamDeviceBlsGetStatus>, nullptr, kBlsRows,
+    nullptr, nullptr, MEDIA_ISP_RECORD_CALLS(Bls, Cfg, St), nullptr, kBlsRows,
 };
 
 }  // namespace media_isp
 
-extern "C" MEDIA_ISP_API int MediaIspBlsSetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr)
-{
-    return media_isp::SetCtrl(media_isp::kBlsBlock, IspPort, IspCtrlAttr, __func__);
-}
-
-extern "C" MEDIA_ISP_API int MediaIspBlsGetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr)
-{
-    return media_isp::GetCtrl(media_isp::kBlsBlock, IspPort, IspCtrlAttr, __func__);
-}
+MEDIA_ISP_CTRL_ENTRIES(Bls, media_isp::kBlsBlock)

@@ -37,19 +37,9 @@ constexpr Row kCcmRows[] = {
 extern const Block kCcmBlock;
 const Block kCcmBlock = {
     "MEDIA_ISP_CCM_CTRL_V1_1", "ccm", "ISP_CID_CCM_BASE", ISP_CID_CCM_BASE, sizeof(Cfg), sizeof(St),
-    KvoCamDeviceCcmEnable, KvoCamDeviceCcmDisable, nullptr, nullptr, KvoCamDeviceCcmReset,
-    RecordAdapter<Cfg, KvoCamDeviceCcmGetConfig>, RecordAdapter<Cfg, KvoCamDeviceCcmSetConfig>,
-    RecordAdapter<St, KvoCamDeviceCcmGetStatus>, nullptr, kCcmRows,
+    KvoCamDeviceCcmEnable, KvoCamDeviceCcmDisable, nullptr, nullptr, MEDIA_ISP_RECORD_CALLS(Ccm, Cfg, St), nullptr, kCcmRows,
 };
 
 }  // namespace media_isp
 
-extern "C" MEDIA_ISP_API int MediaIspCcmSetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr)
-{
-    return media_isp::SetCtrl(media_isp::kCcmBlock, IspPort, IspCtrlAttr, __func__);
-}
-
-extern "C" MEDIA_ISP_API int MediaIspCcmGetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr)
-{
-    return media_isp::GetCtrl(media_isp::kCcmBlock, IspPort, IspCtrlAttr, __func__);
-}
+MEDIA_ISP_CTRL_ENTRIES(Ccm, media_isp::kCcmBlock)

@@ -49,12 +49,4 @@ const Block kCpdBlock = {
 
 }  // namespace media_isp
 
-extern "C" MEDIA_ISP_API int MediaIspCpdSetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr)
-{
-    return media_isp::SetCtrl(media_isp::kCpdBlock, IspPort, IspCtrlAttr, __func__);
-}
-
-extern "C" MEDIA_ISP_API int MediaIspCpdGetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr)
-{
-    return media_isp::GetCtrl(media_isp::kCpdBlock, IspPort, IspCtrlAttr, __func__);
-}
+MEDIA_ISP_CTRL_ENTRIES(Cpd, media_isp::kCpdBlock)

@@ -35,19 +35,9 @@ constexpr Row kDgRows[] = {
 extern const Block kDgBlock;
 const Block kDgBlock = {
     "MEDIA_ISP_DG_CTRL_V1", "dg", "ISP_CID_DG_BASE", ISP_CID_DG_BASE, sizeof(Cfg), sizeof(St),
-    KvoCamDeviceDgEnable, KvoCamDeviceDgDisable, nullptr, nullptr, KvoCamDeviceDgReset,
-    RecordAdapter<Cfg, KvoCamDeviceDgGetConfig>, RecordAdapter<Cfg, KvoCamDeviceDgSetConfig>,
-    RecordAdapter<St, KvoCamDeviceDgGetStatus>, nullptr, kDgRows,
+    KvoCamDeviceDgEnable, KvoCamDeviceDgDisable, nullptr, nullptr, MEDIA_ISP_RECORD_CALLS(Dg, Cfg, St), nullptr, kDgRows,
 };
 
 }  // namespace media_isp
 
-extern "C" MEDIA_ISP_API int MediaIspDgSetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr)
-{
-    return media_isp::SetCtrl(media_isp::kDgBlock, IspPort, IspCtrlAttr, __func__);
-}
-
-extern "C" MEDIA_ISP_API int MediaIspDgGetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr)
-{
-    return media_isp::GetCtrl(media_isp::kDgBlock, IspPort, IspCtrlAttr, __func__);
-}
+MEDIA_ISP_CTRL_ENTRIES(Dg, media_isp::kDgBlock)
