@@ -1,0 +1,75 @@
+// Every control handler over any control id, data size and data, against a recording
+// camera-device client whose records and failing call come from the input too. Input: byte 0
+// direction and failing call, byte 1 block, byte 2 id within the block, bytes 3..6 DataSize,
+// then the control data (the rest also seeds the device's records).
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "fuzz_support.h"
+#include "media_isp.h"
+#include "ovra_tesk_uapi.h"
+#include "recording_cam_device.h"
+
+namespace {
+
+struct Quiet {
+    Quiet() { setenv("ISP_LOG_LEVEL", "0", 1); }
+} quiet;
+
+const uint32_t kBases[] = {ISP_CID_2DNR_BASE, ISP_CID_BLS_BASE, ISP_CID_CCM_BASE, ISP_CID_CPD_BASE, ISP_CID_DG_BASE,
+                           ISP_CID_AE_BASE,   ISP_CID_BASE_BASE};
+const char *const kFailing[] = {"", "KvoCamDevice2DnrGetConfig", "KvoCamDeviceBlsSetConfig",
+                                "KvoCamDeviceCcmGetStatus", "KvoCamDeviceCpdSetConfig", "KvoCamDeviceBlsGetBitWidth"};
+
+template <class R>
+void Seed(R &record, const uint8_t *data, size_t size)
+{
+    std::memcpy(&record, data, size < sizeof record ? size : sizeof record);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size < 7) {
+        return 0;
+    }
+    RecordingCamDevice &dev = g_camDevice;
+    dev.Reset();
+    const bool set = (data[0] & 1) != 0;
+    dev.failCall = kFailing[(data[0] >> 1) % std::size(kFailing)];
+    uint32_t dataSize;
+    std::memcpy(&dataSize, data + 3, 4);
+    dataSize %= MEDIA_CTRL_DATA_MAX + 64;  // also beyond the control data
+    const uint8_t *payload = data + 7;
+    const size_t payloadSize = size - 7;
+    Seed(dev.nr2dConfig, payload, payloadSize);
+    Seed(dev.nr2dStatus, payload, payloadSize);
+    Seed(dev.blsConfig, payload, payloadSize);
+    Seed(dev.ccmConfig, payload, payloadSize);
+    Seed(dev.cpdStatus, payload, payloadSize);
+
+    auto attr = std::make_unique<MediaCtrlAttr_s>();
+    std::memset(attr.get(), 0, sizeof *attr);
+    attr->Cid = kBases[data[1] % std::size(kBases)] + data[2];
+    attr->DataSize = dataSize;
+    std::memcpy(attr->CtrlData, payload, payloadSize < MEDIA_CTRL_DATA_MAX ? payloadSize : MEDIA_CTRL_DATA_MAX);
+    auto before = std::make_unique<MediaCtrlAttr_s>(*attr);
+
+    alignas(8) uint8_t handle[64] = {};
+    MediaIspPort_s port{};
+    port.CamDeviceHandle = handle;
+    const int ret = MediaIspCtrlDispatch(&port, attr.get(), set ? 1 : 0);
+    FUZZ_CHECK(ret == 0 || ret == KVO_ERR_NOT_SUPPORT || ret == KVO_ERR_NOMEM || ret == KVO_ERR_NOTREADY);
+    FUZZ_CHECK(attr->Cid == before->Cid && attr->DataSize == before->DataSize);
+    if (set || ret != 0) {
+        // A set or a refused get leaves the control data as it came.
+        FUZZ_CHECK(std::memcmp(attr->CtrlData, before->CtrlData, MEDIA_CTRL_DATA_MAX) == 0);
+    }
+    if (dataSize > MEDIA_CTRL_DATA_MAX) {
+        FUZZ_CHECK(ret == KVO_ERR_NOMEM && dev.calls.empty());
+    }
+    return 0;
+}

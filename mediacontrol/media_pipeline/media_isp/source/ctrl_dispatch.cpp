@@ -1,0 +1,113 @@
+// Control dispatch: one row per custom-control block of the block list; a block without
+// handlers yet answers 9.
+#include <array>
+
+#include "isp_block_list.h"
+#include "media_hal_log.h"
+#include "media_isp.h"
+#include "ovra_tesk_uapi.h"
+
+namespace {
+
+using Handler = int (*)(MediaIspPort_s *, MediaCtrlAttr_s *);
+
+struct Served {
+    IspBlockId_e block;
+    Handler set, get;
+};
+
+constexpr Served kServed[] = {
+    {ISP_BLOCK_2DNR, MediaIsp2DnrSetCtrl, MediaIsp2DnrGetCtrl},
+    {ISP_BLOCK_BLS, MediaIspBlsSetCtrl, MediaIspBlsGetCtrl},
+    {ISP_BLOCK_CCM, MediaIspCcmSetCtrl, MediaIspCcmGetCtrl},
+    {ISP_BLOCK_CPD, MediaIspCpdSetCtrl, MediaIspCpdGetCtrl},
+    {ISP_BLOCK_DG, MediaIspDgSetCtrl, MediaIspDgGetCtrl},
+};
+
+struct DispatchRow {
+    uint32_t ctrlBlock = ISP_BLOCK_NO_CTRL;
+    Handler set = nullptr, get = nullptr;
+};
+
+constexpr std::array<DispatchRow, ISP_BLOCK_COUNT> BuildRows()
+{
+    std::array<DispatchRow, ISP_BLOCK_COUNT> rows{};
+    const uint32_t ctrl[] = {
+#define ISP_DISPATCH_CTRL_(block, Name, word, config, status, enableBit, ctrlBlock, version) ctrlBlock,
+        ISP_BLOCK_LIST(ISP_DISPATCH_CTRL_)
+#undef ISP_DISPATCH_CTRL_
+    };
+    for (size_t i = 0; i < rows.size(); ++i) {
+        rows[i].ctrlBlock = ctrl[i];
+    }
+    for (const Served &s : kServed) {
+        rows[s.block].set = s.set;
+        rows[s.block].get = s.get;
+    }
+    return rows;
+}
+
+constexpr auto kRows = BuildRows();
+
+}  // namespace
+
+extern "C" MEDIA_ISP_API int MediaIspCtrlDispatch(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr, int Set)
+{
+    if (IspPort == nullptr || IspCtrlAttr == nullptr) {
+        return KVO_ERR_NULL_PTR;
+    }
+    // Handlers trust DataSize: one beyond the control record is refused here.
+    if (IspCtrlAttr->DataSize > MEDIA_CTRL_DATA_MAX) {
+        MEDIA_LOGE("MEDIA_ISP_EVENT", "%s: ctrl data size %u above %u\n", __func__, IspCtrlAttr->DataSize,
+                   static_cast<unsigned>(MEDIA_CTRL_DATA_MAX));
+        return KVO_ERR_NOMEM;
+    }
+    const uint32_t cid = IspCtrlAttr->Cid;
+    if (cid >= ISP_CID_BLOCK(0)) {
+        const uint32_t n = (cid - ISP_CID_BLOCK(0)) >> 8;
+        for (const DispatchRow &row : kRows) {
+            if (row.ctrlBlock == n) {
+                Handler h = Set != 0 ? row.set : row.get;
+                if (h != nullptr) {
+                    return h(IspPort, IspCtrlAttr);
+                }
+                break;
+            }
+        }
+    }
+    MEDIA_LOGE("MEDIA_ISP_EVENT", "%s: cid 0x%08x not served\n", __func__, cid);
+    return KVO_ERR_NOT_SUPPORT;
+}
+
+namespace {
+
+int DeviceCtrl(MediaIspEventDev_s *ctx, uint32_t port, MediaCtrlAttr_s *attr, int set, const char *func)
+{
+    if (ctx == nullptr || attr == nullptr) {
+        return KVO_ERR_NULL_PTR;
+    }
+    // The port indexes the context's records: one from outside is checked first.
+    if (port >= MEDIA_ISP_PORT_MAX) {
+        MEDIA_LOGE("ISP_MEDIA_ISP_DEVICE", "%s: port %u out of range\n", func, port);
+        return KVO_ERR_ILLEGAL_PARAM;
+    }
+    const int ret = MediaIspCtrlDispatch(&ctx->IspPorts[port], attr, set);
+    if (ret != 0) {
+        MEDIA_LOGE("ISP_MEDIA_ISP_DEVICE", "%s process command id 0x%08x failed, ret is %d\n", func, attr->Cid, ret);
+    }
+    return ret;
+}
+
+}  // namespace
+
+extern "C" MEDIA_ISP_API int MediaIspDeviceSetCtrl(MediaIspEventDev_s *IspEventDev, uint32_t Port,
+                                                   MediaCtrlAttr_s *IspCtrlAttr)
+{
+    return DeviceCtrl(IspEventDev, Port, IspCtrlAttr, 1, __func__);
+}
+
+extern "C" MEDIA_ISP_API int MediaIspDeviceGetCtrl(MediaIspEventDev_s *IspEventDev, uint32_t Port,
+                                                   MediaCtrlAttr_s *IspCtrlAttr)
+{
+    return DeviceCtrl(IspEventDev, Port, IspCtrlAttr, 0, __func__);
+}

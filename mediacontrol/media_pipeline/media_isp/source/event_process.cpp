@@ -1,0 +1,60 @@
+// The event processor: one row per media event the service serves; the others answer 9.
+#include "media_hal_log.h"
+#include "media_isp.h"
+
+namespace {
+
+constexpr const char *kTag = "ISP_MEDIA_ISP_EVENT";
+constexpr uint32_t kPadsPerPort = 5;
+
+struct EventRow {
+    int event;
+    const char *name;
+    int (*serve)(MediaIspEventDev_s *ctx, uint32_t port, int chn, void *data);
+};
+
+int SetCtrl(MediaIspEventDev_s *ctx, uint32_t port, int, void *data)
+{
+    return MediaIspDeviceSetCtrl(ctx, port, static_cast<MediaCtrlAttr_s *>(data));
+}
+
+int GetCtrl(MediaIspEventDev_s *ctx, uint32_t port, int, void *data)
+{
+    return MediaIspDeviceGetCtrl(ctx, port, static_cast<MediaCtrlAttr_s *>(data));
+}
+
+constexpr EventRow kEvents[] = {
+    {MEDIA_EID_S_CTRL, "MEDIA_EID_S_CTRL", SetCtrl},
+    {MEDIA_EID_G_CTRL, "MEDIA_EID_G_CTRL", GetCtrl},
+};
+
+}  // namespace
+
+extern "C" MEDIA_ISP_API int MediaIspEventProcess(MediaPadAttr_s *Pad, int EventId, void *Data)
+{
+    if (Pad == nullptr || Pad->Entity == nullptr) {
+        return KVO_ERR_NULL_PTR;
+    }
+    auto *ctx = static_cast<MediaIspEventDev_s *>(Pad->Entity->EventModule.Private);
+    const uint32_t port = Pad->Index / kPadsPerPort;
+    const int chn = static_cast<int>(Pad->Index % kPadsPerPort) - 1;
+    const char *node = Pad->Entity->DevName;
+    const EventRow *row = nullptr;
+    for (const EventRow &r : kEvents) {
+        if (r.event == EventId) {
+            row = &r;
+        }
+    }
+    int ret;
+    if (row == nullptr) {
+        MEDIA_LOGI(kTag, "%s Port %d Chn %d Receive Event Unknown\n", node, static_cast<int>(port), chn);
+        ret = KVO_ERR_NOT_SUPPORT;
+    } else {
+        MEDIA_LOGI(kTag, "%s Port %d Chn %d Receive Event %s\n", node, static_cast<int>(port), chn, row->name);
+        ret = row->serve(ctx, port, chn, Data);
+    }
+    if (ret != 0) {
+        MEDIA_LOGE(kTag, "%s Port %d Chn %d Event Return Error\n", node, static_cast<int>(port), chn);
+    }
+    return ret;
+}

@@ -1,0 +1,490 @@
+// The control pattern over the 2DNR block against the recording camera-device client, the
+// block's table checked whole against the driver's control table, and the dispatch.
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+extern "C" {
+#include <linux/kernel.h>
+#include <linux/limits.h>
+
+#include "ovra_ctrl.h"
+}
+#include "ctrl_map.h"
+#include "media_isp.h"
+#include "ovra_tesk_uapi.h"
+#include "recording_cam_device.h"
+
+namespace media_isp {
+extern const Block k2DnrBlock;
+extern const Block kBlsBlock;
+extern const Block kCcmBlock;
+extern const Block kCpdBlock;
+extern const Block kDgBlock;
+}
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+class CtrlPattern : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_camDevice.Reset();
+        port.CamDeviceHandle = handleBlock;
+        attr = std::make_unique<MediaCtrlAttr_s>();
+    }
+
+    MediaCtrlAttr_s &Ctrl(uint32_t index, uint32_t size)
+    {
+        std::memset(attr.get(), 0, sizeof *attr);
+        attr->Cid = ISP_CID_2DNR_BASE + index;
+        attr->DataSize = size;
+        return *attr;
+    }
+    int Set() { return MediaIspCtrlDispatch(&port, attr.get(), 1); }
+    int Get() { return MediaIspCtrlDispatch(&port, attr.get(), 0); }
+    template <class T>
+    void Put(const T &v)
+    {
+        std::memcpy(attr->CtrlData, &v, sizeof v);
+    }
+    template <class T>
+    T Take() const
+    {
+        T v;
+        std::memcpy(&v, attr->CtrlData, sizeof v);
+        return v;
+    }
+
+    alignas(8) uint8_t handleBlock[64] = {};
+    MediaIspPort_s port{};
+    std::unique_ptr<MediaCtrlAttr_s> attr;
+    RecordingCamDevice &dev = g_camDevice;
+};
+
+TEST_F(CtrlPattern, SwitchSetsCallTheEnableOrDisableAndRefuseMoreThanFourBytes)
+{
+    struct Case {
+        uint32_t index, size, value;
+        int want;
+        Calls calls;
+    };
+    const Case cases[] = {
+        {0x00, 4, 1, 0, {"KvoCamDevice2DnrEnable"}},
+        {0x00, 0, 1, 0, {"KvoCamDevice2DnrDisable"}},  // nothing copied: the word stays 0
+        {0x00, 1, 0x100, 0, {"KvoCamDevice2DnrDisable"}},
+        {0x00, 5, 1, KVO_ERR_NOMEM, {}},
+        {0x02, 4, 7, 0, {"KvoCamDevice2DnrLumaEnable"}},
+        {0x02, 4, 0, 0, {"KvoCamDevice2DnrLumaDisable"}},
+        {0x01, 0, 0, 0, {"KvoCamDevice2DnrReset"}},
+    };
+    for (const Case &c : cases) {
+        dev.calls.clear();
+        Ctrl(c.index, c.size);
+        Put(c.value);
+        EXPECT_EQ(Set(), c.want) << c.index << " size " << c.size;
+        EXPECT_EQ(dev.calls, c.calls) << c.index << " size " << c.size;
+    }
+}
+
+TEST_F(CtrlPattern, SwitchGetsReadTheStatusWord)
+{
+    dev.nr2dStatus.enable = BOOL_TRUE;
+    dev.nr2dStatus.lumaEnable = BOOL_FALSE;
+    Ctrl(0x00, 4);
+    ASSERT_EQ(Get(), 0);
+    EXPECT_EQ(Take<uint32_t>(), 1u);
+    Ctrl(0x02, 4);
+    ASSERT_EQ(Get(), 0);
+    EXPECT_EQ(Take<uint32_t>(), 0u);
+    EXPECT_EQ(dev.calls, (Calls{"KvoCamDevice2DnrGetStatus", "KvoCamDevice2DnrGetStatus"}));
+}
+
+TEST_F(CtrlPattern, FixedPointAndWidenedFieldsConvert)
+{
+    Ctrl(0x0e, 4);
+    Put(int32_t{50});
+    ASSERT_EQ(Set(), 0);
+    EXPECT_EQ(dev.nr2dConfig.manualCfg.sigma, 5.0f);
+    EXPECT_EQ(dev.calls, (Calls{"KvoCamDevice2DnrGetConfig", "KvoCamDevice2DnrSetConfig"}));
+
+    dev.nr2dConfig.manualCfg.sigma = 0.25f;
+    Ctrl(0x0e, 4);
+    ASSERT_EQ(Get(), 0);
+    EXPECT_EQ(Take<int32_t>(), 3);
+
+    Ctrl(0x12, 4);
+    Put(int32_t{70000});
+    ASSERT_EQ(Set(), 0);
+    EXPECT_EQ(dev.nr2dConfig.manualCfg.sigmaOffset, 4464);
+
+    dev.nr2dStatus.currentCfg.sigmaOffset = 0xffff;
+    dev.nr2dStatus.currentCfg.sigma = -1.25f;
+    Ctrl(0x1c, 4);
+    ASSERT_EQ(Get(), 0);
+    EXPECT_EQ(Take<int32_t>(), 0xffff);
+    Ctrl(0x18, 4);
+    ASSERT_EQ(Get(), 0);
+    EXPECT_EQ(Take<int32_t>(), -13);
+}
+
+TEST_F(CtrlPattern, AShortFieldSetReplacesOnlyItsBytes)
+{
+    for (int i = 0; i < 20; ++i) {
+        dev.nr2dConfig.autoCfg.gain[i] = static_cast<float>(i);
+    }
+    float gains[10];
+    for (float &g : gains) {
+        g = 99.0f;
+    }
+    Ctrl(0x05, sizeof gains);
+    std::memcpy(attr->CtrlData, gains, sizeof gains);
+    ASSERT_EQ(Set(), 0);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(dev.nr2dConfig.autoCfg.gain[i], i < 10 ? 99.0f : static_cast<float>(i)) << i;
+    }
+}
+
+TEST_F(CtrlPattern, SizeRulesAndDirections)
+{
+    struct Case {
+        uint32_t index, size;
+        bool set;
+        int want;
+        Calls calls;
+    };
+    const Case cases[] = {
+        {0x0a, 479, false, KVO_ERR_NOMEM, {}},
+        {0x0a, 481, false, 0, {"KvoCamDevice2DnrGetConfig"}},
+        {0x0a, 481, true, KVO_ERR_NOMEM, {"KvoCamDevice2DnrGetConfig"}},
+        {0x04, 2, true, KVO_ERR_NOMEM, {"KvoCamDevice2DnrGetConfig"}},
+        {0x30, 1228, true, 0, {"KvoCamDevice2DnrSetConfig"}},
+        {0x30, 1227, true, KVO_ERR_NOMEM, {}},
+        {0x30, 1229, false, KVO_ERR_NOMEM, {}},
+        {0x31, 72, false, 0, {"KvoCamDevice2DnrGetStatus"}},
+        {0x31, 72, true, KVO_ERR_NOT_SUPPORT, {}},
+        {0x17, 1, true, KVO_ERR_NOT_SUPPORT, {}},
+        {0x01, 4, false, KVO_ERR_NOT_SUPPORT, {}},
+        {0x09, 4, true, KVO_ERR_NOT_SUPPORT, {}},
+        {0x13, 4, false, KVO_ERR_NOT_SUPPORT, {}},
+        {0x2f, 4, false, KVO_ERR_NOT_SUPPORT, {}},
+    };
+    for (const Case &c : cases) {
+        dev.calls.clear();
+        const CamDevice2DnrConfig_t before = dev.nr2dConfig;
+        Ctrl(c.index, c.size);
+        attr->CtrlData[0] = 0x5a;
+        EXPECT_EQ(c.set ? Set() : Get(), c.want) << c.index << " size " << c.size;
+        EXPECT_EQ(dev.calls, c.calls) << c.index << " size " << c.size;
+        if (c.want != 0) {
+            EXPECT_EQ(std::memcmp(&before, &dev.nr2dConfig, sizeof before), 0) << c.index;
+            EXPECT_EQ(attr->CtrlData[0], 0x5a) << c.index;
+        }
+    }
+}
+
+TEST_F(CtrlPattern, AGetWritesExactlyTheFieldAndLeavesTheRest)
+{
+    dev.nr2dConfig.manualCfg.strength = 42;
+    Ctrl(0x0d, 8);
+    std::memset(attr->CtrlData, 0xee, 8);
+    ASSERT_EQ(Get(), 0);
+    EXPECT_EQ(attr->CtrlData[0], 42);
+    EXPECT_EQ(attr->CtrlData[1], 0xee);
+    EXPECT_EQ(attr->DataSize, 8u);
+}
+
+TEST_F(CtrlPattern, WholeRecordsTravelUnchanged)
+{
+    CamDevice2DnrConfig_t cfg;
+    std::memset(&cfg, 0, sizeof cfg);
+    cfg.configMode = CAMDEV_CFG_MODE_AUTO;
+    cfg.autoCfg.lumaCurveY[19][11] = 16383;
+    cfg.manualCfg.sigma = 7.5f;
+    Ctrl(0x30, sizeof cfg);
+    Put(cfg);
+    ASSERT_EQ(Set(), 0);
+    EXPECT_EQ(std::memcmp(&dev.nr2dConfig, &cfg, sizeof cfg), 0);
+    Ctrl(0x30, sizeof cfg);
+    ASSERT_EQ(Get(), 0);
+    EXPECT_EQ(std::memcmp(attr->CtrlData, &cfg, sizeof cfg), 0);
+}
+
+TEST_F(CtrlPattern, AFailedDeviceCallAnswers15AndWritesNothing)
+{
+    struct Case {
+        uint32_t index, size;
+        bool set;
+        const char *fail;
+        Calls calls;
+    };
+    const Case cases[] = {
+        {0x0d, 1, true, "KvoCamDevice2DnrGetConfig", {"KvoCamDevice2DnrGetConfig"}},
+        {0x0d, 1, true, "KvoCamDevice2DnrSetConfig", {"KvoCamDevice2DnrGetConfig", "KvoCamDevice2DnrSetConfig"}},
+        {0x0d, 4, false, "KvoCamDevice2DnrGetConfig", {"KvoCamDevice2DnrGetConfig"}},
+        {0x17, 4, false, "KvoCamDevice2DnrGetStatus", {"KvoCamDevice2DnrGetStatus"}},
+        {0x00, 4, false, "KvoCamDevice2DnrGetStatus", {"KvoCamDevice2DnrGetStatus"}},
+        {0x00, 4, true, "KvoCamDevice2DnrEnable", {"KvoCamDevice2DnrEnable"}},
+        {0x02, 0, true, "KvoCamDevice2DnrLumaDisable", {"KvoCamDevice2DnrLumaDisable"}},
+        {0x01, 0, true, "KvoCamDevice2DnrReset", {"KvoCamDevice2DnrReset"}},
+        {0x30, sizeof(CamDevice2DnrConfig_t), true, "KvoCamDevice2DnrSetConfig", {"KvoCamDevice2DnrSetConfig"}},
+    };
+    for (const Case &c : cases) {
+        dev.calls.clear();
+        dev.failCall = c.fail;
+        dev.failResult = 13;
+        const CamDevice2DnrConfig_t before = dev.nr2dConfig;
+        Ctrl(c.index, c.size);
+        attr->CtrlData[0] = 1;
+        EXPECT_EQ(c.set ? Set() : Get(), KVO_ERR_NOTREADY) << c.fail;
+        EXPECT_EQ(dev.calls, c.calls) << c.fail;
+        EXPECT_EQ(std::memcmp(&before, &dev.nr2dConfig, sizeof before), 0) << c.fail;
+    }
+}
+
+TEST_F(CtrlPattern, DispatchRefusesOversizeDataAndAnswersUnservedBlocks)
+{
+    Ctrl(0x30, MEDIA_CTRL_DATA_MAX + 1);
+    EXPECT_EQ(Set(), KVO_ERR_NOMEM);
+    EXPECT_EQ(Get(), KVO_ERR_NOMEM);
+    EXPECT_TRUE(dev.calls.empty());
+
+    for (uint32_t cid : std::initializer_list<uint32_t>{ISP_CID_AE_BASE, ISP_CID_GC_BASE + 1, ISP_CID_WDR_BASE, ISP_CID_BASE_BASE,
+                         ISP_CID_SENSOR_BASE, 0x00980900u, 0u, 0xffffffffu}) {
+        attr->Cid = cid;
+        attr->DataSize = 4;
+        EXPECT_EQ(Set(), KVO_ERR_NOT_SUPPORT) << std::hex << cid;
+        EXPECT_EQ(Get(), KVO_ERR_NOT_SUPPORT) << std::hex << cid;
+    }
+    EXPECT_TRUE(dev.calls.empty());
+    EXPECT_EQ(MediaIspCtrlDispatch(nullptr, attr.get(), 1), KVO_ERR_NULL_PTR);
+    EXPECT_EQ(MediaIsp2DnrSetCtrl(&port, nullptr), KVO_ERR_NULL_PTR);
+    EXPECT_EQ(MediaIsp2DnrGetCtrl(nullptr, attr.get()), KVO_ERR_NULL_PTR);
+}
+
+// The block's rows as the table of the block's description gives them:
+// {index, name, bytes carried, set, get}; 0 bytes for the reset.
+struct ExpectedRow {
+    uint16_t index;
+    const char *name;
+    uint32_t size;
+    bool set, get;
+};
+
+const ExpectedRow k2DnrExpected[] = {
+    {0x00, "isp_2dnr_enable", 4, true, true},
+    {0x01, "isp_2dnr_reset", 0, true, false},
+    {0x02, "isp_2dnr_enable_luma", 4, true, true},
+    {0x03, "isp_2dnr_mode", 4, true, true},
+    {0x04, "isp_2dnr_auto_level", 1, true, true},
+    {0x05, "isp_2dnr_auto_gain", 80, true, true},
+    {0x06, "isp_2dnr_auto_sigma", 80, true, true},
+    {0x07, "isp_2dnr_auto_strength", 20, true, true},
+    {0x08, "isp_2dnr_auto_pre_gc_strength", 20, true, true},
+    {0x0a, "isp_2dnr_auto_luma_curve_x", 480, true, true},
+    {0x0b, "isp_2dnr_auto_luma_curve_y", 480, true, true},
+    {0x0c, "isp_2dnr_manu_pre_gc_strength", 1, true, true},
+    {0x0d, "isp_2dnr_manu_strength", 1, true, true},
+    {0x0e, "isp_2dnr_manu_sigma", 4, true, true},
+    {0x0f, "isp_2dnr_manu_sigma_range", 1, true, true},
+    {0x10, "isp_2dnr_manu_luma_curve_x", 24, true, true},
+    {0x11, "isp_2dnr_manu_luma_curve_y", 24, true, true},
+    {0x12, "isp_2dnr_sigma_offset", 4, true, true},
+    {0x16, "isp_2dnr_stat_pre_gc_strength", 1, false, true},
+    {0x17, "isp_2dnr_stat_strength", 1, false, true},
+    {0x18, "isp_2dnr_stat_sigma", 4, false, true},
+    {0x19, "isp_2dnr_stat_sigma_range", 1, false, true},
+    {0x1a, "isp_2dnr_stat_luma_curve_x", 24, false, true},
+    {0x1b, "isp_2dnr_stat_luma_curve_y", 24, false, true},
+    {0x1c, "isp_2dnr_stat_sigma_offset", 4, false, true},
+    {0x30, "isp_2dnr_all_config", 1228, true, true},
+    {0x31, "isp_2dnr_all_status", 72, false, true},
+};
+
+const ExpectedRow kBlsExpected[] = {
+    {0x00, "isp_bls_reset", 0, true, false},
+    {0x01, "isp_bls_mode", 4, true, true},
+    {0x02, "isp_bls_auto_level", 1, true, true},
+    {0x03, "isp_bls_auto_gain", 80, true, true},
+    {0x04, "isp_bls_auto_table", 320, true, true},
+    {0x05, "isp_bls_manu_r_value", 4, true, true},
+    {0x06, "isp_bls_manu_gr_value", 4, true, true},
+    {0x07, "isp_bls_manu_gb_value", 4, true, true},
+    {0x08, "isp_bls_manu_b_value", 4, true, true},
+    {0x09, "isp_bls_stat_r_value", 4, false, true},
+    {0x0a, "isp_bls_stat_gr_value", 4, false, true},
+    {0x0b, "isp_bls_stat_gb_value", 4, false, true},
+    {0x0c, "isp_bls_stat_b_value", 4, false, true},
+    {0x20, "isp_bls_all_config", 424, true, true},
+    {0x21, "isp_bls_all_status", 24, false, true},
+    {0x22, "isp_bls_all_bit_width", 1, true, true},
+};
+
+const ExpectedRow kCcmExpected[] = {
+    {0x00, "isp_ccm_enable", 4, true, true},
+    {0x01, "isp_ccm_reset", 0, true, false},
+    {0x02, "isp_ccm_mode", 4, true, true},
+    {0x03, "isp_ccm_auto_level", 1, true, true},
+    {0x04, "isp_ccm_auto_gain", 80, true, true},
+    {0x05, "isp_ccm_auto_damping", 4, true, true},
+    {0x06, "isp_ccm_auto_strength", 80, true, true},
+    {0x07, "isp_ccm_manu_matrix", 36, true, true},
+    {0x08, "isp_ccm_manu_offset", 12, true, true},
+    {0x09, "isp_ccm_stat_matrix", 36, false, true},
+    {0x0a, "isp_ccm_stat_offset", 12, false, true},
+    {0x10, "isp_ccm_all_config", 220, true, true},
+    {0x11, "isp_ccm_all_status", 56, false, true},
+};
+
+const ExpectedRow kCpdExpected[] = {
+    {0x00, "isp_cpd_enable", 4, true, true},
+    {0x01, "isp_cpd_reset", 0, true, false},
+    {0x02, "isp_cpd_curve_x", 256, true, true},
+    {0x03, "isp_cpd_curve_y", 256, true, true},
+    {0x04, "isp_cpd_use_out_y_curve", 4, true, true},
+    {0x05, "isp_cpd_stat_curve_x", 256, false, true},
+    {0x06, "isp_cpd_stat_curve_y", 256, false, true},
+    {0x07, "isp_cpd_stat_use_out_y_curve", 4, false, true},
+    {0x10, "isp_cpd_all_config", 516, true, true},
+    {0x11, "isp_cpd_all_status", 524, false, true},
+};
+
+const ExpectedRow kDgExpected[] = {
+    {0x00, "isp_dg_enable", 4, true, true},
+    {0x01, "isp_dg_reset", 0, true, false},
+    {0x02, "isp_dg_manu_b_gain", 4, true, true},
+    {0x03, "isp_dg_manu_gb_gain", 4, true, true},
+    {0x04, "isp_dg_manu_gr_gain", 4, true, true},
+    {0x05, "isp_dg_manu_r_gain", 4, true, true},
+    {0x06, "isp_dg_stat_b_gain", 4, false, true},
+    {0x07, "isp_dg_stat_gb_gain", 4, false, true},
+    {0x08, "isp_dg_stat_gr_gain", 4, false, true},
+    {0x09, "isp_dg_stat_r_gain", 4, false, true},
+    {0x10, "isp_dg_all_config", 16, true, true},
+    {0x11, "isp_dg_all_status", 24, false, true},
+};
+
+struct BlockTable {
+    const media_isp::Block *block;
+    std::span<const ExpectedRow> expected;
+};
+
+const BlockTable kBlockTables[] = {
+    {&media_isp::k2DnrBlock, k2DnrExpected},
+    {&media_isp::kBlsBlock, kBlsExpected},
+    {&media_isp::kCcmBlock, kCcmExpected},
+    {&media_isp::kCpdBlock, kCpdExpected},
+    {&media_isp::kDgBlock, kDgExpected},
+};
+
+uint32_t RowBytes(const media_isp::Row &r)
+{
+    return r.kind == media_isp::Kind::Reset ? 0 : r.Size();
+}
+
+TEST(CtrlTables, TheBlockRowsEqualTheTypedTables)
+{
+    for (const BlockTable &t : kBlockTables) {
+        const media_isp::Block &b = *t.block;
+        ASSERT_EQ(b.rows.size(), t.expected.size()) << b.word;
+        for (size_t i = 0; i < b.rows.size(); ++i) {
+            const media_isp::Row &r = b.rows[i];
+            const ExpectedRow &e = t.expected[i];
+            EXPECT_EQ(r.index, e.index) << e.name;
+            EXPECT_STREQ(r.name, e.name);
+            EXPECT_EQ(RowBytes(r), e.size) << e.name;
+            EXPECT_EQ((r.dirs & media_isp::kSet) != 0, e.set) << e.name;
+            EXPECT_EQ((r.dirs & media_isp::kGet) != 0, e.get) << e.name;
+        }
+    }
+}
+
+// Each row's kind finds the calls it makes, and a field lies within its record.
+TEST(CtrlTables, EveryRowHasItsCallsAndItsFieldInsideTheRecord)
+{
+    using media_isp::Kind;
+    for (const BlockTable &t : kBlockTables) {
+        const media_isp::Block &b = *t.block;
+        EXPECT_LE(b.cfgSize, MEDIA_CTRL_DATA_MAX);
+        EXPECT_LE(b.statusSize, MEDIA_CTRL_DATA_MAX);
+        EXPECT_NE(b.getConfig, nullptr);
+        EXPECT_NE(b.setConfig, nullptr);
+        EXPECT_NE(b.getStatus, nullptr);
+        for (const media_isp::Row &r : b.rows) {
+            switch (r.kind) {
+            case Kind::Switch:
+                EXPECT_TRUE(b.enable && b.disable) << r.name;
+                EXPECT_LE(r.offset + 4, b.statusSize) << r.name;
+                break;
+            case Kind::SubSwitch:
+                EXPECT_TRUE(b.subEnable && b.subDisable && b.subWord) << r.name;
+                EXPECT_LE(r.offset + 4, b.statusSize) << r.name;
+                break;
+            case Kind::Reset:
+                EXPECT_NE(b.reset, nullptr) << r.name;
+                break;
+            case Kind::CfgField:
+                EXPECT_LE(r.offset + uint32_t{r.elemSize} * r.count, b.cfgSize) << r.name;
+                break;
+            case Kind::StatusField:
+                EXPECT_LE(r.offset + uint32_t{r.elemSize} * r.count, b.statusSize) << r.name;
+                break;
+            case Kind::Value:
+                EXPECT_TRUE(r.setValue && r.getValue && r.valueWord) << r.name;
+                EXPECT_LE(r.Size(), 8u) << r.name;
+                break;
+            default:
+                break;
+            }
+            if (r.enc == media_isp::Enc::Fixed) {
+                EXPECT_EQ(r.elemSize, 4u) << r.name;
+                EXPECT_GT(r.step, 0) << r.name;
+            }
+        }
+    }
+}
+
+// Every control the driver registers in these blocks has a row of its size and direction.
+TEST(CtrlTables, EveryDriverControlOfTheBlocksHasItsRow)
+{
+    static const uint32_t kKindBytes[] = {4, 4, 1, 1, 2, 4};  // bool int string u8 u16 u32
+    for (const BlockTable &t : kBlockTables) {
+        const media_isp::Block &b = *t.block;
+        size_t seen = 0;
+        for (unsigned i = 0; i < ovra_ctrl_table_len; ++i) {
+            const ovra_ctrl_row &k = ovra_ctrl_table[i];
+            if (ovra_ctrl_modules[k.module].base != b.base) {
+                continue;
+            }
+            ++seen;
+            const media_isp::Row *row = nullptr;
+            for (const media_isp::Row &r : b.rows) {
+                if (r.index == k.offset) {
+                    row = &r;
+                }
+            }
+            ASSERT_NE(row, nullptr) << k.name;
+            EXPECT_STREQ(row->name, k.name);
+            uint32_t bytes = kKindBytes[k.kind];
+            for (uint32_t dim : k.dims) {
+                bytes *= dim != 0 ? dim : 1;
+            }
+            if (row->kind != media_isp::Kind::Reset) {
+                EXPECT_EQ(row->Size(), bytes) << k.name;
+                EXPECT_EQ((row->dirs & media_isp::kGet) != 0, (k.access & OVRA_CTRL_GET) != 0) << k.name;
+            }
+            // The reset is write-only here; a driver's read of it is answered 9.
+            EXPECT_EQ((row->dirs & media_isp::kSet) != 0, (k.access & OVRA_CTRL_SET) != 0) << k.name;
+        }
+        EXPECT_EQ(seen, b.rows.size()) << b.word;
+    }
+}
+
+}  // namespace

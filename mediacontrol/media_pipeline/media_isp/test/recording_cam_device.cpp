@@ -1,0 +1,80 @@
+#include "recording_cam_device.h"
+
+#include "cam_device_calls.h"
+
+RecordingCamDevice g_camDevice;
+
+namespace {
+RecordingCamDevice &d = g_camDevice;
+
+template <class R>
+int Get(const char *name, R *out, const R &record)
+{
+    const int ret = d.Call(name);
+    if (ret == 0) {
+        *out = record;
+    }
+    return ret;
+}
+template <class R>
+int Put(const char *name, R &record, const R *in)
+{
+    const int ret = d.Call(name);
+    if (ret == 0) {
+        record = *in;
+    }
+    return ret;
+}
+}  // namespace
+
+// A block's calls: switch pair on a status word, reset, configuration and status.
+#define SWITCH_(fn, word, value) \
+    int fn(CamDeviceHandle_t) { return Put(__func__, word, &(const bool_t &)value); }
+#define RECORDS_(Name, Cfg, St, cfg, st)                                                              \
+    int KvoCamDevice##Name##Reset(CamDeviceHandle_t) { return d.Call(__func__); }                    \
+    int KvoCamDevice##Name##GetConfig(CamDeviceHandle_t, Cfg *c) { return Get(__func__, c, cfg); }   \
+    int KvoCamDevice##Name##SetConfig(CamDeviceHandle_t, Cfg *c) { return Put(__func__, cfg, c); }   \
+    int KvoCamDevice##Name##GetStatus(CamDeviceHandle_t, St *s) { return Get(__func__, s, st); }
+
+namespace {
+const bool_t kOn = BOOL_TRUE;
+const bool_t kOff = BOOL_FALSE;
+}  // namespace
+
+extern "C" {
+SWITCH_(KvoCamDevice2DnrEnable, d.nr2dStatus.enable, kOn)
+SWITCH_(KvoCamDevice2DnrDisable, d.nr2dStatus.enable, kOff)
+SWITCH_(KvoCamDevice2DnrLumaEnable, d.nr2dStatus.lumaEnable, kOn)
+SWITCH_(KvoCamDevice2DnrLumaDisable, d.nr2dStatus.lumaEnable, kOff)
+RECORDS_(2Dnr, CamDevice2DnrConfig_t, CamDevice2DnrStatus_t, d.nr2dConfig, d.nr2dStatus)
+
+RECORDS_(Bls, CamDeviceBlsConfig_t, CamDeviceBlsStatus_t, d.blsConfig, d.blsStatus)
+int KvoCamDeviceBlsSetBitWidth(CamDeviceHandle_t, uint8_t bitWidth) { return Put(__func__, d.blsBitWidth, &bitWidth); }
+int KvoCamDeviceBlsGetBitWidth(CamDeviceHandle_t, uint8_t *bitWidth) { return Get(__func__, bitWidth, d.blsBitWidth); }
+
+SWITCH_(KvoCamDeviceCcmEnable, d.ccmStatus.enable, kOn)
+SWITCH_(KvoCamDeviceCcmDisable, d.ccmStatus.enable, kOff)
+RECORDS_(Ccm, CamDeviceCcmConfig_t, CamDeviceCcmStatus_t, d.ccmConfig, d.ccmStatus)
+
+SWITCH_(KvoCamDeviceDgEnable, d.dgStatus.enable, kOn)
+SWITCH_(KvoCamDeviceDgDisable, d.dgStatus.enable, kOff)
+RECORDS_(Dg, CamDeviceDgConfig_t, CamDeviceDgStatus_t, d.dgConfig, d.dgStatus)
+
+SWITCH_(KvoCamDeviceCpdExpandEnable, d.cpdStatus.enable, kOn)
+SWITCH_(KvoCamDeviceCpdExpandDisable, d.cpdStatus.enable, kOff)
+int KvoCamDeviceCpdReset(CamDeviceHandle_t) { return d.Call(__func__); }
+int KvoCamDeviceCpdGetConfig(CamDeviceHandle_t, CamDeviceCpdType_t type, CamDeviceCpdConfig_t *c)
+{
+    d.cpdTypes.push_back(type);
+    return Get(__func__, c, d.cpdConfig);
+}
+int KvoCamDeviceCpdSetConfig(CamDeviceHandle_t, CamDeviceCpdType_t type, CamDeviceCpdConfig_t *c)
+{
+    d.cpdTypes.push_back(type);
+    return Put(__func__, d.cpdConfig, c);
+}
+int KvoCamDeviceCpdExpandGetStatus(CamDeviceHandle_t, CamDeviceCpdStatus_t *s)
+{
+    return Get(__func__, s, d.cpdStatus);
+}
+}

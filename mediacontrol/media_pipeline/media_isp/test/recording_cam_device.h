@@ -1,0 +1,37 @@
+// A recording camera-device client: records per block, a call log and fault injection.
+#ifndef MEDIA_ISP_TEST_RECORDING_CAM_DEVICE_H
+#define MEDIA_ISP_TEST_RECORDING_CAM_DEVICE_H
+
+#include <string>
+#include <vector>
+
+#include "cam_device_api.h"
+
+struct RecordingCamDevice {
+    CamDevice2DnrConfig_t nr2dConfig{};
+    CamDevice2DnrStatus_t nr2dStatus{};
+    CamDeviceBlsConfig_t blsConfig{};
+    CamDeviceBlsStatus_t blsStatus{};
+    uint8_t blsBitWidth = 0;
+    CamDeviceCcmConfig_t ccmConfig{};
+    CamDeviceCcmStatus_t ccmStatus{};
+    CamDeviceCpdConfig_t cpdConfig{};
+    CamDeviceCpdStatus_t cpdStatus{};
+    CamDeviceDgConfig_t dgConfig{};
+    CamDeviceDgStatus_t dgStatus{};
+    std::vector<std::string> calls;
+    std::vector<int> cpdTypes;  // the compand type of every configuration call
+    std::string failCall;       // the call that answers failResult
+    int failResult = 1;
+
+    int Call(const char *name)
+    {
+        calls.emplace_back(name);
+        return failCall == name ? failResult : 0;
+    }
+    void Reset() { *this = RecordingCamDevice{}; }
+};
+
+extern RecordingCamDevice g_camDevice;
+
+#endif
