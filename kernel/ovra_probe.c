@@ -12,12 +12,13 @@
 #include <linux/slab.h>
 #include <media/v4l2-fwnode.h>
 
+#include "ovra_camdev.h"
 #include "ovra_compat.h"
 #include "ovra_tesk.h"
 #include "ovra_testhooks.h"
 
-static unsigned char fmc_id;
-module_param(fmc_id, byte, 0644);
+unsigned char ovra_fmc_id;
+module_param_named(fmc_id, ovra_fmc_id, byte, 0644);
 MODULE_PARM_DESC(fmc_id, "FMC board selection: 0=FMC0 , 1=FMC1");
 
 /* Default sensor id of ports 0..3 on the FMC boards. */
@@ -311,9 +312,40 @@ static int ovra_subdev_close(struct v4l2_subdev *sd, struct v4l2_subdev_fh *fh)
 	return 0;
 }
 
+static void ovra_isp_free(struct kref *ref)
+{
+	struct ovra_isp_dev *isp_dev = container_of(ref, struct ovra_isp_dev, ref);
+
+	ovra_ctrl_destroy(isp_dev);
+	media_entity_cleanup(&isp_dev->sd.entity);
+	kfree(isp_dev->mapped_drv);
+	kfree(isp_dev->pads);
+	kfree(isp_dev->pad_cfg);
+	kfree(isp_dev);
+}
+
+void ovra_isp_put(struct ovra_isp_dev *isp_dev)
+{
+	kref_put(&isp_dev->ref, ovra_isp_free);
+}
+
+/* The registered sub-device holds the state until its node's last user has gone. */
+static int ovra_subdev_registered(struct v4l2_subdev *sd)
+{
+	kref_get(&sd_to_isp(sd)->ref);
+	return 0;
+}
+
+static void ovra_subdev_release(struct v4l2_subdev *sd)
+{
+	ovra_isp_put(sd_to_isp(sd));
+}
+
 static const struct v4l2_subdev_internal_ops ovra_internal_ops = {
+	.registered = ovra_subdev_registered,
 	.open = ovra_subdev_open,
 	.close = ovra_subdev_close,
+	.release = ovra_subdev_release,
 };
 
 static const struct v4l2_subdev_core_ops ovra_core_ops = {
@@ -324,6 +356,8 @@ static const struct v4l2_subdev_core_ops ovra_core_ops = {
 
 static const struct v4l2_subdev_ops ovra_subdev_ops = {
 	.core = &ovra_core_ops,
+	.video = &ovra_video_ops,
+	.pad = &ovra_pad_ops,
 };
 
 static int ovra_link_setup(struct media_entity *entity, const struct media_pad *local,
@@ -396,8 +430,8 @@ static int ovra_init_pads(struct ovra_isp_dev *isp_dev)
 {
 	u32 i, n = isp_dev->num_streams * OVRA_PADS_PER_PORT;
 
-	isp_dev->pads = devm_kcalloc(isp_dev->dev, n, sizeof(*isp_dev->pads), GFP_KERNEL);
-	isp_dev->pad_cfg = devm_kcalloc(isp_dev->dev, n, sizeof(*isp_dev->pad_cfg), GFP_KERNEL);
+	isp_dev->pads = kcalloc(n, sizeof(*isp_dev->pads), GFP_KERNEL);
+	isp_dev->pad_cfg = kcalloc(n, sizeof(*isp_dev->pad_cfg), GFP_KERNEL);
 	if (!isp_dev->pads || !isp_dev->pad_cfg)
 		return -ENOMEM;
 	isp_dev->num_pads = n;
@@ -407,6 +441,7 @@ static int ovra_init_pads(struct ovra_isp_dev *isp_dev)
 		INIT_LIST_HEAD(&isp_dev->pad_cfg[i].bufs);
 		spin_lock_init(&isp_dev->pad_cfg[i].lock);
 	}
+	ovra_pads_init(isp_dev);
 	return media_entity_pads_init(&isp_dev->sd.entity, n, isp_dev->pads);
 }
 
@@ -465,7 +500,8 @@ static void ovra_init_subdev(struct ovra_isp_dev *isp_dev)
 
 	v4l2_subdev_init(sd, &ovra_subdev_ops);
 	snprintf(sd->name, sizeof(sd->name), "%s.%d", OVRA_DRIVER_NAME, isp_dev->isp_id);
-	sd->entity.function = MEDIA_ENT_F_V4L2_SUBDEV_UNKNOWN;
+	/* The media core warns of an entity of unknown function: this one is the ISP. */
+	sd->entity.function = MEDIA_ENT_F_PROC_VIDEO_ISP;
 	sd->entity.ops = &ovra_entity_ops;
 	sd->owner = THIS_MODULE;
 	sd->flags |= V4L2_SUBDEV_FL_HAS_DEVNODE | V4L2_SUBDEV_FL_HAS_EVENTS;
@@ -474,15 +510,14 @@ static void ovra_init_subdev(struct ovra_isp_dev *isp_dev)
 	v4l2_set_subdevdata(sd, isp_dev);
 }
 
+/* What the device holds; the state itself goes with its last reference. */
 static void ovra_release_resources(struct ovra_isp_dev *isp_dev)
 {
-	ovra_ctrl_destroy(isp_dev);
 	if (isp_dev->rmem_vaddr) {
 		memunmap(isp_dev->rmem_vaddr);
 		isp_dev->rmem_vaddr = NULL;
 	}
 	ovra_event_release(isp_dev);
-	media_entity_cleanup(&isp_dev->sd.entity);
 	if (isp_dev->mbox_attached) {
 		ovra_postbox_detach_isp(isp_dev->rpu_dev, &isp_dev->mbox);
 		isp_dev->mbox_attached = false;
@@ -496,11 +531,13 @@ static int ovra_probe(struct platform_device *pdev)
 	u32 port, chn;
 	int ret;
 
-	isp_dev = devm_kzalloc(dev, sizeof(*isp_dev), GFP_KERNEL);
+	isp_dev = kzalloc(sizeof(*isp_dev), GFP_KERNEL);
 	if (!isp_dev)
 		return -ENOMEM;
+	kref_init(&isp_dev->ref);
 	mutex_init(&isp_dev->mlock);
 	mutex_init(&isp_dev->ctrl_lock);
+	mutex_init(&isp_dev->sensor_lock);
 	platform_set_drvdata(pdev, isp_dev);
 	isp_dev->dev = dev;
 	for (port = 0; port < OVRA_MAX_PORTS; port++) {
@@ -514,11 +551,13 @@ static int ovra_probe(struct platform_device *pdev)
 
 	if (ovra_parse_params(isp_dev, pdev)) {
 		dev_err(dev, "failed to parse params\n");
-		return -EINVAL;
+		ret = -EINVAL;
+		goto err_release;
 	}
 	if (ovra_init_mbox(isp_dev)) {
 		dev_err(dev, "failed to init mbox\n");
-		return -EINVAL;
+		ret = -EINVAL;
+		goto err_release;
 	}
 	for (port = 0; port < isp_dev->num_streams; port++)
 		for (chn = 0; chn < OVRA_NUM_PATHS; chn++)
@@ -570,6 +609,7 @@ err_notifier:
 	ovra_unregister_notifier(isp_dev);
 err_release:
 	ovra_release_resources(isp_dev);
+	ovra_isp_put(isp_dev);
 	return ret;
 }
 
@@ -587,6 +627,7 @@ static OVRA_REMOVE_RET ovra_remove(struct platform_device *pdev)
 	v4l2_async_unregister_subdev(&isp_dev->sd);
 	ovra_unregister_notifier(isp_dev);
 	ovra_release_resources(isp_dev);
+	ovra_isp_put(isp_dev);
 	dev_info(&pdev->dev, "ovra isp driver remove\n");
 	OVRA_REMOVE_DONE;
 }
@@ -619,6 +660,7 @@ static void __exit ovra_exit(void)
 {
 	platform_driver_unregister(&ovra_driver);
 	ovra_procfs_exit();
+	ovra_cam_dev_table_release();
 }
 
 module_init(ovra_init);

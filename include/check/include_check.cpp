@@ -7,5 +7,6 @@
 #include "mbox_fifo.h"
 #include "isp_block_list.h"
 #include "isi_virtual_cmds.h"
+#include "isp_pad_formats.h"
 
 static_assert(RET_TIMEOUT == 16);

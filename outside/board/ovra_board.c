@@ -59,6 +59,12 @@ static bool sensors = true;
 module_param(sensors, bool, 0444);
 MODULE_PARM_DESC(sensors, "connect a sensor to every port (default on)");
 
+#define BOARD_MAX_OUT 4
+static int out_pads[BOARD_MAX_OUT] = { 1 };
+static unsigned int num_out_pads = 1;
+module_param_array_named(out_pads, out_pads, int, &num_out_pads, 0444);
+MODULE_PARM_DESC(out_pads, "source pads whose ports lead to a consumer (default 1)");
+
 /* Calibration load area of the cores 6..9, the serving cores of mailbox indices 0..3. */
 static const phys_addr_t calib_area[] = { 0x0f800000, 0x1402a000, 0x18854000, 0x1d07e000 };
 #define CALIB_AREA_SIZE 0x28000
@@ -81,8 +87,18 @@ struct board_sensor {
 	char name[24];
 };
 
+/* A source pad's port and the consumer at its far end. */
+struct board_out {
+	struct board_link isp_side;
+	struct software_node node;
+	struct board_link far_side;
+	char name[24];
+};
+
 struct board_isp {
 	struct software_node node;
+	struct software_node ports;
+	struct board_out out[BOARD_MAX_OUT];
 	struct property_entry props[BOARD_MAX_PROPS];
 	char *prop_names[BOARD_MAX_PROPS];
 	struct board_link link[BOARD_MAX_PORTS];
@@ -94,7 +110,8 @@ struct board_isp {
 struct board {
 	struct board_isp isp[BOARD_MAX_ISPS];
 	/* Every node of the description, parents before children, NULL-terminated. */
-	const struct software_node *nodes[BOARD_MAX_ISPS * (1 + 4 * BOARD_MAX_PORTS) + 1];
+	const struct software_node *nodes[BOARD_MAX_ISPS *
+					  (2 + 5 * BOARD_MAX_PORTS + 5 * BOARD_MAX_OUT) + 1];
 	bool nodes_registered;
 	struct platform_device *media_pdev;
 	struct media_device mdev;
@@ -205,6 +222,22 @@ static int board_describe(void)
 			return ret;
 		isp->node = (struct software_node){ .name = isp->name, .properties = isp->props };
 		board->nodes[n++] = &isp->node;
+		isp->ports = (struct software_node){ .name = "ports", .parent = &isp->node };
+		board->nodes[n++] = &isp->ports;
+		for (j = 0; j < num_out_pads && sensors; j++) {
+			struct board_out *out = &isp->out[j];
+
+			snprintf(out->name, sizeof(out->name), "consumer-isp%u-%d", i, out_pads[j]);
+			out->node = (struct software_node){ .name = out->name };
+			board_link_init(&out->isp_side, &isp->ports, out_pads[j],
+					&out->far_side.endpoint);
+			board_link_init(&out->far_side, &out->node, 0, &out->isp_side.endpoint);
+			board->nodes[n++] = &out->isp_side.port;
+			board->nodes[n++] = &out->isp_side.endpoint;
+			board->nodes[n++] = &out->node;
+			board->nodes[n++] = &out->far_side.port;
+			board->nodes[n++] = &out->far_side.endpoint;
+		}
 		if (!sensors)
 			continue;
 		for (j = 0; j < ports; j++) {
@@ -212,7 +245,7 @@ static int board_describe(void)
 
 			snprintf(sensor->name, sizeof(sensor->name), "sensor-isp%u-%u", i, j);
 			sensor->node = (struct software_node){ .name = sensor->name };
-			board_link_init(&isp->link[j], &isp->node, BOARD_PADS_PER_PORT * j,
+			board_link_init(&isp->link[j], &isp->ports, BOARD_PADS_PER_PORT * j,
 					&sensor->link.endpoint);
 			board_link_init(&sensor->link, &sensor->node, 0, &isp->link[j].endpoint);
 			board->nodes[n++] = &isp->link[j].port;
