@@ -145,6 +145,25 @@ static int ovra_enum_mbus_code(struct v4l2_subdev *sd, struct v4l2_subdev_state 
 	return 0;
 }
 
+/*
+ * The set-up answers its own codes (4 out of range, 7 null argument, 15 and 19 a failed
+ * firmware call) or a step's camera-device result; V4L2 callers get an errno.
+ */
+static int ovra_setup_errno(int ret)
+{
+	switch (ret) {
+	case 4:
+		return -ERANGE;
+	case 7:
+		return -EINVAL;
+	case 15:
+	case 19:
+		return -EIO;
+	default:
+		return ovra_result_errno(ret);
+	}
+}
+
 /* The set-up serves port 0, whose lock guards it whichever pad asks. */
 static int ovra_setup_locked(struct ovra_isp_dev *isp_dev, u32 pad)
 {
@@ -166,7 +185,7 @@ static int ovra_get_fmt(struct v4l2_subdev *sd, struct v4l2_subdev_state *state,
 		return -EINVAL;
 	ret = ovra_setup_locked(isp_dev, format->pad);
 	if (ret)
-		return ovra_result_errno(ret);
+		return ovra_setup_errno(ret);
 	format->format = isp_dev->pad_cfg[format->pad].fmt;
 	dev_info(isp_dev->dev, "%s %d GET_FMT pad=:%d format->format.code=:%x\n", __func__,
 		 __LINE__, format->pad, format->format.code);
@@ -278,7 +297,7 @@ static int ovra_set_fmt(struct v4l2_subdev *sd, struct v4l2_subdev_state *state,
 	}
 	ret = ovra_setup_locked(isp_dev, format->pad);
 	if (ret)
-		return ovra_result_errno(ret);
+		return ovra_setup_errno(ret);
 	ovra_set_source_fmt(isp_dev, format, true);
 	return 0;
 }
@@ -409,7 +428,7 @@ int ovra_pad_s_stream(struct ovra_isp_dev *isp_dev, u32 pad, u32 enable)
 	ret = ovra_setup_isp_pipeline(isp_dev, pad);
 	if (ret) {
 		mutex_unlock(&isp_dev->port_lock[0]);
-		return ovra_result_errno(ret);
+		return ovra_setup_errno(ret);
 	}
 	ovra_pad_bufs_reset(cfg, false);
 	ret = media_isp_device_set_frame_rate(isp_dev, port,
@@ -436,7 +455,7 @@ fail:
 	isp_dev->pad_stream_state[pad] = 0;
 	cfg->streaming = 0;
 	mutex_unlock(&isp_dev->port_lock[0]);
-	return ovra_result_errno(ret);
+	return ovra_setup_errno(ret);
 }
 
 static int ovra_s_stream(struct v4l2_subdev *sd, int enable)

@@ -612,15 +612,17 @@ static int media_isp_device_set_format(struct ovra_isp_dev *isp_dev, u32 port, u
 	int ret;
 
 	ret = kvo_cam_device_set_out_format(isp_dev, ovra_ctx(isp_dev), path, &fmt);
-	if (ret) {
+	if (ret)
 		dev_err(isp_dev->dev, "CamDevice set format failed, ret is %d", ret);
+	/* The output adapter's send is checked too, and undone as the format's. */
+	else if (!strcmp(isp_dev->io_mode, "tesk"))
+		ret = oba_init_send_command(isp_dev, ovra_ctx(isp_dev), path);
+	if (ret) {
 		dev_err(isp_dev->dev, "port %d chn %d set format failed, ret is %d", port, path, ret);
 		media_isp_device_camera_dis_connect(isp_dev, port, path);
 		isp_destroy_pipeline(isp_dev, port);
 		return OVRA_RESULT_DEVICE;
 	}
-	if (!strcmp(isp_dev->io_mode, "tesk"))
-		return oba_init_send_command(isp_dev, ovra_ctx(isp_dev), path);
 	return 0;
 }
 

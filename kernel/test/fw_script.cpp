@@ -76,6 +76,13 @@ void Script::serve()
             q.sensorModeInfo[0].bitWidth = 12;
             q.sensorModeInfo[0].bayerPattern = static_cast<CamDeviceRawPattern_t>(0);
             q.sensorModeInfo[0].maxFps = 30;
+            q.sensorModeInfo[0].sensorType = static_cast<CamDeviceSensorType_t>(sensor_type_.load());
+            {
+                std::lock_guard lock(mutex_);
+                if (has_query_) {
+                    q = query_;
+                }
+            }
             std::memcpy(out + 4, &q, sizeof(q));
             break;
         }

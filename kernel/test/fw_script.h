@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "cam_device_api.h"
 #include "fw_end.h"
 
 namespace fw {
@@ -34,6 +35,12 @@ public:
     void silence(uint32_t cmd) { std::lock_guard lock(mutex_); silent_[cmd] = true; }
     void clear_faults() { std::lock_guard lock(mutex_); fail_.clear(); silent_.clear(); }
 
+    // The sensor type of the mode the query reports (1: stitching HDR).
+    void sensor_type(uint32_t type) { sensor_type_ = type; }
+
+    // The query's whole answer instead of the one mode.
+    void query(const CamDeviceSensorQuery_t& q) { std::lock_guard lock(mutex_); query_ = q; has_query_ = true; }
+
     std::vector<Received> take_log();
     std::vector<uint32_t> take_ids();
     uint8_t path_mask() const { return mask_; }
@@ -46,8 +53,11 @@ private:
     std::mutex mutex_;
     std::map<uint32_t, uint32_t> fail_;
     std::map<uint32_t, bool> silent_;
+    CamDeviceSensorQuery_t query_{};
+    bool has_query_ = false;
     std::vector<Received> log_;
     std::atomic<uint8_t> mask_{0};
+    std::atomic<uint32_t> sensor_type_{0};
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };

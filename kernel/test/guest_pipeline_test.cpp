@@ -84,14 +84,18 @@ const std::vector<CallCase> kCalls = {
     {"awb_disable", APU_2_RPU_MB_CMD_AWB_DISABLE, 4, false, 0, 0, -1, false},
 };
 
+// One stack serves every row: each call stands alone at the firmware's end.
 class GuestCall : public testing::TestWithParam<CallCase> {
 protected:
+    static void SetUpTestSuite() { up_ = isp::up({"", "reply_timeout_ms=2000"}); }
+    static void TearDownTestSuite() { isp::down(); }
     void SetUp() override
     {
         ASSERT_TRUE(end_.mapped());
-        ASSERT_TRUE(isp::up({"", "reply_timeout_ms=2000"}));
+        ASSERT_TRUE(up_);
     }
-    void TearDown() override { isp::down(); }
+
+    static inline bool up_ = false;
 
     // Sends the call through the hook while the firmware end answers with `result`.
     std::vector<uint8_t> run(const CallCase& c, uint32_t result, fw::Msg& got, uint32_t& ret)
@@ -275,6 +279,81 @@ TEST_F(GuestPipeline, CreateConfigurationAndConnectWord)
     EXPECT_EQ(log[6].cookie, 0x99u);
 }
 
+// A sensor Linux serves ("virtual...") needs no FMC board or I2C bus on the core.
+TEST_F(GuestPipeline, VirtualSensorSkipsFmcAndI2c)
+{
+    isp::CtrlValue name;
+    name.bytes.assign(20, 0);
+    std::memcpy(name.bytes.data(), "virtual0", 8);
+    ASSERT_EQ(isp::set_ctrl(fd_, 0x984700, name), 0);
+    EXPECT_EQ(set_fmt(1, 1920, 1080, 0x100e, 0), 0);
+    Ids want = kCreate;
+    want.erase(want.begin() + 1, want.begin() + 3);
+    EXPECT_EQ(script_->take_ids(), cat({want, kConnect}));
+}
+
+TEST_F(GuestPipeline, StitchingHdrModeConnectsWithItsWord)
+{
+    script_->sensor_type(1);
+    EXPECT_EQ(set_fmt(1, 1920, 1080, 0x100e, 0), 0);
+    auto log = script_->take_log();
+    ASSERT_FALSE(log.empty());
+    uint32_t word = 0;
+    std::memcpy(&word, log.back().payload.data() + 4, 4);
+    EXPECT_EQ(log.back().cmd, uint32_t(APU_2_RPU_MB_CMD_CONNECT_CAMERA));
+    EXPECT_EQ(word, 0xf8833e1fu);
+}
+
+CamDeviceSensorModeInfo_t mode(uint32_t w, uint32_t h, uint32_t bits, uint32_t fps)
+{
+    CamDeviceSensorModeInfo_t m{};
+    m.size.width = w;
+    m.size.height = h;
+    m.bitWidth = bits;
+    m.maxFps = fps;
+    return m;
+}
+
+// Modes scored against the sink: size 1, its raw code 2 more, its rate 4 more.
+TEST_F(GuestPipeline, ModeScoringChoosesTheSinksMode)
+{
+    CamDeviceSensorQuery_t q{};
+    q.number = 3;
+    q.sensorModeInfo[0] = mode(1920, 1080, 10, 30);  // 1
+    q.sensorModeInfo[1] = mode(1920, 1080, 12, 60);  // 3
+    q.sensorModeInfo[2] = mode(1920, 1080, 12, 30);  // 7
+    script_->query(q);
+    ASSERT_EQ(set_fmt(0, 1920, 1080, 0x3012, 0), 0);
+    v4l2_subdev_frame_interval fi{};
+    fi.pad = 0;
+    fi.interval = {1, 30};
+    ASSERT_EQ(ioctl(fd_, VIDIOC_SUBDEV_S_FRAME_INTERVAL, &fi), 0);
+    EXPECT_TRUE(script_->take_ids().empty());
+    guest::KernelLog log;
+    EXPECT_EQ(set_fmt(1, 1920, 1080, 0x100e, 0), 0);
+    EXPECT_NE(log.since().find("open ox03f10 sensor with mode 2"), std::string::npos);
+}
+
+// Whatever number of modes the firmware reports, the record holds 12.
+TEST_F(GuestPipeline, ModeNumberBeyondTheRecordIsCut)
+{
+    CamDeviceSensorQuery_t q{};
+    q.number = 1000;
+    for (auto& m : q.sensorModeInfo) {
+        m = mode(640, 480, 8, 30);
+    }
+    script_->query(q);
+    isp::CtrlValue m;
+    m.value = 12;
+    ASSERT_EQ(isp::set_ctrl(fd_, 0x984701, m), 0);
+    guest::KernelLog log;
+    EXPECT_EQ(set_fmt(1, 640, 480, 0x100e, 0), ERANGE);
+    EXPECT_NE(log.since().find("sensor mode 12 out of range [0, 11]"), std::string::npos);
+    m.value = 11;
+    ASSERT_EQ(isp::set_ctrl(fd_, 0x984701, m), 0);
+    EXPECT_EQ(set_fmt(1, 640, 480, 0x100e, 0), 0);
+}
+
 // A failing firmware step: its errno, what the driver undoes, and a next request that works.
 struct FaultCase {
     const char* name;
@@ -298,7 +377,7 @@ const std::vector<FaultCase> kFaults = {
      {APU_2_RPU_MB_CMD_CREATE_INSTANCE, APU_2_RPU_MB_CMD_FMC_ID_SELECT, APU_2_RPU_MB_CMD_I2C_INIT,
       APU_2_RPU_MB_CMD_SENSOR_MAPPING, APU_2_RPU_MB_CMD_SENSOR_DRV_HANDLE_REG,
       APU_2_RPU_MB_CMD_DESTORY}},
-    {"Query", APU_2_RPU_MB_CMD_SENSOR_QUERY, EINVAL,
+    {"Query", APU_2_RPU_MB_CMD_SENSOR_QUERY, EIO,
      cat({Ids(kCreate.begin(), kCreate.begin() + 6), kDestroy})},
     {"Iba", APU_2_RPU_MB_CMD_IBA_INIT, EINVAL,
      cat({Ids(kCreate.begin(), kCreate.begin() + 7), kDestroy})},
@@ -457,6 +536,36 @@ TEST_F(GuestPipeline, TwoIspsOfOneCore)
     }
     std::sort(created.begin(), created.end());
     EXPECT_EQ(created, (std::vector<uint32_t>{0, 16}));
+}
+
+// Streaming out ("tesk"): the output adapter is programmed after the format, and a failed
+// programming is undone as a failed format is.
+TEST_F(GuestPipeline, OutputAdapterProgrammedAndChecked)
+{
+    close(fd_);
+    fd_ = -1;
+    script_.reset();
+    isp::down();
+    start({"io_mode=tesk", ""});
+    script_->fail(APU_2_RPU_MB_CMD_OBA_INIT, 9);
+    EXPECT_EQ(stream(1, 1), EINVAL);
+    Ids sent = script_->take_ids();
+    auto oba = std::find(sent.begin(), sent.end(), uint32_t(APU_2_RPU_MB_CMD_OBA_INIT));
+    ASSERT_NE(oba, sent.end());
+    EXPECT_EQ(*(oba - 1), uint32_t(APU_2_RPU_MB_CMD_SET_OUT_FORMAT));
+    EXPECT_EQ(Ids(oba + 1, sent.end()), cat({kDisconnect, kDestroy}));
+    EXPECT_EQ(stream(1, 1), 0);
+    auto log = script_->take_log();
+    for (const auto& r : log) {
+        if (r.cmd == APU_2_RPU_MB_CMD_OBA_INIT) {
+            uint32_t words[12];
+            std::memcpy(words, r.payload.data() + 4, sizeof(words));
+            EXPECT_EQ(words[0], 0x88540000u);  // ISP 0's main path
+            EXPECT_EQ(words[6], 3u);           // YUV 4:2:0
+            EXPECT_EQ(words[9], 1u);           // enabled
+            EXPECT_EQ(r.cookie, 0x11u);
+        }
+    }
 }
 
 // Pads

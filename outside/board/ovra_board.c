@@ -59,6 +59,11 @@ static bool sensors = true;
 module_param(sensors, bool, 0444);
 MODULE_PARM_DESC(sensors, "connect a sensor to every port (default on)");
 
+static bool media_under_isp;
+module_param(media_under_isp, bool, 0444);
+MODULE_PARM_DESC(media_under_isp,
+		 "the media device's node below the first ISP's device, where tools that start from the sub-device's node look for it (default off)");
+
 #define BOARD_MAX_OUT 4
 static int out_pads[BOARD_MAX_OUT] = { 1 };
 static unsigned int num_out_pads = 1;
@@ -319,7 +324,8 @@ static int board_media_probe(struct platform_device *pdev)
 	unsigned int i;
 	int ret;
 
-	mdev->dev = &pdev->dev;
+	mdev->dev = media_under_isp && !IS_ERR_OR_NULL(board->isp[0].pdev) ?
+		    &board->isp[0].pdev->dev : &pdev->dev;
 	strscpy(mdev->model, "talvern board", sizeof(mdev->model));
 	strscpy(mdev->bus_info, "platform:" MEDIA_DEVICE_NAME, sizeof(mdev->bus_info));
 	media_device_init(mdev);
@@ -379,6 +385,11 @@ static void board_teardown(void)
 {
 	unsigned int i, j;
 
+	/* A media device below an ISP's device goes before that device. */
+	if (media_under_isp && !IS_ERR_OR_NULL(board->media_pdev)) {
+		platform_device_unregister(board->media_pdev);
+		board->media_pdev = NULL;
+	}
 	for (i = 0; i < num_isps; i++)
 		if (!IS_ERR_OR_NULL(board->isp[i].pdev))
 			platform_device_unregister(board->isp[i].pdev);
@@ -394,6 +405,28 @@ static void board_teardown(void)
 		for (j = 0; j < BOARD_MAX_PROPS; j++)
 			kfree(board->isp[i].prop_names[j]);
 	kfree(board);
+}
+
+static int board_register_isps(void)
+{
+	unsigned int i;
+
+	for (i = 0; i < num_isps; i++) {
+		struct resource res = DEFINE_RES_MEM(rpu < ARRAY_SIZE(calib_area) ? calib_area[rpu] : 0,
+						     CALIB_AREA_SIZE);
+		struct platform_device_info info = {
+			.name = ISP_DEVICE_NAME,
+			.id = i,
+			.fwnode = software_node_fwnode(&board->isp[i].node),
+			.res = &res,
+			.num_res = memory && rpu < ARRAY_SIZE(calib_area) ? 1 : 0,
+		};
+
+		board->isp[i].pdev = platform_device_register_full(&info);
+		if (IS_ERR(board->isp[i].pdev))
+			return PTR_ERR(board->isp[i].pdev);
+	}
+	return 0;
 }
 
 static int __init board_init(void)
@@ -412,6 +445,11 @@ static int __init board_init(void)
 		goto err;
 	board->nodes_registered = true;
 
+	if (media_under_isp) {
+		ret = board_register_isps();
+		if (ret)
+			goto err;
+	}
 	ret = platform_driver_register(&board_media_driver);
 	if (ret)
 		goto err;
@@ -427,22 +465,10 @@ static int __init board_init(void)
 				goto err;
 		}
 	}
-	for (i = 0; i < num_isps; i++) {
-		struct resource res = DEFINE_RES_MEM(rpu < ARRAY_SIZE(calib_area) ? calib_area[rpu] : 0,
-						     CALIB_AREA_SIZE);
-		struct platform_device_info info = {
-			.name = ISP_DEVICE_NAME,
-			.id = i,
-			.fwnode = software_node_fwnode(&board->isp[i].node),
-			.res = &res,
-			.num_res = memory && rpu < ARRAY_SIZE(calib_area) ? 1 : 0,
-		};
-
-		board->isp[i].pdev = platform_device_register_full(&info);
-		if (IS_ERR(board->isp[i].pdev)) {
-			ret = PTR_ERR(board->isp[i].pdev);
+	if (!media_under_isp) {
+		ret = board_register_isps();
+		if (ret)
 			goto err;
-		}
 	}
 	return 0;
 
