@@ -12,7 +12,8 @@
  *   camdev_out         what the last call copied back (zeroed before each call)
  *   instance           write "create <pipe>" or "destroy <instance id>": the instance
  *                      table's calls; camdev_result then holds the instance id, or
- *                      0x80000000 | the result of a failure
+ *                      0x80000000 | the result of a failure; "hwid <pipe>" reads the
+ *                      hardware id of a handle naming that pipe
  * A write answers the request's result, so a test sees what the driver returned.
  */
 #include <linux/debugfs.h>
@@ -152,6 +153,14 @@ static ssize_t ovra_hook_instance(struct file *file, const char __user *buf, siz
 		if (!ret && ctx->instanceId < ARRAY_SIZE(ovra_hook_handles))
 			ovra_hook_handles[ctx->instanceId] = ctx;
 		ovra_hook_result = ret ? 0x80000000u | ret : ctx->instanceId;
+		return len;
+	}
+	if (!strcmp(word, "hwid")) {
+		CamDeviceContext_t probe = { .ispHwId = n };
+		u32 hw = 0;
+
+		ret = kvo_cam_device_get_hardware_id(&probe, &hw);
+		ovra_hook_result = ret ? 0x80000000u | ret : hw;
 		return len;
 	}
 	if (strcmp(word, "destroy") || n >= ARRAY_SIZE(ovra_hook_handles) || !ovra_hook_handles[n])

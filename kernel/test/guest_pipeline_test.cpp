@@ -505,6 +505,9 @@ TEST_F(GuestPipeline, InstanceTablesAgree)
     for (uint32_t id = 16; id < 32; ++id) {
         EXPECT_EQ(instance("destroy " + std::to_string(id)), id);
     }
+    // Hardware pipes are 0 to 5: a handle naming another is refused.
+    EXPECT_EQ(instance("hwid 5"), 5u);
+    EXPECT_EQ(instance("hwid 6"), 0x80000006u);
 }
 
 // Two ISPs of one core: each sets up its own instance, numbered by its pipe.
