@@ -549,7 +549,7 @@ int iba_init_send_command(struct ovra_isp_dev *isp_dev, CamDeviceContext_t *ctx)
 	if (!ctx)
 		return RET_WRONG_HANDLE;
 	for (j = 0; j < isp_dev->num_streams; j++) {
-		u32 r = (isp_dev->isp_id & 1) ? (isp_dev->num_streams == 1 ? 4 : j + 3) : j;
+		u32 r = ovra_iba_row(isp_dev, j);
 		struct ovra_iba_cfg *row;
 
 		if (r >= OVRA_IBA_ROWS)

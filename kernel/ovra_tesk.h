@@ -229,6 +229,11 @@ static inline u32 ovra_pad_role(u32 pad)
 
 void ovra_isp_put(struct ovra_isp_dev *isp_dev);
 
+/* Device-tree binding */
+int ovra_parse_params(struct ovra_isp_dev *isp_dev, struct platform_device *pdev);
+/* Even ISPs use the adapter rows of their streams; odd ones the rows from the top down. */
+int ovra_iba_row(const struct ovra_isp_dev *isp_dev, u32 stream);
+
 /* FMC board selection (module parameter fmc_id). */
 extern unsigned char ovra_fmc_id;
 
