@@ -177,6 +177,16 @@ protected:
         isp::down();
     }
 
+    // The stack again with other board or mailbox parameters.
+    void restart(const isp::StackOptions& options)
+    {
+        close(fd_);
+        fd_ = -1;
+        script_.reset();
+        isp::down();
+        start(options);
+    }
+
     void start(const isp::StackOptions& options)
     {
         ASSERT_TRUE(end_.mapped());
@@ -204,6 +214,24 @@ protected:
             *out = f;
         }
         return ret;
+    }
+
+    // ISP 0 and ISP `other_id` set up their main path at once.
+    void set_up_both(int other_id)
+    {
+        int other = open(isp::node(other_id).c_str(), O_RDWR);
+        ASSERT_GE(other, 0);
+        auto setup = std::async(std::launch::async, [&] {
+            v4l2_subdev_format f{};
+            f.pad = 1;
+            f.format.width = 1920;
+            f.format.height = 1080;
+            f.format.code = 0x100e;
+            return ioctl(other, VIDIOC_SUBDEV_S_FMT, &f) == 0 ? 0 : errno;
+        });
+        EXPECT_EQ(set_fmt(1, 1920, 1080, 0x100e, 0), 0);
+        EXPECT_EQ(setup.get(), 0);
+        close(other);
     }
 
     int stream(uint32_t pad, uint32_t enable)
@@ -449,11 +477,7 @@ TEST_F(GuestPipeline, StreamSwitchPads)
 
 TEST_F(GuestPipeline, StreamOnRefusesAPortsEntryBeyondPortZero)
 {
-    close(fd_);
-    fd_ = -1;
-    script_.reset();
-    isp::down();
-    start({"out_pads=1,6", ""});
+    restart({"out_pads=1,6", ""});
     guest::KernelLog log;
     EXPECT_EQ(stream(1, 1), EINVAL);
     EXPECT_NE(log.since().find("names pad 6 beyond port 0's 4 paths"), std::string::npos);
@@ -513,25 +537,9 @@ TEST_F(GuestPipeline, InstanceTablesAgree)
 // Two ISPs of one core: each sets up its own instance, numbered by its pipe.
 TEST_F(GuestPipeline, TwoIspsOfOneCore)
 {
-    close(fd_);
-    fd_ = -1;
-    script_.reset();
-    isp::down();
-    start({"isp_ids=0,1", ""});
-    int other = open(isp::node(1).c_str(), O_RDWR);
-    ASSERT_GE(other, 0);
+    restart({"isp_ids=0,1", ""});
     std::vector<uint32_t> created;
-    auto setup = std::async(std::launch::async, [&] {
-        v4l2_subdev_format f{};
-        f.pad = 1;
-        f.format.width = 1920;
-        f.format.height = 1080;
-        f.format.code = 0x100e;
-        return ioctl(other, VIDIOC_SUBDEV_S_FMT, &f);
-    });
-    EXPECT_EQ(set_fmt(1, 1920, 1080, 0x100e, 0), 0);
-    EXPECT_EQ(setup.get(), 0);
-    close(other);
+    set_up_both(1);
     for (const auto& r : script_->take_log()) {
         if (r.cmd == APU_2_RPU_MB_CMD_CREATE_INSTANCE) {
             created.push_back(r.instance);
@@ -545,11 +553,7 @@ TEST_F(GuestPipeline, TwoIspsOfOneCore)
 // programming is undone as a failed format is.
 TEST_F(GuestPipeline, OutputAdapterProgrammedAndChecked)
 {
-    close(fd_);
-    fd_ = -1;
-    script_.reset();
-    isp::down();
-    start({"io_mode=tesk", ""});
+    restart({"io_mode=tesk", ""});
     script_->fail(APU_2_RPU_MB_CMD_OBA_INIT, 9);
     EXPECT_EQ(stream(1, 1), EINVAL);
     Ids sent = script_->take_ids();
@@ -569,6 +573,21 @@ TEST_F(GuestPipeline, OutputAdapterProgrammedAndChecked)
             EXPECT_EQ(r.cookie, 0x11u);
         }
     }
+}
+
+// Two ISPs served by two cores at once: each core sees only its own ISP's set-up.
+TEST_F(GuestPipeline, TwoIspsOfTwoCores)
+{
+    restart({"isp_ids=0,2 rpus=0,1", ""});
+    fw::Script second(end_, 1);
+    set_up_both(2);
+    const Ids all = cat({kCreate, kConnect});
+    auto first = script_->take_log();
+    auto other_core = second.take_log();
+    ASSERT_EQ(first.size(), all.size());
+    ASSERT_EQ(other_core.size(), all.size());
+    EXPECT_EQ(first[0].instance, 0u);
+    EXPECT_EQ(other_core[0].instance, 32u);
 }
 
 // Pads

@@ -47,6 +47,17 @@ static unsigned int rpu;
 module_param(rpu, uint, 0444);
 MODULE_PARM_DESC(rpu, "zorv,rpu of every ISP: mailbox index of the serving core (default 0)");
 
+static int rpus[BOARD_MAX_ISPS];
+static unsigned int num_rpus_given;
+module_param_array_named(rpus, rpus, int, &num_rpus_given, 0444);
+MODULE_PARM_DESC(rpus, "zorv,rpu of each ISP device in turn, in place of rpu");
+
+/* The serving core of the i-th ISP device. */
+static unsigned int board_rpu(unsigned int i)
+{
+	return i < num_rpus_given ? rpus[i] : rpu;
+}
+
 static bool memory = true;
 module_param(memory, bool, 0444);
 MODULE_PARM_DESC(memory, "give each ISP its core's calibration memory region (default on)");
@@ -160,7 +171,7 @@ static int board_isp_props(struct board_isp *isp, u32 isp_id)
 	board_add_prop(isp, &n, PROPERTY_ENTRY_STRING("zorv,io_mode", io_mode));
 	board_add_prop(isp, &n, PROPERTY_ENTRY_U32("zorv,num_streams", num_streams));
 	board_add_prop(isp, &n, PROPERTY_ENTRY_U32("zorv,mem_inputs", mem_inputs));
-	board_add_prop(isp, &n, PROPERTY_ENTRY_U32("zorv,rpu", rpu));
+	board_add_prop(isp, &n, PROPERTY_ENTRY_U32("zorv,rpu", board_rpu(isp - board->isp)));
 
 	/* Every input-adapter row, with values that name the row so a reader can tell them apart. */
 	for (row = 0; row < BOARD_IBA_ROWS; row++) {
@@ -412,14 +423,15 @@ static int board_register_isps(void)
 	unsigned int i;
 
 	for (i = 0; i < num_isps; i++) {
-		struct resource res = DEFINE_RES_MEM(rpu < ARRAY_SIZE(calib_area) ? calib_area[rpu] : 0,
+		unsigned int core = board_rpu(i);
+		struct resource res = DEFINE_RES_MEM(core < ARRAY_SIZE(calib_area) ? calib_area[core] : 0,
 						     CALIB_AREA_SIZE);
 		struct platform_device_info info = {
 			.name = ISP_DEVICE_NAME,
 			.id = i,
 			.fwnode = software_node_fwnode(&board->isp[i].node),
 			.res = &res,
-			.num_res = memory && rpu < ARRAY_SIZE(calib_area) ? 1 : 0,
+			.num_res = memory && core < ARRAY_SIZE(calib_area) ? 1 : 0,
 		};
 
 		board->isp[i].pdev = platform_device_register_full(&info);
