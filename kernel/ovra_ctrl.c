@@ -57,15 +57,28 @@ static int ovra_ctrl_allowed(struct ovra_isp_dev *isp_dev, const struct ovra_ctr
 	return 0;
 }
 
-static struct ovra_sensor_info *ovra_ctrl_sensor(struct ovra_isp_dev *isp_dev)
+u32 ovra_ctrl_request_pad(struct ovra_isp_dev *isp_dev)
 {
-	return &isp_dev->isp_ports[ovra_pad_port(isp_dev->ctrl_pad)].sensor;
+	return READ_ONCE(isp_dev->ctrl_task) == current ? READ_ONCE(isp_dev->ctrl_pad) : 0;
 }
 
-static int ovra_sensor_number(struct ovra_isp_dev *isp_dev, u32 *number)
+static struct ovra_sensor_info *ovra_ctrl_sensor(struct ovra_isp_dev *isp_dev)
 {
-	int ret = kvo_cam_device_sensor_get_number(isp_dev, ovra_pad_port(isp_dev->ctrl_pad),
-						   number);
+	return &isp_dev->isp_ports[ovra_pad_port(ovra_ctrl_request_pad(isp_dev))].sensor;
+}
+
+/*
+ * The firmware queries wait for the mailbox without the handler's lock, so that the other
+ * controls are served meanwhile; the value is written under the lock again.
+ */
+static int ovra_sensor_number(struct ovra_isp_dev *isp_dev, struct v4l2_ctrl *ctrl, u32 *number)
+{
+	u32 port = ovra_pad_port(ovra_ctrl_request_pad(isp_dev));
+	int ret;
+
+	v4l2_ctrl_unlock(ctrl);
+	ret = kvo_cam_device_sensor_get_number(isp_dev, port, number);
+	v4l2_ctrl_lock(ctrl);
 
 	if (ret) {
 		dev_err(isp_dev->dev, "CamDevice get support sensor number failed, ret is %d\n", ret);
@@ -76,21 +89,30 @@ static int ovra_sensor_number(struct ovra_isp_dev *isp_dev, u32 *number)
 
 static int ovra_sensor_list(struct ovra_isp_dev *isp_dev, struct v4l2_ctrl *ctrl)
 {
+	u32 port = ovra_pad_port(ovra_ctrl_request_pad(isp_dev));
 	size_t size = ovra_ctrl_bytes(ctrl);
+	CamDeviceSensorListInfo_t *list;
 	u32 number;
 	int ret;
 
-	ret = ovra_sensor_number(isp_dev, &number);
+	ret = ovra_sensor_number(isp_dev, ctrl, &number);
 	if (ret)
 		return ret;
-	number = min_t(u32, number, size / sizeof(CamDeviceSensorListInfo_t));
-	memset(ctrl->p_new.p, 0, number * sizeof(CamDeviceSensorListInfo_t));
-	ret = kvo_cam_device_sensor_get_list_info(isp_dev, ovra_pad_port(isp_dev->ctrl_pad),
-						  number, ctrl->p_new.p);
+	number = min_t(u32, number, size / sizeof(*list));
+	list = kcalloc(max(number, 1u), sizeof(*list), GFP_KERNEL);
+	if (!list)
+		return -ENOMEM;
+	v4l2_ctrl_unlock(ctrl);
+	ret = kvo_cam_device_sensor_get_list_info(isp_dev, port, number, list);
+	v4l2_ctrl_lock(ctrl);
 	if (ret) {
 		dev_err(isp_dev->dev, "CamDevice get support sensor list failed, ret is %d\n", ret);
+		kfree(list);
 		return ovra_result_errno(ret);
 	}
+	memset(ctrl->p_new.p, 0, size);
+	memcpy(ctrl->p_new.p, list, number * sizeof(*list));
+	kfree(list);
 	return 0;
 }
 
@@ -99,6 +121,7 @@ static int ovra_ctrl_s(struct v4l2_ctrl *ctrl)
 	const struct ovra_ctrl_row *row = ctrl->priv;
 	struct ovra_isp_dev *isp_dev = ctrl_to_isp(ctrl);
 	struct ovra_sensor_info *sensor = ovra_ctrl_sensor(isp_dev);
+	u32 pad = ovra_ctrl_request_pad(isp_dev);
 	int ret;
 
 	ret = ovra_ctrl_allowed(isp_dev, row, ctrl, OVRA_CTRL_SET);
@@ -106,15 +129,19 @@ static int ovra_ctrl_s(struct v4l2_ctrl *ctrl)
 		return ret;
 	switch (row->serve) {
 	case OVRA_SERVE_SENSOR_NAME:
+		mutex_lock(&isp_dev->sensor_lock);
 		memset(sensor->Name, 0, sizeof(sensor->Name));
 		memcpy(sensor->Name, ctrl->p_new.p_char,
 		       min(ovra_ctrl_bytes(ctrl), sizeof(sensor->Name) - 1));
+		mutex_unlock(&isp_dev->sensor_lock);
 		return 0;
 	case OVRA_SERVE_SENSOR_MODE:
+		mutex_lock(&isp_dev->sensor_lock);
 		sensor->Mode = ctrl->val & 0xff;
+		mutex_unlock(&isp_dev->sensor_lock);
 		return 0;
 	case OVRA_SERVE_BLS_BIT_WIDTH:
-		if (isp_dev->pad_stream_state[isp_dev->ctrl_pad] == 1) {
+		if (isp_dev->pad_stream_state[pad] == 1) {
 			dev_err(isp_dev->dev, "ctrl 0x%x can not be set after streamon\n", ctrl->id);
 			return -EACCES;
 		}
@@ -122,7 +149,7 @@ static int ovra_ctrl_s(struct v4l2_ctrl *ctrl)
 	default:
 		break;
 	}
-	return ovra_s_ctrl_event(isp_dev, isp_dev->ctrl_pad, ctrl);
+	return ovra_s_ctrl_event(isp_dev, pad, ctrl);
 }
 
 static int ovra_ctrl_g(struct v4l2_ctrl *ctrl)
@@ -141,20 +168,24 @@ static int ovra_ctrl_g(struct v4l2_ctrl *ctrl)
 	case OVRA_SERVE_SENSOR_NAME:
 		/* The name field is longer than the control: the value keeps its terminator. */
 		memset(ctrl->p_new.p_char, 0, size);
+		mutex_lock(&isp_dev->sensor_lock);
 		memcpy(ctrl->p_new.p_char, sensor->Name, min(size - 1, sizeof(sensor->Name)));
+		mutex_unlock(&isp_dev->sensor_lock);
 		return 0;
 	case OVRA_SERVE_SENSOR_MODE:
+		mutex_lock(&isp_dev->sensor_lock);
 		ctrl->val = sensor->Mode;
+		mutex_unlock(&isp_dev->sensor_lock);
 		return 0;
 	case OVRA_SERVE_SENSOR_NUMBER:
-		ret = ovra_sensor_number(isp_dev, &number);
+		ret = ovra_sensor_number(isp_dev, ctrl, &number);
 		if (!ret)
 			ctrl->val = number;
 		return ret;
 	case OVRA_SERVE_SENSOR_LIST:
 		return ovra_sensor_list(isp_dev, ctrl);
 	default:
-		return ovra_g_ctrl_event(isp_dev, isp_dev->ctrl_pad, ctrl);
+		return ovra_g_ctrl_event(isp_dev, ovra_ctrl_request_pad(isp_dev), ctrl);
 	}
 }
 

@@ -327,14 +327,6 @@ int ovra_event_ack(struct ovra_isp_dev *isp_dev, u32 seq)
 	return ret;
 }
 
-static bool ovra_pad_valid(struct ovra_isp_dev *isp_dev, u32 pad)
-{
-	if (pad < isp_dev->num_pads)
-		return true;
-	dev_err(isp_dev->dev, "pad %u does not exist (%u pads)\n", pad, isp_dev->num_pads);
-	return false;
-}
-
 /* One request: what it asks for and how its package is written and its answer read. */
 struct ovra_request {
 	u32 eid;
@@ -381,8 +373,11 @@ static void ovra_fill_ctrl(struct ovra_isp_dev *isp_dev, const struct ovra_reque
 	ovra_pkg_camdev(isp_dev, OVRA_PKG_CTRL_CAMDEV, 0, true);
 	ovra_pkg_put_u32(isp_dev, OVRA_PKG_CTRL_CID, req->ctrl->id);
 	ovra_pkg_put_u32(isp_dev, OVRA_PKG_CTRL_SIZE, req->size);
+	/* A get's value area starts clear: an answer writing nothing hands out zeros. */
 	if (req->eid == OVRA_EVENT_S_CTRL)
 		memcpy(ovra_pkg(isp_dev) + OVRA_PKG_CTRL_VALUE, req->ctrl->p_new.p, req->size);
+	else
+		memset(ovra_pkg(isp_dev) + OVRA_PKG_CTRL_VALUE, 0, req->size);
 	ovra_pkg_head(isp_dev, OVRA_PORT0_MAIN_PAD, req->eid,
 		      req->size + OVRA_PKG_CTRL_VALUE - OVRA_PKG_DATA);
 }
@@ -435,7 +430,7 @@ static int ovra_load_check(struct ovra_isp_dev *isp_dev, u32 eid, u32 pad, size_
 		dev_err(isp_dev->dev, "post event %d not subscribed\n", eid);
 		return -EPIPE;
 	}
-	if (!ovra_pad_valid(isp_dev, pad))
+	if (!ovra_pad_exists(isp_dev, pad))
 		return -EINVAL;
 	if (isp_dev->event_shm->size < needed) {
 		dev_err(isp_dev->dev, "%s: required %zu exceeds shm buffer %u\n", __func__, needed,

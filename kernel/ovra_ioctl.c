@@ -4,6 +4,7 @@
  * serving core's id, the capability query, and the per-pad control requests.
  */
 #include <linux/mm.h>
+#include <linux/sched.h>
 #include <linux/slab.h>
 #include <linux/uaccess.h>
 #include <media/v4l2-device.h>
@@ -41,10 +42,7 @@ static struct media_device *ovra_mdev(struct ovra_isp_dev *isp_dev)
 /* A per-pad get or set names the pad whose port the sensor controls are for. */
 static int ovra_pad_check(struct ovra_isp_dev *isp_dev, u32 pad)
 {
-	if (pad < isp_dev->num_pads)
-		return 0;
-	dev_err(isp_dev->dev, "pad %u does not exist (%u pads)\n", pad, isp_dev->num_pads);
-	return -EINVAL;
+	return ovra_pad_exists(isp_dev, pad) ? 0 : -EINVAL;
 }
 
 /*
@@ -60,7 +58,9 @@ static int ovra_pad_ext_ctrls(struct ovra_isp_dev *isp_dev, unsigned int cmd,
 	struct video_device *vdev = isp_dev->sd.devnode;
 	struct v4l2_ext_control __user *uctrls;
 	struct v4l2_ext_control *kctrls = NULL;
+	struct task_struct *saved_task;
 	struct v4l2_ext_controls cs;
+	u32 saved_pad;
 	size_t bytes;
 	int ret;
 
@@ -88,15 +88,19 @@ static int ovra_pad_ext_ctrls(struct ovra_isp_dev *isp_dev, unsigned int cmd,
 
 	switch (cmd) {
 	case OVRA_PAD_G_EXT_CTRLS:
-		mutex_lock(&isp_dev->ctrl_lock);
-		isp_dev->ctrl_pad = req->pad;
-		ret = v4l2_g_ext_ctrls(hdl, vdev, ovra_mdev(isp_dev), &cs);
-		mutex_unlock(&isp_dev->ctrl_lock);
-		break;
 	case OVRA_PAD_S_EXT_CTRLS:
+		/* The pad is this task's request's only, and left as it was found. */
 		mutex_lock(&isp_dev->ctrl_lock);
-		isp_dev->ctrl_pad = req->pad;
-		ret = v4l2_s_ext_ctrls(NULL, hdl, vdev, ovra_mdev(isp_dev), &cs);
+		saved_pad = isp_dev->ctrl_pad;
+		saved_task = isp_dev->ctrl_task;
+		WRITE_ONCE(isp_dev->ctrl_pad, req->pad);
+		WRITE_ONCE(isp_dev->ctrl_task, current);
+		if (cmd == OVRA_PAD_G_EXT_CTRLS)
+			ret = v4l2_g_ext_ctrls(hdl, vdev, ovra_mdev(isp_dev), &cs);
+		else
+			ret = v4l2_s_ext_ctrls(NULL, hdl, vdev, ovra_mdev(isp_dev), &cs);
+		WRITE_ONCE(isp_dev->ctrl_task, saved_task);
+		WRITE_ONCE(isp_dev->ctrl_pad, saved_pad);
 		mutex_unlock(&isp_dev->ctrl_lock);
 		break;
 	default:
@@ -159,6 +163,11 @@ long ovra_priv_ioctl(struct v4l2_subdev *sd, unsigned int cmd, void *arg)
 	case OVRA_PAD_S_EXT_CTRLS:
 	case OVRA_PAD_TRY_EXT_CTRLS:
 		return ovra_pad_ext_ctrls(isp_dev, cmd, arg);
+	case OVRA_PAD_S_STREAM: {
+		const struct ovra_pad_stream *req = arg;
+
+		return ovra_pad_s_stream(isp_dev, req->pad, req->enable);
+	}
 	default:
 		/* Not ours: the core answers ENOTTY, as for any ioctl a node does not have. */
 		return -ENOIOCTLCMD;

@@ -7,223 +7,23 @@
 #include <linux/io.h>
 #include <linux/module.h>
 #include <linux/of.h>
-#include <linux/of_reserved_mem.h>
 #include <linux/property.h>
 #include <linux/slab.h>
 #include <media/v4l2-fwnode.h>
 
+#include "ovra_camdev.h"
 #include "ovra_compat.h"
 #include "ovra_tesk.h"
 #include "ovra_testhooks.h"
 
-static unsigned char fmc_id;
-module_param(fmc_id, byte, 0644);
+unsigned char ovra_fmc_id;
+module_param_named(fmc_id, ovra_fmc_id, byte, 0644);
 MODULE_PARM_DESC(fmc_id, "FMC board selection: 0=FMC0 , 1=FMC1");
 
 /* Default sensor id of ports 0..3 on the FMC boards. */
 static const u32 sensor_dev_id[OVRA_MAX_PORTS] = { 2, 6, 5, 10 };
 
 #define OVRA_FIFO_BYTES (OVRA_POSTBOX_RESP_SLOTS * sizeof(u64))
-
-static int ovra_read_u32(struct device *dev, const char *name, u32 *val)
-{
-	int ret = device_property_read_u32(dev, name, val);
-
-	if (ret)
-		dev_err(dev, "Failed to read %s\n", name);
-	return ret;
-}
-
-/* Even ISPs use the adapter rows of their streams; odd ones the rows from the top down. */
-static int ovra_iba_row(const struct ovra_isp_dev *isp_dev, u32 stream)
-{
-	if (!(isp_dev->isp_id & 1))
-		return stream;
-	return isp_dev->num_streams == 1 ? 4 : stream + 3;
-}
-
-static int ovra_parse_iba(struct ovra_isp_dev *isp_dev)
-{
-	static const char *const fmt[] = {
-		"zorv,iba%d_ppc", "zorv,iba%d_vcid", "zorv,iba%d_frame_rate",
-		"zorv,iba%d_data_format", "zorv,iba%d_max-width", "zorv,iba%d_max-height",
-	};
-	struct device *dev = isp_dev->dev;
-	char name[32];
-	u32 j, i;
-
-	if (isp_dev->num_streams > OVRA_MAX_DT_STREAMS) {
-		dev_err(dev, "num_streams exceeds maximum allowed (%d)\n", OVRA_MAX_DT_STREAMS);
-		return -EINVAL;
-	}
-	for (j = 0; j < isp_dev->num_streams; j++) {
-		int r = ovra_iba_row(isp_dev, j);
-		struct ovra_iba_cfg *row;
-		u32 *field[ARRAY_SIZE(fmt)];
-
-		if (r >= OVRA_IBA_ROWS) {
-			dev_err(dev, "IBA row %d does not exist (isp %u, %u streams)\n", r,
-				isp_dev->isp_id, isp_dev->num_streams);
-			return -EINVAL;
-		}
-		row = &isp_dev->iba_cfg[r];
-		field[0] = &row->ppc;
-		field[1] = &row->vcid;
-		field[2] = &row->frame_rate;
-		field[3] = &row->data_format;
-		field[4] = &row->max_width;
-		field[5] = &row->max_height;
-		for (i = 0; i < ARRAY_SIZE(fmt); i++) {
-			snprintf(name, sizeof(name), fmt[i], r);
-			if (ovra_read_u32(dev, name, field[i]))
-				return -EINVAL;
-		}
-		row->row = r;
-		dev_dbg(dev, "IBA%d: ppc=%d, vcid=%d, frame_rate=%d, data_format=%d, max_width=%d, max_height=%d\n",
-			r, row->ppc, row->vcid, row->frame_rate, row->data_format, row->max_width,
-			row->max_height);
-	}
-	return 0;
-}
-
-static int ovra_parse_oba_path(struct ovra_isp_dev *isp_dev, u32 block, const char *path,
-			       struct ovra_oba_cfg *cfg, bool *yuv420)
-{
-	struct device *dev = isp_dev->dev;
-	char name[40];
-
-	snprintf(name, sizeof(name), "zorv,oba%u_%s_ppc", block, path);
-	if (ovra_read_u32(dev, name, &cfg->ppc))
-		return -EINVAL;
-	snprintf(name, sizeof(name), "zorv,oba%u_%s_bpp", block, path);
-	if (ovra_read_u32(dev, name, &cfg->bpp))
-		return -EINVAL;
-	snprintf(name, sizeof(name), "zorv,oba%u_%s_data_format", block, path);
-	if (device_property_read_string(dev, name, &cfg->data_format)) {
-		dev_err(dev, "Failed to read %s\n", name);
-		return -EINVAL;
-	}
-	*yuv420 = !strcasecmp(cfg->data_format, "YUV420");
-	return 0;
-}
-
-/* Output-buffer adapters serve the stream-out modes, which have a single stream. */
-static int ovra_parse_oba(struct ovra_isp_dev *isp_dev)
-{
-	struct device *dev = isp_dev->dev;
-	u32 block = isp_dev->isp_id & 1;
-
-	if (isp_dev->num_streams > 1) {
-		dev_err(dev, "num_streams exceeds maximum allowed (%d)\n", OVRA_MAX_DT_STREAMS);
-		return -EINVAL;
-	}
-	if (ovra_parse_oba_path(isp_dev, block, "mp", &isp_dev->oba_mp, &isp_dev->yuv420[0]) ||
-	    ovra_parse_oba_path(isp_dev, block, "sp", &isp_dev->oba_sp, &isp_dev->yuv420[1]))
-		return -EINVAL;
-	dev_dbg(dev, "OBA%d: ppc=%d, bpp=%d, data_format=%s\n", 0, isp_dev->oba_mp.ppc,
-		isp_dev->oba_mp.bpp, isp_dev->oba_mp.data_format);
-	dev_dbg(dev, "OBA%d: ppc=%d, bpp=%d, data_format=%s\n", 1, isp_dev->oba_sp.ppc,
-		isp_dev->oba_sp.bpp, isp_dev->oba_sp.data_format);
-	return 0;
-}
-
-/*
- * The calibration memory: the device tree's reserved-memory regions where the kernel has them,
- * otherwise the device's memory resource.
- */
-static int ovra_parse_memory(struct ovra_isp_dev *isp_dev, struct platform_device *pdev)
-{
-	u64 base = 0, size = 0;
-#ifdef CONFIG_OF_RESERVED_MEM
-	struct device_node *np = pdev->dev.of_node;
-
-	if (np) {
-		int i, count = of_count_phandle_with_args(np, "memory-region", NULL);
-
-		for (i = 0; i < count; i++) {
-			struct device_node *region = of_parse_phandle(np, "memory-region", i);
-			struct reserved_mem *rmem;
-
-			if (!region)
-				return -EINVAL;
-			rmem = of_reserved_mem_lookup(region);
-			of_node_put(region);
-			if (!rmem)
-				return -EINVAL;
-			base = rmem->base;
-			size = rmem->size;
-		}
-	} else
-#endif
-	{
-		struct resource *res = platform_get_resource(pdev, IORESOURCE_MEM, 0);
-
-		if (res) {
-			base = res->start;
-			size = resource_size(res);
-		}
-	}
-	if (size > U32_MAX)
-		return -EINVAL;
-	isp_dev->rmem_base = base;
-	isp_dev->rmem_size = size;
-	return 0;
-}
-
-static int ovra_parse_params(struct ovra_isp_dev *isp_dev, struct platform_device *pdev)
-{
-	struct device *dev = isp_dev->dev;
-	u32 isp_id = 0;
-
-	if (!dev_fwnode(dev)) {
-		dev_err(dev, "No device tree node found\n");
-		return -EINVAL;
-	}
-	device_property_read_u32(dev, "isp_id", &isp_id);
-	if (isp_id > OVRA_MAX_ISP_ID) {
-		dev_err(dev, "Invalid ISP id %d\n", isp_id);
-		return -EINVAL;
-	}
-	isp_dev->isp_id = isp_id;
-
-	if (device_property_read_string(dev, "zorv,io_mode", &isp_dev->io_mode)) {
-		dev_err(dev, "Failed to read zorv,io_mode\n");
-		return -EINVAL;
-	}
-	dev_dbg(dev, "zorv,io_mode: %s\n", isp_dev->io_mode);
-	if (device_property_read_u32(dev, "zorv,num_streams", &isp_dev->num_streams)) {
-		dev_err(dev, "Failed to read zorv,num_streams property\n");
-		return -EINVAL;
-	}
-	dev_dbg(dev, "zorv,num_streams: %u\n", isp_dev->num_streams);
-	if (device_property_read_u32(dev, "zorv,mem_inputs", &isp_dev->mem_inputs)) {
-		dev_err(dev, "Failed to read zorv,mem_inputs property\n");
-		return -EINVAL;
-	}
-	dev_dbg(dev, "zorv,mem_inputs: %u\n", isp_dev->mem_inputs);
-	if (device_property_read_u32(dev, "zorv,rpu", &isp_dev->rpu)) {
-		dev_err(dev, "Failed to read zorv,rpu property\n");
-		return -EINVAL;
-	}
-	dev_dbg(dev, "zorv,rpu: %u\n", isp_dev->rpu);
-
-	if (ovra_parse_iba(isp_dev)) {
-		dev_err(dev, "Failed to parse IBA parameters\n");
-		return -EINVAL;
-	}
-	if (ovra_parse_memory(isp_dev, pdev))
-		return -EINVAL;
-	dev_dbg(dev, "%s %d pa:%llu size :%u\n", __func__, __LINE__,
-		(unsigned long long)isp_dev->rmem_base, isp_dev->rmem_size);
-
-	if (strlen(isp_dev->io_mode) >= 2 &&
-	    !strcmp(isp_dev->io_mode + strlen(isp_dev->io_mode) - 2, "sk") &&
-	    ovra_parse_oba(isp_dev)) {
-		dev_err(dev, "Failed to parse OBA parameters\n");
-		return -EINVAL;
-	}
-	return 0;
-}
 
 static int ovra_init_mbox_port(struct ovra_isp_dev *isp_dev, u32 port)
 {
@@ -311,9 +111,40 @@ static int ovra_subdev_close(struct v4l2_subdev *sd, struct v4l2_subdev_fh *fh)
 	return 0;
 }
 
+static void ovra_isp_free(struct kref *ref)
+{
+	struct ovra_isp_dev *isp_dev = container_of(ref, struct ovra_isp_dev, ref);
+
+	ovra_ctrl_destroy(isp_dev);
+	media_entity_cleanup(&isp_dev->sd.entity);
+	kfree(isp_dev->mapped_drv);
+	kfree(isp_dev->pads);
+	kfree(isp_dev->pad_cfg);
+	kfree(isp_dev);
+}
+
+void ovra_isp_put(struct ovra_isp_dev *isp_dev)
+{
+	kref_put(&isp_dev->ref, ovra_isp_free);
+}
+
+/* The registered sub-device holds the state until its node's last user has gone. */
+static int ovra_subdev_registered(struct v4l2_subdev *sd)
+{
+	kref_get(&sd_to_isp(sd)->ref);
+	return 0;
+}
+
+static void ovra_subdev_release(struct v4l2_subdev *sd)
+{
+	ovra_isp_put(sd_to_isp(sd));
+}
+
 static const struct v4l2_subdev_internal_ops ovra_internal_ops = {
+	.registered = ovra_subdev_registered,
 	.open = ovra_subdev_open,
 	.close = ovra_subdev_close,
+	.release = ovra_subdev_release,
 };
 
 static const struct v4l2_subdev_core_ops ovra_core_ops = {
@@ -324,6 +155,8 @@ static const struct v4l2_subdev_core_ops ovra_core_ops = {
 
 static const struct v4l2_subdev_ops ovra_subdev_ops = {
 	.core = &ovra_core_ops,
+	.video = &ovra_video_ops,
+	.pad = &ovra_pad_ops,
 };
 
 static int ovra_link_setup(struct media_entity *entity, const struct media_pad *local,
@@ -396,8 +229,8 @@ static int ovra_init_pads(struct ovra_isp_dev *isp_dev)
 {
 	u32 i, n = isp_dev->num_streams * OVRA_PADS_PER_PORT;
 
-	isp_dev->pads = devm_kcalloc(isp_dev->dev, n, sizeof(*isp_dev->pads), GFP_KERNEL);
-	isp_dev->pad_cfg = devm_kcalloc(isp_dev->dev, n, sizeof(*isp_dev->pad_cfg), GFP_KERNEL);
+	isp_dev->pads = kcalloc(n, sizeof(*isp_dev->pads), GFP_KERNEL);
+	isp_dev->pad_cfg = kcalloc(n, sizeof(*isp_dev->pad_cfg), GFP_KERNEL);
 	if (!isp_dev->pads || !isp_dev->pad_cfg)
 		return -ENOMEM;
 	isp_dev->num_pads = n;
@@ -407,6 +240,7 @@ static int ovra_init_pads(struct ovra_isp_dev *isp_dev)
 		INIT_LIST_HEAD(&isp_dev->pad_cfg[i].bufs);
 		spin_lock_init(&isp_dev->pad_cfg[i].lock);
 	}
+	ovra_pads_init(isp_dev);
 	return media_entity_pads_init(&isp_dev->sd.entity, n, isp_dev->pads);
 }
 
@@ -465,7 +299,8 @@ static void ovra_init_subdev(struct ovra_isp_dev *isp_dev)
 
 	v4l2_subdev_init(sd, &ovra_subdev_ops);
 	snprintf(sd->name, sizeof(sd->name), "%s.%d", OVRA_DRIVER_NAME, isp_dev->isp_id);
-	sd->entity.function = MEDIA_ENT_F_V4L2_SUBDEV_UNKNOWN;
+	/* The media core warns of an entity of unknown function: this one is the ISP. */
+	sd->entity.function = MEDIA_ENT_F_PROC_VIDEO_ISP;
 	sd->entity.ops = &ovra_entity_ops;
 	sd->owner = THIS_MODULE;
 	sd->flags |= V4L2_SUBDEV_FL_HAS_DEVNODE | V4L2_SUBDEV_FL_HAS_EVENTS;
@@ -474,15 +309,14 @@ static void ovra_init_subdev(struct ovra_isp_dev *isp_dev)
 	v4l2_set_subdevdata(sd, isp_dev);
 }
 
+/* What the device holds; the state itself goes with its last reference. */
 static void ovra_release_resources(struct ovra_isp_dev *isp_dev)
 {
-	ovra_ctrl_destroy(isp_dev);
 	if (isp_dev->rmem_vaddr) {
 		memunmap(isp_dev->rmem_vaddr);
 		isp_dev->rmem_vaddr = NULL;
 	}
 	ovra_event_release(isp_dev);
-	media_entity_cleanup(&isp_dev->sd.entity);
 	if (isp_dev->mbox_attached) {
 		ovra_postbox_detach_isp(isp_dev->rpu_dev, &isp_dev->mbox);
 		isp_dev->mbox_attached = false;
@@ -496,11 +330,13 @@ static int ovra_probe(struct platform_device *pdev)
 	u32 port, chn;
 	int ret;
 
-	isp_dev = devm_kzalloc(dev, sizeof(*isp_dev), GFP_KERNEL);
+	isp_dev = kzalloc(sizeof(*isp_dev), GFP_KERNEL);
 	if (!isp_dev)
 		return -ENOMEM;
+	kref_init(&isp_dev->ref);
 	mutex_init(&isp_dev->mlock);
 	mutex_init(&isp_dev->ctrl_lock);
+	mutex_init(&isp_dev->sensor_lock);
 	platform_set_drvdata(pdev, isp_dev);
 	isp_dev->dev = dev;
 	for (port = 0; port < OVRA_MAX_PORTS; port++) {
@@ -514,11 +350,13 @@ static int ovra_probe(struct platform_device *pdev)
 
 	if (ovra_parse_params(isp_dev, pdev)) {
 		dev_err(dev, "failed to parse params\n");
-		return -EINVAL;
+		ret = -EINVAL;
+		goto err_release;
 	}
 	if (ovra_init_mbox(isp_dev)) {
 		dev_err(dev, "failed to init mbox\n");
-		return -EINVAL;
+		ret = -EINVAL;
+		goto err_release;
 	}
 	for (port = 0; port < isp_dev->num_streams; port++)
 		for (chn = 0; chn < OVRA_NUM_PATHS; chn++)
@@ -570,6 +408,7 @@ err_notifier:
 	ovra_unregister_notifier(isp_dev);
 err_release:
 	ovra_release_resources(isp_dev);
+	ovra_isp_put(isp_dev);
 	return ret;
 }
 
@@ -587,6 +426,7 @@ static OVRA_REMOVE_RET ovra_remove(struct platform_device *pdev)
 	v4l2_async_unregister_subdev(&isp_dev->sd);
 	ovra_unregister_notifier(isp_dev);
 	ovra_release_resources(isp_dev);
+	ovra_isp_put(isp_dev);
 	dev_info(&pdev->dev, "ovra isp driver remove\n");
 	OVRA_REMOVE_DONE;
 }
@@ -619,6 +459,7 @@ static void __exit ovra_exit(void)
 {
 	platform_driver_unregister(&ovra_driver);
 	ovra_procfs_exit();
+	ovra_cam_dev_table_release();
 }
 
 module_init(ovra_init);

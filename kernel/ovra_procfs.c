@@ -286,8 +286,11 @@ static ssize_t ovra_proc_write(struct file *file, const char __user *buf, size_t
 
 	mutex_lock(&proc->lock);
 	ret = ovra_proc_walk(isp_dev, copy, false);
-	if (!ret)
+	if (!ret) {
+		mutex_lock(&isp_dev->sensor_lock);
 		ret = ovra_proc_walk(isp_dev, text, true);
+		mutex_unlock(&isp_dev->sensor_lock);
+	}
 	mutex_unlock(&proc->lock);
 	kfree(copy);
 	kfree(text);

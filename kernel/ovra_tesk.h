@@ -4,6 +4,7 @@
 #define OVRA_TESK_H
 
 #include <linux/completion.h>
+#include <linux/kref.h>
 #include <linux/mutex.h>
 #include <linux/platform_device.h>
 #include <linux/spinlock.h>
@@ -14,6 +15,7 @@
 #include <media/v4l2-subdev.h>
 
 #include "cam_device_api.h"
+#include "isp_pad_formats.h"
 #include "ovra_postbox.h"
 #include "ovra_tesk_uapi.h"
 
@@ -63,9 +65,21 @@ struct ovra_sensor_info {
 	u32 i2c_id;
 };
 
+/* Pad roles within a port. */
+enum media_isp_port_pad_e {
+	MEDIA_ISP_PORT_PAD_SINK = 0,
+	MEDIA_ISP_PORT_PAD_SOURCE_MP = 1,
+	MEDIA_ISP_PORT_PAD_SOURCE_SP1 = 2,
+	MEDIA_ISP_PORT_PAD_SOURCE_SP2 = 3,
+	MEDIA_ISP_PORT_PAD_SOURCE_RAW = 4,
+	MEDIA_ISP_PORT_PAD_COUNT = 5,
+};
+
 struct ovra_pad_cfg {
 	u32 configured;
 	struct v4l2_mbus_framefmt fmt;
+	u32 num_fmts;
+	const IspPadFmt_t *fmts;
 	struct list_head bufs;
 	spinlock_t lock;	/* guards bufs and buf_count */
 	u32 streaming;
@@ -73,20 +87,46 @@ struct ovra_pad_cfg {
 	u32 buf_count;
 };
 
+/* The format of an output path as the firmware is told it. */
+struct MediaFmt {
+	u32 Width;
+	u32 Height;
+	u32 PixelFormat;
+	u32 ColorSpace;
+	u32 Quantization;
+};
+
+struct ovra_rect {
+	u32 left;
+	u32 top;
+	u32 width;
+	u32 height;
+};
+
+struct MediaSinkInfo {
+	u32 Fourcc;
+	struct ovra_rect Rect;
+	struct v4l2_fract FrmivalMin;
+	struct v4l2_fract FrmivalMax;
+};
+
 struct ovra_isp_chn {
+	struct MediaFmt fmt;
 	struct mutex cam_device_bufs_lock;
 };
 
 struct ovra_isp_port {
 	CamDeviceContext_t *cam_ctx;	/* NULL while no firmware instance exists */
 	struct ovra_isp_chn isp_chns[OVRA_NUM_PATHS];
-	struct ovra_sensor_info sensor;
+	struct MediaSinkInfo sink;
+	struct ovra_sensor_info sensor;	/* Name and Mode written under sensor_lock */
 	u32 connect_count;
 	char buffer_type[16];
 	char fusa_json[256];
 };
 
 struct ovra_proc;
+struct ovra_sensor_drv;
 
 /* The event buffer shared with the listener; it outlives the device while user space holds it. */
 struct ovra_event_shm {
@@ -101,7 +141,13 @@ struct ovra_event_shm {
 	s32 fd;				/* copied into the safety events' head, always -1 */
 };
 
+/*
+ * The device state lives as long as its sub-device: a process may hold the node open after
+ * the device went, and closing it reaches the sub-device, its control handler and this state.
+ * One reference is the device's, one the registered sub-device's.
+ */
 struct ovra_isp_dev {
+	struct kref ref;
 	struct ovra_rpu_dev *rpu_dev;
 	u32 isp_id;
 	struct device *dev;
@@ -131,8 +177,14 @@ struct ovra_isp_dev {
 	bool event_pending;
 
 	struct v4l2_ctrl_handler ctrl_handler;
-	struct mutex ctrl_lock;		/* keeps ctrl_pad that of the per-pad request in progress */
+	/*
+	 * A per-pad request names its pad for its own task only: a standard control request,
+	 * from any task, serves pad 0. ctrl_lock makes per-pad requests one at a time.
+	 */
+	struct mutex ctrl_lock;
+	struct task_struct *ctrl_task;
 	u32 ctrl_pad;
+	struct mutex sensor_lock;	/* every port's sensor Name and Mode */
 
 	struct ovra_proc *proc;
 
@@ -151,6 +203,9 @@ struct ovra_isp_dev {
 	struct ovra_oba_cfg oba_mp;
 	struct ovra_oba_cfg oba_sp;
 	bool yuv420[2];			/* main path, self path */
+	u32 yuv420_index[2];		/* their tables' entry of the YUV 4:2:0 code */
+	bool frame_rate_init;		/* the first sensor query set the port's rate */
+	struct ovra_sensor_drv *mapped_drv;	/* from the sensor mapping to its registration */
 
 	struct ovra_isp_port isp_ports[OVRA_MAX_PORTS];
 	struct mutex port_lock[OVRA_MAX_PORTS];
@@ -166,6 +221,44 @@ static inline u32 ovra_pad_port(u32 pad)
 {
 	return pad / OVRA_PADS_PER_PORT;
 }
+
+static inline u32 ovra_pad_role(u32 pad)
+{
+	return pad % OVRA_PADS_PER_PORT;
+}
+
+void ovra_isp_put(struct ovra_isp_dev *isp_dev);
+
+/* Device-tree binding */
+int ovra_parse_params(struct ovra_isp_dev *isp_dev, struct platform_device *pdev);
+/* Even ISPs use the adapter rows of their streams; odd ones the rows from the top down. */
+int ovra_iba_row(const struct ovra_isp_dev *isp_dev, u32 stream);
+
+/* FMC board selection (module parameter fmc_id). */
+extern unsigned char ovra_fmc_id;
+
+/* The pad of the control request in progress on this task: its per-pad pad, else 0. */
+u32 ovra_ctrl_request_pad(struct ovra_isp_dev *isp_dev);
+
+/* Pads, formats, frame intervals and the stream switch */
+extern const struct v4l2_subdev_pad_ops ovra_pad_ops;
+extern const struct v4l2_subdev_video_ops ovra_video_ops;
+void ovra_pads_init(struct ovra_isp_dev *isp_dev);
+int ovra_pad_s_stream(struct ovra_isp_dev *isp_dev, u32 pad, u32 enable);
+int ovra_set_fmt_public(struct ovra_isp_dev *isp_dev, struct v4l2_subdev_format *format);
+int ovra_set_frame_interval_public(struct ovra_isp_dev *isp_dev,
+				   struct v4l2_subdev_frame_interval *fi);
+bool ovra_pad_exists(struct ovra_isp_dev *isp_dev, u32 pad);
+
+/* Pipeline set-up and streaming */
+int ovra_setup_isp_pipeline(struct ovra_isp_dev *isp_dev, u32 pad);
+int ovra_stream_on(struct ovra_isp_dev *isp_dev);
+void ovra_stream_off(struct ovra_isp_dev *isp_dev);
+int media_isp_device_camera_dis_connect(struct ovra_isp_dev *isp_dev, u32 port, u32 path);
+int isp_destroy_pipeline(struct ovra_isp_dev *isp_dev, u32 port);
+int media_isp_set_frame_rate(struct ovra_isp_dev *isp_dev, u32 pad, u32 rate);
+int media_isp_device_set_frame_rate(struct ovra_isp_dev *isp_dev, u32 port, u32 rate);
+void media_isp_set_format(struct ovra_isp_dev *isp_dev, u32 pad, const struct MediaFmt *fmt);
 
 /* Event channel */
 int ovra_event_init(struct ovra_isp_dev *isp_dev);

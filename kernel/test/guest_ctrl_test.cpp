@@ -265,6 +265,23 @@ TEST_F(GuestCtrl, PerPadRequestsServeThePortOfThePad)
     EXPECT_STREQ(reinterpret_cast<const char*>(got.bytes.data()), "ox08b40");
 }
 
+// A per-pad request names its pad for itself only: the standard request after it serves port 0.
+TEST_F(GuestCtrl, PerPadRequestLeavesThePadAsFound)
+{
+    open_stack({"num_streams=2", ""});
+    isp::CtrlValue mode;
+    mode.value = 3;
+    ASSERT_EQ(isp::set_pad_ctrl(fd_, 5, kSensorMode, mode), 0);
+    isp::CtrlValue got;
+    ASSERT_EQ(isp::get_ctrl(fd_, kSensorMode, got), 0);
+    EXPECT_EQ(got.value, 0);
+    mode.value = 7;
+    ASSERT_EQ(isp::set_ctrl(fd_, kSensorMode, mode), 0);
+    ASSERT_EQ(isp::get_pad_ctrl(fd_, 5, kSensorMode, got), 0);
+    EXPECT_EQ(got.value, 3);
+    EXPECT_NE(proc_block(0).find("mode        : 7\n"), std::string::npos) << proc_block(0);
+}
+
 TEST_F(GuestCtrl, PerPadRequestsRefusePadsThatDoNotExist)
 {
     for (uint32_t pad : {5u, 19u, 20u}) {
@@ -447,5 +464,30 @@ TEST_P(GuestSensorQuery, AnsweredByTheFirmware)
 
 INSTANTIATE_TEST_SUITE_P(Ctrl, GuestSensorQuery, testing::ValuesIn(kSensorCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// While a firmware query waits for its answer, the other controls are served.
+TEST_F(GuestCtrl, FirmwareQueryDoesNotHoldTheHandlerWhileItWaits)
+{
+    fw::End end;
+    ASSERT_TRUE(end.mapped());
+    open_stack({"", "reply_timeout_ms=10000"});
+    isp::CtrlValue number;
+    auto query = std::async(std::launch::async, [&] { return isp::get_ctrl(fd_, kSensorNumber, number); });
+    fw::Msg cmd = end.take(0);
+    ASSERT_TRUE(cmd);
+    // The query is in the firmware's hands and unanswered: another control is read meanwhile.
+    int other = open(node_.c_str(), O_RDWR);
+    ASSERT_GE(other, 0);
+    isp::CtrlValue mode;
+    EXPECT_EQ(isp::get_ctrl(other, kSensorMode, mode), 0);
+    EXPECT_EQ(query.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+    close(other);
+    fw::Msg reply = fw::reply_to(*cmd, MB_CMD_GET_SUCCESS, 0);
+    const uint16_t count = 4;
+    std::memcpy(reply->packet.payload + 4, &count, 2);
+    ASSERT_EQ(end.send(0, *reply), MBOX_FIFO_OK);
+    EXPECT_EQ(query.get(), 0);
+    EXPECT_EQ(number.value, 4);
+}
 
 }  // namespace

@@ -156,6 +156,16 @@ private:
                 data_size != field<uint32_t>(pkg, OVRA_PKG_CTRL_SIZE) + 28) {
                 return "control request";
             }
+            // A get's value area starts clear: no earlier request's bytes are handed out.
+            if (eid == OVRA_EVENT_G_CTRL) {
+                const uint8_t* value = pkg + OVRA_PKG_CTRL_VALUE;
+                uint32_t size = field<uint32_t>(pkg, OVRA_PKG_CTRL_SIZE);
+                for (uint32_t i = 0; i < size; ++i) {
+                    if (value[i] != 0) {
+                        return "get value area not cleared";
+                    }
+                }
+            }
             return "";
         case OVRA_EVENT_LOAD_CALIB:
             if (field<uint64_t>(pkg, OVRA_PKG_CALIB_ADDR) != kCalibBase ||

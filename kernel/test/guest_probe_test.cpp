@@ -6,6 +6,13 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <linux/videodev2.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "guest_env.h"
 #include "isp_stack.h"
 
@@ -161,6 +168,38 @@ TEST_F(GuestDriver, RemoveIsCleanAndReloads)
     EXPECT_NE(log.since().find("ovra isp driver probe success"), std::string::npos);
     EXPECT_NE(isp::node(0), "");
     EXPECT_TRUE(guest::exists(isp::proc_file(0)));
+}
+
+// A process holds the node open, with control events subscribed, while the device goes; its
+// close then still finds the sub-device and its control handler.
+TEST_F(GuestDriver, DeviceRemovedWhileOpenThenClosed)
+{
+    ASSERT_TRUE(isp::up());
+    int fd = open(isp::node(0).c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    v4l2_event_subscription sub{};
+    sub.type = V4L2_EVENT_CTRL;
+    sub.id = 0x984701;
+    EXPECT_EQ(ioctl(fd, VIDIOC_SUBSCRIBE_EVENT, &sub), 0) << strerror(errno);
+    guest::KernelLog log;
+    const std::string driver = "/sys/bus/platform/drivers/ovra-isp-subdev-tesk/";
+    std::string device = guest::sh_output("ls " + driver + " | grep -v -e bind -e uevent -e module | head -n 1");
+    while (!device.empty() && device.back() == '\n') {
+        device.pop_back();
+    }
+    ASSERT_NE(device, "");
+    EXPECT_EQ(guest::write_file(driver + "unbind", device), 0);
+    EXPECT_NE(log.since().find("ovra isp driver remove"), std::string::npos);
+    v4l2_query_ext_ctrl q{};
+    q.id = V4L2_CTRL_FLAG_NEXT_CTRL;
+    EXPECT_NE(ioctl(fd, VIDIOC_QUERY_EXT_CTRL, &q), 0);
+    EXPECT_EQ(errno, ENODEV);
+    EXPECT_EQ(close(fd), 0);
+    // The driver is free again once the last user has gone.
+    isp::down();
+    EXPECT_FALSE(guest::module_loaded("ovra_tesk"));
+    ASSERT_TRUE(isp::up());
+    EXPECT_NE(isp::node(0), "");
 }
 
 }  // namespace

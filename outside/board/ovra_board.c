@@ -47,6 +47,17 @@ static unsigned int rpu;
 module_param(rpu, uint, 0444);
 MODULE_PARM_DESC(rpu, "zorv,rpu of every ISP: mailbox index of the serving core (default 0)");
 
+static int rpus[BOARD_MAX_ISPS];
+static unsigned int num_rpus_given;
+module_param_array_named(rpus, rpus, int, &num_rpus_given, 0444);
+MODULE_PARM_DESC(rpus, "zorv,rpu of each ISP device in turn, in place of rpu");
+
+/* The serving core of the i-th ISP device. */
+static unsigned int board_rpu(unsigned int i)
+{
+	return i < num_rpus_given ? rpus[i] : rpu;
+}
+
 static bool memory = true;
 module_param(memory, bool, 0444);
 MODULE_PARM_DESC(memory, "give each ISP its core's calibration memory region (default on)");
@@ -58,6 +69,17 @@ MODULE_PARM_DESC(omit, "name of one property to leave out of every ISP node");
 static bool sensors = true;
 module_param(sensors, bool, 0444);
 MODULE_PARM_DESC(sensors, "connect a sensor to every port (default on)");
+
+static bool media_under_isp;
+module_param(media_under_isp, bool, 0444);
+MODULE_PARM_DESC(media_under_isp,
+		 "the media device's node below the first ISP's device, where tools that start from the sub-device's node look for it (default off)");
+
+#define BOARD_MAX_OUT 4
+static int out_pads[BOARD_MAX_OUT] = { 1 };
+static unsigned int num_out_pads = 1;
+module_param_array_named(out_pads, out_pads, int, &num_out_pads, 0444);
+MODULE_PARM_DESC(out_pads, "source pads whose ports lead to a consumer (default 1)");
 
 /* Calibration load area of the cores 6..9, the serving cores of mailbox indices 0..3. */
 static const phys_addr_t calib_area[] = { 0x0f800000, 0x1402a000, 0x18854000, 0x1d07e000 };
@@ -81,8 +103,18 @@ struct board_sensor {
 	char name[24];
 };
 
+/* A source pad's port and the consumer at its far end. */
+struct board_out {
+	struct board_link isp_side;
+	struct software_node node;
+	struct board_link far_side;
+	char name[24];
+};
+
 struct board_isp {
 	struct software_node node;
+	struct software_node ports;
+	struct board_out out[BOARD_MAX_OUT];
 	struct property_entry props[BOARD_MAX_PROPS];
 	char *prop_names[BOARD_MAX_PROPS];
 	struct board_link link[BOARD_MAX_PORTS];
@@ -94,7 +126,8 @@ struct board_isp {
 struct board {
 	struct board_isp isp[BOARD_MAX_ISPS];
 	/* Every node of the description, parents before children, NULL-terminated. */
-	const struct software_node *nodes[BOARD_MAX_ISPS * (1 + 4 * BOARD_MAX_PORTS) + 1];
+	const struct software_node *nodes[BOARD_MAX_ISPS *
+					  (2 + 5 * BOARD_MAX_PORTS + 5 * BOARD_MAX_OUT) + 1];
 	bool nodes_registered;
 	struct platform_device *media_pdev;
 	struct media_device mdev;
@@ -138,7 +171,7 @@ static int board_isp_props(struct board_isp *isp, u32 isp_id)
 	board_add_prop(isp, &n, PROPERTY_ENTRY_STRING("zorv,io_mode", io_mode));
 	board_add_prop(isp, &n, PROPERTY_ENTRY_U32("zorv,num_streams", num_streams));
 	board_add_prop(isp, &n, PROPERTY_ENTRY_U32("zorv,mem_inputs", mem_inputs));
-	board_add_prop(isp, &n, PROPERTY_ENTRY_U32("zorv,rpu", rpu));
+	board_add_prop(isp, &n, PROPERTY_ENTRY_U32("zorv,rpu", board_rpu(isp - board->isp)));
 
 	/* Every input-adapter row, with values that name the row so a reader can tell them apart. */
 	for (row = 0; row < BOARD_IBA_ROWS; row++) {
@@ -205,6 +238,22 @@ static int board_describe(void)
 			return ret;
 		isp->node = (struct software_node){ .name = isp->name, .properties = isp->props };
 		board->nodes[n++] = &isp->node;
+		isp->ports = (struct software_node){ .name = "ports", .parent = &isp->node };
+		board->nodes[n++] = &isp->ports;
+		for (j = 0; j < num_out_pads && sensors; j++) {
+			struct board_out *out = &isp->out[j];
+
+			snprintf(out->name, sizeof(out->name), "consumer-isp%u-%d", i, out_pads[j]);
+			out->node = (struct software_node){ .name = out->name };
+			board_link_init(&out->isp_side, &isp->ports, out_pads[j],
+					&out->far_side.endpoint);
+			board_link_init(&out->far_side, &out->node, 0, &out->isp_side.endpoint);
+			board->nodes[n++] = &out->isp_side.port;
+			board->nodes[n++] = &out->isp_side.endpoint;
+			board->nodes[n++] = &out->node;
+			board->nodes[n++] = &out->far_side.port;
+			board->nodes[n++] = &out->far_side.endpoint;
+		}
 		if (!sensors)
 			continue;
 		for (j = 0; j < ports; j++) {
@@ -212,7 +261,7 @@ static int board_describe(void)
 
 			snprintf(sensor->name, sizeof(sensor->name), "sensor-isp%u-%u", i, j);
 			sensor->node = (struct software_node){ .name = sensor->name };
-			board_link_init(&isp->link[j], &isp->node, BOARD_PADS_PER_PORT * j,
+			board_link_init(&isp->link[j], &isp->ports, BOARD_PADS_PER_PORT * j,
 					&sensor->link.endpoint);
 			board_link_init(&sensor->link, &sensor->node, 0, &isp->link[j].endpoint);
 			board->nodes[n++] = &isp->link[j].port;
@@ -288,7 +337,8 @@ static int board_media_probe(struct platform_device *pdev)
 	unsigned int i;
 	int ret;
 
-	mdev->dev = &pdev->dev;
+	mdev->dev = media_under_isp && !IS_ERR_OR_NULL(board->isp[0].pdev) ?
+		    &board->isp[0].pdev->dev : &pdev->dev;
 	strscpy(mdev->model, "talvern board", sizeof(mdev->model));
 	strscpy(mdev->bus_info, "platform:" MEDIA_DEVICE_NAME, sizeof(mdev->bus_info));
 	media_device_init(mdev);
@@ -348,6 +398,11 @@ static void board_teardown(void)
 {
 	unsigned int i, j;
 
+	/* A media device below an ISP's device goes before that device. */
+	if (media_under_isp && !IS_ERR_OR_NULL(board->media_pdev)) {
+		platform_device_unregister(board->media_pdev);
+		board->media_pdev = NULL;
+	}
 	for (i = 0; i < num_isps; i++)
 		if (!IS_ERR_OR_NULL(board->isp[i].pdev))
 			platform_device_unregister(board->isp[i].pdev);
@@ -363,6 +418,29 @@ static void board_teardown(void)
 		for (j = 0; j < BOARD_MAX_PROPS; j++)
 			kfree(board->isp[i].prop_names[j]);
 	kfree(board);
+}
+
+static int board_register_isps(void)
+{
+	unsigned int i;
+
+	for (i = 0; i < num_isps; i++) {
+		unsigned int core = board_rpu(i);
+		struct resource res = DEFINE_RES_MEM(core < ARRAY_SIZE(calib_area) ? calib_area[core] : 0,
+						     CALIB_AREA_SIZE);
+		struct platform_device_info info = {
+			.name = ISP_DEVICE_NAME,
+			.id = i,
+			.fwnode = software_node_fwnode(&board->isp[i].node),
+			.res = &res,
+			.num_res = memory && core < ARRAY_SIZE(calib_area) ? 1 : 0,
+		};
+
+		board->isp[i].pdev = platform_device_register_full(&info);
+		if (IS_ERR(board->isp[i].pdev))
+			return PTR_ERR(board->isp[i].pdev);
+	}
+	return 0;
 }
 
 static int __init board_init(void)
@@ -381,6 +459,11 @@ static int __init board_init(void)
 		goto err;
 	board->nodes_registered = true;
 
+	if (media_under_isp) {
+		ret = board_register_isps();
+		if (ret)
+			goto err;
+	}
 	ret = platform_driver_register(&board_media_driver);
 	if (ret)
 		goto err;
@@ -396,22 +479,10 @@ static int __init board_init(void)
 				goto err;
 		}
 	}
-	for (i = 0; i < num_isps; i++) {
-		struct resource res = DEFINE_RES_MEM(rpu < ARRAY_SIZE(calib_area) ? calib_area[rpu] : 0,
-						     CALIB_AREA_SIZE);
-		struct platform_device_info info = {
-			.name = ISP_DEVICE_NAME,
-			.id = i,
-			.fwnode = software_node_fwnode(&board->isp[i].node),
-			.res = &res,
-			.num_res = memory && rpu < ARRAY_SIZE(calib_area) ? 1 : 0,
-		};
-
-		board->isp[i].pdev = platform_device_register_full(&info);
-		if (IS_ERR(board->isp[i].pdev)) {
-			ret = PTR_ERR(board->isp[i].pdev);
+	if (!media_under_isp) {
+		ret = board_register_isps();
+		if (ret)
 			goto err;
-		}
 	}
 	return 0;
 
