@@ -177,6 +177,15 @@ TEST_F(Imx623, FrameRate) {
     uint32_t fps;
   } gets[] = {{1750, 350, RET_SUCCESS, 25000}, {1750, 0, RET_SUCCESS, 30000}, {0, 0, RET_FAILURE, 0}};
   opened(0, [&](IsiSensorHandle_t h) {
+    // The sensor's own frame length: the mode's rate before any set, then each set rate back.
+    uint32_t fps = 0;
+    ASSERT_EQ(IMX623_IsiGetFpsIss(h, &fps), RET_SUCCESS);
+    EXPECT_EQ(fps, 30000u);
+    for (uint32_t want : {25000u, 10000u, 30000u}) {
+      ASSERT_EQ(IMX623_IsiSetFpsIss(h, want), RET_SUCCESS);
+      ASSERT_EQ(IMX623_IsiGetFpsIss(h, &fps), RET_SUCCESS) << want;
+      EXPECT_EQ(fps, want);
+    }
     for (const Set &s : sets) {
       EXPECT_EQ(IMX623_IsiSetFpsIss(h, s.fps), s.result) << s.fps;
       EXPECT_EQ(le(0, 0x8a70, 3), s.offset) << s.fps;
