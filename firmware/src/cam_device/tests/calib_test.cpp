@@ -2,6 +2,7 @@
 // examples as a table, a second load replacing the store, and no load once connected.
 #include <string.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -15,8 +16,9 @@ using camdevtest::inTask;
 
 template <size_t N>
 void put(char (&to)[N], const char *s) {
+  // A name may fill its field without a terminator, as the load command carries it.
   memset(to, 0, N);
-  strncpy(to, s, N);
+  memcpy(to, s, std::min(strlen(s), N));
 }
 
 // One calibration as the load command hands it over: every section present.
