@@ -6,6 +6,7 @@
 
 #include "cam_engine_api.h"
 #include "cam_engine_metadata.h"
+#include "cam_engine_module_api.h"
 #include "lumic_drv_api.h"
 #include "lumic_mi_api.h"
 #include "oslayer.h"
@@ -61,7 +62,7 @@ struct CamEngineContext_s {
   std::atomic<BufMgmtBuffer_t *> pDmaBuffer;
   std::atomic<void *> hCamCalibDb;
   CamEngineModules_t modules;
-  uint32_t yuvRangeCfg;  // the first word of the YUV range configuration: 2 full range
+  CamEngineYuvRangeConfig_t yuvRangeCfg;  // the last YUV range set; chromaOut 2: full range
   uint32_t instanceId;
   uint8_t staEnable, stitchStaEnable;
   std::atomic<void *> hAeCtrlHandle, hAwbCtrlHandle;
@@ -76,6 +77,12 @@ struct CamEngineContext_s {
   std::atomic<uint32_t> curFrameNum[5];
   uint32_t autoWorkMode;
   std::atomic<float> totalGain, luxIndex, edrVaule;
+  // ---- module calls: the copies some groups keep ----
+  CamEngineDgConfig_t dgConfig;  // the last digital gain applied
+  float wbGains[4];              // the last white-balance gains accepted
+  float wbCurGains[4];           // the last gains written to the ISP's block
+  uint16_t wbCurGainsFix[4];     // and their fixed-point form
+  CamEngineCmpdExpandConfig_t cmpdExpandConfig;  // the last expand curve accepted
 };
 
 namespace cam_engine {
