@@ -6,9 +6,9 @@
 
 #include "cam_engine_api.h"
 #include "cam_engine_metadata.h"
-#include "cam_engine_module_api.h"
 #include "lumic_drv_api.h"
 #include "lumic_mi_api.h"
+#include "cam_engine_module_api.h"
 #include "oslayer.h"
 #include "trace.h"
 
@@ -62,7 +62,7 @@ struct CamEngineContext_s {
   std::atomic<BufMgmtBuffer_t *> pDmaBuffer;
   std::atomic<void *> hCamCalibDb;
   CamEngineModules_t modules;
-  CamEngineYuvRangeConfig_t yuvRangeCfg;  // the last YUV range set; chromaOut 2: full range
+  uint32_t yuvRangeCfg;  // the first word of the YUV range configuration: 2 full range
   uint32_t instanceId;
   uint8_t staEnable, stitchStaEnable;
   std::atomic<void *> hAeCtrlHandle, hAwbCtrlHandle;
@@ -83,6 +83,7 @@ struct CamEngineContext_s {
   float wbCurGains[4];           // the last gains written to the ISP's block
   uint16_t wbCurGainsFix[4];     // and their fixed-point form
   CamEngineCmpdExpandConfig_t cmpdExpandConfig;  // the last expand curve accepted
+  CamEngineYuvRangeConfig_t yuvRange;  // the last YUV range set (its chromaOut also in yuvRangeCfg)
 };
 
 namespace cam_engine {

@@ -150,22 +150,6 @@ RESULT CamEngineDgGetConfig(H h, CamEngineDgConfig_t *pConfig) {
   return exitOk(__func__);
 }
 
-RESULT CamEngineDgGetStatus(H h, uint32_t *pEnabled, CamEngineDgConfig_t *pConfig) {
-  if (const RESULT rc = enter(__func__, h)) return rc;
-  if (!pEnabled || !pConfig) return RET_NULL_POINTER;
-  if (!running(h)) return RET_WRONG_STATE;
-  if (const RESULT rc = LumicIspDgIsActivated(h->hLumic, pEnabled)) return rc;
-  if (*pEnabled == 0) return RET_SUCCESS;
-  LumicIspDgConfig_t fix{};
-  if (const RESULT rc = LumicIspDgGetConfig(h->hLumic, &fix))
-    return traced("%s: LumicIspDgGetConfig Failed (%d)\n", __func__, rc);
-  pConfig->digitalGainR = UtlFixToFloat_U0808(fix.gainR);
-  pConfig->digitalGainB = UtlFixToFloat_U0808(fix.gainB);
-  pConfig->digitalGainGr = UtlFixToFloat_U0808(fix.gainGr);
-  pConfig->digitalGainGb = UtlFixToFloat_U0808(fix.gainGb);
-  return exitOk(__func__);
-}
-
 // ---- histograms ----
 RESULT CamEngineHistIsEnabled(H h, uint32_t *pEnabled) {
   if (const RESULT rc = enter(__func__, h)) return rc;

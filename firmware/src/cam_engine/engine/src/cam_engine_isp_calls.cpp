@@ -55,7 +55,8 @@ RESULT CamEngineSetYuvRangeConfig(H h, const CamEngineYuvRangeConfig_t *pConfig)
   const auto r = static_cast<LumicIspColorConvRange_t>(v);
   if (const RESULT rc = LumicIspCprocSetRanges(h->hLumic, r, r, r))
     return traced("%s: LumicIspCprocSetRanges failed(%d)\n", __func__, rc);
-  h->yuvRangeCfg = *pConfig;
+  h->yuvRange = *pConfig;
+  h->yuvRangeCfg = v;
   const uint32_t full = v == 2 ? 1 : 0;
   const LumicIspYuvRange_t range{full, full};
   for (uint32_t path = 0; path < 3; path++) {
@@ -104,9 +105,9 @@ RESULT CamEngineGetYuvRangeConfig(H h, CamEngineYuvRangeConfig_t *pConfig) {
     trace(0, CAM_ENGINE_ISP_ERROR, "%s:  pConfig->chromaOut and yuvRange must be the same value \n", __func__);
     return RET_WRONG_CONFIG;
   }
-  pConfig->useOutConvMatrix = h->yuvRangeCfg.useOutConvMatrix;
-  memcpy(pConfig->rgbToyuvMatrix, h->yuvRangeCfg.rgbToyuvMatrix, sizeof pConfig->rgbToyuvMatrix);
-  pConfig->gamut = h->yuvRangeCfg.gamut;
+  pConfig->useOutConvMatrix = h->yuvRange.useOutConvMatrix;
+  memcpy(pConfig->rgbToyuvMatrix, h->yuvRange.rgbToyuvMatrix, sizeof pConfig->rgbToyuvMatrix);
+  pConfig->gamut = h->yuvRange.gamut;
   return RET_SUCCESS;
 }
 

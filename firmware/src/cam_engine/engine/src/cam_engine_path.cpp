@@ -135,7 +135,7 @@ RESULT CamEngineSetPathConfig(CamEngineHandle_t h, uint32_t path, const CamEngin
 
 RESULT CamEnginePathEnable(CamEngineHandle_t h, uint32_t mask) {
   if (!h) return RET_WRONG_HANDLE;
-  const uint32_t full = h->yuvRangeCfg.chromaOut == 2 ? 1 : 0;
+  const uint32_t full = h->yuvRangeCfg == 2 ? 1 : 0;
   const LumicIspYuvRange_t range{full, full};
   uint32_t driverMask = 0;
   for (uint32_t p = 0; p < kImagePaths; p++) {

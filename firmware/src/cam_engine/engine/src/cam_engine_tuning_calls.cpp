@@ -796,36 +796,6 @@ RESULT CamEngineCcmGetMode(H h, uint32_t *pMode) {
   return runGetMode(row, h, pMode);
 }
 
-RESULT CamEngineCcmGetModeForStatus(H h, uint32_t *pRunning, uint32_t *pMode, CamEngineCcmConfig_t *pConfig) {
-  if (!h) return RET_WRONG_HANDLE;
-  if (!pConfig || !pRunning) return RET_NULL_POINTER;
-  uint32_t mode = 0;
-  ACcmConfig_t cfg{};
-  if (const RESULT rc = ACcmGetStatus(handleOf<ACcmHandle_t>(h->modules.hACcm), pRunning, &mode, &cfg)) {
-    trace(0, CAM_ENGINE_TUNING_ERROR, "Index:%d, %s ACcmGetStatus failed: %d\n", h->instanceId, __func__, rc);
-    return rc;
-  }
-  if (!mode12(mode)) {
-    trace(0, CAM_ENGINE_TUNING_ERROR, "%s CCM mode wrong: %d\n", __func__, mode);
-    return RET_WRONG_CONFIG;
-  }
-  if (pMode) *pMode = mode;
-  if (*pRunning) *pConfig = cfg;
-  return RET_SUCCESS;
-}
-
-RESULT CamEngineCcmGetStatus(H h, uint32_t *pRunning, uint32_t *pMode, CamEngineCcmConfig_t *pConfig) {
-  if (!h) return RET_WRONG_HANDLE;
-  if (!pRunning || !pConfig) {
-    trace(0, CAM_ENGINE_TUNING_ERROR, "Index:%d, %s pCfg or pRunning is NULL\n", h->instanceId, __func__);
-    return RET_WRONG_HANDLE;
-  }
-  if (!running(h)) return RET_WRONG_STATE;
-  const RESULT rc = CamEngineCcmGetModeForStatus(h, pRunning, pMode, pConfig);
-  if (rc) trace(0, CAM_ENGINE_TUNING_ERROR, "Index:%d, %s CamEngineCcmGetModeForStatus failed\n", h->instanceId, __func__);
-  return rc;
-}
-
 // ---- black level: the bit width kept in the engine, the status with the sensor handle ----
 RESULT CamEngineBlsSetBitWidth(H h, uint8_t bitWidth) {
   if (!h) return RET_WRONG_HANDLE;

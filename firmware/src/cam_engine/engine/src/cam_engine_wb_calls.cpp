@@ -203,15 +203,6 @@ RESULT CamEngineWbGetCurentConfig(H h, float gains[4]) {
   return rgbir == 1 ? CamEngineGetRgbirWbCurentGains(h, gains) : CamEngineWbGetCurentGains(h, gains);
 }
 
-RESULT CamEngineWbGetStatus(H h, uint32_t *pEnabled, float gains[4]) {
-  if (!h) return RET_WRONG_HANDLE;
-  if (!gains || !pEnabled) return RET_INVALID_PARM;
-  if (!running(h)) return RET_WRONG_STATE;
-  *pEnabled = h->wbEnable.load(std::memory_order_relaxed);
-  if (*pEnabled == 0) return RET_SUCCESS;
-  return CamEngineWbGetCurentConfig(h, gains);
-}
-
 // ---- video input ----
 RESULT CamEngineVideoInSetPath(H h, uint32_t path) {
   if (!h) return RET_WRONG_HANDLE;
