@@ -303,8 +303,8 @@ typedef struct {
 
 RESULT CamEngineWbEnable(CamEngineHandle_t h);
 RESULT CamEngineWbDisable(CamEngineHandle_t h);
-RESULT CamEngineWbSetConfig(CamEngineHandle_t h, const float gains[4]);
-RESULT CamEngineWbGetConfig(CamEngineHandle_t h, float gains[4]);
+RESULT CamEngineWbSetConfig(CamEngineHandle_t h, float *pGains);
+RESULT CamEngineWbGetConfig(CamEngineHandle_t h, float *pGains);
 RESULT CamEngineWbGetStatus(CamEngineHandle_t h, uint32_t *pEnabled, float gains[4]);
 RESULT CamEngineWbGetCurentConfig(CamEngineHandle_t h, float gains[4]);
 RESULT CamEngineWbGainsIsInRange(CamEngineHandle_t h, const float gains[4]);
@@ -553,6 +553,98 @@ RESULT CamEngineCmpdExpandDisable(CamEngineHandle_t h);
 RESULT CamEngineCmpdExpandSetConfig(CamEngineHandle_t h, CamEngineCmpdExpandConfig_t *pConfig);
 RESULT CamEngineCmpdExpandGetConfig(CamEngineHandle_t h, CamEngineCmpdExpandConfig_t *pConfig);
 RESULT CamEngineCpdExpandGetStatus(CamEngineHandle_t h, uint32_t *pActive, CamEngineCmpdExpandConfig_t *pConfig);
+
+/* ---- Auto exposure (the controller registered by CamEngineAeRegister) ---- */
+/* The public AE configuration with performanceOptiMode before expDecomposeCustom. */
+typedef struct {
+  float setPoint, tolerance, dampOver, dampUnder;
+  float dampUnderRatio, dampUnderGain, dampOverRatio, dampOverGain;
+  float motionFilter, motionThreshold, targetFilter;
+  float lowlightLinearRepress[8], lowlightLinearGain[8];
+  uint32_t lowlightLinearLevel;
+  float lowlightHdrRepress[8], lowlightHdrGain[8];
+  uint32_t lowlightHdrLevel;
+  float wdrContrastMin, wdrContrastMax;
+  float expv2WindowWeight[1024];
+  bool_t frameCalEnable;
+  uint32_t performanceOptiMode; /* 0..2 */
+  bool_t expDecomposeCustom;
+  bool_t exLightEnable;
+  uint32_t exLightType; /* 0 only */
+  float maxExpForExlight, minExpForExlight;
+  uint32_t aeStrategyMode; /* 0..2 */
+  float highLightLumathr, histRatioSlope, maxHistOffset, lowLightLumathr, lumindexCalib;
+} CamEngineAeConfig_t;
+typedef CamDeviceAeMode_t CamEngineAeMode_t;
+typedef CamDeviceRoi_t CamEngineRoi_t;
+typedef CamDeviceExpTable_t CamEngineExpTable_t;
+typedef CamDeviceAeResult_t CamEngineAeResult_t;
+
+RESULT CamEnginSetExpTable(CamEngineHandle_t h, const CamEngineExpTable_t *pTable);
+RESULT CamEngineGetExpTable(CamEngineHandle_t h, CamEngineExpTable_t *pTable);
+RESULT CamEngineAeSetRoi(CamEngineHandle_t h, const CamEngineRoi_t *pRoi);
+RESULT CamEngineAeGetRoi(CamEngineHandle_t h, CamEngineRoi_t *pRoi);
+RESULT CamEngineAeSetMode(CamEngineHandle_t h, const CamEngineAeMode_t *pMode);
+RESULT CamEngineAeGetMode(CamEngineHandle_t h, CamEngineAeMode_t *pMode);
+RESULT CamEngineAeSetConfig(CamEngineHandle_t h, const CamEngineAeConfig_t *pConfig);
+RESULT CamEngineAeGetConfig(CamEngineHandle_t h, CamEngineAeConfig_t *pConfig);
+RESULT CamEngineAeStart(CamEngineHandle_t h);
+RESULT CamEngineAeStop(CamEngineHandle_t h);
+RESULT CamEngineAeGetResult(CamEngineHandle_t h, CamEngineAeResult_t *pResult);
+RESULT CamEngineAeGetStatus(CamEngineHandle_t h, uint32_t *pState);
+
+/* ---- Auto white balance (the controller registered by CamEngineAwbRegister) ---- */
+/* The public AWB configuration with one-byte enable flags. */
+typedef struct {
+  uint8_t customPositionEnable;
+  float rg, bg, threshold;
+} CamEngineAwbConfoundPosition_t;
+typedef struct {
+  uint8_t lightWeightLevelEnable;
+  float brightnessLevel[18];
+  float weight[18];
+} CamEngineAwbLightWeightLevel_t;
+typedef struct {
+  uint8_t preferenceGainEnable;
+  float brightnessLevel[18];
+  uint16_t grayRgain[18];
+  uint16_t grayBgain[18];
+} CamEngineAwbPreferenceGain_t;
+typedef struct {
+  float confidenceThreshold[10];
+  uint8_t temptureEnbale;
+  uint16_t preferenceD65, preferenceCwf, preferenceA;
+  CamEngineAwbConfoundPosition_t confoundPointCwf, confoundPointTl84, confoundPointD65;
+  bool_t confoundPointCustomEnable;
+  uint8_t confoundPointNum; /* at most 25 */
+  CamDeviceAwbConfoundPositionCustom_t confoundPointCustom[25];
+  CamEngineAwbLightWeightLevel_t lightWeightLevel[10];
+  CamEngineAwbPreferenceGain_t grayPreference[10];
+  uint32_t performanceOptiMode; /* 0..2 */
+  float awbEnterLockThreshold, awbEnterUnlockThreshold;
+  CamDeviceAwbDamping_t awbDampingCfg;
+  bool_t awbFrameCal;
+  float nonLinearThd;
+  bool_t calibPointCustomEnable;
+  uint8_t calibPointNum; /* at most 25 */
+  CamDeviceAwbCalibPoint_t calibPoint[25];
+} CamEngineAwbConfig_t;
+typedef CamDeviceAwbCalibData_t CamEngineAwbCalibData_t;
+
+RESULT CamEngineAwbSetRoi(CamEngineHandle_t h, const CamEngineRoi_t *pRoi);
+RESULT CamEngineAwbGetRoi(CamEngineHandle_t h, CamEngineRoi_t *pRoi);
+RESULT CamEngineAwbSetMode(CamEngineHandle_t h, const uint32_t *pMode);
+RESULT CamEngineAwbGetMode(CamEngineHandle_t h, uint32_t *pMode);
+RESULT CamEngineAwbSetConfig(CamEngineHandle_t h, const CamEngineAwbConfig_t *pConfig);
+RESULT CamEngineAwbGetConfig(CamEngineHandle_t h, CamEngineAwbConfig_t *pConfig);
+RESULT CamEngineAwbGetCalibData(CamEngineHandle_t h, CamEngineAwbCalibData_t *pCalib);
+RESULT CamEngineAwbGetColorTempWeight(CamEngineHandle_t h, float weights[10]);
+RESULT CamEngineAwbStart(CamEngineHandle_t h);
+RESULT CamEngineAwbStop(CamEngineHandle_t h);
+RESULT CamEngineAwbGetResult(CamEngineHandle_t h, uint16_t *pCct);
+RESULT CamEngineAwbGetStatus(CamEngineHandle_t h, uint32_t *pState);
+RESULT CamEngineAwbSetPerformanceOptiMode(CamDeviceAwbConfig_t *pAwbCtrlConfig, uint32_t mode);
+RESULT CamEngineAwbGetPerformanceOptiMode(CamEngineAwbConfig_t *pConfig, uint32_t mode);
 
 /* ---- ISP-wide, register and test-pattern calls ---- */
 typedef struct {

@@ -41,6 +41,7 @@ enum class Kind : uint8_t {
   kBytes,  // the same bytes on both sides
   kUint,   // unsigned integers of either width: zero-extended one way, low bits the other
   kF64,    // an engine f32 held as an f64 below
+  kFlag,   // an enable flag: widened below, read back as 0 or 1
 };
 
 struct Field {
@@ -48,6 +49,7 @@ struct Field {
   uint16_t eSize, mSize;  // element sizes
   uint16_t count;         // elements
   Kind kind;
+  uint16_t eStep = 0, mStep = 0;  // distance of elements; 0: their size
 };
 
 struct FieldMap {
@@ -85,6 +87,22 @@ constexpr FieldMap mapOf(const Field (&f)[N]) {
     static_cast<uint16_t>(offsetof(E, ef)), static_cast<uint16_t>(offsetof(M, mf)), 4, 8, 1,                \
         cam_engine::calls::Kind::kF64                                                                       \
   }
+// A member of every element of an array of records on both sides.
+#define CE_EACH_(kind, E, arr, M, marr, f)                                                                    \
+  cam_engine::calls::Field {                                                                                  \
+    static_cast<uint16_t>(offsetof(E, arr[0].f)), static_cast<uint16_t>(offsetof(M, marr[0].f)),              \
+        static_cast<uint16_t>(sizeof(CE_MEMBER_(E, arr[0].f))), static_cast<uint16_t>(sizeof(CE_MEMBER_(M, marr[0].f))), \
+        static_cast<uint16_t>(sizeof(CE_MEMBER_(E, arr)) / sizeof(CE_MEMBER_(E, arr[0]))), kind,               \
+        static_cast<uint16_t>(sizeof(CE_MEMBER_(E, arr[0]))), static_cast<uint16_t>(sizeof(CE_MEMBER_(M, marr[0]))) \
+  }
+#define CE_EACH_BYTES(E, M, arr, f) CE_EACH_(cam_engine::calls::Kind::kBytes, E, arr, M, arr, f)
+#define CE_EACH_FLAG(E, M, arr, f) CE_EACH_(cam_engine::calls::Kind::kFlag, E, arr, M, arr, f)
+#define CE_FLAG(E, ef, M, mf)                                                                                 \
+  cam_engine::calls::Field {                                                                                  \
+    static_cast<uint16_t>(offsetof(E, ef)), static_cast<uint16_t>(offsetof(M, mf)),                           \
+        static_cast<uint16_t>(sizeof(CE_MEMBER_(E, ef))), static_cast<uint16_t>(sizeof(CE_MEMBER_(M, mf))), 1, \
+        cam_engine::calls::Kind::kFlag                                                                        \
+  }
 // One name on both sides.
 #define CE_SAME(E, M, f) CE_BYTES(E, f, M, f)
 #define CE_WIDEN(E, M, f) CE_UINT(E, f, M, f)
@@ -114,10 +132,21 @@ inline void walk(const FieldMap &m, const void *from, void *to, bool toLower) {
     const Field &f = m.f[i];
     const size_t so = toLower ? f.eOff : f.mOff, doff = toLower ? f.mOff : f.eOff;
     const size_t ss = toLower ? f.eSize : f.mSize, ds = toLower ? f.mSize : f.eSize;
+    const size_t es = f.eStep ? f.eStep : f.eSize, ms = f.mStep ? f.mStep : f.mSize;
+    const size_t sstep = toLower ? es : ms, dstep = toLower ? ms : es;
     switch (f.kind) {
-      case Kind::kBytes: memcpy(dst + doff, src + so, ss < ds ? ss : ds); break;
+      case Kind::kBytes:
+        for (size_t k = 0; k < f.count; k++) memcpy(dst + doff + k * dstep, src + so + k * sstep, ss < ds ? ss : ds);
+        break;
       case Kind::kUint:
-        for (size_t k = 0; k < f.count; k++) writeUint(dst + doff + k * ds, ds, readUint(src + so + k * ss, ss));
+        for (size_t k = 0; k < f.count; k++)
+          writeUint(dst + doff + k * dstep, ds, readUint(src + so + k * sstep, ss));
+        break;
+      case Kind::kFlag:
+        for (size_t k = 0; k < f.count; k++) {
+          const uint64_t v = readUint(src + so + k * sstep, ss);
+          writeUint(dst + doff + k * dstep, ds, toLower ? v : (v != 0));
+        }
         break;
       case Kind::kF64:
         if (toLower) {

@@ -118,7 +118,8 @@ RESULT CamEngineSetNativeHdrWbGains(H h, const float gains[4]) {
   return RET_SUCCESS;
 }
 
-RESULT CamEngineWbSetConfig(H h, const float gains[4]) {
+RESULT CamEngineWbSetConfig(H h, float *pGains) {
+  const float *gains = pGains;
   trace(0, CAM_ENGINE_WB_INFO, "%s (enter)\n", __func__);
   if (!h) return RET_WRONG_HANDLE;
   if (!gains) return RET_INVALID_PARM;
@@ -147,7 +148,8 @@ RESULT CamEngineWbSetConfig(H h, const float gains[4]) {
   return RET_SUCCESS;
 }
 
-RESULT CamEngineWbGetConfig(H h, float gains[4]) {
+RESULT CamEngineWbGetConfig(H h, float *pGains) {
+  float *gains = pGains;
   if (!h) return RET_WRONG_HANDLE;
   if (!gains) return RET_INVALID_PARM;
   if (!running(h)) return RET_WRONG_STATE;

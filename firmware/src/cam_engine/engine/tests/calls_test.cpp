@@ -285,18 +285,18 @@ TEST_F(Calls, DigitalGainBoundsAndChannels) {
 
 TEST_F(Calls, WhiteBalanceRangeAndExactReadBack) {
   ASSERT_NO_FATAL_FAILURE(reach(CAM_ENGINE_STATE_RUNNING));
-  const float set[4] = {1.2345f, 1.0f, 1.0f, 2.7182f};
+  float set[4] = {1.2345f, 1.0f, 1.0f, 2.7182f};
   ASSERT_EQ(run([&] { return CamEngineWbSetConfig(e_, set); }), RET_SUCCESS);
   float back[4] = {};
   ASSERT_EQ(run([&] { return CamEngineWbGetCurentConfig(e_, back); }), RET_SUCCESS);
   EXPECT_EQ(memcmp(back, set, sizeof set), 0);
   for (const float bad : {16.0f, 0.0f, -1.0f, static_cast<float>(NAN), static_cast<float>(INFINITY)}) {
-    const float g[4] = {1.0f, 1.0f, 1.0f, bad};
+    float g[4] = {1.0f, 1.0f, 1.0f, bad};
     EXPECT_EQ(run([&] { return CamEngineWbSetConfig(e_, g); }), RET_OUT_OF_RANGE) << bad;
   }
   ASSERT_EQ(run([&] { return CamEngineWbGetConfig(e_, back); }), RET_SUCCESS);
   EXPECT_EQ(memcmp(back, set, sizeof set), 0);
-  const float g15[4] = {15.999f, 1.5f, 0.0009f, 1.0f};
+  float g15[4] = {15.999f, 1.5f, 0.0009f, 1.0f};
   ASSERT_EQ(run([&] { return CamEngineWbSetConfig(e_, g15); }), RET_SUCCESS);
   LumicIspWbGains_t fix{};
   ASSERT_EQ(run([&] { return LumicIspWbGetGains(e_->hLumic, &fix); }), RET_SUCCESS);
