@@ -41,7 +41,7 @@ enum class Kind : uint8_t {
   kBytes,  // the same bytes on both sides
   kUint,   // unsigned integers of either width: zero-extended one way, low bits the other
   kF64,    // an engine f32 held as an f64 below
-  kFlag,   // an enable flag: widened below, read back as 0 or 1
+  kFlag,   // an enable flag: any non-zero value is 1 on either side (the controllers take only 1 as on)
 };
 
 struct Field {
@@ -145,7 +145,7 @@ inline void walk(const FieldMap &m, const void *from, void *to, bool toLower) {
       case Kind::kFlag:
         for (size_t k = 0; k < f.count; k++) {
           const uint64_t v = readUint(src + so + k * sstep, ss);
-          writeUint(dst + doff + k * dstep, ds, toLower ? v : (v != 0));
+          writeUint(dst + doff + k * dstep, ds, v != 0);
         }
         break;
       case Kind::kF64:

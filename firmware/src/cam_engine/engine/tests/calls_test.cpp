@@ -3,13 +3,18 @@
 #include <math.h>
 
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "ae_ctrl.h"
+#include "awb_ctrl.h"
+#include "awb_store.h"
 #include "cam_engine_calls.h"
 #include "cam_engine_ctx.h"
 #include "engine_fixture.h"
+#include "fw_console_capture.h"
 #include "soc_isp.h"
 
 namespace {
@@ -77,7 +82,9 @@ TEST_F(Calls, EveryRowAnswersANullHandleFirstThenItsNullPointerCode) {
   ASSERT_GT(all.size(), 200u);
   for (const Entry &e : all) {
     SCOPED_TRACE(e.name);
-    EXPECT_EQ(run([&] { return e.invoke(nullptr, nullptr, nullptr, nullptr); }), RET_WRONG_HANDLE);
+    // The AE and AWB calls answer a null engine as their registration does.
+    const bool aaa = e.block == ISP_BLOCK_AE || e.block == ISP_BLOCK_AWB;
+    EXPECT_EQ(run([&] { return e.invoke(nullptr, nullptr, nullptr, nullptr); }), aaa ? RET_NULL_POINTER : RET_WRONG_HANDLE);
     if (e.nullCode == 0) continue;
     EXPECT_EQ(run([&] { return e.invoke(e_, nullptr, nullptr, nullptr); }), e.nullCode);
   }
@@ -455,6 +462,284 @@ TEST_F(Calls, EngineCallsNumericProperty) {
     }
   }
   EXPECT_EQ(CamEngineGetState(e_), CAM_ENGINE_STATE_RUNNING);
+}
+
+// ---- auto exposure and auto white balance: the controller the engine holds is the handle ----
+class AaaCalls : public Calls {
+ protected:
+  void SetUp() override {
+    Calls::SetUp();
+    level_ = glb_level;
+    glb_level = TRACE_LEVEL_ERROR;  // the refusals' traces, not every entry and exit
+  }
+  void TearDown() override {
+    glb_level = level_;
+    if (ae_) {
+      EXPECT_EQ(run([&] { return AeCtrlUnRegister(ae_, 7); }), RET_SUCCESS);
+    }
+    if (awb_) {
+      EXPECT_EQ(run([&] { return AwbCtrlUnRegister(awb_, 7); }), RET_SUCCESS);
+    }
+    if (e_) e_->hAeCtrlHandle = e_->hAwbCtrlHandle = nullptr;
+    store_.reset();
+    Calls::TearDown();
+  }
+  void withAe() {
+    AeCtrlConfig_t c{};
+    c.index = 7;
+    c.pAeiLib = &Kvo3aAeLib;
+    c.hLumic = e_->hLumic;
+    c.hSensor = static_cast<IsiSensorHandle_t>(e_->hSensor.load());
+    ASSERT_EQ(run([&] { return AeCtrlRegister(&c); }), RET_SUCCESS);
+    ae_ = c.hAeCtrl;
+    e_->hAeCtrlHandle = ae_;
+  }
+  void withAwb() {
+    AwbCtrlConfig_t c{};
+    c.index = 7;
+    c.pAwbiLib = &Kvo3aAwbLib;
+    c.hLumic = e_->hLumic;
+    c.hSensor = static_cast<IsiSensorHandle_t>(e_->hSensor.load());
+    ASSERT_EQ(run([&] { return AwbCtrlRegister(&c); }), RET_SUCCESS);
+    awb_ = c.hAwbCtrl;
+    e_->hAwbCtrlHandle = awb_;
+  }
+  void withStore() {
+    store_ = std::make_unique<aaatest::AwbStore>(std::vector<aaatest::AwbStoreIlluminant>{{"A", 1.2f, 2.4f}, {"D65", 1.9f, 1.5f}});
+    e_->hCamCalibDb = store_->h;
+    window(1920, 1080);
+  }
+  AeCtrlContext_t *ae_ = nullptr;
+  AwbCtrlContext_t *awb_ = nullptr;
+  std::unique_ptr<aaatest::AwbStore> store_;
+  uint32_t level_ = 0;
+};
+
+TEST_F(AaaCalls, WithoutAControllerEveryCallAnswers9) {
+  ASSERT_NO_FATAL_FAILURE(reach(CAM_ENGINE_STATE_INITIALIZED));
+  for (const Entry &e : everyRow()) {
+    if (e.block != ISP_BLOCK_AE && e.block != ISP_BLOCK_AWB) continue;
+    SCOPED_TRACE(e.name);
+    Args a(e.recordSize, 0);
+    fwtest::consoleTake();
+    EXPECT_EQ(call(e, a), RET_NULL_POINTER);
+    const std::string said = fwtest::consoleTake();
+    EXPECT_NE(said.find(e.block == ISP_BLOCK_AE ? " AE ctrl handle is NULL" : " AWB hAwbCtrlHandle handle is NULL"),
+              std::string::npos)
+        << said;
+  }
+}
+
+TEST_F(AaaCalls, AutoExposureCallsBeforeTheEngineStarts) {
+  ASSERT_NO_FATAL_FAILURE(reach(CAM_ENGINE_STATE_INITIALIZED));
+  ASSERT_NO_FATAL_FAILURE(withAe());
+  // Exposure table: nine rows refused before the controller; none passed on as empty.
+  CamEngineExpTable_t t{}, held{};
+  for (auto &r : t.expTable) r = CamDeviceEsTable_t{0.01f, 2.0f, 1.0f, 1.0f};
+  t.expTableNum = 9;
+  EXPECT_EQ(run([&] { return CamEnginSetExpTable(e_, &t); }), RET_OUT_OF_RANGE);
+  ASSERT_EQ(run([&] { return AeCtrlGetExpTable(ae_, &held); }), RET_SUCCESS);
+  EXPECT_EQ(held.expTableNum, 0u);
+  t.expTableNum = 0;
+  CamDeviceExpTable_t empty{};
+  const RESULT direct = run([&] { return AeCtrlSetExpTable(ae_, &empty); });
+  EXPECT_EQ(run([&] { return CamEnginSetExpTable(e_, &t); }), direct);
+  // Regions: 26 windows refused without a trace.
+  CamEngineRoi_t roi{};
+  roi.roiNum = 26;
+  fwtest::consoleTake();
+  EXPECT_EQ(run([&] { return CamEngineAeSetRoi(e_, &roi); }), RET_OUT_OF_RANGE);
+  EXPECT_EQ(fwtest::consoleTake(), "");
+  EXPECT_EQ(run([&] { return CamEngineAeSetRoi(e_, nullptr); }), RET_NULL_POINTER);
+  // Modes: unknown scene or flicker 2; a fixed period passes user period 0.
+  CamEngineAeMode_t m{};
+  m.semMode = static_cast<CamDeviceAeSemMode_t>(3);
+  EXPECT_EQ(run([&] { return CamEngineAeSetMode(e_, &m); }), RET_NOT_SUPPORT);
+  m.semMode = CAMDEV_AE_SCENE_EVALUATION_ADAPTIVE;
+  m.antiFlickerMode.flickerPeriod = static_cast<CamDeviceAeFlickerPeriod_t>(4);
+  EXPECT_EQ(run([&] { return CamEngineAeSetMode(e_, &m); }), RET_NOT_SUPPORT);
+  m.antiFlickerMode.flickerPeriod = static_cast<CamDeviceAeFlickerPeriod_t>(1);
+  m.antiFlickerMode.userDefinedPeriodus = 8333.0f;
+  ASSERT_EQ(run([&] { return CamEngineAeSetMode(e_, &m); }), RET_SUCCESS);
+  CamDeviceAeMode_t below{};
+  ASSERT_EQ(run([&] { return AeCtrlGetMode(ae_, &below); }), RET_SUCCESS);
+  EXPECT_EQ(below.antiFlickerMode.userDefinedPeriodus, 0.0f);
+  EXPECT_EQ(below.semMode, CAMDEV_AE_SCENE_EVALUATION_ADAPTIVE);
+  CamEngineAeMode_t back = m;
+  ASSERT_EQ(run([&] { return CamEngineAeGetMode(e_, &back); }), RET_SUCCESS);
+  EXPECT_EQ(back.antiFlickerMode.userDefinedPeriodus, 8333.0f);  // the caller's, for a fixed period
+  EXPECT_EQ(uint32_t{back.antiFlickerMode.flickerPeriod}, 1u);
+  // Status: started and converging both 3, locked 4, unknown 0.
+  uint32_t st = 9;
+  ASSERT_EQ(run([&] { return CamEngineAeGetStatus(e_, &st); }), RET_SUCCESS);
+  EXPECT_EQ(st, 1u);
+  ASSERT_EQ(run([&] { return CamEngineAeStart(e_); }), RET_SUCCESS);
+  ASSERT_EQ(run([&] { return CamEngineAeGetStatus(e_, &st); }), RET_SUCCESS);
+  EXPECT_EQ(st, 3u);
+  for (const auto &[ctrl, engine] : {std::pair<uint32_t, uint32_t>{4, 3}, {5, 4}, {7, 0}, {2, 2}}) {
+    ae_->state = ctrl;
+    ASSERT_EQ(run([&] { return CamEngineAeGetStatus(e_, &st); }), RET_SUCCESS);
+    EXPECT_EQ(st, engine) << ctrl;
+  }
+  ae_->state = AE_CTRL_STATE_STARTED;
+  ASSERT_EQ(run([&] { return CamEngineAeStop(e_); }), RET_SUCCESS);
+  CamEngineAeResult_t r{-1.0f, -1.0f};
+  const RESULT rr = run([&] { return CamEngineAeGetResult(e_, &r); });
+  if (rr != RET_SUCCESS) {
+    EXPECT_EQ(r.meanluma, -1.0f);
+  }
+}
+
+TEST_F(AaaCalls, AutoExposureConfigurationChecksInOrderAndRoundTrips) {
+  ASSERT_NO_FATAL_FAILURE(reach(CAM_ENGINE_STATE_INITIALIZED));
+  ASSERT_NO_FATAL_FAILURE(withAe());
+  auto cfg = std::make_unique<CamEngineAeConfig_t>();
+  ASSERT_EQ(run([&] { return CamEngineAeGetConfig(e_, cfg.get()); }), RET_SUCCESS);
+  auto bad = std::make_unique<CamEngineAeConfig_t>(*cfg);
+  bad->exLightType = 1;
+  fwtest::consoleTake();
+  EXPECT_EQ(run([&] { return CamEngineAeSetConfig(e_, bad.get()); }), RET_OUT_OF_RANGE);
+  EXPECT_NE(fwtest::consoleTake().find("unsupport external light type"), std::string::npos);
+  bad->performanceOptiMode = 3;
+  EXPECT_EQ(run([&] { return CamEngineAeSetConfig(e_, bad.get()); }), RET_OUT_OF_RANGE);
+  EXPECT_NE(fwtest::consoleTake().find("The ae set performance fail"), std::string::npos);
+  *bad = *cfg;
+  bad->aeStrategyMode = 3;
+  EXPECT_EQ(run([&] { return CamEngineAeSetConfig(e_, bad.get()); }), RET_OUT_OF_RANGE);
+  // A changed configuration comes back field for field, in the engine record's order.
+  cfg->performanceOptiMode = 2;
+  cfg->expDecomposeCustom = BOOL_TRUE;
+  cfg->aeStrategyMode = 1;
+  cfg->expv2WindowWeight[1023] = 0.5f;
+  cfg->lumindexCalib = cfg->lumindexCalib + 1.0f;
+  cfg->minExpForExlight = 0.001f;
+  cfg->maxExpForExlight = 0.03f;
+  fwtest::consoleTake();
+  ASSERT_EQ(run([&] { return CamEngineAeSetConfig(e_, cfg.get()); }), RET_SUCCESS) << fwtest::consoleTake();
+  AeCtrlSettings_t below{};
+  ASSERT_EQ(run([&] { return AeCtrlGetConfig(ae_, &below); }), RET_SUCCESS);
+  EXPECT_EQ(uint32_t{below.performanceOptiMode}, 2u);
+  EXPECT_EQ(below.expDecomposeCustom, BOOL_TRUE);
+  auto back = std::make_unique<CamEngineAeConfig_t>();
+  memset(back.get(), 0x77, sizeof *back);
+  ASSERT_EQ(run([&] { return CamEngineAeGetConfig(e_, back.get()); }), RET_SUCCESS);
+  EXPECT_EQ(memcmp(back.get(), cfg.get(), sizeof *cfg), 0);
+  EXPECT_EQ(run([&] { return CamEngineAeSetConfig(e_, nullptr); }), RET_NULL_POINTER);
+  // Gone again: 9.
+  ASSERT_EQ(run([&] { return AeCtrlUnRegister(ae_, 7); }), RET_SUCCESS);
+  ae_ = nullptr;
+  e_->hAeCtrlHandle = nullptr;
+  EXPECT_EQ(run([&] { return CamEngineAeStart(e_); }), RET_NULL_POINTER);
+}
+
+TEST_F(AaaCalls, AutoWhiteBalanceModeRegionsAndState) {
+  ASSERT_NO_FATAL_FAILURE(reach(CAM_ENGINE_STATE_INITIALIZED));
+  ASSERT_NO_FATAL_FAILURE(withAwb());
+  uint32_t mode = 1, held = 9;
+  ASSERT_EQ(run([&] { return CamEngineAwbSetMode(e_, &mode); }), RET_SUCCESS);
+  mode = 2;
+  fwtest::consoleTake();
+  EXPECT_EQ(run([&] { return CamEngineAwbSetMode(e_, &mode); }), RET_OUT_OF_RANGE);
+  EXPECT_NE(fwtest::consoleTake().find("awb ctrl mode out of range"), std::string::npos);
+  ASSERT_EQ(run([&] { return CamEngineAwbGetMode(e_, &held); }), RET_SUCCESS);
+  EXPECT_EQ(held, 1u);
+  CamEngineRoi_t roi{};
+  roi.roiNum = 26;
+  EXPECT_EQ(run([&] { return CamEngineAwbSetRoi(e_, &roi); }), RET_OUT_OF_RANGE);
+  uint32_t st = 0;
+  ASSERT_EQ(run([&] { return CamEngineAwbGetStatus(e_, &st); }), RET_SUCCESS);
+  EXPECT_EQ(st, 1u);
+  awb_->state = 9;
+  ASSERT_EQ(run([&] { return CamEngineAwbGetStatus(e_, &st); }), RET_SUCCESS);
+  EXPECT_EQ(st, 0u);
+  awb_->state = AWB_CTRL_STATE_INITIALIZED;
+  EXPECT_EQ(run([&] { return CamEngineAwbGetStatus(e_, nullptr); }), RET_NULL_POINTER);
+  // Stopped: the weights are not computed and the caller's stay.
+  ASSERT_EQ(run([&] { return CamEngineAwbStart(e_); }), RET_SUCCESS);
+  ASSERT_EQ(run([&] { return CamEngineAwbStop(e_); }), RET_SUCCESS);
+  float w[10];
+  for (float &v : w) v = 4.5f;
+  EXPECT_EQ(run([&] { return CamEngineAwbGetColorTempWeight(e_, w); }), RET_INVALID_PARM);
+  for (const float v : w) EXPECT_EQ(v, 4.5f);
+  uint16_t cct = 77;
+  EXPECT_EQ(run([&] { return CamEngineAwbGetResult(e_, &cct); }), RET_INVALID_PARM);
+  EXPECT_EQ(cct, 77u);
+}
+
+TEST_F(AaaCalls, AutoWhiteBalanceConfigurationAndCalibration) {
+  ASSERT_NO_FATAL_FAILURE(reach(CAM_ENGINE_STATE_INITIALIZED));
+  ASSERT_NO_FATAL_FAILURE(withAwb());
+  auto cfg = std::make_unique<CamEngineAwbConfig_t>();
+  ASSERT_EQ(run([&] { return CamEngineAwbGetConfig(e_, cfg.get()); }), RET_SUCCESS);
+  // No calibration store: 8 before any check of the record.
+  auto bad = std::make_unique<CamEngineAwbConfig_t>(*cfg);
+  bad->confoundPointNum = 26;
+  EXPECT_EQ(run([&] { return CamEngineAwbSetConfig(e_, bad.get()); }), RET_WRONG_HANDLE);
+  withStore();
+  EXPECT_EQ(run([&] { return CamEngineAwbSetConfig(e_, bad.get()); }), RET_OUT_OF_RANGE);
+  bad->confoundPointNum = 25;
+  bad->calibPointNum = 26;
+  EXPECT_EQ(run([&] { return CamEngineAwbSetConfig(e_, bad.get()); }), RET_OUT_OF_RANGE);
+  *bad = *cfg;
+  bad->performanceOptiMode = 3;
+  EXPECT_EQ(run([&] { return CamEngineAwbSetConfig(e_, bad.get()); }), RET_OUT_OF_RANGE);
+  // Set and read back; enable bytes other than 0 or 1 come back as 1.
+  cfg->confoundPointNum = 25;
+  cfg->temptureEnbale = 2;
+  cfg->confoundPointTl84.customPositionEnable = 0xff;
+  cfg->lightWeightLevel[9].lightWeightLevelEnable = 3;
+  cfg->performanceOptiMode = 1;
+  ASSERT_EQ(run([&] { return CamEngineAwbSetConfig(e_, cfg.get()); }), RET_SUCCESS);
+  auto back = std::make_unique<CamEngineAwbConfig_t>();
+  memset(back.get(), 0, sizeof *back);
+  ASSERT_EQ(run([&] { return CamEngineAwbGetConfig(e_, back.get()); }), RET_SUCCESS);
+  cfg->temptureEnbale = 1;
+  cfg->confoundPointTl84.customPositionEnable = 1;
+  cfg->lightWeightLevel[9].lightWeightLevelEnable = 1;
+  EXPECT_EQ(memcmp(back.get(), cfg.get(), sizeof *cfg), 0);
+  // The controller's calibration for the output-formatter window.
+  CamEngineAwbCalibData_t calib{};
+  calib.useManualCalib = BOOL_TRUE;
+  ASSERT_EQ(run([&] { return CamEngineAwbGetCalibData(e_, &calib); }), RET_SUCCESS);
+  EXPECT_EQ(calib.useManualCalib, BOOL_TRUE);  // not written
+  EXPECT_EQ(calib.kFactor, 1.0f);
+  EXPECT_EQ(calib.rgProjMax, 10.0f);
+  EXPECT_EQ(calib.fade1[15], 15.0f);
+  EXPECT_EQ(calib.expPriorFilterSizeMax, 4);
+  // A window the store does not know: the controller's failure, its configuration kept.
+  window(640, 480);
+  auto other = std::make_unique<CamEngineAwbConfig_t>(*cfg);
+  other->nonLinearThd = cfg->nonLinearThd + 1.0f;
+  EXPECT_NE(run([&] { return CamEngineAwbSetConfig(e_, other.get()); }), RET_SUCCESS);
+  ASSERT_EQ(run([&] { return CamEngineAwbGetConfig(e_, back.get()); }), RET_SUCCESS);
+  EXPECT_EQ(back->nonLinearThd, cfg->nonLinearThd);
+  EXPECT_EQ(run([&] { return CamEngineAwbGetCalibData(e_, nullptr); }), RET_NULL_POINTER);
+}
+
+// The AE and AWB Set calls fed random records (NaN, infinities, counts out of range): a result
+// code and no halt.
+TEST_F(AaaCalls, EngineCallsNumericPropertyOnTheControllers) {
+  ASSERT_NO_FATAL_FAILURE(reach(CAM_ENGINE_STATE_INITIALIZED));
+  ASSERT_NO_FATAL_FAILURE(withAe());
+  ASSERT_NO_FATAL_FAILURE(withAwb());
+  withStore();
+  std::mt19937 rng(3712);
+  const float specials[] = {NAN, INFINITY, -INFINITY, 1e30f, -1e30f, 0.0f, 1.0f, -0.0f};
+  for (const Entry &e : everyRow()) {
+    if ((e.block != ISP_BLOCK_AE && e.block != ISP_BLOCK_AWB) || std::string(e.name).find("Set") == std::string::npos)
+      continue;
+    SCOPED_TRACE(e.name);
+    for (int i = 0; i < 12; i++) {
+      std::vector<uint8_t> in(e.recordSize < 4 ? 4 : e.recordSize);
+      for (uint8_t &b : in) b = static_cast<uint8_t>(rng() % (i < 6 ? 3 : 256));
+      for (size_t w = 0; w + 4 <= in.size(); w += 4)
+        if (rng() % 3 == 0) memcpy(&in[w], &specials[rng() % 8], 4);
+      EXPECT_LT(run([&] { return e.invoke(e_, in.data(), nullptr, nullptr); }), 32u);
+    }
+  }
+  uint32_t st = 0;
+  EXPECT_EQ(run([&] { return CamEngineAeGetStatus(e_, &st); }), RET_SUCCESS);
+  EXPECT_EQ(run([&] { return CamEngineAwbGetStatus(e_, &st); }), RET_SUCCESS);
 }
 
 }  // namespace
