@@ -312,5 +312,6 @@ Entries tuningEntries();
 Entries driverEntries();
 Entries aaaEntries();
 Entries ispEntries();
+Entries ownEntries();  // the calls written by hand
 
 }  // namespace cam_engine::calls

@@ -93,6 +93,7 @@ RESULT CamEngineWbGainsIsInRange(H h, const float gains[4]) {
 
 RESULT CamEngineWbSetGains(H h, const float gains[4]) {
   if (!h) return RET_WRONG_HANDLE;
+  if (!gains) return RET_INVALID_PARM;  // not left to the caller: null gains are refused
   LumicIspWbGains_t fix{};
   if (const RESULT rc = writeBlock(h, gains, &fix)) return rc;
   memcpy(h->wbCurGains, gains, sizeof h->wbCurGains);
@@ -103,6 +104,7 @@ RESULT CamEngineWbSetGains(H h, const float gains[4]) {
 
 RESULT CamEngineRgbirWbSetGains(H h, const float gains[4]) {
   if (!h) return RET_WRONG_HANDLE;
+  if (!gains) return RET_INVALID_PARM;  // not left to the caller: null gains are refused
   LumicIspWbGains_t fix{};
   if (const RESULT rc = writeBlock(h, gains, &fix)) return rc;
   const LumicIspRgbirWbConfig_t unity{256, 256, 256};
@@ -112,6 +114,7 @@ RESULT CamEngineRgbirWbSetGains(H h, const float gains[4]) {
 
 RESULT CamEngineSetNativeHdrWbGains(H h, const float gains[4]) {
   if (!h) return RET_WRONG_HANDLE;
+  if (!gains) return RET_INVALID_PARM;  // not left to the caller: null gains are refused
   const IsiSensorWb_t wb{gains[0], gains[1], gains[2], gains[3]};
   if (const RESULT rc = IsiSetWBIss(sensorOf(h), &wb)) return traced("%s IsiSetWBIss failed:%d\n", __func__, rc);
   memcpy(h->wbGains, gains, sizeof h->wbGains);
@@ -159,6 +162,7 @@ RESULT CamEngineWbGetConfig(H h, float *pGains) {
 
 RESULT CamEngineWbGetCurentGains(H h, float gains[4]) {
   if (!h) return RET_WRONG_HANDLE;
+  if (!gains) return RET_INVALID_PARM;  // not left to the caller: null gains are refused
   LumicIspWbGains_t fix{};
   if (const RESULT rc = LumicIspWbGetGains(h->hLumic, &fix))
     return traced("%s: Lumic Driver get wb gain failed (%d)\n", __func__, rc);
@@ -171,6 +175,7 @@ RESULT CamEngineWbGetCurentGains(H h, float gains[4]) {
 
 RESULT CamEngineGetRgbirWbCurentGains(H h, float gains[4]) {
   if (!h) return RET_WRONG_HANDLE;
+  if (!gains) return RET_INVALID_PARM;  // not left to the caller: null gains are refused
   LumicIspWbGains_t fix{};
   if (const RESULT rc = LumicIspWbGetGains(h->hLumic, &fix))
     return traced("%s: Lumic Driver get wb gain failed (%d)\n", __func__, rc);
@@ -181,6 +186,7 @@ RESULT CamEngineGetRgbirWbCurentGains(H h, float gains[4]) {
 
 RESULT CamEngineGetNativeHdrWbCurentGains(H h, float gains[4]) {
   if (!h) return RET_WRONG_HANDLE;
+  if (!gains) return RET_INVALID_PARM;  // not left to the caller: null gains are refused
   IsiSensorWb_t wb{1.0f, 1.0f, 1.0f, 1.0f};
   if (const RESULT rc = IsiGetWBIss(sensorOf(h), &wb)) return traced("%s IsiGetWBIss failed:%d\n", __func__, rc);
   const float out[4] = {wb.rGain, wb.grGain, wb.gbGain, wb.bGain};

@@ -24,7 +24,7 @@ using namespace cam_engine::calls;
 
 std::vector<Entry> everyRow() {
   std::vector<Entry> all;
-  for (const Entries g : {tuningEntries(), driverEntries(), aaaEntries(), ispEntries()})
+  for (const Entries g : {tuningEntries(), driverEntries(), aaaEntries(), ispEntries(), ownEntries()})
     all.insert(all.end(), g.e, g.e + g.n);
   return all;
 }
@@ -58,7 +58,7 @@ size_t registerWrites() {
 // Three argument buffers large enough for any row.
 struct Args {
   std::vector<uint8_t> a, b, c;
-  explicit Args(size_t n, uint8_t fill = 0) : a(n < 4 ? 4 : n, fill), b(4, fill), c(n < 4 ? 4 : n, fill) {}
+  explicit Args(size_t n, uint8_t fill = 0) : a(n < 64 ? 64 : n, fill), b(a.size(), fill), c(a.size(), fill) {}
   RESULT call(const Entry &e, CamEngineHandle_t h) {
     return e.op == Op::kStatus ? e.invoke(h, a.data(), b.data(), c.data()) : e.invoke(h, a.data(), b.data(), c.data());
   }
@@ -79,12 +79,16 @@ class Calls : public Engine {
 TEST_F(Calls, EveryRowAnswersANullHandleFirstThenItsNullPointerCode) {
   ASSERT_NO_FATAL_FAILURE(reach(CAM_ENGINE_STATE_RUNNING));
   const auto all = everyRow();
-  ASSERT_GT(all.size(), 200u);
+  ASSERT_GT(all.size(), 300u);
   for (const Entry &e : all) {
     SCOPED_TRACE(e.name);
     // The AE and AWB calls answer a null engine as their registration does.
+    // The AE and AWB calls answer a null engine as their registration does, the GTM module's
+    // creation and release with 13.
     const bool aaa = e.block == ISP_BLOCK_AE || e.block == ISP_BLOCK_AWB;
-    EXPECT_EQ(run([&] { return e.invoke(nullptr, nullptr, nullptr, nullptr); }), aaa ? RET_NULL_POINTER : RET_WRONG_HANDLE);
+    const bool gtm = std::string(e.name) == "CamEngineGtmInit" || std::string(e.name) == "CamEngineGtmRelease";
+    EXPECT_EQ(run([&] { return e.invoke(nullptr, nullptr, nullptr, nullptr); }),
+              aaa ? RET_NULL_POINTER : gtm ? RET_INVALID_PARM : RET_WRONG_HANDLE);
     if (e.nullCode == 0) continue;
     EXPECT_EQ(run([&] { return e.invoke(e_, nullptr, nullptr, nullptr); }), e.nullCode);
   }
