@@ -370,6 +370,80 @@ TEST_F(Calls, ConverterBoundFloatsAreRefusedBeforeTheDriver) {
   }
 }
 
+// The CRC sequence: reverse, XOR, then the self-test preset, then level and regions.
+TEST_F(Calls, CrcSequenceWithTheSelfTestOffAndOn) {
+  ASSERT_NO_FATAL_FAILURE(reach(CAM_ENGINE_STATE_RUNNING));
+  const uint32_t level = glb_level;
+  glb_level = TRACE_LEVEL_ERROR;
+  CamEngineFuSaCrcConfig_t k{}, back{};
+  // Level 1: the record's regions are not written; the driver keeps its own.
+  ASSERT_EQ(run([&] { return CamEngineIspFuSaCrcGetConfig(e_, &back); }), RET_SUCCESS);
+  const CamDeviceFusaCrcRoiConfig_t mpBefore = back.crcMpRoi;
+  k.crcLevel = static_cast<CamDeviceFusaCrcLevel_t>(1);
+  k.crcMpRoi = CamDeviceFusaCrcRoiConfig_t{40, 30};
+  ASSERT_EQ(run([&] { return CamEngineIspFuSaCrcSetConfig(e_, &k); }), RET_SUCCESS);
+  ASSERT_EQ(run([&] { return CamEngineIspFuSaCrcGetConfig(e_, &back); }), RET_SUCCESS);
+  EXPECT_EQ(uint32_t{back.crcLevel}, 1u);
+  EXPECT_EQ(back.crcMpRoi.crcRoiH, mpBefore.crcRoiH);
+  EXPECT_EQ(back.crcMpRoi.crcRoiV, mpBefore.crcRoiV);
+  // Self-test off: an input reverse mode of 5 is sent as 0.
+  k.crcInRevEnMode = static_cast<CamDeviceFusaCrcReverseMode_t>(5);
+  ASSERT_EQ(run([&] { return CamEngineIspFuSaCrcSetConfig(e_, &k); }), RET_SUCCESS);
+  back.crcInRevEnMode = static_cast<CamDeviceFusaCrcReverseMode_t>(7);
+  ASSERT_EQ(run([&] { return CamEngineIspFuSaCrcGetConfig(e_, &back); }), RET_SUCCESS);
+  EXPECT_EQ(uint32_t{back.crcInRevEnMode}, 0u);
+  // Self-test on: the preset of mode 5 is refused with 2 after reverse and XOR were written.
+  ASSERT_EQ(run([&] { return CamEngineIspFuSaBistEnable(e_); }), RET_SUCCESS);
+  k.crcOutRevEn = BOOL_TRUE;
+  k.crcXorEn = BOOL_TRUE;
+  fwtest::consoleTake();
+  EXPECT_EQ(run([&] { return CamEngineIspFuSaCrcSetConfig(e_, &k); }), RET_NOT_SUPPORT);
+  EXPECT_NE(fwtest::consoleTake().find("LumicIspFuSaBistSetConfig failed"), std::string::npos);
+  ASSERT_EQ(run([&] { return CamEngineIspFuSaCrcGetConfig(e_, &back); }), RET_SUCCESS);
+  EXPECT_EQ(back.crcOutRevEn, BOOL_TRUE);
+  EXPECT_EQ(back.crcXorEn, BOOL_TRUE);
+  // A mode the presets know passes with the self-test on.
+  k.crcInRevEnMode = static_cast<CamDeviceFusaCrcReverseMode_t>(2);
+  EXPECT_EQ(run([&] { return CamEngineIspFuSaCrcSetConfig(e_, &k); }), RET_SUCCESS);
+  ASSERT_EQ(run([&] { return CamEngineIspFuSaBistDisable(e_); }), RET_SUCCESS);
+  // Level 3: 8, traced, after the earlier steps.
+  k.crcLevel = static_cast<CamDeviceFusaCrcLevel_t>(3);
+  k.crcXorEn = BOOL_FALSE;
+  EXPECT_EQ(run([&] { return CamEngineIspFuSaCrcSetConfig(e_, &k); }), RET_WRONG_HANDLE);
+  EXPECT_NE(fwtest::consoleTake().find("Crc Level Error, crcLevel: 3"), std::string::npos);
+  ASSERT_EQ(run([&] { return CamEngineIspFuSaCrcGetConfig(e_, &back); }), RET_SUCCESS);
+  EXPECT_EQ(back.crcXorEn, BOOL_FALSE);
+  EXPECT_EQ(uint32_t{back.crcLevel}, 1u);
+  // Inner steps: 8 without an engine, 9 without a record.
+  EXPECT_EQ(run([&] { return CamEngineIspFuSaCrcSetXor(nullptr, &k); }), RET_WRONG_HANDLE);
+  EXPECT_EQ(run([&] { return CamEngineIspFuSaCrcSetXor(e_, nullptr); }), RET_NULL_POINTER);
+  glb_level = level;
+}
+
+// A module holding a mode other than 1 or 2 (the modules never do; a lower call stands in for
+// one): the GetMode runner every row uses answers as its row says.
+RESULT badLowerMode(void *, void *p) {
+  *static_cast<uint32_t *>(p) = 7;
+  return RET_SUCCESS;
+}
+RESULT neverSet(void *, uint32_t) { return RET_FAILURE; }
+TEST_F(Calls, ABadModuleModeOnGetModeIsAnsweredAsTheRowSays) {
+  ASSERT_NO_FATAL_FAILURE(reach(CAM_ENGINE_STATE_RUNNING));
+  struct Case {
+    BadMode bad;
+    RESULT rc;
+    uint32_t written;
+  };
+  for (const Case k : {Case{BadMode::kZeroOne, RET_FAILURE, 0u}, Case{BadMode::kKeep15, RET_WRONG_CONFIG, 5u},
+                       Case{BadMode::kZero15, RET_WRONG_CONFIG, 0u}}) {
+    const ModeRow row{{"CamEngineTestGetMode", ISP_BLOCK_EE, Op::kGetMode, Rule::kRun, CE_LUMIC, "Lower", nullptr},
+                      neverSet, badLowerMode, "%s wrong mode:%d\n", k.bad, nullptr};
+    uint32_t mode = 5;
+    EXPECT_EQ(run([&] { return runGetMode(row, e_, &mode); }), k.rc);
+    EXPECT_EQ(mode, k.written);
+  }
+}
+
 TEST_F(Calls, IspWideRegisterAndTestPatternCases) {
   ASSERT_NO_FATAL_FAILURE(reach(CAM_ENGINE_STATE_RUNNING));
   uint32_t v = 0;
