@@ -68,6 +68,23 @@ AwbCtrlContext_t *awbOf(H h, const char *fn) {
   return awb;
 }
 
+// The entry and exit traces and the controller handle test around a call's body.
+template <class F>
+RESULT withAe(H h, const char *fn, F body) {
+  Scope s(fn);
+  AeCtrlContext_t *ae = aeOf(h, fn);
+  return ae ? body(ae, fn) : RET_NULL_POINTER;
+}
+template <class F>
+RESULT withAwb(H h, const char *fn, F body) {
+  Scope s(fn);
+  AwbCtrlContext_t *awb = awbOf(h, fn);
+  return awb ? body(awb, fn) : RET_NULL_POINTER;
+}
+
+// The controller's result, traced when it failed.
+RESULT checked(RESULT rc, const char *fmt, const char *fn) { return rc ? failed(fmt, fn, rc) : RET_SUCCESS; }
+
 // ---- AE configuration: the engine record and the controller's, by name ----
 using EA = CamEngineAeConfig_t;
 using MA = AeCtrlSettings_t;
@@ -133,38 +150,36 @@ extern "C" {
 
 // ---- auto exposure ----
 RESULT CamEnginSetExpTable(H h, const CamEngineExpTable_t *pTable) {
-  Scope s(__func__);
-  AeCtrlContext_t *ae = aeOf(h, __func__);
-  if (!ae) return RET_NULL_POINTER;
-  if (!pTable) return RET_NULL_POINTER;
-  if (pTable->expTableNum > kMaxRows) {
-    trace(0, CAM_ENGINE_AAACALL_ERROR, "%s: exptable number out of range, max: %d\n", __func__, kMaxRows);
-    return RET_OUT_OF_RANGE;
-  }
-  CamDeviceExpTable_t t{};
-  t.expTableNum = pTable->expTableNum;
-  memcpy(t.expTable, pTable->expTable, t.expTableNum * sizeof t.expTable[0]);
-  if (t.expTableNum == 0) trace(0, CAM_ENGINE_AAACALL_INFO, "AE LOG: the exp table number is zero, %s (out)\n", __func__);
-  const RESULT rc = AeCtrlSetExpTable(ae, &t);
-  trace(0, CAM_ENGINE_AAACALL_INFO, "%s (out)\n", __func__);
-  return rc;
+  return withAe(h, __func__, [&](AeCtrlContext_t *ae, const char *fn) -> RESULT {
+    if (!pTable) return RET_NULL_POINTER;
+    if (pTable->expTableNum > kMaxRows) {
+      trace(0, CAM_ENGINE_AAACALL_ERROR, "%s: exptable number out of range, max: %d\n", fn, kMaxRows);
+      return RET_OUT_OF_RANGE;
+    }
+    CamDeviceExpTable_t t{};
+    t.expTableNum = pTable->expTableNum;
+    memcpy(t.expTable, pTable->expTable, t.expTableNum * sizeof t.expTable[0]);
+    if (t.expTableNum == 0) trace(0, CAM_ENGINE_AAACALL_INFO, "AE LOG: the exp table number is zero, %s (out)\n", fn);
+    const RESULT rc = AeCtrlSetExpTable(ae, &t);
+    trace(0, CAM_ENGINE_AAACALL_INFO, "%s (out)\n", fn);
+    return rc;
+  });
 }
 
 RESULT CamEngineGetExpTable(H h, CamEngineExpTable_t *pTable) {
-  Scope s(__func__);
-  AeCtrlContext_t *ae = aeOf(h, __func__);
-  if (!ae) return RET_NULL_POINTER;
-  if (!pTable) return RET_NULL_POINTER;
-  CamDeviceExpTable_t t{};
-  if (const RESULT rc = AeCtrlGetExpTable(ae, &t)) return rc;
-  if (t.expTableNum > kMaxRows) {
-    trace(0, CAM_ENGINE_AAACALL_ERROR, "%s: exptable number out of range, max: %d\n", __func__, kMaxRows);
-    return RET_OUT_OF_RANGE;
-  }
-  pTable->expTableNum = t.expTableNum;
-  memcpy(pTable->expTable, t.expTable, t.expTableNum * sizeof t.expTable[0]);
-  trace(0, CAM_ENGINE_AAACALL_INFO, "%s (out)\n", __func__);
-  return RET_SUCCESS;
+  return withAe(h, __func__, [&](AeCtrlContext_t *ae, const char *fn) -> RESULT {
+    if (!pTable) return RET_NULL_POINTER;
+    CamDeviceExpTable_t t{};
+    if (const RESULT rc = AeCtrlGetExpTable(ae, &t)) return rc;
+    if (t.expTableNum > kMaxRows) {
+      trace(0, CAM_ENGINE_AAACALL_ERROR, "%s: exptable number out of range, max: %d\n", fn, kMaxRows);
+      return RET_OUT_OF_RANGE;
+    }
+    pTable->expTableNum = t.expTableNum;
+    memcpy(pTable->expTable, t.expTable, t.expTableNum * sizeof t.expTable[0]);
+    trace(0, CAM_ENGINE_AAACALL_INFO, "%s (out)\n", fn);
+    return RET_SUCCESS;
+  });
 }
 
 }  // extern "C"
@@ -213,157 +228,143 @@ bool flickerKnown(uint32_t p, const char *fn) {
 extern "C" {
 
 RESULT CamEngineAeSetRoi(H h, const CamEngineRoi_t *pRoi) {
-  Scope s(__func__);
-  AeCtrlContext_t *ae = aeOf(h, __func__);
-  if (!ae) return RET_NULL_POINTER;
-  return setRoi<AeCtrlContext_t, AeCtrlSetRoi>(ae, pRoi, __func__, "%s AE pAeRoi handle is NULL\n",
-                                               "%s: set AE Roi failed (%d)\n");
+  return withAe(h, __func__, [&](AeCtrlContext_t *ae, const char *fn) -> RESULT {
+    return setRoi<AeCtrlContext_t, AeCtrlSetRoi>(ae, pRoi, fn, "%s AE pAeRoi handle is NULL\n",
+                                                 "%s: set AE Roi failed (%d)\n");
+  });
 }
 
 RESULT CamEngineAeGetRoi(H h, CamEngineRoi_t *pRoi) {
-  Scope s(__func__);
-  AeCtrlContext_t *ae = aeOf(h, __func__);
-  if (!ae) return RET_NULL_POINTER;
-  return getRoi<AeCtrlContext_t, AeCtrlGetRoi>(ae, pRoi, __func__, "%s AE pAeRoi handle is NULL\n",
-                                               "%s: get AE Roi failed (%d)\n");
+  return withAe(h, __func__, [&](AeCtrlContext_t *ae, const char *fn) -> RESULT {
+    return getRoi<AeCtrlContext_t, AeCtrlGetRoi>(ae, pRoi, fn, "%s AE pAeRoi handle is NULL\n",
+                                                 "%s: get AE Roi failed (%d)\n");
+  });
 }
 
 RESULT CamEngineAeSetMode(H h, const CamEngineAeMode_t *pMode) {
-  Scope s(__func__);
-  AeCtrlContext_t *ae = aeOf(h, __func__);
-  if (!ae) return RET_NULL_POINTER;
-  if (!pMode) return nullRecord("%s AE pAeMode handle is NULL\n", __func__);
-  CamDeviceAeMode_t m{};
-  if (!semModeKnown(pMode->semMode, __func__)) return RET_NOT_SUPPORT;
-  m.semMode = pMode->semMode;
-  const uint32_t period = pMode->antiFlickerMode.flickerPeriod;
-  if (!flickerKnown(period, __func__)) return RET_NOT_SUPPORT;
-  m.antiFlickerMode.flickerPeriod = pMode->antiFlickerMode.flickerPeriod;
-  m.antiFlickerMode.userDefinedPeriodus = period == 3 ? pMode->antiFlickerMode.userDefinedPeriodus : 0.0f;
-  if (const RESULT rc = AeCtrlSetMode(ae, &m)) return failed("%s: set AE mode failed (%d)\n", __func__, rc);
-  return RET_SUCCESS;
+  return withAe(h, __func__, [&](AeCtrlContext_t *ae, const char *fn) -> RESULT {
+    if (!pMode) return nullRecord("%s AE pAeMode handle is NULL\n", fn);
+    CamDeviceAeMode_t m{};
+    if (!semModeKnown(pMode->semMode, fn)) return RET_NOT_SUPPORT;
+    m.semMode = pMode->semMode;
+    const uint32_t period = pMode->antiFlickerMode.flickerPeriod;
+    if (!flickerKnown(period, fn)) return RET_NOT_SUPPORT;
+    m.antiFlickerMode.flickerPeriod = pMode->antiFlickerMode.flickerPeriod;
+    m.antiFlickerMode.userDefinedPeriodus = period == 3 ? pMode->antiFlickerMode.userDefinedPeriodus : 0.0f;
+    return checked(AeCtrlSetMode(ae, &m), "%s: set AE mode failed (%d)\n", fn);
+  });
 }
 
 RESULT CamEngineAeGetMode(H h, CamEngineAeMode_t *pMode) {
-  Scope s(__func__);
-  AeCtrlContext_t *ae = aeOf(h, __func__);
-  if (!ae) return RET_NULL_POINTER;
-  if (!pMode) return nullRecord("%s AE pAeMode handle is NULL\n", __func__);
-  CamDeviceAeMode_t m{};
-  if (const RESULT rc = AeCtrlGetMode(ae, &m)) return failed("%s: Get AE mode failed (%d)\n", __func__, rc);
-  if (!semModeKnown(m.semMode, __func__)) return RET_NOT_SUPPORT;
-  pMode->semMode = m.semMode;
-  const uint32_t period = m.antiFlickerMode.flickerPeriod;
-  if (!flickerKnown(period, __func__)) return RET_NOT_SUPPORT;
-  pMode->antiFlickerMode.flickerPeriod = m.antiFlickerMode.flickerPeriod;
-  if (period == 3) pMode->antiFlickerMode.userDefinedPeriodus = m.antiFlickerMode.userDefinedPeriodus;
-  return RET_SUCCESS;
+  return withAe(h, __func__, [&](AeCtrlContext_t *ae, const char *fn) -> RESULT {
+    if (!pMode) return nullRecord("%s AE pAeMode handle is NULL\n", fn);
+    CamDeviceAeMode_t m{};
+    if (const RESULT rc = AeCtrlGetMode(ae, &m)) return failed("%s: Get AE mode failed (%d)\n", fn, rc);
+    if (!semModeKnown(m.semMode, fn)) return RET_NOT_SUPPORT;
+    pMode->semMode = m.semMode;
+    const uint32_t period = m.antiFlickerMode.flickerPeriod;
+    if (!flickerKnown(period, fn)) return RET_NOT_SUPPORT;
+    pMode->antiFlickerMode.flickerPeriod = m.antiFlickerMode.flickerPeriod;
+    if (period == 3) pMode->antiFlickerMode.userDefinedPeriodus = m.antiFlickerMode.userDefinedPeriodus;
+    return RET_SUCCESS;
+  });
 }
 
 RESULT CamEngineAeSetConfig(H h, const CamEngineAeConfig_t *pConfig) {
-  Scope s(__func__);
-  AeCtrlContext_t *ae = aeOf(h, __func__);
-  if (!ae) return RET_NULL_POINTER;
-  if (!pConfig) return nullRecord("%s AE pAeConfig handle is NULL\n", __func__);
-  if (pConfig->performanceOptiMode > 2) {
-    trace(0, CAM_ENGINE_AAACALL_ERROR, "%s The ae set performance fail\n", __func__);
-    return RET_OUT_OF_RANGE;
-  }
-  if (pConfig->exLightType != 0) {
-    trace(0, CAM_ENGINE_AAACALL_ERROR, "%s unsupport external light type\n", __func__);
-    return RET_OUT_OF_RANGE;
-  }
-  if (pConfig->aeStrategyMode > 2) {
-    trace(0, CAM_ENGINE_AAACALL_ERROR, "%s aeStrategyMode set fail\n", __func__);
-    return RET_OUT_OF_RANGE;
-  }
-  Local<MA> local;
-  if (!local.get()) return RET_OUT_OF_MEMORY;
-  MA &m = *local.get();
-  walk(mapOf(kAeHead), pConfig, &m, true);
-  m.performanceOptiMode = static_cast<CamDeviceAePerformanceOptiMode_t>(pConfig->performanceOptiMode);
-  walk(mapOf(kAeLight), pConfig, &m, true);
-  m.exLightType = static_cast<CamDeviceAeExLightType_t>(0);
-  m.aeStrategyMode = static_cast<CamDeviceAeStrategyMode_t>(pConfig->aeStrategyMode);
-  walk(mapOf(kAeTail), pConfig, &m, true);
-  if (const RESULT rc = AeCtrlSetConfig(ae, &m)) return failed("%s: set AE config failed (%d)\n", __func__, rc);
-  return RET_SUCCESS;
+  return withAe(h, __func__, [&](AeCtrlContext_t *ae, const char *fn) -> RESULT {
+    if (!pConfig) return nullRecord("%s AE pAeConfig handle is NULL\n", fn);
+    if (pConfig->performanceOptiMode > 2) {
+      trace(0, CAM_ENGINE_AAACALL_ERROR, "%s The ae set performance fail\n", fn);
+      return RET_OUT_OF_RANGE;
+    }
+    if (pConfig->exLightType != 0) {
+      trace(0, CAM_ENGINE_AAACALL_ERROR, "%s unsupport external light type\n", fn);
+      return RET_OUT_OF_RANGE;
+    }
+    if (pConfig->aeStrategyMode > 2) {
+      trace(0, CAM_ENGINE_AAACALL_ERROR, "%s aeStrategyMode set fail\n", fn);
+      return RET_OUT_OF_RANGE;
+    }
+    Local<MA> local;
+    if (!local.get()) return RET_OUT_OF_MEMORY;
+    MA &m = *local.get();
+    walk(mapOf(kAeHead), pConfig, &m, true);
+    m.performanceOptiMode = static_cast<CamDeviceAePerformanceOptiMode_t>(pConfig->performanceOptiMode);
+    walk(mapOf(kAeLight), pConfig, &m, true);
+    m.exLightType = static_cast<CamDeviceAeExLightType_t>(0);
+    m.aeStrategyMode = static_cast<CamDeviceAeStrategyMode_t>(pConfig->aeStrategyMode);
+    walk(mapOf(kAeTail), pConfig, &m, true);
+    return checked(AeCtrlSetConfig(ae, &m), "%s: set AE config failed (%d)\n", fn);
+  });
 }
 
 RESULT CamEngineAeGetConfig(H h, CamEngineAeConfig_t *pConfig) {
-  Scope s(__func__);
-  AeCtrlContext_t *ae = aeOf(h, __func__);
-  if (!ae) return RET_NULL_POINTER;
-  if (!pConfig) return nullRecord("%s AE pAeConfig handle is NULL\n", __func__);
-  Local<MA> local;
-  if (!local.get()) return RET_OUT_OF_MEMORY;
-  MA &m = *local.get();
-  if (const RESULT rc = AeCtrlGetConfig(ae, &m)) return failed("%s: get AE config failed (%d)\n", __func__, rc);
-  walk(mapOf(kAeHead), &m, pConfig, false);
-  if (static_cast<uint32_t>(m.performanceOptiMode) > 2) {
-    trace(0, CAM_ENGINE_AAACALL_ERROR, "%s The ae get performance fail\n", __func__);
-    return RET_OUT_OF_RANGE;
-  }
-  pConfig->performanceOptiMode = m.performanceOptiMode;
-  walk(mapOf(kAeLight), &m, pConfig, false);
-  if (m.exLightType != 0) {
-    trace(0, CAM_ENGINE_AAACALL_ERROR, "%s ae get external light type fail\n", __func__);
-    return RET_OUT_OF_RANGE;
-  }
-  pConfig->exLightType = 0;
-  if (static_cast<uint32_t>(m.aeStrategyMode) > 2) {
-    trace(0, CAM_ENGINE_AAACALL_ERROR, " %s aeStrategyMode set fail\n", __func__);
-    return RET_OUT_OF_RANGE;
-  }
-  pConfig->aeStrategyMode = m.aeStrategyMode;
-  walk(mapOf(kAeTail), &m, pConfig, false);
-  return RET_SUCCESS;
+  return withAe(h, __func__, [&](AeCtrlContext_t *ae, const char *fn) -> RESULT {
+    if (!pConfig) return nullRecord("%s AE pAeConfig handle is NULL\n", fn);
+    Local<MA> local;
+    if (!local.get()) return RET_OUT_OF_MEMORY;
+    MA &m = *local.get();
+    if (const RESULT rc = AeCtrlGetConfig(ae, &m)) return failed("%s: get AE config failed (%d)\n", fn, rc);
+    walk(mapOf(kAeHead), &m, pConfig, false);
+    if (static_cast<uint32_t>(m.performanceOptiMode) > 2) {
+      trace(0, CAM_ENGINE_AAACALL_ERROR, "%s The ae get performance fail\n", fn);
+      return RET_OUT_OF_RANGE;
+    }
+    pConfig->performanceOptiMode = m.performanceOptiMode;
+    walk(mapOf(kAeLight), &m, pConfig, false);
+    if (m.exLightType != 0) {
+      trace(0, CAM_ENGINE_AAACALL_ERROR, "%s ae get external light type fail\n", fn);
+      return RET_OUT_OF_RANGE;
+    }
+    pConfig->exLightType = 0;
+    if (static_cast<uint32_t>(m.aeStrategyMode) > 2) {
+      trace(0, CAM_ENGINE_AAACALL_ERROR, " %s aeStrategyMode set fail\n", fn);
+      return RET_OUT_OF_RANGE;
+    }
+    pConfig->aeStrategyMode = m.aeStrategyMode;
+    walk(mapOf(kAeTail), &m, pConfig, false);
+    return RET_SUCCESS;
+  });
 }
 
 RESULT CamEngineAeStart(H h) {
-  Scope s(__func__);
-  AeCtrlContext_t *ae = aeOf(h, __func__);
-  if (!ae) return RET_NULL_POINTER;
-  if (const RESULT rc = AeCtrlStart(ae)) return failed("%s: Start AE lib failed (%d)\n", __func__, rc);
-  return RET_SUCCESS;
+  return withAe(h, __func__, [&](AeCtrlContext_t *ae, const char *fn) -> RESULT {
+    return checked(AeCtrlStart(ae), "%s: Start AE lib failed (%d)\n", fn);
+  });
 }
 
 RESULT CamEngineAeStop(H h) {
-  Scope s(__func__);
-  AeCtrlContext_t *ae = aeOf(h, __func__);
-  if (!ae) return RET_NULL_POINTER;
-  if (const RESULT rc = AeCtrlStop(ae)) return failed("%s: Stop AE lib failed (%d)\n", __func__, rc);
-  return RET_SUCCESS;
+  return withAe(h, __func__, [&](AeCtrlContext_t *ae, const char *fn) -> RESULT {
+    return checked(AeCtrlStop(ae), "%s: Stop AE lib failed (%d)\n", fn);
+  });
 }
 
 RESULT CamEngineAeGetResult(H h, CamEngineAeResult_t *pResult) {
-  Scope s(__func__);
-  AeCtrlContext_t *ae = aeOf(h, __func__);
-  if (!ae) return RET_NULL_POINTER;
-  if (!pResult) return RET_NULL_POINTER;
-  AeCtrlResult_t r{};
-  if (const RESULT rc = AeCtrlGetResult(ae, &r)) return failed("%s: Ae get result fail (%d)\n", __func__, rc);
-  pResult->meanluma = r.meanLuma;
-  pResult->lumaIndex = r.lumaIndex;
-  return RET_SUCCESS;
+  return withAe(h, __func__, [&](AeCtrlContext_t *ae, const char *fn) -> RESULT {
+    if (!pResult) return RET_NULL_POINTER;
+    AeCtrlResult_t r{};
+    if (const RESULT rc = AeCtrlGetResult(ae, &r)) return failed("%s: Ae get result fail (%d)\n", fn, rc);
+    pResult->meanluma = r.meanLuma;
+    pResult->lumaIndex = r.lumaIndex;
+    return RET_SUCCESS;
+  });
 }
 
 RESULT CamEngineAeGetStatus(H h, uint32_t *pState) {
-  Scope s(__func__);
-  AeCtrlContext_t *ae = aeOf(h, __func__);
-  if (!ae) return RET_NULL_POINTER;
-  if (!pState) return RET_NULL_POINTER;
-  uint32_t st = 0;
-  if (const RESULT rc = AeCtrlGetStatus(ae, &st)) return failed("%s: get AE status failed (%d)\n", __func__, rc);
-  switch (st) {
-    case AE_CTRL_STATE_INITIALIZED: *pState = CAMDEV_AE_STATE_INITIALIZED; break;
-    case AE_CTRL_STATE_STOPPED: *pState = CAMDEV_AE_STATE_STOPPED; break;
-    case AE_CTRL_STATE_STARTED:
-    case AE_CTRL_STATE_RUNNING: *pState = CAMDEV_AE_STATE_RUNNING; break;
-    case AE_CTRL_STATE_LOCKED: *pState = CAMDEV_AE_STATE_LOCKED; break;
-    default: *pState = CAMDEV_AE_STATE_INVALID; break;
-  }
-  return RET_SUCCESS;
+  return withAe(h, __func__, [&](AeCtrlContext_t *ae, const char *fn) -> RESULT {
+    if (!pState) return RET_NULL_POINTER;
+    uint32_t st = 0;
+    if (const RESULT rc = AeCtrlGetStatus(ae, &st)) return failed("%s: get AE status failed (%d)\n", fn, rc);
+    switch (st) {
+      case AE_CTRL_STATE_INITIALIZED: *pState = CAMDEV_AE_STATE_INITIALIZED; break;
+      case AE_CTRL_STATE_STOPPED: *pState = CAMDEV_AE_STATE_STOPPED; break;
+      case AE_CTRL_STATE_STARTED:
+      case AE_CTRL_STATE_RUNNING: *pState = CAMDEV_AE_STATE_RUNNING; break;
+      case AE_CTRL_STATE_LOCKED: *pState = CAMDEV_AE_STATE_LOCKED; break;
+      default: *pState = CAMDEV_AE_STATE_INVALID; break;
+    }
+    return RET_SUCCESS;
+  });
 }
 
 // ---- auto white balance ----
@@ -388,44 +389,39 @@ RESULT CamEngineAwbGetPerformanceOptiMode(CamEngineAwbConfig_t *pConfig, uint32_
 }
 
 RESULT CamEngineAwbSetRoi(H h, const CamEngineRoi_t *pRoi) {
-  Scope s(__func__);
-  AwbCtrlContext_t *awb = awbOf(h, __func__);
-  if (!awb) return RET_NULL_POINTER;
-  return setRoi<AwbCtrlContext_t, AwbCtrlSetRoi>(awb, pRoi, __func__, "%s AWB pAwbRoi handle is NULL\n",
-                                                 "%s: set Awb Roi failed (%d)\n");
+  return withAwb(h, __func__, [&](AwbCtrlContext_t *awb, const char *fn) -> RESULT {
+    return setRoi<AwbCtrlContext_t, AwbCtrlSetRoi>(awb, pRoi, fn, "%s AWB pAwbRoi handle is NULL\n",
+                                                   "%s: set Awb Roi failed (%d)\n");
+  });
 }
 
 RESULT CamEngineAwbGetRoi(H h, CamEngineRoi_t *pRoi) {
-  Scope s(__func__);
-  AwbCtrlContext_t *awb = awbOf(h, __func__);
-  if (!awb) return RET_NULL_POINTER;
-  return getRoi<AwbCtrlContext_t, AwbCtrlGetRoi>(awb, pRoi, __func__, "%s AWB pAwbRoi handle is NULL\n",
-                                                 "%s: get Awb Roi failed (%d)\n");
+  return withAwb(h, __func__, [&](AwbCtrlContext_t *awb, const char *fn) -> RESULT {
+    return getRoi<AwbCtrlContext_t, AwbCtrlGetRoi>(awb, pRoi, fn, "%s AWB pAwbRoi handle is NULL\n",
+                                                   "%s: get Awb Roi failed (%d)\n");
+  });
 }
 
 RESULT CamEngineAwbSetMode(H h, const uint32_t *pMode) {
-  Scope s(__func__);
-  AwbCtrlContext_t *awb = awbOf(h, __func__);
-  if (!awb) return RET_NULL_POINTER;
-  if (!pMode) return nullRecord("%s AWB pAwbMode handle is NULL\n", __func__);
-  if (*pMode > CAMDEV_AWB_METEDATA_MODE) {
-    trace(0, CAM_ENGINE_AAACALL_ERROR, "%s awb ctrl mode out of range\n", __func__);
-    return RET_OUT_OF_RANGE;
-  }
-  const CamDeviceAwbMode_t m = static_cast<CamDeviceAwbMode_t>(*pMode);
-  if (const RESULT rc = AwbCtrlSetMode(awb, &m)) return failed("%s: set Awb mode failed (%d)\n", __func__, rc);
-  return RET_SUCCESS;
+  return withAwb(h, __func__, [&](AwbCtrlContext_t *awb, const char *fn) -> RESULT {
+    if (!pMode) return nullRecord("%s AWB pAwbMode handle is NULL\n", fn);
+    if (*pMode > CAMDEV_AWB_METEDATA_MODE) {
+      trace(0, CAM_ENGINE_AAACALL_ERROR, "%s awb ctrl mode out of range\n", fn);
+      return RET_OUT_OF_RANGE;
+    }
+    const CamDeviceAwbMode_t m = static_cast<CamDeviceAwbMode_t>(*pMode);
+    return checked(AwbCtrlSetMode(awb, &m), "%s: set Awb mode failed (%d)\n", fn);
+  });
 }
 
 RESULT CamEngineAwbGetMode(H h, uint32_t *pMode) {
-  Scope s(__func__);
-  AwbCtrlContext_t *awb = awbOf(h, __func__);
-  if (!awb) return RET_NULL_POINTER;
-  if (!pMode) return nullRecord("%s AWB pAwbMode handle is NULL\n", __func__);
-  CamDeviceAwbMode_t m = CAMDEV_AWB_MODE;
-  if (const RESULT rc = AwbCtrlGetMode(awb, &m)) return failed("%s: Get Awb mode failed (%d)\n", __func__, rc);
-  *pMode = m;
-  return RET_SUCCESS;
+  return withAwb(h, __func__, [&](AwbCtrlContext_t *awb, const char *fn) -> RESULT {
+    if (!pMode) return nullRecord("%s AWB pAwbMode handle is NULL\n", fn);
+    CamDeviceAwbMode_t m = CAMDEV_AWB_MODE;
+    if (const RESULT rc = AwbCtrlGetMode(awb, &m)) return failed("%s: Get Awb mode failed (%d)\n", fn, rc);
+    *pMode = m;
+    return RET_SUCCESS;
+  });
 }
 
 }  // extern "C"
@@ -452,154 +448,143 @@ void copyPoints(const P *from, P *to, uint8_t n) {
 extern "C" {
 
 RESULT CamEngineAwbSetConfig(H h, const CamEngineAwbConfig_t *pConfig) {
-  Scope s(__func__);
-  AwbCtrlContext_t *awb = awbOf(h, __func__);
-  if (!awb) return RET_NULL_POINTER;
-  if (!pConfig) return nullRecord("%s AWB pAwbConfig handle is NULL\n", __func__);
-  if (!h->hCamCalibDb.load(std::memory_order_acquire)) {
-    trace(0, CAM_ENGINE_AAACALL_ERROR, "%s: hCamCalibDb is null\n", __func__);
-    return RET_WRONG_HANDLE;
-  }
-  Local<MW> local;
-  if (!local.get()) return RET_OUT_OF_MEMORY;
-  MW &m = *local.get();
-  walk(mapOf(kAwbHead), pConfig, &m, true);
-  if (pConfig->confoundPointNum > kMaxPoints) {
-    trace(0, CAM_ENGINE_AAACALL_ERROR, "%s: confound point number out of range, max: %d\n", __func__, kMaxPoints);
-    return RET_OUT_OF_RANGE;
-  }
-  m.confoundPointCustomEnable = pConfig->confoundPointCustomEnable;
-  m.confoundPointNum = pConfig->confoundPointNum;
-  copyPoints(pConfig->confoundPointCustom, m.confoundPointCustom, m.confoundPointNum);
-  walk(mapOf(kAwbLevels), pConfig, &m, true);
-  if (const RESULT rc = CamEngineAwbSetPerformanceOptiMode(&m, pConfig->performanceOptiMode))
-    return failed("%s: set Awb PerformanceOptiMode failed (%d)\n", __func__, rc);
-  walk(mapOf(kAwbMiddle), pConfig, &m, true);
-  if (pConfig->calibPointNum > kMaxPoints) {
-    trace(0, CAM_ENGINE_AAACALL_ERROR, "%s: calib point number out of range, max: %d\n", __func__, kMaxPoints);
-    return RET_OUT_OF_RANGE;
-  }
-  m.calibPointCustomEnable = pConfig->calibPointCustomEnable;
-  m.calibPointNum = pConfig->calibPointNum;
-  copyPoints(pConfig->calibPoint, m.calibPoint, m.calibPointNum);
-  Local<AwbCtrlCalibData_t> calib;
-  if (!calib.get()) return RET_OUT_OF_MEMORY;
-  if (const RESULT rc = calibFor(h, awb, calib.get(), __func__)) return rc;
-  if (const RESULT rc = AwbCtrlSetCalibData(awb, calib.get()))
-    return failed("%s: set Awb calibration data failed (%d)\n", __func__, rc);
-  if (const RESULT rc = AwbCtrlSetConfig(awb, &m)) return failed("%s: set Awb config failed (%d)\n", __func__, rc);
-  return RET_SUCCESS;
+  return withAwb(h, __func__, [&](AwbCtrlContext_t *awb, const char *fn) -> RESULT {
+    if (!pConfig) return nullRecord("%s AWB pAwbConfig handle is NULL\n", fn);
+    if (!h->hCamCalibDb.load(std::memory_order_acquire)) {
+      trace(0, CAM_ENGINE_AAACALL_ERROR, "%s: hCamCalibDb is null\n", fn);
+      return RET_WRONG_HANDLE;
+    }
+    Local<MW> local;
+    if (!local.get()) return RET_OUT_OF_MEMORY;
+    MW &m = *local.get();
+    walk(mapOf(kAwbHead), pConfig, &m, true);
+    if (pConfig->confoundPointNum > kMaxPoints) {
+      trace(0, CAM_ENGINE_AAACALL_ERROR, "%s: confound point number out of range, max: %d\n", fn, kMaxPoints);
+      return RET_OUT_OF_RANGE;
+    }
+    m.confoundPointCustomEnable = pConfig->confoundPointCustomEnable;
+    m.confoundPointNum = pConfig->confoundPointNum;
+    copyPoints(pConfig->confoundPointCustom, m.confoundPointCustom, m.confoundPointNum);
+    walk(mapOf(kAwbLevels), pConfig, &m, true);
+    if (const RESULT rc = CamEngineAwbSetPerformanceOptiMode(&m, pConfig->performanceOptiMode))
+      return failed("%s: set Awb PerformanceOptiMode failed (%d)\n", fn, rc);
+    walk(mapOf(kAwbMiddle), pConfig, &m, true);
+    if (pConfig->calibPointNum > kMaxPoints) {
+      trace(0, CAM_ENGINE_AAACALL_ERROR, "%s: calib point number out of range, max: %d\n", fn, kMaxPoints);
+      return RET_OUT_OF_RANGE;
+    }
+    m.calibPointCustomEnable = pConfig->calibPointCustomEnable;
+    m.calibPointNum = pConfig->calibPointNum;
+    copyPoints(pConfig->calibPoint, m.calibPoint, m.calibPointNum);
+    Local<AwbCtrlCalibData_t> calib;
+    if (!calib.get()) return RET_OUT_OF_MEMORY;
+    if (const RESULT rc = calibFor(h, awb, calib.get(), fn)) return rc;
+    if (const RESULT rc = AwbCtrlSetCalibData(awb, calib.get()))
+      return failed("%s: set Awb calibration data failed (%d)\n", fn, rc);
+    return checked(AwbCtrlSetConfig(awb, &m), "%s: set Awb config failed (%d)\n", fn);
+  });
 }
 
 RESULT CamEngineAwbGetConfig(H h, CamEngineAwbConfig_t *pConfig) {
-  Scope s(__func__);
-  AwbCtrlContext_t *awb = awbOf(h, __func__);
-  if (!awb) return RET_NULL_POINTER;
-  if (!pConfig) return nullRecord("%s AWB pAwbConfig handle is NULL\n", __func__);
-  Local<MW> local;
-  if (!local.get()) return RET_OUT_OF_MEMORY;
-  MW &m = *local.get();
-  if (const RESULT rc = AwbCtrlGetConfig(awb, &m)) return failed("%s: get Awb config failed (%d)\n", __func__, rc);
-  walk(mapOf(kAwbHead), &m, pConfig, false);
-  if (m.confoundPointNum > kMaxPoints) {
-    trace(0, CAM_ENGINE_AAACALL_ERROR, "%s: confound point number out of range, max: %d\n", __func__, kMaxPoints);
-    return RET_OUT_OF_RANGE;
-  }
-  pConfig->confoundPointCustomEnable = m.confoundPointCustomEnable;
-  pConfig->confoundPointNum = m.confoundPointNum;
-  copyPoints(m.confoundPointCustom, pConfig->confoundPointCustom, m.confoundPointNum);
-  walk(mapOf(kAwbLevels), &m, pConfig, false);
-  if (const RESULT rc = CamEngineAwbGetPerformanceOptiMode(pConfig, m.performanceOptiMode))
-    return failed("%s: get Awb PerformanceOptiMode failed (%d)\n", __func__, rc);
-  walk(mapOf(kAwbMiddle), &m, pConfig, false);
-  if (m.calibPointNum > kMaxPoints) {
-    trace(0, CAM_ENGINE_AAACALL_ERROR, "%s: calib point number out of range, max: %d\n", __func__, kMaxPoints);
-    return RET_OUT_OF_RANGE;
-  }
-  pConfig->calibPointCustomEnable = m.calibPointCustomEnable;
-  pConfig->calibPointNum = m.calibPointNum;
-  copyPoints(m.calibPoint, pConfig->calibPoint, m.calibPointNum);
-  return RET_SUCCESS;
+  return withAwb(h, __func__, [&](AwbCtrlContext_t *awb, const char *fn) -> RESULT {
+    if (!pConfig) return nullRecord("%s AWB pAwbConfig handle is NULL\n", fn);
+    Local<MW> local;
+    if (!local.get()) return RET_OUT_OF_MEMORY;
+    MW &m = *local.get();
+    if (const RESULT rc = AwbCtrlGetConfig(awb, &m)) return failed("%s: get Awb config failed (%d)\n", fn, rc);
+    walk(mapOf(kAwbHead), &m, pConfig, false);
+    if (m.confoundPointNum > kMaxPoints) {
+      trace(0, CAM_ENGINE_AAACALL_ERROR, "%s: confound point number out of range, max: %d\n", fn, kMaxPoints);
+      return RET_OUT_OF_RANGE;
+    }
+    pConfig->confoundPointCustomEnable = m.confoundPointCustomEnable;
+    pConfig->confoundPointNum = m.confoundPointNum;
+    copyPoints(m.confoundPointCustom, pConfig->confoundPointCustom, m.confoundPointNum);
+    walk(mapOf(kAwbLevels), &m, pConfig, false);
+    if (const RESULT rc = CamEngineAwbGetPerformanceOptiMode(pConfig, m.performanceOptiMode))
+      return failed("%s: get Awb PerformanceOptiMode failed (%d)\n", fn, rc);
+    walk(mapOf(kAwbMiddle), &m, pConfig, false);
+    if (m.calibPointNum > kMaxPoints) {
+      trace(0, CAM_ENGINE_AAACALL_ERROR, "%s: calib point number out of range, max: %d\n", fn, kMaxPoints);
+      return RET_OUT_OF_RANGE;
+    }
+    pConfig->calibPointCustomEnable = m.calibPointCustomEnable;
+    pConfig->calibPointNum = m.calibPointNum;
+    copyPoints(m.calibPoint, pConfig->calibPoint, m.calibPointNum);
+    return RET_SUCCESS;
+  });
 }
 
 RESULT CamEngineAwbGetCalibData(H h, CamEngineAwbCalibData_t *pCalib) {
-  Scope s(__func__);
-  AwbCtrlContext_t *awb = awbOf(h, __func__);
-  if (!awb) return RET_NULL_POINTER;
-  if (!pCalib) return nullRecord("%s AWB pAwbConfig handle is NULL\n", __func__);
-  Local<AwbCtrlCalibData_t> local;
-  if (!local.get()) return RET_OUT_OF_MEMORY;
-  const AwbCtrlCalibData_t &c = *local.get();
-  if (const RESULT rc = calibFor(h, awb, local.get(), __func__)) return rc;
-  pCalib->rgProjIndoorMin = c.rgProjIndoorMin;
-  pCalib->rgProjMax = c.rgProjMax;
-  pCalib->kFactor = c.kFactor;
-  pCalib->centerLineRg = c.centerLineRg;
-  pCalib->centerLineBg = c.centerLineBg;
-  pCalib->centerLineD = c.centerLineD;
-  static_assert(sizeof pCalib->fade1 == sizeof c.fade1 && sizeof pCalib->fade2GainDist == sizeof c.fade2GainDist);
-  memcpy(pCalib->fade1, c.fade1, sizeof c.fade1);
-  memcpy(pCalib->fade1GainDist, c.fade1GainDist, sizeof c.fade1GainDist);
-  memcpy(pCalib->fade2, c.fade2, sizeof c.fade2);
-  memcpy(pCalib->fade2GainDist, c.fade2GainDist, sizeof c.fade2GainDist);
-  pCalib->fIIRDampCoefAdd = c.fIIRDampCoefAdd;
-  pCalib->fIIRDampCoefSub = c.fIIRDampCoefSub;
-  pCalib->fIIRDampFilterThreshold = c.fIIRDampFilterThreshold;
-  pCalib->fIIRDampingCoefMin = c.fIIRDampingCoefMin;
-  pCalib->fIIRDampingCoefMax = c.fIIRDampingCoefMax;
-  pCalib->fIIRDampingCoefInit = c.fIIRDampingCoefInit;
-  pCalib->expPriorFilterSizeMax = c.expPriorFilterSizeMax;
-  return RET_SUCCESS;
+  return withAwb(h, __func__, [&](AwbCtrlContext_t *awb, const char *fn) -> RESULT {
+    if (!pCalib) return nullRecord("%s AWB pAwbConfig handle is NULL\n", fn);
+    Local<AwbCtrlCalibData_t> local;
+    if (!local.get()) return RET_OUT_OF_MEMORY;
+    const AwbCtrlCalibData_t &c = *local.get();
+    if (const RESULT rc = calibFor(h, awb, local.get(), fn)) return rc;
+    pCalib->rgProjIndoorMin = c.rgProjIndoorMin;
+    pCalib->rgProjMax = c.rgProjMax;
+    pCalib->kFactor = c.kFactor;
+    pCalib->centerLineRg = c.centerLineRg;
+    pCalib->centerLineBg = c.centerLineBg;
+    pCalib->centerLineD = c.centerLineD;
+    static_assert(sizeof pCalib->fade1 == sizeof c.fade1 && sizeof pCalib->fade2GainDist == sizeof c.fade2GainDist);
+    memcpy(pCalib->fade1, c.fade1, sizeof c.fade1);
+    memcpy(pCalib->fade1GainDist, c.fade1GainDist, sizeof c.fade1GainDist);
+    memcpy(pCalib->fade2, c.fade2, sizeof c.fade2);
+    memcpy(pCalib->fade2GainDist, c.fade2GainDist, sizeof c.fade2GainDist);
+    pCalib->fIIRDampCoefAdd = c.fIIRDampCoefAdd;
+    pCalib->fIIRDampCoefSub = c.fIIRDampCoefSub;
+    pCalib->fIIRDampFilterThreshold = c.fIIRDampFilterThreshold;
+    pCalib->fIIRDampingCoefMin = c.fIIRDampingCoefMin;
+    pCalib->fIIRDampingCoefMax = c.fIIRDampingCoefMax;
+    pCalib->fIIRDampingCoefInit = c.fIIRDampingCoefInit;
+    pCalib->expPriorFilterSizeMax = c.expPriorFilterSizeMax;
+    return RET_SUCCESS;
+  });
 }
 
 RESULT CamEngineAwbGetColorTempWeight(H h, float weights[10]) {
-  Scope s(__func__);
-  AwbCtrlContext_t *awb = awbOf(h, __func__);
-  if (!awb) return RET_NULL_POINTER;
-  if (!weights) return nullRecord("%s AWB pAwbTemWeight handle is NULL\n", __func__);
-  AwbCtrlResult_t r{};
-  if (const RESULT rc = AwbCtrlGetResult(awb, &r)) return failed("%s: get Awb result failed (%d)\n", __func__, rc);
-  static_assert(sizeof r.illuWeight == 10 * sizeof(float));
-  memcpy(weights, r.illuWeight, sizeof r.illuWeight);
-  return RET_SUCCESS;
+  return withAwb(h, __func__, [&](AwbCtrlContext_t *awb, const char *fn) -> RESULT {
+    if (!weights) return nullRecord("%s AWB pAwbTemWeight handle is NULL\n", fn);
+    AwbCtrlResult_t r{};
+    if (const RESULT rc = AwbCtrlGetResult(awb, &r)) return failed("%s: get Awb result failed (%d)\n", fn, rc);
+    static_assert(sizeof r.illuWeight == 10 * sizeof(float));
+    memcpy(weights, r.illuWeight, sizeof r.illuWeight);
+    return RET_SUCCESS;
+  });
 }
 
 RESULT CamEngineAwbStart(H h) {
-  Scope s(__func__);
-  AwbCtrlContext_t *awb = awbOf(h, __func__);
-  if (!awb) return RET_NULL_POINTER;
-  if (const RESULT rc = AwbCtrlStart(awb)) return failed("%s: Start Awb lib failed (%d)\n", __func__, rc);
-  return RET_SUCCESS;
+  return withAwb(h, __func__, [&](AwbCtrlContext_t *awb, const char *fn) -> RESULT {
+    return checked(AwbCtrlStart(awb), "%s: Start Awb lib failed (%d)\n", fn);
+  });
 }
 
 RESULT CamEngineAwbStop(H h) {
-  Scope s(__func__);
-  AwbCtrlContext_t *awb = awbOf(h, __func__);
-  if (!awb) return RET_NULL_POINTER;
-  if (const RESULT rc = AwbCtrlStop(awb)) return failed("%s: Stop Awb lib failed (%d)\n", __func__, rc);
-  return RET_SUCCESS;
+  return withAwb(h, __func__, [&](AwbCtrlContext_t *awb, const char *fn) -> RESULT {
+    return checked(AwbCtrlStop(awb), "%s: Stop Awb lib failed (%d)\n", fn);
+  });
 }
 
 RESULT CamEngineAwbGetResult(H h, uint16_t *pCct) {
-  Scope s(__func__);
-  AwbCtrlContext_t *awb = awbOf(h, __func__);
-  if (!awb) return RET_NULL_POINTER;
-  if (!pCct) return RET_NULL_POINTER;
-  AwbCtrlResult_t r{};
-  if (const RESULT rc = AwbCtrlGetResult(awb, &r)) return failed("%s: Get awb result fail (%d)\n", __func__, rc);
-  *pCct = r.awbCCT;
-  return RET_SUCCESS;
+  return withAwb(h, __func__, [&](AwbCtrlContext_t *awb, const char *fn) -> RESULT {
+    if (!pCct) return RET_NULL_POINTER;
+    AwbCtrlResult_t r{};
+    if (const RESULT rc = AwbCtrlGetResult(awb, &r)) return failed("%s: Get awb result fail (%d)\n", fn, rc);
+    *pCct = r.awbCCT;
+    return RET_SUCCESS;
+  });
 }
 
 RESULT CamEngineAwbGetStatus(H h, uint32_t *pState) {
-  Scope s(__func__);
-  AwbCtrlContext_t *awb = awbOf(h, __func__);
-  if (!awb) return RET_NULL_POINTER;
-  if (!pState) return nullRecord("%s AWB pAwbState handle is NULL\n", __func__);
-  uint32_t st = 0;
-  if (const RESULT rc = AwbCtrlGetStatus(awb, &st)) return failed("%s: get Awb status failed (%d)\n", __func__, rc);
-  *pState = st >= AWB_CTRL_STATE_INITIALIZED && st <= AWB_CTRL_STATE_LOCKED ? st : 0u;
-  return RET_SUCCESS;
+  return withAwb(h, __func__, [&](AwbCtrlContext_t *awb, const char *fn) -> RESULT {
+    if (!pState) return nullRecord("%s AWB pAwbState handle is NULL\n", fn);
+    uint32_t st = 0;
+    if (const RESULT rc = AwbCtrlGetStatus(awb, &st)) return failed("%s: get Awb status failed (%d)\n", fn, rc);
+    *pState = st >= AWB_CTRL_STATE_INITIALIZED && st <= AWB_CTRL_STATE_LOCKED ? st : 0u;
+    return RET_SUCCESS;
+  });
 }
 
 }  // extern "C"
