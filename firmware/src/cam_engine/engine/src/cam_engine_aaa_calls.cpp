@@ -245,11 +245,11 @@ RESULT CamEngineAeSetMode(H h, const CamEngineAeMode_t *pMode) {
   return withAe(h, __func__, [&](AeCtrlContext_t *ae, const char *fn) -> RESULT {
     if (!pMode) return nullRecord("%s AE pAeMode handle is NULL\n", fn);
     CamDeviceAeMode_t m{};
-    if (!semModeKnown(pMode->semMode, fn)) return RET_NOT_SUPPORT;
-    m.semMode = pMode->semMode;
-    const uint32_t period = pMode->antiFlickerMode.flickerPeriod;
+    const uint32_t sem = wordOf(pMode->semMode), period = wordOf(pMode->antiFlickerMode.flickerPeriod);
+    if (!semModeKnown(sem, fn)) return RET_NOT_SUPPORT;
+    m.semMode = static_cast<CamDeviceAeSemMode_t>(sem);
     if (!flickerKnown(period, fn)) return RET_NOT_SUPPORT;
-    m.antiFlickerMode.flickerPeriod = pMode->antiFlickerMode.flickerPeriod;
+    m.antiFlickerMode.flickerPeriod = static_cast<CamDeviceAeFlickerPeriod_t>(period);
     m.antiFlickerMode.userDefinedPeriodus = period == 3 ? pMode->antiFlickerMode.userDefinedPeriodus : 0.0f;
     return checked(AeCtrlSetMode(ae, &m), "%s: set AE mode failed (%d)\n", fn);
   });
@@ -260,11 +260,11 @@ RESULT CamEngineAeGetMode(H h, CamEngineAeMode_t *pMode) {
     if (!pMode) return nullRecord("%s AE pAeMode handle is NULL\n", fn);
     CamDeviceAeMode_t m{};
     if (const RESULT rc = AeCtrlGetMode(ae, &m)) return failed("%s: Get AE mode failed (%d)\n", fn, rc);
-    if (!semModeKnown(m.semMode, fn)) return RET_NOT_SUPPORT;
-    pMode->semMode = m.semMode;
-    const uint32_t period = m.antiFlickerMode.flickerPeriod;
+    const uint32_t sem = wordOf(m.semMode), period = wordOf(m.antiFlickerMode.flickerPeriod);
+    if (!semModeKnown(sem, fn)) return RET_NOT_SUPPORT;
+    copyWord(pMode->semMode, m.semMode);
     if (!flickerKnown(period, fn)) return RET_NOT_SUPPORT;
-    pMode->antiFlickerMode.flickerPeriod = m.antiFlickerMode.flickerPeriod;
+    copyWord(pMode->antiFlickerMode.flickerPeriod, m.antiFlickerMode.flickerPeriod);
     if (period == 3) pMode->antiFlickerMode.userDefinedPeriodus = m.antiFlickerMode.userDefinedPeriodus;
     return RET_SUCCESS;
   });
@@ -306,22 +306,22 @@ RESULT CamEngineAeGetConfig(H h, CamEngineAeConfig_t *pConfig) {
     MA &m = *local.get();
     if (const RESULT rc = AeCtrlGetConfig(ae, &m)) return failed("%s: get AE config failed (%d)\n", fn, rc);
     walk(mapOf(kAeHead), &m, pConfig, false);
-    if (static_cast<uint32_t>(m.performanceOptiMode) > 2) {
+    if (wordOf(m.performanceOptiMode) > 2) {
       trace(0, CAM_ENGINE_AAACALL_ERROR, "%s The ae get performance fail\n", fn);
       return RET_OUT_OF_RANGE;
     }
-    pConfig->performanceOptiMode = m.performanceOptiMode;
+    pConfig->performanceOptiMode = wordOf(m.performanceOptiMode);
     walk(mapOf(kAeLight), &m, pConfig, false);
-    if (m.exLightType != 0) {
+    if (wordOf(m.exLightType) != 0) {
       trace(0, CAM_ENGINE_AAACALL_ERROR, "%s ae get external light type fail\n", fn);
       return RET_OUT_OF_RANGE;
     }
     pConfig->exLightType = 0;
-    if (static_cast<uint32_t>(m.aeStrategyMode) > 2) {
+    if (wordOf(m.aeStrategyMode) > 2) {
       trace(0, CAM_ENGINE_AAACALL_ERROR, " %s aeStrategyMode set fail\n", fn);
       return RET_OUT_OF_RANGE;
     }
-    pConfig->aeStrategyMode = m.aeStrategyMode;
+    pConfig->aeStrategyMode = wordOf(m.aeStrategyMode);
     walk(mapOf(kAeTail), &m, pConfig, false);
     return RET_SUCCESS;
   });
@@ -462,7 +462,7 @@ RESULT CamEngineAwbSetConfig(H h, const CamEngineAwbConfig_t *pConfig) {
       trace(0, CAM_ENGINE_AAACALL_ERROR, "%s: confound point number out of range, max: %d\n", fn, kMaxPoints);
       return RET_OUT_OF_RANGE;
     }
-    m.confoundPointCustomEnable = pConfig->confoundPointCustomEnable;
+    copyWord(m.confoundPointCustomEnable, pConfig->confoundPointCustomEnable);
     m.confoundPointNum = pConfig->confoundPointNum;
     copyPoints(pConfig->confoundPointCustom, m.confoundPointCustom, m.confoundPointNum);
     walk(mapOf(kAwbLevels), pConfig, &m, true);
@@ -473,7 +473,7 @@ RESULT CamEngineAwbSetConfig(H h, const CamEngineAwbConfig_t *pConfig) {
       trace(0, CAM_ENGINE_AAACALL_ERROR, "%s: calib point number out of range, max: %d\n", fn, kMaxPoints);
       return RET_OUT_OF_RANGE;
     }
-    m.calibPointCustomEnable = pConfig->calibPointCustomEnable;
+    copyWord(m.calibPointCustomEnable, pConfig->calibPointCustomEnable);
     m.calibPointNum = pConfig->calibPointNum;
     copyPoints(pConfig->calibPoint, m.calibPoint, m.calibPointNum);
     Local<AwbCtrlCalibData_t> calib;
@@ -497,18 +497,18 @@ RESULT CamEngineAwbGetConfig(H h, CamEngineAwbConfig_t *pConfig) {
       trace(0, CAM_ENGINE_AAACALL_ERROR, "%s: confound point number out of range, max: %d\n", fn, kMaxPoints);
       return RET_OUT_OF_RANGE;
     }
-    pConfig->confoundPointCustomEnable = m.confoundPointCustomEnable;
+    copyWord(pConfig->confoundPointCustomEnable, m.confoundPointCustomEnable);
     pConfig->confoundPointNum = m.confoundPointNum;
     copyPoints(m.confoundPointCustom, pConfig->confoundPointCustom, m.confoundPointNum);
     walk(mapOf(kAwbLevels), &m, pConfig, false);
-    if (const RESULT rc = CamEngineAwbGetPerformanceOptiMode(pConfig, m.performanceOptiMode))
+    if (const RESULT rc = CamEngineAwbGetPerformanceOptiMode(pConfig, wordOf(m.performanceOptiMode)))
       return failed("%s: get Awb PerformanceOptiMode failed (%d)\n", fn, rc);
     walk(mapOf(kAwbMiddle), &m, pConfig, false);
     if (m.calibPointNum > kMaxPoints) {
       trace(0, CAM_ENGINE_AAACALL_ERROR, "%s: calib point number out of range, max: %d\n", fn, kMaxPoints);
       return RET_OUT_OF_RANGE;
     }
-    pConfig->calibPointCustomEnable = m.calibPointCustomEnable;
+    copyWord(pConfig->calibPointCustomEnable, m.calibPointCustomEnable);
     pConfig->calibPointNum = m.calibPointNum;
     copyPoints(m.calibPoint, pConfig->calibPoint, m.calibPointNum);
     return RET_SUCCESS;

@@ -107,6 +107,23 @@ constexpr FieldMap mapOf(const Field (&f)[N]) {
 #define CE_SAME(E, M, f) CE_BYTES(E, f, M, f)
 #define CE_WIDEN(E, M, f) CE_UINT(E, f, M, f)
 
+// A caller's enumeration word as it lies: it may hold any value, which the enumeration type
+// itself cannot (loading it as that type would be undefined).
+template <class T>
+inline uint32_t wordOf(const T &v) {
+  static_assert(sizeof(T) == 4);
+  uint32_t w;
+  memcpy(&w, &v, 4);
+  return w;
+}
+
+// One such word into another field of its width.
+template <class D, class S>
+inline void copyWord(D &d, const S &s) {
+  static_assert(sizeof(D) == 4 && sizeof(S) == 4);
+  memcpy(&d, &s, 4);
+}
+
 inline uint64_t readUint(const uint8_t *p, size_t n) {
   switch (n) {
     case 1: return *p;

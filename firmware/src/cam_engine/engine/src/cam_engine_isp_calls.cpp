@@ -105,7 +105,7 @@ RESULT CamEngineGetYuvRangeConfig(H h, CamEngineYuvRangeConfig_t *pConfig) {
     trace(0, CAM_ENGINE_ISP_ERROR, "%s:  pConfig->chromaOut and yuvRange must be the same value \n", __func__);
     return RET_WRONG_CONFIG;
   }
-  pConfig->useOutConvMatrix = h->yuvRange.useOutConvMatrix;
+  copyWord(pConfig->useOutConvMatrix, h->yuvRange.useOutConvMatrix);
   memcpy(pConfig->rgbToyuvMatrix, h->yuvRange.rgbToyuvMatrix, sizeof pConfig->rgbToyuvMatrix);
   pConfig->gamut = h->yuvRange.gamut;
   return RET_SUCCESS;

@@ -106,30 +106,30 @@ RESULT cacCentre(CamEngineContext_t *c, const char *fn, const void *e, void *) {
 uint32_t caMode(uint32_t m) { return m <= 1 ? m : 2; }
 RESULT caSet(CamEngineContext_t *, const char *, const void *, void *m) {
   auto *r = static_cast<AEeCaConfig_t *>(m);
-  r->caMode = static_cast<CamDeviceEeCaMode_t>(caMode(r->caMode));
+  r->caMode = static_cast<CamDeviceEeCaMode_t>(caMode(wordOf(r->caMode)));
   return RET_SUCCESS;
 }
 RESULT caGet(CamEngineContext_t *, const char *, const void *, void *e) {
   auto *r = static_cast<CamEngineEeCaConfig_t *>(e);
-  r->caMode = caMode(r->caMode);
+  r->caMode = caMode(wordOf(r->caMode));
   return RET_SUCCESS;
 }
 // A DCI mode outside 0..2 is neither applied nor reported (no code of its own: 0).
 RESULT dciSet(CamEngineContext_t *, const char *fn, const void *e, void *) {
-  const uint32_t mode = static_cast<const CamEngineEeDciCurveConfig_t *>(e)->dciMode;
+  const uint32_t mode = wordOf(static_cast<const CamEngineEeDciCurveConfig_t *>(e)->dciMode);
   if (mode <= 2) return RET_SUCCESS;
   trace(0, CAM_ENGINE_TUNING_ERROR, "%s EEV2 dci mode out of range , dciMode:%d\n", fn, mode);
   return kSkip;
 }
 RESULT dciGet(CamEngineContext_t *, const char *fn, const void *m, void *) {
-  const uint32_t mode = static_cast<const AEeDciCurveConfig_t *>(m)->dciMode;
+  const uint32_t mode = wordOf(static_cast<const AEeDciCurveConfig_t *>(m)->dciMode);
   if (mode <= 2) return RET_SUCCESS;
   trace(0, CAM_ENGINE_TUNING_ERROR, "%s EEV2 dci mode out of range , dciMode:%d\n", fn, mode);
   return kSkip;
 }
 template <class T, auto F, uint32_t Max, RESULT Code>
 RESULT enumCheck(CamEngineContext_t *, const char *fn, const void *e, void *) {
-  const uint32_t v = static_cast<uint32_t>(static_cast<const T *>(e)->*F);
+  const uint32_t v = wordOf(static_cast<const T *>(e)->*F);
   if (v <= Max) return RET_SUCCESS;
   if (Code == RET_FAILURE) trace(0, CAM_ENGINE_TUNING_ERROR, "%s unsupport inter mode: %d\n", fn, v);
   return Code;
@@ -354,10 +354,10 @@ namespace {
 // The auto table's curve mode: 0..2, else 13 (on a Get after the members before it arrived;
 // here the caller's record stays as it was).
 RESULT gtmCurveModeSet(CamEngineContext_t *, const char *, const void *e, void *) {
-  return static_cast<const GtmAuto *>(e)->gtmCurveInfo.gtmCurveMode <= 2 ? RET_SUCCESS : RET_INVALID_PARM;
+  return wordOf(static_cast<const GtmAuto *>(e)->gtmCurveInfo.gtmCurveMode) <= 2 ? RET_SUCCESS : RET_INVALID_PARM;
 }
 RESULT gtmCurveModeGet(CamEngineContext_t *, const char *, const void *m, void *) {
-  return static_cast<const CamDeviceGtmAutoConfig_t *>(m)->gtmCurveInfo.gtmCurveMode <= 2 ? RET_SUCCESS
+  return wordOf(static_cast<const CamDeviceGtmAutoConfig_t *>(m)->gtmCurveInfo.gtmCurveMode) <= 2 ? RET_SUCCESS
                                                                                           : RET_INVALID_PARM;
 }
 
@@ -468,21 +468,21 @@ RESULT CamEngineDmsc2GetStatus(H h, bool_t *pEnable, uint32_t *pMode, CamEngineD
     return RET_FAILURE;
   }
   *pMode = mode;
-  if (!s.enable) return RET_SUCCESS;
+  if (!wordOf(s.enable)) return RET_SUCCESS;
   CamEngineDmscv2Status_t out = *pStatus;
-  out.enable = s.enable;
+  copyWord(out.enable, s.enable);
   memcpy(&out.mainCfg, &s.mainCfg, sizeof out.mainCfg);
-  out.cacEnable = s.cacEnable;
+  copyWord(out.cacEnable, s.cacEnable);
   out.cacCfg = s.cacCfg;
-  out.dmscDemoireEnable = s.dmscDemoireEnable;
+  copyWord(out.dmscDemoireEnable, s.dmscDemoireEnable);
   memcpy(&out.demoireCfg, &s.demoireCfg, sizeof out.demoireCfg);
-  out.dmscSharpenEnable = s.dmscSharpenEnable;
+  copyWord(out.dmscSharpenEnable, s.dmscSharpenEnable);
   walk(kSharpen, &s.sharpenCfg, &out.sharpenCfg, false);
-  out.dmscSharpenLineEnable = s.dmscSharpenLineEnable;
+  copyWord(out.dmscSharpenLineEnable, s.dmscSharpenLineEnable);
   walk(kSharpenLine, &s.sharpenLineCfg, &out.sharpenLineCfg, false);
-  out.dmscSkinEnable = s.dmscSkinEnable;
+  copyWord(out.dmscSkinEnable, s.dmscSkinEnable);
   out.skinCfg = s.skinCfg;
-  out.dmscDepurpleEnable = s.dmscDepurpleEnable;
+  copyWord(out.dmscDepurpleEnable, s.dmscDepurpleEnable);
   memcpy(&out.depurpleCfg, &s.depurpleCfg, sizeof out.depurpleCfg);
   *pStatus = out;
   return exitOk(__func__);
@@ -543,14 +543,14 @@ RESULT CamEngineEeGetStatus(H h, uint32_t *pEnable, uint32_t *pMode, CamEngineEe
   out.inflct2X = curve.inflct2X;
   out.inflct2Y = curve.inflct2Y;
   out.inflctStopY = curve.inflctStopY;
-  out.caMode = ca.caMode;
+  copyWord(out.caMode, ca.caMode);
   memcpy(out.caCurve, ca.caCurve, sizeof out.caCurve);
-  if (curve.dciMode > 2) {
+  if (wordOf(curve.dciMode) > 2) {
     // Reported with the trace only; the record is not written.
-    trace(0, CAM_ENGINE_TUNING_ERROR, "%s EEV2 dci mode out of range , dciMode:%d\n", __func__, curve.dciMode);
+    trace(0, CAM_ENGINE_TUNING_ERROR, "%s EEV2 dci mode out of range , dciMode:%d\n", __func__, wordOf(curve.dciMode));
     return RET_SUCCESS;
   }
-  out.dciMode = curve.dciMode;
+  copyWord(out.dciMode, curve.dciMode);
   *pStatus = out;
   return exitOk(__func__);
 }
@@ -672,11 +672,11 @@ RESULT CamEngineGtmCurveSetConfig(H h, const CamEngineGtmCurveConfig_t *p) {
   if (!h) return RET_WRONG_HANDLE;
   if (!p) return RET_WRONG_HANDLE;
   AGtmHandle_t g = handleOf<AGtmHandle_t>(h->modules.hAGtm);
-  const uint32_t select = p->gtmCurveSelect;
+  const uint32_t select = wordOf(p->gtmCurveSelect);
   if (select > 3) return RET_INVALID_PARM;
   if (const RESULT rc = AGtmSetCurveSelect(g, &select)) return traced("%s: AGtmSetCurveSelect failed[%d]\n", __func__, rc);
-  if (static_cast<uint32_t>(p->shiftBit) > 4) return RET_INVALID_PARM;
-  const uint32_t shift = static_cast<uint32_t>(p->shiftBit) + 1;
+  if (wordOf(p->shiftBit) > 4) return RET_INVALID_PARM;
+  const uint32_t shift = wordOf(p->shiftBit) + 1;
   const AGtmPwlConfig_t pwl{p->pwlMinLog, p->pwlMaxLog, p->pwlKneeXLog, p->pwlKneeYLog};
   const AGtmLogCmpressConfig_t log{p->logKneeSlope, p->logKneeXLog};
   if (const RESULT rc = AGtmCurveSetConfig(g, &shift, &pwl, &log, p->userCurve))
@@ -731,7 +731,7 @@ RESULT CamEngineGtmGetStatus(H h, uint32_t *pRunning, uint32_t *pMode, CamEngine
   CamEngineGtmStatus_t out = *pStatus;
   out.bwCorrectEnable = static_cast<bool_t>(s.bwCorEnabled);
   out.colorWeightCfg = s.colorWeight;
-  if (static_cast<uint32_t>(s.bwCor.bwcorMode) > 2) return RET_INVALID_PARM;
+  if (wordOf(s.bwCor.bwcorMode) > 2) return RET_INVALID_PARM;
   out.blackWhiteCorrectionCfg = s.bwCor;
   uint32_t select = 0;
   if (const RESULT rc = AGtmGetCurveSelect(g, &select))
