@@ -502,6 +502,12 @@ RESULT CamEngineGtmCurveGetConfig(CamEngineHandle_t h, CamEngineGtmCurveConfig_t
 RESULT CamEngineGtmSetAutoConfig(CamEngineHandle_t h, const CamEngineGtmAutoConfig_t *pConfig);
 RESULT CamEngineGtmGetAutoConfig(CamEngineHandle_t h, CamEngineGtmAutoConfig_t *pConfig);
 RESULT CamEngineGtmGetStatus(CamEngineHandle_t h, uint32_t *pRunning, uint32_t *pMode, CamEngineGtmStatus_t *pStatus);
+/* The status's inner steps; the first fills the GTM module's own status record. */
+struct AGtmStatus_s;
+RESULT CamEngineGtmGetCurrentPara(CamEngineHandle_t h, uint32_t *pRunning, uint32_t *pMode, struct AGtmStatus_s *pStatus);
+RESULT CamEngineGtmCurveGetCurrentConfig(CamEngineHandle_t h, CamEngineGtmCurveConfig_t *pCurve);
+RESULT CamEngineGtmCurveGetCurrentCurveSelect(CamEngineHandle_t h, CamEngineGtmCurveConfig_t *pCurve);
+RESULT CamEngineGtmCurveGetCurrentShiftBit(CamEngineHandle_t h, CamEngineGtmCurveConfig_t *pCurve);
 
 /* ---- Colour correction, colour processing, colour space ---- */
 typedef CamDeviceCcmAutoConfig_t CamEngineCcmAutoConfig_t;

@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "agtm.h"
 #include "cam_engine_calls.h"
 
 namespace cam_engine::calls {
@@ -105,6 +106,10 @@ const Entry kEntries[] = {
     CE_OWN_(GTM, CamEngineGtmCurveGetConfig, kNone, 0, 0),
     CE_OWN_(GTM, CamEngineGtmCurveSetConfig, kNone, 0, 0),
     CE_OWN_(GTM, CamEngineGtmGetStatus, kRun, 9, 0),
+    CE_OWN_(GTM, CamEngineGtmGetCurrentPara, kNone, 9, 0),
+    CE_OWN_(GTM, CamEngineGtmCurveGetCurrentConfig, kNone, 9, 0),
+    CE_OWN_(GTM, CamEngineGtmCurveGetCurrentCurveSelect, kNone, 9, 0),
+    CE_OWN_(GTM, CamEngineGtmCurveGetCurrentShiftBit, kNone, 9, 0),
     CE_OWN_(GTM, CamEngineGtmInit, kNone, 0, 0),
     CE_OWN_(GTM, CamEngineGtmRelease, kNone, 0, 0),
     CE_OWN_(HIST64, CamEngineHist64GetConfig, kRun, 9, 0),

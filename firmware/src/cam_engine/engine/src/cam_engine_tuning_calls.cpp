@@ -709,61 +709,94 @@ RESULT CamEngineGtmCurveGetConfig(H h, CamEngineGtmCurveConfig_t *p) {
   return exitOk(__func__);
 }
 
-RESULT CamEngineGtmGetStatus(H h, uint32_t *pRunning, uint32_t *pMode, CamEngineGtmStatus_t *pStatus) {
-  trace(0, CAM_ENGINE_TUNING_INFO, "%s (enter)\n", __func__);
+// The status's inner steps, exported as calls of their own.
+RESULT CamEngineGtmGetCurrentPara(H h, uint32_t *pRunning, uint32_t *pMode, AGtmStatus_t *pStatus) {
   if (!h) return RET_WRONG_HANDLE;
   if (!pRunning || !pMode || !pStatus) return RET_NULL_POINTER;
-  if (!running(h)) return RET_WRONG_STATE;
-  AGtmHandle_t g = handleOf<AGtmHandle_t>(h->modules.hAGtm);
   uint32_t mode = 0;
-  AGtmStatus_t s{};
-  if (const RESULT rc = AGtmGetStatus(g, pRunning, &mode, &s)) {
-    trace(0, CAM_ENGINE_TUNING_ERROR, "%s CamEngineGtmGetStatus failed:%d\n", __func__, rc);
-    return traced("%s CamEngineGtmGetCurrentPara failed:%d\n", __func__, rc);
-  }
+  if (const RESULT rc = AGtmGetStatus(handleOf<AGtmHandle_t>(h->modules.hAGtm), pRunning, &mode, pStatus))
+    return traced("%s CamEngineGtmGetStatus failed:%d\n", __func__, rc);
   if (!mode12(mode)) {
     *pMode = 0;
     trace(0, CAM_ENGINE_TUNING_ERROR, "%s wrong gtmMode:%d\n", __func__, mode);
     return RET_FAILURE;
   }
   *pMode = mode;
+  return RET_SUCCESS;
+}
+
+RESULT CamEngineGtmCurveGetCurrentCurveSelect(H h, CamEngineGtmCurveConfig_t *pCurve) {
+  if (!h) return RET_WRONG_HANDLE;
+  if (!pCurve) return RET_NULL_POINTER;
+  uint32_t select = 0;
+  if (const RESULT rc = AGtmGetCurveSelect(handleOf<AGtmHandle_t>(h->modules.hAGtm), &select))
+    return traced("%s: AGtmGetCurveSelect failed[%d]\n", __func__, rc);
+  if (select > 3) return RET_INVALID_PARM;
+  pCurve->gtmCurveSelect = static_cast<CamDeviceGtmCurveSelect_t>(select);
+  return RET_SUCCESS;
+}
+
+RESULT CamEngineGtmCurveGetCurrentShiftBit(H h, CamEngineGtmCurveConfig_t *pCurve) {
+  if (!h) return RET_WRONG_HANDLE;
+  if (!pCurve) return RET_NULL_POINTER;
+  uint32_t shift = 0;
+  if (const RESULT rc = AGtmGetLinearShiftBit(handleOf<AGtmHandle_t>(h->modules.hAGtm), &shift))
+    return traced("%s: set AGtmGetLinearShiftBit failed[%d]\n", __func__, rc);
+  if (shift < 1 || shift > 5) return RET_INVALID_PARM;
+  pCurve->shiftBit = static_cast<CamDeviceLinearShiftBit_t>(shift - 1);
+  return RET_SUCCESS;
+}
+
+// The curve the hardware holds: only the fields of the selected kind are written.
+RESULT CamEngineGtmCurveGetCurrentConfig(H h, CamEngineGtmCurveConfig_t *pCurve) {
+  if (!h) return RET_WRONG_HANDLE;
+  if (!pCurve) return RET_NULL_POINTER;
+  AGtmHandle_t g = handleOf<AGtmHandle_t>(h->modules.hAGtm);
+  uint32_t mode = 0;
+  if (const RESULT rc = CamEngineGtmGetMode(h, &mode))
+    return traced("%s: set CamEngineGtmGetMode failed[%d]\n", __func__, rc);
+  if (const RESULT rc = CamEngineGtmCurveGetCurrentCurveSelect(h, pCurve))
+    return traced("%s: set CamEngineGtmCurveGetCurrentCurveSelect failed[%d]\n", __func__, rc);
+  const uint32_t select = wordOf(pCurve->gtmCurveSelect);
+  if (mode == AUTO_MODE || select == 3)
+    return traced("%s: set AGtmGetUserCurve failed[%d]\n", __func__, AGtmGetUserCurve(g, pCurve->userCurve));
+  if (select == 0)
+    return traced("%s: set CamEngineGtmCurveGetCurrentShiftBit failed[%d]\n", __func__,
+                  CamEngineGtmCurveGetCurrentShiftBit(h, pCurve));
+  if (select == 1) {
+    AGtmPwlConfig_t pwl{};
+    if (const RESULT rc = AGtmGetPiceWiseLinear(g, &pwl))
+      return traced("%s: set AGtmGetPiceWiseLinear failed[%d]\n", __func__, rc);
+    pCurve->pwlMinLog = pwl.pwlMinLog;
+    pCurve->pwlMaxLog = pwl.pwlMaxLog;
+    pCurve->pwlKneeXLog = pwl.pwlKneeXLog;
+    pCurve->pwlKneeYLog = pwl.pwlKneeYLog;
+    return RET_SUCCESS;
+  }
+  AGtmLogCmpressConfig_t log{};
+  if (const RESULT rc = AGtmGetLogCmpressConfig(g, &log))
+    return traced("%s: set AGtmGetLogCmpressConfig failed[%d]\n", __func__, rc);
+  pCurve->logKneeXLog = static_cast<float>(log.logKneeXLog);
+  pCurve->logKneeSlope = static_cast<float>(log.logKneeSlope);
+  return RET_SUCCESS;
+}
+
+RESULT CamEngineGtmGetStatus(H h, uint32_t *pRunning, uint32_t *pMode, CamEngineGtmStatus_t *pStatus) {
+  trace(0, CAM_ENGINE_TUNING_INFO, "%s (enter)\n", __func__);
+  if (!h) return RET_WRONG_HANDLE;
+  if (!pRunning || !pMode || !pStatus) return RET_NULL_POINTER;
+  if (!running(h)) return RET_WRONG_STATE;
+  AGtmStatus_t s{};
+  if (const RESULT rc = CamEngineGtmGetCurrentPara(h, pRunning, pMode, &s))
+    return traced("%s CamEngineGtmGetCurrentPara failed:%d\n", __func__, rc);
   if (*pRunning == 0) return RET_SUCCESS;
   CamEngineGtmStatus_t out = *pStatus;
   out.bwCorrectEnable = static_cast<bool_t>(s.bwCorEnabled);
   out.colorWeightCfg = s.colorWeight;
   if (wordOf(s.bwCor.bwcorMode) > 2) return RET_INVALID_PARM;
   out.blackWhiteCorrectionCfg = s.bwCor;
-  uint32_t select = 0;
-  if (const RESULT rc = AGtmGetCurveSelect(g, &select))
-    return traced("%s: set CamEngineGtmCurveGetCurrentCurveSelect failed[%d]\n", __func__, rc);
-  if (select > 3) return RET_INVALID_PARM;
-  out.curveCfg.gtmCurveSelect = static_cast<CamDeviceGtmCurveSelect_t>(select);
-  RESULT rc = RET_SUCCESS;
-  if (mode == AUTO_MODE || select == 3) {
-    rc = traced("%s: set AGtmGetUserCurve failed[%d]\n", __func__, AGtmGetUserCurve(g, out.curveCfg.userCurve));
-  } else if (select == 0) {
-    uint32_t shift = 0;
-    rc = traced("%s: set AGtmGetLinearShiftBit failed[%d]\n", __func__, AGtmGetLinearShiftBit(g, &shift));
-    if (rc == RET_SUCCESS && (shift < 1 || shift > 5)) rc = RET_INVALID_PARM;
-    if (rc == RET_SUCCESS) out.curveCfg.shiftBit = static_cast<CamDeviceLinearShiftBit_t>(shift - 1);
-  } else if (select == 1) {
-    AGtmPwlConfig_t pwl{};
-    rc = traced("%s: set AGtmGetPiceWiseLinear failed[%d]\n", __func__, AGtmGetPiceWiseLinear(g, &pwl));
-    if (rc == RET_SUCCESS) {
-      out.curveCfg.pwlMinLog = pwl.pwlMinLog;
-      out.curveCfg.pwlMaxLog = pwl.pwlMaxLog;
-      out.curveCfg.pwlKneeXLog = pwl.pwlKneeXLog;
-      out.curveCfg.pwlKneeYLog = pwl.pwlKneeYLog;
-    }
-  } else {
-    AGtmLogCmpressConfig_t log{};
-    rc = traced("%s: set AGtmGetLogCmpressConfig failed[%d]\n", __func__, AGtmGetLogCmpressConfig(g, &log));
-    if (rc == RET_SUCCESS) {
-      out.curveCfg.logKneeXLog = static_cast<float>(log.logKneeXLog);
-      out.curveCfg.logKneeSlope = static_cast<float>(log.logKneeSlope);
-    }
-  }
-  if (rc != RET_SUCCESS) return traced("%s CamEngineGtmCurveGetCurrentConfig failed:%d\n", __func__, rc);
+  if (const RESULT rc = CamEngineGtmCurveGetCurrentConfig(h, &out.curveCfg))
+    return traced("%s CamEngineGtmCurveGetCurrentConfig failed:%d\n", __func__, rc);
   *pStatus = out;
   return exitOk(__func__);
 }

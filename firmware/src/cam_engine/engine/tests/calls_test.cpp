@@ -444,6 +444,52 @@ TEST_F(Calls, ABadModuleModeOnGetModeIsAnsweredAsTheRowSays) {
   }
 }
 
+// GTM status: nothing written while GTM is off; in manual mode only the selected curve kind.
+TEST_F(Calls, GtmStatusReportsTheCurveTheHardwareHolds) {
+  ASSERT_NO_FATAL_FAILURE(reach(CAM_ENGINE_STATE_RUNNING));
+  uint32_t on = 9, mode = 9;
+  CamEngineGtmStatus_t st;
+  memset(&st, 0x5a, sizeof st);
+  const CamEngineGtmStatus_t before = st;
+  ASSERT_EQ(run([&] { return CamEngineGtmGetStatus(e_, &on, &mode, &st); }), RET_SUCCESS);
+  EXPECT_EQ(on, 0u);
+  EXPECT_NE(mode, 9u);
+  EXPECT_EQ(memcmp(&st, &before, sizeof st), 0);
+  CamEngineGtmCurveConfig_t curve{};
+  curve.gtmCurveSelect = static_cast<CamDeviceGtmCurveSelect_t>(1);
+  curve.pwlMinLog = 1.0f;
+  curve.pwlMaxLog = 20.0f;
+  curve.pwlKneeXLog = 8.0f;
+  curve.pwlKneeYLog = 12.0f;
+  CamEngineGtmColorWeightConfig_t weights{};
+  weights.gtmRgbCoef[0] = weights.gtmColorWeight[0] = 64;
+  weights.gtmRgbCoef[1] = weights.gtmColorWeight[1] = 32;
+  weights.gtmRgbCoef[2] = weights.gtmColorWeight[2] = 32;
+  weights.gtmLightnessWeight = 64;
+  ASSERT_EQ(run([&] { return CamEngineGtmColorWeightSetConfig(e_, &weights); }), RET_SUCCESS);
+  CamEngineGtmBlackWhiteCorrectionConfig_t bw{};
+  bw.bwcorMinLog = 1.0;
+  bw.bwcorMaxLog = 20.0;
+  bw.bwcorDampCoef = 0.5;
+  ASSERT_EQ(run([&] { return CamEngineGtmBlackWhiteCorrectionSetConfig(e_, &bw); }), RET_SUCCESS);
+  ASSERT_EQ(run([&] { return CamEngineGtmCurveSetConfig(e_, &curve); }), RET_SUCCESS);
+  ASSERT_EQ(run([&] { return CamEngineGtmSetMode(e_, 1); }), RET_SUCCESS);  // the manual curve to the hardware
+  ASSERT_EQ(run([&] { return CamEngineGtmEnable(e_); }), RET_SUCCESS);
+  memset(&st, 0x5a, sizeof st);
+  const RESULT rc = run([&] { return CamEngineGtmGetStatus(e_, &on, &mode, &st); });
+  ASSERT_EQ(rc, RET_SUCCESS) << "mode " << mode << " on " << on;
+  EXPECT_EQ(on, 1u);
+  EXPECT_EQ(mode, 1u);
+  EXPECT_EQ(uint32_t{st.curveCfg.gtmCurveSelect}, 1u);
+  EXPECT_EQ(st.curveCfg.pwlKneeYLog, 12.0f);
+  uint32_t untouched;
+  memcpy(&untouched, &st.curveCfg.logKneeSlope, 4);
+  EXPECT_EQ(untouched, 0x5a5a5a5au);  // another kind's fields stay
+  // The inner steps answer 8 and 9 for themselves.
+  EXPECT_EQ(run([&] { return CamEngineGtmCurveGetCurrentShiftBit(nullptr, &curve); }), RET_WRONG_HANDLE);
+  EXPECT_EQ(run([&] { return CamEngineGtmCurveGetCurrentCurveSelect(e_, nullptr); }), RET_NULL_POINTER);
+}
+
 TEST_F(Calls, IspWideRegisterAndTestPatternCases) {
   ASSERT_NO_FATAL_FAILURE(reach(CAM_ENGINE_STATE_RUNNING));
   uint32_t v = 0;
@@ -528,7 +574,9 @@ TEST_F(Calls, EngineCallsNumericProperty) {
   std::mt19937 rng(3711);
   const float specials[] = {NAN, INFINITY, -INFINITY, 1e30f, -1e30f, 256.0f, 16.0f, -0.0f};
   for (const Entry &e : everyRow()) {
-    if (e.op != Op::kSet && e.op != Op::kSetMode) continue;
+    // The table's Set rows and the hand-written calls that take a record or a value in.
+    const bool handSet = e.op == Op::kOther && std::string(e.name).find("Set") != std::string::npos;
+    if (e.op != Op::kSet && e.op != Op::kSetMode && !handSet) continue;
     SCOPED_TRACE(e.name);
     for (int i = 0; i < 12; i++) {
       std::vector<uint8_t> in(e.recordSize < 4 ? 4 : e.recordSize);
