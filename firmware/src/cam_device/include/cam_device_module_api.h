@@ -44,6 +44,14 @@ RESULT KvoCamDeviceGeGetStatus(CamDeviceHandle_t hCamDevice, CamDeviceGeStatus_t
 RESULT KvoCamDeviceGeGetVersion(CamDeviceHandle_t hCamDevice, uint32_t *pVersion);
 RESULT KvoCamDeviceGeReset(CamDeviceHandle_t hCamDevice);
 
+RESULT KvoCamDeviceLscSetConfig(CamDeviceHandle_t hCamDevice, const CamDeviceLscConfig_t *pConfig);
+RESULT KvoCamDeviceLscGetConfig(CamDeviceHandle_t hCamDevice, CamDeviceLscConfig_t *pConfig);
+RESULT KvoCamDeviceLscEnable(CamDeviceHandle_t hCamDevice);
+RESULT KvoCamDeviceLscDisable(CamDeviceHandle_t hCamDevice);
+RESULT KvoCamDeviceLscGetStatus(CamDeviceHandle_t hCamDevice, CamDeviceLscStatus_t *pStatus);
+RESULT KvoCamDeviceLscGetVersion(CamDeviceHandle_t hCamDevice, uint32_t *pVersion);
+RESULT KvoCamDeviceLscReset(CamDeviceHandle_t hCamDevice);
+
 #ifdef __cplusplus
 }
 #endif

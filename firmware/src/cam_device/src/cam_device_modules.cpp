@@ -4,6 +4,7 @@
 #include "cam_device_module.h"
 #include "cam_device_module_api.h"
 #include "cam_device_module_ops.h"
+#include "oslayer.h"
 
 namespace camdev::module {
 namespace {
@@ -124,6 +125,29 @@ constexpr Descriptor kGe = {
     sizeof(float), false, nullptr, 0, kGeStatusValues, 1, "CamEngineGeEnable", "CamEngineGeDisable",
     CamEngineGeEnable, CamEngineGeDisable, nullptr, 0};
 
+/* ---- Lens shading: the grid through a heap record, the interpolation mode refused first ---- */
+using Lsc = CamDeviceLscConfig_t;
+constexpr Field kLscMain[] = {CAMDEV_WHOLE(Lsc, manualCfg, CamEngineLscConfig_t)};
+constexpr Field kLscAuto[] = {CAMDEV_WHOLE(Lsc, autoCfg, CamEngineLscAutoConfig_t)};
+constexpr Field kLscStatusValues[] = {CAMDEV_WHOLE(CamDeviceLscStatus_t, currentCfg, CamEngineLscConfig_t)};
+constexpr EngineRecord kLscManualRecs[] = {{"CamEngineLscSetConfig", "CamEngineLscGetConfig",
+                                            setOf<CamEngineLscSetConfig>, getOf<CamEngineLscGetConfig>,
+                                            sizeof(CamEngineLscConfig_t), true, kLscMain, 1}};
+constexpr EngineRecord kLscAutoRecs[] = {{"CamEngineLscSetAutoConfig", "CamEngineLscGetAutoConfig",
+                                          setOf<CamEngineLscSetAutoConfig>, getOf<CamEngineLscGetAutoConfig>,
+                                          sizeof(CamEngineLscAutoConfig_t), true, kLscAuto, 1}};
+constexpr EnumCheck kLscChecks[] = {{static_cast<uint16_t>(offsetof(Lsc, autoCfg.interMode)), CAMDEV_LSC_INTER_MAX}};
+constexpr Descriptor kLsc = {
+    ISP_BLOCK_LSC, "%s: unsupport lsc mode (%d)\n", "KvoCamDeviceLscSetConfig",
+    static_cast<int32_t>(offsetof(Lsc, configMode)), "CamEngineLscSetMode", "CamEngineLscGetMode",
+    CamEngineLscSetMode, CamEngineLscGetMode,
+    {"CamDeviceLscManualSetConfig", "CamDeviceLscManualGetConfig", kLscManualRecs, 1},
+    {"CamDeviceLscAutoSetConfig", "CamDeviceLscAutoGetConfig", kLscAutoRecs, 1}, kLscChecks, 1,
+    "CamEngineLscGetStatus", statusOf<CamEngineLscGetStatus>,
+    static_cast<uint16_t>(offsetof(CamDeviceLscStatus_t, currentMode)), sizeof(CamEngineLscConfig_t), true,
+    nullptr, 0, kLscStatusValues, 1, "CamEngineLscEnable", "CamEngineLscDisable", CamEngineLscEnable,
+    CamEngineLscDisable, nullptr, 0};
+
 // Every stack record fits the call's stack buffer.
 constexpr bool stackRecordsFit(const Descriptor &d) {
   for (const Part *p : {&d.manual, &d.autoPart})
@@ -131,7 +155,8 @@ constexpr bool stackRecordsFit(const Descriptor &d) {
       if (!p->records[i].heap && p->records[i].size > 1024) return false;
   return d.statusHeap || d.statusSize <= 1024;
 }
-static_assert(stackRecordsFit(k2Dnr) && stackRecordsFit(kDg) && stackRecordsFit(kDpcc) && stackRecordsFit(kGe));
+static_assert(stackRecordsFit(k2Dnr) && stackRecordsFit(kDg) && stackRecordsFit(kDpcc) && stackRecordsFit(kGe) &&
+              stackRecordsFit(kLsc));
 
 template <auto SetConfig>
 RESULT applyOf(CamDeviceHandle_t h, const void *p) {
@@ -146,9 +171,8 @@ RESULT applyOf(CamDeviceHandle_t h, const void *p) {
 using namespace camdev::module;
 namespace dflt = camdev::defaults;
 
-// The family's entry points of a block with SetConfig, GetConfig, Enable, Disable, GetStatus,
-// GetVersion and Reset.
-#define CAMDEV_MODULE_ENTRIES_(Name, D, Defaults)                                                               \
+// The family's entry points without Reset.
+#define CAMDEV_MODULE_CALLS_(Name, D)                                                                         \
   RESULT KvoCamDevice##Name##SetConfig(CamDeviceHandle_t h, const CamDevice##Name##Config_t *p) {               \
     return setConfig(D, __func__, h, p);                                                                        \
   }                                                                                                             \
@@ -160,7 +184,12 @@ namespace dflt = camdev::defaults;
   RESULT KvoCamDevice##Name##GetStatus(CamDeviceHandle_t h, CamDevice##Name##Status_t *p) {                     \
     return getStatus(D, __func__, h, p);                                                                        \
   }                                                                                                             \
-  RESULT KvoCamDevice##Name##GetVersion(CamDeviceHandle_t h, uint32_t *p) { return getVersion(D, __func__, h, p); } \
+  RESULT KvoCamDevice##Name##GetVersion(CamDeviceHandle_t h, uint32_t *p) { return getVersion(D, __func__, h, p); }
+
+// The family's entry points of a block with SetConfig, GetConfig, Enable, Disable, GetStatus,
+// GetVersion and Reset.
+#define CAMDEV_MODULE_ENTRIES_(Name, D, Defaults)                                                               \
+  CAMDEV_MODULE_CALLS_(Name, D)                                                                                 \
   RESULT KvoCamDevice##Name##Reset(CamDeviceHandle_t h) {                                                       \
     return reset(__func__, "KvoCamDevice" #Name "SetConfig", h, applyOf<KvoCamDevice##Name##SetConfig>, &Defaults); \
   }
@@ -173,6 +202,40 @@ RESULT KvoCamDevice2DnrLumaDisable(CamDeviceHandle_t h) { return subSwitch(k2Dnr
 CAMDEV_MODULE_ENTRIES_(Dg, kDg, dflt::kDg)
 CAMDEV_MODULE_ENTRIES_(Dpcc, kDpcc, dflt::kDpcc)
 CAMDEV_MODULE_ENTRIES_(Ge, kGe, dflt::kGe)
+CAMDEV_MODULE_CALLS_(Lsc, kLsc)
+
+// The grid of the calibration's default lens-shading profile; nothing without a loaded
+// calibration or a profile of that name.
+RESULT KvoCamDeviceLscReset(CamDeviceHandle_t h) {
+  camdev::Scope s(CAM_DEV_MODULE_INFO, __func__);
+  if (!h) return RET_WRONG_HANDLE;
+  CamDeviceCtx_t *c = camdev::ctxOf(h);
+  if (c->calibLoaded != 1) return RET_SUCCESS;
+  auto *k = static_cast<CamDeviceLscConfig_t *>(osMalloc(sizeof(CamDeviceLscConfig_t)));
+  if (!k) {
+    trace(0, CAM_DEV_MODULE_ERR, "%s: malloc failed\n", __func__);
+    return RET_NULL_POINTER;
+  }
+  memset(k, 0, sizeof *k);
+  const CamCalibDbLscProfile_t *p = nullptr;
+  char name[sizeof c->calibCtx.defaultLscName + 1] = {};
+  memcpy(name, c->calibCtx.defaultLscName, sizeof c->calibCtx.defaultLscName);
+  RESULT rc = CamCalibDbGetLscProfileByName(c->hCamCalibDb, name, &p);
+  if (rc != RET_SUCCESS) {
+    trace(0, CAM_DEV_MODULE_ERR, "%s: Get Calibration Data of error (ret: %d)\n", __func__, rc);
+  } else if (p) {
+    CamDeviceLscManualConfig_t &m = k->manualCfg;
+    // All 32 x sectors: the engine refuses a grid with an x sector of 0.
+    memcpy(m.xSize, p->sectSizeX, sizeof m.xSize);
+    memcpy(m.ySize, p->sectSizeY, 16 * sizeof m.ySize[0]);
+    const uint16_t(*samples[4])[33] = {p->sampleRed, p->sampleGreenR, p->sampleGreenB, p->sampleBlue};
+    for (int i = 0; i < 4; i++) memcpy(m.matrix[i], samples[i], sizeof m.matrix[i]);
+    rc = KvoCamDeviceLscSetConfig(h, k);
+    if (rc != RET_SUCCESS) trace(0, CAM_DEV_MODULE_ERR, "%s: Set LSC config error (ret: %d)\n", __func__, rc);
+  }
+  (void)osFree(k);
+  return rc;
+}
 
 }  // extern "C"
 
@@ -197,6 +260,10 @@ constexpr CamDeviceModuleOps_t opsFor<ISP_BLOCK_DPCC>() {
 template <>
 constexpr CamDeviceModuleOps_t opsFor<ISP_BLOCK_GE>() {
   return {KvoCamDeviceGeReset, KvoCamDeviceGeEnable, KvoCamDeviceGeDisable};
+}
+template <>
+constexpr CamDeviceModuleOps_t opsFor<ISP_BLOCK_LSC>() {
+  return {KvoCamDeviceLscReset, KvoCamDeviceLscEnable, KvoCamDeviceLscDisable};
 }
 }  // namespace
 

@@ -166,6 +166,26 @@ void statusGe(const CamDeviceGeConfig_t &c, const CamDeviceGeStatus_t &s) {
   }
 }
 
+void randomLsc(std::mt19937 &g, CamDeviceLscConfig_t &c) {
+  c.configMode = static_cast<CamDeviceConfigMode_t>(pick(g, 0, 1));
+  for (auto &m : c.manualCfg.matrix)
+    for (auto &row : m) fill(g, row, uint16_t{256}, uint16_t{4095});
+  fill(g, c.manualCfg.xSize, uint16_t{1}, uint16_t{255});
+  fill(g, c.manualCfg.ySize, uint16_t{1}, uint16_t{255});
+  CamDeviceLscAutoConfig_t &a = c.autoCfg;
+  a.autoLevel = pick<uint8_t>(g, 1, 20);
+  gains(g, a.gains, a.autoLevel);
+  a.damping = pick(g, 0.0f, 1.0f);
+  fill(g, a.strength, 0.0f, 1.0f);
+  a.interMode = static_cast<CamDeviceLscInterMode_t>(pick(g, 0, 2));
+}
+void statusLsc(const CamDeviceLscConfig_t &c, const CamDeviceLscStatus_t &s) {
+  EXPECT_EQ(s.currentMode, c.configMode);
+  if (c.configMode == CAMDEV_CFG_MODE_MANUAL) {
+    EXPECT_TRUE(sameBytes(s.currentCfg, c.manualCfg));
+  }
+}
+
 const std::vector<Module> &modules() {
   static const std::vector<Module> v = {
       module("2DNR", 0x50200, 0, KvoCamDevice2DnrSetConfig, KvoCamDevice2DnrGetConfig, KvoCamDevice2DnrGetStatus,
@@ -180,6 +200,9 @@ const std::vector<Module> &modules() {
       module("GE", 0x20000, 0, KvoCamDeviceGeSetConfig, KvoCamDeviceGeGetConfig, KvoCamDeviceGeGetStatus,
              KvoCamDeviceGeGetVersion, KvoCamDeviceGeEnable, KvoCamDeviceGeDisable, KvoCamDeviceGeReset, true,
              randomGe, statusGe),
+      module("LSC", 0x30000, 0, KvoCamDeviceLscSetConfig, KvoCamDeviceLscGetConfig, KvoCamDeviceLscGetStatus,
+             KvoCamDeviceLscGetVersion, KvoCamDeviceLscEnable, KvoCamDeviceLscDisable, KvoCamDeviceLscReset, false,
+             randomLsc, statusLsc),
   };
   return v;
 }
@@ -234,7 +257,8 @@ TEST_F(Modules, CommonRules) {
       EXPECT_EQ(m.enable(idle), sw);
       EXPECT_EQ(m.disable(idle), sw);
       EXPECT_EQ(m.get(idle, rec.data()), RET_WRONG_STATE);
-      EXPECT_EQ(m.reset(idle), RET_WRONG_STATE);
+      // Without a loaded calibration the lens-shading Reset applies nothing.
+      EXPECT_EQ(m.reset(idle), strcmp(m.name, "LSC") == 0 ? RET_SUCCESS : RET_WRONG_STATE);
       return RET_SUCCESS;
     });
     if (m.modeOff < 0) continue;
@@ -343,8 +367,8 @@ TEST_F(Modules, HeapFailureAtEachHeapRecord) {
   CamDeviceCtx_t *c = connectedTpg();
   ASSERT_TRUE(c);
   std::mt19937 g(5);
-  const Module &dnr = modules()[0], &dpcc = modules()[2];
-  for (const Module *m : {&dnr, &dpcc}) {
+  const Module &dnr = modules()[0], &dpcc = modules()[2], &lsc = modules()[4];
+  for (const Module *m : {&dnr, &dpcc, &lsc}) {
     SCOPED_TRACE(m->name);
     const Bytes before = getConfig(*m, c);
     Bytes rec(m->configSize, 0);
@@ -364,7 +388,7 @@ TEST_F(Modules, HeapFailureAtEachHeapRecord) {
     }
     Bytes out(std::max(m->configSize, m->statusSize), 0x11);
     EXPECT_EQ(failingFirstAllocation([&] { return m->get(c, out.data()); }), RET_OUT_OF_MEMORY);
-    if (m == &dpcc) {
+    if (m != &dnr) {
       EXPECT_EQ(failingFirstAllocation([&] { return m->status(c, out.data()); }), RET_OUT_OF_MEMORY);
     }
   }
@@ -416,6 +440,81 @@ TEST_F(Modules, EdgeCases) {
     delete ds;
     return RET_SUCCESS;
   });
+}
+
+// The lens-shading Reset takes the grid of the calibration's default profile: nothing without
+// a loaded calibration or with a name the store does not hold.
+TEST_F(Modules, LscResetFromCalibration) {
+  CamDeviceCtx_t *c = connectedTpg();
+  ASSERT_TRUE(c);
+  // A store as a calibration load leaves it (the device's destroy releases it).
+  if (!c->hCamCalibDb) {
+    ASSERT_EQ(inTask([&] { return CamCalibDbCreate(&c->hCamCalibDb); }), RET_SUCCESS);
+  }
+  auto profile = std::make_unique<CamCalibDbLscProfile_t>();
+  strcpy(profile->name, "64x64_D65");
+  strcpy(profile->resolution, "64x64");
+  strcpy(profile->illumination, "D65");
+  profile->vignetting = 100, profile->sectors = 16, profile->no = 2, profile->xo = 17, profile->yo = 17;
+  for (int k = 0; k < 32; k++) profile->sectSizeX[k] = static_cast<uint16_t>(k < 16 ? 4 : 99),
+                               profile->sectSizeY[k] = static_cast<uint16_t>(k < 16 ? 4 : 98);
+  for (int y = 0; y < 33; y++)
+    for (int x = 0; x < 33; x++) {
+      profile->sampleRed[y][x] = static_cast<uint16_t>(1024 + x), profile->sampleGreenR[y][x] = 1100;
+      profile->sampleGreenB[y][x] = static_cast<uint16_t>(1200 + y), profile->sampleBlue[y][x] = 1300;
+    }
+  ASSERT_EQ(inTask([&] { return CamCalibDbAddLscProfile(c->hCamCalibDb, profile.get()); }), RET_SUCCESS);
+  auto before = std::make_unique<CamDeviceLscConfig_t>();
+  auto got = std::make_unique<CamDeviceLscConfig_t>();
+  ASSERT_EQ(inTask([&] { return KvoCamDeviceLscGetConfig(c, before.get()); }), RET_SUCCESS);
+  struct Row {
+    uint32_t loaded;
+    const char *name;
+    bool applies;
+  } rows[] = {{0, "64x64_D65", false}, {1, "no such profile", false}, {1, "64x64_D65", true}};
+  for (const Row &r : rows) {
+    SCOPED_TRACE(r.name);
+    c->calibLoaded = r.loaded;
+    memset(c->calibCtx.defaultLscName, 0, sizeof c->calibCtx.defaultLscName);
+    strncpy(c->calibCtx.defaultLscName, r.name, sizeof c->calibCtx.defaultLscName - 1);
+    EXPECT_EQ(inTask([&] { return KvoCamDeviceLscReset(c); }), RET_SUCCESS);
+    ASSERT_EQ(inTask([&] { return KvoCamDeviceLscGetConfig(c, got.get()); }), RET_SUCCESS);
+    if (!r.applies) {
+      EXPECT_TRUE(sameBytes(*got, *before));
+      continue;
+    }
+    const CamDeviceLscManualConfig_t &m = got->manualCfg;
+    EXPECT_EQ(got->configMode, CAMDEV_CFG_MODE_MANUAL);
+    for (int k = 0; k < 32; k++) {
+      EXPECT_EQ(m.xSize[k], k < 16 ? 4 : 99) << k;
+      EXPECT_EQ(m.ySize[k], k < 16 ? 4 : 0) << k;
+    }
+    EXPECT_EQ(memcmp(m.matrix[0], profile->sampleRed, sizeof m.matrix[0]), 0);
+    EXPECT_EQ(memcmp(m.matrix[1], profile->sampleGreenR, sizeof m.matrix[1]), 0);
+    EXPECT_EQ(memcmp(m.matrix[2], profile->sampleGreenB, sizeof m.matrix[2]), 0);
+    EXPECT_EQ(memcmp(m.matrix[3], profile->sampleBlue, sizeof m.matrix[3]), 0);
+    EXPECT_EQ(got->autoCfg.autoLevel, 0);
+    EXPECT_EQ(got->autoCfg.interMode, CAMDEV_LSC_GAIN_INTER);
+  }
+  c->calibLoaded = 0;
+  EXPECT_EQ(inTask([&] { return KvoCamDeviceLscReset(nullptr); }), RET_WRONG_HANDLE);
+}
+
+// A refused enumeration (the lens-shading interpolation mode 3) answers 15 before any engine
+// call: the grid is not applied either.
+TEST_F(Modules, RefusedEnumerationAppliesNothing) {
+  CamDeviceCtx_t *c = connectedTpg();
+  ASSERT_TRUE(c);
+  auto before = std::make_unique<CamDeviceLscConfig_t>();
+  auto after = std::make_unique<CamDeviceLscConfig_t>();
+  auto bad = std::make_unique<CamDeviceLscConfig_t>();
+  std::mt19937 g(3);
+  randomLsc(g, *bad);
+  bad->autoCfg.interMode = CAMDEV_LSC_INTER_MAX;
+  ASSERT_EQ(inTask([&] { return KvoCamDeviceLscGetConfig(c, before.get()); }), RET_SUCCESS);
+  EXPECT_EQ(inTask([&] { return KvoCamDeviceLscSetConfig(c, bad.get()); }), RET_WRONG_CONFIG);
+  ASSERT_EQ(inTask([&] { return KvoCamDeviceLscGetConfig(c, after.get()); }), RET_SUCCESS);
+  EXPECT_TRUE(sameBytes(*before, *after));
 }
 
 }  // namespace
