@@ -52,6 +52,14 @@ RESULT KvoCamDeviceLscGetStatus(CamDeviceHandle_t hCamDevice, CamDeviceLscStatus
 RESULT KvoCamDeviceLscGetVersion(CamDeviceHandle_t hCamDevice, uint32_t *pVersion);
 RESULT KvoCamDeviceLscReset(CamDeviceHandle_t hCamDevice);
 
+RESULT KvoCamDeviceCcmSetConfig(CamDeviceHandle_t hCamDevice, const CamDeviceCcmConfig_t *pConfig);
+RESULT KvoCamDeviceCcmGetConfig(CamDeviceHandle_t hCamDevice, CamDeviceCcmConfig_t *pConfig);
+RESULT KvoCamDeviceCcmEnable(CamDeviceHandle_t hCamDevice);
+RESULT KvoCamDeviceCcmDisable(CamDeviceHandle_t hCamDevice);
+RESULT KvoCamDeviceCcmGetStatus(CamDeviceHandle_t hCamDevice, CamDeviceCcmStatus_t *pStatus);
+RESULT KvoCamDeviceCcmGetVersion(CamDeviceHandle_t hCamDevice, uint32_t *pVersion);
+RESULT KvoCamDeviceCcmReset(CamDeviceHandle_t hCamDevice);
+
 #ifdef __cplusplus
 }
 #endif

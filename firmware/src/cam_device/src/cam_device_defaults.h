@@ -49,4 +49,12 @@ inline constexpr CamDeviceDpccConfig_t kDpcc = [] {
   return c;
 }();
 
+// The colour-correction Reset's record; a loaded calibration's default profile replaces the
+// matrix and offsets.
+inline constexpr CamDeviceCcmConfig_t kCcm = {
+    {6, {0.5f, 1.5f, 2.0f, 4.0f, 8.0f, 12.0f}, 0.5f, {1.0f, 1.0f, 1.0f, 1.0f, 0.8f, 0.8f}},
+    {{1.650731f, -0.424353f, -0.226378f, -0.344247f, 1.693407f, -0.349160f, 0.006893f, -0.607213f, 1.600320f},
+     {0.0f, 0.0f, 0.0f}},
+    CAMDEV_CFG_MODE_MANUAL};
+
 }  // namespace camdev::defaults

@@ -138,7 +138,8 @@ RESULT setConfig(const Descriptor &d, const char *fn, CamDeviceHandle_t h, const
 RESULT getConfig(const Descriptor &d, const char *fn, CamDeviceHandle_t h, void *pConfig) {
   Scope s(CAM_DEV_MODULE_INFO, fn);
   if (RESULT rc = checkArgs(fn, h, pConfig); rc != RET_SUCCESS) return rc;
-  if (d.modeOff != kNoMode) {
+  const auto readMode = [&]() -> RESULT {
+    if (d.modeOff == kNoMode) return RET_SUCCESS;
     uint32_t engineMode = 0, mode = 0;
     if (RESULT rc = d.getMode(engineOf(h), &engineMode); rc != RET_SUCCESS) return failed(fn, d.getModeName, rc);
     if (!publicMode(engineMode, mode)) {
@@ -146,9 +147,13 @@ RESULT getConfig(const Descriptor &d, const char *fn, CamDeviceHandle_t h, void 
       return RET_WRONG_CONFIG;
     }
     memcpy(static_cast<uint8_t *>(pConfig) + d.modeOff, &mode, 4);
-  }
+    return RET_SUCCESS;
+  };
+  if (!d.modeLast)
+    if (RESULT rc = readMode(); rc != RET_SUCCESS) return rc;
   if (RESULT rc = partGet(d, d.manual, fn, h, pConfig); rc != RET_SUCCESS) return rc;
-  return partGet(d, d.autoPart, fn, h, pConfig);
+  if (RESULT rc = partGet(d, d.autoPart, fn, h, pConfig); rc != RET_SUCCESS) return rc;
+  return d.modeLast ? readMode() : RET_SUCCESS;
 }
 
 RESULT getStatus(const Descriptor &d, const char *fn, CamDeviceHandle_t h, void *pStatus) {

@@ -124,6 +124,7 @@ struct Descriptor {
   SwitchCall enable, disable;
   const SubSwitch *subs;
   uint8_t subCount;
+  bool modeLast = false;  // GetConfig reads the mode after both parts
 };
 
 // The interface version of a block from the block list.

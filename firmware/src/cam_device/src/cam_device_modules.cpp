@@ -148,15 +148,39 @@ constexpr Descriptor kLsc = {
     nullptr, 0, kLscStatusValues, 1, "CamEngineLscEnable", "CamEngineLscDisable", CamEngineLscEnable,
     CamEngineLscDisable, nullptr, 0};
 
+/* ---- Colour correction: auto part first, mode last, both parts on the stack ---- */
+using Ccm = CamDeviceCcmConfig_t;
+constexpr Field kCcmMain[] = {CAMDEV_WHOLE(Ccm, manualCfg, CamEngineCcmConfig_t)};
+constexpr Field kCcmAuto[] = {CAMDEV_WHOLE(Ccm, autoCfg, CamEngineCcmAutoConfig_t)};
+constexpr Field kCcmStatusValues[] = {CAMDEV_WHOLE(CamDeviceCcmStatus_t, currentCfg, CamEngineCcmConfig_t)};
+constexpr EngineRecord kCcmManualRecs[] = {{"CamEngineCcmSetConfig", "CamEngineCcmGetConfig",
+                                            setOf<CamEngineCcmSetConfig>, getOf<CamEngineCcmGetConfig>,
+                                            sizeof(CamEngineCcmConfig_t), false, kCcmMain, 1}};
+constexpr EngineRecord kCcmAutoRecs[] = {{"CamEngineCcmSetAutoConfig", "CamEngineCcmGetAutoConfig",
+                                          setOf<CamEngineCcmSetAutoConfig>, getOf<CamEngineCcmGetAutoConfig>,
+                                          sizeof(CamEngineCcmAutoConfig_t), false, kCcmAuto, 1}};
+// The engine takes the mode word by pointer.
+constexpr ModeSetCall kCcmSetMode = [](CamEngineHandle_t e, uint32_t m) { return CamEngineCcmSetMode(e, &m); };
+constexpr Descriptor kCcm = {
+    ISP_BLOCK_CCM, "%s: unsupport lsc mode (%d)\n", "KvoCamDeviceCcmSetConfig",
+    static_cast<int32_t>(offsetof(Ccm, configMode)), "CamEngineCcmSetMode", "CamEngineCcmGetMode", kCcmSetMode,
+    CamEngineCcmGetMode, {"CamDeviceCcmManualSetConfig", "CamDeviceCcmManualGetConfig", kCcmManualRecs, 1},
+    {"CamDeviceCcmAutoSetConfig", "CamDeviceCcmAutoGetConfig", kCcmAutoRecs, 1}, nullptr, 0,
+    "CamEngineCcmGetStatus", statusOf<CamEngineCcmGetStatus>,
+    static_cast<uint16_t>(offsetof(CamDeviceCcmStatus_t, currentMode)), sizeof(CamEngineCcmConfig_t), false,
+    nullptr, 0, kCcmStatusValues, 1, "CamEngineCcmEnable", "CamEngineCcmDisable", CamEngineCcmEnable,
+    CamEngineCcmDisable, nullptr, 0, true};
+
 // Every stack record fits the call's stack buffer.
 constexpr bool stackRecordsFit(const Descriptor &d) {
-  for (const Part *p : {&d.manual, &d.autoPart})
+  const Part *parts[] = {&d.manual, &d.autoPart};
+  for (const Part *p : parts)
     for (uint8_t i = 0; i < p->recordCount; i++)
       if (!p->records[i].heap && p->records[i].size > 1024) return false;
   return d.statusHeap || d.statusSize <= 1024;
 }
 static_assert(stackRecordsFit(k2Dnr) && stackRecordsFit(kDg) && stackRecordsFit(kDpcc) && stackRecordsFit(kGe) &&
-              stackRecordsFit(kLsc));
+              stackRecordsFit(kLsc) && stackRecordsFit(kCcm));
 
 template <auto SetConfig>
 RESULT applyOf(CamDeviceHandle_t h, const void *p) {
@@ -203,6 +227,38 @@ CAMDEV_MODULE_ENTRIES_(Dg, kDg, dflt::kDg)
 CAMDEV_MODULE_ENTRIES_(Dpcc, kDpcc, dflt::kDpcc)
 CAMDEV_MODULE_ENTRIES_(Ge, kGe, dflt::kGe)
 CAMDEV_MODULE_CALLS_(Lsc, kLsc)
+CAMDEV_MODULE_CALLS_(Ccm, kCcm)
+
+// The built-in record, its matrix and offsets from the calibration's default colour-correction
+// profile when calibration is loaded and the store holds that name.
+RESULT KvoCamDeviceCcmReset(CamDeviceHandle_t h) {
+  camdev::Scope s(CAM_DEV_MODULE_INFO, __func__);
+  CamDeviceCcmConfig_t k = dflt::kCcm;
+  if (!h) {
+    trace(0, CAM_DEV_MODULE_ERR, " %s: NUll pointer of cam device handle error\n", __func__);
+    return RET_WRONG_HANDLE;
+  }
+  CamDeviceCtx_t *c = camdev::ctxOf(h);
+  if (c->calibLoaded == 1) {
+    char name[sizeof c->calibCtx.defaultCcName + 1] = {};
+    memcpy(name, c->calibCtx.defaultCcName, sizeof c->calibCtx.defaultCcName);
+    const CamCalibDbCcProfile_t *p = nullptr;
+    if (RESULT rc = CamCalibDbGetCcProfileByName(c->hCamCalibDb, name, &p); rc != RET_SUCCESS) {
+      trace(0, CAM_DEV_MODULE_ERR, "%s: CamCalibDbGetCcProfileByName failed(%d)\n", __func__, rc);
+      return rc;
+    }
+    if (p) {
+      static_assert(sizeof p->ccMatrix == sizeof k.manualCfg.ccMatrix && sizeof p->ccOffset == sizeof k.manualCfg.ccOffset);
+      memcpy(k.manualCfg.ccMatrix, p->ccMatrix, sizeof k.manualCfg.ccMatrix);
+      memcpy(k.manualCfg.ccOffset, p->ccOffset, sizeof k.manualCfg.ccOffset);
+    }
+  }
+  if (RESULT rc = KvoCamDeviceCcmSetConfig(h, &k); rc != RET_SUCCESS) {
+    trace(0, CAM_DEV_MODULE_ERR, "%s: KvoCamDeviceCcmSetConfig failed(%d)\n", __func__, rc);
+    return rc;
+  }
+  return RET_SUCCESS;
+}
 
 // The grid of the calibration's default lens-shading profile; nothing without a loaded
 // calibration or a profile of that name.
@@ -264,6 +320,10 @@ constexpr CamDeviceModuleOps_t opsFor<ISP_BLOCK_GE>() {
 template <>
 constexpr CamDeviceModuleOps_t opsFor<ISP_BLOCK_LSC>() {
   return {KvoCamDeviceLscReset, KvoCamDeviceLscEnable, KvoCamDeviceLscDisable};
+}
+template <>
+constexpr CamDeviceModuleOps_t opsFor<ISP_BLOCK_CCM>() {
+  return {KvoCamDeviceCcmReset, KvoCamDeviceCcmEnable, KvoCamDeviceCcmDisable};
 }
 }  // namespace
 

@@ -186,6 +186,24 @@ void statusLsc(const CamDeviceLscConfig_t &c, const CamDeviceLscStatus_t &s) {
   }
 }
 
+void randomCcm(std::mt19937 &g, CamDeviceCcmConfig_t &c) {
+  c.configMode = static_cast<CamDeviceConfigMode_t>(pick(g, 0, 1));
+  fill(g, c.manualCfg.ccMatrix, -2.0f, 2.0f);
+  fill(g, c.manualCfg.ccOffset, -100.0f, 100.0f);
+  CamDeviceCcmAutoConfig_t &a = c.autoCfg;
+  a.autoLevel = pick<uint8_t>(g, 1, 20);
+  gains(g, a.gains, a.autoLevel);
+  a.damping = pick(g, 0.0f, 1.0f);
+  fill(g, a.strength, 0.0f, 1.0f);
+}
+// The hardware holds the coefficients with 7 fraction bits and the offsets as integers.
+void statusCcm(const CamDeviceCcmConfig_t &c, const CamDeviceCcmStatus_t &s) {
+  EXPECT_EQ(s.currentMode, c.configMode);
+  if (c.configMode != CAMDEV_CFG_MODE_MANUAL) return;
+  for (int i = 0; i < 9; i++) EXPECT_NEAR(s.currentCfg.ccMatrix[i], c.manualCfg.ccMatrix[i], 1.0f / 64) << i;
+  for (int i = 0; i < 3; i++) EXPECT_NEAR(s.currentCfg.ccOffset[i], c.manualCfg.ccOffset[i], 1.0f) << i;
+}
+
 const std::vector<Module> &modules() {
   static const std::vector<Module> v = {
       module("2DNR", 0x50200, 0, KvoCamDevice2DnrSetConfig, KvoCamDevice2DnrGetConfig, KvoCamDevice2DnrGetStatus,
@@ -203,6 +221,9 @@ const std::vector<Module> &modules() {
       module("LSC", 0x30000, 0, KvoCamDeviceLscSetConfig, KvoCamDeviceLscGetConfig, KvoCamDeviceLscGetStatus,
              KvoCamDeviceLscGetVersion, KvoCamDeviceLscEnable, KvoCamDeviceLscDisable, KvoCamDeviceLscReset, false,
              randomLsc, statusLsc),
+      module("CCM", 0x10100, offsetof(CamDeviceCcmConfig_t, configMode), KvoCamDeviceCcmSetConfig,
+             KvoCamDeviceCcmGetConfig, KvoCamDeviceCcmGetStatus, KvoCamDeviceCcmGetVersion, KvoCamDeviceCcmEnable,
+             KvoCamDeviceCcmDisable, KvoCamDeviceCcmReset, true, randomCcm, statusCcm),
   };
   return v;
 }
@@ -333,6 +354,16 @@ TEST_F(Modules, ResetAfterConnect) {
     EXPECT_EQ(e.mode, CAMDEV_CFG_MODE_MANUAL);
     EXPECT_EQ(e.manualCfg.threshold, 2.5f);
     EXPECT_EQ(e.autoCfg.autoLevel, 0);
+
+    CamDeviceCcmConfig_t m3 = {};
+    EXPECT_EQ(KvoCamDeviceCcmReset(c), RET_SUCCESS);
+    EXPECT_EQ(KvoCamDeviceCcmGetConfig(c, &m3), RET_SUCCESS);
+    const CamDeviceCcmConfig_t ccm = {
+        {6, {0.5f, 1.5f, 2.0f, 4.0f, 8.0f, 12.0f}, 0.5f, {1.0f, 1.0f, 1.0f, 1.0f, 0.8f, 0.8f}},
+        {{1.650731f, -0.424353f, -0.226378f, -0.344247f, 1.693407f, -0.349160f, 0.006893f, -0.607213f, 1.600320f},
+         {0, 0, 0}},
+        CAMDEV_CFG_MODE_MANUAL};
+    EXPECT_TRUE(sameBytes(m3, ccm));
 
     auto *p = new CamDeviceDpccConfig_t{};
     EXPECT_EQ(KvoCamDeviceDpccReset(c), RET_SUCCESS);
@@ -515,6 +546,48 @@ TEST_F(Modules, RefusedEnumerationAppliesNothing) {
   EXPECT_EQ(inTask([&] { return KvoCamDeviceLscSetConfig(c, bad.get()); }), RET_WRONG_CONFIG);
   ASSERT_EQ(inTask([&] { return KvoCamDeviceLscGetConfig(c, after.get()); }), RET_SUCCESS);
   EXPECT_TRUE(sameBytes(*before, *after));
+}
+
+// The colour-correction Reset: the built-in matrix, or the default profile's matrix and
+// offsets with calibration loaded and the name in the store.
+TEST_F(Modules, CcmResetFromCalibration) {
+  CamDeviceCtx_t *c = connectedTpg();
+  ASSERT_TRUE(c);
+  if (!c->hCamCalibDb) {
+    ASSERT_EQ(inTask([&] { return CamCalibDbCreate(&c->hCamCalibDb); }), RET_SUCCESS);
+  }
+  CamCalibDbCcProfile_t profile = {};
+  strcpy(profile.name, "D65_100");
+  profile.saturation = 100.0f;
+  for (int i = 0; i < 9; i++) profile.ccMatrix[i] = i % 4 == 0 ? 1.25f : 0.125f;
+  for (int i = 0; i < 3; i++) profile.ccOffset[i] = 8.0f * (i + 1);
+  ASSERT_EQ(inTask([&] { return CamCalibDbAddCcProfile(c->hCamCalibDb, &profile); }), RET_SUCCESS);
+  const float builtIn0 = 1.650731f;
+  struct Row {
+    uint32_t loaded;
+    const char *name;
+    bool fromProfile;
+  } rows[] = {{0, "D65_100", false}, {1, "no such profile", false}, {1, "D65_100", true}};
+  for (const Row &r : rows) {
+    SCOPED_TRACE(r.name);
+    c->calibLoaded = r.loaded;
+    memset(c->calibCtx.defaultCcName, 0, sizeof c->calibCtx.defaultCcName);
+    strncpy(c->calibCtx.defaultCcName, r.name, sizeof c->calibCtx.defaultCcName - 1);
+    CamDeviceCcmConfig_t got = {};
+    EXPECT_EQ(inTask([&] { return KvoCamDeviceCcmReset(c); }), RET_SUCCESS);
+    ASSERT_EQ(inTask([&] { return KvoCamDeviceCcmGetConfig(c, &got); }), RET_SUCCESS);
+    EXPECT_EQ(got.configMode, CAMDEV_CFG_MODE_MANUAL);
+    EXPECT_EQ(got.autoCfg.autoLevel, 6);
+    if (r.fromProfile) {
+      EXPECT_EQ(memcmp(got.manualCfg.ccMatrix, profile.ccMatrix, sizeof profile.ccMatrix), 0);
+      EXPECT_EQ(memcmp(got.manualCfg.ccOffset, profile.ccOffset, sizeof profile.ccOffset), 0);
+    } else {
+      EXPECT_EQ(got.manualCfg.ccMatrix[0], builtIn0);
+      EXPECT_EQ(got.manualCfg.ccOffset[2], 0.0f);
+    }
+  }
+  c->calibLoaded = 0;
+  EXPECT_EQ(inTask([&] { return KvoCamDeviceCcmReset(nullptr); }), RET_WRONG_HANDLE);
 }
 
 }  // namespace
