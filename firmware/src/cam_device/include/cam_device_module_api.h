@@ -60,6 +60,14 @@ RESULT KvoCamDeviceCcmGetStatus(CamDeviceHandle_t hCamDevice, CamDeviceCcmStatus
 RESULT KvoCamDeviceCcmGetVersion(CamDeviceHandle_t hCamDevice, uint32_t *pVersion);
 RESULT KvoCamDeviceCcmReset(CamDeviceHandle_t hCamDevice);
 
+RESULT KvoCamDeviceGcSetConfig(CamDeviceHandle_t hCamDevice, const CamDeviceGcConfig_t *pConfig);
+RESULT KvoCamDeviceGcGetConfig(CamDeviceHandle_t hCamDevice, CamDeviceGcConfig_t *pConfig);
+RESULT KvoCamDeviceGcEnable(CamDeviceHandle_t hCamDevice);
+RESULT KvoCamDeviceGcDisable(CamDeviceHandle_t hCamDevice);
+RESULT KvoCamDeviceGcGetStatus(CamDeviceHandle_t hCamDevice, CamDeviceGcStatus_t *pStatus);
+RESULT KvoCamDeviceGcGetVersion(CamDeviceHandle_t hCamDevice, uint32_t *pVersion);
+RESULT KvoCamDeviceGcReset(CamDeviceHandle_t hCamDevice);
+
 #ifdef __cplusplus
 }
 #endif

@@ -171,6 +171,36 @@ constexpr Descriptor kCcm = {
     nullptr, 0, kCcmStatusValues, 1, "CamEngineCcmEnable", "CamEngineCcmDisable", CamEngineCcmEnable,
     CamEngineCcmDisable, nullptr, 0, true};
 
+/* ---- Gamma correction: the engine keeps the curve first; every call but GetVersion and Reset
+ * under the device's GC mutex ---- */
+using Gc = CamDeviceGcConfig_t;
+using GcSt = CamDeviceGcStatus_t;
+constexpr Field kGcMain[] = {CAMDEV_FIELD(Gc, manualCfg.curve, CamEngineGcConfig_t, curve),
+                             CAMDEV_FIELD(Gc, manualCfg.standard, CamEngineGcConfig_t, standard),
+                             CAMDEV_FIELD(Gc, manualCfg.standardVal, CamEngineGcConfig_t, standardVal),
+                             CAMDEV_FIELD(Gc, manualCfg.userCurveX, CamEngineGcConfig_t, userCurveX),
+                             CAMDEV_FIELD(Gc, manualCfg.curvePx, CamEngineGcConfig_t, curvePx)};
+constexpr Field kGcAuto[] = {CAMDEV_WHOLE(Gc, autoCfg, CamEngineGcAutoConfig_t)};
+constexpr Field kGcStatusValues[] = {CAMDEV_FIELD(GcSt, currentCfg.curve, CamEngineGcConfig_t, curve),
+                                     CAMDEV_FIELD(GcSt, currentCfg.standard, CamEngineGcConfig_t, standard),
+                                     CAMDEV_FIELD(GcSt, currentCfg.standardVal, CamEngineGcConfig_t, standardVal),
+                                     CAMDEV_FIELD(GcSt, currentCfg.userCurveX, CamEngineGcConfig_t, userCurveX),
+                                     CAMDEV_FIELD(GcSt, currentCfg.curvePx, CamEngineGcConfig_t, curvePx)};
+constexpr EngineRecord kGcManualRecs[] = {{"CamEngineGcSetConfig", "CamEngineGcGetConfig",
+                                           setOf<CamEngineGcSetConfig>, getOf<CamEngineGcGetConfig>,
+                                           sizeof(CamEngineGcConfig_t), true, kGcMain, countOf(kGcMain)}};
+constexpr EngineRecord kGcAutoRecs[] = {{"CamEngineGcSetAutoConfig", "CamEngineGcGetAutoConfig",
+                                         setOf<CamEngineGcSetAutoConfig>, getOf<CamEngineGcGetAutoConfig>,
+                                         sizeof(CamEngineGcAutoConfig_t), true, kGcAuto, 1}};
+constexpr Descriptor kGc = {
+    ISP_BLOCK_GC, "%s: unsupport gc mode (%d)\n", "KvoCamDeviceGcSetConfig",
+    static_cast<int32_t>(offsetof(Gc, mode)), "CamEngineGcSetMode", "CamEngineGcGetMode", CamEngineGcSetMode,
+    CamEngineGcGetMode, {"CamDeviceGcManualSetConfig", "CamDeviceGcManualGetConfig", kGcManualRecs, 1},
+    {"CamDeviceGcAutoSetConfig", "CamDeviceGcAutoGetConfig", kGcAutoRecs, 1}, nullptr, 0, "CamEngineGcGetStatus",
+    statusOf<CamEngineGcGetStatus>, static_cast<uint16_t>(offsetof(GcSt, currentMode)), sizeof(CamEngineGcConfig_t),
+    false, nullptr, 0, kGcStatusValues, countOf(kGcStatusValues), "CamEngineGcEnable", "CamEngineGcDisable",
+    CamEngineGcEnable, CamEngineGcDisable, nullptr, 0, false, &CamDeviceCtx_t::gcMutex};
+
 // Every stack record fits the call's stack buffer.
 constexpr bool stackRecordsFit(const Descriptor &d) {
   const Part *parts[] = {&d.manual, &d.autoPart};
@@ -180,7 +210,8 @@ constexpr bool stackRecordsFit(const Descriptor &d) {
   return d.statusHeap || d.statusSize <= 1024;
 }
 static_assert(stackRecordsFit(k2Dnr) && stackRecordsFit(kDg) && stackRecordsFit(kDpcc) && stackRecordsFit(kGe) &&
-              stackRecordsFit(kLsc) && stackRecordsFit(kCcm));
+              stackRecordsFit(kLsc) && stackRecordsFit(kCcm) &&
+              stackRecordsFit(kGc));
 
 template <auto SetConfig>
 RESULT applyOf(CamDeviceHandle_t h, const void *p) {
@@ -226,6 +257,7 @@ RESULT KvoCamDevice2DnrLumaDisable(CamDeviceHandle_t h) { return subSwitch(k2Dnr
 CAMDEV_MODULE_ENTRIES_(Dg, kDg, dflt::kDg)
 CAMDEV_MODULE_ENTRIES_(Dpcc, kDpcc, dflt::kDpcc)
 CAMDEV_MODULE_ENTRIES_(Ge, kGe, dflt::kGe)
+CAMDEV_MODULE_ENTRIES_(Gc, kGc, dflt::kGc)
 CAMDEV_MODULE_CALLS_(Lsc, kLsc)
 CAMDEV_MODULE_CALLS_(Ccm, kCcm)
 
@@ -324,6 +356,10 @@ constexpr CamDeviceModuleOps_t opsFor<ISP_BLOCK_LSC>() {
 template <>
 constexpr CamDeviceModuleOps_t opsFor<ISP_BLOCK_CCM>() {
   return {KvoCamDeviceCcmReset, KvoCamDeviceCcmEnable, KvoCamDeviceCcmDisable};
+}
+template <>
+constexpr CamDeviceModuleOps_t opsFor<ISP_BLOCK_GC>() {
+  return {KvoCamDeviceGcReset, KvoCamDeviceGcEnable, KvoCamDeviceGcDisable};
 }
 }  // namespace
 

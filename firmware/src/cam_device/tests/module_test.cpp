@@ -4,10 +4,12 @@
 #include <string.h>
 
 #include <cmath>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cam_device_fixture.h"
@@ -204,6 +206,20 @@ void statusCcm(const CamDeviceCcmConfig_t &c, const CamDeviceCcmStatus_t &s) {
   for (int i = 0; i < 3; i++) EXPECT_NEAR(s.currentCfg.ccOffset[i], c.manualCfg.ccOffset[i], 1.0f) << i;
 }
 
+void randomGc(std::mt19937 &g, CamDeviceGcConfig_t &c) {
+  c.mode = static_cast<CamDeviceConfigMode_t>(pick(g, 0, 1));
+  CamDeviceGcManualConfig_t &m = c.manualCfg;
+  m.standard = static_cast<bool_t>(pick(g, 0, 1));
+  m.standardVal = pick(g, 1.0f, 4.0f);
+  m.userCurveX = static_cast<bool_t>(pick(g, 0, 1));
+  fill(g, m.curve, uint16_t{0}, uint16_t{1023});
+  fill(g, m.curvePx, 1u, 12u);
+  c.autoCfg.autoLevel = pick<uint8_t>(g, 1, 20);
+  gains(g, c.autoCfg.gain, c.autoCfg.autoLevel);
+  for (auto &row : c.autoCfg.curve) fill(g, row, uint16_t{0}, uint16_t{1023});
+}
+void statusGc(const CamDeviceGcConfig_t &c, const CamDeviceGcStatus_t &s) { EXPECT_EQ(s.currentMode, c.mode); }
+
 const std::vector<Module> &modules() {
   static const std::vector<Module> v = {
       module("2DNR", 0x50200, 0, KvoCamDevice2DnrSetConfig, KvoCamDevice2DnrGetConfig, KvoCamDevice2DnrGetStatus,
@@ -224,6 +240,9 @@ const std::vector<Module> &modules() {
       module("CCM", 0x10100, offsetof(CamDeviceCcmConfig_t, configMode), KvoCamDeviceCcmSetConfig,
              KvoCamDeviceCcmGetConfig, KvoCamDeviceCcmGetStatus, KvoCamDeviceCcmGetVersion, KvoCamDeviceCcmEnable,
              KvoCamDeviceCcmDisable, KvoCamDeviceCcmReset, true, randomCcm, statusCcm),
+      module("GC", 0x10000, 0, KvoCamDeviceGcSetConfig, KvoCamDeviceGcGetConfig, KvoCamDeviceGcGetStatus,
+             KvoCamDeviceGcGetVersion, KvoCamDeviceGcEnable, KvoCamDeviceGcDisable, KvoCamDeviceGcReset, false,
+             randomGc, statusGc),
   };
   return v;
 }
@@ -364,6 +383,21 @@ TEST_F(Modules, ResetAfterConnect) {
          {0, 0, 0}},
         CAMDEV_CFG_MODE_MANUAL};
     EXPECT_TRUE(sameBytes(m3, ccm));
+
+    auto gc = std::make_unique<CamDeviceGcConfig_t>();
+    EXPECT_EQ(KvoCamDeviceGcReset(c), RET_SUCCESS);
+    EXPECT_EQ(KvoCamDeviceGcGetConfig(c, gc.get()), RET_SUCCESS);
+    EXPECT_EQ(gc->mode, CAMDEV_CFG_MODE_MANUAL);
+    EXPECT_EQ(gc->manualCfg.standard, BOOL_TRUE);
+    EXPECT_EQ(gc->manualCfg.standardVal, 2.2f);
+    EXPECT_EQ(gc->manualCfg.userCurveX, BOOL_TRUE);
+    const uint16_t curve[64] = {154, 211, 254, 290, 321, 349, 374, 397, 419, 440, 459, 478, 496, 513, 529, 545,
+                                560, 575, 589, 603, 617, 630, 643, 655, 667, 679, 691, 703, 714, 725, 736, 747,
+                                757, 768, 778, 788, 798, 807, 817, 827, 836, 845, 854, 863, 872, 881, 889, 898,
+                                906, 915, 923, 931, 939, 947, 955, 963, 971, 979, 986, 994, 1001, 1009, 1016, 1023};
+    EXPECT_EQ(memcmp(gc->manualCfg.curve, curve, sizeof curve), 0);
+    for (uint32_t px : gc->manualCfg.curvePx) EXPECT_EQ(px, 6u);
+    EXPECT_EQ(gc->autoCfg.autoLevel, 0);
 
     auto *p = new CamDeviceDpccConfig_t{};
     EXPECT_EQ(KvoCamDeviceDpccReset(c), RET_SUCCESS);
@@ -588,6 +622,36 @@ TEST_F(Modules, CcmResetFromCalibration) {
   }
   c->calibLoaded = 0;
   EXPECT_EQ(inTask([&] { return KvoCamDeviceCcmReset(nullptr); }), RET_WRONG_HANDLE);
+}
+
+// GC calls on one device from two threads: each set is applied whole under the device's GC
+// mutex, so every get reads one of the two records, never a mixture.
+TEST_F(Modules, GcCallsFromTwoThreadsSerialise) {
+  CamDeviceCtx_t *c = connectedTpg();
+  ASSERT_TRUE(c);
+  std::mt19937 g(12);
+  std::vector<std::unique_ptr<CamDeviceGcConfig_t>> recs;
+  for (int i = 0; i < 2; i++) {
+    recs.push_back(std::make_unique<CamDeviceGcConfig_t>());
+    randomGc(g, *recs.back());
+    recs.back()->mode = CAMDEV_CFG_MODE_MANUAL;
+  }
+  std::atomic<int> mixed{0}, failed{0};
+  auto worker = [&](int me) {
+    inTask([&] {
+      auto got = std::make_unique<CamDeviceGcConfig_t>();
+      for (int i = 0; i < 200; i++) {
+        if (KvoCamDeviceGcSetConfig(c, recs[me].get()) != RET_SUCCESS) failed++;
+        if (KvoCamDeviceGcGetConfig(c, got.get()) != RET_SUCCESS) failed++;
+        if (!sameBytes(*got, *recs[0]) && !sameBytes(*got, *recs[1])) mixed++;
+      }
+      return RET_SUCCESS;
+    });
+  };
+  std::thread a(worker, 0), b(worker, 1);
+  a.join(), b.join();
+  EXPECT_EQ(failed.load(), 0);
+  EXPECT_EQ(mixed.load(), 0);
 }
 
 }  // namespace
