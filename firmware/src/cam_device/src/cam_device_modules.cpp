@@ -201,6 +201,15 @@ constexpr Descriptor kGc = {
     false, nullptr, 0, kGcStatusValues, countOf(kGcStatusValues), "CamEngineGcEnable", "CamEngineGcDisable",
     CamEngineGcEnable, CamEngineGcDisable, nullptr, 0, false, &CamDeviceCtx_t::gcMutex};
 
+// The engine records whose sizes the module interface relies on.
+static_assert(sizeof(CamEngineGeAutoConfig_t) == 164, "GE auto record");
+static_assert(sizeof(CamEngineLscConfig_t) == 8808 && sizeof(CamEngineLscAutoConfig_t) == 172, "LSC records");
+static_assert(sizeof(CamEngineGcConfig_t) == 396 && sizeof(CamEngineGcAutoConfig_t) == 2644, "GC records");
+static_assert(sizeof(CamEngineDpccConfig_t) == 8252, "DPCC manual record");
+static_assert(sizeof(CamEngineCcmConfig_t) == 48 && sizeof(CamEngineCcmAutoConfig_t) == 168, "CCM records");
+static_assert(sizeof(CamEngineDgConfig_t) == 16, "DG record");
+static_assert(sizeof(CamEngine2DnrCurveConfig_t) == 48, "2DNR curve record");
+
 // Every stack record fits the call's stack buffer.
 constexpr bool stackRecordsFit(const Descriptor &d) {
   const Part *parts[] = {&d.manual, &d.autoPart};

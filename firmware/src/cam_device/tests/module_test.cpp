@@ -38,6 +38,7 @@ struct Module {
   std::function<void(const void *set, void *got)> notCarried;
   // GetStatus after the set: the applied mode and values.
   std::function<void(const void *set, const void *status)> checkStatus;
+  uint32_t enableBit = 0;  // its bit of the module-enable word
 };
 
 template <class C, class S>
@@ -220,8 +221,19 @@ void randomGc(std::mt19937 &g, CamDeviceGcConfig_t &c) {
 }
 void statusGc(const CamDeviceGcConfig_t &c, const CamDeviceGcStatus_t &s) { EXPECT_EQ(s.currentMode, c.mode); }
 
+std::vector<Module> withBits(std::vector<Module> v) {
+  const std::pair<const char *, uint32_t> bits[] = {
+      {"2DNR", CAMDEV_MODULE_EN_2DNR}, {"DG", CAMDEV_MODULE_EN_DG},   {"DPCC", CAMDEV_MODULE_EN_DPCC},
+      {"GE", CAMDEV_MODULE_EN_GE},     {"LSC", CAMDEV_MODULE_EN_LSC}, {"CCM", CAMDEV_MODULE_EN_CCM},
+      {"GC", CAMDEV_MODULE_EN_GC}};
+  for (Module &m : v)
+    for (const auto &[name, bit] : bits)
+      if (strcmp(m.name, name) == 0) m.enableBit = bit;
+  return v;
+}
+
 const std::vector<Module> &modules() {
-  static const std::vector<Module> v = {
+  static const std::vector<Module> v = withBits({
       module("2DNR", 0x50200, 0, KvoCamDevice2DnrSetConfig, KvoCamDevice2DnrGetConfig, KvoCamDevice2DnrGetStatus,
              KvoCamDevice2DnrGetVersion, KvoCamDevice2DnrEnable, KvoCamDevice2DnrDisable, KvoCamDevice2DnrReset,
              false, random2Dnr, status2Dnr, notCarried2Dnr),
@@ -243,7 +255,7 @@ const std::vector<Module> &modules() {
       module("GC", 0x10000, 0, KvoCamDeviceGcSetConfig, KvoCamDeviceGcGetConfig, KvoCamDeviceGcGetStatus,
              KvoCamDeviceGcGetVersion, KvoCamDeviceGcEnable, KvoCamDeviceGcDisable, KvoCamDeviceGcReset, false,
              randomGc, statusGc),
-  };
+  });
   return v;
 }
 
@@ -652,6 +664,26 @@ TEST_F(Modules, GcCallsFromTwoThreadsSerialise) {
   a.join(), b.join();
   EXPECT_EQ(failed.load(), 0);
   EXPECT_EQ(mixed.load(), 0);
+}
+
+// Connect's bring-up runs these modules' Reset, then Enable or Disable by their bits of the word.
+TEST_F(Modules, BringUpSwitchesByTheModuleEnableWord) {
+  for (bool on : {true, false}) {
+    SCOPED_TRACE(on ? "every bit set" : "no bit set");
+    uint32_t mask = 0;
+    if (on)
+      for (const Module &m : modules()) mask |= m.enableBit;
+    CamDeviceCtx_t *c = connectedTpg(mask);
+    ASSERT_TRUE(c);
+    for (const Module &m : modules()) {
+      Bytes st(m.statusSize, 0x33);
+      EXPECT_EQ(inTask([&] { return m.status(c, st.data()); }), RET_SUCCESS) << m.name;
+      uint32_t enable = 0;
+      memcpy(&enable, st.data(), 4);
+      EXPECT_EQ(enable, on ? BOOL_TRUE : BOOL_FALSE) << m.name;
+    }
+    ASSERT_EQ(destroy(c), RET_SUCCESS);
+  }
 }
 
 }  // namespace
