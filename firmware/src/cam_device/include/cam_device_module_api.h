@@ -68,6 +68,14 @@ RESULT KvoCamDeviceGcGetStatus(CamDeviceHandle_t hCamDevice, CamDeviceGcStatus_t
 RESULT KvoCamDeviceGcGetVersion(CamDeviceHandle_t hCamDevice, uint32_t *pVersion);
 RESULT KvoCamDeviceGcReset(CamDeviceHandle_t hCamDevice);
 
+RESULT KvoCamDeviceWbSetConfig(CamDeviceHandle_t hCamDevice, const CamDeviceWbConfig_t *pConfig);
+RESULT KvoCamDeviceWbGetConfig(CamDeviceHandle_t hCamDevice, CamDeviceWbConfig_t *pConfig);
+RESULT KvoCamDeviceWbEnable(CamDeviceHandle_t hCamDevice);
+RESULT KvoCamDeviceWbDisable(CamDeviceHandle_t hCamDevice);
+RESULT KvoCamDeviceWbGetStatus(CamDeviceHandle_t hCamDevice, CamDeviceWbStatus_t *pStatus);
+RESULT KvoCamDeviceWbGetVersion(CamDeviceHandle_t hCamDevice, uint32_t *pVersion);
+RESULT KvoCamDeviceWbReset(CamDeviceHandle_t hCamDevice);
+
 #ifdef __cplusplus
 }
 #endif

@@ -72,4 +72,7 @@ inline constexpr CamDeviceGcConfig_t kGc = [] {
   return c;
 }();
 
+// The white-balance Reset's gains without a calibration profile.
+inline constexpr CamDeviceWbConfig_t kWb = {{{1.68f, 1.0f, 1.0f, 2.25f}}};
+
 }  // namespace camdev::defaults

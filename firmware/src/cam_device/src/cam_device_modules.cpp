@@ -201,6 +201,29 @@ constexpr Descriptor kGc = {
     false, nullptr, 0, kGcStatusValues, countOf(kGcStatusValues), "CamEngineGcEnable", "CamEngineGcDisable",
     CamEngineGcEnable, CamEngineGcDisable, nullptr, 0, false, &CamDeviceCtx_t::gcMutex};
 
+/* ---- White balance gains: manual only ---- */
+using Wb = CamDeviceWbConfig_t;
+constexpr Field kWbMain[] = {field(offsetof(Wb, manualCfg.gain), 0, sizeof(float[4]), sizeof(float[4]))};
+constexpr Field kWbStatusValues[] = {
+    field(offsetof(CamDeviceWbStatus_t, currentCfg.gain), 0, sizeof(float[4]), sizeof(float[4]))};
+// The engine takes the gains through a plain pointer.
+constexpr SetCall kWbSet = [](CamEngineHandle_t e, const void *p) {
+  float g[4];
+  memcpy(g, p, sizeof g);
+  return CamEngineWbSetConfig(e, g);
+};
+constexpr GetCall kWbGet = [](CamEngineHandle_t e, void *p) { return CamEngineWbGetConfig(e, static_cast<float *>(p)); };
+constexpr EngineRecord kWbRecs[] = {
+    {"CamEngineWbSetConfig", "CamEngineWbGetConfig", kWbSet, kWbGet, sizeof(float[4]), false, kWbMain, 1}};
+constexpr Descriptor kWb = {ISP_BLOCK_WB, "%s: unsupport wb mode (%d)\n", "KvoCamDeviceWbSetConfig", kNoMode,
+                            nullptr, nullptr, nullptr, nullptr,
+                            {"KvoCamDeviceWbSetConfig", "KvoCamDeviceWbGetConfig", kWbRecs, 1},
+                            {nullptr, nullptr, nullptr, 0}, nullptr, 0, "CamEngineWbGetStatus",
+                            statusNoModeOf<CamEngineWbGetStatus>,
+                            static_cast<uint16_t>(offsetof(CamDeviceWbStatus_t, currentMode)), sizeof(float[4]),
+                            false, nullptr, 0, kWbStatusValues, 1, "CamEngineWbEnable", "CamEngineWbDisable",
+                            CamEngineWbEnable, CamEngineWbDisable, nullptr, 0};
+
 // The engine records whose sizes the module interface relies on.
 static_assert(sizeof(CamEngineGeAutoConfig_t) == 164, "GE auto record");
 static_assert(sizeof(CamEngineLscConfig_t) == 8808 && sizeof(CamEngineLscAutoConfig_t) == 172, "LSC records");
@@ -220,7 +243,7 @@ constexpr bool stackRecordsFit(const Descriptor &d) {
 }
 static_assert(stackRecordsFit(k2Dnr) && stackRecordsFit(kDg) && stackRecordsFit(kDpcc) && stackRecordsFit(kGe) &&
               stackRecordsFit(kLsc) && stackRecordsFit(kCcm) &&
-              stackRecordsFit(kGc));
+              stackRecordsFit(kGc) && stackRecordsFit(kWb));
 
 template <auto SetConfig>
 RESULT applyOf(CamDeviceHandle_t h, const void *p) {
@@ -269,6 +292,21 @@ CAMDEV_MODULE_ENTRIES_(Ge, kGe, dflt::kGe)
 CAMDEV_MODULE_ENTRIES_(Gc, kGc, dflt::kGc)
 CAMDEV_MODULE_CALLS_(Lsc, kLsc)
 CAMDEV_MODULE_CALLS_(Ccm, kCcm)
+CAMDEV_MODULE_CALLS_(Wb, kWb)
+
+// The calibration's default colour-correction profile: null without a loaded calibration or
+// when the store holds no profile of that name.
+static RESULT defaultCcProfile(CamDeviceHandle_t h, const char *fn, const char *failText,
+                               const CamCalibDbCcProfile_t **pp) {
+  *pp = nullptr;
+  CamDeviceCtx_t *c = camdev::ctxOf(h);
+  if (c->calibLoaded != 1) return RET_SUCCESS;
+  char name[sizeof c->calibCtx.defaultCcName + 1] = {};
+  memcpy(name, c->calibCtx.defaultCcName, sizeof c->calibCtx.defaultCcName);
+  const RESULT rc = CamCalibDbGetCcProfileByName(c->hCamCalibDb, name, pp);
+  if (rc != RET_SUCCESS) trace(0, CAM_DEV_MODULE_ERR, failText, fn, rc);
+  return rc;
+}
 
 // The built-in record, its matrix and offsets from the calibration's default colour-correction
 // profile when calibration is loaded and the store holds that name.
@@ -279,23 +317,37 @@ RESULT KvoCamDeviceCcmReset(CamDeviceHandle_t h) {
     trace(0, CAM_DEV_MODULE_ERR, " %s: NUll pointer of cam device handle error\n", __func__);
     return RET_WRONG_HANDLE;
   }
-  CamDeviceCtx_t *c = camdev::ctxOf(h);
-  if (c->calibLoaded == 1) {
-    char name[sizeof c->calibCtx.defaultCcName + 1] = {};
-    memcpy(name, c->calibCtx.defaultCcName, sizeof c->calibCtx.defaultCcName);
-    const CamCalibDbCcProfile_t *p = nullptr;
-    if (RESULT rc = CamCalibDbGetCcProfileByName(c->hCamCalibDb, name, &p); rc != RET_SUCCESS) {
-      trace(0, CAM_DEV_MODULE_ERR, "%s: CamCalibDbGetCcProfileByName failed(%d)\n", __func__, rc);
-      return rc;
-    }
-    if (p) {
-      static_assert(sizeof p->ccMatrix == sizeof k.manualCfg.ccMatrix && sizeof p->ccOffset == sizeof k.manualCfg.ccOffset);
-      memcpy(k.manualCfg.ccMatrix, p->ccMatrix, sizeof k.manualCfg.ccMatrix);
-      memcpy(k.manualCfg.ccOffset, p->ccOffset, sizeof k.manualCfg.ccOffset);
-    }
+  const CamCalibDbCcProfile_t *p = nullptr;
+  if (RESULT rc = defaultCcProfile(h, __func__, "%s: CamCalibDbGetCcProfileByName failed(%d)\n", &p); rc != RET_SUCCESS)
+    return rc;
+  if (p) {
+    static_assert(sizeof p->ccMatrix == sizeof k.manualCfg.ccMatrix && sizeof p->ccOffset == sizeof k.manualCfg.ccOffset);
+    memcpy(k.manualCfg.ccMatrix, p->ccMatrix, sizeof k.manualCfg.ccMatrix);
+    memcpy(k.manualCfg.ccOffset, p->ccOffset, sizeof k.manualCfg.ccOffset);
   }
   if (RESULT rc = KvoCamDeviceCcmSetConfig(h, &k); rc != RET_SUCCESS) {
     trace(0, CAM_DEV_MODULE_ERR, "%s: KvoCamDeviceCcmSetConfig failed(%d)\n", __func__, rc);
+    return rc;
+  }
+  return RET_SUCCESS;
+}
+
+// The built-in gains, or the default colour-correction profile's with calibration loaded.
+RESULT KvoCamDeviceWbReset(CamDeviceHandle_t h) {
+  camdev::Scope s(CAM_DEV_MODULE_INFO, __func__);
+  CamDeviceWbConfig_t k = dflt::kWb;
+  if (!h) {
+    trace(0, CAM_DEV_MODULE_ERR, " %s: NUll pointer of cam device handle error\n", __func__);
+    return RET_WRONG_HANDLE;
+  }
+  const CamCalibDbCcProfile_t *p = nullptr;
+  if (RESULT rc = defaultCcProfile(h, __func__, "%s: Get Cc Profile failed(%d)\n", &p); rc != RET_SUCCESS) return rc;
+  if (p) {
+    static_assert(sizeof p->wb == sizeof k.manualCfg.gain);
+    memcpy(k.manualCfg.gain, p->wb, sizeof k.manualCfg.gain);
+  }
+  if (RESULT rc = KvoCamDeviceWbSetConfig(h, &k); rc != RET_SUCCESS) {
+    trace(0, CAM_DEV_MODULE_ERR, "%s: KvoCamDeviceWbSetConfig failed(%d)\n", __func__, rc);
     return rc;
   }
   return RET_SUCCESS;
@@ -369,6 +421,10 @@ constexpr CamDeviceModuleOps_t opsFor<ISP_BLOCK_CCM>() {
 template <>
 constexpr CamDeviceModuleOps_t opsFor<ISP_BLOCK_GC>() {
   return {KvoCamDeviceGcReset, KvoCamDeviceGcEnable, KvoCamDeviceGcDisable};
+}
+template <>
+constexpr CamDeviceModuleOps_t opsFor<ISP_BLOCK_WB>() {
+  return {KvoCamDeviceWbReset, KvoCamDeviceWbEnable, KvoCamDeviceWbDisable};
 }
 }  // namespace
 

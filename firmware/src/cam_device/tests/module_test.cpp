@@ -225,11 +225,17 @@ std::vector<Module> withBits(std::vector<Module> v) {
   const std::pair<const char *, uint32_t> bits[] = {
       {"2DNR", CAMDEV_MODULE_EN_2DNR}, {"DG", CAMDEV_MODULE_EN_DG},   {"DPCC", CAMDEV_MODULE_EN_DPCC},
       {"GE", CAMDEV_MODULE_EN_GE},     {"LSC", CAMDEV_MODULE_EN_LSC}, {"CCM", CAMDEV_MODULE_EN_CCM},
-      {"GC", CAMDEV_MODULE_EN_GC}};
+      {"GC", CAMDEV_MODULE_EN_GC},     {"WB", CAMDEV_MODULE_EN_WB}};
   for (Module &m : v)
     for (const auto &[name, bit] : bits)
       if (strcmp(m.name, name) == 0) m.enableBit = bit;
   return v;
+}
+
+void randomWb(std::mt19937 &g, CamDeviceWbConfig_t &c) { fill(g, c.manualCfg.gain, 0.01f, 15.99f); }
+void statusWb(const CamDeviceWbConfig_t &c, const CamDeviceWbStatus_t &s) {
+  EXPECT_EQ(s.currentMode, CAMDEV_CFG_MODE_MANUAL);
+  for (int i = 0; i < 4; i++) EXPECT_NEAR(s.currentCfg.gain[i], c.manualCfg.gain[i], 1.0f / 128) << i;
 }
 
 const std::vector<Module> &modules() {
@@ -255,6 +261,9 @@ const std::vector<Module> &modules() {
       module("GC", 0x10000, 0, KvoCamDeviceGcSetConfig, KvoCamDeviceGcGetConfig, KvoCamDeviceGcGetStatus,
              KvoCamDeviceGcGetVersion, KvoCamDeviceGcEnable, KvoCamDeviceGcDisable, KvoCamDeviceGcReset, false,
              randomGc, statusGc),
+      module("WB", 0x10100, -1, KvoCamDeviceWbSetConfig, KvoCamDeviceWbGetConfig, KvoCamDeviceWbGetStatus,
+             KvoCamDeviceWbGetVersion, KvoCamDeviceWbEnable, KvoCamDeviceWbDisable, KvoCamDeviceWbReset, false,
+             randomWb, statusWb),
   });
   return v;
 }
@@ -379,6 +388,12 @@ TEST_F(Modules, ResetAfterConnect) {
     EXPECT_EQ(g.manualCfg.digitalGainGr, 1.0f);
     EXPECT_EQ(g.manualCfg.digitalGainR, 1.0f);
 
+    CamDeviceWbConfig_t w = {};
+    EXPECT_EQ(KvoCamDeviceWbReset(c), RET_SUCCESS);
+    EXPECT_EQ(KvoCamDeviceWbGetConfig(c, &w), RET_SUCCESS);
+    const float wbGains[4] = {1.68f, 1.0f, 1.0f, 2.25f};
+    EXPECT_EQ(memcmp(w.manualCfg.gain, wbGains, sizeof wbGains), 0);
+
     CamDeviceGeConfig_t e = {};
     EXPECT_EQ(KvoCamDeviceGeReset(c), RET_SUCCESS);
     EXPECT_EQ(KvoCamDeviceGeGetConfig(c, &e), RET_SUCCESS);
@@ -482,6 +497,14 @@ TEST_F(Modules, EdgeCases) {
     EXPECT_EQ(KvoCamDeviceDgSetConfig(c, &bad), RET_OUT_OF_RANGE);
     EXPECT_EQ(KvoCamDeviceDgGetConfig(c, &after), RET_SUCCESS);
     EXPECT_TRUE(sameBytes(before, after));
+    // WB: a gain of 0 or 16 is the engine's 6 and the previous gains stay.
+    CamDeviceWbConfig_t wbBefore = {}, wbAfter = {}, wbBad = {{{1.0f, 0.0f, 1.0f, 1.0f}}};
+    EXPECT_EQ(KvoCamDeviceWbGetConfig(c, &wbBefore), RET_SUCCESS);
+    EXPECT_EQ(KvoCamDeviceWbSetConfig(c, &wbBad), RET_OUT_OF_RANGE);
+    wbBad.manualCfg.gain[1] = 16.0f;
+    EXPECT_EQ(KvoCamDeviceWbSetConfig(c, &wbBad), RET_OUT_OF_RANGE);
+    EXPECT_EQ(KvoCamDeviceWbGetConfig(c, &wbAfter), RET_SUCCESS);
+    EXPECT_TRUE(sameBytes(wbBefore, wbAfter));
     // 2DNR: auto mode with an empty auto table is the engine's 13 after both parts are
     // stored; the block stays manual. Gains that do not increase: 15.
     CamDevice2DnrConfig_t d = {};
@@ -594,9 +617,9 @@ TEST_F(Modules, RefusedEnumerationAppliesNothing) {
   EXPECT_TRUE(sameBytes(*before, *after));
 }
 
-// The colour-correction Reset: the built-in matrix, or the default profile's matrix and
-// offsets with calibration loaded and the name in the store.
-TEST_F(Modules, CcmResetFromCalibration) {
+// The colour-correction and white-balance Resets: the built-in values, or the default profile's
+// matrix, offsets and gains with calibration loaded and the name in the store.
+TEST_F(Modules, CcmAndWbResetFromCalibration) {
   CamDeviceCtx_t *c = connectedTpg();
   ASSERT_TRUE(c);
   if (!c->hCamCalibDb) {
@@ -607,6 +630,7 @@ TEST_F(Modules, CcmResetFromCalibration) {
   profile.saturation = 100.0f;
   for (int i = 0; i < 9; i++) profile.ccMatrix[i] = i % 4 == 0 ? 1.25f : 0.125f;
   for (int i = 0; i < 3; i++) profile.ccOffset[i] = 8.0f * (i + 1);
+  for (int i = 0; i < 4; i++) profile.wb[i] = 1.5f + 0.25f * i;
   ASSERT_EQ(inTask([&] { return CamCalibDbAddCcProfile(c->hCamCalibDb, &profile); }), RET_SUCCESS);
   const float builtIn0 = 1.650731f;
   struct Row {
@@ -619,6 +643,11 @@ TEST_F(Modules, CcmResetFromCalibration) {
     c->calibLoaded = r.loaded;
     memset(c->calibCtx.defaultCcName, 0, sizeof c->calibCtx.defaultCcName);
     strncpy(c->calibCtx.defaultCcName, r.name, sizeof c->calibCtx.defaultCcName - 1);
+    CamDeviceWbConfig_t wb = {};
+    EXPECT_EQ(inTask([&] { return KvoCamDeviceWbReset(c); }), RET_SUCCESS);
+    ASSERT_EQ(inTask([&] { return KvoCamDeviceWbGetConfig(c, &wb); }), RET_SUCCESS);
+    const float builtInWb[4] = {1.68f, 1.0f, 1.0f, 2.25f};
+    EXPECT_EQ(memcmp(wb.manualCfg.gain, r.fromProfile ? profile.wb : builtInWb, sizeof builtInWb), 0);
     CamDeviceCcmConfig_t got = {};
     EXPECT_EQ(inTask([&] { return KvoCamDeviceCcmReset(c); }), RET_SUCCESS);
     ASSERT_EQ(inTask([&] { return KvoCamDeviceCcmGetConfig(c, &got); }), RET_SUCCESS);
