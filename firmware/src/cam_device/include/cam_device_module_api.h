@@ -10,71 +10,27 @@
 extern "C" {
 #endif
 
-RESULT KvoCamDevice2DnrSetConfig(CamDeviceHandle_t hCamDevice, const CamDevice2DnrConfig_t *pConfig);
-RESULT KvoCamDevice2DnrGetConfig(CamDeviceHandle_t hCamDevice, CamDevice2DnrConfig_t *pConfig);
-RESULT KvoCamDevice2DnrEnable(CamDeviceHandle_t hCamDevice);
-RESULT KvoCamDevice2DnrDisable(CamDeviceHandle_t hCamDevice);
+/* The family every block below has: KvoCamDevice<Name>SetConfig, GetConfig, Enable, Disable,
+ * GetStatus, GetVersion and Reset on CamDevice<Name>Config_t and CamDevice<Name>Status_t. */
+#define CAMDEV_MODULE_PROTOTYPES(Name)                                                                     \
+  RESULT KvoCamDevice##Name##SetConfig(CamDeviceHandle_t hCamDevice, const CamDevice##Name##Config_t *pConfig); \
+  RESULT KvoCamDevice##Name##GetConfig(CamDeviceHandle_t hCamDevice, CamDevice##Name##Config_t *pConfig);       \
+  RESULT KvoCamDevice##Name##Enable(CamDeviceHandle_t hCamDevice);                                             \
+  RESULT KvoCamDevice##Name##Disable(CamDeviceHandle_t hCamDevice);                                            \
+  RESULT KvoCamDevice##Name##GetStatus(CamDeviceHandle_t hCamDevice, CamDevice##Name##Status_t *pStatus);       \
+  RESULT KvoCamDevice##Name##GetVersion(CamDeviceHandle_t hCamDevice, uint32_t *pVersion);                     \
+  RESULT KvoCamDevice##Name##Reset(CamDeviceHandle_t hCamDevice);
+
+CAMDEV_MODULE_PROTOTYPES(2Dnr)
 RESULT KvoCamDevice2DnrLumaEnable(CamDeviceHandle_t hCamDevice);
 RESULT KvoCamDevice2DnrLumaDisable(CamDeviceHandle_t hCamDevice);
-RESULT KvoCamDevice2DnrGetStatus(CamDeviceHandle_t hCamDevice, CamDevice2DnrStatus_t *pStatus);
-RESULT KvoCamDevice2DnrGetVersion(CamDeviceHandle_t hCamDevice, uint32_t *pVersion);
-RESULT KvoCamDevice2DnrReset(CamDeviceHandle_t hCamDevice);
-
-RESULT KvoCamDeviceDgSetConfig(CamDeviceHandle_t hCamDevice, const CamDeviceDgConfig_t *pConfig);
-RESULT KvoCamDeviceDgGetConfig(CamDeviceHandle_t hCamDevice, CamDeviceDgConfig_t *pConfig);
-RESULT KvoCamDeviceDgEnable(CamDeviceHandle_t hCamDevice);
-RESULT KvoCamDeviceDgDisable(CamDeviceHandle_t hCamDevice);
-RESULT KvoCamDeviceDgGetStatus(CamDeviceHandle_t hCamDevice, CamDeviceDgStatus_t *pStatus);
-RESULT KvoCamDeviceDgGetVersion(CamDeviceHandle_t hCamDevice, uint32_t *pVersion);
-RESULT KvoCamDeviceDgReset(CamDeviceHandle_t hCamDevice);
-
-RESULT KvoCamDeviceDpccSetConfig(CamDeviceHandle_t hCamDevice, const CamDeviceDpccConfig_t *pConfig);
-RESULT KvoCamDeviceDpccGetConfig(CamDeviceHandle_t hCamDevice, CamDeviceDpccConfig_t *pConfig);
-RESULT KvoCamDeviceDpccEnable(CamDeviceHandle_t hCamDevice);
-RESULT KvoCamDeviceDpccDisable(CamDeviceHandle_t hCamDevice);
-RESULT KvoCamDeviceDpccGetStatus(CamDeviceHandle_t hCamDevice, CamDeviceDpccStatus_t *pStatus);
-RESULT KvoCamDeviceDpccGetVersion(CamDeviceHandle_t hCamDevice, uint32_t *pVersion);
-RESULT KvoCamDeviceDpccReset(CamDeviceHandle_t hCamDevice);
-
-RESULT KvoCamDeviceGeSetConfig(CamDeviceHandle_t hCamDevice, const CamDeviceGeConfig_t *pConfig);
-RESULT KvoCamDeviceGeGetConfig(CamDeviceHandle_t hCamDevice, CamDeviceGeConfig_t *pConfig);
-RESULT KvoCamDeviceGeEnable(CamDeviceHandle_t hCamDevice);
-RESULT KvoCamDeviceGeDisable(CamDeviceHandle_t hCamDevice);
-RESULT KvoCamDeviceGeGetStatus(CamDeviceHandle_t hCamDevice, CamDeviceGeStatus_t *pStatus);
-RESULT KvoCamDeviceGeGetVersion(CamDeviceHandle_t hCamDevice, uint32_t *pVersion);
-RESULT KvoCamDeviceGeReset(CamDeviceHandle_t hCamDevice);
-
-RESULT KvoCamDeviceLscSetConfig(CamDeviceHandle_t hCamDevice, const CamDeviceLscConfig_t *pConfig);
-RESULT KvoCamDeviceLscGetConfig(CamDeviceHandle_t hCamDevice, CamDeviceLscConfig_t *pConfig);
-RESULT KvoCamDeviceLscEnable(CamDeviceHandle_t hCamDevice);
-RESULT KvoCamDeviceLscDisable(CamDeviceHandle_t hCamDevice);
-RESULT KvoCamDeviceLscGetStatus(CamDeviceHandle_t hCamDevice, CamDeviceLscStatus_t *pStatus);
-RESULT KvoCamDeviceLscGetVersion(CamDeviceHandle_t hCamDevice, uint32_t *pVersion);
-RESULT KvoCamDeviceLscReset(CamDeviceHandle_t hCamDevice);
-
-RESULT KvoCamDeviceCcmSetConfig(CamDeviceHandle_t hCamDevice, const CamDeviceCcmConfig_t *pConfig);
-RESULT KvoCamDeviceCcmGetConfig(CamDeviceHandle_t hCamDevice, CamDeviceCcmConfig_t *pConfig);
-RESULT KvoCamDeviceCcmEnable(CamDeviceHandle_t hCamDevice);
-RESULT KvoCamDeviceCcmDisable(CamDeviceHandle_t hCamDevice);
-RESULT KvoCamDeviceCcmGetStatus(CamDeviceHandle_t hCamDevice, CamDeviceCcmStatus_t *pStatus);
-RESULT KvoCamDeviceCcmGetVersion(CamDeviceHandle_t hCamDevice, uint32_t *pVersion);
-RESULT KvoCamDeviceCcmReset(CamDeviceHandle_t hCamDevice);
-
-RESULT KvoCamDeviceGcSetConfig(CamDeviceHandle_t hCamDevice, const CamDeviceGcConfig_t *pConfig);
-RESULT KvoCamDeviceGcGetConfig(CamDeviceHandle_t hCamDevice, CamDeviceGcConfig_t *pConfig);
-RESULT KvoCamDeviceGcEnable(CamDeviceHandle_t hCamDevice);
-RESULT KvoCamDeviceGcDisable(CamDeviceHandle_t hCamDevice);
-RESULT KvoCamDeviceGcGetStatus(CamDeviceHandle_t hCamDevice, CamDeviceGcStatus_t *pStatus);
-RESULT KvoCamDeviceGcGetVersion(CamDeviceHandle_t hCamDevice, uint32_t *pVersion);
-RESULT KvoCamDeviceGcReset(CamDeviceHandle_t hCamDevice);
-
-RESULT KvoCamDeviceWbSetConfig(CamDeviceHandle_t hCamDevice, const CamDeviceWbConfig_t *pConfig);
-RESULT KvoCamDeviceWbGetConfig(CamDeviceHandle_t hCamDevice, CamDeviceWbConfig_t *pConfig);
-RESULT KvoCamDeviceWbEnable(CamDeviceHandle_t hCamDevice);
-RESULT KvoCamDeviceWbDisable(CamDeviceHandle_t hCamDevice);
-RESULT KvoCamDeviceWbGetStatus(CamDeviceHandle_t hCamDevice, CamDeviceWbStatus_t *pStatus);
-RESULT KvoCamDeviceWbGetVersion(CamDeviceHandle_t hCamDevice, uint32_t *pVersion);
-RESULT KvoCamDeviceWbReset(CamDeviceHandle_t hCamDevice);
+CAMDEV_MODULE_PROTOTYPES(Ccm)
+CAMDEV_MODULE_PROTOTYPES(Dg)
+CAMDEV_MODULE_PROTOTYPES(Dpcc)
+CAMDEV_MODULE_PROTOTYPES(Gc)
+CAMDEV_MODULE_PROTOTYPES(Ge)
+CAMDEV_MODULE_PROTOTYPES(Lsc)
+CAMDEV_MODULE_PROTOTYPES(Wb)
 
 #ifdef __cplusplus
 }
