@@ -25,6 +25,13 @@ CAMDEV_MODULE_PROTOTYPES(2Dnr)
 RESULT KvoCamDevice2DnrLumaEnable(CamDeviceHandle_t hCamDevice);
 RESULT KvoCamDevice2DnrLumaDisable(CamDeviceHandle_t hCamDevice);
 CAMDEV_MODULE_PROTOTYPES(Ccm)
+RESULT KvoCamDeviceCpdSetConfig(CamDeviceHandle_t hCamDevice, CamDeviceCpdType_t type, const CamDeviceExpandConfig_t *pConfig);
+RESULT KvoCamDeviceCpdGetConfig(CamDeviceHandle_t hCamDevice, CamDeviceCpdType_t type, CamDeviceExpandConfig_t *pConfig);
+RESULT KvoCamDeviceCpdExpandEnable(CamDeviceHandle_t hCamDevice);
+RESULT KvoCamDeviceCpdExpandDisable(CamDeviceHandle_t hCamDevice);
+RESULT KvoCamDeviceCpdExpandGetStatus(CamDeviceHandle_t hCamDevice, CamDeviceCpdStatus_t *pStatus);
+RESULT KvoCamDeviceCpdGetVersion(CamDeviceHandle_t hCamDevice, uint32_t *pVersion);
+RESULT KvoCamDeviceCpdReset(CamDeviceHandle_t hCamDevice);
 CAMDEV_MODULE_PROTOTYPES(Dg)
 CAMDEV_MODULE_PROTOTYPES(Dpcc)
 CAMDEV_MODULE_PROTOTYPES(Gc)

@@ -75,4 +75,19 @@ inline constexpr CamDeviceGcConfig_t kGc = [] {
 // The white-balance Reset's gains without a calibration profile.
 inline constexpr CamDeviceWbConfig_t kWb = {{{1.68f, 1.0f, 1.0f, 2.25f}}};
 
+// The companding Reset's expand curve; y from index 39 on is 2^24, which the engine clips.
+inline constexpr CamDeviceCpdConfig_t kCpd = [] {
+  CamDeviceCpdConfig_t c{};
+  const uint32_t x[64] = {21, 20, 18, 16, 13, 12, 21, 17, 16, 14, 15, 14, 13, 12, 16, 15, 17, 15, 18, 14, 18, 17,
+                          16, 19, 17, 16, 15, 13, 20, 17, 16, 14, 12, 17, 16, 15, 14, 13, 12, 18, 17, 15, 13, 19,
+                          17, 15, 14, 13, 12, 20, 17, 14, 20, 19, 18, 17, 14, 21, 20, 17, 14, 13, 0,  0};
+  const uint32_t y[39] = {8192,    14640,   16256,   16352,   29232,   32464,    32672,    32768,    58576,  65024,
+                          65440,   65744,   117360,  130272,  131072,  234320,   260128,   261744,   467824, 519456,
+                          522672,  524288,  937264,  1040512, 1046960, 1871312,  2077792,  2090704,  2097152,
+                          3749056, 4162048, 4187856, 7485216, 8311168, 8362800,  8388608,  14996256, 16648160,
+                          16751408};
+  for (int i = 0; i < 64; i++) c.expandCfg.expandCurveX[i] = x[i], c.expandCfg.expandCurveY[i] = i < 39 ? y[i] : 16777216u;
+  return c;
+}();
+
 }  // namespace camdev::defaults

@@ -36,10 +36,31 @@ class Record {
 };
 
 void toEngine(const Field *f, uint8_t n, const void *pub, uint8_t *eng) {
-  for (uint8_t i = 0; i < n; i++) memcpy(eng + f[i].eng, static_cast<const uint8_t *>(pub) + f[i].pub, f[i].bytes);
+  for (uint8_t i = 0; i < n; i++) {
+    const uint8_t *from = static_cast<const uint8_t *>(pub) + f[i].pub;
+    if (f[i].conv == Conv::Copy) {
+      memcpy(eng + f[i].eng, from, f[i].bytes);
+      continue;
+    }
+    for (uint16_t k = 0; k < f[i].bytes / 4; k++) {
+      uint32_t w;
+      memcpy(&w, from + 4 * k, 4);
+      eng[f[i].eng + k] = static_cast<uint8_t>(w & 0xffu);
+    }
+  }
 }
 void toPublic(const Field *f, uint8_t n, const uint8_t *eng, void *pub) {
-  for (uint8_t i = 0; i < n; i++) memcpy(static_cast<uint8_t *>(pub) + f[i].pub, eng + f[i].eng, f[i].bytes);
+  for (uint8_t i = 0; i < n; i++) {
+    uint8_t *to = static_cast<uint8_t *>(pub) + f[i].pub;
+    if (f[i].conv == Conv::Copy) {
+      memcpy(to, eng + f[i].eng, f[i].bytes);
+      continue;
+    }
+    for (uint16_t k = 0; k < f[i].bytes / 4; k++) {
+      const uint32_t w = eng[f[i].eng + k];
+      memcpy(to + 4 * k, &w, 4);
+    }
+  }
 }
 
 uint32_t wordAt(const void *p, uint32_t off) {

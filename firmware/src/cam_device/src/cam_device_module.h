@@ -17,11 +17,17 @@ USE_TRACER(CAM_DEV_MODULE_ERR);
 
 namespace camdev::module {
 
-// One public field and where it sits in the engine record (offsets in bytes).
+// How a field crosses: copied, or 32-bit public words cut to their low 8 bits for the engine
+// (and widened back on the way out).
+enum class Conv : uint8_t { Copy, Low8 };
+
+// One public field and where it sits in the engine record (offsets in bytes; bytes is the
+// public size).
 struct Field {
   uint16_t pub;
   uint16_t eng;
   uint16_t bytes;
+  Conv conv = Conv::Copy;
 };
 
 using SetCall = RESULT (*)(CamEngineHandle_t, const void *);
@@ -161,12 +167,21 @@ consteval Field field(size_t pub, size_t eng, size_t pubBytes, size_t engBytes) 
   if (pubBytes != engBytes || pub > 0xffff || eng > 0xffff) fieldSizesDiffer();
   return Field{static_cast<uint16_t>(pub), static_cast<uint16_t>(eng), static_cast<uint16_t>(pubBytes)};
 }
+consteval Field low8(size_t pub, size_t eng, size_t pubBytes, size_t engBytes) {
+  if (pubBytes != 4 * engBytes || pub > 0xffff || eng > 0xffff) fieldSizesDiffer();
+  return Field{static_cast<uint16_t>(pub), static_cast<uint16_t>(eng), static_cast<uint16_t>(pubBytes), Conv::Low8};
+}
 }  // namespace camdev::module
 
 // A field map row: public member path of P, engine member path of E, of one size.
 #define CAMDEV_FIELD(P, pm, E, em)                                                         \
   camdev::module::field(offsetof(P, pm), offsetof(E, em), sizeof(static_cast<P *>(nullptr)->pm), \
                         sizeof(static_cast<E *>(nullptr)->em))
+// A row cutting a public uint32_t array to the engine's uint8_t array of the same count.
+#define CAMDEV_LOW8(P, pm, E, em)                                                                 \
+  camdev::module::low8(offsetof(P, pm), offsetof(E, em), sizeof(static_cast<P *>(nullptr)->pm), \
+                       sizeof(static_cast<E *>(nullptr)->em))
+
 // A row carrying a public member whole as the engine record E (same layout).
 #define CAMDEV_WHOLE(P, pm, E) \
   camdev::module::field(offsetof(P, pm), 0, sizeof(static_cast<P *>(nullptr)->pm), sizeof(E))

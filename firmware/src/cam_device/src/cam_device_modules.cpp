@@ -224,6 +224,42 @@ constexpr Descriptor kWb = {ISP_BLOCK_WB, "%s: unsupport wb mode (%d)\n", "KvoCa
                             false, nullptr, 0, kWbStatusValues, 1, "CamEngineWbEnable", "CamEngineWbDisable",
                             CamEngineWbEnable, CamEngineWbDisable, nullptr, 0};
 
+/* ---- Companding expand: the x steps cut to 8 bits, the use-out-y flag not carried ---- */
+using Exp = CamDeviceExpandConfig_t;
+using ExpSt = CamDeviceCpdStatus_t;
+using CmpdRec = CamEngineCmpdExpandConfig_t;
+constexpr Field kCpdMain[] = {CAMDEV_LOW8(Exp, expandCurveX, CmpdRec, expandCurvePx),
+                              CAMDEV_FIELD(Exp, expandCurveY, CmpdRec, expandCurveY)};
+constexpr Field kCpdStatusValues[] = {CAMDEV_LOW8(ExpSt, currentCfg.expandCurveX, CmpdRec, expandCurvePx),
+                                      CAMDEV_FIELD(ExpSt, currentCfg.expandCurveY, CmpdRec, expandCurveY)};
+// The engine takes the record through a plain pointer.
+constexpr SetCall kCpdSet = [](CamEngineHandle_t e, const void *p) {
+  CmpdRec k;
+  memcpy(&k, p, sizeof k);
+  return CamEngineCmpdExpandSetConfig(e, &k);
+};
+constexpr EngineRecord kCpdRecs[] = {{"CamEngineCmpdExpandSetConfig", "CamEngineCmpdExpandGetConfig", kCpdSet,
+                                      getOf<CamEngineCmpdExpandGetConfig>, sizeof(CmpdRec), false, kCpdMain, 2}};
+constexpr Descriptor kCpd = {ISP_BLOCK_CPD, "%s: unsupport cpd mode (%d)\n", "KvoCamDeviceCpdSetConfig", kNoMode,
+                             nullptr, nullptr, nullptr, nullptr,
+                             {"KvoCamDeviceCpdSetConfig", "KvoCamDeviceCpdGetConfig", kCpdRecs, 1},
+                             {nullptr, nullptr, nullptr, 0}, nullptr, 0, "CamEngineCpdExpandGetStatus",
+                             statusNoModeOf<CamEngineCpdExpandGetStatus>,
+                             static_cast<uint16_t>(offsetof(ExpSt, currentMode)), sizeof(CmpdRec), false, nullptr,
+                             0, kCpdStatusValues, 2, "CamEngineCmpdExpandEnable", "CamEngineCmpdExpandDisable",
+                             CamEngineCmpdExpandEnable, CamEngineCmpdExpandDisable, nullptr, 0};
+
+// The companding type must name the expand stage.
+RESULT cpdType(const char *fn, CamDeviceHandle_t h, const void *p, uint32_t type) {
+  if (!h) return RET_WRONG_HANDLE;
+  if (!p) return RET_NULL_POINTER;
+  if (type != CAMDEV_CPD_TYPE_EXPAND) {
+    trace(0, CAM_DEV_MODULE_ERR, "%s: Cpd invalid CpdType %d\n", fn, type);
+    return RET_WRONG_CONFIG;
+  }
+  return RET_SUCCESS;
+}
+
 // The engine records whose sizes the module interface relies on.
 static_assert(sizeof(CamEngineGeAutoConfig_t) == 164, "GE auto record");
 static_assert(sizeof(CamEngineLscConfig_t) == 8808 && sizeof(CamEngineLscAutoConfig_t) == 172, "LSC records");
@@ -231,6 +267,7 @@ static_assert(sizeof(CamEngineGcConfig_t) == 396 && sizeof(CamEngineGcAutoConfig
 static_assert(sizeof(CamEngineDpccConfig_t) == 8252, "DPCC manual record");
 static_assert(sizeof(CamEngineCcmConfig_t) == 48 && sizeof(CamEngineCcmAutoConfig_t) == 168, "CCM records");
 static_assert(sizeof(CamEngineDgConfig_t) == 16, "DG record");
+static_assert(sizeof(CamEngineCmpdExpandConfig_t) == 320, "CPD expand record");
 static_assert(sizeof(CamEngine2DnrCurveConfig_t) == 48, "2DNR curve record");
 
 // Every stack record fits the call's stack buffer.
@@ -243,7 +280,8 @@ constexpr bool stackRecordsFit(const Descriptor &d) {
 }
 static_assert(stackRecordsFit(k2Dnr) && stackRecordsFit(kDg) && stackRecordsFit(kDpcc) && stackRecordsFit(kGe) &&
               stackRecordsFit(kLsc) && stackRecordsFit(kCcm) &&
-              stackRecordsFit(kGc) && stackRecordsFit(kWb));
+              stackRecordsFit(kGc) && stackRecordsFit(kWb) &&
+              stackRecordsFit(kCpd));
 
 template <auto SetConfig>
 RESULT applyOf(CamDeviceHandle_t h, const void *p) {
@@ -293,6 +331,34 @@ CAMDEV_MODULE_ENTRIES_(Gc, kGc, dflt::kGc)
 CAMDEV_MODULE_CALLS_(Lsc, kLsc)
 CAMDEV_MODULE_CALLS_(Ccm, kCcm)
 CAMDEV_MODULE_CALLS_(Wb, kWb)
+
+// Companding: set and get name the stage; the switches and status are the expand stage's.
+RESULT KvoCamDeviceCpdSetConfig(CamDeviceHandle_t h, CamDeviceCpdType_t type, const CamDeviceExpandConfig_t *p) {
+  if (RESULT rc = cpdType(__func__, h, p, static_cast<uint32_t>(type)); rc != RET_SUCCESS) return rc;
+  return setConfig(kCpd, __func__, h, p);
+}
+RESULT KvoCamDeviceCpdGetConfig(CamDeviceHandle_t h, CamDeviceCpdType_t type, CamDeviceExpandConfig_t *p) {
+  if (RESULT rc = cpdType(__func__, h, p, static_cast<uint32_t>(type)); rc != RET_SUCCESS) return rc;
+  return getConfig(kCpd, __func__, h, p);
+}
+RESULT KvoCamDeviceCpdExpandEnable(CamDeviceHandle_t h) { return enable(kCpd, __func__, h); }
+RESULT KvoCamDeviceCpdExpandDisable(CamDeviceHandle_t h) { return disable(kCpd, __func__, h); }
+RESULT KvoCamDeviceCpdExpandGetStatus(CamDeviceHandle_t h, CamDeviceCpdStatus_t *p) {
+  return getStatus(kCpd, __func__, h, p);
+}
+RESULT KvoCamDeviceCpdGetVersion(CamDeviceHandle_t h, uint32_t *p) { return getVersion(kCpd, __func__, h, p); }
+RESULT KvoCamDeviceCpdReset(CamDeviceHandle_t h) {
+  camdev::Scope s(CAM_DEV_MODULE_INFO, __func__);
+  if (!h) {
+    trace(0, CAM_DEV_MODULE_ERR, " %s: NUll pointer of cam device handle error\n", __func__);
+    return RET_WRONG_HANDLE;
+  }
+  if (RESULT rc = KvoCamDeviceCpdSetConfig(h, CAMDEV_CPD_TYPE_EXPAND, &dflt::kCpd.expandCfg); rc != RET_SUCCESS) {
+    trace(0, CAM_DEV_MODULE_ERR, "%s: KvoCamDeviceCpdSetConfig expand failed(%d)\n", __func__, rc);
+    return rc;
+  }
+  return RET_SUCCESS;
+}
 
 // The calibration's default colour-correction profile: null without a loaded calibration or
 // when the store holds no profile of that name.
@@ -425,6 +491,10 @@ constexpr CamDeviceModuleOps_t opsFor<ISP_BLOCK_GC>() {
 template <>
 constexpr CamDeviceModuleOps_t opsFor<ISP_BLOCK_WB>() {
   return {KvoCamDeviceWbReset, KvoCamDeviceWbEnable, KvoCamDeviceWbDisable};
+}
+template <>
+constexpr CamDeviceModuleOps_t opsFor<ISP_BLOCK_CPD>() {
+  return {KvoCamDeviceCpdReset, KvoCamDeviceCpdExpandEnable, KvoCamDeviceCpdExpandDisable};
 }
 }  // namespace
 

@@ -225,7 +225,8 @@ std::vector<Module> withBits(std::vector<Module> v) {
   const std::pair<const char *, uint32_t> bits[] = {
       {"2DNR", CAMDEV_MODULE_EN_2DNR}, {"DG", CAMDEV_MODULE_EN_DG},   {"DPCC", CAMDEV_MODULE_EN_DPCC},
       {"GE", CAMDEV_MODULE_EN_GE},     {"LSC", CAMDEV_MODULE_EN_LSC}, {"CCM", CAMDEV_MODULE_EN_CCM},
-      {"GC", CAMDEV_MODULE_EN_GC},     {"WB", CAMDEV_MODULE_EN_WB}};
+      {"GC", CAMDEV_MODULE_EN_GC},     {"WB", CAMDEV_MODULE_EN_WB},
+      {"CPD", CAMDEV_MODULE_EN_CPD}};
   for (Module &m : v)
     for (const auto &[name, bit] : bits)
       if (strcmp(m.name, name) == 0) m.enableBit = bit;
@@ -236,6 +237,27 @@ void randomWb(std::mt19937 &g, CamDeviceWbConfig_t &c) { fill(g, c.manualCfg.gai
 void statusWb(const CamDeviceWbConfig_t &c, const CamDeviceWbStatus_t &s) {
   EXPECT_EQ(s.currentMode, CAMDEV_CFG_MODE_MANUAL);
   for (int i = 0; i < 4; i++) EXPECT_NEAR(s.currentCfg.gain[i], c.manualCfg.gain[i], 1.0f / 128) << i;
+}
+
+void randomCpd(std::mt19937 &g, CamDeviceCpdConfig_t &c) {
+  fill(g, c.expandCfg.expandCurveX, 0u, 31u);
+  fill(g, c.expandCfg.expandCurveY, 0u, 0xffffffu);
+  c.expandCfg.expandUseOutYcurve = static_cast<bool_t>(pick(g, 0, 1));
+}
+void notCarriedCpd(const CamDeviceCpdConfig_t &, CamDeviceCpdConfig_t &got) {
+  got.expandCfg.expandUseOutYcurve = BOOL_FALSE;  // left as the output record held it
+}
+void statusCpd(const CamDeviceCpdConfig_t &c, const CamDeviceCpdStatus_t &s) {
+  EXPECT_EQ(s.currentMode, CAMDEV_CFG_MODE_MANUAL);
+  EXPECT_EQ(memcmp(s.currentCfg.expandCurveX, c.expandCfg.expandCurveX, sizeof c.expandCfg.expandCurveX), 0);
+  EXPECT_EQ(memcmp(s.currentCfg.expandCurveY, c.expandCfg.expandCurveY, sizeof c.expandCfg.expandCurveY), 0);
+}
+// The companding calls name the expand stage in set and get.
+RESULT cpdSet(CamDeviceHandle_t h, const CamDeviceCpdConfig_t *p) {
+  return KvoCamDeviceCpdSetConfig(h, CAMDEV_CPD_TYPE_EXPAND, p ? &p->expandCfg : nullptr);
+}
+RESULT cpdGet(CamDeviceHandle_t h, CamDeviceCpdConfig_t *p) {
+  return KvoCamDeviceCpdGetConfig(h, CAMDEV_CPD_TYPE_EXPAND, p ? &p->expandCfg : nullptr);
 }
 
 const std::vector<Module> &modules() {
@@ -264,6 +286,9 @@ const std::vector<Module> &modules() {
       module("WB", 0x10100, -1, KvoCamDeviceWbSetConfig, KvoCamDeviceWbGetConfig, KvoCamDeviceWbGetStatus,
              KvoCamDeviceWbGetVersion, KvoCamDeviceWbEnable, KvoCamDeviceWbDisable, KvoCamDeviceWbReset, false,
              randomWb, statusWb),
+      module("CPD", 0x10100, -1, cpdSet, cpdGet, KvoCamDeviceCpdExpandGetStatus, KvoCamDeviceCpdGetVersion,
+             KvoCamDeviceCpdExpandEnable, KvoCamDeviceCpdExpandDisable, KvoCamDeviceCpdReset, false, randomCpd,
+             statusCpd, notCarriedCpd),
   });
   return v;
 }
@@ -388,6 +413,22 @@ TEST_F(Modules, ResetAfterConnect) {
     EXPECT_EQ(g.manualCfg.digitalGainGr, 1.0f);
     EXPECT_EQ(g.manualCfg.digitalGainR, 1.0f);
 
+    CamDeviceExpandConfig_t xp = {};
+    EXPECT_EQ(KvoCamDeviceCpdReset(c), RET_SUCCESS);
+    EXPECT_EQ(KvoCamDeviceCpdGetConfig(c, CAMDEV_CPD_TYPE_EXPAND, &xp), RET_SUCCESS);
+    const uint32_t cx[64] = {21, 20, 18, 16, 13, 12, 21, 17, 16, 14, 15, 14, 13, 12, 16, 15,
+                             17, 15, 18, 14, 18, 17, 16, 19, 17, 16, 15, 13, 20, 17, 16, 14,
+                             12, 17, 16, 15, 14, 13, 12, 18, 17, 15, 13, 19, 17, 15, 14, 13,
+                             12, 20, 17, 14, 20, 19, 18, 17, 14, 21, 20, 17, 14, 13, 0,  0};
+    const uint32_t cy[39] = {8192,     14640,    16256,   16352,   29232,   32464,   32672,   32768,
+                             58576,    65024,    65440,   65744,   117360,  130272,  131072,  234320,
+                             260128,   261744,   467824,  519456,  522672,  524288,  937264,  1040512,
+                             1046960,  1871312,  2077792, 2090704, 2097152, 3749056, 4162048, 4187856,
+                             7485216,  8311168,  8362800, 8388608, 14996256, 16648160, 16751408};
+    EXPECT_EQ(memcmp(xp.expandCurveX, cx, sizeof cx), 0);
+    EXPECT_EQ(memcmp(xp.expandCurveY, cy, sizeof cy), 0);
+    for (int i = 39; i < 64; i++) EXPECT_EQ(xp.expandCurveY[i], 0xffffffu) << i;  // 2^24 clipped by the engine
+
     CamDeviceWbConfig_t w = {};
     EXPECT_EQ(KvoCamDeviceWbReset(c), RET_SUCCESS);
     EXPECT_EQ(KvoCamDeviceWbGetConfig(c, &w), RET_SUCCESS);
@@ -505,6 +546,23 @@ TEST_F(Modules, EdgeCases) {
     EXPECT_EQ(KvoCamDeviceWbSetConfig(c, &wbBad), RET_OUT_OF_RANGE);
     EXPECT_EQ(KvoCamDeviceWbGetConfig(c, &wbAfter), RET_SUCCESS);
     EXPECT_TRUE(sameBytes(wbBefore, wbAfter));
+    // CPD: type 0 is refused with 15 and nothing reaches the engine; an x of 0x110 goes as
+    // its low 8 bits; the flag the engine has no field for is left in the output record.
+    CamDeviceExpandConfig_t cpd = {}, cpdGot = {};
+    EXPECT_EQ(KvoCamDeviceCpdGetConfig(c, CAMDEV_CPD_TYPE_EXPAND, &cpd), RET_SUCCESS);
+    const CamDeviceExpandConfig_t cpdBefore = cpd;
+    cpd.expandCurveX[0] = 0x110;
+    EXPECT_EQ(KvoCamDeviceCpdSetConfig(c, CAMDEV_CPD_TYPE_INAVLID, &cpd), RET_WRONG_CONFIG);
+    EXPECT_EQ(KvoCamDeviceCpdGetConfig(c, CAMDEV_CPD_TYPE_INAVLID, &cpdGot), RET_WRONG_CONFIG);
+    EXPECT_EQ(KvoCamDeviceCpdGetConfig(c, CAMDEV_CPD_TYPE_EXPAND, &cpdGot), RET_SUCCESS);
+    EXPECT_TRUE(sameBytes(cpdGot, cpdBefore));
+    EXPECT_EQ(KvoCamDeviceCpdSetConfig(c, CAMDEV_CPD_TYPE_EXPAND, &cpd), RET_SUCCESS);
+    cpdGot.expandUseOutYcurve = BOOL_TRUE;
+    EXPECT_EQ(KvoCamDeviceCpdGetConfig(c, CAMDEV_CPD_TYPE_EXPAND, &cpdGot), RET_SUCCESS);
+    EXPECT_EQ(cpdGot.expandCurveX[0], 16u);
+    EXPECT_EQ(cpdGot.expandUseOutYcurve, BOOL_TRUE);
+    EXPECT_EQ(KvoCamDeviceCpdSetConfig(nullptr, CAMDEV_CPD_TYPE_INAVLID, nullptr), RET_WRONG_HANDLE);
+    EXPECT_EQ(KvoCamDeviceCpdSetConfig(c, CAMDEV_CPD_TYPE_INAVLID, nullptr), RET_NULL_POINTER);
     // 2DNR: auto mode with an empty auto table is the engine's 13 after both parts are
     // stored; the block stays manual. Gains that do not increase: 15.
     CamDevice2DnrConfig_t d = {};
