@@ -340,9 +340,15 @@ TEST_F(Modules, CommonRules) {
       EXPECT_EQ(ver, m.version);
       // Before connect: the engine is not running.
       const RESULT sw = m.switchesBeforeConnect ? RET_SUCCESS : RET_WRONG_STATE;
-      EXPECT_EQ(m.enable(idle), sw);
-      EXPECT_EQ(m.disable(idle), sw);
+      EXPECT_EQ(m.enable(idle), sw) << m.name;
+      EXPECT_EQ(m.disable(idle), sw) << m.name;
       EXPECT_EQ(m.get(idle, rec.data()), RET_WRONG_STATE);
+      std::mt19937 g(1);
+      Bytes valid(m.configSize, 0);
+      m.random(g, valid.data());
+      EXPECT_EQ(m.set(idle, valid.data()), RET_WRONG_STATE);
+      // The engine's GE status works in any state.
+      EXPECT_EQ(m.status(idle, rec.data()), strcmp(m.name, "GE") == 0 ? RET_SUCCESS : RET_WRONG_STATE) << m.name;
       // Without a loaded calibration the lens-shading Reset applies nothing.
       EXPECT_EQ(m.reset(idle), strcmp(m.name, "LSC") == 0 ? RET_SUCCESS : RET_WRONG_STATE);
       return RET_SUCCESS;
