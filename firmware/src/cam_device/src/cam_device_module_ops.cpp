@@ -1,14 +1,8 @@
-// The bound per-block operation tables of the bring-up. The module interface defines each
-// block's Reset, Enable and Disable here; until it does a slot is empty.
+// The bound per-block operation tables of the bring-up; the module interface's own table is
+// defined beside its calls (cam_device_modules.cpp).
 #include <atomic>
 
 #include "cam_device_module_ops.h"
-
-extern "C" {
-
-const CamDeviceModuleOps_t gCamDeviceModuleOps[ISP_BLOCK_COUNT] = {};
-
-}
 
 namespace {
 std::atomic<const CamDeviceModuleOps_t *> gBound{nullptr};
