@@ -1,0 +1,214 @@
+// The generic steps of the module family, driven by a block's descriptor.
+#include "cam_device_module.h"
+
+#include <string.h>
+
+#include "oslayer.h"
+
+CREATE_TRACER(CAM_DEV_MODULE_INFO, "CAM_DEV_MODULE_INFO: ", TRACE_LEVEL_INFO, 1);
+CREATE_TRACER(CAM_DEV_MODULE_ERR, "CAM_DEV_MODULE_ERROR: ", TRACE_LEVEL_ERROR, 1);
+
+namespace camdev::module {
+namespace {
+
+// Engine records below a kilobyte live on the call's stack.
+constexpr uint32_t kStackRecord = 1024;
+
+// An engine record for one call: from the heap when the descriptor says so, else the stack;
+// zeroed either way.
+class Record {
+ public:
+  Record(uint32_t size, bool heap) : p_(heap ? osMalloc(size) : (size <= kStackRecord ? stack_ : nullptr)) {
+    heap_ = heap;
+    if (p_) memset(p_, 0, size);
+  }
+  ~Record() {
+    if (heap_ && p_) (void)osFree(p_);
+  }
+  Record(const Record &) = delete;
+  Record &operator=(const Record &) = delete;
+  uint8_t *get() const { return static_cast<uint8_t *>(p_); }
+
+ private:
+  alignas(8) uint8_t stack_[kStackRecord];
+  void *p_;
+  bool heap_;
+};
+
+void toEngine(const Field *f, uint8_t n, const void *pub, uint8_t *eng) {
+  for (uint8_t i = 0; i < n; i++) memcpy(eng + f[i].eng, static_cast<const uint8_t *>(pub) + f[i].pub, f[i].bytes);
+}
+void toPublic(const Field *f, uint8_t n, const uint8_t *eng, void *pub) {
+  for (uint8_t i = 0; i < n; i++) memcpy(static_cast<uint8_t *>(pub) + f[i].pub, eng + f[i].eng, f[i].bytes);
+}
+
+uint32_t wordAt(const void *p, uint32_t off) {
+  uint32_t v;
+  memcpy(&v, static_cast<const uint8_t *>(p) + off, 4);
+  return v;
+}
+
+RESULT failed(const char *fn, const char *callee, RESULT rc) {
+  trace(0, CAM_DEV_MODULE_ERR, "%s: %s failed(%d)\n", fn, callee, rc);
+  return rc;
+}
+
+// The handle (8), then the record (9).
+RESULT checkArgs(const char *fn, CamDeviceHandle_t h, const void *p) {
+  if (!h) {
+    trace(0, CAM_DEV_MODULE_ERR, " %s: NUll pointer of cam device handle error\n", fn);
+    return RET_WRONG_HANDLE;
+  }
+  if (!p) {
+    trace(0, CAM_DEV_MODULE_ERR, "%s: NULL pointer of config error\n", fn);
+    return RET_NULL_POINTER;
+  }
+  return RET_SUCCESS;
+}
+
+CamEngineHandle_t engineOf(CamDeviceHandle_t h) { return ctxOf(h)->hCamEngine; }
+
+// Engine mode 1 (manual) is configMode 0, 2 (auto) is 1.
+bool publicMode(uint32_t engineMode, uint32_t &out) {
+  if (engineMode != 1 && engineMode != 2) return false;
+  out = engineMode - 1;
+  return true;
+}
+
+}  // namespace
+
+RESULT partSet(const Descriptor &d, const Part &p, const char *fn, CamDeviceHandle_t h, const void *pConfig) {
+  (void)d;
+  if (RESULT rc = checkArgs(fn, h, pConfig); rc != RET_SUCCESS) return rc;
+  for (uint8_t i = 0; i < p.recordCount; i++) {
+    const EngineRecord &r = p.records[i];
+    Record rec(r.size, r.heap);
+    if (!rec.get()) return failed(fn, p.setStep, RET_OUT_OF_MEMORY);
+    toEngine(r.fields, r.fieldCount, pConfig, rec.get());
+    if (RESULT rc = r.set(engineOf(h), rec.get()); rc != RET_SUCCESS) {
+      (void)failed(fn, r.setName, rc);
+      return failed(fn, p.setStep, rc);
+    }
+  }
+  return RET_SUCCESS;
+}
+
+RESULT partGet(const Descriptor &d, const Part &p, const char *fn, CamDeviceHandle_t h, void *pConfig) {
+  (void)d;
+  if (RESULT rc = checkArgs(fn, h, pConfig); rc != RET_SUCCESS) return rc;
+  for (uint8_t i = 0; i < p.recordCount; i++) {
+    const EngineRecord &r = p.records[i];
+    Record rec(r.size, r.heap);
+    if (!rec.get()) return failed(fn, p.getStep, RET_OUT_OF_MEMORY);
+    if (RESULT rc = r.get(engineOf(h), rec.get()); rc != RET_SUCCESS) {
+      (void)failed(fn, r.getName, rc);
+      return failed(fn, p.getStep, rc);
+    }
+    toPublic(r.fields, r.fieldCount, rec.get(), pConfig);
+  }
+  return RET_SUCCESS;
+}
+
+RESULT setConfig(const Descriptor &d, const char *fn, CamDeviceHandle_t h, const void *pConfig) {
+  Scope s(CAM_DEV_MODULE_INFO, fn);
+  if (RESULT rc = checkArgs(fn, h, pConfig); rc != RET_SUCCESS) return rc;
+  // The record's own values first, so a refused record applies nothing.
+  uint32_t mode = 0;
+  if (d.modeOff != kNoMode) {
+    mode = wordAt(pConfig, static_cast<uint32_t>(d.modeOff));
+    if (mode >= CAMDEV_CFG_MODE_MAX) {
+      trace(0, CAM_DEV_MODULE_ERR, d.modeMsg, fn, mode);
+      return RET_WRONG_CONFIG;
+    }
+  }
+  for (uint8_t i = 0; i < d.checkCount; i++) {
+    const uint32_t v = wordAt(pConfig, d.checks[i].off);
+    if (v >= d.checks[i].limit) {
+      trace(0, CAM_DEV_MODULE_ERR, "%s: unsupported value (%d) at offset %d\n", fn, v, d.checks[i].off);
+      return RET_WRONG_CONFIG;
+    }
+  }
+  if (RESULT rc = partSet(d, d.manual, fn, h, pConfig); rc != RET_SUCCESS) return rc;
+  if (RESULT rc = partSet(d, d.autoPart, fn, h, pConfig); rc != RET_SUCCESS) return rc;
+  if (d.modeOff == kNoMode) return RET_SUCCESS;
+  if (RESULT rc = d.setMode(engineOf(h), mode + 1); rc != RET_SUCCESS) return failed(fn, d.setModeName, rc);
+  return RET_SUCCESS;
+}
+
+RESULT getConfig(const Descriptor &d, const char *fn, CamDeviceHandle_t h, void *pConfig) {
+  Scope s(CAM_DEV_MODULE_INFO, fn);
+  if (RESULT rc = checkArgs(fn, h, pConfig); rc != RET_SUCCESS) return rc;
+  if (d.modeOff != kNoMode) {
+    uint32_t engineMode = 0, mode = 0;
+    if (RESULT rc = d.getMode(engineOf(h), &engineMode); rc != RET_SUCCESS) return failed(fn, d.getModeName, rc);
+    if (!publicMode(engineMode, mode)) {
+      trace(0, CAM_DEV_MODULE_ERR, d.modeMsg, fn, engineMode);
+      return RET_WRONG_CONFIG;
+    }
+    memcpy(static_cast<uint8_t *>(pConfig) + d.modeOff, &mode, 4);
+  }
+  if (RESULT rc = partGet(d, d.manual, fn, h, pConfig); rc != RET_SUCCESS) return rc;
+  return partGet(d, d.autoPart, fn, h, pConfig);
+}
+
+RESULT getStatus(const Descriptor &d, const char *fn, CamDeviceHandle_t h, void *pStatus) {
+  Scope s(CAM_DEV_MODULE_INFO, fn);
+  if (RESULT rc = checkArgs(fn, h, pStatus); rc != RET_SUCCESS) return rc;
+  Record rec(d.statusSize, d.statusHeap);
+  if (!rec.get()) return failed(fn, d.statusName, RET_OUT_OF_MEMORY);
+  uint32_t en = 0, engineMode = 0, mode = 0;
+  if (RESULT rc = d.status(engineOf(h), &en, &engineMode, rec.get()); rc != RET_SUCCESS)
+    return failed(fn, d.statusName, rc);
+  en = en ? BOOL_TRUE : BOOL_FALSE;
+  memcpy(pStatus, &en, 4);
+  toPublic(d.statusFlags, d.statusFlagCount, rec.get(), pStatus);
+  if (!publicMode(engineMode, mode)) {
+    trace(0, CAM_DEV_MODULE_ERR, d.modeMsg, fn, engineMode);
+    return RET_WRONG_CONFIG;
+  }
+  memcpy(static_cast<uint8_t *>(pStatus) + d.statusModeOff, &mode, 4);
+  toPublic(d.statusValues, d.statusValueCount, rec.get(), pStatus);
+  return RET_SUCCESS;
+}
+
+namespace {
+RESULT switchCall(const char *fn, CamDeviceHandle_t h, SwitchCall call, const char *name) {
+  Scope s(CAM_DEV_MODULE_INFO, fn);
+  if (!h) {
+    trace(0, CAM_DEV_MODULE_ERR, " %s: NUll pointer of cam device handle error\n", fn);
+    return RET_WRONG_HANDLE;
+  }
+  if (RESULT rc = call(engineOf(h)); rc != RET_SUCCESS) return failed(fn, name, rc);
+  return RET_SUCCESS;
+}
+}  // namespace
+
+RESULT enable(const Descriptor &d, const char *fn, CamDeviceHandle_t h) {
+  return switchCall(fn, h, d.enable, d.enableName);
+}
+RESULT disable(const Descriptor &d, const char *fn, CamDeviceHandle_t h) {
+  return switchCall(fn, h, d.disable, d.disableName);
+}
+RESULT subSwitch(const Descriptor &d, uint8_t sub, bool on, const char *fn, CamDeviceHandle_t h) {
+  const SubSwitch &w = d.subs[sub];
+  return on ? switchCall(fn, h, w.enable, w.enableName) : switchCall(fn, h, w.disable, w.disableName);
+}
+
+RESULT getVersion(const Descriptor &d, const char *fn, CamDeviceHandle_t h, uint32_t *pVersion) {
+  if (RESULT rc = checkArgs(fn, h, pVersion); rc != RET_SUCCESS) return rc;
+  *pVersion = versionOf(d.block);
+  return RET_SUCCESS;
+}
+
+RESULT reset(const char *fn, const char *setConfigName, CamDeviceHandle_t h,
+             RESULT (*apply)(CamDeviceHandle_t, const void *), const void *pDefaults) {
+  Scope s(CAM_DEV_MODULE_INFO, fn);
+  if (!h) {
+    trace(0, CAM_DEV_MODULE_ERR, " %s: NUll pointer of cam device handle error\n", fn);
+    return RET_WRONG_HANDLE;
+  }
+  if (RESULT rc = apply(h, pDefaults); rc != RET_SUCCESS) return failed(fn, setConfigName, rc);
+  return RET_SUCCESS;
+}
+
+}  // namespace camdev::module

@@ -1,0 +1,170 @@
+// The module family written once: a descriptor per block says which engine records a
+// configuration goes through, how the public fields map onto them, the mode member, the
+// refused enumerations, the status map and the sub-block switches; the generic steps below
+// carry out every SetConfig, GetConfig, GetStatus, switch, version and Reset from it.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "cam_device_internal.h"
+#include "cam_engine_module_api.h"
+#include "isp_block_list.h"
+#include "trace.h"
+
+USE_TRACER(CAM_DEV_MODULE_INFO);
+USE_TRACER(CAM_DEV_MODULE_ERR);
+
+namespace camdev::module {
+
+// One public field and where it sits in the engine record (offsets in bytes).
+struct Field {
+  uint16_t pub;
+  uint16_t eng;
+  uint16_t bytes;
+};
+
+using SetCall = RESULT (*)(CamEngineHandle_t, const void *);
+using GetCall = RESULT (*)(CamEngineHandle_t, void *);
+using SwitchCall = RESULT (*)(CamEngineHandle_t);
+using ModeSetCall = RESULT (*)(CamEngineHandle_t, uint32_t);
+using ModeGetCall = RESULT (*)(CamEngineHandle_t, uint32_t *);
+using StatusCall = RESULT (*)(CamEngineHandle_t, uint32_t *, uint32_t *, void *);
+
+// An engine call on a typed record, taken as a call on bytes.
+template <auto Fn>
+RESULT setOf(CamEngineHandle_t h, const void *p) {
+  return []<class T>(RESULT (*f)(CamEngineHandle_t, const T *), CamEngineHandle_t e, const void *q) {
+    return f(e, static_cast<const T *>(q));
+  }(Fn, h, p);
+}
+template <auto Fn>
+RESULT getOf(CamEngineHandle_t h, void *p) {
+  return []<class T>(RESULT (*f)(CamEngineHandle_t, T *), CamEngineHandle_t e, void *q) {
+    return f(e, static_cast<T *>(q));
+  }(Fn, h, p);
+}
+template <auto Fn>
+RESULT statusOf(CamEngineHandle_t h, uint32_t *pEnable, uint32_t *pMode, void *p) {
+  return []<class E, class M, class T>(RESULT (*f)(CamEngineHandle_t, E *, M *, T *), CamEngineHandle_t e,
+                                       uint32_t *en, uint32_t *mo, void *q) {
+    static_assert(sizeof(E) == 4 && sizeof(M) == 4);
+    E enable{};
+    M mode{};
+    const RESULT rc = f(e, &enable, &mode, static_cast<T *>(q));
+    memcpy(en, &enable, 4), memcpy(mo, &mode, 4);
+    return rc;
+  }(Fn, h, pEnable, pMode, p);
+}
+// A status call without a mode (manual-only blocks): the mode is manual.
+template <auto Fn>
+RESULT statusNoModeOf(CamEngineHandle_t h, uint32_t *pEnable, uint32_t *pMode, void *p) {
+  return []<class T>(RESULT (*f)(CamEngineHandle_t, uint32_t *, T *), CamEngineHandle_t e, uint32_t *en,
+                     uint32_t *mo, void *q) {
+    *mo = 1;
+    return f(e, en, static_cast<T *>(q));
+  }(Fn, h, pEnable, pMode, p);
+}
+
+// One engine record of a configuration part: its calls, size, field map and whether it is
+// converted through a heap record (a kilobyte or more) or the stack.
+struct EngineRecord {
+  const char *setName, *getName;  // the engine calls' names for the failure traces
+  SetCall set;
+  GetCall get;
+  uint32_t size;
+  bool heap;
+  const Field *fields;
+  uint8_t fieldCount;
+};
+
+// A part (manual or auto) of a configuration: its engine records in order and the internal
+// step names of the traces.
+struct Part {
+  const char *setStep, *getStep;
+  const EngineRecord *records;
+  uint8_t recordCount;
+};
+
+// A refused enumeration of the public record: the 4-byte word at off must be below limit.
+struct EnumCheck {
+  uint16_t off;
+  uint32_t limit;
+};
+
+struct SubSwitch {
+  const char *enableName, *disableName;
+  SwitchCall enable, disable;
+};
+
+constexpr int32_t kNoMode = -1;
+
+struct Descriptor {
+  IspBlockId_t block;
+  const char *modeMsg;  // "%s: unsupport <word> mode (%d)\n"
+  const char *setConfigName;
+  int32_t modeOff;  // the configuration's mode member, or kNoMode
+  const char *setModeName, *getModeName;
+  ModeSetCall setMode;
+  ModeGetCall getMode;
+  Part manual, autoPart;
+  const EnumCheck *checks;
+  uint8_t checkCount;
+  // Status: one call, its record's size and map; flags are written before the mode is mapped.
+  const char *statusName;
+  StatusCall status;
+  uint16_t statusModeOff;  // currentMode in the public status
+  uint32_t statusSize;
+  bool statusHeap;
+  const Field *statusFlags;
+  uint8_t statusFlagCount;
+  const Field *statusValues;
+  uint8_t statusValueCount;
+  const char *enableName, *disableName;
+  SwitchCall enable, disable;
+  const SubSwitch *subs;
+  uint8_t subCount;
+};
+
+// The interface version of a block from the block list.
+constexpr uint32_t versionOf(IspBlockId_t b) {
+  constexpr uint32_t kVersions[] = {
+#define CAMDEV_MODULE_VERSION_(block, Name, word, config, status, enableBit, ctrlBlock, version) version,
+      ISP_BLOCK_LIST(CAMDEV_MODULE_VERSION_)
+#undef CAMDEV_MODULE_VERSION_
+  };
+  return kVersions[b];
+}
+
+RESULT setConfig(const Descriptor &d, const char *fn, CamDeviceHandle_t h, const void *pConfig);
+RESULT getConfig(const Descriptor &d, const char *fn, CamDeviceHandle_t h, void *pConfig);
+RESULT getStatus(const Descriptor &d, const char *fn, CamDeviceHandle_t h, void *pStatus);
+RESULT enable(const Descriptor &d, const char *fn, CamDeviceHandle_t h);
+RESULT disable(const Descriptor &d, const char *fn, CamDeviceHandle_t h);
+RESULT subSwitch(const Descriptor &d, uint8_t sub, bool on, const char *fn, CamDeviceHandle_t h);
+RESULT getVersion(const Descriptor &d, const char *fn, CamDeviceHandle_t h, uint32_t *pVersion);
+// Applies the Reset record through the module's own SetConfig entry point.
+RESULT reset(const char *fn, const char *setConfigName, CamDeviceHandle_t h,
+             RESULT (*apply)(CamDeviceHandle_t, const void *), const void *pDefaults);
+
+// The internal steps of one part.
+RESULT partSet(const Descriptor &d, const Part &p, const char *fn, CamDeviceHandle_t h, const void *pConfig);
+RESULT partGet(const Descriptor &d, const Part &p, const char *fn, CamDeviceHandle_t h, void *pConfig);
+
+}  // namespace camdev::module
+
+namespace camdev::module {
+void fieldSizesDiffer();  // not constexpr: a map row whose two sides differ does not compile
+consteval Field field(size_t pub, size_t eng, size_t pubBytes, size_t engBytes) {
+  if (pubBytes != engBytes || pub > 0xffff || eng > 0xffff) fieldSizesDiffer();
+  return Field{static_cast<uint16_t>(pub), static_cast<uint16_t>(eng), static_cast<uint16_t>(pubBytes)};
+}
+}  // namespace camdev::module
+
+// A field map row: public member path of P, engine member path of E, of one size.
+#define CAMDEV_FIELD(P, pm, E, em)                                                         \
+  camdev::module::field(offsetof(P, pm), offsetof(E, em), sizeof(static_cast<P *>(nullptr)->pm), \
+                        sizeof(static_cast<E *>(nullptr)->em))
+// A row carrying a public member whole as the engine record E (same layout).
+#define CAMDEV_WHOLE(P, pm, E) \
+  camdev::module::field(offsetof(P, pm), 0, sizeof(static_cast<P *>(nullptr)->pm), sizeof(E))

@@ -1,0 +1,208 @@
+// One descriptor per block, the Parts' C names as one-line entry points over the generic
+// steps, and the bring-up's per-block Reset, Enable and Disable table.
+#include "cam_device_defaults.h"
+#include "cam_device_module.h"
+#include "cam_device_module_api.h"
+#include "cam_device_module_ops.h"
+
+namespace camdev::module {
+namespace {
+
+template <size_t N>
+constexpr uint8_t countOf(const Field (&)[N]) {
+  return N;
+}
+template <size_t N>
+constexpr uint8_t countOf(const EngineRecord (&)[N]) {
+  return N;
+}
+
+#define CAMDEV_SET_GET_(Fn) #Fn "SetConfig", #Fn "GetConfig"
+
+/* ---- 2D noise reduction ---- */
+using Dnr = CamDevice2DnrConfig_t;
+constexpr Field k2DnrMain[] = {
+    CAMDEV_FIELD(Dnr, manualCfg.pregammaStrength, CamEngine2DnrConfig_t, pregammaStrength),
+    CAMDEV_FIELD(Dnr, manualCfg.strength, CamEngine2DnrConfig_t, strength),
+    CAMDEV_FIELD(Dnr, manualCfg.sigma, CamEngine2DnrConfig_t, sigma),
+    CAMDEV_FIELD(Dnr, manualCfg.sigmaRange, CamEngine2DnrConfig_t, sigmaRange),
+    CAMDEV_FIELD(Dnr, manualCfg.sigmaOffset, CamEngine2DnrConfig_t, sigmaOffset)};
+constexpr Field k2DnrCurve[] = {CAMDEV_WHOLE(Dnr, manualCfg.curveCfg, CamEngine2DnrCurveConfig_t)};
+constexpr Field k2DnrAuto[] = {
+    CAMDEV_FIELD(Dnr, autoCfg.autoLevel, CamEngine2DnrAutoConfig_t, autoLevel),
+    CAMDEV_FIELD(Dnr, autoCfg.gain, CamEngine2DnrAutoConfig_t, gain),
+    CAMDEV_FIELD(Dnr, autoCfg.sigma, CamEngine2DnrAutoConfig_t, sigma),
+    CAMDEV_FIELD(Dnr, autoCfg.strength, CamEngine2DnrAutoConfig_t, strength),
+    CAMDEV_FIELD(Dnr, autoCfg.lumaCurveX, CamEngine2DnrAutoConfig_t, lumaCurveX),
+    CAMDEV_FIELD(Dnr, autoCfg.lumaCurveY, CamEngine2DnrAutoConfig_t, lumaCurveY)};
+constexpr EngineRecord k2DnrManualRecs[] = {
+    {"CamEngine2DnrSetConfig", "CamEngine2DnrGetConfig", setOf<CamEngine2DnrSetConfig>,
+     getOf<CamEngine2DnrGetConfig>, sizeof(CamEngine2DnrConfig_t), false, k2DnrMain, countOf(k2DnrMain)},
+    {"CamEngine2DnrCurveSetConfig", "CamEngine2DnrCurveGetConfig", setOf<CamEngine2DnrCurveSetConfig>,
+     getOf<CamEngine2DnrCurveGetConfig>, sizeof(CamEngine2DnrCurveConfig_t), false, k2DnrCurve,
+     countOf(k2DnrCurve)}};
+constexpr EngineRecord k2DnrAutoRecs[] = {{"CamEngine2DnrSetAutoConfig", "CamEngine2DnrGetAutoConfig",
+                                           setOf<CamEngine2DnrSetAutoConfig>, getOf<CamEngine2DnrGetAutoConfig>,
+                                           sizeof(CamEngine2DnrAutoConfig_t), true, k2DnrAuto, countOf(k2DnrAuto)}};
+using DnrSt = CamDevice2DnrStatus_t;
+constexpr Field k2DnrStatusFlags[] = {CAMDEV_FIELD(DnrSt, lumaEnable, CamEngine2DnrStatus_t, lumaEnable)};
+constexpr Field k2DnrStatusValues[] = {
+    CAMDEV_FIELD(DnrSt, currentCfg.pregammaStrength, CamEngine2DnrStatus_t, pregammaStrength),
+    CAMDEV_FIELD(DnrSt, currentCfg.strength, CamEngine2DnrStatus_t, strength),
+    CAMDEV_FIELD(DnrSt, currentCfg.sigma, CamEngine2DnrStatus_t, sigma),
+    CAMDEV_FIELD(DnrSt, currentCfg.sigmaRange, CamEngine2DnrStatus_t, sigmaRange),
+    CAMDEV_FIELD(DnrSt, currentCfg.sigmaOffset, CamEngine2DnrStatus_t, sigmaOffset),
+    CAMDEV_FIELD(DnrSt, currentCfg.curveCfg.lumaCurveX, CamEngine2DnrStatus_t, lumaCurveX),
+    CAMDEV_FIELD(DnrSt, currentCfg.curveCfg.lumaCurveY, CamEngine2DnrStatus_t, lumaCurveY)};
+constexpr SubSwitch k2DnrSubs[] = {
+    {"CamEngine2DnrLumaEnable", "CamEngine2DnrLumaDisable", CamEngine2DnrLumaEnable, CamEngine2DnrLumaDisable}};
+constexpr Descriptor k2Dnr = {
+    ISP_BLOCK_2DNR, "%s: unsupport 2dnr mode (%d)\n", "KvoCamDevice2DnrSetConfig",
+    static_cast<int32_t>(offsetof(Dnr, configMode)), "CamEngine2DnrSetMode", "CamEngine2DnrGetMode",
+    CamEngine2DnrSetMode, CamEngine2DnrGetMode,
+    {"CamDevice2DnrManualSetConfig", "CamDevice2DnrManualGetConfig", k2DnrManualRecs, countOf(k2DnrManualRecs)},
+    {"CamDevice2DnrAutoSetConfig", "CamDevice2DnrAutoGetConfig", k2DnrAutoRecs, countOf(k2DnrAutoRecs)},
+    nullptr, 0, "CamEngine2DnrGetStatus", statusOf<CamEngine2DnrGetStatus>,
+    static_cast<uint16_t>(offsetof(DnrSt, currentMode)), sizeof(CamEngine2DnrStatus_t), false, k2DnrStatusFlags,
+    countOf(k2DnrStatusFlags), k2DnrStatusValues, countOf(k2DnrStatusValues), "CamEngine2DnrEnable",
+    "CamEngine2DnrDisable", CamEngine2DnrEnable, CamEngine2DnrDisable, k2DnrSubs, 1};
+
+/* ---- Digital gain: manual only ---- */
+constexpr Field kDgMain[] = {CAMDEV_WHOLE(CamDeviceDgConfig_t, manualCfg, CamEngineDgConfig_t)};
+constexpr Field kDgStatusValues[] = {CAMDEV_WHOLE(CamDeviceDgStatus_t, currentCfg, CamEngineDgConfig_t)};
+constexpr EngineRecord kDgRecs[] = {{"CamEngineDgSetConfig", "CamEngineDgGetConfig", setOf<CamEngineDgSetConfig>,
+                                     getOf<CamEngineDgGetConfig>, sizeof(CamEngineDgConfig_t), false, kDgMain, 1}};
+constexpr Descriptor kDg = {ISP_BLOCK_DG, "%s: unsupport dg mode (%d)\n", "KvoCamDeviceDgSetConfig", kNoMode,
+                            nullptr, nullptr, nullptr, nullptr,
+                            {"KvoCamDeviceDgSetConfig", "KvoCamDeviceDgGetConfig", kDgRecs, 1}, {nullptr, nullptr, nullptr, 0},
+                            nullptr, 0, "CamEngineDgGetStatus", statusNoModeOf<CamEngineDgGetStatus>,
+                            static_cast<uint16_t>(offsetof(CamDeviceDgStatus_t, currentMode)),
+                            sizeof(CamEngineDgConfig_t), false, nullptr, 0, kDgStatusValues, 1, "CamEngineDgEnable",
+                            "CamEngineDgDisable", CamEngineDgEnable, CamEngineDgDisable, nullptr, 0};
+
+/* ---- Defect pixel cluster correction: mode, manual part (a heap record), auto part ---- */
+using Dpcc = CamDeviceDpccConfig_t;
+constexpr Field kDpccMain[] = {CAMDEV_WHOLE(Dpcc, manualCfg, CamEngineDpccConfig_t)};
+constexpr Field kDpccAuto[] = {
+    field(offsetof(Dpcc, autoCfg.autoModeSelect), 0, sizeof(uint8_t), sizeof(uint8_t))};
+constexpr Field kDpccStatusValues[] = {CAMDEV_WHOLE(CamDeviceDpccStatus_t, currentCfg, CamEngineDpccConfig_t)};
+constexpr EngineRecord kDpccManualRecs[] = {{"CamEngineDpccSetConfig", "CamEngineDpccGetConfig",
+                                             setOf<CamEngineDpccSetConfig>, getOf<CamEngineDpccGetConfig>,
+                                             sizeof(CamEngineDpccConfig_t), true, kDpccMain, 1}};
+constexpr EngineRecord kDpccAutoRecs[] = {{"CamEngineDpccSetAutoConfig", "CamEngineDpccGetAutoConfig",
+                                           setOf<CamEngineDpccSetAutoConfig>, getOf<CamEngineDpccGetAutoConfig>, 1,
+                                           false, kDpccAuto, 1}};
+constexpr Descriptor kDpcc = {
+    ISP_BLOCK_DPCC, "%s: unsupport dpcc mode (%d)\n", "KvoCamDeviceDpccSetConfig",
+    static_cast<int32_t>(offsetof(Dpcc, configMode)), "CamEngineDpccSetMode", "CamEngineDpccGetMode",
+    CamEngineDpccSetMode, CamEngineDpccGetMode,
+    {"CamDeviceDpccManualSetConfig", "CamDeviceDpccManualGetConfig", kDpccManualRecs, 1},
+    {"CamDeviceDpccAutoSetConfig", "CamDeviceDpccAutoGetConfig", kDpccAutoRecs, 1}, nullptr, 0,
+    "CamEngineDpccGetStatus", statusOf<CamEngineDpccGetStatus>,
+    static_cast<uint16_t>(offsetof(CamDeviceDpccStatus_t, currentMode)), sizeof(CamEngineDpccConfig_t), true,
+    nullptr, 0, kDpccStatusValues, 1, "CamEngineDpccEnable", "CamEngineDpccDisable", CamEngineDpccEnable,
+    CamEngineDpccDisable, nullptr, 0};
+
+/* ---- Green equilibration: the threshold as one value, the auto record on the stack ---- */
+using Ge = CamDeviceGeConfig_t;
+constexpr Field kGeMain[] = {field(offsetof(Ge, manualCfg.threshold), 0, sizeof(float), sizeof(float))};
+constexpr Field kGeAuto[] = {CAMDEV_WHOLE(Ge, autoCfg, CamEngineGeAutoConfig_t)};
+constexpr Field kGeStatusValues[] = {
+    field(offsetof(CamDeviceGeStatus_t, currentCfg.threshold), 0, sizeof(float), sizeof(float))};
+constexpr EngineRecord kGeManualRecs[] = {{"CamEngineGeSetConfig", "CamEngineGeGetConfig",
+                                           setOf<CamEngineGeSetConfig>, getOf<CamEngineGeGetConfig>,
+                                           sizeof(float), false, kGeMain, 1}};
+constexpr EngineRecord kGeAutoRecs[] = {{"CamEngineGeSetAutoConfig", "CamEngineGeGetAutoConfig",
+                                         setOf<CamEngineGeSetAutoConfig>, getOf<CamEngineGeGetAutoConfig>,
+                                         sizeof(CamEngineGeAutoConfig_t), false, kGeAuto, 1}};
+constexpr Descriptor kGe = {
+    ISP_BLOCK_GE, "%s: unsupport ge mode (%d)\n", "KvoCamDeviceGeSetConfig",
+    static_cast<int32_t>(offsetof(Ge, mode)), "CamEngineGeSetMode", "CamEngineGeGetMode", CamEngineGeSetMode,
+    CamEngineGeGetMode, {"CamDeviceGeManualSetConfig", "CamDeviceGeManualGetConfig", kGeManualRecs, 1},
+    {"CamDeviceGeAutoSetConfig", "CamDeviceGeAutoGetConfig", kGeAutoRecs, 1}, nullptr, 0, "CamEngineGeGetStatus",
+    statusOf<CamEngineGeGetStatus>, static_cast<uint16_t>(offsetof(CamDeviceGeStatus_t, currentMode)),
+    sizeof(float), false, nullptr, 0, kGeStatusValues, 1, "CamEngineGeEnable", "CamEngineGeDisable",
+    CamEngineGeEnable, CamEngineGeDisable, nullptr, 0};
+
+// Every stack record fits the call's stack buffer.
+constexpr bool stackRecordsFit(const Descriptor &d) {
+  for (const Part *p : {&d.manual, &d.autoPart})
+    for (uint8_t i = 0; i < p->recordCount; i++)
+      if (!p->records[i].heap && p->records[i].size > 1024) return false;
+  return d.statusHeap || d.statusSize <= 1024;
+}
+static_assert(stackRecordsFit(k2Dnr) && stackRecordsFit(kDg) && stackRecordsFit(kDpcc) && stackRecordsFit(kGe));
+
+template <auto SetConfig>
+RESULT applyOf(CamDeviceHandle_t h, const void *p) {
+  return []<class T>(RESULT (*f)(CamDeviceHandle_t, const T *), CamDeviceHandle_t d, const void *q) {
+    return f(d, static_cast<const T *>(q));
+  }(SetConfig, h, p);
+}
+
+}  // namespace
+}  // namespace camdev::module
+
+using namespace camdev::module;
+namespace dflt = camdev::defaults;
+
+// The family's entry points of a block with SetConfig, GetConfig, Enable, Disable, GetStatus,
+// GetVersion and Reset.
+#define CAMDEV_MODULE_ENTRIES_(Name, D, Defaults)                                                               \
+  RESULT KvoCamDevice##Name##SetConfig(CamDeviceHandle_t h, const CamDevice##Name##Config_t *p) {               \
+    return setConfig(D, __func__, h, p);                                                                        \
+  }                                                                                                             \
+  RESULT KvoCamDevice##Name##GetConfig(CamDeviceHandle_t h, CamDevice##Name##Config_t *p) {                     \
+    return getConfig(D, __func__, h, p);                                                                        \
+  }                                                                                                             \
+  RESULT KvoCamDevice##Name##Enable(CamDeviceHandle_t h) { return enable(D, __func__, h); }                     \
+  RESULT KvoCamDevice##Name##Disable(CamDeviceHandle_t h) { return disable(D, __func__, h); }                   \
+  RESULT KvoCamDevice##Name##GetStatus(CamDeviceHandle_t h, CamDevice##Name##Status_t *p) {                     \
+    return getStatus(D, __func__, h, p);                                                                        \
+  }                                                                                                             \
+  RESULT KvoCamDevice##Name##GetVersion(CamDeviceHandle_t h, uint32_t *p) { return getVersion(D, __func__, h, p); } \
+  RESULT KvoCamDevice##Name##Reset(CamDeviceHandle_t h) {                                                       \
+    return reset(__func__, "KvoCamDevice" #Name "SetConfig", h, applyOf<KvoCamDevice##Name##SetConfig>, &Defaults); \
+  }
+
+extern "C" {
+
+CAMDEV_MODULE_ENTRIES_(2Dnr, k2Dnr, dflt::k2Dnr)
+RESULT KvoCamDevice2DnrLumaEnable(CamDeviceHandle_t h) { return subSwitch(k2Dnr, 0, true, __func__, h); }
+RESULT KvoCamDevice2DnrLumaDisable(CamDeviceHandle_t h) { return subSwitch(k2Dnr, 0, false, __func__, h); }
+CAMDEV_MODULE_ENTRIES_(Dg, kDg, dflt::kDg)
+CAMDEV_MODULE_ENTRIES_(Dpcc, kDpcc, dflt::kDpcc)
+CAMDEV_MODULE_ENTRIES_(Ge, kGe, dflt::kGe)
+
+}  // extern "C"
+
+namespace {
+// The bring-up's slots: a block's Reset, Enable and Disable, or empty until its calls exist.
+template <IspBlockId_t B>
+constexpr CamDeviceModuleOps_t opsFor() {
+  return {};
+}
+template <>
+constexpr CamDeviceModuleOps_t opsFor<ISP_BLOCK_2DNR>() {
+  return {KvoCamDevice2DnrReset, KvoCamDevice2DnrEnable, KvoCamDevice2DnrDisable};
+}
+template <>
+constexpr CamDeviceModuleOps_t opsFor<ISP_BLOCK_DG>() {
+  return {KvoCamDeviceDgReset, KvoCamDeviceDgEnable, KvoCamDeviceDgDisable};
+}
+template <>
+constexpr CamDeviceModuleOps_t opsFor<ISP_BLOCK_DPCC>() {
+  return {KvoCamDeviceDpccReset, KvoCamDeviceDpccEnable, KvoCamDeviceDpccDisable};
+}
+template <>
+constexpr CamDeviceModuleOps_t opsFor<ISP_BLOCK_GE>() {
+  return {KvoCamDeviceGeReset, KvoCamDeviceGeEnable, KvoCamDeviceGeDisable};
+}
+}  // namespace
+
+extern "C" const CamDeviceModuleOps_t gCamDeviceModuleOps[ISP_BLOCK_COUNT] = {
+#define CAMDEV_MODULE_OPS_(block, Name, word, config, status, enableBit, ctrlBlock, version) \
+  opsFor<ISP_BLOCK_##block>(),
+    ISP_BLOCK_LIST(CAMDEV_MODULE_OPS_)
+#undef CAMDEV_MODULE_OPS_
+};

@@ -1,0 +1,421 @@
+// The module family on the real engine over the ISP model: the common rules as one table over
+// every module, round trips of random records, the Reset records after connect, heap failure
+// at each heap record and the modules' own edge cases.
+#include <string.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "cam_device_fixture.h"
+#include "cam_device_module_api.h"
+
+extern "C" void rtos_host_heap_fail(uint32_t after, uint32_t count);
+
+namespace {
+
+using camdevtest::Device;
+using camdevtest::inTask;
+
+// One module as the shared tests see it: its calls on bytes, its record sizes and mode member.
+struct Module {
+  const char *name;
+  uint32_t version;
+  size_t configSize, statusSize;
+  long modeOff;  // -1: no mode
+  std::function<RESULT(CamDeviceHandle_t, const void *)> set;
+  std::function<RESULT(CamDeviceHandle_t, void *)> get, status;
+  std::function<RESULT(CamDeviceHandle_t, uint32_t *)> version_;
+  std::function<RESULT(CamDeviceHandle_t)> enable, disable, reset;
+  bool switchesBeforeConnect;  // the engine's switch works in any state
+  // A random record within the Part's ranges and the bytes a get does not carry.
+  std::function<void(std::mt19937 &, void *)> random;
+  std::function<void(const void *set, void *got)> notCarried;
+  // GetStatus after the set: the applied mode and values.
+  std::function<void(const void *set, const void *status)> checkStatus;
+};
+
+template <class C, class S>
+Module module(const char *name, uint32_t version, long modeOff, RESULT (*set)(CamDeviceHandle_t, const C *),
+              RESULT (*get)(CamDeviceHandle_t, C *), RESULT (*status)(CamDeviceHandle_t, S *),
+              RESULT (*ver)(CamDeviceHandle_t, uint32_t *), RESULT (*en)(CamDeviceHandle_t),
+              RESULT (*dis)(CamDeviceHandle_t), RESULT (*rst)(CamDeviceHandle_t), bool anyState,
+              void (*random)(std::mt19937 &, C &), void (*checkStatus)(const C &, const S &),
+              void (*notCarried)(const C &, C &) = nullptr) {
+  Module m{name, version, sizeof(C), sizeof(S), modeOff, {}, {}, {}, {}, {}, {}, {}, anyState, {}, {}, {}};
+  m.checkStatus = [checkStatus](const void *c, const void *st) {
+    checkStatus(*static_cast<const C *>(c), *static_cast<const S *>(st));
+  };
+  m.set = [set](CamDeviceHandle_t h, const void *p) { return set(h, static_cast<const C *>(p)); };
+  m.get = [get](CamDeviceHandle_t h, void *p) { return get(h, static_cast<C *>(p)); };
+  m.status = [status](CamDeviceHandle_t h, void *p) { return status(h, static_cast<S *>(p)); };
+  m.version_ = ver, m.enable = en, m.disable = dis, m.reset = rst;
+  m.random = [random](std::mt19937 &g, void *p) { random(g, *static_cast<C *>(p)); };
+  m.notCarried = [notCarried](const void *s, void *g) {
+    if (notCarried) notCarried(*static_cast<const C *>(s), *static_cast<C *>(g));
+  };
+  return m;
+}
+
+template <class T>
+T pick(std::mt19937 &g, T lo, T hi) {
+  if constexpr (std::is_floating_point_v<T>)
+    return std::uniform_real_distribution<T>(lo, hi)(g);
+  else
+    return static_cast<T>(std::uniform_int_distribution<long>(lo, hi)(g));
+}
+template <class T, size_t N>
+void fill(std::mt19937 &g, T (&a)[N], T lo, T hi) {
+  for (T &v : a) v = pick(g, lo, hi);
+}
+// An auto table of n strictly increasing gains.
+template <size_t N>
+void gains(std::mt19937 &g, float (&a)[N], uint8_t n) {
+  float v = 1.0f;
+  for (size_t i = 0; i < N; i++) a[i] = i < n ? (v += pick(g, 0.5f, 4.0f)) : 0.0f;
+}
+
+void random2Dnr(std::mt19937 &g, CamDevice2DnrConfig_t &c) {
+  c.configMode = static_cast<CamDeviceConfigMode_t>(pick(g, 0, 1));
+  CamDevice2DnrManualConfig_t &m = c.manualCfg;
+  m.pregammaStrength = pick<uint8_t>(g, 0, 255), m.strength = pick<uint8_t>(g, 0, 127);
+  m.sigma = pick(g, 0.0f, 20.0f), m.sigmaRange = pick<uint8_t>(g, 0, 1), m.sigmaOffset = pick<uint16_t>(g, 0, 4095);
+  fill(g, m.curveCfg.lumaCurveX, uint16_t{0}, uint16_t{4095});
+  fill(g, m.curveCfg.lumaCurveY, uint16_t{0}, uint16_t{4095});
+  CamDevice2DnrAutoConfig_t &a = c.autoCfg;
+  a.autoLevel = pick<uint8_t>(g, 1, 20);
+  gains(g, a.gain, a.autoLevel);
+  fill(g, a.sigma, 0.0f, 20.0f);
+  fill(g, a.strength, uint8_t{0}, uint8_t{127});
+  fill(g, a.pregammaStrength, uint8_t{0}, uint8_t{255});
+  for (auto &row : a.lumaCurveX) fill(g, row, uint16_t{0}, uint16_t{4095});
+  for (auto &row : a.lumaCurveY) fill(g, row, uint16_t{0}, uint16_t{4095});
+}
+void notCarried2Dnr(const CamDevice2DnrConfig_t &, CamDevice2DnrConfig_t &got) {
+  memset(got.autoCfg.pregammaStrength, 0, sizeof got.autoCfg.pregammaStrength);
+}
+void randomDg(std::mt19937 &g, CamDeviceDgConfig_t &c) {
+  CamDeviceDgManualConfig_t &m = c.manualCfg;
+  m.digitalGainB = pick(g, 0.0f, 255.99f), m.digitalGainGb = pick(g, 0.0f, 255.99f);
+  m.digitalGainGr = pick(g, 0.0f, 255.99f), m.digitalGainR = pick(g, 0.0f, 255.99f);
+}
+void randomDpcc(std::mt19937 &g, CamDeviceDpccConfig_t &c) {
+  c.configMode = static_cast<CamDeviceConfigMode_t>(pick(g, 0, 1));
+  CamDeviceDpccManualConfig_t &m = c.manualCfg;
+  m.bptEnable = static_cast<bool_t>(pick(g, 0, 1));
+  m.bptNum = pick<uint16_t>(g, 0, 2047), m.bptOutMode = pick<uint8_t>(g, 0, 15);
+  fill(g, m.bptPosX, uint16_t{0}, uint16_t{4095});
+  fill(g, m.bptPosY, uint16_t{0}, uint16_t{4095});
+  for (auto *a : {&m.lineMadFac, &m.lineThresh, &m.pgFac, &m.rgFac, &m.rndThresh})
+    for (auto &row : *a) fill(g, row, uint8_t{0}, uint8_t{63});
+  for (auto *a : {&m.rndOffs, &m.roLimits})
+    for (auto &row : *a) fill(g, row, uint8_t{0}, uint8_t{3});
+  fill(g, m.methodsSet, uint16_t{0}, uint16_t{8191});
+  m.outMode = pick<uint8_t>(g, 0, 15), m.setUse = pick<uint8_t>(g, 0, 15);
+  c.autoCfg.autoModeSelect = pick<uint8_t>(g, 0, 5);
+}
+void randomGe(std::mt19937 &g, CamDeviceGeConfig_t &c) {
+  c.mode = static_cast<CamDeviceConfigMode_t>(pick(g, 0, 1));
+  c.manualCfg.threshold = pick(g, 0.0f, 64.0f);
+  c.autoCfg.autoLevel = pick<uint8_t>(g, 1, 20);
+  gains(g, c.autoCfg.gain, c.autoCfg.autoLevel);
+  fill(g, c.autoCfg.threshold, 0.0f, 64.0f);
+}
+
+template <class T>
+bool sameBytes(const T &a, const T &b) {
+  return memcmp(&a, &b, sizeof(T)) == 0;
+}
+void status2Dnr(const CamDevice2DnrConfig_t &c, const CamDevice2DnrStatus_t &s) {
+  EXPECT_EQ(s.currentMode, c.configMode);
+  if (c.configMode != CAMDEV_CFG_MODE_MANUAL) return;  // auto: the values interpolated for the gain
+  const CamDevice2DnrManualConfig_t &a = s.currentCfg, &b = c.manualCfg;
+  EXPECT_EQ(a.pregammaStrength, b.pregammaStrength);
+  EXPECT_EQ(a.strength, b.strength);
+  EXPECT_EQ(a.sigma, b.sigma);
+  EXPECT_EQ(a.sigmaRange, b.sigmaRange);
+  EXPECT_EQ(a.sigmaOffset, b.sigmaOffset);
+  EXPECT_TRUE(sameBytes(a.curveCfg, b.curveCfg));
+}
+// The hardware holds the gains in steps of 1/256, truncated.
+void statusDg(const CamDeviceDgConfig_t &c, const CamDeviceDgStatus_t &s) {
+  EXPECT_EQ(s.currentMode, CAMDEV_CFG_MODE_MANUAL);
+  const float *want = &c.manualCfg.digitalGainB, *got = &s.currentCfg.digitalGainB;
+  for (int i = 0; i < 4; i++) {
+    EXPECT_NEAR(got[i], want[i], 1.0f / 256) << i;
+    EXPECT_FLOAT_EQ(got[i] * 256, std::floor(got[i] * 256)) << i;
+  }
+}
+void statusDpcc(const CamDeviceDpccConfig_t &c, const CamDeviceDpccStatus_t &s) {
+  EXPECT_EQ(s.currentMode, c.configMode);
+  if (c.configMode != CAMDEV_CFG_MODE_MANUAL) return;
+  // The hardware holds the bptNum used entries of the position tables.
+  auto want = std::make_unique<CamDeviceDpccManualConfig_t>(c.manualCfg);
+  auto got = std::make_unique<CamDeviceDpccManualConfig_t>(s.currentCfg);
+  for (auto *m : {want.get(), got.get()})
+    for (size_t i = m->bptNum; i < 2048; i++) m->bptPosX[i] = m->bptPosY[i] = 0;
+  EXPECT_TRUE(sameBytes(*want, *got));
+}
+void statusGe(const CamDeviceGeConfig_t &c, const CamDeviceGeStatus_t &s) {
+  EXPECT_EQ(s.currentMode, c.mode);
+  if (c.mode == CAMDEV_CFG_MODE_MANUAL) {
+    EXPECT_NEAR(s.currentCfg.threshold, c.manualCfg.threshold, 1.0f / 128);
+  }
+}
+
+const std::vector<Module> &modules() {
+  static const std::vector<Module> v = {
+      module("2DNR", 0x50200, 0, KvoCamDevice2DnrSetConfig, KvoCamDevice2DnrGetConfig, KvoCamDevice2DnrGetStatus,
+             KvoCamDevice2DnrGetVersion, KvoCamDevice2DnrEnable, KvoCamDevice2DnrDisable, KvoCamDevice2DnrReset,
+             false, random2Dnr, status2Dnr, notCarried2Dnr),
+      module("DG", 0x10000, -1, KvoCamDeviceDgSetConfig, KvoCamDeviceDgGetConfig, KvoCamDeviceDgGetStatus,
+             KvoCamDeviceDgGetVersion, KvoCamDeviceDgEnable, KvoCamDeviceDgDisable, KvoCamDeviceDgReset, false,
+             randomDg, statusDg),
+      module("DPCC", 0x10000, 0, KvoCamDeviceDpccSetConfig, KvoCamDeviceDpccGetConfig, KvoCamDeviceDpccGetStatus,
+             KvoCamDeviceDpccGetVersion, KvoCamDeviceDpccEnable, KvoCamDeviceDpccDisable, KvoCamDeviceDpccReset,
+             false, randomDpcc, statusDpcc),
+      module("GE", 0x20000, 0, KvoCamDeviceGeSetConfig, KvoCamDeviceGeGetConfig, KvoCamDeviceGeGetStatus,
+             KvoCamDeviceGeGetVersion, KvoCamDeviceGeEnable, KvoCamDeviceGeDisable, KvoCamDeviceGeReset, true,
+             randomGe, statusGe),
+  };
+  return v;
+}
+
+using Bytes = std::vector<uint8_t>;
+
+class Modules : public Device {
+ protected:
+  // The call in a task with the task's first heap allocation failing.
+  template <class F>
+  RESULT failingFirstAllocation(F f) {
+    return inTask([&] {
+      rtos_host_heap_fail(0, 1);
+      const RESULT rc = f();
+      rtos_host_heap_fail(0, 0);
+      return rc;
+    });
+  }
+  Bytes getConfig(const Module &m, CamDeviceHandle_t h, RESULT expect = RET_SUCCESS, uint8_t fillByte = 0) {
+    Bytes b(m.configSize, fillByte);
+    EXPECT_EQ(inTask([&] { return m.get(h, b.data()); }), expect) << m.name;
+    return b;
+  }
+};
+
+// Null handle (tested first), null record, the version, a refused mode applying nothing and
+// every call before connect answering the engine's 12.
+TEST_F(Modules, CommonRules) {
+  CamDeviceCtx_t *idle = make();
+  CamDeviceCtx_t *c = connectedTpg();
+  ASSERT_TRUE(idle && c);
+  for (const Module &m : modules()) {
+    SCOPED_TRACE(m.name);
+    Bytes rec(std::max(m.configSize, m.statusSize));
+    uint32_t ver = 0;
+    inTask([&] {
+      EXPECT_EQ(m.set(nullptr, nullptr), RET_WRONG_HANDLE);
+      EXPECT_EQ(m.get(nullptr, nullptr), RET_WRONG_HANDLE);
+      EXPECT_EQ(m.status(nullptr, nullptr), RET_WRONG_HANDLE);
+      EXPECT_EQ(m.version_(nullptr, nullptr), RET_WRONG_HANDLE);
+      EXPECT_EQ(m.enable(nullptr), RET_WRONG_HANDLE);
+      EXPECT_EQ(m.disable(nullptr), RET_WRONG_HANDLE);
+      EXPECT_EQ(m.reset(nullptr), RET_WRONG_HANDLE);
+      EXPECT_EQ(m.set(c, nullptr), RET_NULL_POINTER);
+      EXPECT_EQ(m.get(c, nullptr), RET_NULL_POINTER);
+      EXPECT_EQ(m.status(c, nullptr), RET_NULL_POINTER);
+      EXPECT_EQ(m.version_(c, nullptr), RET_NULL_POINTER);
+      EXPECT_EQ(m.version_(c, &ver), RET_SUCCESS);
+      EXPECT_EQ(ver, m.version);
+      // Before connect: the engine is not running.
+      const RESULT sw = m.switchesBeforeConnect ? RET_SUCCESS : RET_WRONG_STATE;
+      EXPECT_EQ(m.enable(idle), sw);
+      EXPECT_EQ(m.disable(idle), sw);
+      EXPECT_EQ(m.get(idle, rec.data()), RET_WRONG_STATE);
+      EXPECT_EQ(m.reset(idle), RET_WRONG_STATE);
+      return RET_SUCCESS;
+    });
+    if (m.modeOff < 0) continue;
+    // A mode outside manual and auto: 15, and nothing of the record applied.
+    const Bytes before = getConfig(m, c);
+    std::mt19937 g(7);
+    Bytes bad(m.configSize, 0);
+    m.random(g, bad.data());
+    const uint32_t two = CAMDEV_CFG_MODE_MAX;
+    memcpy(bad.data() + m.modeOff, &two, 4);
+    EXPECT_EQ(inTask([&] { return m.set(c, bad.data()); }), RET_WRONG_CONFIG);
+    EXPECT_EQ(getConfig(m, c), before);
+  }
+}
+
+// SetConfig then GetConfig of random records gives the record back, the fields a module does
+// not carry left as they were; GetStatus reports the applied mode.
+TEST_F(Modules, RoundTrips) {
+  CamDeviceCtx_t *c = connectedTpg();
+  ASSERT_TRUE(c);
+  std::mt19937 g(39);
+  for (const Module &m : modules()) {
+    // The status reads the applied values back while the block runs.
+    ASSERT_EQ(inTask([&] { return m.enable(c); }), RET_SUCCESS) << m.name;
+    for (int i = 0; i < 20; i++) {
+      SCOPED_TRACE(std::string(m.name) + " record " + std::to_string(i));
+      Bytes want(m.configSize, 0);
+      m.random(g, want.data());
+      ASSERT_EQ(inTask([&] { return m.set(c, want.data()); }), RET_SUCCESS);
+      Bytes got = getConfig(m, c);
+      Bytes expect = want;
+      m.notCarried(want.data(), expect.data());
+      EXPECT_EQ(got, expect);
+      Bytes st(m.statusSize, 0);
+      ASSERT_EQ(inTask([&] { return m.status(c, st.data()); }), RET_SUCCESS);
+      m.checkStatus(want.data(), st.data());
+    }
+  }
+}
+
+// Reset right after connect, then GetConfig: the Parts' default tables.
+TEST_F(Modules, ResetAfterConnect) {
+  CamDeviceCtx_t *c = connectedTpg();
+  ASSERT_TRUE(c);
+  inTask([&] {
+    CamDevice2DnrConfig_t d = {};
+    EXPECT_EQ(KvoCamDevice2DnrReset(c), RET_SUCCESS);
+    EXPECT_EQ(KvoCamDevice2DnrGetConfig(c, &d), RET_SUCCESS);
+    EXPECT_EQ(d.configMode, CAMDEV_CFG_MODE_MANUAL);
+    EXPECT_EQ(d.manualCfg.pregammaStrength, 1);
+    EXPECT_EQ(d.manualCfg.strength, 110);
+    EXPECT_EQ(d.manualCfg.sigma, 5.0f);
+    EXPECT_EQ(d.manualCfg.sigmaRange, 0);
+    EXPECT_EQ(d.manualCfg.sigmaOffset, 0);
+    const uint16_t x[12] = {0, 32, 64, 96, 128, 196, 256, 512, 768, 1024, 2048, 4095};
+    const uint16_t y[12] = {256, 256, 256, 256, 256, 240, 210, 180, 150, 200, 256, 256};
+    EXPECT_EQ(memcmp(d.manualCfg.curveCfg.lumaCurveX, x, sizeof x), 0);
+    EXPECT_EQ(memcmp(d.manualCfg.curveCfg.lumaCurveY, y, sizeof y), 0);
+    EXPECT_EQ(d.autoCfg.autoLevel, 0);
+
+    CamDeviceDgConfig_t g = {};
+    EXPECT_EQ(KvoCamDeviceDgReset(c), RET_SUCCESS);
+    EXPECT_EQ(KvoCamDeviceDgGetConfig(c, &g), RET_SUCCESS);
+    EXPECT_EQ(g.manualCfg.digitalGainB, 1.0f);
+    EXPECT_EQ(g.manualCfg.digitalGainGb, 1.0f);
+    EXPECT_EQ(g.manualCfg.digitalGainGr, 1.0f);
+    EXPECT_EQ(g.manualCfg.digitalGainR, 1.0f);
+
+    CamDeviceGeConfig_t e = {};
+    EXPECT_EQ(KvoCamDeviceGeReset(c), RET_SUCCESS);
+    EXPECT_EQ(KvoCamDeviceGeGetConfig(c, &e), RET_SUCCESS);
+    EXPECT_EQ(e.mode, CAMDEV_CFG_MODE_MANUAL);
+    EXPECT_EQ(e.manualCfg.threshold, 2.5f);
+    EXPECT_EQ(e.autoCfg.autoLevel, 0);
+
+    auto *p = new CamDeviceDpccConfig_t{};
+    EXPECT_EQ(KvoCamDeviceDpccReset(c), RET_SUCCESS);
+    EXPECT_EQ(KvoCamDeviceDpccGetConfig(c, p), RET_SUCCESS);
+    const CamDeviceDpccManualConfig_t &m = p->manualCfg;
+    EXPECT_EQ(p->configMode, CAMDEV_CFG_MODE_MANUAL);
+    EXPECT_EQ(m.bptEnable, BOOL_FALSE);
+    EXPECT_EQ(m.bptNum, 3);
+    EXPECT_EQ(m.bptOutMode, 0);
+    const uint16_t px[4] = {4, 24, 4, 0}, py[4] = {10, 20, 8, 0};
+    EXPECT_EQ(memcmp(m.bptPosX, px, sizeof px), 0);
+    EXPECT_EQ(memcmp(m.bptPosY, py, sizeof py), 0);
+    const uint8_t six[7][6] = {{4, 24, 4, 4, 12, 32}, {8, 16, 32, 8, 12, 32}, {8, 8, 10, 6, 6, 10},
+                               {32, 8, 4, 32, 8, 4},  {3, 3, 3, 3, 3, 3},     {10, 8, 8, 10, 8, 6},
+                               {2, 3, 2, 2, 3, 2}};
+    const uint8_t(*got[7])[3] = {m.lineMadFac, m.lineThresh, m.pgFac, m.rgFac, m.rndOffs, m.rndThresh, m.roLimits};
+    for (int i = 0; i < 7; i++) EXPECT_EQ(memcmp(got[i], six[i], 6), 0) << i;
+    EXPECT_EQ(m.methodsSet[0], 0x1d1d);
+    EXPECT_EQ(m.methodsSet[1], 0x0707);
+    EXPECT_EQ(m.methodsSet[2], 0x1f1f);
+    EXPECT_EQ(m.outMode, 3);
+    EXPECT_EQ(m.setUse, 7);
+    EXPECT_EQ(p->autoCfg.autoModeSelect, 0);
+    delete p;
+    return RET_SUCCESS;
+  });
+}
+
+// Heap failure at each heap record: 5 and nothing of that part applied (the manual part of
+// 2DNR, applied before its auto record, stays).
+TEST_F(Modules, HeapFailureAtEachHeapRecord) {
+  CamDeviceCtx_t *c = connectedTpg();
+  ASSERT_TRUE(c);
+  std::mt19937 g(5);
+  const Module &dnr = modules()[0], &dpcc = modules()[2];
+  for (const Module *m : {&dnr, &dpcc}) {
+    SCOPED_TRACE(m->name);
+    const Bytes before = getConfig(*m, c);
+    Bytes rec(m->configSize, 0);
+    m->random(g, rec.data());
+    EXPECT_EQ(failingFirstAllocation([&] { return m->set(c, rec.data()); }), RET_OUT_OF_MEMORY);
+    Bytes after = getConfig(*m, c);
+    if (m == &dnr) {
+      // The manual part went to the engine before the auto record was asked for.
+      auto *a = reinterpret_cast<CamDevice2DnrConfig_t *>(after.data());
+      const auto *r = reinterpret_cast<const CamDevice2DnrConfig_t *>(rec.data());
+      const auto *b = reinterpret_cast<const CamDevice2DnrConfig_t *>(before.data());
+      EXPECT_TRUE(sameBytes(a->manualCfg, r->manualCfg));
+      EXPECT_TRUE(sameBytes(a->autoCfg, b->autoCfg));
+      EXPECT_EQ(a->configMode, b->configMode);
+    } else {
+      EXPECT_EQ(after, before);
+    }
+    Bytes out(std::max(m->configSize, m->statusSize), 0x11);
+    EXPECT_EQ(failingFirstAllocation([&] { return m->get(c, out.data()); }), RET_OUT_OF_MEMORY);
+    if (m == &dpcc) {
+      EXPECT_EQ(failingFirstAllocation([&] { return m->status(c, out.data()); }), RET_OUT_OF_MEMORY);
+    }
+  }
+}
+
+// The modules' own edge cases.
+TEST_F(Modules, EdgeCases) {
+  CamDeviceCtx_t *c = connectedTpg();
+  ASSERT_TRUE(c);
+  inTask([&] {
+    // DG: a gain of 300 is the engine's 6 and changes nothing; the status is manual.
+    CamDeviceDgConfig_t before = {}, after = {}, bad = {{1.5f, 300.0f, 1.0f, 1.0f}};
+    EXPECT_EQ(KvoCamDeviceDgGetConfig(c, &before), RET_SUCCESS);
+    EXPECT_EQ(KvoCamDeviceDgSetConfig(c, &bad), RET_OUT_OF_RANGE);
+    EXPECT_EQ(KvoCamDeviceDgGetConfig(c, &after), RET_SUCCESS);
+    EXPECT_TRUE(sameBytes(before, after));
+    // 2DNR: auto mode with an empty auto table is the engine's 13 after both parts are
+    // stored; the block stays manual. Gains that do not increase: 15.
+    CamDevice2DnrConfig_t d = {};
+    EXPECT_EQ(KvoCamDevice2DnrGetConfig(c, &d), RET_SUCCESS);
+    d.configMode = CAMDEV_CFG_MODE_AUTO;
+    d.autoCfg.autoLevel = 0;
+    d.manualCfg.strength = 77;
+    EXPECT_EQ(KvoCamDevice2DnrSetConfig(c, &d), RET_INVALID_PARM);
+    CamDevice2DnrConfig_t got = {};
+    EXPECT_EQ(KvoCamDevice2DnrGetConfig(c, &got), RET_SUCCESS);
+    EXPECT_EQ(got.configMode, CAMDEV_CFG_MODE_MANUAL);
+    EXPECT_EQ(got.manualCfg.strength, 77);
+    d.autoCfg.autoLevel = 2, d.autoCfg.gain[0] = 4.0f, d.autoCfg.gain[1] = 2.0f;
+    EXPECT_EQ(KvoCamDevice2DnrSetConfig(c, &d), RET_WRONG_CONFIG);
+    // 2DNR luma switch reaches the status (read back while the block runs).
+    CamDevice2DnrStatus_t s = {};
+    EXPECT_EQ(KvoCamDevice2DnrEnable(c), RET_SUCCESS);
+    EXPECT_EQ(KvoCamDevice2DnrLumaEnable(c), RET_SUCCESS);
+    EXPECT_EQ(KvoCamDevice2DnrGetStatus(c, &s), RET_SUCCESS);
+    EXPECT_EQ(s.lumaEnable, BOOL_TRUE);
+    EXPECT_EQ(KvoCamDevice2DnrLumaDisable(c), RET_SUCCESS);
+    EXPECT_EQ(KvoCamDevice2DnrGetStatus(c, &s), RET_SUCCESS);
+    EXPECT_EQ(s.lumaEnable, BOOL_FALSE);
+    EXPECT_EQ(KvoCamDevice2DnrLumaEnable(nullptr), RET_WRONG_HANDLE);
+    // Enable and disable reach the status of every module.
+    EXPECT_EQ(KvoCamDeviceDpccEnable(c), RET_SUCCESS);
+    auto *ds = new CamDeviceDpccStatus_t{};
+    EXPECT_EQ(KvoCamDeviceDpccGetStatus(c, ds), RET_SUCCESS);
+    EXPECT_EQ(ds->enable, BOOL_TRUE);
+    EXPECT_EQ(KvoCamDeviceDpccDisable(c), RET_SUCCESS);
+    EXPECT_EQ(KvoCamDeviceDpccGetStatus(c, ds), RET_SUCCESS);
+    EXPECT_EQ(ds->enable, BOOL_FALSE);
+    delete ds;
+    return RET_SUCCESS;
+  });
+}
+
+}  // namespace
