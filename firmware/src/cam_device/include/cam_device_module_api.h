@@ -44,6 +44,30 @@ RESULT KvoCamDeviceGeGetStatus(CamDeviceHandle_t hCamDevice, CamDeviceGeStatus_t
 RESULT KvoCamDeviceGeGetVersion(CamDeviceHandle_t hCamDevice, uint32_t *pVersion);
 RESULT KvoCamDeviceGeReset(CamDeviceHandle_t hCamDevice);
 
+RESULT KvoCamDeviceLscSetConfig(CamDeviceHandle_t hCamDevice, const CamDeviceLscConfig_t *pConfig);
+RESULT KvoCamDeviceLscGetConfig(CamDeviceHandle_t hCamDevice, CamDeviceLscConfig_t *pConfig);
+RESULT KvoCamDeviceLscEnable(CamDeviceHandle_t hCamDevice);
+RESULT KvoCamDeviceLscDisable(CamDeviceHandle_t hCamDevice);
+RESULT KvoCamDeviceLscGetStatus(CamDeviceHandle_t hCamDevice, CamDeviceLscStatus_t *pStatus);
+RESULT KvoCamDeviceLscGetVersion(CamDeviceHandle_t hCamDevice, uint32_t *pVersion);
+RESULT KvoCamDeviceLscReset(CamDeviceHandle_t hCamDevice);
+
+RESULT KvoCamDeviceCcmSetConfig(CamDeviceHandle_t hCamDevice, const CamDeviceCcmConfig_t *pConfig);
+RESULT KvoCamDeviceCcmGetConfig(CamDeviceHandle_t hCamDevice, CamDeviceCcmConfig_t *pConfig);
+RESULT KvoCamDeviceCcmEnable(CamDeviceHandle_t hCamDevice);
+RESULT KvoCamDeviceCcmDisable(CamDeviceHandle_t hCamDevice);
+RESULT KvoCamDeviceCcmGetStatus(CamDeviceHandle_t hCamDevice, CamDeviceCcmStatus_t *pStatus);
+RESULT KvoCamDeviceCcmGetVersion(CamDeviceHandle_t hCamDevice, uint32_t *pVersion);
+RESULT KvoCamDeviceCcmReset(CamDeviceHandle_t hCamDevice);
+
+RESULT KvoCamDeviceGcSetConfig(CamDeviceHandle_t hCamDevice, const CamDeviceGcConfig_t *pConfig);
+RESULT KvoCamDeviceGcGetConfig(CamDeviceHandle_t hCamDevice, CamDeviceGcConfig_t *pConfig);
+RESULT KvoCamDeviceGcEnable(CamDeviceHandle_t hCamDevice);
+RESULT KvoCamDeviceGcDisable(CamDeviceHandle_t hCamDevice);
+RESULT KvoCamDeviceGcGetStatus(CamDeviceHandle_t hCamDevice, CamDeviceGcStatus_t *pStatus);
+RESULT KvoCamDeviceGcGetVersion(CamDeviceHandle_t hCamDevice, uint32_t *pVersion);
+RESULT KvoCamDeviceGcReset(CamDeviceHandle_t hCamDevice);
+
 #ifdef __cplusplus
 }
 #endif

@@ -49,4 +49,27 @@ inline constexpr CamDeviceDpccConfig_t kDpcc = [] {
   return c;
 }();
 
+// The colour-correction Reset's record; a loaded calibration's default profile replaces the
+// matrix and offsets.
+inline constexpr CamDeviceCcmConfig_t kCcm = {
+    {6, {0.5f, 1.5f, 2.0f, 4.0f, 8.0f, 12.0f}, 0.5f, {1.0f, 1.0f, 1.0f, 1.0f, 0.8f, 0.8f}},
+    {{1.650731f, -0.424353f, -0.226378f, -0.344247f, 1.693407f, -0.349160f, 0.006893f, -0.607213f, 1.600320f},
+     {0.0f, 0.0f, 0.0f}},
+    CAMDEV_CFG_MODE_MANUAL};
+
+inline constexpr CamDeviceGcConfig_t kGc = [] {
+  CamDeviceGcConfig_t c{};
+  c.mode = CAMDEV_CFG_MODE_MANUAL;
+  CamDeviceGcManualConfig_t &m = c.manualCfg;
+  m.standard = BOOL_TRUE;
+  m.standardVal = 2.2f;
+  m.userCurveX = BOOL_TRUE;
+  const uint16_t curve[64] = {154, 211, 254, 290, 321, 349, 374, 397, 419, 440, 459, 478, 496, 513, 529, 545,
+                              560, 575, 589, 603, 617, 630, 643, 655, 667, 679, 691, 703, 714, 725, 736, 747,
+                              757, 768, 778, 788, 798, 807, 817, 827, 836, 845, 854, 863, 872, 881, 889, 898,
+                              906, 915, 923, 931, 939, 947, 955, 963, 971, 979, 986, 994, 1001, 1009, 1016, 1023};
+  for (int i = 0; i < 64; i++) m.curve[i] = curve[i], m.curvePx[i] = 6;
+  return c;
+}();
+
 }  // namespace camdev::defaults

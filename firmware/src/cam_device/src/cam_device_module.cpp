@@ -75,6 +75,24 @@ bool publicMode(uint32_t engineMode, uint32_t &out) {
   return true;
 }
 
+// The operation's body under the descriptor's device mutex, if it has one: a failed take or
+// give answers 1 in place of the body's result.
+template <class F>
+RESULT locked(const Descriptor &d, const char *fn, CamDeviceHandle_t h, F body) {
+  if (!d.lock) return body();
+  osMutexGuard g(&(ctxOf(h)->*d.lock));
+  if (!g.ok()) {
+    trace(0, CAM_DEV_MODULE_ERR, "%s: Gc device osMutexLock failed \n", fn);
+    return RET_FAILURE;
+  }
+  const RESULT rc = body();
+  if (g.unlock() != OSLAYER_OK) {
+    trace(0, CAM_DEV_MODULE_ERR, "%s: Gc device osMutexUnlock failed \n", fn);
+    return RET_FAILURE;
+  }
+  return rc;
+}
+
 }  // namespace
 
 RESULT partSet(const Descriptor &d, const Part &p, const char *fn, CamDeviceHandle_t h, const void *pConfig) {
@@ -128,17 +146,20 @@ RESULT setConfig(const Descriptor &d, const char *fn, CamDeviceHandle_t h, const
       return RET_WRONG_CONFIG;
     }
   }
-  if (RESULT rc = partSet(d, d.manual, fn, h, pConfig); rc != RET_SUCCESS) return rc;
-  if (RESULT rc = partSet(d, d.autoPart, fn, h, pConfig); rc != RET_SUCCESS) return rc;
-  if (d.modeOff == kNoMode) return RET_SUCCESS;
-  if (RESULT rc = d.setMode(engineOf(h), mode + 1); rc != RET_SUCCESS) return failed(fn, d.setModeName, rc);
-  return RET_SUCCESS;
+  return locked(d, fn, h, [&]() -> RESULT {
+    if (RESULT rc = partSet(d, d.manual, fn, h, pConfig); rc != RET_SUCCESS) return rc;
+    if (RESULT rc = partSet(d, d.autoPart, fn, h, pConfig); rc != RET_SUCCESS) return rc;
+    if (d.modeOff == kNoMode) return RET_SUCCESS;
+    if (RESULT rc = d.setMode(engineOf(h), mode + 1); rc != RET_SUCCESS) return failed(fn, d.setModeName, rc);
+    return RET_SUCCESS;
+  });
 }
 
 RESULT getConfig(const Descriptor &d, const char *fn, CamDeviceHandle_t h, void *pConfig) {
   Scope s(CAM_DEV_MODULE_INFO, fn);
   if (RESULT rc = checkArgs(fn, h, pConfig); rc != RET_SUCCESS) return rc;
-  if (d.modeOff != kNoMode) {
+  const auto readMode = [&]() -> RESULT {
+    if (d.modeOff == kNoMode) return RET_SUCCESS;
     uint32_t engineMode = 0, mode = 0;
     if (RESULT rc = d.getMode(engineOf(h), &engineMode); rc != RET_SUCCESS) return failed(fn, d.getModeName, rc);
     if (!publicMode(engineMode, mode)) {
@@ -146,52 +167,62 @@ RESULT getConfig(const Descriptor &d, const char *fn, CamDeviceHandle_t h, void 
       return RET_WRONG_CONFIG;
     }
     memcpy(static_cast<uint8_t *>(pConfig) + d.modeOff, &mode, 4);
-  }
-  if (RESULT rc = partGet(d, d.manual, fn, h, pConfig); rc != RET_SUCCESS) return rc;
-  return partGet(d, d.autoPart, fn, h, pConfig);
+    return RET_SUCCESS;
+  };
+  return locked(d, fn, h, [&]() -> RESULT {
+    if (!d.modeLast)
+      if (RESULT rc = readMode(); rc != RET_SUCCESS) return rc;
+    if (RESULT rc = partGet(d, d.manual, fn, h, pConfig); rc != RET_SUCCESS) return rc;
+    if (RESULT rc = partGet(d, d.autoPart, fn, h, pConfig); rc != RET_SUCCESS) return rc;
+    return d.modeLast ? readMode() : RET_SUCCESS;
+  });
 }
 
 RESULT getStatus(const Descriptor &d, const char *fn, CamDeviceHandle_t h, void *pStatus) {
   Scope s(CAM_DEV_MODULE_INFO, fn);
   if (RESULT rc = checkArgs(fn, h, pStatus); rc != RET_SUCCESS) return rc;
-  Record rec(d.statusSize, d.statusHeap);
-  if (!rec.get()) return failed(fn, d.statusName, RET_OUT_OF_MEMORY);
-  uint32_t en = 0, engineMode = 0, mode = 0;
-  if (RESULT rc = d.status(engineOf(h), &en, &engineMode, rec.get()); rc != RET_SUCCESS)
-    return failed(fn, d.statusName, rc);
-  en = en ? BOOL_TRUE : BOOL_FALSE;
-  memcpy(pStatus, &en, 4);
-  toPublic(d.statusFlags, d.statusFlagCount, rec.get(), pStatus);
-  if (!publicMode(engineMode, mode)) {
-    trace(0, CAM_DEV_MODULE_ERR, d.modeMsg, fn, engineMode);
-    return RET_WRONG_CONFIG;
-  }
-  memcpy(static_cast<uint8_t *>(pStatus) + d.statusModeOff, &mode, 4);
-  toPublic(d.statusValues, d.statusValueCount, rec.get(), pStatus);
-  return RET_SUCCESS;
+  return locked(d, fn, h, [&]() -> RESULT {
+    Record rec(d.statusSize, d.statusHeap);
+    if (!rec.get()) return failed(fn, d.statusName, RET_OUT_OF_MEMORY);
+    uint32_t en = 0, engineMode = 0, mode = 0;
+    if (RESULT rc = d.status(engineOf(h), &en, &engineMode, rec.get()); rc != RET_SUCCESS)
+      return failed(fn, d.statusName, rc);
+    en = en ? BOOL_TRUE : BOOL_FALSE;
+    memcpy(pStatus, &en, 4);
+    toPublic(d.statusFlags, d.statusFlagCount, rec.get(), pStatus);
+    if (!publicMode(engineMode, mode)) {
+      trace(0, CAM_DEV_MODULE_ERR, d.modeMsg, fn, engineMode);
+      return RET_WRONG_CONFIG;
+    }
+    memcpy(static_cast<uint8_t *>(pStatus) + d.statusModeOff, &mode, 4);
+    toPublic(d.statusValues, d.statusValueCount, rec.get(), pStatus);
+    return RET_SUCCESS;
+  });
 }
 
 namespace {
-RESULT switchCall(const char *fn, CamDeviceHandle_t h, SwitchCall call, const char *name) {
+RESULT switchCall(const Descriptor &d, const char *fn, CamDeviceHandle_t h, SwitchCall call, const char *name) {
   Scope s(CAM_DEV_MODULE_INFO, fn);
   if (!h) {
     trace(0, CAM_DEV_MODULE_ERR, " %s: NUll pointer of cam device handle error\n", fn);
     return RET_WRONG_HANDLE;
   }
-  if (RESULT rc = call(engineOf(h)); rc != RET_SUCCESS) return failed(fn, name, rc);
-  return RET_SUCCESS;
+  return locked(d, fn, h, [&]() -> RESULT {
+    if (RESULT rc = call(engineOf(h)); rc != RET_SUCCESS) return failed(fn, name, rc);
+    return RET_SUCCESS;
+  });
 }
 }  // namespace
 
 RESULT enable(const Descriptor &d, const char *fn, CamDeviceHandle_t h) {
-  return switchCall(fn, h, d.enable, d.enableName);
+  return switchCall(d, fn, h, d.enable, d.enableName);
 }
 RESULT disable(const Descriptor &d, const char *fn, CamDeviceHandle_t h) {
-  return switchCall(fn, h, d.disable, d.disableName);
+  return switchCall(d, fn, h, d.disable, d.disableName);
 }
 RESULT subSwitch(const Descriptor &d, uint8_t sub, bool on, const char *fn, CamDeviceHandle_t h) {
   const SubSwitch &w = d.subs[sub];
-  return on ? switchCall(fn, h, w.enable, w.enableName) : switchCall(fn, h, w.disable, w.disableName);
+  return on ? switchCall(d, fn, h, w.enable, w.enableName) : switchCall(d, fn, h, w.disable, w.disableName);
 }
 
 RESULT getVersion(const Descriptor &d, const char *fn, CamDeviceHandle_t h, uint32_t *pVersion) {

@@ -124,6 +124,8 @@ struct Descriptor {
   SwitchCall enable, disable;
   const SubSwitch *subs;
   uint8_t subCount;
+  bool modeLast = false;  // GetConfig reads the mode after both parts
+  osMutex CamDeviceCtx_t::*lock = nullptr;  // held across one operation's engine calls (GC)
 };
 
 // The interface version of a block from the block list.

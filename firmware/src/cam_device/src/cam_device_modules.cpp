@@ -4,6 +4,7 @@
 #include "cam_device_module.h"
 #include "cam_device_module_api.h"
 #include "cam_device_module_ops.h"
+#include "oslayer.h"
 
 namespace camdev::module {
 namespace {
@@ -124,14 +125,102 @@ constexpr Descriptor kGe = {
     sizeof(float), false, nullptr, 0, kGeStatusValues, 1, "CamEngineGeEnable", "CamEngineGeDisable",
     CamEngineGeEnable, CamEngineGeDisable, nullptr, 0};
 
+/* ---- Lens shading: the grid through a heap record, the interpolation mode refused first ---- */
+using Lsc = CamDeviceLscConfig_t;
+constexpr Field kLscMain[] = {CAMDEV_WHOLE(Lsc, manualCfg, CamEngineLscConfig_t)};
+constexpr Field kLscAuto[] = {CAMDEV_WHOLE(Lsc, autoCfg, CamEngineLscAutoConfig_t)};
+constexpr Field kLscStatusValues[] = {CAMDEV_WHOLE(CamDeviceLscStatus_t, currentCfg, CamEngineLscConfig_t)};
+constexpr EngineRecord kLscManualRecs[] = {{"CamEngineLscSetConfig", "CamEngineLscGetConfig",
+                                            setOf<CamEngineLscSetConfig>, getOf<CamEngineLscGetConfig>,
+                                            sizeof(CamEngineLscConfig_t), true, kLscMain, 1}};
+constexpr EngineRecord kLscAutoRecs[] = {{"CamEngineLscSetAutoConfig", "CamEngineLscGetAutoConfig",
+                                          setOf<CamEngineLscSetAutoConfig>, getOf<CamEngineLscGetAutoConfig>,
+                                          sizeof(CamEngineLscAutoConfig_t), true, kLscAuto, 1}};
+constexpr EnumCheck kLscChecks[] = {{static_cast<uint16_t>(offsetof(Lsc, autoCfg.interMode)), CAMDEV_LSC_INTER_MAX}};
+constexpr Descriptor kLsc = {
+    ISP_BLOCK_LSC, "%s: unsupport lsc mode (%d)\n", "KvoCamDeviceLscSetConfig",
+    static_cast<int32_t>(offsetof(Lsc, configMode)), "CamEngineLscSetMode", "CamEngineLscGetMode",
+    CamEngineLscSetMode, CamEngineLscGetMode,
+    {"CamDeviceLscManualSetConfig", "CamDeviceLscManualGetConfig", kLscManualRecs, 1},
+    {"CamDeviceLscAutoSetConfig", "CamDeviceLscAutoGetConfig", kLscAutoRecs, 1}, kLscChecks, 1,
+    "CamEngineLscGetStatus", statusOf<CamEngineLscGetStatus>,
+    static_cast<uint16_t>(offsetof(CamDeviceLscStatus_t, currentMode)), sizeof(CamEngineLscConfig_t), true,
+    nullptr, 0, kLscStatusValues, 1, "CamEngineLscEnable", "CamEngineLscDisable", CamEngineLscEnable,
+    CamEngineLscDisable, nullptr, 0};
+
+/* ---- Colour correction: auto part first, mode last, both parts on the stack ---- */
+using Ccm = CamDeviceCcmConfig_t;
+constexpr Field kCcmMain[] = {CAMDEV_WHOLE(Ccm, manualCfg, CamEngineCcmConfig_t)};
+constexpr Field kCcmAuto[] = {CAMDEV_WHOLE(Ccm, autoCfg, CamEngineCcmAutoConfig_t)};
+constexpr Field kCcmStatusValues[] = {CAMDEV_WHOLE(CamDeviceCcmStatus_t, currentCfg, CamEngineCcmConfig_t)};
+constexpr EngineRecord kCcmManualRecs[] = {{"CamEngineCcmSetConfig", "CamEngineCcmGetConfig",
+                                            setOf<CamEngineCcmSetConfig>, getOf<CamEngineCcmGetConfig>,
+                                            sizeof(CamEngineCcmConfig_t), false, kCcmMain, 1}};
+constexpr EngineRecord kCcmAutoRecs[] = {{"CamEngineCcmSetAutoConfig", "CamEngineCcmGetAutoConfig",
+                                          setOf<CamEngineCcmSetAutoConfig>, getOf<CamEngineCcmGetAutoConfig>,
+                                          sizeof(CamEngineCcmAutoConfig_t), false, kCcmAuto, 1}};
+// The engine takes the mode word by pointer.
+constexpr ModeSetCall kCcmSetMode = [](CamEngineHandle_t e, uint32_t m) { return CamEngineCcmSetMode(e, &m); };
+constexpr Descriptor kCcm = {
+    ISP_BLOCK_CCM, "%s: unsupport lsc mode (%d)\n", "KvoCamDeviceCcmSetConfig",
+    static_cast<int32_t>(offsetof(Ccm, configMode)), "CamEngineCcmSetMode", "CamEngineCcmGetMode", kCcmSetMode,
+    CamEngineCcmGetMode, {"CamDeviceCcmManualSetConfig", "CamDeviceCcmManualGetConfig", kCcmManualRecs, 1},
+    {"CamDeviceCcmAutoSetConfig", "CamDeviceCcmAutoGetConfig", kCcmAutoRecs, 1}, nullptr, 0,
+    "CamEngineCcmGetStatus", statusOf<CamEngineCcmGetStatus>,
+    static_cast<uint16_t>(offsetof(CamDeviceCcmStatus_t, currentMode)), sizeof(CamEngineCcmConfig_t), false,
+    nullptr, 0, kCcmStatusValues, 1, "CamEngineCcmEnable", "CamEngineCcmDisable", CamEngineCcmEnable,
+    CamEngineCcmDisable, nullptr, 0, true};
+
+/* ---- Gamma correction: the engine keeps the curve first; every call but GetVersion and Reset
+ * under the device's GC mutex ---- */
+using Gc = CamDeviceGcConfig_t;
+using GcSt = CamDeviceGcStatus_t;
+constexpr Field kGcMain[] = {CAMDEV_FIELD(Gc, manualCfg.curve, CamEngineGcConfig_t, curve),
+                             CAMDEV_FIELD(Gc, manualCfg.standard, CamEngineGcConfig_t, standard),
+                             CAMDEV_FIELD(Gc, manualCfg.standardVal, CamEngineGcConfig_t, standardVal),
+                             CAMDEV_FIELD(Gc, manualCfg.userCurveX, CamEngineGcConfig_t, userCurveX),
+                             CAMDEV_FIELD(Gc, manualCfg.curvePx, CamEngineGcConfig_t, curvePx)};
+constexpr Field kGcAuto[] = {CAMDEV_WHOLE(Gc, autoCfg, CamEngineGcAutoConfig_t)};
+constexpr Field kGcStatusValues[] = {CAMDEV_FIELD(GcSt, currentCfg.curve, CamEngineGcConfig_t, curve),
+                                     CAMDEV_FIELD(GcSt, currentCfg.standard, CamEngineGcConfig_t, standard),
+                                     CAMDEV_FIELD(GcSt, currentCfg.standardVal, CamEngineGcConfig_t, standardVal),
+                                     CAMDEV_FIELD(GcSt, currentCfg.userCurveX, CamEngineGcConfig_t, userCurveX),
+                                     CAMDEV_FIELD(GcSt, currentCfg.curvePx, CamEngineGcConfig_t, curvePx)};
+constexpr EngineRecord kGcManualRecs[] = {{"CamEngineGcSetConfig", "CamEngineGcGetConfig",
+                                           setOf<CamEngineGcSetConfig>, getOf<CamEngineGcGetConfig>,
+                                           sizeof(CamEngineGcConfig_t), true, kGcMain, countOf(kGcMain)}};
+constexpr EngineRecord kGcAutoRecs[] = {{"CamEngineGcSetAutoConfig", "CamEngineGcGetAutoConfig",
+                                         setOf<CamEngineGcSetAutoConfig>, getOf<CamEngineGcGetAutoConfig>,
+                                         sizeof(CamEngineGcAutoConfig_t), true, kGcAuto, 1}};
+constexpr Descriptor kGc = {
+    ISP_BLOCK_GC, "%s: unsupport gc mode (%d)\n", "KvoCamDeviceGcSetConfig",
+    static_cast<int32_t>(offsetof(Gc, mode)), "CamEngineGcSetMode", "CamEngineGcGetMode", CamEngineGcSetMode,
+    CamEngineGcGetMode, {"CamDeviceGcManualSetConfig", "CamDeviceGcManualGetConfig", kGcManualRecs, 1},
+    {"CamDeviceGcAutoSetConfig", "CamDeviceGcAutoGetConfig", kGcAutoRecs, 1}, nullptr, 0, "CamEngineGcGetStatus",
+    statusOf<CamEngineGcGetStatus>, static_cast<uint16_t>(offsetof(GcSt, currentMode)), sizeof(CamEngineGcConfig_t),
+    false, nullptr, 0, kGcStatusValues, countOf(kGcStatusValues), "CamEngineGcEnable", "CamEngineGcDisable",
+    CamEngineGcEnable, CamEngineGcDisable, nullptr, 0, false, &CamDeviceCtx_t::gcMutex};
+
+// The engine records whose sizes the module interface relies on.
+static_assert(sizeof(CamEngineGeAutoConfig_t) == 164, "GE auto record");
+static_assert(sizeof(CamEngineLscConfig_t) == 8808 && sizeof(CamEngineLscAutoConfig_t) == 172, "LSC records");
+static_assert(sizeof(CamEngineGcConfig_t) == 396 && sizeof(CamEngineGcAutoConfig_t) == 2644, "GC records");
+static_assert(sizeof(CamEngineDpccConfig_t) == 8252, "DPCC manual record");
+static_assert(sizeof(CamEngineCcmConfig_t) == 48 && sizeof(CamEngineCcmAutoConfig_t) == 168, "CCM records");
+static_assert(sizeof(CamEngineDgConfig_t) == 16, "DG record");
+static_assert(sizeof(CamEngine2DnrCurveConfig_t) == 48, "2DNR curve record");
+
 // Every stack record fits the call's stack buffer.
 constexpr bool stackRecordsFit(const Descriptor &d) {
-  for (const Part *p : {&d.manual, &d.autoPart})
+  const Part *parts[] = {&d.manual, &d.autoPart};
+  for (const Part *p : parts)
     for (uint8_t i = 0; i < p->recordCount; i++)
       if (!p->records[i].heap && p->records[i].size > 1024) return false;
   return d.statusHeap || d.statusSize <= 1024;
 }
-static_assert(stackRecordsFit(k2Dnr) && stackRecordsFit(kDg) && stackRecordsFit(kDpcc) && stackRecordsFit(kGe));
+static_assert(stackRecordsFit(k2Dnr) && stackRecordsFit(kDg) && stackRecordsFit(kDpcc) && stackRecordsFit(kGe) &&
+              stackRecordsFit(kLsc) && stackRecordsFit(kCcm) &&
+              stackRecordsFit(kGc));
 
 template <auto SetConfig>
 RESULT applyOf(CamDeviceHandle_t h, const void *p) {
@@ -146,9 +235,8 @@ RESULT applyOf(CamDeviceHandle_t h, const void *p) {
 using namespace camdev::module;
 namespace dflt = camdev::defaults;
 
-// The family's entry points of a block with SetConfig, GetConfig, Enable, Disable, GetStatus,
-// GetVersion and Reset.
-#define CAMDEV_MODULE_ENTRIES_(Name, D, Defaults)                                                               \
+// The family's entry points without Reset.
+#define CAMDEV_MODULE_CALLS_(Name, D)                                                                         \
   RESULT KvoCamDevice##Name##SetConfig(CamDeviceHandle_t h, const CamDevice##Name##Config_t *p) {               \
     return setConfig(D, __func__, h, p);                                                                        \
   }                                                                                                             \
@@ -160,7 +248,12 @@ namespace dflt = camdev::defaults;
   RESULT KvoCamDevice##Name##GetStatus(CamDeviceHandle_t h, CamDevice##Name##Status_t *p) {                     \
     return getStatus(D, __func__, h, p);                                                                        \
   }                                                                                                             \
-  RESULT KvoCamDevice##Name##GetVersion(CamDeviceHandle_t h, uint32_t *p) { return getVersion(D, __func__, h, p); } \
+  RESULT KvoCamDevice##Name##GetVersion(CamDeviceHandle_t h, uint32_t *p) { return getVersion(D, __func__, h, p); }
+
+// The family's entry points of a block with SetConfig, GetConfig, Enable, Disable, GetStatus,
+// GetVersion and Reset.
+#define CAMDEV_MODULE_ENTRIES_(Name, D, Defaults)                                                               \
+  CAMDEV_MODULE_CALLS_(Name, D)                                                                                 \
   RESULT KvoCamDevice##Name##Reset(CamDeviceHandle_t h) {                                                       \
     return reset(__func__, "KvoCamDevice" #Name "SetConfig", h, applyOf<KvoCamDevice##Name##SetConfig>, &Defaults); \
   }
@@ -173,6 +266,73 @@ RESULT KvoCamDevice2DnrLumaDisable(CamDeviceHandle_t h) { return subSwitch(k2Dnr
 CAMDEV_MODULE_ENTRIES_(Dg, kDg, dflt::kDg)
 CAMDEV_MODULE_ENTRIES_(Dpcc, kDpcc, dflt::kDpcc)
 CAMDEV_MODULE_ENTRIES_(Ge, kGe, dflt::kGe)
+CAMDEV_MODULE_ENTRIES_(Gc, kGc, dflt::kGc)
+CAMDEV_MODULE_CALLS_(Lsc, kLsc)
+CAMDEV_MODULE_CALLS_(Ccm, kCcm)
+
+// The built-in record, its matrix and offsets from the calibration's default colour-correction
+// profile when calibration is loaded and the store holds that name.
+RESULT KvoCamDeviceCcmReset(CamDeviceHandle_t h) {
+  camdev::Scope s(CAM_DEV_MODULE_INFO, __func__);
+  CamDeviceCcmConfig_t k = dflt::kCcm;
+  if (!h) {
+    trace(0, CAM_DEV_MODULE_ERR, " %s: NUll pointer of cam device handle error\n", __func__);
+    return RET_WRONG_HANDLE;
+  }
+  CamDeviceCtx_t *c = camdev::ctxOf(h);
+  if (c->calibLoaded == 1) {
+    char name[sizeof c->calibCtx.defaultCcName + 1] = {};
+    memcpy(name, c->calibCtx.defaultCcName, sizeof c->calibCtx.defaultCcName);
+    const CamCalibDbCcProfile_t *p = nullptr;
+    if (RESULT rc = CamCalibDbGetCcProfileByName(c->hCamCalibDb, name, &p); rc != RET_SUCCESS) {
+      trace(0, CAM_DEV_MODULE_ERR, "%s: CamCalibDbGetCcProfileByName failed(%d)\n", __func__, rc);
+      return rc;
+    }
+    if (p) {
+      static_assert(sizeof p->ccMatrix == sizeof k.manualCfg.ccMatrix && sizeof p->ccOffset == sizeof k.manualCfg.ccOffset);
+      memcpy(k.manualCfg.ccMatrix, p->ccMatrix, sizeof k.manualCfg.ccMatrix);
+      memcpy(k.manualCfg.ccOffset, p->ccOffset, sizeof k.manualCfg.ccOffset);
+    }
+  }
+  if (RESULT rc = KvoCamDeviceCcmSetConfig(h, &k); rc != RET_SUCCESS) {
+    trace(0, CAM_DEV_MODULE_ERR, "%s: KvoCamDeviceCcmSetConfig failed(%d)\n", __func__, rc);
+    return rc;
+  }
+  return RET_SUCCESS;
+}
+
+// The grid of the calibration's default lens-shading profile; nothing without a loaded
+// calibration or a profile of that name.
+RESULT KvoCamDeviceLscReset(CamDeviceHandle_t h) {
+  camdev::Scope s(CAM_DEV_MODULE_INFO, __func__);
+  if (!h) return RET_WRONG_HANDLE;
+  CamDeviceCtx_t *c = camdev::ctxOf(h);
+  if (c->calibLoaded != 1) return RET_SUCCESS;
+  auto *k = static_cast<CamDeviceLscConfig_t *>(osMalloc(sizeof(CamDeviceLscConfig_t)));
+  if (!k) {
+    trace(0, CAM_DEV_MODULE_ERR, "%s: malloc failed\n", __func__);
+    return RET_NULL_POINTER;
+  }
+  memset(k, 0, sizeof *k);
+  const CamCalibDbLscProfile_t *p = nullptr;
+  char name[sizeof c->calibCtx.defaultLscName + 1] = {};
+  memcpy(name, c->calibCtx.defaultLscName, sizeof c->calibCtx.defaultLscName);
+  RESULT rc = CamCalibDbGetLscProfileByName(c->hCamCalibDb, name, &p);
+  if (rc != RET_SUCCESS) {
+    trace(0, CAM_DEV_MODULE_ERR, "%s: Get Calibration Data of error (ret: %d)\n", __func__, rc);
+  } else if (p) {
+    CamDeviceLscManualConfig_t &m = k->manualCfg;
+    // All 32 x sectors: the engine refuses a grid with an x sector of 0.
+    memcpy(m.xSize, p->sectSizeX, sizeof m.xSize);
+    memcpy(m.ySize, p->sectSizeY, 16 * sizeof m.ySize[0]);
+    const uint16_t(*samples[4])[33] = {p->sampleRed, p->sampleGreenR, p->sampleGreenB, p->sampleBlue};
+    for (int i = 0; i < 4; i++) memcpy(m.matrix[i], samples[i], sizeof m.matrix[i]);
+    rc = KvoCamDeviceLscSetConfig(h, k);
+    if (rc != RET_SUCCESS) trace(0, CAM_DEV_MODULE_ERR, "%s: Set LSC config error (ret: %d)\n", __func__, rc);
+  }
+  (void)osFree(k);
+  return rc;
+}
 
 }  // extern "C"
 
@@ -197,6 +357,18 @@ constexpr CamDeviceModuleOps_t opsFor<ISP_BLOCK_DPCC>() {
 template <>
 constexpr CamDeviceModuleOps_t opsFor<ISP_BLOCK_GE>() {
   return {KvoCamDeviceGeReset, KvoCamDeviceGeEnable, KvoCamDeviceGeDisable};
+}
+template <>
+constexpr CamDeviceModuleOps_t opsFor<ISP_BLOCK_LSC>() {
+  return {KvoCamDeviceLscReset, KvoCamDeviceLscEnable, KvoCamDeviceLscDisable};
+}
+template <>
+constexpr CamDeviceModuleOps_t opsFor<ISP_BLOCK_CCM>() {
+  return {KvoCamDeviceCcmReset, KvoCamDeviceCcmEnable, KvoCamDeviceCcmDisable};
+}
+template <>
+constexpr CamDeviceModuleOps_t opsFor<ISP_BLOCK_GC>() {
+  return {KvoCamDeviceGcReset, KvoCamDeviceGcEnable, KvoCamDeviceGcDisable};
 }
 }  // namespace
 

@@ -190,27 +190,34 @@ TEST_F(Connect, NullArgumentsAndBadInput) {
 class Streaming : public Device {
  protected:
   static constexpr uint32_t kBuffers = 6, kBufSize = 0x2000;
+  static constexpr uint32_t kRawFormat = 20;
   void SetUp() override {
     Device::SetUp();
     const uint32_t base = soc_memory_region(SOC_MEM_SHM)->pa + 0x10000;
     for (uint32_t i = 0; i < kBuffers; i++) addr_[i] = base + i * kBufSize, ipl_[i] = 0x60000000 + i * kBufSize;
   }
-  // A connected test-pattern device with chain 0 running on caller buffers.
-  CamDeviceCtx_t *ready() {
+  // A connected test-pattern device with a chain running on caller buffers, its path's
+  // format set.
+  CamDeviceCtx_t *ready(uint32_t id = 0) {
     CamDeviceCtx_t *c = connectedTpg();
     if (!c) return nullptr;
+    CamDevicePipeOutFmt_t f = yuvFormat();
+    if (id == 3) f.format = kRawFormat, f.bitDepth = 10;  // the raw path takes raw only
+    if (id != 0) {
+      EXPECT_EQ(inTask([&] { return KvoCamDeviceSetOutFormat(c, id, &f); }), RET_SUCCESS);
+    }
     const CamDeviceBufChainConfig_t chain = {7, kBuffers, 0, 0, 0, 0};
-    EXPECT_EQ(inTask([&] { return KvoCamDeviceInitBufChain(c, 0, &chain); }), RET_SUCCESS);
+    EXPECT_EQ(inTask([&] { return KvoCamDeviceInitBufChain(c, id, &chain); }), RET_SUCCESS);
     CamDeviceBufPoolConfig_t pool = {1, kBuffers, kBufSize, addr_, 1, ipl_};
-    EXPECT_EQ(inTask([&] { return KvoCamDeviceCreateBufPool(c, 0, &pool); }), RET_SUCCESS);
-    EXPECT_EQ(inTask([&] { return KvoCamDeviceSetupBufMgmt(c, 0); }), RET_SUCCESS);
+    EXPECT_EQ(inTask([&] { return KvoCamDeviceCreateBufPool(c, id, &pool); }), RET_SUCCESS);
+    EXPECT_EQ(inTask([&] { return KvoCamDeviceSetupBufMgmt(c, id); }), RET_SUCCESS);
     return c;
   }
   RESULT paths(CamDeviceCtx_t *c, uint8_t mask) { return inTask([&] { return KvoCamDeviceSetPathStreaming(c, &mask); }); }
-  void takeDown(CamDeviceCtx_t *c) {
-    EXPECT_EQ(inTask([&] { return KvoCamDeviceReleaseBufMgmt(c, 0); }), RET_SUCCESS);
-    EXPECT_EQ(inTask([&] { return KvoCamDeviceDestroyBufPool(c, 0); }), RET_SUCCESS);
-    EXPECT_EQ(inTask([&] { return KvoCamDeviceDeInitBufChain(c, 0); }), RET_SUCCESS);
+  void takeDown(CamDeviceCtx_t *c, uint32_t id = 0) {
+    EXPECT_EQ(inTask([&] { return KvoCamDeviceReleaseBufMgmt(c, id); }), RET_SUCCESS);
+    EXPECT_EQ(inTask([&] { return KvoCamDeviceDestroyBufPool(c, id); }), RET_SUCCESS);
+    EXPECT_EQ(inTask([&] { return KvoCamDeviceDeInitBufChain(c, id); }), RET_SUCCESS);
   }
   uint32_t addr_[kBuffers], ipl_[kBuffers];
 };
@@ -250,25 +257,28 @@ TEST_F(Streaming, PathStreamingTable) {
   EXPECT_EQ(c->devState, 1u);
 }
 
-// Over 100 model frames on chain 0 every buffer the engine filled comes to Linux and goes
-// back exactly once; all buffers are home at the end.
-TEST_F(Streaming, HundredFramesEveryBufferBackOnce) {
-  CamDeviceCtx_t *c = ready();
+// Over 100 model frames on each of chains 0 to 3 every buffer the engine filled comes to
+// Linux and goes back exactly once; all buffers are home at the end.
+class ChainFrames : public Streaming, public testing::WithParamInterface<uint32_t> {};
+
+TEST_P(ChainFrames, HundredFramesEveryBufferBackOnce) {
+  const uint32_t id = GetParam();
+  CamDeviceCtx_t *c = ready(id);
   ASSERT_NE(c, nullptr);
-  ASSERT_EQ(paths(c, 0x01), RET_SUCCESS);
-  BufMgmtCtx_t *m = c->bufCtrl.pBufChainCtx[0]->bufMgmtHandle;
+  ASSERT_EQ(paths(c, static_cast<uint8_t>(1u << id)), RET_SUCCESS);
+  BufMgmtCtx_t *m = c->bufCtrl.pBufChainCtx[id]->bufMgmtHandle;
   std::map<BufMgmtBuffer_t *, int> seen;
   for (int f = 0; f < 100; f++) {
     BufMgmtBuffer_t *b = nullptr;
     for (int i = 0; i < 4 && !b; i++) {
       ASSERT_EQ(soc_isp_frame(drvtest::kIsp, 1), 0);
       haltest::flush();
-      eventually([&] { return inTask([&] { return KvoCamDeviceDeQueBuffer(c, 0, &b); }) == RET_SUCCESS; });
+      eventually([&] { return inTask([&] { return KvoCamDeviceDeQueBuffer(c, id, &b); }) == RET_SUCCESS; });
     }
     ASSERT_NE(b, nullptr) << "frame " << f;
     seen[b]++;
-    EXPECT_EQ(inTask([&] { return KvoCamDeviceEnQueBuffer(c, 0, b); }), RET_SUCCESS);
-    EXPECT_EQ(inTask([&] { return KvoCamDeviceEnQueBuffer(c, 0, b); }), RET_WRONG_CONFIG);  // already queued
+    EXPECT_EQ(inTask([&] { return KvoCamDeviceEnQueBuffer(c, id, b); }), RET_SUCCESS);
+    EXPECT_EQ(inTask([&] { return KvoCamDeviceEnQueBuffer(c, id, b); }), RET_WRONG_CONFIG);  // already queued
   }
   int total = 0;
   for (auto &[b, n] : seen) total += n;
@@ -279,7 +289,9 @@ TEST_F(Streaming, HundredFramesEveryBufferBackOnce) {
   uint32_t empty = 0;
   ASSERT_EQ(BufMgmtGetBufferQueueIsEmpty(m, BUF_MGMT_FULL_QUEUE, &empty), RET_SUCCESS);
   EXPECT_EQ(empty, 1u);
-  takeDown(c);
+  takeDown(c, id);
 }
+
+INSTANTIATE_TEST_SUITE_P(Chains, ChainFrames, testing::Values(0u, 1u, 2u, 3u));
 
 }  // namespace

@@ -4,10 +4,12 @@
 #include <string.h>
 
 #include <cmath>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cam_device_fixture.h"
@@ -36,6 +38,7 @@ struct Module {
   std::function<void(const void *set, void *got)> notCarried;
   // GetStatus after the set: the applied mode and values.
   std::function<void(const void *set, const void *status)> checkStatus;
+  uint32_t enableBit = 0;  // its bit of the module-enable word
 };
 
 template <class C, class S>
@@ -166,8 +169,71 @@ void statusGe(const CamDeviceGeConfig_t &c, const CamDeviceGeStatus_t &s) {
   }
 }
 
+void randomLsc(std::mt19937 &g, CamDeviceLscConfig_t &c) {
+  c.configMode = static_cast<CamDeviceConfigMode_t>(pick(g, 0, 1));
+  for (auto &m : c.manualCfg.matrix)
+    for (auto &row : m) fill(g, row, uint16_t{256}, uint16_t{4095});
+  fill(g, c.manualCfg.xSize, uint16_t{1}, uint16_t{255});
+  fill(g, c.manualCfg.ySize, uint16_t{1}, uint16_t{255});
+  CamDeviceLscAutoConfig_t &a = c.autoCfg;
+  a.autoLevel = pick<uint8_t>(g, 1, 20);
+  gains(g, a.gains, a.autoLevel);
+  a.damping = pick(g, 0.0f, 1.0f);
+  fill(g, a.strength, 0.0f, 1.0f);
+  a.interMode = static_cast<CamDeviceLscInterMode_t>(pick(g, 0, 2));
+}
+void statusLsc(const CamDeviceLscConfig_t &c, const CamDeviceLscStatus_t &s) {
+  EXPECT_EQ(s.currentMode, c.configMode);
+  if (c.configMode == CAMDEV_CFG_MODE_MANUAL) {
+    EXPECT_TRUE(sameBytes(s.currentCfg, c.manualCfg));
+  }
+}
+
+void randomCcm(std::mt19937 &g, CamDeviceCcmConfig_t &c) {
+  c.configMode = static_cast<CamDeviceConfigMode_t>(pick(g, 0, 1));
+  fill(g, c.manualCfg.ccMatrix, -2.0f, 2.0f);
+  fill(g, c.manualCfg.ccOffset, -100.0f, 100.0f);
+  CamDeviceCcmAutoConfig_t &a = c.autoCfg;
+  a.autoLevel = pick<uint8_t>(g, 1, 20);
+  gains(g, a.gains, a.autoLevel);
+  a.damping = pick(g, 0.0f, 1.0f);
+  fill(g, a.strength, 0.0f, 1.0f);
+}
+// The hardware holds the coefficients with 7 fraction bits and the offsets as integers.
+void statusCcm(const CamDeviceCcmConfig_t &c, const CamDeviceCcmStatus_t &s) {
+  EXPECT_EQ(s.currentMode, c.configMode);
+  if (c.configMode != CAMDEV_CFG_MODE_MANUAL) return;
+  for (int i = 0; i < 9; i++) EXPECT_NEAR(s.currentCfg.ccMatrix[i], c.manualCfg.ccMatrix[i], 1.0f / 64) << i;
+  for (int i = 0; i < 3; i++) EXPECT_NEAR(s.currentCfg.ccOffset[i], c.manualCfg.ccOffset[i], 1.0f) << i;
+}
+
+void randomGc(std::mt19937 &g, CamDeviceGcConfig_t &c) {
+  c.mode = static_cast<CamDeviceConfigMode_t>(pick(g, 0, 1));
+  CamDeviceGcManualConfig_t &m = c.manualCfg;
+  m.standard = static_cast<bool_t>(pick(g, 0, 1));
+  m.standardVal = pick(g, 1.0f, 4.0f);
+  m.userCurveX = static_cast<bool_t>(pick(g, 0, 1));
+  fill(g, m.curve, uint16_t{0}, uint16_t{1023});
+  fill(g, m.curvePx, 1u, 12u);
+  c.autoCfg.autoLevel = pick<uint8_t>(g, 1, 20);
+  gains(g, c.autoCfg.gain, c.autoCfg.autoLevel);
+  for (auto &row : c.autoCfg.curve) fill(g, row, uint16_t{0}, uint16_t{1023});
+}
+void statusGc(const CamDeviceGcConfig_t &c, const CamDeviceGcStatus_t &s) { EXPECT_EQ(s.currentMode, c.mode); }
+
+std::vector<Module> withBits(std::vector<Module> v) {
+  const std::pair<const char *, uint32_t> bits[] = {
+      {"2DNR", CAMDEV_MODULE_EN_2DNR}, {"DG", CAMDEV_MODULE_EN_DG},   {"DPCC", CAMDEV_MODULE_EN_DPCC},
+      {"GE", CAMDEV_MODULE_EN_GE},     {"LSC", CAMDEV_MODULE_EN_LSC}, {"CCM", CAMDEV_MODULE_EN_CCM},
+      {"GC", CAMDEV_MODULE_EN_GC}};
+  for (Module &m : v)
+    for (const auto &[name, bit] : bits)
+      if (strcmp(m.name, name) == 0) m.enableBit = bit;
+  return v;
+}
+
 const std::vector<Module> &modules() {
-  static const std::vector<Module> v = {
+  static const std::vector<Module> v = withBits({
       module("2DNR", 0x50200, 0, KvoCamDevice2DnrSetConfig, KvoCamDevice2DnrGetConfig, KvoCamDevice2DnrGetStatus,
              KvoCamDevice2DnrGetVersion, KvoCamDevice2DnrEnable, KvoCamDevice2DnrDisable, KvoCamDevice2DnrReset,
              false, random2Dnr, status2Dnr, notCarried2Dnr),
@@ -180,7 +246,16 @@ const std::vector<Module> &modules() {
       module("GE", 0x20000, 0, KvoCamDeviceGeSetConfig, KvoCamDeviceGeGetConfig, KvoCamDeviceGeGetStatus,
              KvoCamDeviceGeGetVersion, KvoCamDeviceGeEnable, KvoCamDeviceGeDisable, KvoCamDeviceGeReset, true,
              randomGe, statusGe),
-  };
+      module("LSC", 0x30000, 0, KvoCamDeviceLscSetConfig, KvoCamDeviceLscGetConfig, KvoCamDeviceLscGetStatus,
+             KvoCamDeviceLscGetVersion, KvoCamDeviceLscEnable, KvoCamDeviceLscDisable, KvoCamDeviceLscReset, false,
+             randomLsc, statusLsc),
+      module("CCM", 0x10100, offsetof(CamDeviceCcmConfig_t, configMode), KvoCamDeviceCcmSetConfig,
+             KvoCamDeviceCcmGetConfig, KvoCamDeviceCcmGetStatus, KvoCamDeviceCcmGetVersion, KvoCamDeviceCcmEnable,
+             KvoCamDeviceCcmDisable, KvoCamDeviceCcmReset, true, randomCcm, statusCcm),
+      module("GC", 0x10000, 0, KvoCamDeviceGcSetConfig, KvoCamDeviceGcGetConfig, KvoCamDeviceGcGetStatus,
+             KvoCamDeviceGcGetVersion, KvoCamDeviceGcEnable, KvoCamDeviceGcDisable, KvoCamDeviceGcReset, false,
+             randomGc, statusGc),
+  });
   return v;
 }
 
@@ -234,7 +309,8 @@ TEST_F(Modules, CommonRules) {
       EXPECT_EQ(m.enable(idle), sw);
       EXPECT_EQ(m.disable(idle), sw);
       EXPECT_EQ(m.get(idle, rec.data()), RET_WRONG_STATE);
-      EXPECT_EQ(m.reset(idle), RET_WRONG_STATE);
+      // Without a loaded calibration the lens-shading Reset applies nothing.
+      EXPECT_EQ(m.reset(idle), strcmp(m.name, "LSC") == 0 ? RET_SUCCESS : RET_WRONG_STATE);
       return RET_SUCCESS;
     });
     if (m.modeOff < 0) continue;
@@ -310,6 +386,31 @@ TEST_F(Modules, ResetAfterConnect) {
     EXPECT_EQ(e.manualCfg.threshold, 2.5f);
     EXPECT_EQ(e.autoCfg.autoLevel, 0);
 
+    CamDeviceCcmConfig_t m3 = {};
+    EXPECT_EQ(KvoCamDeviceCcmReset(c), RET_SUCCESS);
+    EXPECT_EQ(KvoCamDeviceCcmGetConfig(c, &m3), RET_SUCCESS);
+    const CamDeviceCcmConfig_t ccm = {
+        {6, {0.5f, 1.5f, 2.0f, 4.0f, 8.0f, 12.0f}, 0.5f, {1.0f, 1.0f, 1.0f, 1.0f, 0.8f, 0.8f}},
+        {{1.650731f, -0.424353f, -0.226378f, -0.344247f, 1.693407f, -0.349160f, 0.006893f, -0.607213f, 1.600320f},
+         {0, 0, 0}},
+        CAMDEV_CFG_MODE_MANUAL};
+    EXPECT_TRUE(sameBytes(m3, ccm));
+
+    auto gc = std::make_unique<CamDeviceGcConfig_t>();
+    EXPECT_EQ(KvoCamDeviceGcReset(c), RET_SUCCESS);
+    EXPECT_EQ(KvoCamDeviceGcGetConfig(c, gc.get()), RET_SUCCESS);
+    EXPECT_EQ(gc->mode, CAMDEV_CFG_MODE_MANUAL);
+    EXPECT_EQ(gc->manualCfg.standard, BOOL_TRUE);
+    EXPECT_EQ(gc->manualCfg.standardVal, 2.2f);
+    EXPECT_EQ(gc->manualCfg.userCurveX, BOOL_TRUE);
+    const uint16_t curve[64] = {154, 211, 254, 290, 321, 349, 374, 397, 419, 440, 459, 478, 496, 513, 529, 545,
+                                560, 575, 589, 603, 617, 630, 643, 655, 667, 679, 691, 703, 714, 725, 736, 747,
+                                757, 768, 778, 788, 798, 807, 817, 827, 836, 845, 854, 863, 872, 881, 889, 898,
+                                906, 915, 923, 931, 939, 947, 955, 963, 971, 979, 986, 994, 1001, 1009, 1016, 1023};
+    EXPECT_EQ(memcmp(gc->manualCfg.curve, curve, sizeof curve), 0);
+    for (uint32_t px : gc->manualCfg.curvePx) EXPECT_EQ(px, 6u);
+    EXPECT_EQ(gc->autoCfg.autoLevel, 0);
+
     auto *p = new CamDeviceDpccConfig_t{};
     EXPECT_EQ(KvoCamDeviceDpccReset(c), RET_SUCCESS);
     EXPECT_EQ(KvoCamDeviceDpccGetConfig(c, p), RET_SUCCESS);
@@ -343,8 +444,8 @@ TEST_F(Modules, HeapFailureAtEachHeapRecord) {
   CamDeviceCtx_t *c = connectedTpg();
   ASSERT_TRUE(c);
   std::mt19937 g(5);
-  const Module &dnr = modules()[0], &dpcc = modules()[2];
-  for (const Module *m : {&dnr, &dpcc}) {
+  const Module &dnr = modules()[0], &dpcc = modules()[2], &lsc = modules()[4];
+  for (const Module *m : {&dnr, &dpcc, &lsc}) {
     SCOPED_TRACE(m->name);
     const Bytes before = getConfig(*m, c);
     Bytes rec(m->configSize, 0);
@@ -364,7 +465,7 @@ TEST_F(Modules, HeapFailureAtEachHeapRecord) {
     }
     Bytes out(std::max(m->configSize, m->statusSize), 0x11);
     EXPECT_EQ(failingFirstAllocation([&] { return m->get(c, out.data()); }), RET_OUT_OF_MEMORY);
-    if (m == &dpcc) {
+    if (m != &dnr) {
       EXPECT_EQ(failingFirstAllocation([&] { return m->status(c, out.data()); }), RET_OUT_OF_MEMORY);
     }
   }
@@ -416,6 +517,173 @@ TEST_F(Modules, EdgeCases) {
     delete ds;
     return RET_SUCCESS;
   });
+}
+
+// The lens-shading Reset takes the grid of the calibration's default profile: nothing without
+// a loaded calibration or with a name the store does not hold.
+TEST_F(Modules, LscResetFromCalibration) {
+  CamDeviceCtx_t *c = connectedTpg();
+  ASSERT_TRUE(c);
+  // A store as a calibration load leaves it (the device's destroy releases it).
+  if (!c->hCamCalibDb) {
+    ASSERT_EQ(inTask([&] { return CamCalibDbCreate(&c->hCamCalibDb); }), RET_SUCCESS);
+  }
+  auto profile = std::make_unique<CamCalibDbLscProfile_t>();
+  strcpy(profile->name, "64x64_D65");
+  strcpy(profile->resolution, "64x64");
+  strcpy(profile->illumination, "D65");
+  profile->vignetting = 100, profile->sectors = 16, profile->no = 2, profile->xo = 17, profile->yo = 17;
+  for (int k = 0; k < 32; k++) profile->sectSizeX[k] = static_cast<uint16_t>(k < 16 ? 4 : 99),
+                               profile->sectSizeY[k] = static_cast<uint16_t>(k < 16 ? 4 : 98);
+  for (int y = 0; y < 33; y++)
+    for (int x = 0; x < 33; x++) {
+      profile->sampleRed[y][x] = static_cast<uint16_t>(1024 + x), profile->sampleGreenR[y][x] = 1100;
+      profile->sampleGreenB[y][x] = static_cast<uint16_t>(1200 + y), profile->sampleBlue[y][x] = 1300;
+    }
+  ASSERT_EQ(inTask([&] { return CamCalibDbAddLscProfile(c->hCamCalibDb, profile.get()); }), RET_SUCCESS);
+  auto before = std::make_unique<CamDeviceLscConfig_t>();
+  auto got = std::make_unique<CamDeviceLscConfig_t>();
+  ASSERT_EQ(inTask([&] { return KvoCamDeviceLscGetConfig(c, before.get()); }), RET_SUCCESS);
+  struct Row {
+    uint32_t loaded;
+    const char *name;
+    bool applies;
+  } rows[] = {{0, "64x64_D65", false}, {1, "no such profile", false}, {1, "64x64_D65", true}};
+  for (const Row &r : rows) {
+    SCOPED_TRACE(r.name);
+    c->calibLoaded = r.loaded;
+    memset(c->calibCtx.defaultLscName, 0, sizeof c->calibCtx.defaultLscName);
+    strncpy(c->calibCtx.defaultLscName, r.name, sizeof c->calibCtx.defaultLscName - 1);
+    EXPECT_EQ(inTask([&] { return KvoCamDeviceLscReset(c); }), RET_SUCCESS);
+    ASSERT_EQ(inTask([&] { return KvoCamDeviceLscGetConfig(c, got.get()); }), RET_SUCCESS);
+    if (!r.applies) {
+      EXPECT_TRUE(sameBytes(*got, *before));
+      continue;
+    }
+    const CamDeviceLscManualConfig_t &m = got->manualCfg;
+    EXPECT_EQ(got->configMode, CAMDEV_CFG_MODE_MANUAL);
+    for (int k = 0; k < 32; k++) {
+      EXPECT_EQ(m.xSize[k], k < 16 ? 4 : 99) << k;
+      EXPECT_EQ(m.ySize[k], k < 16 ? 4 : 0) << k;
+    }
+    EXPECT_EQ(memcmp(m.matrix[0], profile->sampleRed, sizeof m.matrix[0]), 0);
+    EXPECT_EQ(memcmp(m.matrix[1], profile->sampleGreenR, sizeof m.matrix[1]), 0);
+    EXPECT_EQ(memcmp(m.matrix[2], profile->sampleGreenB, sizeof m.matrix[2]), 0);
+    EXPECT_EQ(memcmp(m.matrix[3], profile->sampleBlue, sizeof m.matrix[3]), 0);
+    EXPECT_EQ(got->autoCfg.autoLevel, 0);
+    EXPECT_EQ(got->autoCfg.interMode, CAMDEV_LSC_GAIN_INTER);
+  }
+  c->calibLoaded = 0;
+  EXPECT_EQ(inTask([&] { return KvoCamDeviceLscReset(nullptr); }), RET_WRONG_HANDLE);
+}
+
+// A refused enumeration (the lens-shading interpolation mode 3) answers 15 before any engine
+// call: the grid is not applied either.
+TEST_F(Modules, RefusedEnumerationAppliesNothing) {
+  CamDeviceCtx_t *c = connectedTpg();
+  ASSERT_TRUE(c);
+  auto before = std::make_unique<CamDeviceLscConfig_t>();
+  auto after = std::make_unique<CamDeviceLscConfig_t>();
+  auto bad = std::make_unique<CamDeviceLscConfig_t>();
+  std::mt19937 g(3);
+  randomLsc(g, *bad);
+  bad->autoCfg.interMode = CAMDEV_LSC_INTER_MAX;
+  ASSERT_EQ(inTask([&] { return KvoCamDeviceLscGetConfig(c, before.get()); }), RET_SUCCESS);
+  EXPECT_EQ(inTask([&] { return KvoCamDeviceLscSetConfig(c, bad.get()); }), RET_WRONG_CONFIG);
+  ASSERT_EQ(inTask([&] { return KvoCamDeviceLscGetConfig(c, after.get()); }), RET_SUCCESS);
+  EXPECT_TRUE(sameBytes(*before, *after));
+}
+
+// The colour-correction Reset: the built-in matrix, or the default profile's matrix and
+// offsets with calibration loaded and the name in the store.
+TEST_F(Modules, CcmResetFromCalibration) {
+  CamDeviceCtx_t *c = connectedTpg();
+  ASSERT_TRUE(c);
+  if (!c->hCamCalibDb) {
+    ASSERT_EQ(inTask([&] { return CamCalibDbCreate(&c->hCamCalibDb); }), RET_SUCCESS);
+  }
+  CamCalibDbCcProfile_t profile = {};
+  strcpy(profile.name, "D65_100");
+  profile.saturation = 100.0f;
+  for (int i = 0; i < 9; i++) profile.ccMatrix[i] = i % 4 == 0 ? 1.25f : 0.125f;
+  for (int i = 0; i < 3; i++) profile.ccOffset[i] = 8.0f * (i + 1);
+  ASSERT_EQ(inTask([&] { return CamCalibDbAddCcProfile(c->hCamCalibDb, &profile); }), RET_SUCCESS);
+  const float builtIn0 = 1.650731f;
+  struct Row {
+    uint32_t loaded;
+    const char *name;
+    bool fromProfile;
+  } rows[] = {{0, "D65_100", false}, {1, "no such profile", false}, {1, "D65_100", true}};
+  for (const Row &r : rows) {
+    SCOPED_TRACE(r.name);
+    c->calibLoaded = r.loaded;
+    memset(c->calibCtx.defaultCcName, 0, sizeof c->calibCtx.defaultCcName);
+    strncpy(c->calibCtx.defaultCcName, r.name, sizeof c->calibCtx.defaultCcName - 1);
+    CamDeviceCcmConfig_t got = {};
+    EXPECT_EQ(inTask([&] { return KvoCamDeviceCcmReset(c); }), RET_SUCCESS);
+    ASSERT_EQ(inTask([&] { return KvoCamDeviceCcmGetConfig(c, &got); }), RET_SUCCESS);
+    EXPECT_EQ(got.configMode, CAMDEV_CFG_MODE_MANUAL);
+    EXPECT_EQ(got.autoCfg.autoLevel, 6);
+    if (r.fromProfile) {
+      EXPECT_EQ(memcmp(got.manualCfg.ccMatrix, profile.ccMatrix, sizeof profile.ccMatrix), 0);
+      EXPECT_EQ(memcmp(got.manualCfg.ccOffset, profile.ccOffset, sizeof profile.ccOffset), 0);
+    } else {
+      EXPECT_EQ(got.manualCfg.ccMatrix[0], builtIn0);
+      EXPECT_EQ(got.manualCfg.ccOffset[2], 0.0f);
+    }
+  }
+  c->calibLoaded = 0;
+  EXPECT_EQ(inTask([&] { return KvoCamDeviceCcmReset(nullptr); }), RET_WRONG_HANDLE);
+}
+
+// GC calls on one device from two threads: each set is applied whole under the device's GC
+// mutex, so every get reads one of the two records, never a mixture.
+TEST_F(Modules, GcCallsFromTwoThreadsSerialise) {
+  CamDeviceCtx_t *c = connectedTpg();
+  ASSERT_TRUE(c);
+  std::mt19937 g(12);
+  std::vector<std::unique_ptr<CamDeviceGcConfig_t>> recs;
+  for (int i = 0; i < 2; i++) {
+    recs.push_back(std::make_unique<CamDeviceGcConfig_t>());
+    randomGc(g, *recs.back());
+    recs.back()->mode = CAMDEV_CFG_MODE_MANUAL;
+  }
+  std::atomic<int> mixed{0}, failed{0};
+  auto worker = [&](int me) {
+    inTask([&] {
+      auto got = std::make_unique<CamDeviceGcConfig_t>();
+      for (int i = 0; i < 200; i++) {
+        if (KvoCamDeviceGcSetConfig(c, recs[me].get()) != RET_SUCCESS) failed++;
+        if (KvoCamDeviceGcGetConfig(c, got.get()) != RET_SUCCESS) failed++;
+        if (!sameBytes(*got, *recs[0]) && !sameBytes(*got, *recs[1])) mixed++;
+      }
+      return RET_SUCCESS;
+    });
+  };
+  std::thread a(worker, 0), b(worker, 1);
+  a.join(), b.join();
+  EXPECT_EQ(failed.load(), 0);
+  EXPECT_EQ(mixed.load(), 0);
+}
+
+// Connect's bring-up runs these modules' Reset, then Enable or Disable by their bits of the word.
+TEST_F(Modules, BringUpSwitchesByTheModuleEnableWord) {
+  for (bool on : {true, false}) {
+    SCOPED_TRACE(on ? "every bit set" : "no bit set");
+    uint32_t mask = 0;
+    if (on)
+      for (const Module &m : modules()) mask |= m.enableBit;
+    CamDeviceCtx_t *c = connectedTpg(mask);
+    ASSERT_TRUE(c);
+    for (const Module &m : modules()) {
+      Bytes st(m.statusSize, 0x33);
+      EXPECT_EQ(inTask([&] { return m.status(c, st.data()); }), RET_SUCCESS) << m.name;
+      uint32_t enable = 0;
+      memcpy(&enable, st.data(), 4);
+      EXPECT_EQ(enable, on ? BOOL_TRUE : BOOL_FALSE) << m.name;
+    }
+    ASSERT_EQ(destroy(c), RET_SUCCESS);
+  }
 }
 
 }  // namespace

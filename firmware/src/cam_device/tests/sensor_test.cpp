@@ -17,6 +17,7 @@
 #include "ox03f10.h"
 #include "ox05b1s.h"
 #include "ox08b40.h"
+#include "vin_drv.h"
 
 namespace {
 
@@ -339,6 +340,39 @@ TEST_F(Controls, FocusAndMetadataEdges) {
     memset(&w, 0x5a, sizeof w);
     EXPECT_EQ(KvoCamDeviceSensorGetMetadataWin(c, &w), RET_WRONG_STATE);
     EXPECT_EQ(w.winNum, 0x5a);
+  });
+}
+
+// The receiver of a sensor device: set up on the sensor's port from its mode, streaming with
+// the sensor, released at close; configurations it cannot take are refused before it exists.
+TEST_F(Controls, ReceiverFollowsTheSensor) {
+  opened([&](CamDeviceCtx_t *c) {
+    CamDeviceSensorCtx_t &s = c->sensor;
+    s.inputType = 1;  // the receiver belongs to the sensor
+    s.portIndex = 2;
+    s.itf = {};
+    s.itf.vinType = 1, s.itf.dataMode = 4, s.itf.laneCount = 3;
+    EXPECT_EQ(CamDeviceVinDrvInitConfig(c), RET_UNSUPPORTED_ID);  // three lanes
+    EXPECT_EQ(s.hVinDrv, nullptr);
+    s.itf.vinType = 2;
+    EXPECT_EQ(CamDeviceVinDrvInitConfig(c), RET_NOT_SUPPORT);
+    s.itf.vinType = 1, s.itf.laneCount = 4;
+    const uint32_t bits = s.caps.bitWidth;
+    s.caps.bitWidth = 6;
+    EXPECT_EQ(CamDeviceVinDrvInitConfig(c), RET_UNSUPPORTED_ID);  // no data type below 8 bits
+    s.caps.bitWidth = bits;
+    ASSERT_EQ(CamDeviceVinDrvInitConfig(c), RET_SUCCESS);
+    ASSERT_NE(s.hVinDrv, nullptr);
+    EXPECT_EQ(s.hVinDrv->vinType, uint32_t{VIN_DRV_TYPE_MIPI});
+    EXPECT_EQ(s.hVinDrv->drvCtx->receiverId, 2u);
+    EXPECT_EQ(s.hVinDrv->drvCtx->state, VIN_DRV_STATE_CONFIGURED);
+    ASSERT_EQ(CamDeviceSensorIsiSetStreamEnable(&s, 1), RET_SUCCESS);
+    EXPECT_EQ(s.hVinDrv->drvCtx->state, VIN_DRV_STATE_STREAMING);
+    ASSERT_EQ(CamDeviceSensorIsiSetStreamEnable(&s, 0), RET_SUCCESS);
+    EXPECT_EQ(s.hVinDrv->drvCtx->state, VIN_DRV_STATE_STOPPED);
+    ASSERT_EQ(KvoCamDeviceSensorClose(c), RET_SUCCESS);
+    EXPECT_EQ(s.hVinDrv, nullptr);
+    ASSERT_EQ(KvoCamDeviceSensorOpen(c, 0), RET_SUCCESS);  // the fixture closes it again
   });
 }
 

@@ -67,7 +67,7 @@ void noEvent(uint32_t, void *, void *) {}
 #define CE_OWN_(block, fn, rule, code, size)                                                                  \
   Entry {                                                                                                     \
     #fn, ISP_BLOCK_##block, Op::kOther, Rule::rule, code, NullAt::kBefore,                                    \
-        static_cast<uint16_t>((size) ? (size) : largest(fn)), invokeAny<fn>                                   \
+        static_cast<uint16_t>((size) != 0 ? (size) : largest(fn)), invokeAny<fn>                                   \
   }
 const Entry kEntries[] = {
     CE_OWN_(2DNR, CamEngine2DnrInit, kNone, 0, 0),
@@ -83,7 +83,7 @@ const Entry kEntries[] = {
     CE_OWN_(CPD, CamEngineCmpdExpandGetConfig, kRun, 9, 0),
     CE_OWN_(CPD, CamEngineCmpdExpandSetConfig, kRun, 9, 0),
     CE_OWN_(CPD, CamEngineCpdExpandGetStatus, kRun, 9, 0),
-    CE_OWN_(COUNT, CamEngineCsmSetConfig, kRun, 9, 0),
+    CE_OWN_(COUNT, CamEngineCsmSetConfig, kRun, 9, 9 * sizeof(float)),
     CE_OWN_(DG, CamEngineDgGetConfig, kRun, 9, 0),
     CE_OWN_(DG, CamEngineDgGetStatus, kRun, 9, 0),
     CE_OWN_(DG, CamEngineDgSetConfig, kRun, 9, 0),
