@@ -1,10 +1,11 @@
 // Every identifier of the command set with its reply kind and trace line. The blocks' commands
 // come from the block list, each with its operation's reply kind and line; the other commands
-// are listed here. Handlers are filled in as their layers are built; a row without one is
-// answered with RET_NOT_SUPPORT.
+// are listed here. Handlers are filled in as their layers are built (a block's command by its
+// module row); a row without one is answered with RET_NOT_SUPPORT.
 #include <array>
 
 #include "control_cmd_table.h"
+#include "control_module_rows.h"
 #include "iba_drv.h"
 #include "oba_drv.h"
 
@@ -218,6 +219,7 @@ constexpr CmdEntry blockEntry(const BlockCmd &c) {
     }
   e.block = c.block;
   e.op = c.op;
+  if (module::rowOf(c.id)) e.handler = ControlModuleCommand;
   return e;
 }
 

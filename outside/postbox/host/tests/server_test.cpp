@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <random>
 #include <set>
 #include <thread>
@@ -89,6 +90,19 @@ TEST(ServerStart, AnInitialiseCommandSentBeforeTheCoreCameUpIsAnswered) {
 }
 
 TEST(ServerCommands, EveryIdentifierGetsItsReplyKind) {
+  // The module wrappers' answers without a device at the instance: a record past the 8-byte
+  // payload is refused (15), a call of the handle or a version word meets no device (8), the
+  // AF and AFM commands answer 0.
+  const std::map<uint32_t, uint32_t> kModuleAnswers = [] {
+    std::map<uint32_t, uint32_t> m;
+    for (uint32_t id : {104u, 105u, 108u, 206u, 207u, 210u, 233u, 234u, 237u, 271u, 272u, 275u})
+      m[id] = RET_WRONG_CONFIG;
+    for (uint32_t id : {102u, 103u, 106u, 107u, 109u, 110u, 208u, 209u, 211u, 212u, 235u, 236u, 238u, 239u, 273u,
+                        274u, 276u, 277u})
+      m[id] = RET_WRONG_HANDLE;
+    for (uint32_t id : {131u, 132u, 133u, 134u, 148u, 149u, 150u, 151u, 152u}) m[id] = RET_SUCCESS;
+    return m;
+  }();
   CoreProcess core(7);
   ASSERT_EQ(core.init(), Status::Ok) << core.console();
   std::vector<uint32_t> ids;
@@ -118,10 +132,11 @@ TEST(ServerCommands, EveryIdentifierGetsItsReplyKind) {
     EXPECT_EQ(reply.processedCmd, id);
     EXPECT_EQ(reply.cookie, 1000 + id);
     EXPECT_EQ(reply.payload.size(), 8u) << "identifier " << id;
-    // Nothing behind the dispatcher is built yet but the adapters' records (their reply keeps
-    // the result word Linux sent) and the duplicate initialisation.
+    // Behind the dispatcher: the adapters' records (their reply keeps the result word Linux
+    // sent), the duplicate initialisation and the module wrappers; the rest is not built yet.
     const bool record = id == APU_2_RPU_MB_CMD_IBA_INIT || id == APU_2_RPU_MB_CMD_OBA_INIT;
-    const uint32_t result = record ? kCarried : id == APU_2_RPU_MB_CMB_INIT_FIRMWARE ? 0u : uint32_t{RET_NOT_SUPPORT};
+    uint32_t result = record ? kCarried : id == APU_2_RPU_MB_CMB_INIT_FIRMWARE ? 0u : uint32_t{RET_NOT_SUPPORT};
+    if (const auto m = kModuleAnswers.find(id); m != kModuleAnswers.end()) result = m->second;
     EXPECT_EQ(reply.result, result) << "identifier " << id;
   }
   EXPECT_TRUE(core.alive());

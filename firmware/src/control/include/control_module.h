@@ -1,0 +1,39 @@
+/* The module command wrappers: the seven generic ones, which serve a block's command by its
+ * identifier, and the block's own. Each copies the record out of the message into storage of
+ * its own, calls the camera device and copies the answer back at the same offset. */
+#ifndef CONTROL_MODULE_H
+#define CONTROL_MODULE_H
+
+#include "control.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* An identifier the wrapper has no case for: nothing done, 0. A record that does not lie
+ * inside the message's payload: RET_WRONG_CONFIG, nothing called. */
+RESULT ControlKvoCamDeviceSubModuleSetConfig(payload_template *packet, uint32_t id);
+RESULT ControlKvoCamDeviceSubModuleGetConfig(payload_template *packet, uint32_t id);
+RESULT ControlKvoCamDeviceSubModuleGetStatus(payload_template *packet, uint32_t id);
+RESULT ControlKvoCamDeviceSubModuleReset(payload_template *packet, uint32_t id);
+RESULT ControlKvoCamDeviceSubModuleEnable(payload_template *packet, uint32_t id);
+RESULT ControlKvoCamDeviceSubModuleDisable(payload_template *packet, uint32_t id);
+RESULT ControlKvoCamDeviceSubModuleGetVersion(payload_template *packet, uint32_t id);
+
+RESULT ControlKvoCamDevice2DnrLumaEnable(payload_template *packet);
+RESULT ControlKvoCamDevice2DnrLumaDisable(payload_template *packet);
+RESULT ControlKvoCamDeviceAfRegister(payload_template *packet);
+RESULT ControlKvoCamDeviceAfUnRegister(payload_template *packet);
+RESULT ControlKvoCamDeviceAfSetMode(payload_template *packet);
+RESULT ControlKvoCamDeviceAfGetMode(payload_template *packet);
+RESULT ControlKvoCamDeviceAfmSetThreshold(payload_template *packet);
+RESULT ControlKvoCamDeviceAfmGetThreshold(payload_template *packet);
+RESULT ControlKvoCamDeviceAfmGetStatistics(payload_template *packet);
+RESULT ControlKvoCamDeviceAfmSetMeasureWindow(payload_template *packet);
+RESULT ControlKvoCamDeviceAfmGetMeasureWindow(payload_template *packet);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,80 @@
+// The one module wrapper over the rows: copy in, call, copy out; the Parts' wrapper names as
+// entry points over it.
+#include <string.h>
+
+#include "brn_printf.h"
+#include "control_module.h"
+#include "control_module_rows.h"
+
+namespace control {
+namespace {
+
+using module::Copy;
+using module::Row;
+
+RESULT run(const Row &r, payload_template *p, uint32_t id) {
+  if (r.copy == Copy::Zero) return RET_SUCCESS;
+  // A record past the sender's payload would be read stale or answered beyond the reply.
+  if ((copiesIn(r.copy) || copiesOut(r.copy)) && r.offset + r.size > p->payload_size) return RET_WRONG_CONFIG;
+  const uint32_t instance = mbox_instance_of(p);
+  CamDeviceHandle_t h = instance < MBOX_INSTANCE_COUNT ? gInst[instance] : nullptr;
+  // Zeroed, so a failing get answers no stack contents.
+  alignas(8) uint8_t rec[module::kMaxRecord];
+  memset(rec, 0, r.size);
+  if (copiesIn(r.copy)) memcpy(rec, p->payload + r.offset, r.size);
+  const RESULT result = r.call(h, rec);
+  if (copiesOut(r.copy) && (result == RET_SUCCESS || !copiesOnSuccessOnly(r.copy)))
+    memcpy(p->payload + r.offset, rec, r.size);
+  if (result != RET_SUCCESS) {
+    if (r.failArgs == module::FailArgs::IdResult)
+      brn_printf(r.failure, int(id), result);
+    else
+      brn_printf(r.failure, result);
+  }
+  return result;
+}
+
+// A generic wrapper: the row of id when it is one of the wrapper's rule, else nothing and 0.
+RESULT generic(payload_template *p, uint32_t id, Copy c) {
+  if (!p) return RET_NULL_POINTER;
+  const Row *r = module::rowOf(id);
+  return r && r->copy == c ? run(*r, p, id) : RET_SUCCESS;
+}
+
+RESULT special(payload_template *p, uint32_t id) {
+  if (!p) return RET_NULL_POINTER;
+  const Row *r = module::rowOf(id);
+  return r ? run(*r, p, id) : RET_NOT_SUPPORT;
+}
+
+}  // namespace
+
+RESULT ControlModuleCommand(payload_template *packet, uint32_t id) { return special(packet, id); }
+
+}  // namespace control
+
+using control::module::Copy;
+
+extern "C" {
+
+RESULT ControlKvoCamDeviceSubModuleSetConfig(payload_template *p, uint32_t id) { return control::generic(p, id, Copy::Set); }
+RESULT ControlKvoCamDeviceSubModuleGetConfig(payload_template *p, uint32_t id) { return control::generic(p, id, Copy::Get); }
+RESULT ControlKvoCamDeviceSubModuleGetStatus(payload_template *p, uint32_t id) { return control::generic(p, id, Copy::Status); }
+RESULT ControlKvoCamDeviceSubModuleReset(payload_template *p, uint32_t id) { return control::generic(p, id, Copy::Reset); }
+RESULT ControlKvoCamDeviceSubModuleEnable(payload_template *p, uint32_t id) { return control::generic(p, id, Copy::Enable); }
+RESULT ControlKvoCamDeviceSubModuleDisable(payload_template *p, uint32_t id) { return control::generic(p, id, Copy::Disable); }
+RESULT ControlKvoCamDeviceSubModuleGetVersion(payload_template *p, uint32_t id) { return control::generic(p, id, Copy::Version); }
+
+RESULT ControlKvoCamDevice2DnrLumaEnable(payload_template *p) { return control::special(p, APU_2_RPU_MB_CMD_2DNR_LUMA_ENABLE); }
+RESULT ControlKvoCamDevice2DnrLumaDisable(payload_template *p) { return control::special(p, APU_2_RPU_MB_CMD_2DNR_LUMA_DISABLE); }
+RESULT ControlKvoCamDeviceAfRegister(payload_template *p) { return control::special(p, APU_2_RPU_MB_CMD_AF_REGISTER); }
+RESULT ControlKvoCamDeviceAfUnRegister(payload_template *p) { return control::special(p, APU_2_RPU_MB_CMD_AF_UNREGISTER); }
+RESULT ControlKvoCamDeviceAfSetMode(payload_template *p) { return control::special(p, APU_2_RPU_MB_CMD_AF_SET_MODE); }
+RESULT ControlKvoCamDeviceAfGetMode(payload_template *p) { return control::special(p, APU_2_RPU_MB_CMD_AF_GET_MODE); }
+RESULT ControlKvoCamDeviceAfmSetThreshold(payload_template *p) { return control::special(p, APU_2_RPU_MB_CMD_AFM_SET_THRESHOLD); }
+RESULT ControlKvoCamDeviceAfmGetThreshold(payload_template *p) { return control::special(p, APU_2_RPU_MB_CMD_AFM_GET_THRESHOLD); }
+RESULT ControlKvoCamDeviceAfmGetStatistics(payload_template *p) { return control::special(p, APU_2_RPU_MB_CMD_AFM_GET_STATISTICS); }
+RESULT ControlKvoCamDeviceAfmSetMeasureWindow(payload_template *p) { return control::special(p, APU_2_RPU_MB_CMD_AFM_SET_MEASURE_WINDOW); }
+RESULT ControlKvoCamDeviceAfmGetMeasureWindow(payload_template *p) { return control::special(p, APU_2_RPU_MB_CMD_AFM_GET_MEASURE_WINDOW); }
+
+}  // extern "C"

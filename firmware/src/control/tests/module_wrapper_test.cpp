@@ -1,0 +1,173 @@
+// The module wrappers on a connected test-pattern device over the real engine: per command the
+// payload sent, the result, and which bytes of the reply changed; the copy rules' edge cases.
+#include <string.h>
+
+#include <memory>
+#include <vector>
+
+#include "cam_device_fixture.h"
+#include "control_cmd_table.h"
+#include "control_module.h"
+#include "control_module_rows.h"
+
+namespace {
+
+using camdevtest::inTask;
+using control::module::Copy;
+
+constexpr uint8_t kSent = 0xA5;  // every payload byte as sent
+
+struct Packet {
+  std::unique_ptr<payload_template> p = std::make_unique<payload_template>();
+  explicit Packet(uint32_t instance, uint32_t size) {
+    memset(p.get(), 0, sizeof *p);
+    memset(p->payload, kSent, sizeof p->payload);
+    memcpy(p->payload, &instance, 4);
+    p->payload_size = size;
+  }
+  // Offsets (past the instance word) whose byte is no longer as sent.
+  std::vector<uint32_t> changed() const {
+    std::vector<uint32_t> v;
+    for (uint32_t i = 4; i < MBOX_MAX_PAYLOAD; i++)
+      if (p->payload[i] != kSent) v.push_back(i);
+    return v;
+  }
+  uint32_t word(uint32_t off) const {
+    uint32_t w;
+    memcpy(&w, p->payload + off, 4);
+    return w;
+  }
+};
+
+class ModuleWrappers : public camdevtest::Device {
+ protected:
+  void SetUp() override {
+    Device::SetUp();
+    gInst[0] = connectedTpg();
+    gInst[1] = nullptr;  // no device
+  }
+  void TearDown() override {
+    gInst[0] = nullptr;
+    Device::TearDown();
+  }
+  RESULT dispatch(Packet &k, uint32_t id) {
+    const ControlCmdHandler h = control::cmdEntry(id).handler;
+    EXPECT_NE(h, nullptr) << id;
+    return h ? inTask([&] { return h(k.p.get(), id); }) : RET_NOT_SUPPORT;
+  }
+};
+
+const uint32_t kRecordPayload = 4 + control::module::kMaxRecord;
+
+// Failing calls, by rule: the generic gets copy whatever, the version and special gets leave
+// the data as sent.
+TEST_F(ModuleWrappers, WithoutADeviceEachRuleCopiesAsItsWrapperDoes) {
+  for (const control::module::Row &r : control::module::kRows) {
+    Packet k(1, kRecordPayload);
+    const RESULT rc = dispatch(k, r.id);
+    if (r.copy == Copy::Zero) {
+      EXPECT_EQ(rc, RET_SUCCESS) << r.id;
+      EXPECT_TRUE(k.changed().empty()) << r.id;
+      continue;
+    }
+    EXPECT_EQ(rc, RET_WRONG_HANDLE) << r.id;
+    const bool copies = r.copy == Copy::Get || r.copy == Copy::Status;
+    const std::vector<uint32_t> ch = k.changed();
+    if (!copies) {
+      EXPECT_TRUE(ch.empty()) << r.id;
+    } else {
+      // Zeros, not the wrapper's stack, over the record and nothing beyond it.
+      ASSERT_FALSE(ch.empty()) << r.id;
+      EXPECT_GE(ch.front(), 4u) << r.id;
+      EXPECT_LT(ch.back(), 4 + r.size) << r.id;
+      for (uint32_t i = 4; i < 4 + r.size; i++) ASSERT_EQ(k.p->payload[i], 0) << r.id << " at " << i;
+    }
+  }
+}
+
+TEST_F(ModuleWrappers, VersionsWrittenOnSuccessAtOffsetFour) {
+  const struct {
+    uint32_t id, version;
+  } kCases[] = {{APU_2_RPU_MB_CMD_2DNR_GET_VERSION, 0x50200u},
+                {APU_2_RPU_MB_CMD_DG_GET_VERSION, 0x10000u},
+                {APU_2_RPU_MB_CMD_DPCC_GET_VERSION, 0x10000u},
+                {APU_2_RPU_MB_CMD_GE_GET_VERSION, 0x20000u}};
+  for (const auto &c : kCases) {
+    Packet k(0, 8);
+    EXPECT_EQ(dispatch(k, c.id), RET_SUCCESS) << c.id;
+    EXPECT_EQ(k.word(4), c.version) << c.id;
+    EXPECT_EQ(k.changed().back(), 7u) << c.id;
+  }
+}
+
+// Get, set back, get again: the same bytes; the set leaves the payload as sent.
+TEST_F(ModuleWrappers, SetConfigTakesWhatGetConfigAnswered) {
+  const struct {
+    uint32_t get, set;
+  } kCases[] = {{APU_2_RPU_MB_CMD_2DNR_GET_CONFIG, APU_2_RPU_MB_CMD_2DNR_SET_CONFIG},
+                {APU_2_RPU_MB_CMD_DG_GET_CONFIG, APU_2_RPU_MB_CMD_DG_SET_CONFIG},
+                {APU_2_RPU_MB_CMD_DPCC_GET_CONFIG, APU_2_RPU_MB_CMD_DPCC_SET_CONFIG},
+                {APU_2_RPU_MB_CMD_GE_GET_CONFIG, APU_2_RPU_MB_CMD_GE_SET_CONFIG}};
+  for (const auto &c : kCases) {
+    const uint32_t size = control::module::rowOf(c.get)->size;
+    Packet k(0, 4 + size);
+    ASSERT_EQ(dispatch(k, c.get), RET_SUCCESS) << c.get;
+    std::vector<uint8_t> first(k.p->payload + 4, k.p->payload + 4 + size);
+    ASSERT_EQ(dispatch(k, c.set), RET_SUCCESS) << c.set;
+    EXPECT_EQ(memcmp(k.p->payload + 4, first.data(), size), 0) << c.set;
+    memset(k.p->payload + 4, kSent, size);
+    ASSERT_EQ(dispatch(k, c.get), RET_SUCCESS) << c.get;
+    EXPECT_EQ(memcmp(k.p->payload + 4, first.data(), size), 0) << c.get;
+  }
+}
+
+TEST_F(ModuleWrappers, SwitchesStatusAndResetOnTheDevice) {
+  for (uint32_t id : {APU_2_RPU_MB_CMD_2DNR_ENABLE, APU_2_RPU_MB_CMD_2DNR_LUMA_ENABLE,
+                      APU_2_RPU_MB_CMD_2DNR_LUMA_DISABLE, APU_2_RPU_MB_CMD_2DNR_DISABLE,
+                      APU_2_RPU_MB_CMD_2DNR_RESET, APU_2_RPU_MB_CMD_DG_ENABLE, APU_2_RPU_MB_CMD_DG_DISABLE,
+                      APU_2_RPU_MB_CMD_GE_RESET}) {
+    Packet k(0, 4);
+    EXPECT_EQ(dispatch(k, id), RET_SUCCESS) << id;
+    EXPECT_TRUE(k.changed().empty()) << id;
+  }
+  Packet k(0, 4 + sizeof(CamDeviceDgStatus_t));
+  EXPECT_EQ(dispatch(k, APU_2_RPU_MB_CMD_DG_GET_STATUS), RET_SUCCESS);
+  EXPECT_LT(k.changed().back(), 4 + sizeof(CamDeviceDgStatus_t));
+}
+
+// A record past the payload the sender gave: refused, the device not called, nothing written.
+TEST_F(ModuleWrappers, RecordPastThePayloadIsRefused) {
+  for (const control::module::Row &r : control::module::kRows) {
+    if (!copiesIn(r.copy) && !copiesOut(r.copy)) continue;
+    Packet k(0, r.offset + r.size - 1);
+    EXPECT_EQ(dispatch(k, r.id), RET_WRONG_CONFIG) << r.id;
+    EXPECT_TRUE(k.changed().empty()) << r.id;
+  }
+}
+
+// The named generic wrappers serve only their own rule's identifiers; others answer 0 untouched.
+TEST_F(ModuleWrappers, GenericWrapperWithAnotherRulesIdentifierDoesNothing) {
+  Packet k(0, kRecordPayload);
+  EXPECT_EQ(inTask([&] {
+              return ControlKvoCamDeviceSubModuleSetConfig(k.p.get(), APU_2_RPU_MB_CMD_2DNR_GET_CONFIG);
+            }),
+            RET_SUCCESS);
+  EXPECT_EQ(inTask([&] { return ControlKvoCamDeviceSubModuleGetVersion(k.p.get(), APU_2_RPU_MB_CMD_2DNR_RESET); }),
+            RET_SUCCESS);
+  EXPECT_TRUE(k.changed().empty());
+  EXPECT_EQ(inTask([&] { return ControlKvoCamDeviceSubModuleGetVersion(k.p.get(), APU_2_RPU_MB_CMD_DG_GET_VERSION); }),
+            RET_SUCCESS);
+  EXPECT_EQ(k.word(4), 0x10000u);
+  EXPECT_EQ(ControlKvoCamDeviceSubModuleGetConfig(nullptr, APU_2_RPU_MB_CMD_DG_GET_CONFIG), RET_NULL_POINTER);
+}
+
+// Every row is the dispatcher's handler of its command; a block's command without one is not.
+TEST(ModuleRows, TheTableServesExactlyTheRows) {
+  for (uint32_t id = 0; id < control::kCmdCount; id++) {
+    const control::CmdEntry &e = control::cmdEntry(id);
+    if (e.block == ISP_BLOCK_COUNT) continue;
+    EXPECT_EQ(e.handler != nullptr, control::module::rowOf(id) != nullptr) << id;
+  }
+}
+
+}  // namespace
