@@ -127,8 +127,9 @@ CamEngineFrameMetadata_t snapshot(CamEngineContext_t *c, uint32_t *pValid) {
   return c->chain.frameMetadata;
 }
 
-// Step 1: the statistics to AE; true when AE counts as running.
-bool runAe(CamEngineContext_t *c, AeCtrlContext_t *ae, const uint32_t *stats, uint32_t *pState) {
+// Step 1: the statistics to AE; true when AE counts as running. Not inlined: the cost
+// budget counts AE's part by it.
+__attribute__((noinline)) bool runAe(CamEngineContext_t *c, AeCtrlContext_t *ae, const uint32_t *stats, uint32_t *pState) {
   *pState = 0;
   if (!ae) {
     trace(0, CAM_ENGINE_CHAIN_INFO, "%s: EXPV2 event: AE module is not register.\n", __func__);
@@ -150,7 +151,7 @@ bool runAe(CamEngineContext_t *c, AeCtrlContext_t *ae, const uint32_t *stats, ui
 }
 
 // Step 2: the statistics to AWB; true when AWB counts as running (state 3 only).
-bool runAwb(CamEngineContext_t *c, AwbCtrlContext_t *awb, const uint32_t *stats, uint32_t *pState) {
+__attribute__((noinline)) bool runAwb(CamEngineContext_t *c, AwbCtrlContext_t *awb, const uint32_t *stats, uint32_t *pState) {
   *pState = 0;
   if (!awb || !c->hCamCalibDb.load(std::memory_order_acquire)) {
     trace(0, CAM_ENGINE_CHAIN_INFO, "%s: EXPV2 event: AWB module is not register.\n", __func__);
