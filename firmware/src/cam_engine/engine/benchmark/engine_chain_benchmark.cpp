@@ -152,8 +152,8 @@ void BM_ChainFrame(benchmark::State &state) {
   });
   state.counters["engines"] = static_cast<double>(n);
   state.counters["exceptions"] = static_cast<double>(gExceptions);
-  state.counters["frames/s/engine"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["s/frame/engine"] = benchmark::Counter(static_cast<double>(state.iterations() * n),
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ChainFrame)->ArgsProduct({{1, 16, 96}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
