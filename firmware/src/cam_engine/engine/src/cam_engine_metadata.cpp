@@ -1,8 +1,9 @@
 // The metadata of a full buffer: the sensor's gains, times and mode, the ISP's gains and
-// colour correction as applied, the illumination weights and the chain's last AE values. A
+// colour correction as applied, the AWB's illumination weights and the chain's last AE values. A
 // failing read is traced and the fill goes on; nothing is cached, every buffer reads afresh.
 #include <string.h>
 
+#include "awb_ctrl.h"
 #include "cam_engine_ctx.h"
 #include "isi.h"
 
@@ -114,6 +115,45 @@ void sensorFields(CamEngineContext_t *c, void *hSensor, PicBufMetaData_t *m) {
   }
 }
 
+// The illumination weights of the AWB result with the calibration's illumination names. The
+// controller lock keeps the controller from being removed meanwhile.
+void CamEngineGetAwbCctInfo(CamEngineContext_t *c, PicBufMetaData_t *m) {
+  memset(m->cctConfig, 0, sizeof m->cctConfig);
+  void *store = c->hCamCalibDb.load(std::memory_order_acquire);
+  if (!c->hAwbCtrlHandle.load(std::memory_order_acquire) || !store) return;
+  osMutexGuard hold(&c->chain.ctrlLock);
+  if (!hold.ok()) return;
+  auto *awb = static_cast<AwbCtrlContext_t *>(c->hAwbCtrlHandle.load(std::memory_order_acquire));
+  if (!awb) return;
+  const AwbCtrlResolution_t size = {c->outFormWindow.width, c->outFormWindow.height};
+  AwbCtrlCalibData_t calib{};
+  if (const RESULT rc = AwbCtrlGetCalibData(awb, static_cast<CamCalibDbHandle_t>(store), &size, &calib);
+      rc != RET_SUCCESS) {
+    trace(0, CAM_ENGINE_META_ERROR, "%s: get Awb calibration data failed (%d)\n", __func__, rc);
+    return;
+  }
+  uint32_t state = 0;
+  if (AwbCtrlGetStatus(awb, &state) != RET_SUCCESS) {
+    trace(0, CAM_ENGINE_META_ERROR, "%s: EXPV2 event: can not get awb status.\n", __func__);
+    return;
+  }
+  trace(0, CAM_ENGINE_META_INFO, "%s: AWB state is %d\n", __func__, state);
+  if (state != AWB_CTRL_STATE_RUNNING && state != AWB_CTRL_STATE_LOCKED) return;
+  AwbCtrlResult_t r{};
+  const RESULT rc = AwbCtrlGetResult(awb, &r);
+  if ((rc != RET_SUCCESS && rc != RET_CANCELED) || r.weightsValid != 1) {
+    trace(0, CAM_ENGINE_META_ERROR, "%s AwbCtrlGetResult: %d", __func__, rc);
+    return;
+  }
+  static_assert(sizeof m->cctConfig[0].cctName == sizeof calib.illumination[0].name &&
+                    CAM_ENGINE_META_CCT_COUNT == AWB_ILLUMINATIONS,
+                "illumination names and weights");
+  for (unsigned i = 0; i < CAM_ENGINE_META_CCT_COUNT; i++) {
+    memcpy(m->cctConfig[i].cctName, calib.illumination[i].name, sizeof m->cctConfig[i].cctName);
+    m->cctConfig[i].cctWeight = r.illuWeight[i];
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -150,9 +190,7 @@ void CamEngineGetSensorInfo(CamEngineHandle_t c, PicBufMetaData_t *m) {
   }
   memcpy(m->ccMatrix, ccm.ccMatrix, sizeof m->ccMatrix);
   memcpy(m->ccOffset, ccm.ccOffset, sizeof m->ccOffset);
-  // The illumination weights come from the AWB controller, registered by the AE and AWB
-  // calls; without one every entry is zero.
-  memset(m->cctConfig, 0, sizeof m->cctConfig);
+  CamEngineGetAwbCctInfo(c, m);
   m->totalGain = c->totalGain.load(std::memory_order_relaxed);
   m->luxIndex = c->luxIndex.load(std::memory_order_relaxed);
   m->edrValue = c->edrVaule.load(std::memory_order_relaxed);

@@ -16,6 +16,7 @@
 #include "ae_ctrl.h"
 #include "age.h"
 #include "awb_ctrl.h"
+#include "awb_store.h"
 #include "cam_engine_chain.h"
 #include "cam_engine_ctx.h"
 #include "engine_fixture.h"
@@ -570,9 +571,34 @@ TEST_F(Chain, MetadataAwbFeedsLensShadingAllTenWeights) {
   EXPECT_EQ(memcmp(gLib.awbMetaInputs[0].wbGain, m.awbMetaInput, sizeof m.awbMetaInput), 0);
 }
 
-// While model frames stream, controllers are registered and removed and metadata records
-// replaced from two other threads: every frame steps every module, and every record the
-// metadata AE step sees is one whole record.
+// A full buffer's metadata carries the AWB result's ten weights under the calibration's
+// illumination names for the output size; without a running AWB every entry is zero.
+TEST_F(Chain, TheBufferMetadataCarriesTheAwbWeights) {
+  aaatest::AwbStore store({{"A", 0.5f, 2}, {"TL84", 0.8f, 1.2f}, {"D65", 1, 1}});
+  e_->outFormWindow = {0, 0, 1920, 1080};
+  registerAwb();
+  e_->hCamCalibDb.store(store.h);
+  PicBufMetaData_t m{};
+  inTask([&] {
+    CamEngineGetSensorInfo(e_, &m);
+    return 0;
+  });
+  for (const PicBufMetaCct_t &c : m.cctConfig) EXPECT_EQ(c.cctWeight, 0.0f) << "AWB not started";
+  ASSERT_EQ(inTask([&] { return AwbCtrlStart(awb()); }), RET_SUCCESS);
+  event();
+  inTask([&] {
+    CamEngineGetSensorInfo(e_, &m);
+    return 0;
+  });
+  EXPECT_STREQ(m.cctConfig[0].cctName, "A");
+  EXPECT_STREQ(m.cctConfig[2].cctName, "D65");
+  for (unsigned i = 0; i < 10; i++) EXPECT_FLOAT_EQ(m.cctConfig[i].cctWeight, 0.01f * (i + 1)) << i;
+  e_->hCamCalibDb.store(store_);
+}
+
+// While model frames stream, controllers are registered and removed, the buffer metadata is
+// filled and metadata records replaced from three other threads: every frame steps every
+// module, and every record the metadata AE step sees is one whole record.
 TEST_F(Chain, RegistrationAndMetadataReplacementRaceTheChain) {
   {
     std::lock_guard g(gLib.m);
@@ -590,6 +616,15 @@ TEST_F(Chain, RegistrationAndMetadataReplacementRaceTheChain) {
       std::this_thread::yield();
       inTask([&] { return CamEngineAwbUnRegister(e_); });
       inTask([&] { return CamEngineAeUnRegister(e_); });
+    }
+  });
+  std::thread filler([&] {  // the buffer metadata fill, as full buffers come back
+    PicBufMetaData_t m{};
+    while (!stop) {
+      inTask([&] {
+        CamEngineGetSensorInfo(e_, &m);
+        return 0;
+      });
     }
   });
   std::thread writer([&] {
@@ -611,6 +646,7 @@ TEST_F(Chain, RegistrationAndMetadataReplacementRaceTheChain) {
   }
   stop = true;
   registrar.join();
+  filler.join();
   writer.join();
   EXPECT_EQ(gLib.inconsistent.load(), 0);
 }
