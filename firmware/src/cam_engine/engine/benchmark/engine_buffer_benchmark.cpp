@@ -15,36 +15,19 @@
 #include "assembled_path.h"
 #include "cam_engine_ctx.h"
 #include "isi.h"
+#include "stand_in_sensor.h"
 
 extern "C" void CamEngineCtrlLumicDrvEventCb(uint32_t event, BufMgmtBuffer_t *pBuffer, void *pContext);
 
 namespace {
 
 // A linear sensor whose interface answers from memory: the fill's sensor reads without a bus.
-struct StandInSensor {
-  IsiSensor_t *table;
-  IsiSensor_t ops = {};
-  static RESULT aeInfo(IsiSensorHandle_t, IsiSensorAeBaseInfo_t *i) {
-    i->curGain = 2.0f;
-    i->curIntTime = 0.01f;
-    return RET_SUCCESS;
-  }
-  static RESULT mode(IsiSensorHandle_t, IsiSensorMode_t *m) {
-    m->hdrMode = ISI_SENSOR_MODE_LINEAR;
-    m->bitWidth = 12;
-    return RET_SUCCESS;
-  }
-  static RESULT gain(IsiSensorHandle_t, float32_t *g) { return g[0] = 1.0f, RET_SUCCESS; }
-  StandInSensor() : table(&ops) {
-    ops.pIsiGetAeBaseInfoIss = aeInfo;
-    ops.pIsiGetModeIss = mode;
-    ops.pIsiGetAGainIss = gain;
-    ops.pIsiGetDGainIss = gain;
-    ops.pIsiGetIntTimeIss = gain;
-  }
-};
-
-StandInSensor gSensor;
+enginetest::StandInSensor &standInSensor() {
+  static enginetest::StandInSensor s;
+  s.gain = 2.0f;
+  return s;
+}
+enginetest::StandInSensor &gSensor = standInSensor();
 alignas(CamEngineContext_t) unsigned char gEngineMem[sizeof(CamEngineContext_t)];
 CamEngineContext_t *gEngine = nullptr;
 BufMgmtCtx_t *gManager = nullptr;

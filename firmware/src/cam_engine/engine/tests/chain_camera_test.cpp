@@ -15,7 +15,7 @@
 #include "awb_store.h"
 #include "cam_engine_chain.h"
 #include "cam_engine_ctx.h"
-#include "driver_fixture.h"
+#include "engine_fixture.h"
 #include "imx623.h"
 #include "sensor_drv/tests/driver_fixture.h"
 #include "soc_isp.h"
@@ -128,23 +128,6 @@ struct Seen {
   }
 };
 
-struct Completion {
-  std::mutex m;
-  std::condition_variable cv;
-  std::vector<std::pair<uint32_t, RESULT>> seen;
-  static void cb(CamEngineCmdId id, RESULT rc, void *user) {
-    auto *c = static_cast<Completion *>(user);
-    std::lock_guard g(c->m);
-    c->seen.emplace_back(id, rc);
-    c->cv.notify_all();
-  }
-  std::pair<uint32_t, RESULT> wait(size_t n) {
-    std::unique_lock l(m);
-    cv.wait_for(l, std::chrono::seconds(20), [&] { return seen.size() >= n; });
-    return seen.size() >= n ? seen[n - 1] : std::make_pair(0u, RET_TIMEOUT);
-  }
-};
-
 class ChainCamera : public driver_test::Drivers {
  protected:
   void SetUp() override {
@@ -160,11 +143,11 @@ class ChainCamera : public driver_test::Drivers {
     if (e_) {
       if (CamEngineGetState(e_) == CAM_ENGINE_STATE_STREAMING) {
         EXPECT_EQ(haltest::inTask([&] { return CamEngineStopStreaming(e_); }), RET_PENDING);
-        EXPECT_EQ(done_.wait(++expected_).second, RET_SUCCESS);
+        EXPECT_EQ(done_.nth(++expected_).second, RET_SUCCESS);
       }
       if (CamEngineGetState(e_) == CAM_ENGINE_STATE_RUNNING) {
         EXPECT_EQ(haltest::inTask([&] { return CamEngineStop(e_); }), RET_PENDING);
-        EXPECT_EQ(done_.wait(++expected_).second, RET_SUCCESS);
+        EXPECT_EQ(done_.nth(++expected_).second, RET_SUCCESS);
       }
       rtosRunAsTask([&] {
         if (e_->hAwbCtrlHandle.load()) {
@@ -206,18 +189,8 @@ class ChainCamera : public driver_test::Drivers {
     for (int n = 0; n < 4; ++n) ASSERT_EQ(soc_i2c_sensor_frame(sensor_), 0);
   }
   CamEngineConfig_t engineConfig() {
-    CamEngineConfig_t c = {};
-    c.cmdQueueDepth = 4;
-    c.completionCb = Completion::cb;
-    c.pUserContext = &done_;
-    c.mmbHandle = mmb_;
+    CamEngineConfig_t c = enginetest::engineConfig(&done_, mmb_);
     c.ispHwId = kIsp;
-    c.instanceId = 7;
-    c.inputType = 1;
-    c.outputType = 1;
-    c.workMode = 1;
-    c.portId = 1;
-    c.seqPriority = 1;
     return c;
   }
   // The engine created with its modules in AUTO, AE and AWB registered and configured (the
@@ -239,17 +212,11 @@ class ChainCamera : public driver_test::Drivers {
   void start() {
     CamEngineStartConfig_t k = {};
     k.type = CAM_ENGINE_INPUT_SENSOR;
-    k.inputBitWidth = 12;
     k.hSensor = sensorHandle_;
     k.hCamCalibDb = store_.h;
-    CamEngineSensorInput_t &s = k.sensor;
-    s.ifSelect = 1;
-    s.sampleEdge = 1, s.hSyncPolarity = 1, s.vSyncPolarity = 1, s.acqBayerPattern = 2, s.subSampling = 1;
-    s.ccirSequence = 1, s.fieldSelection = 1, s.inputSelection = 1;
-    s.inMode = 5;
-    s.acqWindow = s.outFormWindow = s.isWindow = {0, 0, kWidth, kHeight};
+    enginetest::sensorInput(&k, kWidth, kHeight);
     ASSERT_EQ(haltest::inTask([&] { return CamEngineStart(e_, &k); }), RET_PENDING);
-    ASSERT_EQ(done_.wait(++expected_), std::make_pair(uint32_t{CAM_ENGINE_CMD_START}, RET_SUCCESS));
+    ASSERT_EQ(done_.nth(++expected_), std::make_pair(uint32_t{CAM_ENGINE_CMD_START}, RET_SUCCESS));
     rtosRunAsTask([&] {
       // The digital gain and white balance at unity and on, as the device core's module set-up
       // leaves them for AE and AWB.
@@ -273,7 +240,7 @@ class ChainCamera : public driver_test::Drivers {
       ASSERT_EQ(AwbCtrlStart(awb), RET_SUCCESS);
     });
     ASSERT_EQ(haltest::inTask([&] { return CamEngineStartStreaming(e_, 0); }), RET_PENDING);
-    ASSERT_EQ(done_.wait(++expected_), std::make_pair(uint32_t{CAM_ENGINE_CMD_START_STREAMING}, RET_SUCCESS));
+    ASSERT_EQ(done_.nth(++expected_), std::make_pair(uint32_t{CAM_ENGINE_CMD_START_STREAMING}, RET_SUCCESS));
   }
   // One camera frame: the sensor's, then the ISP's, whose statistics reach the chain.
   void frame() {
@@ -302,7 +269,7 @@ class ChainCamera : public driver_test::Drivers {
   KvoMmbHandle_t *mmb_ = nullptr;
   aaatest::AwbStore store_{kIlluminants};
   CamEngineHandle_t e_ = nullptr;
-  Completion done_;
+  enginetest::Completions done_;
   size_t expected_ = 0;
   Seen seen_;
 };

@@ -20,6 +20,7 @@
 #include "cam_engine_chain.h"
 #include "cam_engine_ctx.h"
 #include "engine_fixture.h"
+#include "stand_in_sensor.h"
 #include "fw_console_capture.h"
 #include "isi.h"
 #include "soc_testing.h"
@@ -34,46 +35,8 @@ constexpr uint16_t kWidth = 64, kHeight = 64;
 const char *const kModules[] = {"ACcm", "ABls", "ACproc", "ADpcc", "ADemosaic", "ALsc",
                                 "AEe",  "AGc",  "AGe",    "A2Dnr", "AGtm",      "AWdr"};
 
-CamEngineStartConfig_t tpgStart() {
-  CamEngineStartConfig_t k = {};
-  k.type = CAM_ENGINE_INPUT_TPG;
-  k.inputBitWidth = 12;
-  k.bayerPattern = 17;
-  k.mem.imageWidth = kWidth;
-  k.mem.imageHeight = kHeight;
-  k.mem.ifSelect = 1;
-  k.mem.fieldSelection = 1;
-  k.mem.inputSelection = 1;
-  k.mem.hSyncPolarity = 1;
-  k.mem.vSyncPolarity = 2;
-  return k;
-}
 
-// A sensor as the interface sees it (its context starts with its table), reporting set gains.
-struct StandInSensor {
-  IsiSensor_t *table;
-  IsiSensor_t ops = {};
-  static float gain, hdrGain;
-  static RESULT aeInfo(IsiSensorHandle_t, IsiSensorAeBaseInfo_t *i) {
-    *i = {};
-    i->curGain = gain;
-    i->curGainHdr[0] = hdrGain;
-    i->curIntTime = 0.01f;
-    return RET_SUCCESS;
-  }
-  static RESULT mode(IsiSensorHandle_t, IsiSensorMode_t *m) {
-    *m = {};
-    m->hdrMode = ISI_SENSOR_MODE_LINEAR;
-    m->bitWidth = 12;
-    return RET_SUCCESS;
-  }
-  StandInSensor() : table(&ops) {
-    ops.pIsiGetAeBaseInfoIss = aeInfo;
-    ops.pIsiGetModeIss = mode;
-  }
-};
-float StandInSensor::gain = 1, StandInSensor::hdrGain = 1;
-StandInSensor gSensor;
+enginetest::StandInSensor gSensor;
 
 // One step as the observer saw it.
 struct Step {
@@ -227,7 +190,7 @@ class Chain : public Engine {
     }
   }
   void stream() {
-    CamEngineStartConfig_t k = tpgStart();
+    CamEngineStartConfig_t k = enginetest::tpgStart(kWidth, kHeight);
     ASSERT_EQ(inTask([&] { return CamEngineStart(e_, &k); }), RET_PENDING);
     ASSERT_EQ(done_.wait(1).back(), std::make_pair(uint32_t{CAM_ENGINE_CMD_START}, RET_SUCCESS));
     ASSERT_EQ(inTask([&] { return CamEngineStartStreaming(e_, 0); }), RET_PENDING);
@@ -316,8 +279,8 @@ class ControlValue : public Chain, public testing::WithParamInterface<ControlCas
 
 TEST_P(ControlValue, OfTheFrame) {
   const ControlCase &k = GetParam();
-  StandInSensor::gain = k.sensorGain;
-  StandInSensor::hdrGain = k.hdrGain;
+  gSensor.gain = k.sensorGain;
+  gSensor.hdrGain = k.hdrGain;
   e_->sensorType = k.sensorType;
   e_->inputType = k.inputType;
   if (k.sensor) e_->hSensor.store(&gSensor);
@@ -377,7 +340,7 @@ TEST_F(Chain, AFailingModuleRaisesOneExceptionAndTheChainGoesOn) {
   stream();
   e_->hSensor.store(&gSensor);  // after the start, which takes the start record's
   for (int f = 0; f < 3; f++) {
-    StandInSensor::gain = 2.0f + f;  // a new gain every frame: GE recalculates
+    gSensor.gain = 2.0f + f;  // a new gain every frame: GE recalculates
     modelFrame();
     if (HasFatalFailure()) return;
     const std::vector<Step> steps = rec_.take();
@@ -393,7 +356,7 @@ TEST_F(Chain, AFailingModuleRaisesOneExceptionAndTheChainGoesOn) {
   good.threshold[0] = 10, good.threshold[1] = 160;
   ASSERT_EQ(inTask([&] { return AGeSetAutoParamTable(ge, &good); }), RET_SUCCESS);
   for (const float gain : {5.5f, 8.5f}) {
-    StandInSensor::gain = gain;
+    gSensor.gain = gain;
     modelFrame();
     if (HasFatalFailure()) return;
     const std::vector<Step> steps = rec_.take();
