@@ -18,6 +18,16 @@
 
 namespace tuning_bench {
 
+// The register writes in the ISP model's access log.
+inline size_t loggedWrites() {
+  size_t writes = 0;
+  for (size_t i = 0; i < soc_isp_access_count(); i++) {
+    SocIspAccess a = {};
+    if (soc_isp_access_entry(i, &a) == 0 && a.write) writes++;
+  }
+  return writes;
+}
+
 // A module in AUTO_MODE over gains 1..20, running, with its frame step.
 struct Bench {
   const char *name;

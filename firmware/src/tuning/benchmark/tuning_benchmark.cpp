@@ -37,11 +37,7 @@ void BM_ProcessFrame(benchmark::State &state) {
       b.frame(h, gain);
     }
     soc_isp_log_pause(1);
-    size_t writes = 0;
-    for (size_t i = 0; i < soc_isp_access_count(); i++) {
-      SocIspAccess a = {};
-      if (soc_isp_access_entry(i, &a) == 0 && a.write) writes++;
-    }
+    const size_t writes = tuning_bench::loggedWrites();
     state.counters["writes/frame"] = static_cast<double>(writes) / kCounted;
   });
 }
@@ -77,11 +73,7 @@ int fixedFrames(const char *which, int frames) {
         measuredFrames(b, h, &gain, moving, frames);
         soc_isp_log_pause(1);
       });
-      size_t writes = 0;
-      for (size_t i = 0; i < soc_isp_access_count(); i++) {
-        SocIspAccess a = {};
-        if (soc_isp_access_entry(i, &a) == 0 && a.write) writes++;
-      }
+      const size_t writes = tuning_bench::loggedWrites();
       std::printf("frames %d\nwrites/frame %.2f\n", frames, static_cast<double>(writes) / frames);
       return 0;
     }

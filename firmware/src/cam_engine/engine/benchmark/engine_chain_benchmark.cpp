@@ -184,11 +184,7 @@ int fixedFrames(const std::string &which, int frames) {
     std::printf("ae state %u\nawb state %u, weights valid %u\nexception events %llu\n", ae, awb, r.weightsValid,
                 static_cast<unsigned long long>(gExceptions));
   });
-  size_t writes = 0;
-  for (size_t i = 0; i < soc_isp_access_count(); i++) {
-    SocIspAccess a = {};
-    if (soc_isp_access_entry(i, &a) == 0 && a.write) writes++;
-  }
+  const size_t writes = tuning_bench::loggedWrites();
   std::printf("frames %d\nwrites/frame %.2f\n", frames, static_cast<double>(writes) / frames);
   return 0;
 }

@@ -14,16 +14,9 @@
 #include "cam_engine_chain.h"
 #include "cam_engine_ctx.h"
 #include "fuzz_support.h"
+#include "isp_models.h"
 #include "kvo_mmb.h"
 #include "rtos_host.h"
-#include "soc/gic.h"
-#include "soc/timestamp.h"
-#include "soc/ttc.h"
-#include "soc_cpu.h"
-#include "soc_isp.h"
-#include "soc_memory.h"
-#include "soc_sysctl.h"
-#include "soc_testing.h"
 #include "trace.h"
 
 namespace {
@@ -31,11 +24,7 @@ namespace {
 void attach() {
   static const bool done = [] {
     glb_level = 0;
-    static soc_testing::ScratchMemoryFile memory;
-    FUZZ_CHECK(soc_memory_attach(memory.path().c_str(), SOC_MEM_MASK(SOC_MEM_SHM) | SOC_MEM_MASK(SOC_MEM_CORE9)) == 0);
-    soc_cpu_set_affinity(4, 1);  // core 9
-    FUZZ_CHECK(soc_gic_attach() == 0 && soc_ttc_attach() == 0 && soc_timestamp_attach() == 0);
-    FUZZ_CHECK(soc_isp_attach() == 0 && soc_sysctl_attach() == 0);
+    fuzz_attach_isp_models();
     return true;
   }();
   (void)done;
