@@ -2,15 +2,23 @@
 // calls whose records (start, path format, crop windows, buffer settings, acquisition) carry
 // any content. Pointers inside the records are the harness's own (the device core passes its
 // own too); every other byte comes from the input. Every command the engine accepts completes
-// exactly once, and the engine always shuts down.
+// exactly once, and the engine always shuts down. The module calls come from their call
+// table, a row chosen and its records filled by the input, with the AE and AWB controllers
+// registered or not.
 #include <stdint.h>
 #include <string.h>
 
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
+#include "ae_ctrl.h"
+#include "awb_ctrl.h"
+#include "cam_calibdb_api.h"
 #include "cam_engine_api.h"
+#include "cam_engine_calls.h"
+#include "cam_engine_ctx.h"
 #include "fuzz_support.h"
 #include "kvo_mmb.h"
 #include "rtos_host.h"
@@ -26,6 +34,8 @@
 
 namespace {
 
+CamCalibDbHandle_t gStore;  // an empty store: the calls that read it find nothing
+
 void attach() {
   static const bool done = [] {
     glb_level = 0;
@@ -34,6 +44,7 @@ void attach() {
     soc_cpu_set_affinity(4, 1);  // core 9
     FUZZ_CHECK(soc_gic_attach() == 0 && soc_ttc_attach() == 0 && soc_timestamp_attach() == 0);
     FUZZ_CHECK(soc_isp_attach() == 0 && soc_sysctl_attach() == 0);
+    rtosRunAsTask([] { FUZZ_CHECK(CamCalibDbCreate(&gStore) == RET_SUCCESS); });
     return true;
   }();
   (void)done;
@@ -76,7 +87,60 @@ bool waitFor(uint32_t n) {
 
 float gGains[4];
 CamEngineCcmConfig_t gCcm;
-int gDmaInput, gStore;
+int gDmaInput;
+
+// Every module-call row of the table.
+struct Rows {
+  std::vector<cam_engine::calls::Entry> all;
+  Rows() {
+    using namespace cam_engine::calls;
+    for (const Entries g : {tuningEntries(), driverEntries(), aaaEntries(), ispEntries(), ownEntries()})
+      all.insert(all.end(), g.e, g.e + g.n);
+  }
+};
+const Rows &rows() {
+  static const Rows r;
+  return r;
+}
+
+// One module call: the row, which pointers are null, then the records' bytes.
+void moduleCall(CamEngineHandle_t e, Input &in) {
+  const auto &all = rows().all;
+  const auto &row = all[(uint32_t{in.byte()} << 8 | in.byte()) % all.size()];
+  const uint8_t nulls = in.byte();
+  std::vector<uint8_t> a(row.recordSize < 64 ? 64 : row.recordSize), b(64), c(a.size());
+  for (size_t i = 0; i < row.recordSize; i++) a[i] = in.byte();
+  for (size_t i = 0; i < 8; i++) b[i] = in.byte();
+  void *pa = nulls & 1 ? nullptr : a.data(), *pb = nulls & 2 ? nullptr : b.data(), *pc = nulls & 4 ? nullptr : c.data();
+  const RESULT rc = task([&] { return row.invoke(e, pa, pb, pc); });
+  FUZZ_CHECK(rc < 32);
+}
+
+// The controllers are taken and given back only while no frame runs.
+void controllers(CamEngineHandle_t e, bool on) {
+  if (on && !e->hAeCtrlHandle.load()) {
+    AeCtrlConfig_t c{};
+    c.pAeiLib = &Kvo3aAeLib;
+    c.hLumic = e->hLumic;
+    if (task([&] { return AeCtrlRegister(&c); }) == RET_SUCCESS) e->hAeCtrlHandle = c.hAeCtrl;
+  }
+  if (on && !e->hAwbCtrlHandle.load()) {
+    AwbCtrlConfig_t c{};
+    c.pAwbiLib = &Kvo3aAwbLib;
+    c.hLumic = e->hLumic;
+    c.memoryInput = 1;
+    if (task([&] { return AwbCtrlRegister(&c); }) == RET_SUCCESS) e->hAwbCtrlHandle = c.hAwbCtrl;
+  }
+  if (on) return;
+  if (auto *ae = static_cast<AeCtrlContext_t *>(e->hAeCtrlHandle.load())) {
+    FUZZ_CHECK(task([&] { return AeCtrlUnRegister(ae, 0); }) == RET_SUCCESS);
+    e->hAeCtrlHandle = nullptr;
+  }
+  if (auto *awb = static_cast<AwbCtrlContext_t *>(e->hAwbCtrlHandle.load())) {
+    FUZZ_CHECK(task([&] { return AwbCtrlUnRegister(awb, 0); }) == RET_SUCCESS);
+    e->hAwbCtrlHandle = nullptr;
+  }
+}
 
 // Ends the engine: back to a state the shutdown accepts, then shut down.
 void finish(CamEngineHandle_t e, uint32_t &accepted) {
@@ -85,6 +149,7 @@ void finish(CamEngineHandle_t e, uint32_t &accepted) {
     if (task([&] { return CamEngineStopStreaming(e); }) == RET_PENDING) accepted++;
     FUZZ_CHECK(waitFor(accepted));
   }
+  controllers(e, false);
   FUZZ_CHECK(task([&] { return CamEngineShutDown(e); }) == RET_SUCCESS);
   FUZZ_CHECK(gCompleted.load() == accepted);
 }
@@ -111,7 +176,7 @@ void run(const uint8_t *data, size_t size) {
   CamEngineHandle_t e = cfg.hCamEngine;
   uint32_t accepted = 0;
   for (int step = 0; step < 64 && in.n; step++) {
-    const uint8_t op = in.byte() % 12;
+    const uint8_t op = in.byte() % 15;
     RESULT rc = RET_SUCCESS;
     switch (op) {
       case 0: {
@@ -119,7 +184,7 @@ void run(const uint8_t *data, size_t size) {
         in.fill(k);
         const uint8_t pointers = in.byte();
         k.hSensor = nullptr;  // no sensor on this harness
-        k.hCamCalibDb = pointers & 1 ? &gStore : nullptr;
+        k.hCamCalibDb = pointers & 1 ? gStore : nullptr;
         if (k.type == CAM_ENGINE_INPUT_DMA || k.type == CAM_ENGINE_INPUT_TPG) {
           in.fill(gGains);
           in.fill(gCcm);
@@ -176,6 +241,11 @@ void run(const uint8_t *data, size_t size) {
       }
       case 10: (void)task([&] { return CamEngineFastStart(e); }); break;
       case 11: FUZZ_CHECK(waitFor(accepted)); break;  // let the engine catch up
+      case 12:
+      case 13: moduleCall(e, in); break;
+      case 14:
+        if (CamEngineGetState(e) != CAM_ENGINE_STATE_STREAMING) controllers(e, in.byte() & 1);
+        break;
     }
     if (op <= 3 && rc == RET_PENDING) accepted++;
   }

@@ -103,6 +103,9 @@ typedef struct {
   RESULT (*deregisterRequestCb)(void *pVideoIn);
   RESULT (*registerEventCb)(void *pVideoIn, CamEngineVideoInEventCb_t func, void *pContext);
   RESULT (*deregisterEventCb)(void *pVideoIn);
+  RESULT (*setPath)(void *pVideoIn, uint32_t path);
+  /* width, height, format code 2..9, alignment code 0..2 */
+  RESULT (*setMcmWrCfg)(void *pVideoIn, uint16_t width, uint16_t height, uint32_t format, uint32_t align);
 } CamEngineVideoInOps_t;
 
 /* Binds the table used by engines created afterwards; null binds the default unit again. */

@@ -9,6 +9,7 @@
 #include "cam_engine_metadata.h"
 #include "lumic_drv_api.h"
 #include "lumic_mi_api.h"
+#include "cam_engine_module_api.h"
 #include "oslayer.h"
 #include "trace.h"
 
@@ -77,6 +78,13 @@ struct CamEngineContext_s {
   std::atomic<uint32_t> curFrameNum[5];
   uint32_t autoWorkMode;
   std::atomic<float> totalGain, luxIndex, edrVaule;
+  // ---- module calls: the copies some groups keep ----
+  CamEngineDgConfig_t dgConfig;  // the last digital gain applied
+  float wbGains[4];              // the last white-balance gains accepted
+  float wbCurGains[4];           // the last gains written to the ISP's block
+  uint16_t wbCurGainsFix[4];     // and their fixed-point form
+  CamEngineCmpdExpandConfig_t cmpdExpandConfig;  // the last expand curve accepted
+  CamEngineYuvRangeConfig_t yuvRange;  // the last YUV range set (its chromaOut also in yuvRangeCfg)
 };
 
 namespace cam_engine {

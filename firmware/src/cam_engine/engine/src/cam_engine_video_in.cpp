@@ -20,6 +20,11 @@ RESULT initUnit(HalIspContext_t *hal, uint32_t path, void **ppVideoIn) {
   return rc;
 }
 
+RESULT setMcmWrCfg(void *pVideoIn, uint16_t width, uint16_t height, uint32_t format, uint32_t align) {
+  const VideoInMcmWrCfg_t cfg{width, height, format, align};
+  return VideoInSetMcmWrCfg(static_cast<VideoInContext_t *>(pVideoIn), &cfg);
+}
+
 }  // namespace
 
 namespace cam_engine {
@@ -34,6 +39,8 @@ const CamEngineVideoInOps_t kVideoInUnit = {
     onUnit<VideoInDeRegisterRequestCb>,
     onUnit<VideoInRegisterEventCb, CamEngineVideoInEventCb_t, void *>,
     onUnit<VideoInDeRegisterEventCb>,
+    onUnit<VideoInSetPath, uint32_t>,
+    setMcmWrCfg,
 };
 
 }  // namespace cam_engine

@@ -67,7 +67,7 @@ TEST_F(Engine, VideoInputFailureEndsTheThreadAndReleasesEverything) {
   static int released = 0;
   static const CamEngineVideoInOps_t failing{[](HalIspContext_t *, uint32_t, void **) -> RESULT { return RET_FAILURE; },
                                              [](void *) -> RESULT { return released++, RET_SUCCESS; }, nullptr,
-                                             nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+                                             nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
   CamEngineSetVideoInOps(&failing);
   CamEngineConfig_t c = config();
   EXPECT_EQ(inTask([&] { return CamEngineInit(&c); }), RET_FAILURE);
