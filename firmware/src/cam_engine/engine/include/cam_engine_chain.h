@@ -84,6 +84,11 @@ void CamEngineAutoCtrlExceptionCb(CamEngineHandle_t hCamEngine, const char *modu
 /* Replaces the engine's per-frame metadata whole and marks it valid: the chain sees the old
  * record or the new one. 8 null handle, 9 null record. */
 RESULT CamEngineStoreFrameMetadata(CamEngineHandle_t hCamEngine, const CamEngineFrameMetadata_t *pMetadata);
+/* The per-frame metadata call of an image input: the digital gain applied, the AWB controller
+ * told the frame's gain and exposure, then the record stored. 0; 8 null handle; 9 null record
+ * or, for the firmware's own AWB, no AWB controller; 2 a sensor type other than 0 to 2; else
+ * the digital-gain or AWB result. */
+RESULT CamEngineSetPerFrameMetadata(CamEngineHandle_t hCamEngine, const CamEngineFrameMetadata_t *pMetadata);
 
 /* The AE and AWB controllers; registration and removal wait for a running frame. */
 RESULT CamEngineAeRegister(CamEngineHandle_t hCamEngine, const AeiLib_t *pAeiLib);

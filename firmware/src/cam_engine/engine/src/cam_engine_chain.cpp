@@ -20,19 +20,13 @@
 #include "awb_ctrl.h"
 #include "awdr52.h"
 #include "cam_engine_ctx.h"
+#include "cam_engine_module_api.h"
 #include "isi.h"
 
 CREATE_TRACER(CAM_ENGINE_CHAIN_INFO, "CAM_ENGINE_INFO: ", TRACE_LEVEL_INFO, 1);
 CREATE_TRACER(CAM_ENGINE_CHAIN_WARN, "CAM_ENGINE_WARN: ", TRACE_LEVEL_WARN, 1);
 CREATE_TRACER(CAM_ENGINE_CHAIN_DEBUG, "CAM_ENGINE_DEBUG: ", TRACE_LEVEL_INFO, 0);
 CREATE_TRACER(CAM_ENGINE_CHAIN_ERROR, "CAM_ENGINE_ERROR: ", TRACE_LEVEL_ERROR, 1);
-
-// The white-balance calls are built with the per-module engine calls; an image without them
-// answers the metadata step's unity gains with 2.
-extern "C" RESULT CamEngineWbSetConfig(CamEngineHandle_t h, float *pGains) __attribute__((weak));
-// Likewise the safety calls: without them the safety event is not supported.
-extern "C" RESULT CamEngineIspFuSaRegisterEventCb(CamEngineHandle_t h, CamEngineEventCb_t func, void *pUserContext)
-    __attribute__((weak));
 
 namespace {
 
@@ -270,7 +264,7 @@ bool metadataAwb(CamEngineContext_t *c, AwbCtrlContext_t *awb, const CamEngineFr
     memcpy(c->chain.frameMetadata.awbWeights, out.illuWeight, sizeof c->chain.frameMetadata.awbWeights);
   }
   float unity[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-  const RESULT wb = CamEngineWbSetConfig ? CamEngineWbSetConfig(c, unity) : RET_NOT_SUPPORT;
+  const RESULT wb = CamEngineWbSetConfig(c, unity);
   if (wb != RET_SUCCESS) trace(0, CAM_ENGINE_CHAIN_ERROR, "%s CamEngineWbSetConfig: %d\n", __func__, wb);
   CamEngineCcmConfig_t ccm{};
   memcpy(ccm.ccMatrix, out.ccMatrix, sizeof ccm.ccMatrix);
@@ -410,7 +404,7 @@ RESULT CamEngineIspNotifyRegisterIspCb(CamEngineHandle_t h, uint32_t event, CamE
     trace(0, CAM_ENGINE_CHAIN_ERROR, "%s not supported event 0x%08x to register call back\n", __func__, event);
     return RET_NOT_SUPPORT;
   }
-  const RESULT rc = CamEngineIspFuSaRegisterEventCb ? CamEngineIspFuSaRegisterEventCb(h, func, user) : RET_NOT_SUPPORT;
+  const RESULT rc = CamEngineIspFuSaRegisterEventCb(h, func, user);
   if (rc != RET_SUCCESS) trace(0, CAM_ENGINE_CHAIN_ERROR, "%s register fusa event call back failed:%d\n", __func__, rc);
   return rc;
 }

@@ -19,6 +19,7 @@
 #include "awb_store.h"
 #include "cam_engine_chain.h"
 #include "cam_engine_ctx.h"
+#include "cam_engine_module_api.h"
 #include "engine_fixture.h"
 #include "stand_in_sensor.h"
 #include "fw_console_capture.h"
@@ -390,10 +391,12 @@ TEST_F(Chain, EventCallbackRegistrationCases) {
       {"exception event with another id", e_, 0x5001, Exceptions::cb, RET_NOT_SUPPORT},
       {"exception", e_, 0x5000, Exceptions::cb, RET_SUCCESS},
       {"exception again", e_, 0x5000, Exceptions::cb, RET_BUSY},
+      {"safety event", e_, 0x1011, Exceptions::cb, RET_SUCCESS},
   };
   for (const Case &c : cases)
     EXPECT_EQ(inTask([&] { return CamEngineIspNotifyRegisterEventCb(c.h, c.event, c.cb, &ex); }), c.expected)
         << c.name;
+  EXPECT_EQ(inTask([&] { return CamEngineIspFuSaDeRegisterEventCb(e_); }), RET_SUCCESS);
   EXPECT_EQ(CamEngineAutoCtrlRegisterExceptionCb(e_, nullptr, nullptr), RET_NULL_POINTER);
   EXPECT_EQ(CamEngineAutoCtrlRegisterExceptionCb(nullptr, Exceptions::cb, nullptr), RET_WRONG_HANDLE);
   // A name longer than the record keeps its first 31 characters and the terminator.
