@@ -9,18 +9,6 @@ CREATE_TRACER(CAM_ENGINE_AAA_ERROR, "CAM_ENGINE_ERROR: ", TRACE_LEVEL_ERROR, 1);
 
 namespace {
 
-// Entry and exit traces of the AE and AWB calls.
-class AaaScope {
- public:
-  explicit AaaScope(const char *fn) : fn_(fn) { trace(0, CAM_ENGINE_AAA_INFO, "%s: (enter)\n", fn_); }
-  ~AaaScope() { trace(0, CAM_ENGINE_AAA_INFO, "%s: (exit)\n", fn_); }
-  AaaScope(const AaaScope &) = delete;
-  AaaScope &operator=(const AaaScope &) = delete;
-
- private:
-  const char *fn_;
-};
-
 IsiSensorHandle_t sensorOf(const CamEngineContext_t *c) {
   return static_cast<IsiSensorHandle_t>(c->hSensor.load(std::memory_order_acquire));
 }
@@ -30,7 +18,7 @@ IsiSensorHandle_t sensorOf(const CamEngineContext_t *c) {
 extern "C" {
 
 RESULT CamEngineAeRegister(CamEngineHandle_t h, const AeiLib_t *pAeiLib) {
-  AaaScope s(__func__);
+  cam_engine::Scope s(CAM_ENGINE_AAA_INFO, __func__, true);
   if (!h) {
     trace(0, CAM_ENGINE_AAA_ERROR, "%s AE pCamEngineCtx handle is NULL\n", __func__);
     return RET_NULL_POINTER;
@@ -56,7 +44,7 @@ RESULT CamEngineAeRegister(CamEngineHandle_t h, const AeiLib_t *pAeiLib) {
 }
 
 RESULT CamEngineAeUnRegister(CamEngineHandle_t h) {
-  AaaScope s(__func__);
+  cam_engine::Scope s(CAM_ENGINE_AAA_INFO, __func__, true);
   if (!h) return RET_NULL_POINTER;
   osMutexGuard hold(&h->chain.ctrlLock);
   if (!hold.ok()) return RET_FAILURE;
@@ -75,7 +63,7 @@ RESULT CamEngineAeUnRegister(CamEngineHandle_t h) {
 }
 
 RESULT CamEngineAwbRegister(CamEngineHandle_t h, const AwbiLib_t *pAwbiLib) {
-  AaaScope s(__func__);
+  cam_engine::Scope s(CAM_ENGINE_AAA_INFO, __func__, true);
   if (!h) {
     trace(0, CAM_ENGINE_AAA_ERROR, "%s AWB pCamEngineCtx handle is NULL\n", __func__);
     return RET_NULL_POINTER;
@@ -102,7 +90,7 @@ RESULT CamEngineAwbRegister(CamEngineHandle_t h, const AwbiLib_t *pAwbiLib) {
 }
 
 RESULT CamEngineAwbUnRegister(CamEngineHandle_t h) {
-  AaaScope s(__func__);
+  cam_engine::Scope s(CAM_ENGINE_AAA_INFO, __func__, true);
   if (!h) return RET_NULL_POINTER;
   osMutexGuard hold(&h->chain.ctrlLock);
   if (!hold.ok()) return RET_FAILURE;

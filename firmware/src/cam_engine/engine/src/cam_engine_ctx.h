@@ -98,17 +98,20 @@ inline bool multiCameraPort(const CamEngineContext_t *c) { return c->inputType =
 // The video-input unit's table, bound unless a caller binds another (cam_engine_video_in.cpp).
 extern const CamEngineVideoInOps_t kVideoInUnit;
 
-// Enter and exit traces of one call.
+// Enter and exit traces of one call; the AE and AWB calls write "NAME: (enter)".
 class Scope {
  public:
-  Scope(Tracer *t, const char *fn) : t_(t), fn_(fn) { trace(0, t_, "%s (enter)\n", fn_); }
-  ~Scope() { trace(0, t_, "%s (exit)\n", fn_); }
+  Scope(Tracer *t, const char *fn, bool colon = false) : t_(t), fn_(fn), colon_(colon) {
+    trace(0, t_, colon_ ? "%s: (enter)\n" : "%s (enter)\n", fn_);
+  }
+  ~Scope() { trace(0, t_, colon_ ? "%s: (exit)\n" : "%s (exit)\n", fn_); }
   Scope(const Scope &) = delete;
   Scope &operator=(const Scope &) = delete;
 
  private:
   Tracer *t_;
   const char *fn_;
+  bool colon_;
 };
 
 inline uint32_t load(const std::atomic<uint32_t> &w) { return w.load(std::memory_order_relaxed); }
