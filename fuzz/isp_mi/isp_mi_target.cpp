@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "fuzz_support.h"
+#include "isp_models.h"
 #include "lumic_drv_api.h"
 #include "lumic_mi_api.h"
 #include "rtos_host.h"
@@ -63,11 +64,7 @@ void ispEvent(uint32_t id, void *, void *) {
 LumicDrvHandle_t driver() {
   static LumicDrvHandle_t h = [] {
     glb_level = 0;
-    static soc_testing::ScratchMemoryFile memory;
-    FUZZ_CHECK(soc_memory_attach(memory.path().c_str(), SOC_MEM_MASK(SOC_MEM_SHM) | SOC_MEM_MASK(SOC_MEM_CORE9)) == 0);
-    soc_cpu_set_affinity(4, 1);  // core 9
-    FUZZ_CHECK(soc_gic_attach() == 0 && soc_ttc_attach() == 0 && soc_timestamp_attach() == 0);
-    FUZZ_CHECK(soc_isp_attach() == 0 && soc_sysctl_attach() == 0);
+    fuzz_attach_isp_models();
     const uint32_t pa = soc_memory_region(SOC_MEM_SHM)->pa + 0x10000;
     g_pool.base = reinterpret_cast<uint8_t *>(uintptr_t{pa});
     for (uint32_t i = 0; i < kBuffers; i++) {

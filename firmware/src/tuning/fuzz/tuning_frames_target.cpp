@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include "fuzz_support.h"
+#include "isp_models.h"
 #include "lumic_drv_api.h"
 #include "rtos_host.h"
 #include "soc/gic.h"
@@ -24,11 +25,7 @@ namespace {
 LumicDrvHandle_t driver() {
   static LumicDrvHandle_t h = [] {
     glb_level = 0;
-    static soc_testing::ScratchMemoryFile memory;
-    FUZZ_CHECK(soc_memory_attach(memory.path().c_str(), SOC_MEM_MASK(SOC_MEM_SHM) | SOC_MEM_MASK(SOC_MEM_CORE9)) == 0);
-    soc_cpu_set_affinity(4, 1);  // core 9
-    FUZZ_CHECK(soc_gic_attach() == 0 && soc_ttc_attach() == 0 && soc_timestamp_attach() == 0);
-    FUZZ_CHECK(soc_isp_attach() == 0 && soc_sysctl_attach() == 0);
+    fuzz_attach_isp_models();
     LumicDrvConfig_t cfg = {};
     cfg.workMode = 1;
     cfg.priority = 1;

@@ -22,39 +22,22 @@
 #include "cam_engine_ctx.h"
 #include "imx623.h"
 #include "isi.h"
+#include "stand_in_sensor.h"
 #include "virtual_rig.h"
 
 extern "C" void CamEngineCtrlLumicDrvEventCb(uint32_t event, BufMgmtBuffer_t *pBuffer, void *pContext);
 
 namespace {
 
-// A linear sensor whose interface answers from memory: the fill's sensor reads without a bus.
-struct StandInSensor {
-  IsiSensor_t *table;
-  IsiSensor_t ops = {};
-  static RESULT aeInfo(IsiSensorHandle_t, IsiSensorAeBaseInfo_t *i) {
-    i->curGain = 2.0f;
-    i->curIntTime = 0.01f;
-    return RET_SUCCESS;
-  }
-  static RESULT mode(IsiSensorHandle_t, IsiSensorMode_t *m) {
-    m->hdrMode = ISI_SENSOR_MODE_LINEAR;
-    m->bitWidth = 12;
-    return RET_SUCCESS;
-  }
-  static RESULT gain(IsiSensorHandle_t, float32_t *g) { return g[0] = 1.0f, RET_SUCCESS; }
-  StandInSensor() : table(&ops) {
-    ops.pIsiGetAeBaseInfoIss = aeInfo;
-    ops.pIsiGetModeIss = mode;
-    ops.pIsiGetAGainIss = gain;
-    ops.pIsiGetDGainIss = gain;
-    ops.pIsiGetIntTimeIss = gain;
-  }
-};
-
 enum Sensor { kNoSensor, kInMemory, kOnI2c, kVirtual };
 
-StandInSensor gStandIn;
+// A linear sensor whose interface answers from memory: the fill's sensor reads without a bus.
+enginetest::StandInSensor &standInSensor() {
+  static enginetest::StandInSensor s;
+  s.gain = 2.0f;
+  return s;
+}
+enginetest::StandInSensor &gStandIn = standInSensor();
 IsiSensor_t gImx623Table = {};
 IsiSensorHandle_t gImx623 = nullptr;
 alignas(CamEngineContext_t) unsigned char gEngineMem[sizeof(CamEngineContext_t)];

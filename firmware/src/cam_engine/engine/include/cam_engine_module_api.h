@@ -12,6 +12,7 @@
 
 #include "cam_device_api.h"
 #include "cam_engine_api.h"
+#include "cam_engine_chain.h"
 #include "result_codes.h"
 
 #ifdef __cplusplus
@@ -409,7 +410,6 @@ typedef CamDeviceFaultInjectConfig_t CamEngineFuSaFaultInjectConfig_t;
 typedef CamDeviceFusaPixelCountConfig_t CamEngineFuSaPixelCountConfig_t;
 typedef CamDeviceFusaCrcConfig_t CamEngineFuSaCrcConfig_t;
 typedef CamDeviceFusaBistConfig_t CamEngineFuSaBistConfig_t;
-typedef void (*CamEngineEventCb_t)(uint32_t event, void *pData, void *pUserContext);
 
 RESULT CamEngineIspFuSaFaultInjectEnable(CamEngineHandle_t h, const CamEngineFuSaFaultInjectConfig_t *pConfig);
 RESULT CamEngineIspFuSaEccEnable(CamEngineHandle_t h);

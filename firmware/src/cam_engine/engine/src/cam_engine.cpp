@@ -195,14 +195,17 @@ RESULT CamEngineInit(CamEngineConfig_t *pConfig) {
   c->xPieces = cfg.xPieces;
   c->yPieces = cfg.yPieces;
   c->sensorType = cfg.sensorType;
-  c->aeMetadataMode = 2;
-  c->awbMetadataMode = 2;
   c->autoWorkMode = 0;
   c->staEnable = 1;
   c->stitchStaEnable = 1;
   c->videoInOps = gVideoInOps.load();
   cam_engine::setState(c, CAM_ENGINE_STATE_INVALID);
-  if (const RESULT rc = CamEngineCreate(c); rc != RET_SUCCESS) {
+  RESULT rc = cam_engine::chainInit(c);
+  if (rc == RET_SUCCESS) {
+    rc = CamEngineCreate(c);
+    if (rc != RET_SUCCESS) (void)cam_engine::chainRelease(c);
+  }
+  if (rc != RET_SUCCESS) {
     trace(0, CAM_ENGINE_API_ERROR, "%s (creating control process failed)\n", __func__);
     c->~CamEngineContext_t();
     if (osFree(mem) != OSLAYER_OK) return RET_FAILURE;
@@ -218,8 +221,9 @@ RESULT CamEngineShutDown(CamEngineHandle_t h) {
   if (!h) return RET_WRONG_HANDLE;
   const CamEngineState_t st = stateOf(h);
   if (st != CAM_ENGINE_STATE_INITIALIZED && st != CAM_ENGINE_STATE_RUNNING) return RET_WRONG_STATE;
-  const RESULT rc = CamEngineDestroy(h);
+  RESULT rc = CamEngineDestroy(h);
   if (rc != RET_SUCCESS) trace(0, CAM_ENGINE_API_ERROR, "%s (destroying control process failed -> RESULT=%d)\n", __func__, rc);
+  if (const RESULT chain = cam_engine::chainRelease(h); rc == RET_SUCCESS) rc = chain;
   h->~CamEngineContext_t();
   if (osFree(h) != OSLAYER_OK) {
     trace(0, CAM_ENGINE_API_ERROR, "%s (osFree failed)\n", __func__);

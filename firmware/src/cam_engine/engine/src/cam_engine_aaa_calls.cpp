@@ -19,17 +19,6 @@ using H = CamEngineHandle_t;
 
 constexpr uint8_t kMaxRows = 8, kMaxWindows = 25, kMaxPoints = 25;
 
-class Scope {
- public:
-  explicit Scope(const char *fn) : fn_(fn) { trace(0, CAM_ENGINE_AAACALL_INFO, "%s: (enter)\n", fn_); }
-  ~Scope() { trace(0, CAM_ENGINE_AAACALL_INFO, "%s: (exit)\n", fn_); }
-  Scope(const Scope &) = delete;
-  Scope &operator=(const Scope &) = delete;
-
- private:
-  const char *fn_;
-};
-
 // A zeroed record of several KB on the heap, not on the caller's stack.
 template <class T>
 class Local {
@@ -71,13 +60,13 @@ AwbCtrlContext_t *awbOf(H h, const char *fn) {
 // The entry and exit traces and the controller handle test around a call's body.
 template <class F>
 RESULT withAe(H h, const char *fn, F body) {
-  Scope s(fn);
+  cam_engine::Scope s(CAM_ENGINE_AAACALL_INFO, fn, true);
   AeCtrlContext_t *ae = aeOf(h, fn);
   return ae ? body(ae, fn) : RET_NULL_POINTER;
 }
 template <class F>
 RESULT withAwb(H h, const char *fn, F body) {
-  Scope s(fn);
+  cam_engine::Scope s(CAM_ENGINE_AAACALL_INFO, fn, true);
   AwbCtrlContext_t *awb = awbOf(h, fn);
   return awb ? body(awb, fn) : RET_NULL_POINTER;
 }

@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "cam_engine_api.h"
+#include "cam_engine_chain_state.h"
 #include "cam_engine_metadata.h"
 #include "lumic_drv_api.h"
 #include "lumic_mi_api.h"
@@ -62,6 +63,7 @@ struct CamEngineContext_s {
   std::atomic<BufMgmtBuffer_t *> pDmaBuffer;
   std::atomic<void *> hCamCalibDb;
   CamEngineModules_t modules;
+  CamEngineChainState_t chain;
   uint32_t yuvRangeCfg;  // the first word of the YUV range configuration: 2 full range
   uint32_t instanceId;
   uint8_t staEnable, stitchStaEnable;
@@ -73,7 +75,6 @@ struct CamEngineContext_s {
   uint8_t xPieces, yPieces;
   const CamEngineVideoInOps_t *videoInOps;  // the table bound at creation; empty slots: steps left out
   void *hVideoIn;
-  uint32_t aeMetadataMode, awbMetadataMode;  // 2: neither in metadata control
   std::atomic<uint32_t> curFrameNum[5];
   uint32_t autoWorkMode;
   std::atomic<float> totalGain, luxIndex, edrVaule;
@@ -97,17 +98,20 @@ inline bool multiCameraPort(const CamEngineContext_t *c) { return c->inputType =
 // The video-input unit's table, bound unless a caller binds another (cam_engine_video_in.cpp).
 extern const CamEngineVideoInOps_t kVideoInUnit;
 
-// Enter and exit traces of one call.
+// Enter and exit traces of one call; the AE and AWB calls write "NAME: (enter)".
 class Scope {
  public:
-  Scope(Tracer *t, const char *fn) : t_(t), fn_(fn) { trace(0, t_, "%s (enter)\n", fn_); }
-  ~Scope() { trace(0, t_, "%s (exit)\n", fn_); }
+  Scope(Tracer *t, const char *fn, bool colon = false) : t_(t), fn_(fn), colon_(colon) {
+    trace(0, t_, colon_ ? "%s: (enter)\n" : "%s (enter)\n", fn_);
+  }
+  ~Scope() { trace(0, t_, colon_ ? "%s: (exit)\n" : "%s (exit)\n", fn_); }
   Scope(const Scope &) = delete;
   Scope &operator=(const Scope &) = delete;
 
  private:
   Tracer *t_;
   const char *fn_;
+  bool colon_;
 };
 
 inline uint32_t load(const std::atomic<uint32_t> &w) { return w.load(std::memory_order_relaxed); }
@@ -153,8 +157,6 @@ RESULT CamEngineSetupHistogramDrv(CamEngineHandle_t h, uint32_t enable, uint32_t
 RESULT CamEngineSetupHist64Drv(CamEngineHandle_t h, uint32_t enable);
 RESULT CamEngineSetupExpV2Drv(CamEngineHandle_t h, uint32_t enable, CamEngineWindow_t window, uint32_t inputSel);
 RESULT CamEngineSetupLscDrv(CamEngineHandle_t h, uint32_t enable);
-// The one callback of every measurement unit (the per-frame chain's entry).
-void CamEngineLumicDrvMeasureCb(uint32_t event, void *pResult, void *pUserContext);
 // The buffer glue's registrations with the producers.
 RESULT CamEngineMiRegCb(CamEngineHandle_t h);
 RESULT CamEngineMiUnRegCb(CamEngineHandle_t h);

@@ -1,10 +1,8 @@
 // The per-frame metadata of an image input: its digital gain applied, the AWB controller told
 // the frame's gain and exposure, then the record handed whole to the per-frame chain.
-#include "cam_engine_frame_metadata.h"
-
-#ifdef CAM_ENGINE_HAS_FRAME_METADATA
 #include "awb_ctrl.h"
 #include "cam_engine_calls.h"
+#include "cam_engine_chain.h"
 
 CREATE_TRACER(CAM_ENGINE_FRAMEMETA_INFO, "CAM_ENGINE_INFO: ", TRACE_LEVEL_INFO, 1);
 CREATE_TRACER(CAM_ENGINE_FRAMEMETA_ERROR, "CAM_ENGINE_ERROR: ", TRACE_LEVEL_ERROR, 1);
@@ -36,4 +34,3 @@ extern "C" RESULT CamEngineSetPerFrameMetadata(CamEngineHandle_t h, const CamEng
   }
   return CamEngineStoreFrameMetadata(h, pMetadata);
 }
-#endif

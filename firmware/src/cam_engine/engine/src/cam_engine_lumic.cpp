@@ -272,13 +272,6 @@ RESULT CamEngineReleaseDrv(CamEngineHandle_t h) {
   return first;
 }
 
-// The chain of issue-37 work runs from here; until it exists the units' results are only
-// counted as seen.
-void CamEngineLumicDrvMeasureCb(uint32_t event, void *, void *pUserContext) {
-  if (!pUserContext) return;
-  trace(0, CAM_ENGINE_DRV_INFO, "%s event 0x%x\n", __func__, event);
-}
-
 RESULT CamEngineSetupHistogramDrv(CamEngineHandle_t h, uint32_t enable, uint32_t mode) {
   if (!h) return RET_WRONG_HANDLE;
   if (const RESULT rc = disableIfEnabled(h->hLumic, LumicIspHistIsEnabled, LumicIspHistDisable,

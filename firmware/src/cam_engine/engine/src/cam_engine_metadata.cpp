@@ -1,5 +1,5 @@
 // The metadata of a full buffer: the sensor's gains, times and mode, the ISP's gains and
-// colour correction as applied, the illumination weights and the chain's last AE values. A
+// colour correction as applied, the AWB's illumination weights and the chain's last AE values. A
 // failing read is traced and the fill goes on; nothing is cached, every buffer reads afresh.
 #include <string.h>
 
@@ -115,16 +115,20 @@ void sensorFields(CamEngineContext_t *c, void *hSensor, PicBufMetaData_t *m) {
   }
 }
 
-// The AWB weight of each calibrated illumination with its name, while the AWB controller runs;
-// every entry zero otherwise.
+// The illumination weights of the AWB result with the calibration's illumination names. The
+// controller lock keeps the controller from being removed meanwhile.
 void CamEngineGetAwbCctInfo(CamEngineContext_t *c, PicBufMetaData_t *m) {
   memset(m->cctConfig, 0, sizeof m->cctConfig);
+  void *store = c->hCamCalibDb.load(std::memory_order_acquire);
+  if (!c->hAwbCtrlHandle.load(std::memory_order_acquire) || !store) return;
+  osMutexGuard hold(&c->chain.ctrlLock);
+  if (!hold.ok()) return;
   auto *awb = static_cast<AwbCtrlContext_t *>(c->hAwbCtrlHandle.load(std::memory_order_acquire));
-  auto *store = static_cast<CamCalibDbHandle_t>(c->hCamCalibDb.load(std::memory_order_acquire));
-  if (awb == nullptr || store == nullptr) return;
+  if (!awb) return;
   const AwbCtrlResolution_t size = {c->outFormWindow.width, c->outFormWindow.height};
   AwbCtrlCalibData_t calib{};
-  if (const RESULT rc = AwbCtrlGetCalibData(awb, store, &size, &calib); rc != RET_SUCCESS) {
+  if (const RESULT rc = AwbCtrlGetCalibData(awb, static_cast<CamCalibDbHandle_t>(store), &size, &calib);
+      rc != RET_SUCCESS) {
     trace(0, CAM_ENGINE_META_ERROR, "%s: get Awb calibration data failed (%d)\n", __func__, rc);
     return;
   }
@@ -135,17 +139,18 @@ void CamEngineGetAwbCctInfo(CamEngineContext_t *c, PicBufMetaData_t *m) {
   }
   trace(0, CAM_ENGINE_META_INFO, "%s: AWB state is %d\n", __func__, state);
   if (state != AWB_CTRL_STATE_RUNNING && state != AWB_CTRL_STATE_LOCKED) return;
-  AwbCtrlResult_t result{};
-  const RESULT rc = AwbCtrlGetResult(awb, &result);
-  if ((rc != RET_SUCCESS && rc != RET_CANCELED) || !result.weightsValid) {
+  AwbCtrlResult_t r{};
+  const RESULT rc = AwbCtrlGetResult(awb, &r);
+  if ((rc != RET_SUCCESS && rc != RET_CANCELED) || r.weightsValid != 1) {
     trace(0, CAM_ENGINE_META_ERROR, "%s AwbCtrlGetResult: %d", __func__, rc);
     return;
   }
-  static_assert(CAM_ENGINE_META_CCT_COUNT <= AWB_ILLUMINATIONS && CAM_ENGINE_META_CCT_NAME == sizeof calib.illumination[0].name,
-                "an entry per calibrated illumination, names alike");
+  static_assert(sizeof m->cctConfig[0].cctName == sizeof calib.illumination[0].name &&
+                    CAM_ENGINE_META_CCT_COUNT == AWB_ILLUMINATIONS,
+                "illumination names and weights");
   for (unsigned i = 0; i < CAM_ENGINE_META_CCT_COUNT; i++) {
-    memcpy(m->cctConfig[i].cctName, calib.illumination[i].name, CAM_ENGINE_META_CCT_NAME);
-    m->cctConfig[i].cctWeight = result.illuWeight[i];
+    memcpy(m->cctConfig[i].cctName, calib.illumination[i].name, sizeof m->cctConfig[i].cctName);
+    m->cctConfig[i].cctWeight = r.illuWeight[i];
   }
 }
 

@@ -1,9 +1,6 @@
-// Configuration calls of every group while model frames stream through the per-frame chain
-// (with the chain built in): every frame still steps every module, and the thread sanitizer
-// sees the calls and the chain share the modules and the driver safely.
-#include "cam_engine_frame_metadata.h"
-
-#ifdef CAM_ENGINE_HAS_FRAME_METADATA
+// Configuration calls of every group while model frames stream through the per-frame chain:
+// every frame still steps every module, and the thread sanitizer sees the calls and the chain
+// share the modules and the driver safely.
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -11,6 +8,7 @@
 #include <vector>
 
 #include "cam_engine_calls.h"
+#include "cam_engine_chain.h"
 #include "cam_engine_ctx.h"
 #include "engine_fixture.h"
 #include "soc_isp.h"
@@ -87,4 +85,3 @@ TEST_F(CallsRace, ConfigurationCallsOfEveryGroupRaceTheChain) {
 }
 
 }  // namespace
-#endif

@@ -33,11 +33,59 @@ struct Completions {
     cv.wait_for(l, std::chrono::seconds(20), [&] { return seen.size() >= n; });
     return seen;
   }
+  // Waits (bounded) for the n-th completion (from 1); a timeout's result where none came.
+  std::pair<uint32_t, RESULT> nth(size_t n) {
+    const auto all = wait(n);
+    return all.size() >= n ? all[n - 1] : std::make_pair(0u, RET_TIMEOUT);
+  }
   size_t count() {
     std::lock_guard g(m);
     return seen.size();
   }
 };
+
+// An engine configuration reporting its completions to done.
+inline CamEngineConfig_t engineConfig(Completions *done, KvoMmbHandle_t *mmb, uint32_t depth = 4) {
+  CamEngineConfig_t c = {};
+  c.cmdQueueDepth = depth;
+  c.completionCb = Completions::cb;
+  c.pUserContext = done;
+  c.mmbHandle = mmb;
+  c.instanceId = 7;
+  c.inputType = 1;
+  c.outputType = 1;
+  c.workMode = 1;
+  c.portId = 1;
+  c.seqPriority = 1;
+  return c;
+}
+
+// The test pattern generator's start of a w x h image.
+inline CamEngineStartConfig_t tpgStart(uint16_t w, uint16_t h) {
+  CamEngineStartConfig_t k = {};
+  k.type = CAM_ENGINE_INPUT_TPG;
+  k.inputBitWidth = 12;
+  k.bayerPattern = 17;
+  k.mem.imageWidth = w;
+  k.mem.imageHeight = h;
+  k.mem.ifSelect = 1;
+  k.mem.fieldSelection = 1;
+  k.mem.inputSelection = 1;
+  k.mem.hSyncPolarity = 1;
+  k.mem.vSyncPolarity = 2;
+  return k;
+}
+
+// A 12-bit parallel sensor input of a w x h image, every window the whole image.
+inline void sensorInput(CamEngineStartConfig_t *k, uint16_t w, uint16_t h) {
+  k->inputBitWidth = 12;
+  CamEngineSensorInput_t &s = k->sensor;
+  s.ifSelect = 1;
+  s.sampleEdge = 1, s.hSyncPolarity = 1, s.vSyncPolarity = 1, s.acqBayerPattern = 2, s.subSampling = 1;
+  s.ccirSequence = 1, s.fieldSelection = 1, s.inputSelection = 1;
+  s.inMode = 5;
+  s.acqWindow = s.outFormWindow = s.isWindow = {0, 0, w, h};
+}
 
 class Engine : public drvtest::Driver {
  protected:
@@ -60,20 +108,7 @@ class Engine : public drvtest::Driver {
     EXPECT_EQ(routingtest::freeHeap(), heap_);
     EXPECT_EQ(inTask([&] { return KvoMmbClose(mmb_); }), RET_SUCCESS);
   }
-  CamEngineConfig_t config(uint32_t depth = 4) {
-    CamEngineConfig_t c = {};
-    c.cmdQueueDepth = depth;
-    c.completionCb = Completions::cb;
-    c.pUserContext = &done_;
-    c.mmbHandle = mmb_;
-    c.instanceId = 7;
-    c.inputType = 1;
-    c.outputType = 1;
-    c.workMode = 1;
-    c.portId = 1;
-    c.seqPriority = 1;
-    return c;
-  }
+  CamEngineConfig_t config(uint32_t depth = 4) { return engineConfig(&done_, mmb_, depth); }
   RESULT init(CamEngineConfig_t c) {
     const RESULT rc = inTask([&] { return CamEngineInit(&c); });
     if (rc == RET_SUCCESS) e_ = c.hCamEngine;

@@ -1,8 +1,6 @@
-// The per-frame metadata call on the ISP model (with the per-frame chain built in).
-#include "cam_engine_frame_metadata.h"
-
-#ifdef CAM_ENGINE_HAS_FRAME_METADATA
+// The per-frame metadata call on the ISP model.
 #include "awb_ctrl.h"
+#include "cam_engine_chain.h"
 #include "cam_engine_ctx.h"
 #include "cam_engine_module_api.h"
 #include "engine_fixture.h"
@@ -60,4 +58,3 @@ TEST_F(FrameMetadata, DigitalGainKeepsEachGreenInItsPlaceAndAwbNeedsItsControlle
 }
 
 }  // namespace
-#endif

@@ -9,6 +9,7 @@
 #include "cam_engine_ctx.h"
 #include "cam_engine_metadata.h"
 #include "engine_fixture.h"
+#include "stand_in_sensor.h"
 #include "isi.h"
 #include "lumic_mi_api.h"
 #include "sensor_emu.h"
@@ -31,68 +32,23 @@ float poisonFloat() {
 }
 constexpr uint16_t kWidth = 64, kHeight = 64;
 
-CamEngineStartConfig_t tpgStart() {
-  CamEngineStartConfig_t k = {};
-  k.type = CAM_ENGINE_INPUT_TPG;
-  k.inputBitWidth = 12;
-  k.bayerPattern = 17;
-  k.mem.imageWidth = kWidth;
-  k.mem.imageHeight = kHeight;
-  k.mem.ifSelect = 1;
-  k.mem.fieldSelection = 1;
-  k.mem.inputSelection = 1;
-  k.mem.hSyncPolarity = 1;
-  k.mem.vSyncPolarity = 2;
-  return k;
-}
+CamEngineStartConfig_t tpgStart() { return enginetest::tpgStart(kWidth, kHeight); }
 
 // Raw image data through the acquisition like a sensor, without a sensor handle.
 CamEngineStartConfig_t imageStart() {
   CamEngineStartConfig_t k = {};
   k.type = CAM_ENGINE_INPUT_IMAGE;
-  k.inputBitWidth = 12;
-  CamEngineSensorInput_t &s = k.sensor;
-  s.ifSelect = 1;
-  s.sampleEdge = 1, s.hSyncPolarity = 1, s.vSyncPolarity = 1, s.acqBayerPattern = 2, s.subSampling = 1;
-  s.ccirSequence = 1, s.fieldSelection = 1, s.inputSelection = 1;
-  s.inMode = 5;
-  s.acqWindow = s.outFormWindow = s.isWindow = {0, 0, kWidth, kHeight};
+  enginetest::sensorInput(&k, kWidth, kHeight);
   return k;
 }
 
-// A sensor as the interface sees it (its context starts with its table): a linear mode and
-// fixed gains and times, which every full buffer's metadata must carry.
-struct StandInSensor {
-  IsiSensor_t *table;
-  IsiSensor_t ops = {};
-  static RESULT aeInfo(IsiSensorHandle_t, IsiSensorAeBaseInfo_t *i) {
-    *i = {};
-    i->curGain = 3.5f;
-    i->curIntTime = 0.010f;
-    i->intTimeRange[4] = {0.000020f, 0.033f};
-    i->aGainRange[4] = {1.0f, 16.0f, 0.1f};
-    i->dGainRange[4] = {1.0f, 4.0f, 0.1f};
-    return RET_SUCCESS;
-  }
-  static RESULT mode(IsiSensorHandle_t, IsiSensorMode_t *m) {
-    *m = {};
-    m->hdrMode = ISI_SENSOR_MODE_LINEAR;
-    m->bitWidth = 12;
-    m->bayerPattern = ISI_BPAT_RGGB;
-    return RET_SUCCESS;
-  }
-  static RESULT aGain(IsiSensorHandle_t, float32_t *g) { return g[0] = 2.5f, RET_SUCCESS; }
-  static RESULT dGain(IsiSensorHandle_t, float32_t *g) { return g[0] = 1.25f, RET_SUCCESS; }
-  static RESULT intTime(IsiSensorHandle_t, float32_t *t) { return t[0] = 0.010f, RET_SUCCESS; }
-  StandInSensor() : table(&ops) {
-    ops.pIsiGetAeBaseInfoIss = aeInfo;
-    ops.pIsiGetModeIss = mode;
-    ops.pIsiGetAGainIss = aGain;
-    ops.pIsiGetDGainIss = dGain;
-    ops.pIsiGetIntTimeIss = intTime;
-  }
-};
-StandInSensor gSensor;
+// The sensor's fixed gains and times, which every full buffer's metadata must carry.
+enginetest::StandInSensor &standInSensor() {
+  static enginetest::StandInSensor s;
+  s.gain = 3.5f, s.intTime = 0.010f, s.aGain = 2.5f, s.dGain = 1.25f, s.ranges = true;
+  return s;
+}
+enginetest::StandInSensor &gSensor = standInSensor();
 
 CamEngineStartConfig_t sensorStart() {
   CamEngineStartConfig_t k = imageStart();

@@ -24,13 +24,13 @@ void attach_timers() {
 }
 }  // namespace
 
-void attach_models(unsigned core, bool cores) {
+void attach_models(unsigned core, bool cores, uint32_t regions) {
   static soc_testing::ScratchMemoryFile memory;
   setenv("TALVERN_TICK_US", "100", 1);  // the bring-up sleeps for seconds at the nominal tick
   uint32_t cluster = 0, number = 0;
   soc_cpu_default_affinity(core, &cluster, &number);
   soc_cpu_set_affinity(cluster, number);
-  ASSERT_EQ(soc_memory_attach(memory.path().c_str(), SOC_MEM_MASK(SOC_MEM_SHM)), 0);
+  ASSERT_EQ(soc_memory_attach(memory.path().c_str(), regions), 0);
   if (!cores) attach_timers();
   ASSERT_EQ(soc_uart_attach(), 0);
   ASSERT_EQ(soc_i2c_attach_controllers(), 0);
@@ -38,14 +38,15 @@ void attach_models(unsigned core, bool cores) {
   amp_core_data_init();
 }
 
-::testing::Environment *register_models(unsigned core, bool cores) {
+::testing::Environment *register_models(unsigned core, bool cores, uint32_t regions) {
   struct Env : ::testing::Environment {
     unsigned core;
     bool cores;
-    Env(unsigned c, bool k) : core(c), cores(k) {}
-    void SetUp() override { attach_models(core, cores); }
+    uint32_t regions;
+    Env(unsigned c, bool k, uint32_t r) : core(c), cores(k), regions(r) {}
+    void SetUp() override { attach_models(core, cores, regions); }
   };
-  return ::testing::AddGlobalTestEnvironment(new Env(core, cores));
+  return ::testing::AddGlobalTestEnvironment(new Env(core, cores, regions));
 }
 
 void Link::SetUp() {

@@ -15,6 +15,7 @@
 #include "amp_core_data.h"
 #include "brn_spinlock.h"
 #include "hal_i2c.h"
+#include "soc_memory.h"
 #include "ms_fw.h"
 #include "ms_fw_private.h"
 #include "rtos_host.h"
@@ -31,10 +32,12 @@ constexpr uint8_t kSensor = 0x10;  // 7-bit address of the device behind each se
 constexpr unsigned kModelBus[4] = {SOC_I2C_PS0, SOC_I2C_AXI0, SOC_I2C_AXI1, SOC_I2C_AXI2};
 
 // Sets the SoC model up once per test program, as core `core` of the SoC. With `cores` the
-// firmware runs only in core processes (Core), which start their own timers.
-void attach_models(unsigned core, bool cores = false);
+// firmware runs only in core processes (Core), which start their own timers. `memory`: the
+// regions mapped, the shared memory alone unless a test needs a core's as well.
+void attach_models(unsigned core, bool cores = false, uint32_t memory = SOC_MEM_MASK(SOC_MEM_SHM));
 // The same as the test program's environment.
-::testing::Environment *register_models(unsigned core, bool cores = false);
+::testing::Environment *register_models(unsigned core, bool cores = false,
+                                        uint32_t memory = SOC_MEM_MASK(SOC_MEM_SHM));
 
 // A firmware core in a process of its own on the shared SoC memory file, as on the SoC: its
 // own link state, buses and lock records at power-up. The body runs as a kernel task once the

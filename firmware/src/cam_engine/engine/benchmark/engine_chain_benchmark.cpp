@@ -1,0 +1,205 @@
+// One exposure-statistics event through the per-frame chain of 1, 16 and 96 engines in turn:
+// AE and AWB (the built-in libraries, an in-memory sensor, the ISP driver's gains on the
+// models of core 9) and every tuning module in AUTO_MODE. The converged scene repeats one
+// frame's statistics; the changing scene alternates it with one four times darker, so AE,
+// AWB and the modules never settle. CPU time per iteration is one frame of every engine.
+//   build/host/firmware/src/cam_engine/engine/engine_chain_benchmark
+// Instruction counts: scripts/callgrind-budget --chain CASE FRAMES (the collection toggled on
+// measuredChainFrames: the chain's entry and nothing else).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "ae_ctrl.h"
+#include "ae_mem_sensor.h"
+#include "assembled_path.h"
+#include "awb_ctrl.h"
+#include "awb_store.h"
+#include "cam_engine_ctx.h"
+#include "tuning_bench_modules.h"
+
+namespace {
+
+LumicDrvHandle_t gDriver = nullptr;
+// Exception events of every engine: a module that failed did not do its frame's work.
+uint64_t gExceptions = 0;
+void countException(uint32_t, void *, void *) { gExceptions++; }
+// The AE tests' in-memory sensor, its white balance in the ISP.
+IsiSensor_t sensorTable() {
+  IsiSensor_t t = aaatest::memSensorTable();
+  t.pIsiGetIspStatusIss = [](IsiSensorHandle_t, IsiSensorIspStatus_t *s) {
+    *s = {};
+    s->useAWBMode = ISI_USE_ISP_WB_GAIN;
+    return RET_SUCCESS;
+  };
+  return t;
+}
+const IsiSensor_t kSensorTable = sensorTable();
+
+// Each chain step's module from the tuning benchmarks' AUTO set-ups.
+struct ModuleOf {
+  void *CamEngineModules_t::*member;
+  const char *bench;
+};
+const ModuleOf kModules[] = {
+    {&CamEngineModules_t::hACcm, "CCM"},       {&CamEngineModules_t::hABls, "BLS"},
+    {&CamEngineModules_t::hACproc, "CPROC"},   {&CamEngineModules_t::hADpcc, "DPCC"},
+    {&CamEngineModules_t::hADemosaic2, "DMSC"}, {&CamEngineModules_t::hALsc, "LSC-both"},
+    {&CamEngineModules_t::hAEe, "EE"},         {&CamEngineModules_t::hAGc, "GC"},
+    {&CamEngineModules_t::hAGe, "GE"},         {&CamEngineModules_t::hA2Dnr, "2DNR"},
+    {&CamEngineModules_t::hAGtm, "GTM-EDR"},   {&CamEngineModules_t::hAWdr52, "WDR-EDR"},
+};
+
+void *makeModule(const char *name) {
+  for (const tuning_bench::Bench &b : tuning_bench::kBenches)
+    if (std::string(b.name) == name) return b.make(gDriver);
+  return nullptr;
+}
+
+// A scene with texture: dark and bright regions and a gradient, a little colour cast.
+std::vector<uint32_t> sceneStatistics(double scale) {
+  std::vector<uint32_t> words(4096);
+  for (unsigned b = 0; b < 1024; ++b) {
+    const unsigned r = b / 32, c = b % 32;
+    const double luma = ((r < 12 ? 12.0 : 90.0) + 3.0 * c + (r * 7 + c * 13) % 17) * scale;
+    const double cast[4] = {1.2, 1, 1, 0.8};
+    for (unsigned k = 0; k < 4; ++k) words[4 * b + k] = static_cast<uint32_t>(luma * cast[k] * 65536);
+  }
+  return words;
+}
+
+const std::vector<aaatest::AwbStoreIlluminant> kIlluminants = {{"A", 0.6f, 1.6f}, {"TL84", 0.8f, 1.2f},
+                                                               {"D65", 1.0f, 0.9f}};
+
+// One engine as the chain sees it: its context, sensor, modules and controllers.
+struct BenchEngine {
+  alignas(CamEngineContext_t) unsigned char mem[sizeof(CamEngineContext_t)];
+  CamEngineContext_t *c = nullptr;
+  aaatest::MemSensor sensor{&kSensorTable};
+
+  bool setUp(uint32_t index, CamCalibDbHandle_t store) {
+    c = new (mem) CamEngineContext_t{};
+    c->hLumic = gDriver;
+    c->instanceId = index;
+    c->inputType = 1;
+    c->hSensor.store(&sensor);
+    c->hCamCalibDb.store(store);
+    if (cam_engine::chainInit(c) != RET_SUCCESS ||
+        CamEngineAutoCtrlRegisterExceptionCb(c, countException, nullptr) != RET_SUCCESS)
+      return false;
+    for (const ModuleOf &m : kModules) c->modules.*m.member = makeModule(m.bench);
+    if (CamEngineAeRegister(c, &Kvo3aAeLib) != RET_SUCCESS || CamEngineAwbRegister(c, &Kvo3aAwbLib) != RET_SUCCESS)
+      return false;
+    auto *awb = static_cast<AwbCtrlContext_t *>(c->hAwbCtrlHandle.load());
+    const AwbCtrlResolution_t size = {1920, 1080};
+    AwbCtrlCalibData_t calib{};
+    CamDeviceAwbConfig_t settings{};
+    return AwbCtrlGetCalibData(awb, store, &size, &calib) == RET_SUCCESS &&
+           AwbCtrlSetCalibData(awb, &calib) == RET_SUCCESS && AwbCtrlGetConfig(awb, &settings) == RET_SUCCESS &&
+           AwbCtrlSetConfig(awb, &settings) == RET_SUCCESS &&
+           AeCtrlStart(static_cast<AeCtrlContext_t *>(c->hAeCtrlHandle.load())) == RET_SUCCESS &&
+           AwbCtrlStart(awb) == RET_SUCCESS;
+  }
+};
+
+std::vector<std::unique_ptr<BenchEngine>> gEngines;
+std::unique_ptr<aaatest::AwbStore> gStore;
+std::vector<uint32_t> gScenes[2];
+
+bool setUp(uint32_t engines) {
+  gDriver = bench::createDriver("engine_chain_benchmark");
+  if (!gDriver) return false;
+  bool ok = true;
+  rtosRunAsTask([&] {
+    const LumicIspDgConfig_t unity = {256, 256, 256, 256};
+    const LumicIspWbGains_t wb = {1024, 1024, 1024, 1024};
+    ok = LumicIspDgSetConfig(gDriver, &unity) == RET_SUCCESS && LumicIspDgEnable(gDriver) == RET_SUCCESS &&
+         LumicIspWbSetGains(gDriver, &wb) == RET_SUCCESS && LumicIspWbEnable(gDriver) == RET_SUCCESS &&
+         LumicIspExpV2SetMeasuringWindow(gDriver, 0, 0, 1920, 1080) == RET_SUCCESS;
+    gStore = std::make_unique<aaatest::AwbStore>(kIlluminants);
+    for (uint32_t i = 0; ok && i < engines; i++) {
+      gEngines.push_back(std::make_unique<BenchEngine>());
+      ok = gEngines.back()->setUp(i, gStore->h);
+    }
+  });
+  gScenes[0] = sceneStatistics(1);
+  gScenes[1] = sceneStatistics(0.25);
+  if (!ok) std::fprintf(stderr, "engine_chain_benchmark: set-up failed\n");
+  return ok;
+}
+
+// One frame of the first n engines; a changing scene alternates the statistics.
+void frame(size_t n, bool changing, unsigned &counter) {
+  const uint32_t *stats = gScenes[changing ? counter++ % 2 : 0].data();
+  for (size_t e = 0; e < n; e++) CamEngineLumicDrvMeasureCb(LUMIC_ISP_EVENT_EXPV2, const_cast<uint32_t *>(stats),
+                                                            gEngines[e]->c);
+}
+
+// Arg 0: engines; arg 1: 1 changing scene, 0 converged.
+void BM_ChainFrame(benchmark::State &state) {
+  const size_t n = static_cast<size_t>(state.range(0));
+  const bool changing = state.range(1) != 0;
+  state.SetLabel(changing ? "changing scene" : "converged scene");
+  rtosRunAsTask([&] {
+    unsigned counter = 0;
+    for (int i = 0; i < 60; i++) frame(n, changing, counter);  // converged: AE and AWB lock
+    for (auto _ : state) frame(n, changing, counter);
+  });
+  state.counters["engines"] = static_cast<double>(n);
+  state.counters["exceptions"] = static_cast<double>(gExceptions);
+  state.counters["s/frame/engine"] = benchmark::Counter(static_cast<double>(state.iterations() * n),
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ChainFrame)->ArgsProduct({{1, 16, 96}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+// The frames callgrind counts (one engine), and nothing else.
+__attribute__((noinline)) void measuredChainFrames(bool changing, int frames, unsigned &counter) {
+  for (int i = 0; i < frames; i++) frame(1, changing, counter);
+}
+
+// --frames converged|changing N: N frames of one engine after 60 frames in.
+int fixedFrames(const std::string &which, int frames) {
+  if (which != "converged" && which != "changing") {
+    std::fprintf(stderr, "engine_chain_benchmark: no case %s\n", which.c_str());
+    return 2;
+  }
+  const bool changing = which == "changing";
+  rtosRunAsTask([&] {
+    unsigned counter = 0;
+    for (int i = 0; i < 60; i++) frame(1, changing, counter);
+    soc_isp_log_clear();
+    soc_isp_log_pause(0);
+    measuredChainFrames(changing, frames, counter);
+    soc_isp_log_pause(1);
+    uint32_t ae = 0, awb = 0;
+    AwbCtrlResult_t r{};
+    (void)AeCtrlGetStatus(static_cast<AeCtrlContext_t *>(gEngines[0]->c->hAeCtrlHandle.load()), &ae);
+    (void)AwbCtrlGetStatus(static_cast<AwbCtrlContext_t *>(gEngines[0]->c->hAwbCtrlHandle.load()), &awb);
+    (void)AwbCtrlGetResult(static_cast<AwbCtrlContext_t *>(gEngines[0]->c->hAwbCtrlHandle.load()), &r);
+    std::printf("ae state %u\nawb state %u, weights valid %u\nexception events %llu\n", ae, awb, r.weightsValid,
+                static_cast<unsigned long long>(gExceptions));
+  });
+  const size_t writes = tuning_bench::loggedWrites();
+  std::printf("frames %d\nwrites/frame %.2f\n", frames, static_cast<double>(writes) / frames);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  const bool fixed = argc == 4 && std::string(argv[1]) == "--frames";
+  if (!fixed) benchmark::Initialize(&argc, argv);
+  if (!bench::attachModels("engine_chain_benchmark")) return 1;
+  soc_isp_log_pause(1);  // the model's access log is a test aid, not part of the path
+  if (std::getenv("CHAIN_TRACE")) glb_level = 0x1f;
+  if (!setUp(fixed ? 1 : 96)) return 1;  // callgrind counts one engine
+  if (fixed) return fixedFrames(argv[2], std::atoi(argv[3]) > 0 ? std::atoi(argv[3]) : 1);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,328 @@
+// The per-frame chain in closed loop on the camera model: the engine started on the IMX623
+// driver streaming on its sensor model behind a board, the ISP model's grey scene under a
+// settable illuminant seen through the sensor's applied exposure and the ISP's gains, AE and
+// AWB on the built-in libraries registered with the engine, the tuning modules in AUTO. The
+// engine's measurement callback runs on the model's own exposure-statistics events.
+#include <math.h>
+#include <string.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "ae_ctrl.h"
+#include "awb_ctrl.h"
+#include "awb_store.h"
+#include "cam_engine_chain.h"
+#include "cam_engine_ctx.h"
+#include "engine_fixture.h"
+#include "imx623.h"
+#include "sensor_drv/tests/driver_fixture.h"
+#include "soc_isp.h"
+#include "soc_isp_scene.h"
+#include "tuning_bench_modules.h"
+
+extern "C" {
+RESULT CamEngineReleaseDpcc(CamEngineHandle_t h);
+RESULT CamEngineReleaseAEe(CamEngineHandle_t h);
+RESULT CamEngine2DnrRelease(CamEngineHandle_t h);
+RESULT CamEngineReleaseAWdr52(CamEngineHandle_t h);
+RESULT CamEngineReleaseAcproc(CamEngineHandle_t h);
+RESULT CamEngineReleaseAlsc(CamEngineHandle_t h);
+RESULT CamEngineReleaseAGc(CamEngineHandle_t h);
+RESULT CamEngineReleaseAGe(CamEngineHandle_t h);
+RESULT CamEngineReleaseADmsc2(CamEngineHandle_t h);
+RESULT CamEngineReleaseABls(CamEngineHandle_t h);
+RESULT CamEngineGtmRelease(CamEngineHandle_t h);
+RESULT CamEngineReleaseAccm(CamEngineHandle_t h);
+}
+
+namespace {
+
+// The memory of core 9, whose regions the engine's memory-block allocator is built for, beside the shared.
+const ::testing::Environment *const kModels =
+    link_test::register_models(6, false, SOC_MEM_MASK(SOC_MEM_SHM) | SOC_MEM_MASK(SOC_MEM_CORE9));
+
+struct IspModel : testing::Environment {
+  void SetUp() override { ASSERT_EQ(soc_isp_attach(), 0); }
+};
+const ::testing::Environment *const kIspModel = testing::AddGlobalTestEnvironment(new IspModel);
+
+constexpr unsigned kIsp = drvtest::kIsp;
+constexpr uint16_t kWidth = 1920, kHeight = 1080;
+
+const driver_test::Driver kImx623 = {"IMX623",           &imx623::kFacts,          SOC_I2C_SENSOR_IMX623,
+                                     IMX623_IsiCreateIss, IMX623_IsiReleaseIss,    IMX623_IsiReadRegIss,
+                                     IMX623_IsiWriteRegIss, IMX623_IsiWriteRegGroupIss, imx623_sensor_framecount};
+
+// The scene model's illuminant of k kelvin multiplies R by (6500 / k)^0.9 and B by its
+// inverse: a grey block's calibrated gains undo that.
+aaatest::AwbStoreIlluminant illuminant(const char *name, double kelvin) {
+  const double t = 6500.0 / kelvin;
+  return {name, static_cast<float>(1 / std::pow(t, 0.9)), static_cast<float>(std::pow(t, 0.9))};
+}
+const std::vector<aaatest::AwbStoreIlluminant> kIlluminants = {illuminant("A", 2856), illuminant("F11 (TL84)", 4000),
+                                                               illuminant("D65", 6500)};
+
+// Each chain step's module and the tuning benchmarks' AUTO set-up that replaces the engine's
+// own instance.
+struct AutoModule {
+  void *CamEngineModules_t::*member;
+  RESULT (*release)(CamEngineHandle_t);
+  const char *bench;
+};
+const AutoModule kAuto[] = {
+    {&CamEngineModules_t::hACcm, CamEngineReleaseAccm, "CCM"},
+    {&CamEngineModules_t::hABls, CamEngineReleaseABls, "BLS"},
+    {&CamEngineModules_t::hACproc, CamEngineReleaseAcproc, "CPROC"},
+    {&CamEngineModules_t::hADpcc, CamEngineReleaseDpcc, "DPCC"},
+    {&CamEngineModules_t::hADemosaic2, CamEngineReleaseADmsc2, "DMSC"},
+    {&CamEngineModules_t::hALsc, CamEngineReleaseAlsc, "LSC-both"},
+    {&CamEngineModules_t::hAEe, CamEngineReleaseAEe, "EE"},
+    {&CamEngineModules_t::hAGc, CamEngineReleaseAGc, "GC"},
+    {&CamEngineModules_t::hAGe, CamEngineReleaseAGe, "GE"},
+    {&CamEngineModules_t::hA2Dnr, CamEngine2DnrRelease, "2DNR"},
+    {&CamEngineModules_t::hAGtm, CamEngineGtmRelease, "GTM-EDR"},
+    {&CamEngineModules_t::hAWdr52, CamEngineReleaseAWdr52, "WDR-EDR"},
+};
+
+struct Seen {
+  std::mutex m;
+  struct Step {
+    std::string name;
+    RESULT rc;
+    float control;
+    uint32_t ccmValid, lscValid;
+    float ccm[10], lsc[10];
+  };
+  std::vector<Step> steps;
+  std::vector<std::pair<std::string, uint8_t>> exceptions;
+  static void step(const char *name, RESULT rc, const CamEngineChainView_t *v, void *user) {
+    Step s{name, rc, 0, 0, 0, {}, {}};
+    if (v) {
+      s.control = v->control, s.ccmValid = v->ccmAwbValid, s.lscValid = v->lscAwbValid;
+      memcpy(s.ccm, v->ccmWeights, sizeof s.ccm);
+      memcpy(s.lsc, v->lscWeights, sizeof s.lsc);
+    }
+    auto *me = static_cast<Seen *>(user);
+    std::lock_guard g(me->m);
+    me->steps.push_back(s);
+  }
+  static void exception(uint32_t, void *data, void *user) {
+    auto *me = static_cast<Seen *>(user);
+    const auto *info = static_cast<const CamEngineExceptionInfo_t *>(data);
+    std::lock_guard g(me->m);
+    me->exceptions.emplace_back(info->moduleName, info->result);
+  }
+  size_t count(const char *name) {
+    std::lock_guard g(m);
+    size_t n = 0;
+    for (const Step &s : steps) n += s.name == name;
+    return n;
+  }
+  std::vector<Step> take() {
+    std::lock_guard g(m);
+    std::vector<Step> out;
+    out.swap(steps);
+    return out;
+  }
+};
+
+class ChainCamera : public driver_test::Drivers {
+ protected:
+  void SetUp() override {
+    driver_test::Drivers::SetUp();
+    drvtest::attachMemory();
+    soc_isp_reset();
+    board_with(kImx623);
+    sensor_ = devices_.sensor[0];
+    mmb_ = haltest::inTask([] { return KvoMmbOpen(); });
+    ASSERT_NE(mmb_, nullptr);
+  }
+  void TearDown() override {
+    if (e_) {
+      if (CamEngineGetState(e_) == CAM_ENGINE_STATE_STREAMING) {
+        EXPECT_EQ(haltest::inTask([&] { return CamEngineStopStreaming(e_); }), RET_PENDING);
+        EXPECT_EQ(done_.nth(++expected_).second, RET_SUCCESS);
+      }
+      if (CamEngineGetState(e_) == CAM_ENGINE_STATE_RUNNING) {
+        EXPECT_EQ(haltest::inTask([&] { return CamEngineStop(e_); }), RET_PENDING);
+        EXPECT_EQ(done_.nth(++expected_).second, RET_SUCCESS);
+      }
+      rtosRunAsTask([&] {
+        if (e_->hAwbCtrlHandle.load()) {
+          EXPECT_EQ(CamEngineAwbUnRegister(e_), RET_SUCCESS);
+        }
+        if (e_->hAeCtrlHandle.load()) {
+          EXPECT_EQ(CamEngineAeUnRegister(e_), RET_SUCCESS);
+        }
+        EXPECT_EQ(CamEngineShutDown(e_), RET_SUCCESS);
+      });
+    }
+    if (sensorHandle_) rtosRunAsTask([&] { EXPECT_EQ(IMX623_IsiReleaseIss(sensorHandle_), RET_SUCCESS); });
+    haltest::inTask([&] { return KvoMmbClose(mmb_); });
+    soc_isp_reset();
+    driver_test::Drivers::TearDown();
+  }
+  // The sensor opened and streaming at its shortest time and least gain, the scene following
+  // its applied exposure: at sceneShare 1 the set point needs the sensor's most exposure, and
+  // the start sees a quarter of it.
+  void openSensor(float sceneShare) {
+    rtosRunAsTask([&] {
+      ASSERT_EQ(IMX623_IsiGetSensorIss(&sensorTable_), RET_SUCCESS);
+      IsiSensorInstanceConfig_t ic = config(0);
+      ic.pSensor = &sensorTable_;
+      ASSERT_EQ(IMX623_IsiCreateIss(&ic, &sensorHandle_), RET_SUCCESS);
+      ASSERT_EQ(IsiCheckConnectionIss(sensorHandle_), RET_SUCCESS);
+      ASSERT_EQ(IsiOpenIss(sensorHandle_, 0), RET_SUCCESS);
+      ASSERT_EQ(IsiSetStreamingIss(sensorHandle_, 1), RET_SUCCESS);
+      IsiSensorAeBaseInfo_t info{};
+      ASSERT_EQ(IsiGetAeBaseInfoIss(sensorHandle_, &info), RET_SUCCESS);
+      const double most = double{info.intTimeRange[0].max} * info.aGainRange[0].max * info.dGainRange[0].max;
+      ASSERT_EQ(soc_isp_scene_follow_sensor(kIsp, sensor_, static_cast<float>(16 * sceneShare * most / 50)), 0);
+      const float t = info.intTimeRange[0].min, one = 1;
+      const float times[4] = {t, t, t, t}, ones[4] = {one, one, one, one};
+      ASSERT_EQ(IsiSetIntTimeIss(sensorHandle_, times), RET_SUCCESS);
+      ASSERT_EQ(IsiSetAGainIss(sensorHandle_, ones), RET_SUCCESS);
+      ASSERT_EQ(IsiSetDGainIss(sensorHandle_, ones), RET_SUCCESS);
+    });
+    for (int n = 0; n < 4; ++n) ASSERT_EQ(soc_i2c_sensor_frame(sensor_), 0);
+  }
+  CamEngineConfig_t engineConfig() {
+    CamEngineConfig_t c = enginetest::engineConfig(&done_, mmb_);
+    c.ispHwId = kIsp;
+    return c;
+  }
+  // The engine created with its modules in AUTO, AE and AWB registered and configured (the
+  // engine's AWB configuration sequence: calibration of the output size, then settings).
+  void createEngine(CamEngineConfig_t cfg) {
+    ASSERT_EQ(haltest::inTask([&] { return CamEngineInit(&cfg); }), RET_SUCCESS);
+    e_ = cfg.hCamEngine;
+    CamEngineSetChainObserver(e_, Seen::step, &seen_);
+    rtosRunAsTask([&] {
+      for (const AutoModule &m : kAuto) {
+        ASSERT_EQ(m.release(e_), RET_SUCCESS) << m.bench;
+        for (const tuning_bench::Bench &b : tuning_bench::kBenches)
+          if (std::string(b.name) == m.bench) e_->modules.*m.member = b.make(e_->hLumic);
+        ASSERT_NE(e_->modules.*m.member, nullptr) << m.bench;
+      }
+      ASSERT_EQ(CamEngineAutoCtrlRegisterExceptionCb(e_, Seen::exception, &seen_), RET_SUCCESS);
+    });
+  }
+  void start() {
+    CamEngineStartConfig_t k = {};
+    k.type = CAM_ENGINE_INPUT_SENSOR;
+    k.hSensor = sensorHandle_;
+    k.hCamCalibDb = store_.h;
+    enginetest::sensorInput(&k, kWidth, kHeight);
+    ASSERT_EQ(haltest::inTask([&] { return CamEngineStart(e_, &k); }), RET_PENDING);
+    ASSERT_EQ(done_.nth(++expected_), std::make_pair(uint32_t{CAM_ENGINE_CMD_START}, RET_SUCCESS));
+    rtosRunAsTask([&] {
+      // The digital gain and white balance at unity and on, as the device core's module set-up
+      // leaves them for AE and AWB.
+      const LumicIspDgConfig_t unity = {256, 256, 256, 256};
+      const LumicIspWbGains_t wb = {1024, 1024, 1024, 1024};
+      ASSERT_EQ(LumicIspDgSetConfig(e_->hLumic, &unity) | LumicIspDgEnable(e_->hLumic) |
+                    LumicIspWbSetGains(e_->hLumic, &wb) | LumicIspWbEnable(e_->hLumic),
+                RET_SUCCESS);
+      ASSERT_EQ(CamEngineAeRegister(e_, &Kvo3aAeLib), RET_SUCCESS);
+      ASSERT_EQ(CamEngineAwbRegister(e_, &Kvo3aAwbLib), RET_SUCCESS);
+      auto *awb = static_cast<AwbCtrlContext_t *>(e_->hAwbCtrlHandle.load());
+      auto *ae = static_cast<AeCtrlContext_t *>(e_->hAeCtrlHandle.load());
+      const AwbCtrlResolution_t size = {kWidth, kHeight};
+      AwbCtrlCalibData_t calib{};
+      ASSERT_EQ(AwbCtrlGetCalibData(awb, store_.h, &size, &calib), RET_SUCCESS);
+      ASSERT_EQ(AwbCtrlSetCalibData(awb, &calib), RET_SUCCESS);
+      CamDeviceAwbConfig_t settings{};
+      ASSERT_EQ(AwbCtrlGetConfig(awb, &settings), RET_SUCCESS);
+      ASSERT_EQ(AwbCtrlSetConfig(awb, &settings), RET_SUCCESS);
+      ASSERT_EQ(AeCtrlStart(ae), RET_SUCCESS);
+      ASSERT_EQ(AwbCtrlStart(awb), RET_SUCCESS);
+    });
+    ASSERT_EQ(haltest::inTask([&] { return CamEngineStartStreaming(e_, 0); }), RET_PENDING);
+    ASSERT_EQ(done_.nth(++expected_), std::make_pair(uint32_t{CAM_ENGINE_CMD_START_STREAMING}, RET_SUCCESS));
+  }
+  // One camera frame: the sensor's, then the ISP's, whose statistics reach the chain.
+  void frame() {
+    const size_t before = seen_.count("AWdr");
+    ASSERT_EQ(soc_i2c_sensor_frame(sensor_), 0);
+    ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+    ASSERT_TRUE(haltest::eventually([&] { return seen_.count("AWdr") > before; }));
+  }
+  uint32_t aeState() {
+    uint32_t s = 0;
+    rtosRunAsTask([&] { EXPECT_EQ(AeCtrlGetStatus(static_cast<AeCtrlContext_t *>(e_->hAeCtrlHandle.load()), &s), 0); });
+    return s;
+  }
+  AwbCtrlResult_t awbResult(uint32_t *state) {
+    AwbCtrlResult_t r{};
+    rtosRunAsTask([&] {
+      auto *awb = static_cast<AwbCtrlContext_t *>(e_->hAwbCtrlHandle.load());
+      EXPECT_EQ(AwbCtrlGetStatus(awb, state), RET_SUCCESS);
+      (void)AwbCtrlGetResult(awb, &r);
+    });
+    return r;
+  }
+  int sensor_ = -1;
+  IsiSensor_t sensorTable_{};  // the handle keeps it
+  IsiSensorHandle_t sensorHandle_ = nullptr;
+  KvoMmbHandle_t *mmb_ = nullptr;
+  aaatest::AwbStore store_{kIlluminants};
+  CamEngineHandle_t e_ = nullptr;
+  enginetest::Completions done_;
+  size_t expected_ = 0;
+  Seen seen_;
+};
+
+// From a dark scene under illuminant A, AE and AWB converge and lock within 100 frames; every
+// frame steps AE, AWB and the twelve modules in AUTO, whose control value is AE's total gain
+// of that frame, colour correction and lens shading get AWB's weights; no exception event.
+TEST_F(ChainCamera, ADarkWarmSceneConvergesWithTheModulesFollowing) {
+  openSensor(1.0f);
+  ASSERT_EQ(soc_isp_scene_illuminant(kIsp, 2856), 0);
+  createEngine(engineConfig());
+  if (HasFatalFailure()) return;
+  start();
+  if (HasFatalFailure()) return;
+  int aeLocked = -1, awbLocked = -1, lscValidFrames = 0;
+  SocI2cSensorExposure first = {};
+  ASSERT_EQ(soc_i2c_sensor_exposure(sensor_, &first), 0);
+  for (int f = 0; f < 100; f++) {
+    frame();
+    if (HasFatalFailure()) return;
+    const std::vector<Seen::Step> steps = seen_.take();
+    ASSERT_GE(steps.size(), 12u) << f;
+    const float total = e_->totalGain.load();
+    uint32_t awbState = 0;
+    const AwbCtrlResult_t r = awbResult(&awbState);
+    for (const Seen::Step &s : steps) {
+      if (s.name == "AE" || s.name == "AWB") continue;
+      EXPECT_EQ(s.control, total) << s.name << " frame " << f;
+      if (s.name == "ACcm" && s.ccmValid) {
+        for (unsigned i = 0; i < 10; i++) EXPECT_EQ(s.ccm[i], r.illuWeight[i]) << f;
+      }
+      if (s.name == "ALsc" && awbState >= AWB_CTRL_STATE_RUNNING) {
+        EXPECT_EQ(s.lscValid, r.weightsValid == 1 ? 1u : 0u) << f;
+        for (unsigned i = 0; i < 10; i++) EXPECT_EQ(s.lsc[i], r.illuWeight[i]) << f;
+      }
+      if (s.name == "ALsc") lscValidFrames += s.lscValid;
+    }
+    if (aeLocked < 0 && aeState() == AE_CTRL_STATE_LOCKED) aeLocked = f;
+    if (awbLocked < 0 && awbState == AWB_CTRL_STATE_LOCKED && r.weightsValid) awbLocked = f;
+  }
+  EXPECT_GT(lscValidFrames, 50) << "lens shading followed the AWB weights";
+  EXPECT_GE(aeLocked, 0) << "AE locked";
+  EXPECT_GE(awbLocked, 0) << "AWB locked";
+  SocI2cSensorExposure last = {};
+  ASSERT_EQ(soc_i2c_sensor_exposure(sensor_, &last), 0);
+  EXPECT_GT(last.int_time_s[0] * last.again[0], 1.5f * first.int_time_s[0] * first.again[0])
+      << "the dark start's exposure raised";
+  uint32_t state = 0;
+  const AwbCtrlResult_t r = awbResult(&state);
+  EXPECT_GT(r.illuWeight[0], 0.9f) << "illuminant A carries the weight";
+  std::lock_guard g(seen_.m);
+  EXPECT_TRUE(seen_.exceptions.empty()) << seen_.exceptions.size() << " exceptions, first "
+                                        << (seen_.exceptions.empty() ? "" : seen_.exceptions[0].first);
+}
+
+}  // namespace
