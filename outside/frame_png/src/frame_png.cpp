@@ -131,6 +131,8 @@ int decodeYuv(const PicBufInfo_t &info, const uint8_t *buf, size_t len, Rgb8 &ou
 int decode(const PicBufInfo_t &info, const uint8_t *buf, size_t len, Rgb8 &out) {
   const uint32_t w = info.plane[0].width, h = info.plane[0].height;
   if (!buf || w == 0 || h == 0 || w > 16384 || h > 16384) return -EINVAL;
+  // Every pixel takes at least a bit of the buffer: no picture larger than it can hold.
+  if (uint64_t{w} * h > 8 * uint64_t{len}) return -EINVAL;
   out.width = w, out.height = h;
   out.pixels.assign(size_t{w} * h * 3, 0);
   const uint32_t t = info.type;
