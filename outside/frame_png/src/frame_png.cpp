@@ -7,28 +7,20 @@
 #include <memory>
 
 #include "frame_png.h"
+#include "soc_isp_samples.h"
 
 namespace frame_png {
 namespace {
 
-// Reads samples of one line, packed as the ISP model writes them: align code 0 from the
-// lowest bit up, 1 within each 16-byte unit, 2 one per 16-bit word (32 above 16 bits).
+// Reads one line's samples as the output paths pack them (soc_isp_samples.h).
 struct Line {
   const uint8_t *at;
   size_t len;
   uint32_t bits, align;
   bool get(uint32_t i, uint32_t &v) const {
-    uint32_t width = bits;
-    uint64_t bit;
-    if (align == 2) {
-      width = bits > 16 ? 32 : 16;
-      bit = uint64_t{i} * width;
-    } else if (align == 1) {
-      const uint32_t per = 128 / bits;
-      bit = uint64_t{i / per} * 128 + uint64_t{i % per} * bits;
-    } else {
-      bit = uint64_t{i} * bits;
-    }
+    const SocIspSampleAt at8 = soc_isp_sample_at(i, bits, align);
+    uint64_t bit = at8.bit;
+    const uint32_t width = at8.width;
     if ((bit + width - 1) / 8 >= len) return false;
     v = 0;
     for (uint32_t k = 0; k < width; k++, bit++) v |= ((at[bit / 8] >> (bit % 8)) & 1u) << k;

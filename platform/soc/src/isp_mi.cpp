@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "isp_picture.h"
+#include "soc_isp_samples.h"
 #include "soc_isp.h"
 #include "soc_memory.h"
 
@@ -104,25 +105,15 @@ bool writePlane(SocIspStep *s, unsigned plane, uint32_t base, uint32_t size, uin
 
 uint32_t fieldOf(uint32_t reg, uint32_t mask) { return mask ? (reg & mask) / (mask & -mask) : 0; }
 
-// Samples at `bits` bits, packed from the lowest bit up (align 0), packed per 16-byte unit
-// (align 1) or one per 16-bit word (align 2; 32-bit above 16 bits), little-endian; a line
-// never writes past its line length nor the plane.
+// One line's samples (soc_isp_samples.h); a line never writes past its line length nor the plane.
 struct Line {
   uint8_t *at;
   size_t len;
   uint32_t bits, align;
   void put(uint32_t i, uint32_t v) const {
-    uint64_t bit;
-    uint32_t width = bits;
-    if (align == 2) {
-      width = bits > 16 ? 32 : 16;
-      bit = uint64_t{i} * width;
-    } else if (align == 1) {
-      const uint32_t per = 128 / bits;
-      bit = uint64_t{i / per} * 128 + uint64_t{i % per} * bits;
-    } else {
-      bit = uint64_t{i} * bits;
-    }
+    const SocIspSampleAt at8 = soc_isp_sample_at(i, bits, align);
+    uint64_t bit = at8.bit;
+    const uint32_t width = at8.width;
     if ((bit + width - 1) / 8 >= len) return;
     if (bit % 8 == 0 && width % 8 == 0) {
       for (uint32_t k = 0; k < width; k += 8) at[bit / 8 + k / 8] = static_cast<uint8_t>(v >> k);
