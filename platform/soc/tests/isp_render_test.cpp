@@ -13,6 +13,7 @@
 #include "soc_isp_scene.h"
 #include "soc_memory.h"
 #include "soc_testing.h"
+#include "isp_suite.h"
 
 namespace {
 
@@ -20,19 +21,8 @@ constexpr unsigned kIsp = 2;
 constexpr uint32_t kW = 64, kH = 36;                        // output size
 constexpr uint32_t kY = 0x20000, kC = 0x28000, kExp = 0x30000;  // planes and statistics in shared memory
 
-class Render : public testing::Test {
+class Render : public IspSuite<kIsp> {
  protected:
-  static void SetUpTestSuite() {
-    static const int gic = soc_gic_attach();
-    ASSERT_TRUE(gic == 0 || gic == -EEXIST) << gic;
-    ASSERT_EQ(soc_isp_attach(), 0);
-    ASSERT_EQ(soc_memory_attach(memory().path().c_str(), SOC_MEM_MASK(SOC_MEM_SHM)), 0);
-  }
-  static void TearDownTestSuite() { soc_memory_detach(); }
-  static soc_testing::ScratchMemoryFile &memory() {
-    static soc_testing::ScratchMemoryFile file;
-    return file;
-  }
   // The 1920 x 1080 sensor frame scaled to 64 x 36 NV12 on the main path, exposure blocks of
   // 60 x 32 into shared memory.
   void SetUp() override {
@@ -47,10 +37,6 @@ class Render : public testing::Test {
     wr(0x13C0, shmPa(kExp));
     wr(0x13C4, SOC_ISP_EXP_BLOCK_BYTES);
   }
-  void TearDown() override { soc_isp_reset(); }
-  static void wr(uint32_t off, uint32_t v) { soc_reg_write32(soc_isp_base(kIsp) + off, v); }
-  static uint32_t shmPa(uint32_t off) { return soc_memory_region(SOC_MEM_SHM)->pa + off; }
-  static uint8_t *shm(uint32_t off) { return reinterpret_cast<uint8_t *>(uintptr_t{shmPa(off)}); }
   // The main path in YUV of the given format word, line length and plane sizes (latched at once: the ISP is off).
   static void yuv(uint32_t format, uint32_t line, uint32_t ySize, uint32_t cSize) {
     wr(0x1300, 0x1 | 0x4);
@@ -68,7 +54,6 @@ class Render : public testing::Test {
     wr(0x1394, shmPa(kY)), wr(0x1398, line * kH);
     wr(0x1310, 0x38);
   }
-  static uint32_t rd(uint32_t off) { return soc_reg_read32(soc_isp_base(kIsp) + off); }
   // Two frames: buffer registers written while the ISP runs latch at the first one's end.
   static void frame() {
     wr(0x400, rd(0x400) | 1);
