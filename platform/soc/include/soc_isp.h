@@ -235,6 +235,24 @@ typedef struct {
 /* The reads since the last reset, oldest first, up to max into out; returns how many there were. */
 size_t soc_isp_rdma_reads(unsigned isp, SocIspRdmaRead *out, size_t max);
 
+/* What the output paths write: the pattern above (the default, and after soc_isp_reset), or
+ * the scene rendered (soc_isp_scene.h) in the path's programmed format and size: the
+ * acquisition window (0x408..0x414; width or height 0 is the output size) scaled to the
+ * output width (main 0x1334, self 1 0x1450, self 2 0x1508, raw 0x13A4, 0x1578) x height.
+ *  - YUV paths (format registers 0x1314, 0x1430, 0x14E8): Y, Cb, Cr full range of the
+ *    colours after the digital and white-balance gains and the colour matrix (0x5D0..0x5F0,
+ *    offsets 0x648..0x650, 12-bit signed, 128 = 1; all zero counts as the identity); 4:2:0,
+ *    4:2:2 or 4:4:4 semi-planar (plane 1 Cb Cr pairs), planar (Cb plane 1, Cr plane 2),
+ *    interleaved (Y Cb Y Cr, or Y Cb Cr) or Y only; chroma from the even pixel of each pair
+ *    and line; 8-bit samples, 10- or 12-bit ones in 16-bit little-endian words.
+ *  - Raw paths: what the sensor delivers (no ISP gains) in the Bayer order of 0x404 bits 4:3
+ *    (0 RGGB, 1 GRBG, 2 GBRG, 3 BGGR), 8, 10, 12, 14, 16, 20 or 24 bits; alignment 0 packed
+ *    from the lowest bit, 1 packed within each 16-byte unit, 2 one per 16-bit word (32 above
+ *    16 bits), little-endian.
+ * Every plane stays bounded by its size and line length x height. */
+typedef enum { SOC_ISP_OUTPUT_PATTERN = 0, SOC_ISP_OUTPUT_RENDER = 1 } SocIspOutputMode;
+int soc_isp_set_output_mode(unsigned isp, SocIspOutputMode mode);
+
 /* Knob: every plane gets only its first word (the tag), for fast large frames. */
 int soc_isp_fault_mi_tag_only(unsigned isp, int on);
 /* Knob: a plane write covering address pa fails as a DMA error; 0 frees it. */

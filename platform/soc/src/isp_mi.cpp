@@ -4,11 +4,18 @@
 // bit in 0x16D4 instead.
 #include <errno.h>
 
+#include <string.h>
+
+#include <algorithm>
 #include <atomic>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "isp_tile.h"
+#include "isp_picture.h"
+#include "soc_isp_samples.h"
 #include "soc_isp.h"
 #include "soc_memory.h"
 
@@ -22,14 +29,25 @@ struct OutPath {
   uint32_t line, height;  // line-length and height registers
   uint32_t timeout;       // time-out register (bit 31 on)
   uint32_t timeoutFault;  // its bit in the level-1 safety group
+  // What rendering reads: the width register, the format register and its fields.
+  bool raw;
+  uint32_t width, format;
+  uint32_t yuvFormat, layout, yuv10, yuv12, rawFormat, rawAlign;
 };
+// clang-format off
 constexpr OutPath kOut[] = {
-    {0x1, 0x1, 0x1370, 3, 0x1330, 0x1338, 0x1320, SOC_ISP_LEVEL1_TIMEOUT(0)},    // main path
-    {0x2, 0x2, 0x13B4, 1, 0x13A0, 0x13A8, 0x1610, SOC_ISP_LEVEL1_TIMEOUT(3)},    // main raw
-    {0x8, 0x8, 0x148C, 3, 0x144C, 0x1454, 0x143C, SOC_ISP_LEVEL1_TIMEOUT(1)},    // self path 1
-    {0x10, 0x10, 0x1544, 3, 0x1504, 0x150C, 0x14F4, SOC_ISP_LEVEL1_TIMEOUT(2)},  // self path 2
-    {0x20, 0x10, 0x1584, 1, 0x1574, 0x157C, 0x5714, SOC_ISP_LEVEL1_TIMEOUT(4)},  // self path 2 raw
+    {0x1, 0x1, 0x1370, 3, 0x1330, 0x1338, 0x1320, SOC_ISP_LEVEL1_TIMEOUT(0),     // main path
+     false, 0x1334, 0x1314, 0xC, 0x30, 0x2, 0x40000, 0, 0},
+    {0x2, 0x2, 0x13B4, 1, 0x13A0, 0x13A8, 0x1610, SOC_ISP_LEVEL1_TIMEOUT(3),     // main raw
+     true, 0x13A4, 0x1314, 0, 0, 0, 0, 0x1C0, 0xC00},
+    {0x8, 0x8, 0x148C, 3, 0x144C, 0x1454, 0x143C, SOC_ISP_LEVEL1_TIMEOUT(1),     // self path 1
+     false, 0x1450, 0x1430, 0x6, 0x18, 0x1, 0x800, 0, 0},
+    {0x10, 0x10, 0x1544, 3, 0x1504, 0x150C, 0x14F4, SOC_ISP_LEVEL1_TIMEOUT(2),   // self path 2
+     false, 0x1508, 0x14E8, 0x6, 0x18, 0x1, 0x40000000, 0, 0},
+    {0x20, 0x10, 0x1584, 1, 0x1574, 0x157C, 0x5714, SOC_ISP_LEVEL1_TIMEOUT(4),   // self path 2 raw
+     true, 0x1578, 0x14E8, 0, 0, 0, 0, 0xE0, 0x600},
 };
+// clang-format on
 constexpr uint32_t kMiCtrl = 0x1300, kMiStatus = 0x16D0, kMiError = 0x16D4;
 constexpr uint32_t kGlobalTimeout = 0x5B20, kTimeoutOn = 1u << 31;
 
@@ -39,6 +57,7 @@ struct Stall {
 };
 struct Knobs {
   std::atomic<bool> tagOnly[SOC_ISP_COUNT] = {};
+  std::atomic<int> mode[SOC_ISP_COUNT] = {};  // SocIspOutputMode
   std::atomic<uint32_t> guard[SOC_ISP_COUNT] = {};
   std::mutex stallLock;  // taken under the model's lock, never the other way round
   Stall stall[SOC_ISP_COUNT];
@@ -48,9 +67,27 @@ Knobs &knobs() {
   return k;
 }
 
+// Fills the bytes of one plane, line length `line` (0: one line).
+struct Filler {
+  virtual void fill(unsigned plane, uint8_t *bytes, size_t len, uint32_t line) const = 0;
+};
+
+struct PatternFill : Filler {
+  uint32_t frame;
+  explicit PatternFill(uint32_t f) : frame(f) {}
+  void fill(unsigned plane, uint8_t *bytes, size_t len, uint32_t line) const override {
+    const uint32_t step = line != 0 ? line : static_cast<uint32_t>(len);
+    for (size_t i = 0; i + 4 <= len; i += 4) {
+      const uint32_t off = static_cast<uint32_t>(i);
+      const uint32_t w = soc_isp_mi_pattern(frame, plane, off % step, off / step);
+      memcpy(bytes + i, &w, 4);
+    }
+  }
+};
+
 // Writes one plane; false when its DMA failed.
 bool writePlane(SocIspStep *s, unsigned plane, uint32_t base, uint32_t size, uint32_t line, uint32_t height,
-                uint32_t frame) {
+                const Filler &f) {
   const unsigned isp = soc_isp_step_isp(s);
   uint64_t bytes = size;
   if (line != 0 && uint64_t{line} * height < bytes) bytes = uint64_t{line} * height;
@@ -62,13 +99,9 @@ bool writePlane(SocIspStep *s, unsigned plane, uint32_t base, uint32_t size, uin
     soc_isp_step_error(s);
     return false;
   }
-  std::vector<uint32_t> words(static_cast<size_t>(bytes / 4));
-  const uint32_t step = line != 0 ? line : static_cast<uint32_t>(bytes);
-  for (size_t i = 0; i < words.size(); i++) {
-    const uint32_t off = static_cast<uint32_t>(i * 4);
-    words[i] = soc_isp_mi_pattern(frame, plane, off % step, off / step);
-  }
-  return soc_isp_step_dma_write(s, base, words.data(), static_cast<uint32_t>(bytes)) == 0;
+  std::vector<uint8_t> data(static_cast<size_t>(bytes));
+  f.fill(plane, data.data(), data.size(), line);
+  return soc_isp_step_dma_write(s, base, data.data(), static_cast<uint32_t>(bytes)) == 0;
 }
 
 // A tile writes its own width of every line, the pattern's coordinates those of the whole
@@ -102,6 +135,115 @@ uint32_t tileOrigin(SocIspStep *s, const SocIspTilePlace &place, const OutPath &
   return x + y * line;
 }
 
+uint32_t fieldOf(uint32_t reg, uint32_t mask) { return mask ? (reg & mask) / (mask & -mask) : 0; }
+
+// One line's samples (soc_isp_samples.h); a line never writes past its line length nor the plane.
+struct Line {
+  uint8_t *at;
+  size_t len;
+  uint32_t bits, align;
+  void put(uint32_t i, uint32_t v) const {
+    const SocIspSampleAt at8 = soc_isp_sample_at(i, bits, align);
+    uint64_t bit = at8.bit;
+    const uint32_t width = at8.width;
+    if ((bit + width - 1) / 8 >= len) return;
+    if (bit % 8 == 0 && width % 8 == 0) {
+      for (uint32_t k = 0; k < width; k += 8) at[bit / 8 + k / 8] = static_cast<uint8_t>(v >> k);
+      return;
+    }
+    for (uint32_t k = 0; k < width; k++, bit++)
+      if ((v >> k) & 1u) at[bit / 8] = static_cast<uint8_t>(at[bit / 8] | 1u << (bit % 8));
+  }
+};
+
+// The picture of one path: every output pixel shows the patch its point of the acquisition
+// window (scaled to the output size) falls in; outside the sensor frame it is black.
+struct RenderFill : Filler {
+  const OutPath &p;
+  const SocIspPicture &pic;
+  uint32_t w, h, fmt;
+  std::vector<int> col, row;  // patch per output column and line, -1 outside
+  RenderFill(const OutPath &path, const SocIspPicture &picture, uint32_t width, uint32_t height, uint32_t format)
+      : p(path), pic(picture), w(width), h(height), fmt(format), col(width), row(height) {
+    const double aw = pic.aw ? pic.aw : w, ah = pic.ah ? pic.ah : h;
+    const double pw = pic.width / pic.cols, ph = pic.height / pic.rows;
+    for (uint32_t x = 0; x < w; x++) {
+      const double sx = pic.ox + (x + 0.5) * aw / w;
+      col[x] = sx < 0 || sx >= pic.width ? -1 : std::min(static_cast<int>(sx / pw), static_cast<int>(pic.cols) - 1);
+    }
+    for (uint32_t y = 0; y < h; y++) {
+      const double sy = pic.oy + (y + 0.5) * ah / h;
+      row[y] = sy < 0 || sy >= pic.height ? -1 : std::min(static_cast<int>(sy / ph), static_cast<int>(pic.rows) - 1);
+    }
+  }
+  void fill(unsigned plane, uint8_t *bytes, size_t len, uint32_t line) const override {
+    if (line == 0) return;
+    if (p.raw) return fillRaw(bytes, len, line);
+    fillYuv(plane, bytes, len, line);
+  }
+  void fillRaw(uint8_t *bytes, size_t len, uint32_t line) const {
+    static const uint32_t kBits[8] = {8, 10, 12, 14, 16, 20, 24, 8};
+    static const uint8_t kBayer[4][4] = {{0, 1, 2, 3}, {1, 0, 3, 2}, {2, 3, 0, 1}, {3, 2, 1, 0}};
+    const uint32_t bits = kBits[fieldOf(fmt, p.rawFormat) & 7], align = std::min<uint32_t>(fieldOf(fmt, p.rawAlign), 2);
+    uint32_t v[SOC_SCENE_MAX_ROWS][SOC_SCENE_MAX_COLS][4];
+    for (uint32_t r = 0; r < pic.rows; r++)
+      for (uint32_t c = 0; c < pic.cols; c++)
+        for (uint32_t k = 0; k < 4; k++) v[r][c][k] = static_cast<uint32_t>(pic.raw[r][c][k]) >> (24 - bits);
+    const uint8_t *order = kBayer[pic.bayer & 3];
+    for (uint32_t y = 0; y < h && size_t{y} * line < len; y++) {
+      const Line l{bytes + size_t{y} * line, std::min<size_t>(line, len - size_t{y} * line), bits, align};
+      for (uint32_t x = 0; x < w; x++)
+        if (row[y] >= 0 && col[x] >= 0) l.put(x, v[row[y]][col[x]][order[(y & 1) * 2 + (x & 1)]]);
+    }
+  }
+  // Y, Cb, Cr (full range) at the sample width: 8 bits, or 10 or 12 bits in 16-bit words.
+  void fillYuv(unsigned plane, uint8_t *bytes, size_t len, uint32_t line) const {
+    const uint32_t bits = fieldOf(fmt, p.yuv12) ? 12 : fieldOf(fmt, p.yuv10) ? 10 : 8;
+    const uint32_t layout = fieldOf(fmt, p.layout), sub = fieldOf(fmt, p.yuvFormat);  // 0 4:2:0, 1 4:2:2, 2 4:4:4
+    const double scale = static_cast<double>(1u << bits) / 16777216.0, mid = 1u << (bits - 1), top = (1u << bits) - 1;
+    uint32_t yuv[SOC_SCENE_MAX_ROWS + 1][SOC_SCENE_MAX_COLS][3] = {};
+    for (uint32_t r = 0; r < pic.rows; r++)
+      for (uint32_t c = 0; c < pic.cols; c++) {
+        const double R = pic.rgb[r][c][0] * scale, G = pic.rgb[r][c][1] * scale, B = pic.rgb[r][c][2] * scale;
+        const double Y = (77 * R + 150 * G + 29 * B) / 256, U = mid + (-43 * R - 85 * G + 128 * B) / 256,
+                     V = mid + (128 * R - 107 * G - 21 * B) / 256;
+        yuv[r][c][0] = static_cast<uint32_t>(std::clamp(Y + 0.5, 0.0, top));
+        yuv[r][c][1] = static_cast<uint32_t>(std::clamp(U + 0.5, 0.0, top));
+        yuv[r][c][2] = static_cast<uint32_t>(std::clamp(V + 0.5, 0.0, top));
+      }
+    const uint32_t black[3] = {0, static_cast<uint32_t>(mid), static_cast<uint32_t>(mid)};
+    const auto at = [&](uint32_t x, uint32_t y) -> const uint32_t * {
+      return row[y] < 0 || col[x] < 0 ? black : yuv[row[y]][col[x]];
+    };
+    const uint32_t align = bits > 8 ? 2 : 0;
+    const bool chromaRows = sub == 0, chromaCols = sub != 2;
+    for (uint32_t y = 0; size_t{y} * line < len; y++) {
+      const Line l{bytes + size_t{y} * line, std::min<size_t>(line, len - size_t{y} * line), bits, align};
+      if (layout == 3 || plane == 0) {  // luma, or the whole picture interleaved
+        if (y >= h) break;
+        if (layout == 1) {
+          for (uint32_t x = 0; x < w; x++) {
+            const uint32_t *s = at(x, y);
+            if (sub == 2) l.put(3 * x, s[0]), l.put(3 * x + 1, s[1]), l.put(3 * x + 2, s[2]);
+            else l.put(2 * x, s[0]), l.put(2 * x + 1, at(x & ~1u, y)[1 + (x & 1)]);
+          }
+        } else {
+          for (uint32_t x = 0; x < w; x++) l.put(x, at(x, y)[0]);
+        }
+        continue;
+      }
+      if (layout == 1) break;
+      const uint32_t sy = chromaRows ? 2 * y : y, cw = chromaCols ? (w + 1) / 2 : w;
+      if (sy >= h) break;
+      for (uint32_t x = 0; x < cw; x++) {
+        const uint32_t *s = at(chromaCols ? 2 * x : x, sy);
+        if (layout == 0) l.put(2 * x, s[1]), l.put(2 * x + 1, s[2]);  // semi-planar: Cb Cr pairs
+        else l.put(x, s[plane == 1 ? 1 : 2]);
+      }
+    }
+  }
+};
+
 }  // namespace
 
 void soc_isp_mi_engine(SocIspStep *s, void *) {
@@ -119,6 +261,9 @@ void soc_isp_mi_engine(SocIspStep *s, void *) {
   }
   const bool timeoutOn = (soc_isp_step_read(s, kGlobalTimeout) & kTimeoutOn) != 0;
   uint32_t timedOut = 0;
+  const PatternFill pattern(frame);
+  const bool rendering = knobs().mode[soc_isp_step_isp(s)].load() == SOC_ISP_OUTPUT_RENDER;
+  std::unique_ptr<SocIspPicture> picture;  // made once per frame, for the first path that renders
   for (const OutPath &p : kOut) {
     if (!(ctrl & p.enableBit)) continue;
     if (stalled & p.enableBit) {
@@ -128,6 +273,16 @@ void soc_isp_mi_engine(SocIspStep *s, void *) {
     const uint32_t line = soc_isp_step_read(s, p.line), height = soc_isp_step_read(s, p.height);
     SocIspTilePlace place;
     const bool tiled = soc_isp_tile_place(soc_isp_step_isp(s), &place);
+    const uint32_t width = soc_isp_step_read(s, p.width) & 0x7FFF;
+    std::optional<RenderFill> render;
+    if (rendering && width != 0 && height != 0 && height <= 0x4000) {
+      if (!picture) {
+        picture = std::make_unique<SocIspPicture>();
+        soc_isp_picture(s, picture.get());
+      }
+      render.emplace(p, *picture, width, height, soc_isp_step_read(s, p.format));
+    }
+    const Filler &fill = render ? static_cast<const Filler &>(*render) : pattern;
     bool ok = true;
     for (unsigned i = 0; i < p.planes; i++) {
       const uint32_t base = soc_isp_step_read(s, p.shadow + 8 * i) & ~0xFu;
@@ -136,7 +291,7 @@ void soc_isp_mi_engine(SocIspStep *s, void *) {
       if (tiled) {
         const uint32_t width = soc_isp_step_read(s, p.line + 4);
         if (!writeTilePlane(s, i, base, size, line, width, height, frame, tileOrigin(s, place, p, line))) ok = false;
-      } else if (!writePlane(s, i, base, size, line, height, frame)) {
+      } else if (!writePlane(s, i, base, size, line, height, fill)) {
         ok = false;
       }
     }
@@ -150,6 +305,12 @@ void soc_isp_mi_engine(SocIspStep *s, void *) {
 
 extern "C" uint32_t soc_isp_mi_pattern(uint32_t frame, unsigned plane, uint32_t x, uint32_t y) {
   return (frame & 0xFFu) << 24 | (plane & 3u) << 22 | (y & 0x7FFu) << 11 | (x & 0x7FFu);
+}
+
+extern "C" int soc_isp_set_output_mode(unsigned isp, SocIspOutputMode mode) {
+  if (isp >= SOC_ISP_COUNT || (mode != SOC_ISP_OUTPUT_PATTERN && mode != SOC_ISP_OUTPUT_RENDER)) return -EINVAL;
+  knobs().mode[isp].store(mode);
+  return 0;
 }
 
 extern "C" int soc_isp_fault_mi_tag_only(unsigned isp, int on) {
@@ -223,6 +384,7 @@ extern "C" size_t soc_isp_rdma_reads(unsigned isp, SocIspRdmaRead *out, size_t m
 void soc_isp_mi_reset() {
   for (unsigned i = 0; i < SOC_ISP_COUNT; i++) {
     knobs().tagOnly[i].store(false);
+    knobs().mode[i].store(SOC_ISP_OUTPUT_PATTERN);
     knobs().guard[i].store(0);
   }
   {

@@ -13,6 +13,7 @@
 #include "isp_tile.h"
 #include "soc_isp.h"
 #include "soc_isp_scene.h"
+#include "isp_picture.h"
 
 namespace {
 
@@ -21,7 +22,8 @@ constexpr double kFullScale = 4194304.0;  // 2^22: radiance 1 at exposure 1
 
 // Registers the units read.
 constexpr uint32_t kCtrl = 0x0400, kCtrlWb = 1u << 7, kCtrlDg = 1u << 19;
-constexpr uint32_t kAcqH = 0x0408, kAcqV = 0x040C;
+constexpr uint32_t kAcqProp = 0x0404, kAcqH = 0x0408, kAcqV = 0x040C, kAcqW = 0x0410, kAcqHt = 0x0414;
+constexpr uint32_t kCcmCoeff = 0x05D0, kCcmOffset = 0x0648;
 constexpr uint32_t kDgRB = 0x04F0, kDgG = 0x04F4, kWbG = 0x0538, kWbRB = 0x053C;
 constexpr uint32_t kStaCtrl = 0x06F0;
 constexpr uint32_t kMiCtrl = 0x1300, kMiStats = 1u << 2, kStatsAddr = 0x13C0, kStatsLen = 0x13C4;
@@ -328,7 +330,54 @@ bool toneStatistics(SocIspStep *s, const View &v, uint32_t (&bins)[128], uint32_
   return true;
 }
 
+// A 12-bit two's-complement register field.
+double signed12(uint32_t v) { return static_cast<double>(static_cast<int32_t>((v & 0xFFF) << 20) >> 20); }
+
 }  // namespace
+
+// The colour matrix (1/128 units, offsets in 12-bit units) applies to the processed colours; a
+// matrix of zeros is one never programmed and counts as the identity.
+void soc_isp_picture(SocIspStep *s, SocIspPicture *out) {
+  const unsigned n = soc_isp_step_isp(s);
+  Scenes &sc = scenes();
+  Follow follow;
+  {
+    std::lock_guard g(sc.lock);
+    follow = sc.follow[n];
+  }
+  const double factor = sensorFactor(follow);
+  double m[9], off[3];
+  bool any = false;
+  for (uint32_t i = 0; i < 9; i++) {
+    m[i] = signed12(soc_isp_step_read(s, kCcmCoeff + 4 * i)) / 128;
+    any = any || m[i] != 0;
+  }
+  for (uint32_t i = 0; i < 3; i++) off[i] = signed12(soc_isp_step_read(s, kCcmOffset + 4 * i)) * 4096;
+  if (!any) {
+    for (uint32_t i = 0; i < 9; i++) m[i] = i % 4 == 0 ? 1 : 0;
+    off[0] = off[1] = off[2] = 0;
+  }
+  std::lock_guard g(sc.lock);
+  const SocScene &scene = sc.scene[n];
+  const View v = viewOf(s, scene, factor);
+  View sensor = v;
+  sensor.gain = {1, 1, 1, 1};
+  out->cols = scene.cols, out->rows = scene.rows;
+  out->width = scene.width, out->height = scene.height;
+  out->ox = v.ox, out->oy = v.oy;
+  out->aw = soc_isp_step_read(s, kAcqW) & 0x3FFF, out->ah = soc_isp_step_read(s, kAcqHt) & 0x3FFF;
+  out->bayer = (soc_isp_step_read(s, kAcqProp) >> 3) & 3;
+  for (uint32_t r = 0; r < scene.rows; r++)
+    for (uint32_t c = 0; c < scene.cols; c++) {
+      const Rgb raw = valueOf(sensor, scene.patch[r][c]), p = valueOf(v, scene.patch[r][c]);
+      double *w = out->raw[r][c];
+      w[0] = raw.r, w[1] = raw.gr, w[2] = raw.gb, w[3] = raw.b;
+      const double in[3] = {p.r, (p.gr + p.gb) / 2, p.b};
+      for (uint32_t k = 0; k < 3; k++)
+        out->rgb[r][c][k] = std::clamp(m[3 * k] * in[0] + m[3 * k + 1] * in[1] + m[3 * k + 2] * in[2] + off[k], 0.0,
+                                       static_cast<double>(kMax24));
+    }
+}
 
 // The frame-end engine (registered by the model).
 void soc_isp_stats_engine(SocIspStep *s, void *) {

@@ -15,31 +15,18 @@
 #include "soc_isp.h"
 #include "soc_memory.h"
 #include "soc_testing.h"
+#include "isp_suite.h"
 
 namespace {
 
 constexpr unsigned kIsp = 2;
 constexpr uint32_t kRaw = 0x5C0, kMask = 0x5BC, kFetchRaw = 0x3D70;
 
-class IspFrames : public testing::Test {
+class IspFrames : public IspSuite<kIsp> {
  protected:
-  static void SetUpTestSuite() {
-    static const int gic = soc_gic_attach();  // the other suite of this program may have it
-    ASSERT_TRUE(gic == 0 || gic == -EEXIST) << gic;
-    ASSERT_EQ(soc_isp_attach(), 0);
-    ASSERT_EQ(soc_memory_attach(memory().path().c_str(), SOC_MEM_MASK(SOC_MEM_SHM)), 0);
-  }
-  static void TearDownTestSuite() { soc_memory_detach(); }
-  static soc_testing::ScratchMemoryFile &memory() {
-    static soc_testing::ScratchMemoryFile file;
-    return file;
-  }
   void SetUp() override { soc_isp_reset(); }
-  void TearDown() override { soc_isp_reset(); }
 
   static uint32_t reg(uint32_t off) { return soc_isp_base(kIsp) + off; }
-  static void wr(uint32_t off, uint32_t v) { soc_reg_write32(reg(off), v); }
-  static uint32_t rd(uint32_t off) { return soc_reg_read32(reg(off)); }
   static bool line() {
     SocGicIrqView v = {};
     soc_gic_irq_view(soc_isp_irq_line(kIsp, 0), &v);
@@ -51,10 +38,6 @@ class IspFrames : public testing::Test {
     wr(0x5C8, raw);
     return raw;
   }
-  static uint8_t *shm(uint32_t off) {
-    return reinterpret_cast<uint8_t *>(uintptr_t{soc_memory_region(SOC_MEM_SHM)->pa + off});
-  }
-  static uint32_t shmPa(uint32_t off) { return soc_memory_region(SOC_MEM_SHM)->pa + off; }
 };
 
 // Each row kind as firmware sees it.

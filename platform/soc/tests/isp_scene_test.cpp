@@ -12,25 +12,15 @@
 #include "soc_isp_scene.h"
 #include "soc_memory.h"
 #include "soc_testing.h"
+#include "isp_suite.h"
 
 namespace {
 
 constexpr unsigned kIsp = 3;
 constexpr uint32_t kBlock = 0x10000;  // statistics block offset in shared memory
 
-class Scene : public testing::Test {
+class Scene : public IspSuite<kIsp> {
  protected:
-  static void SetUpTestSuite() {
-    static const int gic = soc_gic_attach();  // the other suites of this program may have it
-    ASSERT_TRUE(gic == 0 || gic == -EEXIST) << gic;
-    ASSERT_EQ(soc_isp_attach(), 0);
-    ASSERT_EQ(soc_memory_attach(memory().path().c_str(), SOC_MEM_MASK(SOC_MEM_SHM)), 0);
-  }
-  static void TearDownTestSuite() { soc_memory_detach(); }
-  static soc_testing::ScratchMemoryFile &memory() {
-    static soc_testing::ScratchMemoryFile file;
-    return file;
-  }
   // The ISP running with exposure measurement over 1920 x 1080 (blocks 60 x 32) and the
   // statistics DMA into shared memory.
   void SetUp() override {
@@ -42,11 +32,6 @@ class Scene : public testing::Test {
     wr(0x13C0, shmPa(kBlock));
     wr(0x13C4, SOC_ISP_STA_BLOCK_BYTES);
   }
-  void TearDown() override { soc_isp_reset(); }
-  static void wr(uint32_t off, uint32_t v) { soc_reg_write32(soc_isp_base(kIsp) + off, v); }
-  static uint32_t rd(uint32_t off) { return soc_reg_read32(soc_isp_base(kIsp) + off); }
-  static uint32_t shmPa(uint32_t off) { return soc_memory_region(SOC_MEM_SHM)->pa + off; }
-  static uint8_t *shm(uint32_t off) { return reinterpret_cast<uint8_t *>(uintptr_t{shmPa(off)}); }
   static void exposureWindow(uint32_t h, uint32_t v, uint32_t bw, uint32_t bh) {
     wr(0x26A4, h | v << 16);
     wr(0x26A8, bw | bh << 16);
