@@ -219,7 +219,7 @@ constexpr CmdEntry blockEntry(const BlockCmd &c) {
     }
   e.block = c.block;
   e.op = c.op;
-  if (module::rowOf(c.id)) e.handler = ControlModuleCommand;
+  if (module::hasRow(c.id)) e.handler = ControlModuleCommand;
   return e;
 }
 

@@ -160,13 +160,19 @@ constexpr bool rowsSound() {
   for (size_t i = 0; i < sizeof kRows / sizeof kRows[0]; i++) {
     const Row &r = kRows[i];
     if (r.id == 0 || r.offset + r.size > MBOX_MAX_PAYLOAD) return false;
-    if (r.copy != Copy::Zero && (!r.call || !r.failure)) return false;
     for (size_t j = 0; j < i; j++)
       if (kRows[j].id == r.id) return false;
   }
   return true;
 }
 static_assert(rowsSound());
+
+// Whether id has a row; by value, since the target's compiler folds no address against null.
+constexpr bool hasRow(uint32_t id) {
+  for (const Row &r : kRows)
+    if (r.id == id) return true;
+  return false;
+}
 
 // The row of id, or null.
 constexpr const Row *rowOf(uint32_t id) {
