@@ -7,6 +7,7 @@
 #define CAM_DEVICE_H
 
 #include "cam_device_ctx.h"
+#include "cam_engine_chain.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -78,7 +79,22 @@ RESULT CamDeviceEnginePipelineEnable(CamDeviceCtx_t *pCtx, uint32_t enable);
 RESULT CamDeviceSetPathStreaming(CamDeviceCtx_t *pCtx, const uint8_t *pMask);
 
 /* ---- Device services ---- */
+RESULT KvoCamDeviceWriteRegister(CamDeviceHandle_t hCamDevice, uint32_t addr, uint32_t value);
+RESULT KvoCamDeviceReadRegister(CamDeviceHandle_t hCamDevice, uint32_t addr, uint32_t *pValue);
+RESULT KvoCamDeviceConfigMetadata(CamDeviceHandle_t hCamDevice, const CamDeviceMetadataConfig_t *pConfig);
+RESULT KvoCamDeviceNrRelocEnable(CamDeviceHandle_t hCamDevice);
+RESULT KvoCamDeviceNrRelocDisable(CamDeviceHandle_t hCamDevice);
 RESULT KvoCamDeviceSetIspLowPower(CamDeviceHandle_t hCamDevice, uint32_t value);
+RESULT KvoCamDeviceIspNotifyRegisterEventCb(CamDeviceHandle_t hCamDevice, ispNotifyEventId_t event,
+                                            ispNotifyEventFunc_t func, void *pUserContext);
+RESULT CamDeviceWriteRegister(CamDeviceCtx_t *pCtx, uint32_t addr, uint32_t value);
+RESULT CamDeviceReadRegister(CamDeviceCtx_t *pCtx, uint32_t addr, uint32_t *pValue);
+RESULT CamDeviceImageSetMetadata(CamDeviceCtx_t *pCtx, const CamDeviceMetadataConfig_t *pConfig);
+RESULT CamDeviceNrRelocEnable(CamDeviceCtx_t *pCtx);
+RESULT CamDeviceNrRelocDisable(CamDeviceCtx_t *pCtx);
+RESULT CamDeviceSetIspLowPower(CamDeviceCtx_t *pCtx, uint32_t value);
+/* The engine's per-frame record of a metadata record (the fields up to the CCM status). */
+void CamDeviceMetadataToEngine(const CamDeviceMetadataConfig_t *pConfig, CamEngineFrameMetadata_t *pOut);
 RESULT KvoCamDeviceAllocResMemory(CamDeviceHandle_t hCamDevice, uint32_t size, uint32_t *pAddr, uint32_t *pAddr2);
 RESULT KvoCamDeviceFreeResMemory(CamDeviceHandle_t hCamDevice, uint32_t addr);
 RESULT CamDeviceAllocResMemory(KvoMmbHandle_t *hMmb, uint32_t size, uint32_t *pAddr, uint32_t *pAddr2);

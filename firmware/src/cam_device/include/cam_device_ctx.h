@@ -58,16 +58,6 @@ typedef struct CamDeviceInMiFmt_s {
   uint32_t miAlign;
 } CamDeviceInMiFmt_t;
 
-/* The multi-camera input path chosen at connect: the engine port and, in multi-camera
- * mode, the write configuration of the first input path. */
-typedef struct CamDeviceMcmWrCfg_s {
-  uint32_t port; /* 0..3 */
-  uint16_t width;
-  uint16_t height;
-  uint32_t format;
-  uint32_t align;
-} CamDeviceMcmWrCfg_t;
-
 /* The four events the instance thread waits on and the engine state the engine thread
  * writes. */
 typedef struct CamDeviceEngItfCtx_s {
@@ -177,7 +167,6 @@ struct CamDeviceCtx_s {
   CamDeviceInMiFmt_t inMiFmt[CAMDEV_IN_PATHS];
   CamDeviceWindow_t ispWindow[CAMDEV_OUT_PATHS];
   CamDeviceModuleEnableMask_t moduleEnableMask;
-  CamDeviceMcmWrCfg_t mcmWr;
   CamDeviceEngItfCtx_t engItf;
   CamDeviceBufCtrlCtx_t bufCtrl;
   CamDeviceSensorCtx_t sensor;

@@ -2,6 +2,7 @@
 // sensor, the multi-camera input path, the test-pattern acquisition and a chain's buffer
 // settings.
 #include "cam_device_internal.h"
+#include "cam_engine_module_api.h"
 
 namespace {
 
@@ -57,16 +58,21 @@ RESULT CamDeviceMcmDrvInitConfig(CamDeviceCtx_t *c) {
   if (!c) return RET_WRONG_HANDLE;
   uint32_t port = 0;
   if (const RESULT rc = CamDeviceConvertMcmPortId(CamDeviceGetMcmPortId(c), &port); rc != RET_SUCCESS) return rc;
-  c->mcmWr.port = port - 1;
+  port -= 1;
+  if (const RESULT rc = CamEngineVideoInSetPath(c->hCamEngine, port); rc != RET_SUCCESS) {
+    trace(0, CAM_DEV_ERROR, "%s: CamEngineVideoInSetPath id: %d failed(%d)\n", __func__, port, rc);
+    return rc;
+  }
   if (c->workMode != 2) return RET_SUCCESS;
   const CamDevicePipeInFmt_t &in = c->inFmt[0];
-  uint32_t format = 0, align = 0;
-  if (const RESULT rc = CamDeviceMcmWrFormat(in.inFormat, &format, &align); rc != RET_SUCCESS) return rc;
-  c->mcmWr.width = static_cast<uint16_t>(in.width);
-  c->mcmWr.height = static_cast<uint16_t>(in.height);
-  c->mcmWr.format = format;
-  c->mcmWr.align = align;
-  return RET_SUCCESS;
+  CamEngineVideoInMcmWrConfig_t wr = {};
+  if (const RESULT rc = CamDeviceMcmWrFormat(in.inFormat, &wr.format, &wr.alignMode); rc != RET_SUCCESS) return rc;
+  wr.path = port;
+  wr.width = static_cast<uint16_t>(in.width);
+  wr.height = static_cast<uint16_t>(in.height);
+  const RESULT rc = CamEngineVideoInSetMcmWrCfg(c->hCamEngine, &wr);
+  if (rc != RET_SUCCESS) trace(0, CAM_DEV_ERROR, "%s: CamEngineVideoInSetMcmWrCfg failed(%d)\n", __func__, rc);
+  return rc;
 }
 
 RESULT CamDeviceConfigEngineMPCtrl(CamDeviceCtx_t *) { return RET_SUCCESS; }

@@ -18,6 +18,7 @@ using camdevtest::Device;
 using camdevtest::eventually;
 using camdevtest::inTask;
 using camdevtest::Recorder;
+using camdevtest::Streaming;
 using camdevtest::tpgFormat;
 using camdevtest::yuvFormat;
 
@@ -186,41 +187,6 @@ TEST_F(Connect, NullArgumentsAndBadInput) {
 }
 
 // ---- Path streaming with frames ----
-
-class Streaming : public Device {
- protected:
-  static constexpr uint32_t kBuffers = 6, kBufSize = 0x2000;
-  static constexpr uint32_t kRawFormat = 20;
-  void SetUp() override {
-    Device::SetUp();
-    const uint32_t base = soc_memory_region(SOC_MEM_SHM)->pa + 0x10000;
-    for (uint32_t i = 0; i < kBuffers; i++) addr_[i] = base + i * kBufSize, ipl_[i] = 0x60000000 + i * kBufSize;
-  }
-  // A connected test-pattern device with a chain running on caller buffers, its path's
-  // format set.
-  CamDeviceCtx_t *ready(uint32_t id = 0) {
-    CamDeviceCtx_t *c = connectedTpg();
-    if (!c) return nullptr;
-    CamDevicePipeOutFmt_t f = yuvFormat();
-    if (id == 3) f.format = kRawFormat, f.bitDepth = 10;  // the raw path takes raw only
-    if (id != 0) {
-      EXPECT_EQ(inTask([&] { return KvoCamDeviceSetOutFormat(c, id, &f); }), RET_SUCCESS);
-    }
-    const CamDeviceBufChainConfig_t chain = {7, kBuffers, 0, 0, 0, 0};
-    EXPECT_EQ(inTask([&] { return KvoCamDeviceInitBufChain(c, id, &chain); }), RET_SUCCESS);
-    CamDeviceBufPoolConfig_t pool = {1, kBuffers, kBufSize, addr_, 1, ipl_};
-    EXPECT_EQ(inTask([&] { return KvoCamDeviceCreateBufPool(c, id, &pool); }), RET_SUCCESS);
-    EXPECT_EQ(inTask([&] { return KvoCamDeviceSetupBufMgmt(c, id); }), RET_SUCCESS);
-    return c;
-  }
-  RESULT paths(CamDeviceCtx_t *c, uint8_t mask) { return inTask([&] { return KvoCamDeviceSetPathStreaming(c, &mask); }); }
-  void takeDown(CamDeviceCtx_t *c, uint32_t id = 0) {
-    EXPECT_EQ(inTask([&] { return KvoCamDeviceReleaseBufMgmt(c, id); }), RET_SUCCESS);
-    EXPECT_EQ(inTask([&] { return KvoCamDeviceDestroyBufPool(c, id); }), RET_SUCCESS);
-    EXPECT_EQ(inTask([&] { return KvoCamDeviceDeInitBufChain(c, id); }), RET_SUCCESS);
-  }
-  uint32_t addr_[kBuffers], ipl_[kBuffers];
-};
 
 // The path-streaming table: the HDR raw path alone refused, main and HDR raw started,
 // the same mask twice a no-op, disconnect refused while streaming, and 0 stopping both.

@@ -5,6 +5,8 @@
 
 #include "cam_device_fixture.h"
 #include "cam_engine_ctx.h"
+#include "soc_testing.h"
+#include "video_in.h"
 
 namespace {
 
@@ -155,42 +157,84 @@ TEST(BayerConversion, RgbIrPatternGivesCodeOneAndClearsTheOutputPattern) {
 
 // ---- Creation and start records ----
 
-TEST_F(Device, CreationRecordAsTheEngineKeepsIt) {
+// The engine's creation record as it keeps it: one row per field.
+struct EngineField {
+  const char *name;
+  uint32_t (*get)(const CamEngineContext_t *);
+  uint32_t want;
+};
+#define FIELD_(member, want) {#member, [](const CamEngineContext_t *e) { return uint32_t{e->member}; }, want}
+const EngineField kCreationFields[] = {
+    FIELD_(cmdQueueDepth, 4), FIELD_(ispHwId, 0),       FIELD_(instanceId, 0),    FIELD_(inputType, 2),
+    FIELD_(workMode, 3),      FIELD_(portId, 3),        FIELD_(mcmOption, 2),     FIELD_(mcmSelection, 1),
+    FIELD_(mcmRegCfgMode, 1), FIELD_(outputType, 2),    FIELD_(seqPriority, 8),   FIELD_(tileProcess, 0),
+    FIELD_(xPieces, 4),       FIELD_(yPieces, 3),       FIELD_(cascade, 0),
+    FIELD_(tileJointMode, 0),  // no tile operation: the joint mode is not used
+};
+#undef FIELD_
+
+CamDeviceCreateConfig mcmConfig() {
   CamDeviceCreateConfig k = createConfig(CAMDEV_INPUT_TYPE_IMAGE, 2);
   k.mcmPortId = 3, k.mcmOperation = 2, k.mcmSelection = 1, k.mcmRegCfgMode = 1;
   k.tileOp = 0, k.tileNum = 3, k.xPices = 4, k.yPices = 3;
   k.outputType = 2, k.seqPriority = 7;
-  CamDeviceCtx_t *c = make(k);
+  return k;
+}
+
+TEST_F(Device, CreationRecordAsTheEngineKeepsIt) {
+  CamDeviceCtx_t *c = make(mcmConfig());
   ASSERT_NE(c, nullptr);
   const CamEngineContext_t *e = c->hCamEngine;
-  EXPECT_EQ(e->cmdQueueDepth, 4u);
+  for (const EngineField &f : kCreationFields) EXPECT_EQ(f.get(e), f.want) << f.name;
   EXPECT_EQ(e->completionCb, CamDeviceEngineCbCompletion);
   EXPECT_EQ(e->pUserContext, c);
   EXPECT_EQ(e->mmbHandle, c->hHalHolder);
-  EXPECT_EQ(e->ispHwId, 0u);
-  EXPECT_EQ(e->instanceId, 0u);
-  EXPECT_EQ(e->inputType, 2u);
-  EXPECT_EQ(e->workMode, 3u);
-  EXPECT_EQ(e->portId, 3u);
-  EXPECT_EQ(e->mcmOption, 2u);
-  EXPECT_EQ(e->mcmSelection, 1u);
-  EXPECT_EQ(e->mcmRegCfgMode, 1u);
-  EXPECT_EQ(e->outputType, 2u);
-  EXPECT_EQ(e->seqPriority, 8u);
-  EXPECT_EQ(e->tileProcess, 0u);
-  EXPECT_EQ(e->tileJointMode, 0u);  // no tile operation: the joint mode is not used
-  EXPECT_EQ(e->xPieces, 4u);
-  EXPECT_EQ(e->yPieces, 3u);
-  EXPECT_EQ(e->cascade, 0u);
-  // The multi-camera input path selected at connect: port 3 is engine port 2.
-  CamDevicePipeInFmt_t in = tpgFormat();
-  in.inFormat = 5;
-  ASSERT_EQ(inTask([&] { return KvoCamDeviceSetInFormat(c, 0, &in); }), RET_SUCCESS);
+}
+
+// The multi-camera input path at the engine's video-in unit and the ISP: port 3 is engine
+// port 2; in multi-camera mode each input format's write format and alignment (the engine
+// codes are one above and one below the device's), the first input path's size.
+TEST_F(Device, McmInputPathAtTheVideoInUnit) {
+  CamDeviceCtx_t *c = make(mcmConfig());
+  ASSERT_NE(c, nullptr);
+  const auto *vin = static_cast<const VideoInContext_t *>(c->hCamEngine->hVideoIn);
+  ASSERT_NE(vin, nullptr);
+  const uint32_t format[] = {1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5, 6, 7, 8};
+  const uint32_t align[] = {1, 1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 1, 1, 1};
+  for (uint32_t i = 0; i < 14; i++) {
+    c->inFmt[0] = tpgFormat(320 + i, 240 - i);
+    c->inFmt[0].inFormat = i;
+    ASSERT_EQ(inTask([&] { return CamDeviceMcmDrvInitConfig(c); }), RET_SUCCESS) << i;
+    EXPECT_EQ(vin->path, 2u);
+    EXPECT_EQ(vin->activePath, 2u);
+    EXPECT_EQ(vin->format, format[i] + 1) << i;
+    EXPECT_EQ(vin->alignMode, align[i] - 1) << i;
+    EXPECT_EQ(vin->width, 320u + i);
+    EXPECT_EQ(vin->height, 240u - i);
+    EXPECT_EQ(soc_isp_peek(0, 0x1204 + 4 * 2), ((240u - i) << 16) | (320u + i)) << "the path's size register";
+  }
+  // A format without a write format: refused, the unit keeps the last configuration.
+  c->inFmt[0].inFormat = 14;
+  EXPECT_EQ(inTask([&] { return CamDeviceMcmDrvInitConfig(c); }), RET_WRONG_CONFIG);
+  EXPECT_EQ(vin->format, 9u);
+  EXPECT_EQ(vin->width, 333u);
+}
+
+// Stream mode selects the path only; a port the conversion refuses reaches nothing.
+TEST_F(Device, StreamModeSelectsThePathOnly) {
+  CamDeviceCreateConfig k = createConfig(CAMDEV_INPUT_TYPE_TPG, 1);
+  k.mcmPortId = 4;
+  CamDeviceCtx_t *c = make(k);
+  ASSERT_NE(c, nullptr);
+  const auto *vin = static_cast<const VideoInContext_t *>(c->hCamEngine->hVideoIn);
+  ASSERT_NE(vin, nullptr);
+  c->inFmt[0] = tpgFormat();
   ASSERT_EQ(inTask([&] { return CamDeviceMcmDrvInitConfig(c); }), RET_SUCCESS);
-  EXPECT_EQ(c->mcmWr.port, 2u);
-  EXPECT_EQ(c->mcmWr.format, 3u);
-  EXPECT_EQ(c->mcmWr.align, 2u);
-  EXPECT_EQ(c->mcmWr.width, 64u);
+  EXPECT_EQ(vin->path, 3u);
+  EXPECT_EQ(vin->format, uint32_t{VIDEO_IN_FORMAT_DISABLED}) << "no write configuration";
+  c->mcmPortId = 5;
+  EXPECT_EQ(inTask([&] { return CamDeviceMcmDrvInitConfig(c); }), RET_OUT_OF_RANGE);
+  EXPECT_EQ(vin->path, 3u);
 }
 
 TEST(McmWriteTable, EveryInputFormat) {
