@@ -54,7 +54,7 @@ SnapsensOutcome snapsens_serve(snapsens *s, uint32_t commandId, const payload_te
  * A Create on a pipe without one is refused with RET_WRONG_CONFIG. 0, or -1 for a pipe above
  * 11. */
 int snapsens_map_pipe(snapsens *s, uint32_t pipe, uint32_t driverId);
-/* Replaces the mode table of a driver identifier (1 to 12 modes; their aeInfo limits, in
+/* Replaces the mode table of a driver identifier (1 to 16 modes; their aeInfo limits, in
  * microseconds, and delays govern the instances opened afterwards). 0, or -1. */
 int snapsens_set_modes(snapsens *s, uint32_t driverId, const IsiSensorMode_t *modes, uint32_t count);
 

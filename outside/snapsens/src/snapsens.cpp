@@ -24,7 +24,8 @@ constexpr Layout kLayouts[] = {ISI_VIRTUAL_CMD_LIST(SNAPSENS_LAYOUT)};
 static_assert(sizeof kLayouts / sizeof kLayouts[0] == ISI_VIRTUAL_CMD_COUNT, "one layout per command");
 
 constexpr uint32_t kPipes = 12;
-constexpr uint32_t kMaxModes = 12;
+// More than the camera device lists (12), so that a table longer than its query can be served.
+constexpr uint32_t kMaxModes = 16;
 
 IsiSensorMode_t make_mode(uint32_t index, uint32_t w, uint32_t h, IsiSensorHdrMode_t hdr, uint32_t bits, uint32_t fps,
                           IsiBayerPattern_t bayer) {

@@ -77,6 +77,36 @@ TEST_F(DeviceOnVirtualSensor, FromRegisterToUnregister) {
   EXPECT_EQ(c->sensor.hSensor, nullptr);
 }
 
+// A mode table longer than the query: the first twelve modes, in order, and no more.
+TEST_F(DeviceOnVirtualSensor, MoreThanTwelveModesReportTwelve) {
+  IsiSensorMode_t modes[14] = {};
+  for (uint32_t i = 0; i < 14; i++) {
+    IsiSensorMode_t &m = modes[i];
+    m.index = i;
+    m.boundsWidth = m.width = 1920;
+    m.boundsHeight = m.height = 1080 - 8 * i;
+    m.hdrMode = ISI_SENSOR_MODE_LINEAR;
+    m.bayerPattern = ISI_BPAT_RGGB;
+    m.bitWidth = 12;
+    m.fps = 30000 + 1000 * i;
+  }
+  ASSERT_EQ(snapsens_set_modes(lib_.get(), vsenstest::kDriver, modes, 14), 0);
+  CamDeviceCtx_t *c = ctx_.get();
+  ASSERT_EQ(registered(), RET_SUCCESS);
+  CamDeviceSensorQuery_t q = {};
+  ASSERT_EQ(in_task([&] { return KvoCamDeviceSensorQuery(c, &q); }), RET_SUCCESS);
+  EXPECT_EQ(q.number, 12u);
+  for (uint32_t i = 0; i < 12; i++) {
+    EXPECT_EQ(q.sensorModeInfo[i].index, i);
+    EXPECT_EQ(q.sensorModeInfo[i].size.height, 1080u - 8 * i) << i;
+    EXPECT_EQ(q.sensorModeInfo[i].maxFps, 30u + i) << i;
+  }
+  ASSERT_EQ(in_task([&] { return KvoCamDeviceSensorOpen(c, 13); }), RET_SUCCESS) << "a mode past the list opens";
+  EXPECT_EQ(c->inputHeight, 1080u - 8 * 13);
+  ASSERT_EQ(in_task([&] { return KvoCamDeviceSensorClose(c); }), RET_SUCCESS);
+  ASSERT_EQ(in_task([&] { return KvoCamDeviceSensorDrvHandleUnRegister(c); }), RET_SUCCESS);
+}
+
 // A silent peer: with the Linux end gone, a control answers the virtual sensor's time-out and
 // the device stays registered; the unregister fails the same way and keeps the handle, which
 // the sensor part's deinit still holds and reports.
