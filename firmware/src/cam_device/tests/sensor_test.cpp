@@ -376,6 +376,56 @@ TEST_F(Controls, ReceiverFollowsTheSensor) {
   });
 }
 
+struct ReceiverCase {
+  uint32_t vinType, dataMode, ccir, edge, hPol, vPol;
+  RESULT result;  // with no engine the multi-camera step refuses last: 9
+  uint32_t wantEdge, wantH, wantV, wantCcir, wantInMode;
+};
+
+// The sensor start record from an opened driver, per receiver kind against the field table:
+// a MIPI receiver's fixed edge and polarities, a parallel one's converted values, the CCIR
+// sequence by data mode. The record is complete before the engine's input path is selected.
+TEST_F(Controls, SensorStartRecordByReceiver) {
+  const ReceiverCase cases[] = {
+      {1, 4, 3, 0, 0, 0, RET_NULL_POINTER, 2, 1, 2, 1, 4},
+      {4, 4, 0, 0, 1, 0, RET_NULL_POINTER, 1, 2, 1, 1, 4},
+      {8, 1, 3, 1, 0, 1, RET_NULL_POINTER, 2, 1, 2, 4, 3},
+      {1, 2, 0, 0, 0, 0, RET_INVALID_PARM, 2, 1, 2, 1, 0},  // neither CCIR nor raw
+      {2, 4, 0, 0, 0, 0, RET_UNSUPPORTED_ID, 2, 1, 2, 1, 0},
+  };
+  opened([&](CamDeviceCtx_t *c) {
+    CamDeviceSensorCtx_t &s = c->sensor;
+    for (const ReceiverCase &r : cases) {
+      SCOPED_TRACE(r.vinType);
+      s.itf.vinType = r.vinType, s.itf.dataMode = r.dataMode, s.itf.ccirSequence = r.ccir;
+      s.itf.sampleEdge = r.edge, s.itf.hSyncPolarity = r.hPol, s.itf.vSyncPolarity = r.vPol;
+      CamEngineStartConfig_t k;
+      memset(&k, 0x5a, sizeof k);
+      EXPECT_EQ(CamDeviceConfigEngineSensor(c, &k), r.result);
+      EXPECT_EQ(k.type, uint32_t{CAM_ENGINE_INPUT_SENSOR});
+      EXPECT_EQ(k.inputBitWidth, s.caps.bitWidth);
+      EXPECT_EQ(k.sensorType, c->inputHdrMode);
+      EXPECT_EQ(k.hSensor, s.hSensor);
+      EXPECT_EQ(k.hCamCalibDb, nullptr);
+      const CamEngineSensorInput_t &in = k.sensor;
+      EXPECT_EQ(in.ifSelect, c->inputHdrMode == 1 ? 4u : 1u);
+      EXPECT_EQ(in.sampleEdge, r.wantEdge);
+      EXPECT_EQ(in.hSyncPolarity, r.wantH);
+      EXPECT_EQ(in.vSyncPolarity, r.wantV);
+      EXPECT_EQ(in.ccirSequence, r.wantCcir);
+      EXPECT_EQ(in.inMode, r.wantInMode);
+      EXPECT_EQ(in.subSampling, 1u);
+      EXPECT_EQ(in.fieldSelection, 1u);
+      uint32_t sel = 0;
+      ASSERT_EQ(CamDeviceConvertAcqInputSelection(s.caps.bitWidth, &sel), RET_SUCCESS);
+      EXPECT_EQ(in.inputSelection, sel);
+      EXPECT_EQ(in.acqWindow.width, s.caps.width);
+      EXPECT_EQ(in.isWindow.height, s.caps.height);
+      EXPECT_EQ(in.acqBayerPattern, 1u + static_cast<uint32_t>(s.bayerPattern)) << "RGGB 1 .. BGGR 4";
+    }
+  });
+}
+
 // ---- The mode conversions, as tables ----
 
 TEST(SensorConversion, HdrModes) {
