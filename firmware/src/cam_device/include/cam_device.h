@@ -51,6 +51,8 @@ RESULT CamDeviceConfigEngineSensor(CamDeviceCtx_t *pCtx, CamEngineStartConfig_t 
 RESULT CamDeviceConfigEngineImage(CamDeviceCtx_t *pCtx, CamEngineStartConfig_t *pConfig);
 RESULT CamDeviceConfigEngineTpg(CamDeviceCtx_t *pCtx, CamEngineStartConfig_t *pConfig);
 RESULT CamDeviceVinDrvInitConfig(CamDeviceCtx_t *pCtx);
+/* The receiver's kind, port and configuration of the sensor's mode, as the set-up opens it. */
+RESULT CamDeviceVinConfig(CamDeviceCtx_t *pCtx, VinDrvInitConfig_t *pInit, VinDrvConfig_t *pConfig);
 RESULT CamDeviceMcmDrvInitConfig(CamDeviceCtx_t *pCtx);
 RESULT CamDeviceConfigEngineMPCtrl(CamDeviceCtx_t *pCtx);
 /* The multi-camera write format and alignment of an input format 0..13; else 15. */

@@ -77,7 +77,7 @@ RESULT CamDeviceMcmDrvInitConfig(CamDeviceCtx_t *c) {
 
 RESULT CamDeviceConfigEngineMPCtrl(CamDeviceCtx_t *) { return RET_SUCCESS; }
 
-RESULT CamDeviceVinDrvInitConfig(CamDeviceCtx_t *c) {
+RESULT CamDeviceVinConfig(CamDeviceCtx_t *c, VinDrvInitConfig_t *pInit, VinDrvConfig_t *pCfg) {
   if (!c) return RET_WRONG_HANDLE;
   CamDeviceSensorCtx_t &s = c->sensor;
   CamDeviceSensorModeInfo_t mode = {};
@@ -85,8 +85,10 @@ RESULT CamDeviceVinDrvInitConfig(CamDeviceCtx_t *c) {
     trace(0, CAM_DEV_ERROR, "%s: KvoCamDeviceSensorGetModeInfo failed(%d)\n", __func__, rc);
     return rc;
   }
-  VinDrvConfig_t cfg = {};
-  VinDrvInitConfig_t init = {};
+  VinDrvConfig_t &cfg = *pCfg;
+  VinDrvInitConfig_t &init = *pInit;
+  cfg = {};
+  init = {};
   if (s.itf.vinType == 1) {
     init = {VIN_DRV_TYPE_MIPI, s.portIndex};
   } else if (s.itf.vinType == 4 || s.itf.vinType == 8) {
@@ -125,6 +127,14 @@ RESULT CamDeviceVinDrvInitConfig(CamDeviceCtx_t *c) {
   } else {
     cfg.dvp.busSetting = mode.bitWidth;
   }
+  return RET_SUCCESS;
+}
+
+RESULT CamDeviceVinDrvInitConfig(CamDeviceCtx_t *c) {
+  VinDrvInitConfig_t init;
+  VinDrvConfig_t cfg;
+  if (const RESULT rc = CamDeviceVinConfig(c, &init, &cfg); rc != RET_SUCCESS) return rc;
+  CamDeviceSensorCtx_t &s = c->sensor;
   VinDrvHandle_t *h = nullptr;
   if (const RESULT rc = VinDrvInit(&init, &h); rc != RET_SUCCESS || !h) {
     trace(0, CAM_DEV_ERROR, "%s VinDrvInit failed(%d)!\n", __func__, rc);

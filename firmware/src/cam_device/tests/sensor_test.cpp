@@ -343,6 +343,57 @@ TEST_F(Controls, FocusAndMetadataEdges) {
   });
 }
 
+// The receiver configuration of the opened sensor's mode: a MIPI receiver on the sensor's port
+// with the data type of its bus width, the mode's window, its lanes and one virtual channel
+// (the metadata flag from the sensor), or one per exposure for a stitching HDR sensor; a
+// parallel receiver on the pipe with the mode's bit width.
+TEST_F(Controls, ReceiverConfigurationOfTheMode) {
+  opened([&](CamDeviceCtx_t *c) {
+    CamDeviceSensorCtx_t &s = c->sensor;
+    CamDeviceSensorModeInfo_t mode = {};
+    ASSERT_EQ(CamDeviceSensorIsiGetModeInfo(&s, &mode), RET_SUCCESS);
+    s.portIndex = 2;
+    s.itf = {};
+    s.itf.vinType = 1, s.itf.dataMode = 4, s.itf.laneCount = 2;
+    VinDrvInitConfig_t init;
+    VinDrvConfig_t cfg;
+    ASSERT_EQ(CamDeviceVinConfig(c, &init, &cfg), RET_SUCCESS);
+    EXPECT_EQ(init.vinType, uint32_t{VIN_DRV_TYPE_MIPI});
+    EXPECT_EQ(init.receiverId, 2u);
+    const VinMipiConfig_t &m = cfg.mipi;
+    EXPECT_EQ(m.dataType, 40u + (s.caps.bitWidth - 8) / 2);
+    EXPECT_EQ(m.left, mode.size.left);
+    EXPECT_EQ(m.top, mode.size.top);
+    EXPECT_EQ(m.width, mode.size.width);
+    EXPECT_EQ(m.height, mode.size.height);
+    EXPECT_EQ(m.laneCount, 2u);
+    EXPECT_EQ(m.vc[0].enable, 1u);
+    EXPECT_EQ(m.vc[0].channel, 0u);
+    for (uint32_t i = 1; i < VIN_MIPI_VC_COUNT; i++) EXPECT_EQ(m.vc[i].enable, 0u) << i;
+
+    const CamDeviceSensorType_t type = s.sensorType;
+    const uint8_t exposures = s.expNum;
+    s.sensorType = CAMDEV_SENSOR_TYPE_STITCHING_HDR, s.expNum = 3;
+    ASSERT_EQ(CamDeviceVinConfig(c, &init, &cfg), RET_SUCCESS);
+    for (uint32_t i = 0; i < VIN_MIPI_VC_COUNT; i++) {
+      EXPECT_EQ(cfg.mipi.vc[i].enable, i < 3 ? 1u : 0u) << i;
+      EXPECT_EQ(cfg.mipi.vc[i].channel, i < 3 ? i : 0u) << i;
+      EXPECT_EQ(cfg.mipi.vc[i].embedded, 0u) << i;
+    }
+    s.expNum = 5;
+    EXPECT_EQ(CamDeviceVinConfig(c, &init, &cfg), RET_WRONG_CONFIG) << "four channels at most";
+    s.sensorType = type, s.expNum = exposures;
+
+    c->ispHwId = 1;
+    s.itf.vinType = 8;
+    ASSERT_EQ(CamDeviceVinConfig(c, &init, &cfg), RET_SUCCESS);
+    EXPECT_EQ(init.vinType, uint32_t{VIN_DRV_TYPE_DVP});
+    EXPECT_EQ(init.receiverId, 1u);
+    EXPECT_EQ(cfg.dvp.busSetting, mode.bitWidth);
+    c->ispHwId = 0;
+  });
+}
+
 // The receiver of a sensor device: set up on the sensor's port from its mode, streaming with
 // the sensor, released at close; configurations it cannot take are refused before it exists.
 TEST_F(Controls, ReceiverFollowsTheSensor) {
