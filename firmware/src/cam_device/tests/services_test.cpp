@@ -126,6 +126,26 @@ TEST_F(Device, LowPowerGoesToTheDriverInAnyState) {
   EXPECT_EQ(inTask([&] { return KvoCamDeviceSetIspLowPower(&none, 1); }), RET_WRONG_HANDLE) << "no engine";
 }
 
+// Resource memory: the handle and outputs checked first; a block rounded up to 4096 bytes; a
+// release of an address in no region of the allocator answers 1.
+TEST_F(Device, ResourceMemoryEdges) {
+  uint32_t a = 0, a2 = 0, b = 0, b2 = 0;
+  EXPECT_EQ(inTask([&] { return KvoCamDeviceAllocResMemory(nullptr, 100, &a, &a2); }), RET_WRONG_HANDLE);
+  EXPECT_EQ(inTask([&] { return KvoCamDeviceFreeResMemory(nullptr, 0); }), RET_WRONG_HANDLE);
+  CamDeviceCtx_t *c = make();
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(inTask([&] { return KvoCamDeviceAllocResMemory(c, 100, nullptr, &a2); }), RET_NULL_POINTER);
+  EXPECT_EQ(inTask([&] { return KvoCamDeviceAllocResMemory(c, 100, &a, nullptr); }), RET_NULL_POINTER);
+  ASSERT_EQ(inTask([&] { return KvoCamDeviceAllocResMemory(c, 100, &a, &a2); }), RET_SUCCESS);
+  ASSERT_EQ(inTask([&] { return KvoCamDeviceAllocResMemory(c, 1, &b, &b2); }), RET_SUCCESS);
+  EXPECT_EQ(a, a2);
+  EXPECT_EQ(b, b2);
+  EXPECT_GE(b > a ? b - a : a - b, 4096u) << "each block a whole 4096 bytes";
+  EXPECT_EQ(inTask([&] { return KvoCamDeviceFreeResMemory(c, 0x10); }), RET_FAILURE);
+  EXPECT_EQ(inTask([&] { return KvoCamDeviceFreeResMemory(c, b); }), RET_SUCCESS);
+  EXPECT_EQ(inTask([&] { return KvoCamDeviceFreeResMemory(c, a); }), RET_SUCCESS);
+}
+
 // ---- Event callbacks ----
 
 struct Seen {
