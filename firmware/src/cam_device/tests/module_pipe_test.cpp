@@ -407,4 +407,309 @@ TEST_F(PipeModules, ResetAfterConnect) {
   });
 }
 
+// A record's own enumerations refused before the first engine call: 15 and nothing applied,
+// neither the records before the refused one nor the auto part or the mode.
+TEST_F(PipeModules, RefusedEnumerationsApplyNothing) {
+  CamDeviceCtx_t *c = connectedTpg();
+  ASSERT_TRUE(c);
+  struct Row {
+    const char *what;
+    size_t size;
+    size_t off;  // the enumeration's offset in the configuration
+    uint32_t value;
+    RESULT (*set)(CamDeviceHandle_t, const void *);
+    RESULT (*get)(CamDeviceHandle_t, void *);
+    void (*random)(std::mt19937 &, void *);
+    RESULT (*reset)(CamDeviceHandle_t);
+  };
+#define PIPE_ROW_(what, T, Name, member, value)                                                               \
+  Row {                                                                                                        \
+    what, sizeof(T), offsetof(T, member), value,                                                               \
+        [](CamDeviceHandle_t h, const void *p) { return KvoCamDevice##Name##SetConfig(h, static_cast<const T *>(p)); }, \
+        [](CamDeviceHandle_t h, void *p) { return KvoCamDevice##Name##GetConfig(h, static_cast<T *>(p)); },      \
+        [](std::mt19937 &g, void *p) { pipetest::random##Name(g, *static_cast<T *>(p)); }, KvoCamDevice##Name##Reset \
+  }
+  const Row rows[] = {
+      PIPE_ROW_("EE CA mode 3", CamDeviceEeConfig_t, Ee, manualCfg.caCfg.caMode, CAMDEV_EE_CA_MODE_MAX),
+      PIPE_ROW_("EE DCI mode 3", CamDeviceEeConfig_t, Ee, manualCfg.dciCurveCfg.dciMode, CAMDEV_EE_DCI_CURVE_MODE_MAX),
+      PIPE_ROW_("GTM black/white mode 3", CamDeviceGtmConfig_t, Gtm, manualCfg.blackWhiteCorrectionCfg.bwcorMode,
+                CAMDEV_BW_COR_MODE_MAX),
+      PIPE_ROW_("GTM curve select 4", CamDeviceGtmConfig_t, Gtm, manualCfg.curveCfg.gtmCurveSelect,
+                CAMDEV_GTM_CURVE_MAX),
+      PIPE_ROW_("GTM shift 5", CamDeviceGtmConfig_t, Gtm, manualCfg.curveCfg.shiftBit, CAMDEV_SHIFT_BIT_MAX),
+      PIPE_ROW_("GTM curve mode 3", CamDeviceGtmConfig_t, Gtm, autoCfg.gtmCurveInfo.gtmCurveMode,
+                CAMDEV_GTM_CURVE_MODE_MAX),
+      PIPE_ROW_("DMSC depurple mode 4", CamDeviceDmscConfig_t, Dmsc, manualCfg.depurpleCfg.dmscDepurpleCbcrMode,
+                CAM_DEVICE_DMSC_DEPURPLE_MAX),
+      PIPE_ROW_("WDR mode 2", CamDeviceWdrConfig_t, Wdr, configMode, CAMDEV_CFG_MODE_MAX),
+  };
+#undef PIPE_ROW_
+  std::mt19937 g(104);
+  for (const Row &r : rows) {
+    SCOPED_TRACE(r.what);
+    std::vector<uint8_t> before(r.size), bad(r.size), after(r.size);
+    ASSERT_EQ(inTask([&] { return r.reset(c); }), RET_SUCCESS);
+    ASSERT_EQ(inTask([&] { return r.get(c, before.data()); }), RET_SUCCESS);
+    r.random(g, bad.data());
+    memcpy(bad.data() + r.off, &r.value, 4);
+    EXPECT_EQ(inTask([&] { return r.set(c, bad.data()); }), RET_WRONG_CONFIG);
+    ASSERT_EQ(inTask([&] { return r.get(c, after.data()); }), RET_SUCCESS);
+    EXPECT_EQ(after, before);
+  }
+}
+
+// Heap failure at each heap record (the auto tables of WDR, EE and GTM): 5 in both directions;
+// the manual part set before it stays, nothing of the table or the mode is applied.
+TEST_F(PipeModules, HeapFailureAtEachHeapRecord) {
+  CamDeviceCtx_t *c = connectedTpg();
+  ASSERT_TRUE(c);
+  std::mt19937 g(5);
+  {
+    SCOPED_TRACE("WDR");
+    auto before = std::make_unique<CamDeviceWdrConfig_t>(), rec = std::make_unique<CamDeviceWdrConfig_t>(),
+         after = std::make_unique<CamDeviceWdrConfig_t>();
+    ASSERT_EQ(inTask([&] { return KvoCamDeviceWdrReset(c); }), RET_SUCCESS);
+    ASSERT_EQ(inTask([&] { return KvoCamDeviceWdrGetConfig(c, before.get()); }), RET_SUCCESS);
+    pipetest::randomWdr(g, *rec);
+    rec->configMode = CAMDEV_CFG_MODE_AUTO;
+    EXPECT_EQ(failingFirstAllocation([&] { return KvoCamDeviceWdrSetConfig(c, rec.get()); }), RET_OUT_OF_MEMORY);
+    ASSERT_EQ(inTask([&] { return KvoCamDeviceWdrGetConfig(c, after.get()); }), RET_SUCCESS);
+    // The tone-mapping level travels with the auto part, in a record of its own before the table.
+    CamDeviceWdrManualConfig_t want = rec->manualCfg;
+    want.lightEn = before->manualCfg.lightEn;
+    EXPECT_TRUE(sameBytes(after->manualCfg, want));
+    EXPECT_TRUE(sameBytes(after->autoCfg, before->autoCfg));
+    EXPECT_EQ(after->configMode, CAMDEV_CFG_MODE_MANUAL);
+    memset(after.get(), 0x11, sizeof *after);
+    const auto untouched = std::make_unique<CamDeviceWdrConfig_t>(*after);
+    EXPECT_EQ(failingFirstAllocation([&] { return KvoCamDeviceWdrGetConfig(c, after.get()); }), RET_OUT_OF_MEMORY);
+    EXPECT_TRUE(sameBytes(after->autoCfg, untouched->autoCfg));
+  }
+  {
+    SCOPED_TRACE("EE");
+    auto before = std::make_unique<CamDeviceEeConfig_t>(), rec = std::make_unique<CamDeviceEeConfig_t>(),
+         after = std::make_unique<CamDeviceEeConfig_t>();
+    ASSERT_EQ(inTask([&] { return KvoCamDeviceEeReset(c); }), RET_SUCCESS);
+    ASSERT_EQ(inTask([&] { return KvoCamDeviceEeGetConfig(c, before.get()); }), RET_SUCCESS);
+    pipetest::randomEe(g, *rec);
+    rec->mode = CAMDEV_CFG_MODE_AUTO;
+    EXPECT_EQ(failingFirstAllocation([&] { return KvoCamDeviceEeSetConfig(c, rec.get()); }), RET_OUT_OF_MEMORY);
+    ASSERT_EQ(inTask([&] { return KvoCamDeviceEeGetConfig(c, after.get()); }), RET_SUCCESS);
+    EXPECT_TRUE(sameBytes(after->manualCfg, rec->manualCfg));
+    EXPECT_TRUE(sameBytes(after->autoCfg, before->autoCfg));
+    EXPECT_EQ(after->mode, CAMDEV_CFG_MODE_MANUAL);
+    EXPECT_EQ(failingFirstAllocation([&] { return KvoCamDeviceEeGetConfig(c, after.get()); }), RET_OUT_OF_MEMORY);
+  }
+  {
+    SCOPED_TRACE("GTM");
+    auto before = std::make_unique<CamDeviceGtmConfig_t>(), rec = std::make_unique<CamDeviceGtmConfig_t>(),
+         after = std::make_unique<CamDeviceGtmConfig_t>();
+    ASSERT_EQ(inTask([&] { return KvoCamDeviceGtmReset(c); }), RET_SUCCESS);
+    ASSERT_EQ(inTask([&] { return KvoCamDeviceGtmGetConfig(c, before.get()); }), RET_SUCCESS);
+    pipetest::randomGtm(g, *rec);
+    rec->configMode = CAMDEV_CFG_MODE_AUTO;
+    EXPECT_EQ(failingFirstAllocation([&] { return KvoCamDeviceGtmSetConfig(c, rec.get()); }), RET_OUT_OF_MEMORY);
+    ASSERT_EQ(inTask([&] { return KvoCamDeviceGtmGetConfig(c, after.get()); }), RET_SUCCESS);
+    EXPECT_TRUE(sameBytes(after->manualCfg, rec->manualCfg));
+    EXPECT_TRUE(sameBytes(after->autoCfg, before->autoCfg));
+    EXPECT_EQ(after->configMode, CAMDEV_CFG_MODE_MANUAL);
+    EXPECT_EQ(failingFirstAllocation([&] { return KvoCamDeviceGtmGetConfig(c, after.get()); }), RET_OUT_OF_MEMORY);
+  }
+}
+
+// WDR: the halo colour fading switch goes only by its own calls; the gamma-up curve's three
+// calls.
+TEST_F(PipeModules, WdrEdgeCases) {
+  CamDeviceCtx_t *c = connectedTpg();
+  ASSERT_TRUE(c);
+  inTask([&] {
+    auto w = std::make_unique<CamDeviceWdrConfig_t>(*std::make_unique<CamDeviceWdrConfig_t>());
+    EXPECT_EQ(KvoCamDeviceWdrReset(c), RET_SUCCESS);
+    EXPECT_EQ(KvoCamDeviceWdrGetConfig(c, w.get()), RET_SUCCESS);
+    EXPECT_EQ(w->manualCfg.lightEn, BOOL_FALSE);
+    w->manualCfg.lightEn = BOOL_TRUE;
+    EXPECT_EQ(KvoCamDeviceWdrSetConfig(c, w.get()), RET_SUCCESS);
+    EXPECT_EQ(KvoCamDeviceWdrGetConfig(c, w.get()), RET_SUCCESS);
+    EXPECT_EQ(w->manualCfg.lightEn, BOOL_FALSE);
+    EXPECT_EQ(KvoCamDeviceWdrHaloColorFadingEnable(c), RET_SUCCESS);
+    EXPECT_EQ(KvoCamDeviceWdrGetConfig(c, w.get()), RET_SUCCESS);
+    EXPECT_EQ(w->manualCfg.lightEn, BOOL_TRUE);
+    EXPECT_EQ(KvoCamDeviceWdrHaloColorFadingDisable(c), RET_SUCCESS);
+    EXPECT_EQ(KvoCamDeviceWdrGetConfig(c, w.get()), RET_SUCCESS);
+    EXPECT_EQ(w->manualCfg.lightEn, BOOL_FALSE);
+    EXPECT_EQ(KvoCamDeviceWdrHaloColorFadingEnable(nullptr), RET_WRONG_HANDLE);
+    EXPECT_EQ(KvoCamDeviceWdrHaloColorFadingDisable(nullptr), RET_WRONG_HANDLE);
+
+    // A rising curve comes back whole; the status reports the curve applied, the Reset's
+    // identity until the next configuration applies the new one.
+    CamDeviceWdrGammaUpConfig_t up = {}, got = {}, now = {}, identity = {};
+    for (uint32_t i = 0; i < 65; i++) {
+      up.gammaUpCurveX[i] = i * 16000u, up.gammaUpCurveY[i] = i * i * 200u;
+      identity.gammaUpCurveX[i] = identity.gammaUpCurveY[i] = i < 64 ? i * 16384u : 1048575u;
+    }
+    EXPECT_EQ(KvoCamDeviceWdrSetGammaUpConfig(c, &up), RET_SUCCESS);
+    EXPECT_EQ(KvoCamDeviceWdrGetGammaUpConfig(c, &got), RET_SUCCESS);
+    EXPECT_TRUE(sameBytes(got, up));
+    EXPECT_EQ(KvoCamDeviceWdrGetGammaUpStatus(c, &now), RET_SUCCESS);
+    EXPECT_TRUE(sameBytes(now, identity));
+    EXPECT_EQ(KvoCamDeviceWdrSetConfig(c, w.get()), RET_SUCCESS);
+    EXPECT_EQ(KvoCamDeviceWdrGetGammaUpStatus(c, &now), RET_SUCCESS);
+    EXPECT_TRUE(sameBytes(now, up));
+    EXPECT_EQ(KvoCamDeviceWdrSetGammaUpConfig(nullptr, nullptr), RET_WRONG_HANDLE);
+    EXPECT_EQ(KvoCamDeviceWdrSetGammaUpConfig(c, nullptr), RET_NULL_POINTER);
+    EXPECT_EQ(KvoCamDeviceWdrGetGammaUpConfig(c, nullptr), RET_NULL_POINTER);
+    EXPECT_EQ(KvoCamDeviceWdrGetGammaUpStatus(nullptr, &now), RET_WRONG_HANDLE);
+    EXPECT_EQ(KvoCamDeviceWdrGetGammaUpStatus(c, nullptr), RET_NULL_POINTER);
+    return RET_SUCCESS;
+  });
+}
+
+// EE: the three curve switches read back through the curve-enable record and the status, and
+// the status after Reset with the curves running.
+TEST_F(PipeModules, EeCurveSwitches) {
+  CamDeviceCtx_t *c = connectedTpg();
+  ASSERT_TRUE(c);
+  inTask([&] {
+    EXPECT_EQ(KvoCamDeviceEeReset(c), RET_SUCCESS);
+    EXPECT_EQ(KvoCamDeviceEeEnable(c), RET_SUCCESS);
+    struct Row {
+      const char *what;
+      RESULT (*on)(CamDeviceHandle_t);
+      RESULT (*off)(CamDeviceHandle_t);
+      size_t flag;    // in the curve-enable record
+      size_t status;  // in the status
+    } rows[] = {{"curve", KvoCamDeviceEeCurveEnable, KvoCamDeviceEeCurveDisable,
+                 offsetof(CamDeviceEeCurveEnConfig_t, curveEn), offsetof(CamDeviceEeStatus_t, curveEnable)},
+                {"CA", KvoCamDeviceEeCaEnable, KvoCamDeviceEeCaDisable, offsetof(CamDeviceEeCurveEnConfig_t, caEn),
+                 offsetof(CamDeviceEeStatus_t, caEnable)},
+                {"DCI", KvoCamDeviceEeDciEnable, KvoCamDeviceEeDciDisable, offsetof(CamDeviceEeCurveEnConfig_t, dciEn),
+                 offsetof(CamDeviceEeStatus_t, dciEnable)}};
+    auto flagAt = [](const void *p, size_t off) {
+      uint32_t v;
+      memcpy(&v, static_cast<const uint8_t *>(p) + off, 4);
+      return v;
+    };
+    for (const Row &r : rows) {
+      SCOPED_TRACE(r.what);
+      for (bool on : {true, false}) {
+        CamDeviceEeCurveEnConfig_t en = {};
+        CamDeviceEeStatus_t st = {};
+        EXPECT_EQ((on ? r.on : r.off)(c), RET_SUCCESS);
+        EXPECT_EQ(KvoCamDeviceEeGetCurveEnableConfig(c, &en), RET_SUCCESS);
+        EXPECT_EQ(flagAt(&en, r.flag), on ? 1u : 0u);
+        EXPECT_EQ(KvoCamDeviceEeGetStatus(c, &st), RET_SUCCESS);
+        EXPECT_EQ(flagAt(&st, r.status), on ? 1u : 0u);
+      }
+      EXPECT_EQ(r.on(nullptr), RET_WRONG_HANDLE);
+      EXPECT_EQ(r.off(nullptr), RET_WRONG_HANDLE);
+    }
+    EXPECT_EQ(KvoCamDeviceEeGetCurveEnableConfig(c, nullptr), RET_NULL_POINTER);
+    EXPECT_EQ(KvoCamDeviceEeGetCurveEnableConfig(nullptr, nullptr), RET_WRONG_HANDLE);
+    // With the curves running the status carries the Reset's CA mode and DCI curve.
+    for (const Row &r : rows) EXPECT_EQ(r.on(c), RET_SUCCESS);
+    EXPECT_EQ(KvoCamDeviceEeReset(c), RET_SUCCESS);
+    CamDeviceEeStatus_t st = {};
+    EXPECT_EQ(KvoCamDeviceEeGetStatus(c, &st), RET_SUCCESS);
+    EXPECT_EQ(st.currentMode, CAMDEV_CFG_MODE_MANUAL);
+    EXPECT_EQ(st.currentCfg.caCfg.caMode, CAMDEV_EE_CA_MODE1);
+    for (int i = 0; i < 65; i++) EXPECT_EQ(st.currentCfg.dciCfg.dciCurve[i], 16 * i) << i;
+    return RET_SUCCESS;
+  });
+}
+
+// GTM: the black/white correction switch and its read-back; the status of a disabled block.
+TEST_F(PipeModules, GtmBlackWhiteCorrectionAndStatus) {
+  CamDeviceCtx_t *c = connectedTpg();
+  ASSERT_TRUE(c);
+  inTask([&] {
+    EXPECT_EQ(KvoCamDeviceGtmReset(c), RET_SUCCESS);
+    CamDeviceGtmStatus_t st;
+    memset(&st, 0x5a, sizeof st);
+    EXPECT_EQ(KvoCamDeviceGtmGetStatus(c, &st), RET_SUCCESS);
+    EXPECT_EQ(st.enable, BOOL_FALSE);
+    EXPECT_EQ(st.bwCorrectEnable, BOOL_FALSE);
+    // Every field zero (the padding between them is not written).
+    const CamDeviceGtmManualConfig_t &z = st.currentCfg;
+    EXPECT_TRUE(sameBytes(z.colorWeightCfg, CamDeviceGtmColorWeightConfig_t{}));
+    EXPECT_EQ(z.blackWhiteCorrectionCfg.bwcorMode, CAMDEV_BW_COR_MODE0);
+    EXPECT_EQ(z.blackWhiteCorrectionCfg.bwcorMinLog, 0.0);
+    EXPECT_EQ(z.blackWhiteCorrectionCfg.bwcorMaxLog, 0.0);
+    EXPECT_EQ(z.blackWhiteCorrectionCfg.bwcorDampCoef, 0.0);
+    const CamDeviceGtmCurveConfig_t zero = {};
+    EXPECT_EQ(memcmp(&z.curveCfg, &zero, offsetof(CamDeviceGtmCurveConfig_t, userCurve) + sizeof zero.userCurve), 0);
+    EXPECT_EQ(KvoCamDeviceGtmEnable(c), RET_SUCCESS);
+    for (bool on : {true, false}) {
+      bool_t en = on ? BOOL_FALSE : BOOL_TRUE;
+      EXPECT_EQ((on ? KvoCamDeviceGtmBlackWhiteCorrectionEnable : KvoCamDeviceGtmBlackWhiteCorrectionDisable)(c),
+                RET_SUCCESS);
+      EXPECT_EQ(KvoCamDeviceGtmBlackWhiteCorrectionEnGetConfig(c, &en), RET_SUCCESS);
+      EXPECT_EQ(en, on ? BOOL_TRUE : BOOL_FALSE);
+      EXPECT_EQ(KvoCamDeviceGtmGetStatus(c, &st), RET_SUCCESS);
+      EXPECT_EQ(st.enable, BOOL_TRUE);
+      EXPECT_EQ(st.bwCorrectEnable, on ? BOOL_TRUE : BOOL_FALSE);
+    }
+    EXPECT_EQ(st.currentCfg.curveCfg.shiftBit, CAMDEV_SHIFT_BIT_4);
+    EXPECT_EQ(st.currentCfg.colorWeightCfg.gtmRgbCoef[1], 75);
+    EXPECT_EQ(KvoCamDeviceGtmBlackWhiteCorrectionEnGetConfig(c, nullptr), RET_NULL_POINTER);
+    EXPECT_EQ(KvoCamDeviceGtmBlackWhiteCorrectionEnGetConfig(nullptr, nullptr), RET_WRONG_HANDLE);
+    EXPECT_EQ(KvoCamDeviceGtmBlackWhiteCorrectionEnable(nullptr), RET_WRONG_HANDLE);
+    EXPECT_EQ(KvoCamDeviceGtmBlackWhiteCorrectionDisable(nullptr), RET_WRONG_HANDLE);
+    return RET_SUCCESS;
+  });
+}
+
+// DMSC: switching one sub-block off shows that flag 0 and the others unchanged, in the
+// sub-block read-back and the status.
+TEST_F(PipeModules, DmscSubBlockSwitches) {
+  CamDeviceCtx_t *c = connectedTpg();
+  ASSERT_TRUE(c);
+  struct Row {
+    const char *what;
+    RESULT (*on)(CamDeviceHandle_t);
+    RESULT (*off)(CamDeviceHandle_t);
+    size_t flag, status;
+  };
+#define DMSC_ROW_(Sub, en, st)                                                                             \
+  Row {                                                                                                    \
+    #Sub, KvoCamDeviceDmsc##Sub##Enable, KvoCamDeviceDmsc##Sub##Disable, offsetof(CamDeviceDmscSubEnableConfig_t, en), \
+        offsetof(CamDeviceDmscStatus_t, st)                                                                \
+  }
+  const Row rows[] = {DMSC_ROW_(Cac, cacEn, cacEnable),
+                      DMSC_ROW_(Demoire, demoireEn, dmscDemoireEnable),
+                      DMSC_ROW_(Sharpen, sharpenEn, dmscSharpenEnable),
+                      DMSC_ROW_(SharpenLine, sharpenLineEn, dmscSharpenLineEnable),
+                      DMSC_ROW_(Skin, skinEn, dmscSkinEnable),
+                      DMSC_ROW_(Depurple, depurpleEn, dmscDepurpleEnable)};
+#undef DMSC_ROW_
+  auto flagAt = [](const void *p, size_t off) {
+    uint32_t v;
+    memcpy(&v, static_cast<const uint8_t *>(p) + off, 4);
+    return v;
+  };
+  inTask([&] {
+    EXPECT_EQ(KvoCamDeviceDmscReset(c), RET_SUCCESS);
+    EXPECT_EQ(KvoCamDeviceDmscEnable(c), RET_SUCCESS);
+    for (const Row &r : rows) EXPECT_EQ(r.on(c), RET_SUCCESS) << r.what;
+    for (const Row &r : rows) {
+      SCOPED_TRACE(r.what);
+      CamDeviceDmscSubEnableConfig_t en = {};
+      CamDeviceDmscStatus_t st = {};
+      EXPECT_EQ(r.off(c), RET_SUCCESS);
+      EXPECT_EQ(KvoCamDeviceSubEnableGetConfigure(c, &en), RET_SUCCESS);
+      EXPECT_EQ(KvoCamDeviceDmscGetStatus(c, &st), RET_SUCCESS);
+      EXPECT_EQ(st.enable, BOOL_TRUE);
+      for (const Row &o : rows) {
+        EXPECT_EQ(flagAt(&en, o.flag), &o == &r ? 0u : 1u) << o.what;
+        EXPECT_EQ(flagAt(&st, o.status), &o == &r ? 0u : 1u) << o.what;
+      }
+      EXPECT_EQ(r.on(c), RET_SUCCESS);
+      EXPECT_EQ(r.on(nullptr), RET_WRONG_HANDLE);
+      EXPECT_EQ(r.off(nullptr), RET_WRONG_HANDLE);
+    }
+    EXPECT_EQ(KvoCamDeviceSubEnableGetConfigure(c, nullptr), RET_NULL_POINTER);
+    EXPECT_EQ(KvoCamDeviceSubEnableGetConfigure(nullptr, nullptr), RET_WRONG_HANDLE);
+    return RET_SUCCESS;
+  });
+}
+
 }  // namespace
