@@ -4,11 +4,13 @@
 #include <string.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "cam_device_defaults.h"
 #include "cam_device_fixture.h"
 #include "cam_device_module_api.h"
 #include "module_pipe_rows.h"
@@ -710,6 +712,219 @@ TEST_F(PipeModules, DmscSubBlockSwitches) {
     EXPECT_EQ(KvoCamDeviceSubEnableGetConfigure(nullptr, nullptr), RET_WRONG_HANDLE);
     return RET_SUCCESS;
   });
+}
+
+// RGB-IR on a connected device whose input carries the given pattern.
+class Rgbir : public PipeModules {
+ protected:
+  CamDeviceCtx_t *rgbirDevice(CamDeviceRawPattern_t pattern = CAMDEV_RAW_RGBIR_PAT_BGGIR) {
+    CamDeviceCtx_t *c = connectedTpg();
+    if (c) c->inputBayerPattern = pattern;
+    return c;
+  }
+};
+
+void randomRgbir(std::mt19937 &g, CamDeviceRgbirConfig_t &k) {
+  moduletest::fill(g, k.ccMatrix, -2.0f, 2.0f);
+  moduletest::fill(g, k.dpccMidTh, uint16_t{0}, uint16_t{4095});
+  moduletest::fill(g, k.dpccTh, uint16_t{0}, uint16_t{4095});
+  k.irThreshold = moduletest::pick(g, 0u, 0xffffffu), k.lThreshold = moduletest::pick(g, 0u, 0xffffffu);
+}
+
+// Every operation against the device's input and state: the streaming refusal first (12),
+// then the input test (closed 12, plain RGB 2); the disable operations and GetVersion test no
+// input.
+TEST_F(Rgbir, OperationsByInputAndState) {
+  CamDeviceCtx_t *c = rgbirDevice();
+  ASSERT_TRUE(c);
+  struct Op {
+    const char *name;
+    bool refusedStreaming, inputTested;
+    std::function<RESULT(CamDeviceHandle_t)> call;
+    bool inputFirst = false;  // the input test comes before the refusal (Reset: SetConfig first)
+  };
+  static CamDeviceRgbirConfig_t cfg;
+  static CamDeviceRgbirStatus_t st;
+  static uint32_t word;
+  cfg = camdev::defaults::kRgbir;
+  const Op ops[] = {
+      {"SetConfig", false, true, [](CamDeviceHandle_t h) { return KvoCamDeviceRgbirSetConfig(h, &cfg); }},
+      {"GetConfig", false, true, [](CamDeviceHandle_t h) { return KvoCamDeviceRgbirGetConfig(h, &cfg); }},
+      {"SetOutPattern", true, true, [](CamDeviceHandle_t h) { return KvoCamDeviceRgbirSetOutPattern(h, 0); }},
+      {"GetOutPattern", false, true, [](CamDeviceHandle_t h) { return KvoCamDeviceRgbirGetOutPattern(h, &word); }},
+      {"Enable", true, true, KvoCamDeviceRgbirEnable},
+      {"Disable", true, false, KvoCamDeviceRgbirDisable},
+      {"RcccEnable", true, true, KvoCamDeviceRgbirRcccEnable},
+      {"RcccDisable", true, false, KvoCamDeviceRgbirRcccDisable},
+      {"IrRawOutEnable", true, true, KvoCamDeviceRgbirIrRawOutEnable},
+      {"IrRawOutDisable", true, false, KvoCamDeviceRgbirIrRawOutDisable},
+      {"SetIrPathSelect", true, true, [](CamDeviceHandle_t h) { return KvoCamDeviceRgbirSetIrPathSelect(h, 0); }},
+      {"GetIrPathSelect", false, true, [](CamDeviceHandle_t h) { return KvoCamDeviceRgbirGetIrPathSelect(h, &word); }},
+      {"GetStatus", false, true, [](CamDeviceHandle_t h) { return KvoCamDeviceRgbirGetStatus(h, &st); }},
+      {"GetVersion", false, false, [](CamDeviceHandle_t h) { return KvoCamDeviceRgbirGetVersion(h, &word); }},
+      // Through its SetConfig (input) and SetOutPattern (refused while streaming).
+      {"Reset", true, true, KvoCamDeviceRgbirReset, true},
+  };
+  struct State {
+    const char *name;
+    uint32_t inputState;
+    CamDeviceRawPattern_t pattern;
+    bool streaming;
+  } states[] = {{"RGB-IR input", 1, CAMDEV_RAW_RGBIR_PAT_BGGIR, false},
+                {"RCCB input", 1, CAMDEV_RAW_RGBIR_PAT_RCCB, false},
+                {"RYYCY input", 1, CAMDEV_RAW_RGBIR_PAT_RYYCY, false},
+                {"closed input", 0, CAMDEV_RAW_RGBIR_PAT_BGGIR, false},
+                {"plain RGB input", 1, CAMDEV_RAW_RGB_PAT_GBRG, false},
+                {"streaming", 1, CAMDEV_RAW_RGBIR_PAT_BGGIR, true},
+                {"streaming on a plain RGB input", 1, CAMDEV_RAW_RGB_PAT_RGGB, true}};
+  const uint32_t devState = c->devState;
+  for (const State &s : states) {
+    for (const Op &op : ops) {
+      SCOPED_TRACE(std::string(s.name) + ": " + op.name);
+      RESULT input = RET_SUCCESS, want = RET_SUCCESS;
+      if (op.inputTested && s.inputState != 1)
+        input = RET_WRONG_STATE;
+      else if (op.inputTested && s.pattern <= CAMDEV_RAW_RGB_PAT_BGGR)
+        input = RET_NOT_SUPPORT;
+      const bool refused = s.streaming && op.refusedStreaming;
+      if (op.inputFirst)
+        want = input != RET_SUCCESS ? input : (refused ? RET_WRONG_STATE : RET_SUCCESS);
+      else
+        want = refused ? RET_WRONG_STATE : input;
+      c->inputState = s.inputState, c->inputBayerPattern = s.pattern, c->devState = s.streaming ? 3 : devState;
+      EXPECT_EQ(inTask([&] { return op.call(c); }), want);
+      c->inputState = 1, c->inputBayerPattern = CAMDEV_RAW_RGBIR_PAT_BGGIR, c->devState = devState;
+      EXPECT_EQ(inTask([&] { return op.call(nullptr); }), RET_WRONG_HANDLE);
+    }
+  }
+  // The record is tested before the state and the input.
+  c->inputState = 0, c->devState = 3;
+  inTask([&] {
+    EXPECT_EQ(KvoCamDeviceRgbirSetConfig(c, nullptr), RET_NULL_POINTER);
+    EXPECT_EQ(KvoCamDeviceRgbirGetConfig(c, nullptr), RET_NULL_POINTER);
+    EXPECT_EQ(KvoCamDeviceRgbirGetOutPattern(c, nullptr), RET_NULL_POINTER);
+    EXPECT_EQ(KvoCamDeviceRgbirGetIrPathSelect(c, nullptr), RET_NULL_POINTER);
+    EXPECT_EQ(KvoCamDeviceRgbirGetStatus(c, nullptr), RET_NULL_POINTER);
+    EXPECT_EQ(KvoCamDeviceRgbirGetVersion(c, nullptr), RET_NULL_POINTER);
+    return RET_SUCCESS;
+  });
+  c->inputState = 1, c->devState = devState;
+  EXPECT_EQ(word, 0x20100u);
+}
+
+// The configuration round trip (always manual), the status with the block on and off, the
+// output pattern and the path selection with their refused values, and the Reset.
+TEST_F(Rgbir, ConfigurationPatternAndPath) {
+  CamDeviceCtx_t *c = rgbirDevice();
+  ASSERT_TRUE(c);
+  inTask([&] {
+    CamDeviceRgbirStatus_t st;
+    memset(&st, 0x5a, sizeof st);
+    EXPECT_EQ(KvoCamDeviceRgbirDisable(c), RET_SUCCESS);
+    EXPECT_EQ(KvoCamDeviceRgbirGetStatus(c, &st), RET_SUCCESS);
+    EXPECT_EQ(st.enable, BOOL_FALSE);
+    EXPECT_EQ(st.rcccEnable, BOOL_FALSE);
+    EXPECT_EQ(st.lrEnable, BOOL_FALSE);
+    EXPECT_TRUE(sameBytes(st.currentCfg, CamDeviceRgbirConfig_t{}));
+
+    std::mt19937 g(106);
+    EXPECT_EQ(KvoCamDeviceRgbirEnable(c), RET_SUCCESS);
+    for (int i = 0; i < 10; i++) {
+      SCOPED_TRACE(i);
+      CamDeviceRgbirConfig_t want = {}, got = {};
+      randomRgbir(g, want);
+      EXPECT_EQ(KvoCamDeviceRgbirSetConfig(c, &want), RET_SUCCESS);
+      EXPECT_EQ(KvoCamDeviceRgbirGetConfig(c, &got), RET_SUCCESS);
+      EXPECT_TRUE(sameBytes(got, want));
+      EXPECT_EQ(KvoCamDeviceRgbirGetStatus(c, &st), RET_SUCCESS);
+      EXPECT_EQ(st.enable, BOOL_TRUE);
+      EXPECT_EQ(st.currentMode, CAMDEV_CFG_MODE_MANUAL);
+      // The hardware holds the matrix in steps of 1/256.
+      for (int k = 0; k < 12; k++) EXPECT_NEAR(st.currentCfg.ccMatrix[k], want.ccMatrix[k], 1.0f / 256) << k;
+      EXPECT_EQ(memcmp(st.currentCfg.dpccMidTh, want.dpccMidTh, sizeof want - offsetof(CamDeviceRgbirConfig_t, dpccMidTh)),
+                0);
+    }
+    EXPECT_EQ(KvoCamDeviceRgbirRcccEnable(c), RET_SUCCESS);
+    EXPECT_EQ(KvoCamDeviceRgbirIrRawOutEnable(c), RET_SUCCESS);
+    EXPECT_EQ(KvoCamDeviceRgbirGetStatus(c, &st), RET_SUCCESS);
+    EXPECT_EQ(st.rcccEnable, BOOL_TRUE);
+    EXPECT_EQ(st.lrEnable, BOOL_TRUE);
+    EXPECT_EQ(KvoCamDeviceRgbirRcccDisable(c), RET_SUCCESS);
+    EXPECT_EQ(KvoCamDeviceRgbirIrRawOutDisable(c), RET_SUCCESS);
+    EXPECT_EQ(KvoCamDeviceRgbirGetStatus(c, &st), RET_SUCCESS);
+    EXPECT_EQ(st.rcccEnable, BOOL_FALSE);
+    EXPECT_EQ(st.lrEnable, BOOL_FALSE);
+
+    // Output pattern: stored in the device on success; 4 is 0xffff and stores nothing.
+    uint32_t word = 9;
+    EXPECT_EQ(KvoCamDeviceRgbirSetOutPattern(c, CAMDEV_RGBIR_OUT_PAT_GBRG), RET_SUCCESS);
+    EXPECT_EQ(c->rgbirOutPattern, CAMDEV_RGBIR_OUT_PAT_GBRG);
+    EXPECT_EQ(KvoCamDeviceRgbirSetOutPattern(c, CAMDEV_RGBIR_OUT_PAT_MAX), RET_UNSUPPORTED_ID);
+    EXPECT_EQ(c->rgbirOutPattern, CAMDEV_RGBIR_OUT_PAT_GBRG);
+    EXPECT_EQ(KvoCamDeviceRgbirGetOutPattern(c, &word), RET_SUCCESS);
+    EXPECT_EQ(word, uint32_t{CAMDEV_RGBIR_OUT_PAT_GBRG});
+    // Path selection: 2 is refused with 1.
+    EXPECT_EQ(KvoCamDeviceRgbirSetIrPathSelect(c, CAMDEV_RGBIR_IR_RAW_SELECT_SELF1), RET_SUCCESS);
+    EXPECT_EQ(KvoCamDeviceRgbirGetIrPathSelect(c, &word), RET_SUCCESS);
+    EXPECT_EQ(word, uint32_t{CAMDEV_RGBIR_IR_RAW_SELECT_SELF1});
+    EXPECT_EQ(KvoCamDeviceRgbirSetIrPathSelect(c, 2), RET_FAILURE);
+    EXPECT_EQ(KvoCamDeviceRgbirGetIrPathSelect(c, &word), RET_SUCCESS);
+    EXPECT_EQ(word, uint32_t{CAMDEV_RGBIR_IR_RAW_SELECT_SELF1});
+
+    // Reset: the identity matrix on R, G, B, thresholds at their tops, RGGB out, main path.
+    EXPECT_EQ(KvoCamDeviceRgbirReset(c), RET_SUCCESS);
+    CamDeviceRgbirConfig_t got = {};
+    EXPECT_EQ(KvoCamDeviceRgbirGetConfig(c, &got), RET_SUCCESS);
+    const CamDeviceRgbirConfig_t want = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0},
+                                         {4095, 4095, 4095, 4095},
+                                         {4095, 4095, 4095, 4095},
+                                         16777215u,
+                                         16777215u};
+    EXPECT_TRUE(sameBytes(got, want));
+    EXPECT_EQ(KvoCamDeviceRgbirGetOutPattern(c, &word), RET_SUCCESS);
+    EXPECT_EQ(word, uint32_t{CAMDEV_RGBIR_OUT_PAT_RGGB});
+    EXPECT_EQ(KvoCamDeviceRgbirGetIrPathSelect(c, &word), RET_SUCCESS);
+    EXPECT_EQ(word, uint32_t{CAMDEV_RGBIR_IR_RAW_SELECT_MP});
+    return RET_SUCCESS;
+  });
+}
+
+// The internal configuration by input type and pattern: the sixteen RGB-IR patterns and RCCC
+// pass, RCCB, RYYCY and plain RGB do not; a stored output pattern out of range is refused.
+TEST_F(Rgbir, InternalConfiguration) {
+  CamDeviceCtx_t *c = rgbirDevice();
+  ASSERT_TRUE(c);
+  const uint32_t inputType = c->inputType;
+  const CamDevicePipeInFmt_t inFmt = c->inFmt[0];
+  struct Row {
+    uint32_t inputType;
+    uint32_t pattern;
+    uint32_t outPattern;
+    RESULT want;
+  };
+  std::vector<Row> rows;
+  for (uint32_t p = CAMDEV_RAW_RGBIR_PAT_BGGIR; p <= CAMDEV_RAW_RGBIR_PAT_RCCC; p++)
+    rows.push_back({CAMDEV_INPUT_TYPE_IMAGE, p, CAMDEV_RGBIR_OUT_PAT_BGGR, RET_SUCCESS});
+  for (uint32_t p : {0u, 3u, 21u, 22u, 23u})
+    rows.push_back({CAMDEV_INPUT_TYPE_IMAGE, p, CAMDEV_RGBIR_OUT_PAT_RGGB, RET_NOT_SUPPORT});
+  rows.push_back({CAMDEV_INPUT_TYPE_IMAGE, CAMDEV_RAW_RGBIR_PAT_GRIRG, CAMDEV_RGBIR_OUT_PAT_MAX, RET_NOT_SUPPORT});
+  rows.push_back({CAMDEV_INPUT_TYPE_TPG, CAMDEV_RAW_RGBIR_PAT_GRIRG, CAMDEV_RGBIR_OUT_PAT_RGGB, RET_NOT_SUPPORT});
+  rows.push_back({CAMDEV_INPUT_TYPE_INVALID, CAMDEV_RAW_RGBIR_PAT_GRIRG, CAMDEV_RGBIR_OUT_PAT_RGGB, RET_NOT_SUPPORT});
+  for (const Row &r : rows) {
+    SCOPED_TRACE("type " + std::to_string(r.inputType) + " pattern " + std::to_string(r.pattern) + " out " +
+                 std::to_string(r.outPattern));
+    c->inputType = r.inputType;
+    c->inFmt[0].bayerPattern = static_cast<CamDeviceRawPattern_t>(r.pattern);
+    c->rgbirOutPattern = static_cast<CamDeviceRgbirOutPat_t>(r.outPattern);
+    EXPECT_EQ(inTask([&] { return CamDeviceRgbirSetInternalConfig(c); }), r.want);
+    if (r.want == RET_SUCCESS) {
+      uint32_t out = 9;
+      EXPECT_EQ(inTask([&] { return KvoCamDeviceRgbirGetOutPattern(c, &out); }), RET_SUCCESS);
+      EXPECT_EQ(out, r.outPattern);
+    }
+  }
+  c->inputType = inputType, c->inFmt[0] = inFmt, c->rgbirOutPattern = CAMDEV_RGBIR_OUT_PAT_RGGB;
+  EXPECT_EQ(inTask([&] { return CamDeviceRgbirSetInternalConfig(nullptr); }), RET_WRONG_HANDLE);
 }
 
 }  // namespace
