@@ -2,60 +2,14 @@
 // payload sent, the result, and which bytes of the reply changed; the copy rules' edge cases.
 #include <string.h>
 
-#include <memory>
 #include <vector>
 
-#include "cam_device_fixture.h"
-#include "control_cmd_table.h"
-#include "control_module.h"
-#include "control_module_rows.h"
+#include "module_wrapper_fixture.h"
 
 namespace {
 
-using camdevtest::inTask;
+using namespace wrappertest;
 using control::module::Copy;
-
-constexpr uint8_t kSent = 0xA5;  // every payload byte as sent
-
-struct Packet {
-  std::unique_ptr<payload_template> p = std::make_unique<payload_template>();
-  explicit Packet(uint32_t instance, uint32_t size) {
-    memset(p.get(), 0, sizeof *p);
-    memset(p->payload, kSent, sizeof p->payload);
-    memcpy(p->payload, &instance, 4);
-    p->payload_size = size;
-  }
-  // Offsets (past the instance word) whose byte is no longer as sent.
-  std::vector<uint32_t> changed() const {
-    std::vector<uint32_t> v;
-    for (uint32_t i = 4; i < MBOX_MAX_PAYLOAD; i++)
-      if (p->payload[i] != kSent) v.push_back(i);
-    return v;
-  }
-  uint32_t word(uint32_t off) const {
-    uint32_t w;
-    memcpy(&w, p->payload + off, 4);
-    return w;
-  }
-};
-
-class ModuleWrappers : public camdevtest::Device {
- protected:
-  void SetUp() override {
-    Device::SetUp();
-    gInst[0] = connectedTpg();
-    gInst[1] = nullptr;  // no device
-  }
-  void TearDown() override {
-    gInst[0] = nullptr;
-    Device::TearDown();
-  }
-  RESULT dispatch(Packet &k, uint32_t id) {
-    const ControlCmdHandler h = control::cmdEntry(id).handler;
-    EXPECT_NE(h, nullptr) << id;
-    return h ? inTask([&] { return h(k.p.get(), id); }) : RET_NOT_SUPPORT;
-  }
-};
 
 const uint32_t kRecordPayload = 4 + control::module::kMaxRecord;
 
@@ -91,12 +45,7 @@ TEST_F(ModuleWrappers, VersionsWrittenOnSuccessAtOffsetFour) {
   } kCases[] = {{APU_2_RPU_MB_CMD_2DNR_GET_VERSION, 0x50200u},
                 {APU_2_RPU_MB_CMD_DG_GET_VERSION, 0x10000u},
                 {APU_2_RPU_MB_CMD_DPCC_GET_VERSION, 0x10000u},
-                {APU_2_RPU_MB_CMD_GE_GET_VERSION, 0x20000u},
-                {APU_2_RPU_MB_CMD_DMSC_GET_VERSION, 0x20000u},
-                {APU_2_RPU_MB_CMD_EE_GET_VERSION, 0x20000u},
-                {APU_2_RPU_MB_CMD_GTM_GET_VERSION, 0x10000u},
-                {APU_2_RPU_MB_CMD_RGBIR_GET_VERSION, 0x20100u},
-                {APU_2_RPU_MB_CMD_WDR_GET_VERSION, 0x50200u}};
+                {APU_2_RPU_MB_CMD_GE_GET_VERSION, 0x20000u}};
   for (const auto &c : kCases) {
     Packet k(0, 8);
     EXPECT_EQ(dispatch(k, c.id), RET_SUCCESS) << c.id;
@@ -138,125 +87,6 @@ TEST_F(ModuleWrappers, SwitchesStatusAndResetOnTheDevice) {
   Packet k(0, 4 + sizeof(CamDeviceDgStatus_t));
   EXPECT_EQ(dispatch(k, APU_2_RPU_MB_CMD_DG_GET_STATUS), RET_SUCCESS);
   EXPECT_LT(k.changed().back(), 4 + sizeof(CamDeviceDgStatus_t));
-}
-
-// The pipeline blocks after their Reset command: get, set back, get again gives the same bytes.
-TEST_F(ModuleWrappers, PipeBlocksTakeWhatTheyAnsweredAfterTheirReset) {
-  const struct {
-    uint32_t reset, get, set;
-  } kCases[] = {
-      {APU_2_RPU_MB_CMD_DMSC_RESET, APU_2_RPU_MB_CMD_DMSC_GET_CONFIG, APU_2_RPU_MB_CMD_DMSC_SET_CONFIG},
-      {APU_2_RPU_MB_CMD_EE_RESET, APU_2_RPU_MB_CMD_EE_GET_CONFIG, APU_2_RPU_MB_CMD_EE_SET_CONFIG},
-      {APU_2_RPU_MB_CMD_GTM_RESET, APU_2_RPU_MB_CMD_GTM_GET_CONFIG, APU_2_RPU_MB_CMD_GTM_SET_CONFIG},
-      {APU_2_RPU_MB_CMD_WDR_RESET, APU_2_RPU_MB_CMD_WDR_GET_CONFIG, APU_2_RPU_MB_CMD_WDR_SET_CONFIG},
-      {APU_2_RPU_MB_CMD_WDR_RESET, APU_2_RPU_MB_CMD_WDR_GET_GAMMA_UP_CFG, APU_2_RPU_MB_CMD_WDR_SET_GAMMA_UP_CFG},
-  };
-  for (const auto &c : kCases) {
-    Packet r(0, 4);
-    ASSERT_EQ(dispatch(r, c.reset), RET_SUCCESS) << c.reset;
-    const uint32_t size = control::module::rowOf(c.get)->size;
-    ASSERT_EQ(control::module::rowOf(c.set)->size, size) << c.set;
-    Packet k(0, 4 + size);
-    ASSERT_EQ(dispatch(k, c.get), RET_SUCCESS) << c.get;
-    std::vector<uint8_t> first(k.p->payload + 4, k.p->payload + 4 + size);
-    ASSERT_EQ(dispatch(k, c.set), RET_SUCCESS) << c.set;
-    EXPECT_EQ(memcmp(k.p->payload + 4, first.data(), size), 0) << c.set;
-    memset(k.p->payload + 4, kSent, size);
-    ASSERT_EQ(dispatch(k, c.get), RET_SUCCESS) << c.get;
-    EXPECT_EQ(memcmp(k.p->payload + 4, first.data(), size), 0) << c.get;
-  }
-}
-
-// A running block's own switches, each read back at its flag in the record its command answers:
-// the switch reaches the block and sub-block its identifier names.
-TEST_F(ModuleWrappers, PipeSwitchesReachTheSubBlockTheyName) {
-  const struct {
-    uint32_t reset, enable, on, off, read;
-    size_t flag;  // of the read command's record
-  } kCases[] = {
-#define DMSC_CASE_(SUB, field)                                                                        \
-  {APU_2_RPU_MB_CMD_DMSC_RESET,         APU_2_RPU_MB_CMD_DMSC_ENABLE,                                 \
-   APU_2_RPU_MB_CMD_DMSC_##SUB##_ENABLE, APU_2_RPU_MB_CMD_DMSC_##SUB##_DISABLE,                      \
-   APU_2_RPU_MB_CMD_DMSC_SUBEN_GETCFG,  offsetof(CamDeviceDmscSubEnableConfig_t, field)}
-      DMSC_CASE_(CAC, cacEn),
-      DMSC_CASE_(DEMOIRE, demoireEn),
-      DMSC_CASE_(DEPURPLE, depurpleEn),
-      DMSC_CASE_(SHARPEN, sharpenEn),
-      DMSC_CASE_(SHARPEN_LINE, sharpenLineEn),
-      DMSC_CASE_(SKIN, skinEn),
-#undef DMSC_CASE_
-#define EE_CASE_(SUB, field)                                                                                  \
-  {APU_2_RPU_MB_CMD_EE_RESET,         APU_2_RPU_MB_CMD_EE_ENABLE,              APU_2_RPU_MB_CMD_EE_##SUB##_ENABLE, \
-   APU_2_RPU_MB_CMD_EE_##SUB##_DISABLE, APU_2_RPU_MB_CMD_EE_GET_CURVE_EN_CONFIG, offsetof(CamDeviceEeCurveEnConfig_t, field)}
-      EE_CASE_(CURVE, curveEn),
-      EE_CASE_(CA, caEn),
-      EE_CASE_(DCI, dciEn),
-#undef EE_CASE_
-      {APU_2_RPU_MB_CMD_GTM_RESET, APU_2_RPU_MB_CMD_GTM_ENABLE, APU_2_RPU_MB_CMD_GTM_BWC_ENABLE,
-       APU_2_RPU_MB_CMD_GTM_BWC_DISABLE, APU_2_RPU_MB_CMD_GTM_BWCEnGetConfig, 0},
-      {APU_2_RPU_MB_CMD_GTM_RESET, APU_2_RPU_MB_CMD_GTM_ENABLE, APU_2_RPU_MB_CMD_GTM_BWC_ENABLE,
-       APU_2_RPU_MB_CMD_GTM_BWC_DISABLE, APU_2_RPU_MB_CMD_GTM_GET_STATUS, offsetof(CamDeviceGtmStatus_t, bwCorrectEnable)},
-      {APU_2_RPU_MB_CMD_WDR_RESET, APU_2_RPU_MB_CMD_WDR_ENABLE, APU_2_RPU_MB_CMD_WDR_HCF_ENABLE,
-       APU_2_RPU_MB_CMD_WDR_HCF_DISABLE, APU_2_RPU_MB_CMD_WDR_GET_CONFIG,
-       offsetof(CamDeviceWdrConfig_t, manualCfg) + offsetof(CamDeviceWdrManualConfig_t, lightEn)},
-  };
-  for (const auto &c : kCases) {
-    for (uint32_t id : {c.reset, c.enable}) {
-      Packet k(0, 4);
-      ASSERT_EQ(dispatch(k, id), RET_SUCCESS) << id;
-    }
-    for (bool on : {true, false}) {
-      Packet s(0, 4);
-      EXPECT_EQ(dispatch(s, on ? c.on : c.off), RET_SUCCESS) << c.on;
-      EXPECT_TRUE(s.changed().empty()) << c.on;
-      Packet k(0, 4 + control::module::rowOf(c.read)->size);
-      ASSERT_EQ(dispatch(k, c.read), RET_SUCCESS) << c.read;
-      EXPECT_EQ(k.word(4 + c.flag), on ? 1u : 0u) << c.on << (on ? " on" : " off");
-    }
-  }
-}
-
-// RGB-IR on the plain test-pattern input refuses its input-tested commands with 2; on an
-// RGB-IR input its pattern, path and switches come back through their commands.
-TEST_F(ModuleWrappers, RgbirCommandsByInput) {
-  for (uint32_t id : {APU_2_RPU_MB_CMD_RGBIR_RESET, APU_2_RPU_MB_CMD_RGBIR_ENABLE, APU_2_RPU_MB_CMD_RGBIR_RCCC_ENABLE,
-                      APU_2_RPU_MB_CMD_RGBIR_IR_RAWOUT_ENABLE}) {
-    Packet k(0, 4);
-    EXPECT_EQ(dispatch(k, id), RET_NOT_SUPPORT) << id;
-  }
-  static_cast<CamDeviceCtx_t *>(gInst[0])->inputBayerPattern = CAMDEV_RAW_RGBIR_PAT_BGGIR;
-  for (uint32_t id : {APU_2_RPU_MB_CMD_RGBIR_RESET, APU_2_RPU_MB_CMD_RGBIR_ENABLE}) {
-    Packet k(0, 4);
-    ASSERT_EQ(dispatch(k, id), RET_SUCCESS) << id;
-  }
-  const struct {
-    uint32_t set, get, value;
-  } kWords[] = {{APU_2_RPU_MB_CMD_RGBIR_SET_OutPattern, APU_2_RPU_MB_CMD_RGBIR_GET_OutPattern, 3},
-                {APU_2_RPU_MB_CMD_RGBIR_SET_IrPathSelect, APU_2_RPU_MB_CMD_RGBIR_GET_IrPathSelect, 1}};
-  for (const auto &w : kWords) {
-    Packet k(0, 8);
-    memcpy(k.p->payload + 4, &w.value, 4);
-    EXPECT_EQ(dispatch(k, w.set), RET_SUCCESS) << w.set;
-    Packet g(0, 8);
-    EXPECT_EQ(dispatch(g, w.get), RET_SUCCESS) << w.get;
-    EXPECT_EQ(g.word(4), w.value) << w.get;
-  }
-  const struct {
-    uint32_t on, off;
-    size_t flag;
-  } kSwitches[] = {{APU_2_RPU_MB_CMD_RGBIR_RCCC_ENABLE, APU_2_RPU_MB_CMD_RGBIR_RCCC_DISABLE,
-                    offsetof(CamDeviceRgbirStatus_t, rcccEnable)},
-                   {APU_2_RPU_MB_CMD_RGBIR_IR_RAWOUT_ENABLE, APU_2_RPU_MB_CMD_RGBIR_IR_RAWOUT_DISABLE,
-                    offsetof(CamDeviceRgbirStatus_t, lrEnable)}};
-  for (const auto &w : kSwitches) {
-    for (bool on : {true, false}) {
-      Packet s(0, 4);
-      EXPECT_EQ(dispatch(s, on ? w.on : w.off), RET_SUCCESS) << w.on;
-      Packet k(0, 4 + sizeof(CamDeviceRgbirStatus_t));
-      ASSERT_EQ(dispatch(k, APU_2_RPU_MB_CMD_RGBIR_GET_STATUS), RET_SUCCESS);
-      EXPECT_EQ(k.word(4 + w.flag), on ? 1u : 0u) << w.on << (on ? " on" : " off");
-    }
-  }
 }
 
 // A record past the payload the sender gave: refused, the device not called, nothing written.
