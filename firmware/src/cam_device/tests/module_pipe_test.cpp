@@ -269,21 +269,10 @@ namespace {
 
 using camdevtest::Device;
 using camdevtest::inTask;
+using moduletest::failingFirstAllocation;
 using moduletest::sameBytes;
 
-class PipeModules : public Device {
- protected:
-  // The call in a task with the task's first heap allocation failing.
-  template <class F>
-  RESULT failingFirstAllocation(F f) {
-    return inTask([&] {
-      rtos_host_heap_fail(0, 1);
-      const RESULT rc = f();
-      rtos_host_heap_fail(0, 0);
-      return rc;
-    });
-  }
-};
+class PipeModules : public Device {};
 
 // Reset right after connect, then GetConfig: the defaults tables, typed in here.
 TEST_F(PipeModules, ResetAfterConnect) {

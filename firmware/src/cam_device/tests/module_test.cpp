@@ -23,6 +23,7 @@ namespace {
 
 using camdevtest::Device;
 using camdevtest::inTask;
+using moduletest::failingFirstAllocation;
 using moduletest::fill;
 using moduletest::gains;
 using moduletest::pick;
@@ -288,16 +289,6 @@ using Bytes = std::vector<uint8_t>;
 
 class Modules : public Device {
  protected:
-  // The call in a task with the task's first heap allocation failing.
-  template <class F>
-  RESULT failingFirstAllocation(F f) {
-    return inTask([&] {
-      rtos_host_heap_fail(0, 1);
-      const RESULT rc = f();
-      rtos_host_heap_fail(0, 0);
-      return rc;
-    });
-  }
   Bytes getConfig(const Module &m, CamDeviceHandle_t h, RESULT expect = RET_SUCCESS, uint8_t fillByte = 0) {
     Bytes b(m.configSize, fillByte);
     EXPECT_EQ(inTask([&] { return m.get(h, b.data()); }), expect) << m.name;

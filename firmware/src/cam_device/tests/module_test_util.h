@@ -1,4 +1,4 @@
-// Random records within ranges and byte comparisons for the module family's tests.
+// Random records within ranges, byte comparisons and heap failure for the module family's tests.
 #pragma once
 
 #include <string.h>
@@ -6,7 +6,21 @@
 #include <random>
 #include <type_traits>
 
+#include "cam_device_fixture.h"
+#include "rtos_host.h"
+
 namespace moduletest {
+
+// The call in a task with the task's first heap allocation failing.
+template <class F>
+RESULT failingFirstAllocation(F f) {
+  return camdevtest::inTask([&] {
+    rtos_host_heap_fail(0, 1);
+    const RESULT rc = f();
+    rtos_host_heap_fail(0, 0);
+    return rc;
+  });
+}
 
 template <class T>
 T pick(std::mt19937 &g, T lo, T hi) {

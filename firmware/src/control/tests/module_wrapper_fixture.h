@@ -57,6 +57,26 @@ class ModuleWrappers : public camdevtest::Device {
     EXPECT_NE(h, nullptr) << id;
     return h ? inTask([&] { return h(k.p.get(), id); }) : RET_NOT_SUPPORT;
   }
+  // The version word written at offset 4 and nothing past it.
+  void expectVersion(uint32_t id, uint32_t version) {
+    Packet k(0, 8);
+    EXPECT_EQ(dispatch(k, id), RET_SUCCESS) << id;
+    EXPECT_EQ(k.word(4), version) << id;
+    EXPECT_EQ(k.changed().back(), 7u) << id;
+  }
+  // Get, set back, get again: the same bytes; the set leaves the payload as sent.
+  void expectRoundTrip(uint32_t get, uint32_t set) {
+    const uint32_t size = control::module::rowOf(get)->size;
+    ASSERT_EQ(control::module::rowOf(set)->size, size) << set;
+    Packet k(0, 4 + size);
+    ASSERT_EQ(dispatch(k, get), RET_SUCCESS) << get;
+    std::vector<uint8_t> first(k.p->payload + 4, k.p->payload + 4 + size);
+    ASSERT_EQ(dispatch(k, set), RET_SUCCESS) << set;
+    EXPECT_EQ(memcmp(k.p->payload + 4, first.data(), size), 0) << set;
+    memset(k.p->payload + 4, kSent, size);
+    ASSERT_EQ(dispatch(k, get), RET_SUCCESS) << get;
+    EXPECT_EQ(memcmp(k.p->payload + 4, first.data(), size), 0) << get;
+  }
 };
 
 }  // namespace wrappertest

@@ -19,12 +19,7 @@ TEST_F(ModuleWrappers, PipeVersionsWrittenOnSuccessAtOffsetFour) {
                 {APU_2_RPU_MB_CMD_GTM_GET_VERSION, 0x10000u},
                 {APU_2_RPU_MB_CMD_RGBIR_GET_VERSION, 0x20100u},
                 {APU_2_RPU_MB_CMD_WDR_GET_VERSION, 0x50200u}};
-  for (const auto &c : kCases) {
-    Packet k(0, 8);
-    EXPECT_EQ(dispatch(k, c.id), RET_SUCCESS) << c.id;
-    EXPECT_EQ(k.word(4), c.version) << c.id;
-    EXPECT_EQ(k.changed().back(), 7u) << c.id;
-  }
+  for (const auto &c : kCases) expectVersion(c.id, c.version);
 }
 
 // The pipeline blocks after their Reset command: get, set back, get again gives the same bytes.
@@ -41,16 +36,7 @@ TEST_F(ModuleWrappers, PipeBlocksTakeWhatTheyAnsweredAfterTheirReset) {
   for (const auto &c : kCases) {
     Packet r(0, 4);
     ASSERT_EQ(dispatch(r, c.reset), RET_SUCCESS) << c.reset;
-    const uint32_t size = control::module::rowOf(c.get)->size;
-    ASSERT_EQ(control::module::rowOf(c.set)->size, size) << c.set;
-    Packet k(0, 4 + size);
-    ASSERT_EQ(dispatch(k, c.get), RET_SUCCESS) << c.get;
-    std::vector<uint8_t> first(k.p->payload + 4, k.p->payload + 4 + size);
-    ASSERT_EQ(dispatch(k, c.set), RET_SUCCESS) << c.set;
-    EXPECT_EQ(memcmp(k.p->payload + 4, first.data(), size), 0) << c.set;
-    memset(k.p->payload + 4, kSent, size);
-    ASSERT_EQ(dispatch(k, c.get), RET_SUCCESS) << c.get;
-    EXPECT_EQ(memcmp(k.p->payload + 4, first.data(), size), 0) << c.get;
+    expectRoundTrip(c.get, c.set);
   }
 }
 

@@ -46,15 +46,10 @@ TEST_F(ModuleWrappers, VersionsWrittenOnSuccessAtOffsetFour) {
                 {APU_2_RPU_MB_CMD_DG_GET_VERSION, 0x10000u},
                 {APU_2_RPU_MB_CMD_DPCC_GET_VERSION, 0x10000u},
                 {APU_2_RPU_MB_CMD_GE_GET_VERSION, 0x20000u}};
-  for (const auto &c : kCases) {
-    Packet k(0, 8);
-    EXPECT_EQ(dispatch(k, c.id), RET_SUCCESS) << c.id;
-    EXPECT_EQ(k.word(4), c.version) << c.id;
-    EXPECT_EQ(k.changed().back(), 7u) << c.id;
-  }
+  for (const auto &c : kCases) expectVersion(c.id, c.version);
 }
 
-// Get, set back, get again: the same bytes; the set leaves the payload as sent.
+// Each block's answer to its get taken back by its set.
 TEST_F(ModuleWrappers, SetConfigTakesWhatGetConfigAnswered) {
   const struct {
     uint32_t get, set;
@@ -62,17 +57,7 @@ TEST_F(ModuleWrappers, SetConfigTakesWhatGetConfigAnswered) {
                 {APU_2_RPU_MB_CMD_DG_GET_CONFIG, APU_2_RPU_MB_CMD_DG_SET_CONFIG},
                 {APU_2_RPU_MB_CMD_DPCC_GET_CONFIG, APU_2_RPU_MB_CMD_DPCC_SET_CONFIG},
                 {APU_2_RPU_MB_CMD_GE_GET_CONFIG, APU_2_RPU_MB_CMD_GE_SET_CONFIG}};
-  for (const auto &c : kCases) {
-    const uint32_t size = control::module::rowOf(c.get)->size;
-    Packet k(0, 4 + size);
-    ASSERT_EQ(dispatch(k, c.get), RET_SUCCESS) << c.get;
-    std::vector<uint8_t> first(k.p->payload + 4, k.p->payload + 4 + size);
-    ASSERT_EQ(dispatch(k, c.set), RET_SUCCESS) << c.set;
-    EXPECT_EQ(memcmp(k.p->payload + 4, first.data(), size), 0) << c.set;
-    memset(k.p->payload + 4, kSent, size);
-    ASSERT_EQ(dispatch(k, c.get), RET_SUCCESS) << c.get;
-    EXPECT_EQ(memcmp(k.p->payload + 4, first.data(), size), 0) << c.get;
-  }
+  for (const auto &c : kCases) expectRoundTrip(c.get, c.set);
 }
 
 TEST_F(ModuleWrappers, SwitchesStatusAndResetOnTheDevice) {
