@@ -132,4 +132,42 @@ TEST_F(ModuleWrappers, RgbirCommandsByInput) {
   }
 }
 
+// The named sub-block wrappers serve their own block's switches only; another identifier does
+// nothing and answers 0. On the slot without a device a served switch answers 8.
+TEST_F(ModuleWrappers, SubFunctionWrappersServeTheirOwnBlocksSwitches) {
+  using SubFunc = RESULT (*)(payload_template *, uint32_t);
+  const struct {
+    SubFunc fn;
+    uint32_t id;
+    bool served;
+  } kCases[] = {
+      {ControlKvoCamDeviceDmscSubFuncEnaDisable, APU_2_RPU_MB_CMD_DMSC_CAC_ENABLE, true},
+      {ControlKvoCamDeviceDmscSubFuncEnaDisable, APU_2_RPU_MB_CMD_DMSC_SKIN_DISABLE, true},
+      {ControlKvoCamDeviceDmscSubFuncEnaDisable, APU_2_RPU_MB_CMD_DMSC_ENABLE, false},
+      {ControlKvoCamDeviceDmscSubFuncEnaDisable, APU_2_RPU_MB_CMD_EE_CA_ENABLE, false},
+      {ControlKvoCamDeviceEeSubFuncEnaDisable, APU_2_RPU_MB_CMD_EE_CURVE_ENABLE, true},
+      {ControlKvoCamDeviceEeSubFuncEnaDisable, APU_2_RPU_MB_CMD_EE_DCI_DISABLE, true},
+      {ControlKvoCamDeviceEeSubFuncEnaDisable, APU_2_RPU_MB_CMD_EE_RESET, false},
+      {ControlKvoCamDeviceEeSubFuncEnaDisable, APU_2_RPU_MB_CMD_RGBIR_RCCC_ENABLE, false},
+      {ControlKvoCamDeviceRgbirSubFuncEnaDisable, APU_2_RPU_MB_CMD_RGBIR_RCCC_ENABLE, true},
+      {ControlKvoCamDeviceRgbirSubFuncEnaDisable, APU_2_RPU_MB_CMD_RGBIR_IR_RAWOUT_DISABLE, true},
+      {ControlKvoCamDeviceRgbirSubFuncEnaDisable, APU_2_RPU_MB_CMD_RGBIR_SET_OutPattern, false},
+      {ControlKvoCamDeviceRgbirSubFuncEnaDisable, APU_2_RPU_MB_CMD_GTM_BWC_ENABLE, false},
+      {ControlKvoCamDeviceRgbirSubFuncEnaDisable, APU_2_RPU_MB_CMD_2DNR_LUMA_ENABLE, false},
+  };
+  for (const auto &c : kCases) {
+    Packet k(1, 8);
+    EXPECT_EQ(inTask([&] { return c.fn(k.p.get(), c.id); }), c.served ? RET_WRONG_HANDLE : RET_SUCCESS) << c.id;
+    EXPECT_TRUE(k.changed().empty()) << c.id;
+    EXPECT_EQ(c.fn(nullptr, c.id), RET_NULL_POINTER) << c.id;
+  }
+  using Own = RESULT (*)(payload_template *);
+  for (Own fn : {ControlKvoCamDeviceGtmBlackWhiteCorrectionEnable, ControlKvoCamDeviceGtmBlackWhiteCorrectionDisable,
+                 ControlKvoCamDeviceWdrHaloColorFadingEnable, ControlKvoCamDeviceWdrHaloColorFadingDisable}) {
+    Packet none(1, 4), dev(0, 4);
+    EXPECT_EQ(inTask([&] { return fn(none.p.get()); }), RET_WRONG_HANDLE);
+    EXPECT_EQ(inTask([&] { return fn(dev.p.get()); }), RET_SUCCESS);
+  }
+}
+
 }  // namespace
