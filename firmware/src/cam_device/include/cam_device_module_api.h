@@ -39,6 +39,50 @@ CAMDEV_MODULE_PROTOTYPES(Ge)
 CAMDEV_MODULE_PROTOTYPES(Lsc)
 CAMDEV_MODULE_PROTOTYPES(Wb)
 
+/* ---- pipe group: WDR, EE, RGB-IR, GTM, DMSC ---- */
+CAMDEV_MODULE_PROTOTYPES(Wdr)
+RESULT KvoCamDeviceWdrSetGammaUpConfig(CamDeviceHandle_t hCamDevice, const CamDeviceWdrGammaUpConfig_t *pConfig);
+RESULT KvoCamDeviceWdrGetGammaUpConfig(CamDeviceHandle_t hCamDevice, CamDeviceWdrGammaUpConfig_t *pConfig);
+RESULT KvoCamDeviceWdrGetGammaUpStatus(CamDeviceHandle_t hCamDevice, CamDeviceWdrGammaUpConfig_t *pConfig);
+RESULT KvoCamDeviceWdrHaloColorFadingEnable(CamDeviceHandle_t hCamDevice);
+RESULT KvoCamDeviceWdrHaloColorFadingDisable(CamDeviceHandle_t hCamDevice);
+CAMDEV_MODULE_PROTOTYPES(Ee)
+RESULT KvoCamDeviceEeGetCurveEnableConfig(CamDeviceHandle_t hCamDevice, CamDeviceEeCurveEnConfig_t *pConfig);
+RESULT KvoCamDeviceEeCurveEnable(CamDeviceHandle_t hCamDevice);
+RESULT KvoCamDeviceEeCurveDisable(CamDeviceHandle_t hCamDevice);
+RESULT KvoCamDeviceEeCaEnable(CamDeviceHandle_t hCamDevice);
+RESULT KvoCamDeviceEeCaDisable(CamDeviceHandle_t hCamDevice);
+RESULT KvoCamDeviceEeDciEnable(CamDeviceHandle_t hCamDevice);
+RESULT KvoCamDeviceEeDciDisable(CamDeviceHandle_t hCamDevice);
+CAMDEV_MODULE_PROTOTYPES(Rgbir)
+RESULT KvoCamDeviceRgbirSetOutPattern(CamDeviceHandle_t hCamDevice, uint32_t pattern);
+RESULT KvoCamDeviceRgbirGetOutPattern(CamDeviceHandle_t hCamDevice, uint32_t *pPattern);
+RESULT KvoCamDeviceRgbirRcccEnable(CamDeviceHandle_t hCamDevice);
+RESULT KvoCamDeviceRgbirRcccDisable(CamDeviceHandle_t hCamDevice);
+RESULT KvoCamDeviceRgbirIrRawOutEnable(CamDeviceHandle_t hCamDevice);
+RESULT KvoCamDeviceRgbirIrRawOutDisable(CamDeviceHandle_t hCamDevice);
+RESULT KvoCamDeviceRgbirSetIrPathSelect(CamDeviceHandle_t hCamDevice, uint32_t select);
+RESULT KvoCamDeviceRgbirGetIrPathSelect(CamDeviceHandle_t hCamDevice, uint32_t *pSelect);
+/* Applied by the device core before streaming starts; no mailbox command reaches it. */
+RESULT CamDeviceRgbirSetInternalConfig(CamDeviceHandle_t hCamDevice);
+CAMDEV_MODULE_PROTOTYPES(Gtm)
+RESULT KvoCamDeviceGtmBlackWhiteCorrectionEnable(CamDeviceHandle_t hCamDevice);
+RESULT KvoCamDeviceGtmBlackWhiteCorrectionDisable(CamDeviceHandle_t hCamDevice);
+RESULT KvoCamDeviceGtmBlackWhiteCorrectionEnGetConfig(CamDeviceHandle_t hCamDevice, bool_t *pEnable);
+CAMDEV_MODULE_PROTOTYPES(Dmsc)
+#define CAMDEV_DMSC_SUB_PROTOTYPES_(Sub)                              \
+  RESULT KvoCamDeviceDmsc##Sub##Enable(CamDeviceHandle_t hCamDevice); \
+  RESULT KvoCamDeviceDmsc##Sub##Disable(CamDeviceHandle_t hCamDevice);
+CAMDEV_DMSC_SUB_PROTOTYPES_(Cac)
+CAMDEV_DMSC_SUB_PROTOTYPES_(Demoire)
+CAMDEV_DMSC_SUB_PROTOTYPES_(Depurple)
+CAMDEV_DMSC_SUB_PROTOTYPES_(Sharpen)
+CAMDEV_DMSC_SUB_PROTOTYPES_(SharpenLine)
+CAMDEV_DMSC_SUB_PROTOTYPES_(Skin)
+#undef CAMDEV_DMSC_SUB_PROTOTYPES_
+/* The demosaic block's six sub-block switches (the name carries no module). */
+RESULT KvoCamDeviceSubEnableGetConfigure(CamDeviceHandle_t hCamDevice, CamDeviceDmscSubEnableConfig_t *pConfig);
+
 #ifdef __cplusplus
 }
 #endif

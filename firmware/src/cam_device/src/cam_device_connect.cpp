@@ -2,6 +2,7 @@
 // one table of steps {block, operation, condition} over the block list, each block's enable
 // bit taken from the list; a block whose operation is not bound is skipped with a trace.
 #include "cam_device_internal.h"
+#include "cam_device_module_api.h"
 #include "cam_device_module_ops.h"
 
 using camdev::Scope;
@@ -193,6 +194,14 @@ RESULT preProcess(CamDeviceCtx_t *c) {
       }
     }
   }
+  // RGB-IR running: its internal configuration from the input; a failed status read is no error.
+  CamDeviceRgbirStatus_t rgbir = {};
+  if (KvoCamDeviceRgbirGetStatus(c, &rgbir) == RET_SUCCESS && rgbir.enable == BOOL_TRUE) {
+    if (const RESULT rc = CamDeviceRgbirSetInternalConfig(c); rc != RET_SUCCESS) {
+      trace(0, CAM_DEV_ERROR, "%s: CamDeviceRgbirSetInternalConfig falied (ret: %d)\n", __func__, rc);
+      return rc;
+    }
+  }
   return RET_SUCCESS;
 }
 
@@ -339,6 +348,7 @@ RESULT KvoCamDeviceSetPathStreaming(CamDeviceHandle_t h, const uint8_t *pMask) {
     if (const RESULT rc = applyPaths(c, next, __func__); rc != RET_SUCCESS) return rc;
     if (const RESULT rc = pipeStartStreaming(c, 0); rc != RET_SUCCESS) {
       trace(0, CAM_DEV_ERROR, " %s: cam device start pipeline streaming error %d\n", __func__, rc);
+      (void)applyPaths(c, old, __func__);  // nothing streams: the paths go back off
       return rc;
     }
     c->devState = CAMDEV_STATE_STREAMING;

@@ -90,4 +90,102 @@ inline constexpr CamDeviceCpdConfig_t kCpd = [] {
   return c;
 }();
 
+/* ---- pipe group: WDR, EE, RGB-IR, GTM, DMSC ---- */
+
+// The gamma-up curve the WDR Reset applies first: the identity, its last point 2^20 - 1.
+inline constexpr CamDeviceWdrGammaUpConfig_t kWdrGammaUp = [] {
+  CamDeviceWdrGammaUpConfig_t c{};
+  for (uint32_t i = 0; i < 64; i++) c.gammaUpCurveX[i] = c.gammaUpCurveY[i] = i * 16384u;
+  c.gammaUpCurveX[64] = c.gammaUpCurveY[64] = 1048575u;
+  return c;
+}();
+
+inline constexpr CamDeviceWdrConfig_t kWdr = [] {
+  CamDeviceWdrConfig_t c{};
+  c.configMode = CAMDEV_CFG_MODE_MANUAL;
+  CamDeviceWdrManualConfig_t &m = c.manualCfg;
+  m.strengthCfg.strength = 128, m.strengthCfg.lowStrength = 256;
+  m.ltmWeightCfg.contrast = 500, m.ltmWeightCfg.wdrLumaThr = 64;
+  m.ltmCfg.flatLevel = 5;
+  const uint8_t inc[4][11] = {{3, 2, 1}, {5, 4, 3, 2, 1}, {7, 6, 5, 4, 3, 2, 1}, {10, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}};
+  for (int r = 0; r < 4; r++)
+    for (int i = 0; i < 11; i++) m.ltmCfg.flatLevelInc[r][i] = inc[r][i];
+  m.gtmCfg.logAnchorSlope = 16;
+  m.gtmCfg.ratioActual = 2.0f, m.gtmCfg.curve2Thr = 1.0f, m.gtmCfg.curve2Losat = 0.7f;
+  m.gtmCfg.curve2Lofactor = 1.0f, m.gtmCfg.curve2Hifactor = 1.0f;
+  m.gtmCfg.flatLevelGlobal = 5;
+  m.degammaCfg.degamma = 1.0f;
+  m.gainLimitationCfg.maxGain = 256.0, m.gainLimitationCfg.minGain = 1.0;
+  m.defringeCfg.diffHigh = 100.0f, m.defringeCfg.diffLow = 100.0f;
+  m.saturationAdjustmentCfg.satThrGainDown = 1, m.saturationAdjustmentCfg.satThrGainUp = 16;
+  CamDeviceWdrHaloColorFadingConfig_t &f = m.haloColorFadingCfg;
+  f.lightSatLothr = 64, f.lightSatHithr = 128;
+  float32_t *ends[] = {f.lightRedThrLog, f.lightGreenThrLog, f.lightYellowThrLog, f.lightCyanThrLog,
+                       f.lightMagentaThrLog};
+  for (float32_t *t : ends) t[3] = 12.0f;
+  f.lightBlueThrLog[1] = 12.0f, f.lightBlueThrLog[2] = 20.0f, f.lightBlueThrLog[3] = 20.0f;
+  CamDeviceWdrDampConfig_t &d = m.dampCfg;
+  d.dampCurveCoef = d.dampCurveMax = d.dampAvgCoef = d.dampAvgMax = d.dampCoefDecLimit = d.dampCoefIncLimit = 127;
+  d.dampFilterSize = 16, d.dampHithrLog = 12.0f;
+  m.colorWeightCfg = {{38, 75, 15}, 128, {128, 0, 0}};
+  return c;
+}();
+
+inline constexpr CamDeviceEeConfig_t kEe = [] {
+  CamDeviceEeConfig_t c{};
+  c.mode = CAMDEV_CFG_MODE_MANUAL;
+  CamDeviceEeManualConfig_t &m = c.manualCfg;
+  m.eeEdgeGain = 2000, m.eeSrcStrength = 1, m.eeStrength = 100, m.eeUvGain = 0;
+  m.eeYDownGain = 3000, m.eeYUpGain = 1000;
+  m.caCfg.caMode = CAMDEV_EE_CA_MODE1;
+  const uint16_t ca[20] = {0, 16, 292, 495, 644, 752, 831, 887, 928, 957,
+                           977, 992, 1002, 1009, 1014, 1017, 1019, 1021, 1022, 1022};
+  for (int i = 0; i < 65; i++) {
+    m.caCfg.caCurve[i] = i < 20 ? ca[i] : (i < 55 ? 1023 : 1024);
+    m.dciCfg.dciCurve[i] = static_cast<uint16_t>(16 * i);
+  }
+  m.dciCurveCfg = {1.0f, CAMDEV_EE_DCI_DCI_CURVE_MODE, 1.0f, 1.0f, 1.0f, 0, 16, 16, 32, 32, 64};
+  return c;
+}();
+
+inline constexpr CamDeviceRgbirConfig_t kRgbir = {
+    {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}, {4095, 4095, 4095, 4095}, {4095, 4095, 4095, 4095}, 0xffffffu, 0xffffffu};
+
+inline constexpr CamDeviceGtmConfig_t kGtm = [] {
+  CamDeviceGtmConfig_t c{};
+  c.configMode = CAMDEV_CFG_MODE_MANUAL;
+  CamDeviceGtmManualConfig_t &m = c.manualCfg;
+  m.colorWeightCfg = {{38, 75, 15}, 128, {128, 0, 0}};
+  m.blackWhiteCorrectionCfg = {CAMDEV_BW_COR_MODE0, 0.0, 24.0, 0.0};
+  CamDeviceGtmCurveConfig_t &k = m.curveCfg;
+  k.gtmCurveSelect = CAMDEV_GTM_LINEAR_SHIFT, k.shiftBit = CAMDEV_SHIFT_BIT_4;
+  k.pwlKneeXLog = 0.0, k.pwlKneeYLog = 20.0, k.pwlMaxLog = 24.0, k.pwlMinLog = 0.0;
+  k.logKneeXLog = 24.0f, k.logKneeSlope = 1.0f;
+  const uint32_t curve[129] = {
+      0,      0,      0,      0,      0,      1,      1,      1,      1,      1,      1,      2,      2,
+      2,      2,      3,      3,      4,      4,      5,      5,      6,      6,      7,      8,      9,
+      10,     11,     12,     14,     16,     18,     20,     22,     24,     28,     32,     36,     40,
+      44,     48,     56,     64,     72,     80,     88,     96,     112,    128,    144,    160,    176,
+      192,    224,    256,    288,    320,    352,    384,    448,    512,    576,    640,    704,    768,
+      896,    1024,   1152,   1280,   1408,   1536,   1792,   2048,   2304,   2560,   2816,   3072,   3584,
+      4096,   4608,   5120,   5632,   6144,   7168,   8192,   9216,   10240,  11264,  12288,  14336,  16384,
+      18432,  20480,  22528,  24576,  28672,  32768,  36864,  40960,  45056,  49152,  57344,  65536,  73728,
+      81920,  90112,  98304,  114688, 131072, 147456, 163840, 180224, 196608, 229376, 262144, 294912, 327680,
+      360448, 393216, 458752, 524288, 589824, 655360, 720896, 786432, 851968, 917504, 983040, 1048575};
+  for (int i = 0; i < 129; i++) k.userCurve[i] = curve[i];
+  return c;
+}();
+
+inline constexpr CamDeviceDmscConfig_t kDmsc = [] {
+  CamDeviceDmscConfig_t c{};
+  c.configMode = CAMDEV_CFG_MODE_MANUAL;
+  CamDeviceDmscManualConfig_t &m = c.manualCfg;
+  m.demosaicThr = 4;
+  m.demoireCfg = {0, 1, 0, 256, 256, 256, 0, 0, 3, 8};
+  m.sharpenCfg = {1000, 1000, 50, 100, 0, 128, 256, 64, 64, 16, 0, 0, 0};
+  m.sharpenLineCfg = {0, 0, 8, 24, 3};
+  m.depurpleCfg = {CAM_DEVICE_DMSC_DEPURPLE_CB_CR_CHANNLE, 8, 40};
+  return c;
+}();
+
 }  // namespace camdev::defaults

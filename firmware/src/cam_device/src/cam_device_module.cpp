@@ -69,20 +69,16 @@ uint32_t wordAt(const void *p, uint32_t off) {
   return v;
 }
 
-RESULT failed(const char *fn, const char *callee, RESULT rc) {
-  trace(0, CAM_DEV_MODULE_ERR, "%s: %s failed(%d)\n", fn, callee, rc);
-  return rc;
-}
-
-// The handle (8), then the record (9).
-RESULT checkArgs(const char *fn, CamDeviceHandle_t h, const void *p) {
-  if (!h) {
-    trace(0, CAM_DEV_MODULE_ERR, " %s: NUll pointer of cam device handle error\n", fn);
-    return RET_WRONG_HANDLE;
-  }
-  if (!p) {
-    trace(0, CAM_DEV_MODULE_ERR, "%s: NULL pointer of config error\n", fn);
-    return RET_NULL_POINTER;
+// The first refused enumeration of a record: its result, traced; 0 when all pass.
+RESULT refused(const EnumCheck *c, uint8_t n, const void *rec, const char *fn) {
+  for (uint8_t i = 0; i < n; i++) {
+    const uint32_t v = wordAt(rec, c[i].off);
+    if (v < c[i].limit) continue;
+    if (c[i].msg)
+      trace(0, CAM_DEV_MODULE_ERR, c[i].msg, fn, v);
+    else
+      trace(0, CAM_DEV_MODULE_ERR, "%s: unsupported value (%d) at offset %d\n", fn, v, c[i].off);
+    return c[i].rc;
   }
   return RET_SUCCESS;
 }
@@ -116,11 +112,29 @@ RESULT locked(const Descriptor &d, const char *fn, CamDeviceHandle_t h, F body) 
 
 }  // namespace
 
+RESULT failed(const char *fn, const char *callee, RESULT rc) {
+  trace(0, CAM_DEV_MODULE_ERR, "%s: %s failed(%d)\n", fn, callee, rc);
+  return rc;
+}
+
+RESULT checkArgs(const char *fn, CamDeviceHandle_t h, const void *p) {
+  if (!h) {
+    trace(0, CAM_DEV_MODULE_ERR, " %s: NUll pointer of cam device handle error\n", fn);
+    return RET_WRONG_HANDLE;
+  }
+  if (!p) {
+    trace(0, CAM_DEV_MODULE_ERR, "%s: NULL pointer of config error\n", fn);
+    return RET_NULL_POINTER;
+  }
+  return RET_SUCCESS;
+}
+
 RESULT partSet(const Descriptor &d, const Part &p, const char *fn, CamDeviceHandle_t h, const void *pConfig) {
   (void)d;
   if (RESULT rc = checkArgs(fn, h, pConfig); rc != RET_SUCCESS) return rc;
   for (uint8_t i = 0; i < p.recordCount; i++) {
     const EngineRecord &r = p.records[i];
+    if (!r.set) continue;
     Record rec(r.size, r.heap);
     if (!rec.get()) return failed(fn, p.setStep, RET_OUT_OF_MEMORY);
     toEngine(r.fields, r.fieldCount, pConfig, rec.get());
@@ -137,12 +151,14 @@ RESULT partGet(const Descriptor &d, const Part &p, const char *fn, CamDeviceHand
   if (RESULT rc = checkArgs(fn, h, pConfig); rc != RET_SUCCESS) return rc;
   for (uint8_t i = 0; i < p.recordCount; i++) {
     const EngineRecord &r = p.records[i];
+    if (!r.get) continue;
     Record rec(r.size, r.heap);
     if (!rec.get()) return failed(fn, p.getStep, RET_OUT_OF_MEMORY);
     if (RESULT rc = r.get(engineOf(h), rec.get()); rc != RET_SUCCESS) {
       (void)failed(fn, r.getName, rc);
       return failed(fn, p.getStep, rc);
     }
+    if (RESULT rc = refused(r.readChecks, r.readCheckCount, rec.get(), fn); rc != RET_SUCCESS) return rc;
     toPublic(r.fields, r.fieldCount, rec.get(), pConfig);
   }
   return RET_SUCCESS;
@@ -160,13 +176,7 @@ RESULT setConfig(const Descriptor &d, const char *fn, CamDeviceHandle_t h, const
       return RET_WRONG_CONFIG;
     }
   }
-  for (uint8_t i = 0; i < d.checkCount; i++) {
-    const uint32_t v = wordAt(pConfig, d.checks[i].off);
-    if (v >= d.checks[i].limit) {
-      trace(0, CAM_DEV_MODULE_ERR, "%s: unsupported value (%d) at offset %d\n", fn, v, d.checks[i].off);
-      return RET_WRONG_CONFIG;
-    }
-  }
+  if (RESULT rc = refused(d.checks, d.checkCount, pConfig, fn); rc != RET_SUCCESS) return rc;
   return locked(d, fn, h, [&]() -> RESULT {
     if (RESULT rc = partSet(d, d.manual, fn, h, pConfig); rc != RET_SUCCESS) return rc;
     if (RESULT rc = partSet(d, d.autoPart, fn, h, pConfig); rc != RET_SUCCESS) return rc;
@@ -184,7 +194,7 @@ RESULT getConfig(const Descriptor &d, const char *fn, CamDeviceHandle_t h, void 
     uint32_t engineMode = 0, mode = 0;
     if (RESULT rc = d.getMode(engineOf(h), &engineMode); rc != RET_SUCCESS) return failed(fn, d.getModeName, rc);
     if (!publicMode(engineMode, mode)) {
-      trace(0, CAM_DEV_MODULE_ERR, d.modeMsg, fn, engineMode);
+      trace(0, CAM_DEV_MODULE_ERR, d.getModeMsg ? d.getModeMsg : d.modeMsg, fn, engineMode);
       return RET_WRONG_CONFIG;
     }
     memcpy(static_cast<uint8_t *>(pConfig) + d.modeOff, &mode, 4);
@@ -216,6 +226,7 @@ RESULT getStatus(const Descriptor &d, const char *fn, CamDeviceHandle_t h, void 
       return RET_WRONG_CONFIG;
     }
     memcpy(static_cast<uint8_t *>(pStatus) + d.statusModeOff, &mode, 4);
+    if (RESULT rc = refused(d.statusChecks, d.statusCheckCount, rec.get(), fn); rc != RET_SUCCESS) return rc;
     toPublic(d.statusValues, d.statusValueCount, rec.get(), pStatus);
     return RET_SUCCESS;
   });
@@ -229,7 +240,11 @@ RESULT switchCall(const Descriptor &d, const char *fn, CamDeviceHandle_t h, Swit
     return RET_WRONG_HANDLE;
   }
   return locked(d, fn, h, [&]() -> RESULT {
-    if (RESULT rc = call(engineOf(h)); rc != RET_SUCCESS) return failed(fn, name, rc);
+    if (RESULT rc = call(engineOf(h)); rc != RET_SUCCESS) {
+      if (!d.switchFailFmt) return failed(fn, name, rc);
+      trace(0, CAM_DEV_MODULE_ERR, d.switchFailFmt, fn, name, rc);
+      return rc;
+    }
     return RET_SUCCESS;
   });
 }

@@ -72,8 +72,19 @@ RESULT statusNoModeOf(CamEngineHandle_t h, uint32_t *pEnable, uint32_t *pMode, v
   }(Fn, h, pEnable, pMode, p);
 }
 
+// A refused enumeration: the 4-byte word at off must be below limit, else msg (with the
+// function's name and the value; null: a generic message) and rc.
+struct EnumCheck {
+  uint16_t off;
+  uint32_t limit;
+  const char *msg = nullptr;
+  RESULT rc = RET_WRONG_CONFIG;
+};
+
 // One engine record of a configuration part: its calls, size, field map and whether it is
-// converted through a heap record (a kilobyte or more) or the stack.
+// converted through a heap record (a kilobyte or more) or the stack. A record with no set
+// (or get) call is only read (or only written). The read checks test the engine record's
+// enumerations before anything of it is copied out.
 struct EngineRecord {
   const char *setName, *getName;  // the engine calls' names for the failure traces
   SetCall set;
@@ -82,6 +93,8 @@ struct EngineRecord {
   bool heap;
   const Field *fields;
   uint8_t fieldCount;
+  const EnumCheck *readChecks = nullptr;
+  uint8_t readCheckCount = 0;
 };
 
 // A part (manual or auto) of a configuration: its engine records in order and the internal
@@ -90,12 +103,6 @@ struct Part {
   const char *setStep, *getStep;
   const EngineRecord *records;
   uint8_t recordCount;
-};
-
-// A refused enumeration of the public record: the 4-byte word at off must be below limit.
-struct EnumCheck {
-  uint16_t off;
-  uint32_t limit;
 };
 
 struct SubSwitch {
@@ -132,6 +139,11 @@ struct Descriptor {
   uint8_t subCount;
   bool modeLast = false;  // GetConfig reads the mode after both parts
   osMutex CamDeviceCtx_t::*lock = nullptr;  // held across one operation's engine calls (GC)
+  // The status record's enumerations, tested before the applied values are copied out.
+  const EnumCheck *statusChecks = nullptr;
+  uint8_t statusCheckCount = 0;
+  const char *getModeMsg = nullptr;     // GetConfig's mode message where it differs
+  const char *switchFailFmt = nullptr;  // a switch's failure trace ("%s", callee, result) where it differs
 };
 
 // The interface version of a block from the block list.
@@ -154,6 +166,11 @@ RESULT getVersion(const Descriptor &d, const char *fn, CamDeviceHandle_t h, uint
 // Applies the Reset record through the module's own SetConfig entry point.
 RESULT reset(const char *fn, const char *setConfigName, CamDeviceHandle_t h,
              RESULT (*apply)(CamDeviceHandle_t, const void *), const void *pDefaults);
+
+// The handle (8), then the record or output pointer (9).
+RESULT checkArgs(const char *fn, CamDeviceHandle_t h, const void *p);
+// Traces a callee's failure and passes its result on.
+RESULT failed(const char *fn, const char *callee, RESULT rc);
 
 // The internal steps of one part.
 RESULT partSet(const Descriptor &d, const Part &p, const char *fn, CamDeviceHandle_t h, const void *pConfig);
@@ -185,3 +202,60 @@ consteval Field low8(size_t pub, size_t eng, size_t pubBytes, size_t engBytes) {
 // A row carrying a public member whole as the engine record E (same layout).
 #define CAMDEV_WHOLE(P, pm, E) \
   camdev::module::field(offsetof(P, pm), 0, sizeof(static_cast<P *>(nullptr)->pm), sizeof(E))
+
+namespace camdev::module {
+template <class T, size_t N>
+constexpr uint8_t countOf(const T (&)[N]) {
+  static_assert(N < 256);
+  return N;
+}
+// The size of the record an engine set call takes.
+template <class T>
+constexpr uint32_t recordSize(RESULT (*)(CamEngineHandle_t, const T *)) {
+  return sizeof(T);
+}
+// Every stack record fits the call's stack buffer.
+constexpr bool stackRecordsFit(const Descriptor &d) {
+  const Part *parts[] = {&d.manual, &d.autoPart};
+  for (const Part *p : parts)
+    for (uint8_t i = 0; i < p->recordCount; i++)
+      if (!p->records[i].heap && p->records[i].size > 1024) return false;
+  return d.statusHeap || d.statusSize <= 1024;
+}
+template <auto SetConfig>
+RESULT applyOf(CamDeviceHandle_t h, const void *p) {
+  return []<class T>(RESULT (*f)(CamDeviceHandle_t, const T *), CamDeviceHandle_t d, const void *q) {
+    return f(d, static_cast<const T *>(q));
+  }(SetConfig, h, p);
+}
+}  // namespace camdev::module
+
+// An engine record with its set and get calls, converted through the heap or the stack.
+#define CAMDEV_RECORD(Set, Get, heap, fields)                                                              \
+  camdev::module::EngineRecord {                                                                            \
+    #Set, #Get, camdev::module::setOf<Set>, camdev::module::getOf<Get>, camdev::module::recordSize(Set), heap, \
+        fields, camdev::module::countOf(fields)                                                             \
+  }
+
+// The family's entry points without Reset.
+#define CAMDEV_MODULE_CALLS_(Name, D)                                                                         \
+  RESULT KvoCamDevice##Name##SetConfig(CamDeviceHandle_t h, const CamDevice##Name##Config_t *p) {               \
+    return setConfig(D, __func__, h, p);                                                                        \
+  }                                                                                                             \
+  RESULT KvoCamDevice##Name##GetConfig(CamDeviceHandle_t h, CamDevice##Name##Config_t *p) {                     \
+    return getConfig(D, __func__, h, p);                                                                        \
+  }                                                                                                             \
+  RESULT KvoCamDevice##Name##Enable(CamDeviceHandle_t h) { return enable(D, __func__, h); }                     \
+  RESULT KvoCamDevice##Name##Disable(CamDeviceHandle_t h) { return disable(D, __func__, h); }                   \
+  RESULT KvoCamDevice##Name##GetStatus(CamDeviceHandle_t h, CamDevice##Name##Status_t *p) {                     \
+    return getStatus(D, __func__, h, p);                                                                        \
+  }                                                                                                             \
+  RESULT KvoCamDevice##Name##GetVersion(CamDeviceHandle_t h, uint32_t *p) { return getVersion(D, __func__, h, p); }
+
+// The family's entry points of a block with SetConfig, GetConfig, Enable, Disable, GetStatus,
+// GetVersion and Reset.
+#define CAMDEV_MODULE_ENTRIES_(Name, D, Defaults)                                                               \
+  CAMDEV_MODULE_CALLS_(Name, D)                                                                                 \
+  RESULT KvoCamDevice##Name##Reset(CamDeviceHandle_t h) {                                                       \
+    return reset(__func__, "KvoCamDevice" #Name "SetConfig", h, applyOf<KvoCamDevice##Name##SetConfig>, &Defaults); \
+  }

@@ -9,15 +9,6 @@
 namespace camdev::module {
 namespace {
 
-template <size_t N>
-constexpr uint8_t countOf(const Field (&)[N]) {
-  return N;
-}
-template <size_t N>
-constexpr uint8_t countOf(const EngineRecord (&)[N]) {
-  return N;
-}
-
 #define CAMDEV_SET_GET_(Fn) #Fn "SetConfig", #Fn "GetConfig"
 
 /* ---- 2D noise reduction ---- */
@@ -270,54 +261,16 @@ static_assert(sizeof(CamEngineDgConfig_t) == 16, "DG record");
 static_assert(sizeof(CamEngineCmpdExpandConfig_t) == 320, "CPD expand record");
 static_assert(sizeof(CamEngine2DnrCurveConfig_t) == 48, "2DNR curve record");
 
-// Every stack record fits the call's stack buffer.
-constexpr bool stackRecordsFit(const Descriptor &d) {
-  const Part *parts[] = {&d.manual, &d.autoPart};
-  for (const Part *p : parts)
-    for (uint8_t i = 0; i < p->recordCount; i++)
-      if (!p->records[i].heap && p->records[i].size > 1024) return false;
-  return d.statusHeap || d.statusSize <= 1024;
-}
 static_assert(stackRecordsFit(k2Dnr) && stackRecordsFit(kDg) && stackRecordsFit(kDpcc) && stackRecordsFit(kGe) &&
               stackRecordsFit(kLsc) && stackRecordsFit(kCcm) &&
               stackRecordsFit(kGc) && stackRecordsFit(kWb) &&
               stackRecordsFit(kCpd));
-
-template <auto SetConfig>
-RESULT applyOf(CamDeviceHandle_t h, const void *p) {
-  return []<class T>(RESULT (*f)(CamDeviceHandle_t, const T *), CamDeviceHandle_t d, const void *q) {
-    return f(d, static_cast<const T *>(q));
-  }(SetConfig, h, p);
-}
 
 }  // namespace
 }  // namespace camdev::module
 
 using namespace camdev::module;
 namespace dflt = camdev::defaults;
-
-// The family's entry points without Reset.
-#define CAMDEV_MODULE_CALLS_(Name, D)                                                                         \
-  RESULT KvoCamDevice##Name##SetConfig(CamDeviceHandle_t h, const CamDevice##Name##Config_t *p) {               \
-    return setConfig(D, __func__, h, p);                                                                        \
-  }                                                                                                             \
-  RESULT KvoCamDevice##Name##GetConfig(CamDeviceHandle_t h, CamDevice##Name##Config_t *p) {                     \
-    return getConfig(D, __func__, h, p);                                                                        \
-  }                                                                                                             \
-  RESULT KvoCamDevice##Name##Enable(CamDeviceHandle_t h) { return enable(D, __func__, h); }                     \
-  RESULT KvoCamDevice##Name##Disable(CamDeviceHandle_t h) { return disable(D, __func__, h); }                   \
-  RESULT KvoCamDevice##Name##GetStatus(CamDeviceHandle_t h, CamDevice##Name##Status_t *p) {                     \
-    return getStatus(D, __func__, h, p);                                                                        \
-  }                                                                                                             \
-  RESULT KvoCamDevice##Name##GetVersion(CamDeviceHandle_t h, uint32_t *p) { return getVersion(D, __func__, h, p); }
-
-// The family's entry points of a block with SetConfig, GetConfig, Enable, Disable, GetStatus,
-// GetVersion and Reset.
-#define CAMDEV_MODULE_ENTRIES_(Name, D, Defaults)                                                               \
-  CAMDEV_MODULE_CALLS_(Name, D)                                                                                 \
-  RESULT KvoCamDevice##Name##Reset(CamDeviceHandle_t h) {                                                       \
-    return reset(__func__, "KvoCamDevice" #Name "SetConfig", h, applyOf<KvoCamDevice##Name##SetConfig>, &Defaults); \
-  }
 
 extern "C" {
 
@@ -495,6 +448,27 @@ constexpr CamDeviceModuleOps_t opsFor<ISP_BLOCK_WB>() {
 template <>
 constexpr CamDeviceModuleOps_t opsFor<ISP_BLOCK_CPD>() {
   return {KvoCamDeviceCpdReset, KvoCamDeviceCpdExpandEnable, KvoCamDeviceCpdExpandDisable};
+}
+/* ---- pipe group ---- */
+template <>
+constexpr CamDeviceModuleOps_t opsFor<ISP_BLOCK_WDR>() {
+  return {KvoCamDeviceWdrReset, KvoCamDeviceWdrEnable, KvoCamDeviceWdrDisable};
+}
+template <>
+constexpr CamDeviceModuleOps_t opsFor<ISP_BLOCK_EE>() {
+  return {KvoCamDeviceEeReset, KvoCamDeviceEeEnable, KvoCamDeviceEeDisable};
+}
+template <>
+constexpr CamDeviceModuleOps_t opsFor<ISP_BLOCK_RGBIR>() {
+  return {KvoCamDeviceRgbirReset, KvoCamDeviceRgbirEnable, KvoCamDeviceRgbirDisable};
+}
+template <>
+constexpr CamDeviceModuleOps_t opsFor<ISP_BLOCK_GTM>() {
+  return {KvoCamDeviceGtmReset, KvoCamDeviceGtmEnable, KvoCamDeviceGtmDisable};
+}
+template <>
+constexpr CamDeviceModuleOps_t opsFor<ISP_BLOCK_DMSC>() {
+  return {KvoCamDeviceDmscReset, KvoCamDeviceDmscEnable, KvoCamDeviceDmscDisable};
 }
 }  // namespace
 

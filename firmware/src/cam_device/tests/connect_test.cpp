@@ -6,6 +6,7 @@
 #include <set>
 
 #include "cam_device_fixture.h"
+#include "cam_device_module_api.h"
 #include "cam_engine_ctx.h"
 #include "soc_memory.h"
 #include "soc_testing.h"
@@ -221,6 +222,25 @@ TEST_F(Streaming, PathStreamingTable) {
   takeDown(c);
   EXPECT_EQ(inTask([&] { return KvoCamDeviceDisconnectCamera(c); }), RET_SUCCESS);
   EXPECT_EQ(c->devState, 1u);
+}
+
+// Before the pipeline starts, a running RGB-IR block takes its internal configuration from the
+// input; a test-pattern input has none to give, so the start is refused with 2 and nothing
+// streams (the paths go back off). Without the block running the start goes on.
+TEST_F(Streaming, PreProcessAppliesTheRgbirInternalConfiguration) {
+  CamDeviceCtx_t *c = ready();
+  ASSERT_NE(c, nullptr);
+  c->inputBayerPattern = CAMDEV_RAW_RGBIR_PAT_BGGIR;
+  ASSERT_EQ(inTask([&] { return KvoCamDeviceRgbirEnable(c); }), RET_SUCCESS);
+  EXPECT_EQ(paths(c, 0x01), RET_NOT_SUPPORT);
+  EXPECT_EQ(c->devState, 2u);
+  EXPECT_EQ(c->pathStreamingMask, 0u);
+  EXPECT_EQ(c->hCamEngine->pathEnable[0].load(), 0u);
+  ASSERT_EQ(inTask([&] { return KvoCamDeviceRgbirDisable(c); }), RET_SUCCESS);
+  ASSERT_EQ(paths(c, 0x01), RET_SUCCESS);
+  EXPECT_EQ(c->devState, 3u);
+  ASSERT_EQ(paths(c, 0x00), RET_SUCCESS);
+  takeDown(c);
 }
 
 // Over 100 model frames on each of chains 0 to 3 every buffer the engine filled comes to

@@ -14,6 +14,8 @@
 
 #include "cam_device_fixture.h"
 #include "cam_device_module_api.h"
+#include "module_pipe_rows.h"
+#include "module_test_util.h"
 
 extern "C" void rtos_host_heap_fail(uint32_t after, uint32_t count);
 
@@ -21,6 +23,11 @@ namespace {
 
 using camdevtest::Device;
 using camdevtest::inTask;
+using moduletest::failingFirstAllocation;
+using moduletest::fill;
+using moduletest::gains;
+using moduletest::pick;
+using moduletest::sameBytes;
 
 // One module as the shared tests see it: its calls on bytes, its record sizes and mode member.
 struct Module {
@@ -61,24 +68,6 @@ Module module(const char *name, uint32_t version, long modeOff, RESULT (*set)(Ca
     if (notCarried) notCarried(*static_cast<const C *>(s), *static_cast<C *>(g));
   };
   return m;
-}
-
-template <class T>
-T pick(std::mt19937 &g, T lo, T hi) {
-  if constexpr (std::is_floating_point_v<T>)
-    return std::uniform_real_distribution<T>(lo, hi)(g);
-  else
-    return static_cast<T>(std::uniform_int_distribution<long>(lo, hi)(g));
-}
-template <class T, size_t N>
-void fill(std::mt19937 &g, T (&a)[N], T lo, T hi) {
-  for (T &v : a) v = pick(g, lo, hi);
-}
-// An auto table of n strictly increasing gains.
-template <size_t N>
-void gains(std::mt19937 &g, float (&a)[N], uint8_t n) {
-  float v = 1.0f;
-  for (size_t i = 0; i < N; i++) a[i] = i < n ? (v += pick(g, 0.5f, 4.0f)) : 0.0f;
 }
 
 void random2Dnr(std::mt19937 &g, CamDevice2DnrConfig_t &c) {
@@ -128,10 +117,6 @@ void randomGe(std::mt19937 &g, CamDeviceGeConfig_t &c) {
   fill(g, c.autoCfg.threshold, 0.0f, 64.0f);
 }
 
-template <class T>
-bool sameBytes(const T &a, const T &b) {
-  return memcmp(&a, &b, sizeof(T)) == 0;
-}
 void status2Dnr(const CamDevice2DnrConfig_t &c, const CamDevice2DnrStatus_t &s) {
   EXPECT_EQ(s.currentMode, c.configMode);
   if (c.configMode != CAMDEV_CFG_MODE_MANUAL) return;  // auto: the values interpolated for the gain
@@ -226,7 +211,9 @@ std::vector<Module> withBits(std::vector<Module> v) {
       {"2DNR", CAMDEV_MODULE_EN_2DNR}, {"DG", CAMDEV_MODULE_EN_DG},   {"DPCC", CAMDEV_MODULE_EN_DPCC},
       {"GE", CAMDEV_MODULE_EN_GE},     {"LSC", CAMDEV_MODULE_EN_LSC}, {"CCM", CAMDEV_MODULE_EN_CCM},
       {"GC", CAMDEV_MODULE_EN_GC},     {"WB", CAMDEV_MODULE_EN_WB},
-      {"CPD", CAMDEV_MODULE_EN_CPD}};
+      {"CPD", CAMDEV_MODULE_EN_CPD},
+      {"WDR", CAMDEV_MODULE_EN_WDR},   {"EE", CAMDEV_MODULE_EN_EE},   {"GTM", CAMDEV_MODULE_EN_GTM},
+      {"DMSC", CAMDEV_MODULE_EN_DMSC}};
   for (Module &m : v)
     for (const auto &[name, bit] : bits)
       if (strcmp(m.name, name) == 0) m.enableBit = bit;
@@ -289,6 +276,11 @@ const std::vector<Module> &modules() {
       module("CPD", 0x10100, -1, cpdSet, cpdGet, KvoCamDeviceCpdExpandGetStatus, KvoCamDeviceCpdGetVersion,
              KvoCamDeviceCpdExpandEnable, KvoCamDeviceCpdExpandDisable, KvoCamDeviceCpdReset, false, randomCpd,
              statusCpd, notCarriedCpd),
+      // pipe group
+      module("WDR", 0x50200, 0, KvoCamDeviceWdrSetConfig, KvoCamDeviceWdrGetConfig, KvoCamDeviceWdrGetStatus, KvoCamDeviceWdrGetVersion, KvoCamDeviceWdrEnable, KvoCamDeviceWdrDisable, KvoCamDeviceWdrReset, false, pipetest::randomWdr, pipetest::statusWdr, pipetest::notCarriedWdr),
+      module("EE", 0x20000, 0, KvoCamDeviceEeSetConfig, KvoCamDeviceEeGetConfig, KvoCamDeviceEeGetStatus, KvoCamDeviceEeGetVersion, KvoCamDeviceEeEnable, KvoCamDeviceEeDisable, KvoCamDeviceEeReset, false, pipetest::randomEe, pipetest::statusEe),
+      module("GTM", 0x10000, 0, KvoCamDeviceGtmSetConfig, KvoCamDeviceGtmGetConfig, KvoCamDeviceGtmGetStatus, KvoCamDeviceGtmGetVersion, KvoCamDeviceGtmEnable, KvoCamDeviceGtmDisable, KvoCamDeviceGtmReset, true, pipetest::randomGtm, pipetest::statusGtm),
+      module("DMSC", 0x20000, 0, KvoCamDeviceDmscSetConfig, KvoCamDeviceDmscGetConfig, KvoCamDeviceDmscGetStatus, KvoCamDeviceDmscGetVersion, KvoCamDeviceDmscEnable, KvoCamDeviceDmscDisable, KvoCamDeviceDmscReset, false, pipetest::randomDmsc, pipetest::statusDmsc),
   });
   return v;
 }
@@ -297,16 +289,6 @@ using Bytes = std::vector<uint8_t>;
 
 class Modules : public Device {
  protected:
-  // The call in a task with the task's first heap allocation failing.
-  template <class F>
-  RESULT failingFirstAllocation(F f) {
-    return inTask([&] {
-      rtos_host_heap_fail(0, 1);
-      const RESULT rc = f();
-      rtos_host_heap_fail(0, 0);
-      return rc;
-    });
-  }
   Bytes getConfig(const Module &m, CamDeviceHandle_t h, RESULT expect = RET_SUCCESS, uint8_t fillByte = 0) {
     Bytes b(m.configSize, fillByte);
     EXPECT_EQ(inTask([&] { return m.get(h, b.data()); }), expect) << m.name;
@@ -354,7 +336,9 @@ TEST_F(Modules, CommonRules) {
       return RET_SUCCESS;
     });
     if (m.modeOff < 0) continue;
-    // A mode outside manual and auto: 15, and nothing of the record applied.
+    // A mode outside manual and auto: 15, and nothing of the record applied (to a reset block:
+    // the tone mapping reads its never-set linear shift as out of range).
+    EXPECT_EQ(inTask([&] { return m.reset(c); }), RET_SUCCESS);
     const Bytes before = getConfig(m, c);
     std::mt19937 g(7);
     Bytes bad(m.configSize, 0);
@@ -373,7 +357,9 @@ TEST_F(Modules, RoundTrips) {
   ASSERT_TRUE(c);
   std::mt19937 g(39);
   for (const Module &m : modules()) {
-    // The status reads the applied values back while the block runs.
+    // From a reset block, as the bring-up leaves it; the status reads the applied values back
+    // while the block runs.
+    ASSERT_EQ(inTask([&] { return m.reset(c); }), RET_SUCCESS) << m.name;
     ASSERT_EQ(inTask([&] { return m.enable(c); }), RET_SUCCESS) << m.name;
     for (int i = 0; i < 20; i++) {
       SCOPED_TRACE(std::string(m.name) + " record " + std::to_string(i));

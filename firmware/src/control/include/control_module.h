@@ -32,6 +32,15 @@ RESULT ControlKvoCamDeviceAfmGetStatistics(payload_template *packet);
 RESULT ControlKvoCamDeviceAfmSetMeasureWindow(payload_template *packet);
 RESULT ControlKvoCamDeviceAfmGetMeasureWindow(payload_template *packet);
 
+/* pipe group. The sub-block switches of a block by identifier; one not the block's: 0, nothing done. */
+RESULT ControlKvoCamDeviceDmscSubFuncEnaDisable(payload_template *packet, uint32_t id);
+RESULT ControlKvoCamDeviceEeSubFuncEnaDisable(payload_template *packet, uint32_t id);
+RESULT ControlKvoCamDeviceRgbirSubFuncEnaDisable(payload_template *packet, uint32_t id);
+RESULT ControlKvoCamDeviceGtmBlackWhiteCorrectionEnable(payload_template *packet);
+RESULT ControlKvoCamDeviceGtmBlackWhiteCorrectionDisable(payload_template *packet);
+RESULT ControlKvoCamDeviceWdrHaloColorFadingEnable(payload_template *packet);
+RESULT ControlKvoCamDeviceWdrHaloColorFadingDisable(payload_template *packet);
+
 #ifdef __cplusplus
 }
 #endif

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "brn_printf.h"
+#include "control_cmd_table.h"
 #include "control_module.h"
 #include "control_module_rows.h"
 
@@ -47,6 +48,15 @@ RESULT special(payload_template *p, uint32_t id) {
   return r ? run(*r, p, id) : RET_NOT_SUPPORT;
 }
 
+// A block's sub-block switch by identifier; another identifier: nothing and 0.
+RESULT subFunc(payload_template *p, uint32_t id, IspBlockId_t block) {
+  if (!p) return RET_NULL_POINTER;
+  const Row *r = module::rowOf(id);
+  if (!r || r->copy != Copy::Switch) return RET_SUCCESS;
+  const CmdEntry &e = cmdEntry(id);
+  return e.block == block && (e.op == ISP_OP_SUB_ENABLE || e.op == ISP_OP_SUB_DISABLE) ? run(*r, p, id) : RET_SUCCESS;
+}
+
 }  // namespace
 
 RESULT ControlModuleCommand(payload_template *packet, uint32_t id) { return special(packet, id); }
@@ -76,5 +86,15 @@ RESULT ControlKvoCamDeviceAfmGetThreshold(payload_template *p) { return control:
 RESULT ControlKvoCamDeviceAfmGetStatistics(payload_template *p) { return control::special(p, APU_2_RPU_MB_CMD_AFM_GET_STATISTICS); }
 RESULT ControlKvoCamDeviceAfmSetMeasureWindow(payload_template *p) { return control::special(p, APU_2_RPU_MB_CMD_AFM_SET_MEASURE_WINDOW); }
 RESULT ControlKvoCamDeviceAfmGetMeasureWindow(payload_template *p) { return control::special(p, APU_2_RPU_MB_CMD_AFM_GET_MEASURE_WINDOW); }
+
+
+// pipe group
+RESULT ControlKvoCamDeviceDmscSubFuncEnaDisable(payload_template *p, uint32_t id) { return control::subFunc(p, id, ISP_BLOCK_DMSC); }
+RESULT ControlKvoCamDeviceEeSubFuncEnaDisable(payload_template *p, uint32_t id) { return control::subFunc(p, id, ISP_BLOCK_EE); }
+RESULT ControlKvoCamDeviceRgbirSubFuncEnaDisable(payload_template *p, uint32_t id) { return control::subFunc(p, id, ISP_BLOCK_RGBIR); }
+RESULT ControlKvoCamDeviceGtmBlackWhiteCorrectionEnable(payload_template *p) { return control::special(p, APU_2_RPU_MB_CMD_GTM_BWC_ENABLE); }
+RESULT ControlKvoCamDeviceGtmBlackWhiteCorrectionDisable(payload_template *p) { return control::special(p, APU_2_RPU_MB_CMD_GTM_BWC_DISABLE); }
+RESULT ControlKvoCamDeviceWdrHaloColorFadingEnable(payload_template *p) { return control::special(p, APU_2_RPU_MB_CMD_WDR_HCF_ENABLE); }
+RESULT ControlKvoCamDeviceWdrHaloColorFadingDisable(payload_template *p) { return control::special(p, APU_2_RPU_MB_CMD_WDR_HCF_DISABLE); }
 
 }  // extern "C"

@@ -126,6 +126,19 @@ constexpr uint32_t cmdOf(IspBlockId_t block, IspBlockOp_t op) {
       bare<&KvoCamDevice##Name##Disable>(cmdOf(ISP_BLOCK_##BLOCK, ISP_OP_DISABLE), Copy::Disable),        \
       rec<&KvoCamDevice##Name##GetVersion>(cmdOf(ISP_BLOCK_##BLOCK, ISP_OP_GET_VERSION), Copy::Version)
 
+// The RGB-IR pattern and path calls take their word by value; the row's record is that word.
+inline RESULT rgbirSetOutPattern(CamDeviceHandle_t h, const uint32_t *pattern) {
+  return KvoCamDeviceRgbirSetOutPattern(h, *pattern);
+}
+inline RESULT rgbirSetIrPathSelect(CamDeviceHandle_t h, const uint32_t *select) {
+  return KvoCamDeviceRgbirSetIrPathSelect(h, *select);
+}
+
+// A sub-block switch: the handle only, its text carries the command identifier.
+#define CONTROL_SUB_SWITCH_(id, Fn, what) \
+  bare<&Fn>(id, Copy::Switch, "Cam device can not enable/disable " what " subfunc,cmd id: %d, the result is %d.\n", \
+            FailArgs::IdResult)
+
 inline constexpr Row kRows[] = {
     CONTROL_GENERIC_ROWS_(2DNR, 2Dnr),
     bare<&KvoCamDevice2DnrLumaEnable>(APU_2_RPU_MB_CMD_2DNR_LUMA_ENABLE, Copy::Switch,
@@ -145,8 +158,59 @@ inline constexpr Row kRows[] = {
     zero(APU_2_RPU_MB_CMD_AFM_GET_STATISTICS),
     zero(APU_2_RPU_MB_CMD_AFM_SET_MEASURE_WINDOW),
     zero(APU_2_RPU_MB_CMD_AFM_GET_MEASURE_WINDOW),
+    // pipe group
+    CONTROL_GENERIC_ROWS_(DMSC, Dmsc),
+    CONTROL_SUB_SWITCH_(APU_2_RPU_MB_CMD_DMSC_CAC_ENABLE, KvoCamDeviceDmscCacEnable, "dmsc"),
+    CONTROL_SUB_SWITCH_(APU_2_RPU_MB_CMD_DMSC_CAC_DISABLE, KvoCamDeviceDmscCacDisable, "dmsc"),
+    CONTROL_SUB_SWITCH_(APU_2_RPU_MB_CMD_DMSC_DEMOIRE_ENABLE, KvoCamDeviceDmscDemoireEnable, "dmsc"),
+    CONTROL_SUB_SWITCH_(APU_2_RPU_MB_CMD_DMSC_DEMOIRE_DISABLE, KvoCamDeviceDmscDemoireDisable, "dmsc"),
+    CONTROL_SUB_SWITCH_(APU_2_RPU_MB_CMD_DMSC_DEPURPLE_ENABLE, KvoCamDeviceDmscDepurpleEnable, "dmsc"),
+    CONTROL_SUB_SWITCH_(APU_2_RPU_MB_CMD_DMSC_DEPURPLE_DISABLE, KvoCamDeviceDmscDepurpleDisable, "dmsc"),
+    CONTROL_SUB_SWITCH_(APU_2_RPU_MB_CMD_DMSC_SHARPEN_ENABLE, KvoCamDeviceDmscSharpenEnable, "dmsc"),
+    CONTROL_SUB_SWITCH_(APU_2_RPU_MB_CMD_DMSC_SHARPEN_DISABLE, KvoCamDeviceDmscSharpenDisable, "dmsc"),
+    CONTROL_SUB_SWITCH_(APU_2_RPU_MB_CMD_DMSC_SHARPEN_LINE_ENABLE, KvoCamDeviceDmscSharpenLineEnable, "dmsc"),
+    CONTROL_SUB_SWITCH_(APU_2_RPU_MB_CMD_DMSC_SHARPEN_LINE_DISABLE, KvoCamDeviceDmscSharpenLineDisable, "dmsc"),
+    CONTROL_SUB_SWITCH_(APU_2_RPU_MB_CMD_DMSC_SKIN_ENABLE, KvoCamDeviceDmscSkinEnable, "dmsc"),
+    CONTROL_SUB_SWITCH_(APU_2_RPU_MB_CMD_DMSC_SKIN_DISABLE, KvoCamDeviceDmscSkinDisable, "dmsc"),
+    rec<&KvoCamDeviceSubEnableGetConfigure>(APU_2_RPU_MB_CMD_DMSC_SUBEN_GETCFG, Copy::Get),
+    CONTROL_GENERIC_ROWS_(EE, Ee),
+    rec<&KvoCamDeviceEeGetCurveEnableConfig>(APU_2_RPU_MB_CMD_EE_GET_CURVE_EN_CONFIG, Copy::Get),
+    CONTROL_SUB_SWITCH_(APU_2_RPU_MB_CMD_EE_CURVE_ENABLE, KvoCamDeviceEeCurveEnable, "EE"),
+    CONTROL_SUB_SWITCH_(APU_2_RPU_MB_CMD_EE_CURVE_DISABLE, KvoCamDeviceEeCurveDisable, "EE"),
+    CONTROL_SUB_SWITCH_(APU_2_RPU_MB_CMD_EE_CA_ENABLE, KvoCamDeviceEeCaEnable, "EE"),
+    CONTROL_SUB_SWITCH_(APU_2_RPU_MB_CMD_EE_CA_DISABLE, KvoCamDeviceEeCaDisable, "EE"),
+    CONTROL_SUB_SWITCH_(APU_2_RPU_MB_CMD_EE_DCI_ENABLE, KvoCamDeviceEeDciEnable, "EE"),
+    CONTROL_SUB_SWITCH_(APU_2_RPU_MB_CMD_EE_DCI_DISABLE, KvoCamDeviceEeDciDisable, "EE"),
+    CONTROL_GENERIC_ROWS_(GTM, Gtm),
+    bare<&KvoCamDeviceGtmBlackWhiteCorrectionEnable>(
+        APU_2_RPU_MB_CMD_GTM_BWC_ENABLE, Copy::Switch,
+        "Cam device can not enable gtm black white correction, the result is %d.\n"),
+    bare<&KvoCamDeviceGtmBlackWhiteCorrectionDisable>(
+        APU_2_RPU_MB_CMD_GTM_BWC_DISABLE, Copy::Switch,
+        "Cam device can not disable gtm black white correction, the result is %d.\n"),
+    rec<&KvoCamDeviceGtmBlackWhiteCorrectionEnGetConfig>(APU_2_RPU_MB_CMD_GTM_BWCEnGetConfig, Copy::Get),
+    CONTROL_GENERIC_ROWS_(RGBIR, Rgbir),
+    CONTROL_SUB_SWITCH_(APU_2_RPU_MB_CMD_RGBIR_RCCC_ENABLE, KvoCamDeviceRgbirRcccEnable, "RGBIR"),
+    CONTROL_SUB_SWITCH_(APU_2_RPU_MB_CMD_RGBIR_RCCC_DISABLE, KvoCamDeviceRgbirRcccDisable, "RGBIR"),
+    CONTROL_SUB_SWITCH_(APU_2_RPU_MB_CMD_RGBIR_IR_RAWOUT_ENABLE, KvoCamDeviceRgbirIrRawOutEnable, "RGBIR"),
+    CONTROL_SUB_SWITCH_(APU_2_RPU_MB_CMD_RGBIR_IR_RAWOUT_DISABLE, KvoCamDeviceRgbirIrRawOutDisable, "RGBIR"),
+    rec<&rgbirSetOutPattern>(APU_2_RPU_MB_CMD_RGBIR_SET_OutPattern, Copy::Set),
+    rec<&KvoCamDeviceRgbirGetOutPattern>(APU_2_RPU_MB_CMD_RGBIR_GET_OutPattern, Copy::Get),
+    rec<&rgbirSetIrPathSelect>(APU_2_RPU_MB_CMD_RGBIR_SET_IrPathSelect, Copy::Set),
+    rec<&KvoCamDeviceRgbirGetIrPathSelect>(APU_2_RPU_MB_CMD_RGBIR_GET_IrPathSelect, Copy::Get),
+    CONTROL_GENERIC_ROWS_(WDR, Wdr),
+    bare<&KvoCamDeviceWdrHaloColorFadingEnable>(
+        APU_2_RPU_MB_CMD_WDR_HCF_ENABLE, Copy::Switch,
+        "Cam device can not enable wdr halo color fading, the result is %d.\n"),
+    bare<&KvoCamDeviceWdrHaloColorFadingDisable>(
+        APU_2_RPU_MB_CMD_WDR_HCF_DISABLE, Copy::Switch,
+        "Cam device can not disable wdr halo color fading, the result is %d.\n"),
+    rec<&KvoCamDeviceWdrSetGammaUpConfig>(APU_2_RPU_MB_CMD_WDR_SET_GAMMA_UP_CFG, Copy::Set),
+    rec<&KvoCamDeviceWdrGetGammaUpConfig>(APU_2_RPU_MB_CMD_WDR_GET_GAMMA_UP_CFG, Copy::Get),
+    rec<&KvoCamDeviceWdrGetGammaUpStatus>(APU_2_RPU_MB_CMD_WDR_GET_GAMMA_UP_STATUS, Copy::Status),
 };
 #undef CONTROL_GENERIC_ROWS_
+#undef CONTROL_SUB_SWITCH_
 
 // The largest record a row copies: the wrapper's own storage.
 inline constexpr uint32_t kMaxRecord = [] {

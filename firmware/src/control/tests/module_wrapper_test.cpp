@@ -2,60 +2,14 @@
 // payload sent, the result, and which bytes of the reply changed; the copy rules' edge cases.
 #include <string.h>
 
-#include <memory>
 #include <vector>
 
-#include "cam_device_fixture.h"
-#include "control_cmd_table.h"
-#include "control_module.h"
-#include "control_module_rows.h"
+#include "module_wrapper_fixture.h"
 
 namespace {
 
-using camdevtest::inTask;
+using namespace wrappertest;
 using control::module::Copy;
-
-constexpr uint8_t kSent = 0xA5;  // every payload byte as sent
-
-struct Packet {
-  std::unique_ptr<payload_template> p = std::make_unique<payload_template>();
-  explicit Packet(uint32_t instance, uint32_t size) {
-    memset(p.get(), 0, sizeof *p);
-    memset(p->payload, kSent, sizeof p->payload);
-    memcpy(p->payload, &instance, 4);
-    p->payload_size = size;
-  }
-  // Offsets (past the instance word) whose byte is no longer as sent.
-  std::vector<uint32_t> changed() const {
-    std::vector<uint32_t> v;
-    for (uint32_t i = 4; i < MBOX_MAX_PAYLOAD; i++)
-      if (p->payload[i] != kSent) v.push_back(i);
-    return v;
-  }
-  uint32_t word(uint32_t off) const {
-    uint32_t w;
-    memcpy(&w, p->payload + off, 4);
-    return w;
-  }
-};
-
-class ModuleWrappers : public camdevtest::Device {
- protected:
-  void SetUp() override {
-    Device::SetUp();
-    gInst[0] = connectedTpg();
-    gInst[1] = nullptr;  // no device
-  }
-  void TearDown() override {
-    gInst[0] = nullptr;
-    Device::TearDown();
-  }
-  RESULT dispatch(Packet &k, uint32_t id) {
-    const ControlCmdHandler h = control::cmdEntry(id).handler;
-    EXPECT_NE(h, nullptr) << id;
-    return h ? inTask([&] { return h(k.p.get(), id); }) : RET_NOT_SUPPORT;
-  }
-};
 
 const uint32_t kRecordPayload = 4 + control::module::kMaxRecord;
 
@@ -92,15 +46,10 @@ TEST_F(ModuleWrappers, VersionsWrittenOnSuccessAtOffsetFour) {
                 {APU_2_RPU_MB_CMD_DG_GET_VERSION, 0x10000u},
                 {APU_2_RPU_MB_CMD_DPCC_GET_VERSION, 0x10000u},
                 {APU_2_RPU_MB_CMD_GE_GET_VERSION, 0x20000u}};
-  for (const auto &c : kCases) {
-    Packet k(0, 8);
-    EXPECT_EQ(dispatch(k, c.id), RET_SUCCESS) << c.id;
-    EXPECT_EQ(k.word(4), c.version) << c.id;
-    EXPECT_EQ(k.changed().back(), 7u) << c.id;
-  }
+  for (const auto &c : kCases) expectVersion(c.id, c.version);
 }
 
-// Get, set back, get again: the same bytes; the set leaves the payload as sent.
+// Each block's answer to its get taken back by its set.
 TEST_F(ModuleWrappers, SetConfigTakesWhatGetConfigAnswered) {
   const struct {
     uint32_t get, set;
@@ -108,17 +57,7 @@ TEST_F(ModuleWrappers, SetConfigTakesWhatGetConfigAnswered) {
                 {APU_2_RPU_MB_CMD_DG_GET_CONFIG, APU_2_RPU_MB_CMD_DG_SET_CONFIG},
                 {APU_2_RPU_MB_CMD_DPCC_GET_CONFIG, APU_2_RPU_MB_CMD_DPCC_SET_CONFIG},
                 {APU_2_RPU_MB_CMD_GE_GET_CONFIG, APU_2_RPU_MB_CMD_GE_SET_CONFIG}};
-  for (const auto &c : kCases) {
-    const uint32_t size = control::module::rowOf(c.get)->size;
-    Packet k(0, 4 + size);
-    ASSERT_EQ(dispatch(k, c.get), RET_SUCCESS) << c.get;
-    std::vector<uint8_t> first(k.p->payload + 4, k.p->payload + 4 + size);
-    ASSERT_EQ(dispatch(k, c.set), RET_SUCCESS) << c.set;
-    EXPECT_EQ(memcmp(k.p->payload + 4, first.data(), size), 0) << c.set;
-    memset(k.p->payload + 4, kSent, size);
-    ASSERT_EQ(dispatch(k, c.get), RET_SUCCESS) << c.get;
-    EXPECT_EQ(memcmp(k.p->payload + 4, first.data(), size), 0) << c.get;
-  }
+  for (const auto &c : kCases) expectRoundTrip(c.get, c.set);
 }
 
 TEST_F(ModuleWrappers, SwitchesStatusAndResetOnTheDevice) {
