@@ -69,6 +69,8 @@ uint32_t wordAt(const void *p, uint32_t off) {
   return v;
 }
 
+}  // namespace
+
 RESULT failed(const char *fn, const char *callee, RESULT rc) {
   trace(0, CAM_DEV_MODULE_ERR, "%s: %s failed(%d)\n", fn, callee, rc);
   return rc;
@@ -88,6 +90,8 @@ RESULT checkArgs(const char *fn, CamDeviceHandle_t h, const void *p) {
 }
 
 CamEngineHandle_t engineOf(CamDeviceHandle_t h) { return ctxOf(h)->hCamEngine; }
+
+namespace {
 
 // Engine mode 1 (manual) is configMode 0, 2 (auto) is 1.
 bool publicMode(uint32_t engineMode, uint32_t &out) {

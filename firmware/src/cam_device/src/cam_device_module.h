@@ -155,6 +155,12 @@ RESULT getVersion(const Descriptor &d, const char *fn, CamDeviceHandle_t h, uint
 RESULT reset(const char *fn, const char *setConfigName, CamDeviceHandle_t h,
              RESULT (*apply)(CamDeviceHandle_t, const void *), const void *pDefaults);
 
+// The failure trace "%s: <callee> failed(%d)\n", answering rc.
+RESULT failed(const char *fn, const char *callee, RESULT rc);
+// The handle (8, traced), then the record (9).
+RESULT checkArgs(const char *fn, CamDeviceHandle_t h, const void *p);
+CamEngineHandle_t engineOf(CamDeviceHandle_t h);
+
 // The internal steps of one part.
 RESULT partSet(const Descriptor &d, const Part &p, const char *fn, CamDeviceHandle_t h, const void *pConfig);
 RESULT partGet(const Descriptor &d, const Part &p, const char *fn, CamDeviceHandle_t h, void *pConfig);
