@@ -13,6 +13,14 @@
 #include "cam_device_module_api.h"
 #include "cam_device_module_ops.h"
 
+// The engine records whose layout the public records fix: AE's configuration has the same
+// members with the performance mode and the decomposition flag exchanged.
+static_assert(sizeof(CamEngineAeConfig_t) == 4336 && sizeof(CamDeviceAeConfig_t) == 4336);
+static_assert(offsetof(CamEngineAeConfig_t, performanceOptiMode) == offsetof(CamDeviceAeConfig_t, expDecomposeCustom) &&
+              offsetof(CamEngineAeConfig_t, expDecomposeCustom) == offsetof(CamDeviceAeConfig_t, performanceOptiMode));
+static_assert(sizeof(CamEngineExpTable_t) == 132 && sizeof(CamEngineRoi_t) == 308 && sizeof(CamEngineAeResult_t) == 8 &&
+              sizeof(CamEngineAwbCalibData_t) == 312 && sizeof(CamDeviceAwbConfig_t) == 4108);
+
 namespace camdev::module {
 namespace {
 
