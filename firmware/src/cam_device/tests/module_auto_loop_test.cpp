@@ -17,6 +17,7 @@
 #include "awb_store.h"
 #include "cam_device_ctx.h"
 #include "cam_device_module_api.h"
+#include "module_random.h"
 #include "cam_engine_chain.h"
 #include "cam_engine_ctx.h"
 #include "cam_engine_module_api.h"
@@ -27,6 +28,11 @@
 #include "soc_isp_scene.h"
 
 namespace {
+
+using camdevtest::anyOf;
+using camdevtest::fill;
+using camdevtest::pick;
+using camdevtest::sameBytes;
 
 const ::testing::Environment *const kModels =
     link_test::register_models(6, false, SOC_MEM_MASK(SOC_MEM_SHM) | SOC_MEM_MASK(SOC_MEM_CORE9));
@@ -51,11 +57,6 @@ aaatest::AwbStoreIlluminant illuminant(const char *name, double kelvin) {
 }
 const std::vector<aaatest::AwbStoreIlluminant> kIlluminants = {illuminant("A", 2856), illuminant("F11 (TL84)", 4000),
                                                                illuminant("D65", 6500)};
-
-template <class T>
-bool sameBytes(const T &a, const T &b) {
-  return memcmp(&a, &b, sizeof(T)) == 0;
-}
 
 // Counts the chain's AWB steps: one per frame the engine ran.
 struct Steps {
@@ -271,21 +272,6 @@ TEST_F(AutoLoop, HundredFramesOnAChangingScene) {
 }
 
 // Within the AWB controller's ranges; entries beyond the counts zero, as a get leaves them.
-template <class T>
-T pick(std::mt19937 &g, T lo, T hi) {
-  if constexpr (std::is_floating_point_v<T>)
-    return std::uniform_real_distribution<T>(lo, hi)(g);
-  else
-    return static_cast<T>(std::uniform_int_distribution<long>(lo, hi)(g));
-}
-template <class T, size_t N>
-void fill(std::mt19937 &g, T (&a)[N], T lo, T hi) {
-  for (T &v : a) v = pick(g, lo, hi);
-}
-template <class E>
-E anyOf(std::mt19937 &g, int n) {
-  return static_cast<E>(pick(g, 0, n - 1));
-}
 void randomAwb(std::mt19937 &g, CamDeviceAwbConfig_t &c) {
   fill(g, c.confidenceThreshold, 0.0f, 3.0f);
   c.temPreference.temptureEnbale = anyOf<bool_t>(g, 2);

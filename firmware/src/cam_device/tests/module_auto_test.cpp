@@ -12,32 +12,19 @@
 
 #include "cam_device_fixture.h"
 #include "cam_device_module_api.h"
+#include "module_random.h"
 #include "cam_engine_module_api.h"
 
 namespace {
 
+using camdevtest::anyOf;
+using camdevtest::fill;
+using camdevtest::pick;
+using camdevtest::sameBytes;
+
 using camdevtest::Device;
 using camdevtest::inTask;
 
-template <class T>
-T pick(std::mt19937 &g, T lo, T hi) {
-  if constexpr (std::is_floating_point_v<T>)
-    return std::uniform_real_distribution<T>(lo, hi)(g);
-  else
-    return static_cast<T>(std::uniform_int_distribution<long>(lo, hi)(g));
-}
-template <class T, size_t N>
-void fill(std::mt19937 &g, T (&a)[N], T lo, T hi) {
-  for (T &v : a) v = pick(g, lo, hi);
-}
-template <class T>
-bool sameBytes(const T &a, const T &b) {
-  return memcmp(&a, &b, sizeof(T)) == 0;
-}
-template <class E>
-E anyOf(std::mt19937 &g, int n) {
-  return static_cast<E>(pick(g, 0, n - 1));
-}
 
 // Within the ranges the AE controller takes.
 void randomAe(std::mt19937 &g, CamDeviceAeConfig_t &c) {
