@@ -113,6 +113,14 @@ inline RESULT registerAwbLib(CamDeviceHandle_t h) { return KvoCamDeviceRegisterA
 inline RESULT awbColorTempWeight(CamDeviceHandle_t h, CamDeviceAwbTemWeight_t *p) {
   return KvoCamDeviceAwbGetColorTempWeight(h, *p);
 }
+// The 80-byte AF record and the status words the auto-focus placeholders take and leave.
+struct AfRecord {
+  uint8_t bytes[80];
+};
+inline RESULT afSetConfig(CamDeviceHandle_t h, AfRecord *p) { return KvoCamDeviceAfSetConfig(h, p); }
+inline RESULT afGetConfig(CamDeviceHandle_t h, AfRecord *p) { return KvoCamDeviceAfGetConfig(h, p); }
+inline RESULT afGetStatus(CamDeviceHandle_t h, uint32_t *p) { return KvoCamDeviceAfGetStatus(h, p); }
+inline RESULT afmGetStatus(CamDeviceHandle_t h, uint32_t *p) { return KvoCamDeviceAfmGetStatus(h, p); }
 
 // The first command of a block's operation in the block list.
 constexpr uint32_t cmdOf(IspBlockId_t block, IspBlockOp_t op) {
@@ -160,6 +168,19 @@ inline constexpr Row kRows[] = {
     zero(APU_2_RPU_MB_CMD_AFM_GET_STATISTICS),
     zero(APU_2_RPU_MB_CMD_AFM_SET_MEASURE_WINDOW),
     zero(APU_2_RPU_MB_CMD_AFM_GET_MEASURE_WINDOW),
+    // Auto group: the auto-focus placeholders, which answer 0 and write nothing
+    rec<&afSetConfig>(APU_2_RPU_MB_CMD_AF_SET_CONFIG, Copy::Set),
+    rec<&afGetConfig>(APU_2_RPU_MB_CMD_AF_GET_CONFIG, Copy::Get),
+    bare<&KvoCamDeviceAfEnable>(APU_2_RPU_MB_CMD_AF_ENABLE, Copy::Enable),
+    bare<&KvoCamDeviceAfDisable>(APU_2_RPU_MB_CMD_AF_DISABLE, Copy::Disable),
+    rec<&afGetStatus>(APU_2_RPU_MB_CMD_AF_GET_STATUS, Copy::Status),
+    rec<&KvoCamDeviceAfGetVersion>(APU_2_RPU_MB_CMD_AF_GET_VERSION, Copy::Version),
+    bare<&KvoCamDeviceAfReset>(APU_2_RPU_MB_CMD_AF_RESET, Copy::Reset),
+    bare<&KvoCamDeviceAfmEnable>(APU_2_RPU_MB_CMD_AFM_ENABLE, Copy::Enable),
+    bare<&KvoCamDeviceAfmDisable>(APU_2_RPU_MB_CMD_AFM_DISABLE, Copy::Disable),
+    rec<&afmGetStatus>(APU_2_RPU_MB_CMD_AFM_GET_STATUS, Copy::Status),
+    rec<&KvoCamDeviceAfmGetVersion>(APU_2_RPU_MB_CMD_AFM_GET_VERSION, Copy::Version),
+    bare<&KvoCamDeviceAfmReset>(APU_2_RPU_MB_CMD_AFM_RESET, Copy::Reset),
     // Auto group: auto exposure and auto white balance
     CONTROL_GENERIC_ROWS_(AE, Ae),
     bare<&registerAeLib>(APU_2_RPU_MB_CMD_REGISTER_AELIB, Copy::Switch,

@@ -68,8 +68,8 @@ class AutoWrappers : public camdevtest::Device {
   CamDeviceCtx_t *c_ = nullptr;
 };
 
-// Every AE and AWB command has its row: its copy rule and record size; the expansion and
-// front-ground commands have none.
+// Every AE, AWB, AF and AFM command has its row: its copy rule and record size; the AE
+// expansion and front-ground commands have none.
 TEST(AutoRows, EveryCommandItsRuleAndRecord) {
   const struct {
     uint32_t id;
@@ -109,6 +109,18 @@ TEST(AutoRows, EveryCommandItsRuleAndRecord) {
       {APU_2_RPU_MB_CMD_AWB_GET_RES, Copy::SpecialGet, 2},
       {APU_2_RPU_MB_CMD_AWB_SET_CALIB_DATA, Copy::Set, 312},
       {APU_2_RPU_MB_CMD_AWB_GET_CALIB_DATA, Copy::Get, 312},
+      {APU_2_RPU_MB_CMD_AF_SET_CONFIG, Copy::Set, 80},
+      {APU_2_RPU_MB_CMD_AF_GET_CONFIG, Copy::Get, 80},
+      {APU_2_RPU_MB_CMD_AF_ENABLE, Copy::Enable, 0},
+      {APU_2_RPU_MB_CMD_AF_DISABLE, Copy::Disable, 0},
+      {APU_2_RPU_MB_CMD_AF_GET_STATUS, Copy::Status, 4},
+      {APU_2_RPU_MB_CMD_AF_GET_VERSION, Copy::Version, 4},
+      {APU_2_RPU_MB_CMD_AF_RESET, Copy::Reset, 0},
+      {APU_2_RPU_MB_CMD_AFM_ENABLE, Copy::Enable, 0},
+      {APU_2_RPU_MB_CMD_AFM_DISABLE, Copy::Disable, 0},
+      {APU_2_RPU_MB_CMD_AFM_GET_STATUS, Copy::Status, 4},
+      {APU_2_RPU_MB_CMD_AFM_GET_VERSION, Copy::Version, 4},
+      {APU_2_RPU_MB_CMD_AFM_RESET, Copy::Reset, 0},
   };
   for (const auto &r : rows) {
     const control::module::Row *row = control::module::rowOf(r.id);
@@ -220,6 +232,25 @@ TEST_F(AutoWrappers, AwbThroughItsCommands) {
   Message cs(0, 4 + sizeof calib);
   EXPECT_EQ(send(cs, APU_2_RPU_MB_CMD_AWB_SET_CALIB_DATA), direct);
   EXPECT_TRUE(cs.untouched());
+}
+
+// The auto-focus commands reach the placeholders: 0, the gets answering the wrapper's zeroed
+// record (the placeholders write no value).
+TEST_F(AutoWrappers, AutoFocusPlaceholders) {
+  for (uint32_t id : {APU_2_RPU_MB_CMD_AF_GET_CONFIG, APU_2_RPU_MB_CMD_AF_GET_STATUS, APU_2_RPU_MB_CMD_AF_GET_VERSION,
+                      APU_2_RPU_MB_CMD_AFM_GET_STATUS, APU_2_RPU_MB_CMD_AFM_GET_VERSION}) {
+    const uint32_t size = control::module::rowOf(id)->size;
+    Message m(0, 4 + size);
+    EXPECT_EQ(send(m, id), RET_SUCCESS) << id;
+    for (uint32_t i = 4; i < 4 + size; i++) ASSERT_EQ(m.p->payload[i], 0) << id << " at " << i;
+    EXPECT_EQ(m.p->payload[4 + size], kSent) << id;
+  }
+  for (uint32_t id : {APU_2_RPU_MB_CMD_AF_SET_CONFIG, APU_2_RPU_MB_CMD_AF_ENABLE, APU_2_RPU_MB_CMD_AF_RESET,
+                      APU_2_RPU_MB_CMD_AFM_DISABLE, APU_2_RPU_MB_CMD_AFM_RESET}) {
+    Message m(0, 4 + 80);
+    EXPECT_EQ(send(m, id), RET_SUCCESS) << id;
+    EXPECT_TRUE(m.untouched()) << id;
+  }
 }
 
 }  // namespace
