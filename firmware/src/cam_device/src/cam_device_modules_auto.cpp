@@ -112,7 +112,7 @@ RESULT walkAeMode(P &p, E &e, const char *fn) {
 
 // Only the counted windows; a count above 25 is 6 without a trace.
 template <class P, class E>
-RESULT walkRoi(P &p, E &e) {
+RESULT walkRoi(P &p, E &e, const char *) {
   const uint32_t n = source(p.roiNum, e.roiNum);
   if (n > kMaxWindows) return RET_OUT_OF_RANGE;
   CAMDEV_MOVE_(roiNum), CAMDEV_MOVE_(roiWeight);
@@ -211,6 +211,13 @@ RESULT walkAwb(P &p, E &e, const char *fn) {
 
 #undef CAMDEV_MOVE_
 
+// The walks as the objects the set and get steps call with (public, engine, function name).
+constexpr auto kWalkAe = [](auto &p, auto &e, const char *fn) { return walkAe(p, e, fn); };
+constexpr auto kWalkAeMode = [](auto &p, auto &e, const char *fn) { return walkAeMode(p, e, fn); };
+constexpr auto kWalkRoi = [](auto &p, auto &e, const char *fn) { return walkRoi(p, e, fn); };
+constexpr auto kWalkExpTable = [](auto &p, auto &e, const char *fn) { return walkExpTable(p, e, fn); };
+constexpr auto kWalkAwb = [](auto &p, auto &e, const char *fn) { return walkAwb(p, e, fn); };
+
 // Set: the handle (8) and record (bad, 9 or 8), the walk into a zeroed engine record, the call.
 template <class E, class P, class W>
 RESULT setThrough(const char *fn, CamDeviceHandle_t h, const P *pub, RESULT nullRecord, const char *callee,
@@ -218,7 +225,7 @@ RESULT setThrough(const char *fn, CamDeviceHandle_t h, const P *pub, RESULT null
   Scope s(CAM_DEV_MODULE_INFO, fn);
   if (RESULT rc = checkArgs(fn, h, pub); rc != RET_SUCCESS) return rc == RET_NULL_POINTER ? nullRecord : rc;
   E eng{};
-  if (RESULT rc = walk(*pub, eng); rc != RET_SUCCESS) return rc;
+  if (RESULT rc = walk(*pub, eng, fn); rc != RET_SUCCESS) return rc;
   if (RESULT rc = call(engineOf(h), &eng); rc != RET_SUCCESS) return failed(fn, callee, rc);
   return RET_SUCCESS;
 }
@@ -231,7 +238,7 @@ RESULT getThrough(const char *fn, CamDeviceHandle_t h, P *pub, RESULT nullRecord
   E eng{};
   if (RESULT rc = call(engineOf(h), &eng); rc != RET_SUCCESS) return failed(fn, callee, rc);
   const E &from = eng;
-  return walk(*pub, from);
+  return walk(*pub, from, fn);
 }
 // A call on the engine alone (start, stop, unregister).
 RESULT engineOnly(const char *fn, CamDeviceHandle_t h, const char *callee, RESULT (*call)(CamEngineHandle_t)) {
@@ -272,11 +279,6 @@ RESULT versionCall(const char *fn, CamDeviceHandle_t h, uint32_t *p, IspBlockId_
   *p = versionOf(b);
   return RET_SUCCESS;
 }
-// A step of a Reset: its failure traced with the step's name.
-RESULT resetStep(const char *fn, const char *step, RESULT rc) {
-  if (rc != RET_SUCCESS) trace(0, CAM_DEV_MODULE_ERR, "%s: %s failed(%d)\n", fn, step, rc);
-  return rc;
-}
 
 }  // namespace
 }  // namespace camdev::module
@@ -294,35 +296,35 @@ RESULT KvoCamDeviceUnRegisterAeLib(CamDeviceHandle_t h) {
 }
 RESULT KvoCamDeviceAeSetConfig(CamDeviceHandle_t h, const CamDeviceAeConfig_t *p) {
   return setThrough(__func__, h, p, RET_NULL_POINTER, "CamEngineAeSetConfig", CamEngineAeSetConfig,
-                    [](auto &pub, auto &eng) { return walkAe(pub, eng, "KvoCamDeviceAeSetConfig"); });
+                    kWalkAe);
 }
 RESULT KvoCamDeviceAeGetConfig(CamDeviceHandle_t h, CamDeviceAeConfig_t *p) {
   return getThrough(__func__, h, p, RET_NULL_POINTER, "CamEngineAeGetConfig", CamEngineAeGetConfig,
-                    [](auto &pub, auto &eng) { return walkAe(pub, eng, "KvoCamDeviceAeGetConfig"); });
+                    kWalkAe);
 }
 RESULT KvoCamDeviceAeSetMode(CamDeviceHandle_t h, const CamDeviceAeMode_t *p) {
   return setThrough(__func__, h, p, RET_NULL_POINTER, "CamEngineAeSetMode", CamEngineAeSetMode,
-                    [](auto &pub, auto &eng) { return walkAeMode(pub, eng, "KvoCamDeviceAeSetMode"); });
+                    kWalkAeMode);
 }
 RESULT KvoCamDeviceAeGetMode(CamDeviceHandle_t h, CamDeviceAeMode_t *p) {
   return getThrough(__func__, h, p, RET_NULL_POINTER, "CamEngineAeGetMode", CamEngineAeGetMode,
-                    [](auto &pub, auto &eng) { return walkAeMode(pub, eng, "KvoCamDeviceAeGetMode"); });
+                    kWalkAeMode);
 }
 RESULT KvoCamDeviceAeSetRoi(CamDeviceHandle_t h, const CamDeviceRoi_t *p) {
   return setThrough(__func__, h, p, RET_WRONG_HANDLE, "CamEngineAeSetRoi", CamEngineAeSetRoi,
-                    [](auto &pub, auto &eng) { return walkRoi(pub, eng); });
+                    kWalkRoi);
 }
 RESULT KvoCamDeviceAeGetRoi(CamDeviceHandle_t h, CamDeviceRoi_t *p) {
   return getThrough(__func__, h, p, RET_WRONG_HANDLE, "CamEngineAeGetRoi", CamEngineAeGetRoi,
-                    [](auto &pub, auto &eng) { return walkRoi(pub, eng); });
+                    kWalkRoi);
 }
 RESULT KvoCamDeviceAeSetExpTable(CamDeviceHandle_t h, const CamDeviceExpTable_t *p) {
   return setThrough(__func__, h, p, RET_NULL_POINTER, "CamEnginSetExpTable", CamEnginSetExpTable,
-                    [](auto &pub, auto &eng) { return walkExpTable(pub, eng, "KvoCamDeviceAeSetExpTable"); });
+                    kWalkExpTable);
 }
 RESULT KvoCamDeviceAeGetExpTable(CamDeviceHandle_t h, CamDeviceExpTable_t *p) {
   return getThrough(__func__, h, p, RET_NULL_POINTER, "CamEnginGetExpTable", CamEngineGetExpTable,
-                    [](auto &pub, auto &eng) { return walkExpTable(pub, eng, "KvoCamDeviceAeGetExpTable"); });
+                    kWalkExpTable);
 }
 // The output is tested too (9): the wrappers always give one, a caller that does not is refused.
 RESULT KvoCamDeviceAeGetResult(CamDeviceHandle_t h, CamDeviceAeResult_t *p) {
@@ -331,19 +333,27 @@ RESULT KvoCamDeviceAeGetResult(CamDeviceHandle_t h, CamDeviceAeResult_t *p) {
 RESULT KvoCamDeviceAeGetStatus(CamDeviceHandle_t h, CamDeviceAeState_t *p) {
   return readOne(__func__, h, p, "CamEngineAeGetStatus", CamEngineAeGetStatus);
 }
-RESULT KvoCamDeviceAeEnable(CamDeviceHandle_t h) { return engineOnly(__func__, h, "CamEngineAeStart", CamEngineAeStart); }
-RESULT KvoCamDeviceAeDisable(CamDeviceHandle_t h) { return engineOnly(__func__, h, "CamEngineAeStop", CamEngineAeStop); }
-RESULT KvoCamDeviceAeGetVersion(CamDeviceHandle_t h, uint32_t *p) { return versionCall(__func__, h, p, ISP_BLOCK_AE); }
+RESULT KvoCamDeviceAeEnable(CamDeviceHandle_t h) {
+  return engineOnly(__func__, h, "CamEngineAeStart", CamEngineAeStart);
+}
+RESULT KvoCamDeviceAeDisable(CamDeviceHandle_t h) {
+  return engineOnly(__func__, h, "CamEngineAeStop", CamEngineAeStop);
+}
+RESULT KvoCamDeviceAeGetVersion(CamDeviceHandle_t h, uint32_t *p) {
+  return versionCall(__func__, h, p, ISP_BLOCK_AE);
+}
 // The defaults, an empty exposure table and the fixed scene evaluation without flicker avoidance.
 RESULT KvoCamDeviceAeReset(CamDeviceHandle_t h) {
   camdev::Scope s(CAM_DEV_MODULE_INFO, __func__);
   if (!h) return RET_WRONG_HANDLE;
   const CamDeviceExpTable_t none = {};
-  if (RESULT rc = resetStep(__func__, "KvoCamDeviceAeSetConfig", KvoCamDeviceAeSetConfig(h, &dflt::kAe)); rc)
-    return rc;
-  if (RESULT rc = resetStep(__func__, "KvoCamDeviceAeSetExpTable", KvoCamDeviceAeSetExpTable(h, &none)); rc)
-    return rc;
-  return resetStep(__func__, "KvoCamDeviceAeSetMode", KvoCamDeviceAeSetMode(h, &dflt::kAeMode));
+  if (RESULT rc = KvoCamDeviceAeSetConfig(h, &dflt::kAe); rc != RET_SUCCESS)
+    return failed(__func__, "KvoCamDeviceAeSetConfig", rc);
+  if (RESULT rc = KvoCamDeviceAeSetExpTable(h, &none); rc != RET_SUCCESS)
+    return failed(__func__, "KvoCamDeviceAeSetExpTable", rc);
+  if (RESULT rc = KvoCamDeviceAeSetMode(h, &dflt::kAeMode); rc != RET_SUCCESS)
+    return failed(__func__, "KvoCamDeviceAeSetMode", rc);
+  return RET_SUCCESS;
 }
 
 /* ---- Auto white balance ---- */
@@ -355,11 +365,11 @@ RESULT KvoCamDeviceUnRegisterAwbLib(CamDeviceHandle_t h) {
 }
 RESULT KvoCamDeviceAwbSetConfig(CamDeviceHandle_t h, const CamDeviceAwbConfig_t *p) {
   return setThrough(__func__, h, p, RET_NULL_POINTER, "CamEngineAwbSetConfig", CamEngineAwbSetConfig,
-                    [](auto &pub, auto &eng) { return walkAwb(pub, eng, "KvoCamDeviceAwbSetConfig"); });
+                    kWalkAwb);
 }
 RESULT KvoCamDeviceAwbGetConfig(CamDeviceHandle_t h, CamDeviceAwbConfig_t *p) {
   return getThrough(__func__, h, p, RET_NULL_POINTER, "CamEngineAwbGetConfig", CamEngineAwbGetConfig,
-                    [](auto &pub, auto &eng) { return walkAwb(pub, eng, "KvoCamDeviceAwbGetConfig"); });
+                    kWalkAwb);
 }
 // The engine knows modes 0 and 1; the value is not checked here.
 RESULT KvoCamDeviceAwbSetMode(CamDeviceHandle_t h, const CamDeviceAwbMode_t *p) {
@@ -376,11 +386,11 @@ RESULT KvoCamDeviceAwbGetMode(CamDeviceHandle_t h, CamDeviceAwbMode_t *p) {
 }
 RESULT KvoCamDeviceAwbSetRoi(CamDeviceHandle_t h, const CamDeviceRoi_t *p) {
   return setThrough(__func__, h, p, RET_WRONG_HANDLE, "CamEngineAwbSetRoi", CamEngineAwbSetRoi,
-                    [](auto &pub, auto &eng) { return walkRoi(pub, eng); });
+                    kWalkRoi);
 }
 RESULT KvoCamDeviceAwbGetRoi(CamDeviceHandle_t h, CamDeviceRoi_t *p) {
   return getThrough(__func__, h, p, RET_WRONG_HANDLE, "CamEngineAwbGetRoi", CamEngineAwbGetRoi,
-                    [](auto &pub, auto &eng) { return walkRoi(pub, eng); });
+                    kWalkRoi);
 }
 // The output is tested too (9), as in the AE result.
 RESULT KvoCamDeviceAwbGetColorTempWeight(CamDeviceHandle_t h, CamDeviceAwbTemWeight_t pWeight) {
@@ -415,7 +425,9 @@ RESULT KvoCamDeviceAwbEnable(CamDeviceHandle_t h) {
 RESULT KvoCamDeviceAwbDisable(CamDeviceHandle_t h) {
   return engineOnly(__func__, h, "CamEngineAwbStop", CamEngineAwbStop);
 }
-RESULT KvoCamDeviceAwbGetVersion(CamDeviceHandle_t h, uint32_t *p) { return versionCall(__func__, h, p, ISP_BLOCK_AWB); }
+RESULT KvoCamDeviceAwbGetVersion(CamDeviceHandle_t h, uint32_t *p) {
+  return versionCall(__func__, h, p, ISP_BLOCK_AWB);
+}
 RESULT KvoCamDeviceAwbReset(CamDeviceHandle_t h) {
   camdev::Scope s(CAM_DEV_MODULE_INFO, __func__);
   if (!h) {
@@ -423,9 +435,11 @@ RESULT KvoCamDeviceAwbReset(CamDeviceHandle_t h) {
     return RET_WRONG_HANDLE;
   }
   const CamDeviceAwbMode_t mode = CAMDEV_AWB_MODE;
-  if (RESULT rc = resetStep(__func__, "KvoCamDeviceAwbSetConfig", KvoCamDeviceAwbSetConfig(h, &dflt::kAwb)); rc)
-    return rc;
-  return resetStep(__func__, "KvoCamDeviceAwbSetMode", KvoCamDeviceAwbSetMode(h, &mode));
+  if (RESULT rc = KvoCamDeviceAwbSetConfig(h, &dflt::kAwb); rc != RET_SUCCESS)
+    return failed(__func__, "KvoCamDeviceAwbSetConfig", rc);
+  if (RESULT rc = KvoCamDeviceAwbSetMode(h, &mode); rc != RET_SUCCESS)
+    return failed(__func__, "KvoCamDeviceAwbSetMode", rc);
+  return RET_SUCCESS;
 }
 
 /* ---- Module auto-control: what the tuning modules' auto tables are looked up by ---- */
