@@ -196,8 +196,9 @@ class AutoLoop : public driver_test::Drivers {
 
 // Registered, reset and enabled through the device calls, 100 frames on a scene that turns
 // from a dark warm one to a brighter daylight one: every frame the results and states the
-// device calls read are the engine's; AE raises the dark start's exposure and settles, AWB's
-// colour temperature follows the illuminant; disable stops both.
+// device calls read are the engine's; AE raises the dark start's exposure and locks, then
+// lowers it on the brighter scene; AWB's colour temperature follows the illuminant; disable
+// stops both.
 TEST_F(AutoLoop, HundredFramesOnAChangingScene) {
   ASSERT_EQ(soc_isp_scene_illuminant(kIsp, 2856), 0);
   started(1.0f);
@@ -212,7 +213,7 @@ TEST_F(AutoLoop, HundredFramesOnAChangingScene) {
   ASSERT_EQ(call([&] { return KvoCamDeviceAwbEnable(dev()); }), RET_SUCCESS);
   stream();
   if (HasFatalFailure()) return;
-  SocI2cSensorExposure first = {};
+  SocI2cSensorExposure first = {}, mid = {};
   ASSERT_EQ(soc_i2c_sensor_exposure(sensor_, &first), 0);
   int aeSettled = -1;
   uint16_t cctWarm = 0, cctDaylight = 0;
@@ -249,12 +250,18 @@ TEST_F(AutoLoop, HundredFramesOnAChangingScene) {
     EXPECT_GE(ae, CAMDEV_AE_STATE_RUNNING) << f;
     EXPECT_GE(awb, CAMDEV_AWB_STATE_RUNNING) << f;
     if (aeSettled < 0 && f < 50 && ae == CAMDEV_AE_STATE_LOCKED) aeSettled = f;
-    if (f == 49) cctWarm = w.awbCCT;
+    if (f == 49) {
+      cctWarm = w.awbCCT;
+      ASSERT_EQ(soc_i2c_sensor_exposure(sensor_, &mid), 0);
+    }
     if (f == 99) cctDaylight = w.awbCCT;
   }
   SocI2cSensorExposure last = {};
   ASSERT_EQ(soc_i2c_sensor_exposure(sensor_, &last), 0);
   EXPECT_GE(aeSettled, 0) << "AE locked on the dark scene";
+  const auto exposure = [](const SocI2cSensorExposure &e) { return e.int_time_s[0] * e.again[0]; };
+  EXPECT_GT(exposure(mid), 1.5f * exposure(first)) << "the dark start's exposure raised";
+  EXPECT_LT(exposure(last), exposure(mid)) << "lowered again on the brighter scene";
   EXPECT_GT(cctDaylight, cctWarm) << "the colour temperature followed the illuminant";
   CamDeviceAwbTemWeight_t weights = {};
   float engineWeights[10] = {};
