@@ -1,11 +1,12 @@
 // Input: row index (1 byte), payload size (2 bytes, little-endian), then the payload bytes.
 // Any row on any payload: the result is the row's or a refusal, nothing past the record is
-// written, and a refused record writes nothing.
+// written, and a refused record or instance writes nothing.
 #include <stdint.h>
 #include <string.h>
 
 #include <memory>
 
+#include "control_cmd_table.h"
 #include "control_module_rows.h"
 #include "fuzz_support.h"
 
@@ -27,10 +28,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
   const RESULT rc = control::ControlModuleCommand(p.get(), r.id);
   const bool record = copiesIn(r.copy) || copiesOut(r.copy);
+  const bool refusedInstance = r.copy != Copy::Zero && r.checksInstance && instance >= MBOX_INSTANCE_COUNT;
+  // The auto-focus placeholders answer 0 whatever the handle.
+  const IspBlockId_t block = control::cmdEntry(r.id).block;
+  const bool placeholder = block == ISP_BLOCK_AF || block == ISP_BLOCK_AFM;
   if (r.copy == Copy::Zero) FUZZ_CHECK(rc == RET_SUCCESS);
+  else if (refusedInstance) FUZZ_CHECK(rc == RET_OUT_OF_RANGE);
   else if (record && r.offset + r.size > payloadSize) FUZZ_CHECK(rc == RET_WRONG_CONFIG);
-  else FUZZ_CHECK(rc == RET_WRONG_HANDLE);
-  const bool wrote = rc != RET_WRONG_CONFIG && (r.copy == Copy::Get || r.copy == Copy::Status);
+  else FUZZ_CHECK(rc == (placeholder ? RET_SUCCESS : RET_WRONG_HANDLE));
+  const bool wrote = rc != RET_WRONG_CONFIG && !refusedInstance &&
+                     (r.copy == Copy::Get || r.copy == Copy::Status || (placeholder && r.copy == Copy::Version));
   for (uint32_t i = 0; i < MBOX_MAX_PAYLOAD; i++) {
     const bool inRecord = i >= r.offset && i < r.offset + r.size;
     if (!(wrote && inRecord)) FUZZ_CHECK(p->payload[i] == before->payload[i]);

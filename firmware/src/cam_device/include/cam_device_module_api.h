@@ -3,6 +3,8 @@
 #ifndef CAM_DEVICE_MODULE_API_H
 #define CAM_DEVICE_MODULE_API_H
 
+#include "aei.h"
+#include "awbi.h"
 #include "cam_device_api.h"
 #include "result_codes.h"
 
@@ -82,6 +84,72 @@ CAMDEV_DMSC_SUB_PROTOTYPES_(Skin)
 #undef CAMDEV_DMSC_SUB_PROTOTYPES_
 /* The demosaic block's six sub-block switches (the name carries no module). */
 RESULT KvoCamDeviceSubEnableGetConfigure(CamDeviceHandle_t hCamDevice, CamDeviceDmscSubEnableConfig_t *pConfig);
+/* ---- Auto group: auto exposure, auto white balance, the module auto-control switch and the
+ * placeholder blocks ---- */
+RESULT KvoCamDeviceRegisterAeLib(CamDeviceHandle_t hCamDevice, const AeiLib_t *pAeiLib);
+RESULT KvoCamDeviceUnRegisterAeLib(CamDeviceHandle_t hCamDevice);
+RESULT KvoCamDeviceAeSetConfig(CamDeviceHandle_t hCamDevice, const CamDeviceAeConfig_t *pConfig);
+RESULT KvoCamDeviceAeGetConfig(CamDeviceHandle_t hCamDevice, CamDeviceAeConfig_t *pConfig);
+RESULT KvoCamDeviceAeSetMode(CamDeviceHandle_t hCamDevice, const CamDeviceAeMode_t *pMode);
+RESULT KvoCamDeviceAeGetMode(CamDeviceHandle_t hCamDevice, CamDeviceAeMode_t *pMode);
+RESULT KvoCamDeviceAeSetRoi(CamDeviceHandle_t hCamDevice, const CamDeviceRoi_t *pRoi);
+RESULT KvoCamDeviceAeGetRoi(CamDeviceHandle_t hCamDevice, CamDeviceRoi_t *pRoi);
+RESULT KvoCamDeviceAeSetExpTable(CamDeviceHandle_t hCamDevice, const CamDeviceExpTable_t *pTable);
+RESULT KvoCamDeviceAeGetExpTable(CamDeviceHandle_t hCamDevice, CamDeviceExpTable_t *pTable);
+RESULT KvoCamDeviceAeGetResult(CamDeviceHandle_t hCamDevice, CamDeviceAeResult_t *pResult);
+RESULT KvoCamDeviceAeGetStatus(CamDeviceHandle_t hCamDevice, CamDeviceAeState_t *pState);
+RESULT KvoCamDeviceAeEnable(CamDeviceHandle_t hCamDevice);
+RESULT KvoCamDeviceAeDisable(CamDeviceHandle_t hCamDevice);
+RESULT KvoCamDeviceAeReset(CamDeviceHandle_t hCamDevice);
+RESULT KvoCamDeviceAeGetVersion(CamDeviceHandle_t hCamDevice, uint32_t *pVersion);
+
+RESULT KvoCamDeviceRegisterAwbLib(CamDeviceHandle_t hCamDevice, const AwbiLib_t *pAwbiLib);
+RESULT KvoCamDeviceUnRegisterAwbLib(CamDeviceHandle_t hCamDevice);
+RESULT KvoCamDeviceAwbSetConfig(CamDeviceHandle_t hCamDevice, const CamDeviceAwbConfig_t *pConfig);
+RESULT KvoCamDeviceAwbGetConfig(CamDeviceHandle_t hCamDevice, CamDeviceAwbConfig_t *pConfig);
+RESULT KvoCamDeviceAwbSetMode(CamDeviceHandle_t hCamDevice, const CamDeviceAwbMode_t *pMode);
+RESULT KvoCamDeviceAwbGetMode(CamDeviceHandle_t hCamDevice, CamDeviceAwbMode_t *pMode);
+RESULT KvoCamDeviceAwbSetRoi(CamDeviceHandle_t hCamDevice, const CamDeviceRoi_t *pRoi);
+RESULT KvoCamDeviceAwbGetRoi(CamDeviceHandle_t hCamDevice, CamDeviceRoi_t *pRoi);
+RESULT KvoCamDeviceAwbGetColorTempWeight(CamDeviceHandle_t hCamDevice, CamDeviceAwbTemWeight_t pWeight);
+RESULT KvoCamDeviceAwbGetCalibData(CamDeviceHandle_t hCamDevice, CamDeviceAwbCalibData_t *pCalib);
+RESULT KvoCamDeviceAwbGetResult(CamDeviceHandle_t hCamDevice, CamDeviceAwbResult_t *pResult);
+RESULT KvoCamDeviceAwbGetStatus(CamDeviceHandle_t hCamDevice, CamDeviceAwbState_t *pState);
+RESULT KvoCamDeviceAwbEnable(CamDeviceHandle_t hCamDevice);
+RESULT KvoCamDeviceAwbDisable(CamDeviceHandle_t hCamDevice);
+RESULT KvoCamDeviceAwbReset(CamDeviceHandle_t hCamDevice);
+RESULT KvoCamDeviceAwbGetVersion(CamDeviceHandle_t hCamDevice, uint32_t *pVersion);
+
+RESULT KvoCamDeviceModuleAutoCtrlSetConfig(CamDeviceHandle_t hCamDevice, const CamDeviceModuleAutoCtrlConfig_t *pConfig);
+RESULT KvoCamDeviceModuleAutoCtrlGetConfig(CamDeviceHandle_t hCamDevice, CamDeviceModuleAutoCtrlConfig_t *pConfig);
+
+/* Blocks this firmware does not drive: each answers 0 and touches nothing. */
+RESULT KvoCamDevice3DnrEnable(CamDeviceHandle_t hCamDevice);
+RESULT KvoCamDevice3DnrDisable(CamDeviceHandle_t hCamDevice);
+RESULT KvoCamDevice3DnrReset(CamDeviceHandle_t hCamDevice);
+RESULT KvoCamDeviceCnrEnable(CamDeviceHandle_t hCamDevice);
+RESULT KvoCamDeviceCnrDisable(CamDeviceHandle_t hCamDevice);
+RESULT KvoCamDeviceCnrReset(CamDeviceHandle_t hCamDevice);
+RESULT KvoCamDeviceHdrEnable(CamDeviceHandle_t hCamDevice);
+RESULT KvoCamDeviceHdrDisable(CamDeviceHandle_t hCamDevice);
+RESULT KvoCamDeviceHdrReset(CamDeviceHandle_t hCamDevice);
+RESULT KvoCamDeviceAfSetConfig(CamDeviceHandle_t hCamDevice, const void *pConfig);
+RESULT KvoCamDeviceAfGetConfig(CamDeviceHandle_t hCamDevice, void *pConfig);
+RESULT KvoCamDeviceAfEnable(CamDeviceHandle_t hCamDevice);
+RESULT KvoCamDeviceAfDisable(CamDeviceHandle_t hCamDevice);
+RESULT KvoCamDeviceAfGetStatus(CamDeviceHandle_t hCamDevice, void *pStatus);
+RESULT KvoCamDeviceAfGetVersion(CamDeviceHandle_t hCamDevice, uint32_t *pVersion);
+RESULT KvoCamDeviceAfReset(CamDeviceHandle_t hCamDevice);
+RESULT KvoCamDeviceAfmEnable(CamDeviceHandle_t hCamDevice);
+RESULT KvoCamDeviceAfmDisable(CamDeviceHandle_t hCamDevice);
+RESULT KvoCamDeviceAfmGetStatus(CamDeviceHandle_t hCamDevice, void *pStatus);
+RESULT KvoCamDeviceAfmGetVersion(CamDeviceHandle_t hCamDevice, uint32_t *pVersion);
+RESULT KvoCamDeviceAfmReset(CamDeviceHandle_t hCamDevice);
+
+/* The HDR set-up steps of the pre-processing: the read/write path record (68 bytes, zeroed by
+ * the caller) and the stitching bypass selector (0..3). */
+RESULT CamDeviceHdrGetRdWrPathConfig(CamDeviceHandle_t hCamDevice, void *pPathConfig);
+RESULT CamDeviceHdrSetStitchBypassConfig(CamDeviceHandle_t hCamDevice, uint32_t bypass);
 
 #ifdef __cplusplus
 }

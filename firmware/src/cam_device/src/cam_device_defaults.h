@@ -188,4 +188,48 @@ inline constexpr CamDeviceDmscConfig_t kDmsc = [] {
   return c;
 }();
 
+/* ---- Auto group ---- */
+inline constexpr CamDeviceAeConfig_t kAe = [] {
+  CamDeviceAeConfig_t c{};
+  c.setPoint = 50.0f, c.tolerance = 20.0f, c.dampOver = 0.7f, c.dampUnder = 0.7f;
+  c.dampUnderRatio = 0.5f, c.dampUnderGain = 1.0f, c.dampOverRatio = 2.0f, c.dampOverGain = 1.0f;
+  c.motionFilter = 0.5f, c.motionThreshold = 0.7f, c.targetFilter = 0.5f;
+  const float linearRepress[5] = {1.0f, 0.8f, 0.6f, 0.4f, 0.4f}, hdrRepress[5] = {1.0f, 0.8f, 0.8f, 0.8f, 0.8f};
+  const float gain[5] = {4.0f, 8.0f, 16.0f, 32.0f, 100.0f};
+  for (int i = 0; i < 5; i++) {
+    c.lowlightLinearRepress[i] = linearRepress[i], c.lowlightLinearGain[i] = gain[i];
+    c.lowlightHdrRepress[i] = hdrRepress[i], c.lowlightHdrGain[i] = gain[i];
+  }
+  c.lowlightLinearLevel = 5, c.lowlightHdrLevel = 5;
+  c.wdrContrastMin = 10.0f, c.wdrContrastMax = 110.0f;
+  for (float &w : c.expv2WindowWeight) w = 1.0f;
+  c.maxExpForExlight = 1.0f, c.minExpForExlight = 0.001f;
+  c.highLightLumathr = 180.0f, c.histRatioSlope = 15.0f, c.maxHistOffset = 0.5f, c.lowLightLumathr = 20.0f;
+  return c;
+}();
+inline constexpr CamDeviceAeMode_t kAeMode = {CAMDEV_AE_SCENE_EVALUATION_FIX, {CAMDEV_AE_FLICKER_PERIOD_OFF, 0.0f}};
+
+// No confound point, light-weight level, grey preference or calibration point enabled.
+inline constexpr CamDeviceAwbConfig_t kAwb = [] {
+  CamDeviceAwbConfig_t c{};
+  for (float &t : c.confidenceThreshold) t = 3.0f;
+  c.temPreference.preferenceD65 = 256, c.temPreference.preferenceCwf = 256, c.temPreference.preferenceA = 128;
+  CamDeviceAwbConfoundPosition_t *const fixed[3] = {&c.confoundPointCwf, &c.confoundPointTl84, &c.confoundPointD65};
+  for (CamDeviceAwbConfoundPosition_t *p : fixed) p->rg = 1.0f, p->bg = 1.0f, p->threshold = 2.0f;
+  // 18 points; 5.0 is not one of them.
+  const float brightness[18] = {1.0f, 1.5f, 2.0f, 2.5f, 3.0f, 3.5f, 4.0f, 4.5f, 5.5f,
+                                6.0f, 6.5f, 7.0f, 7.5f, 8.0f, 8.5f, 9.0f, 9.5f, 10.0f};
+  for (int i = 0; i < 10; i++)
+    for (int k = 0; k < 18; k++) {
+      c.lightWeightLevel[i].brightnessLevel[k] = brightness[k];
+      c.lightWeightLevel[i].weight[k] = i < 2 && k < 9 ? 0.0f : 1.0f;
+      c.grayPreference[i].brightnessLevel[k] = brightness[k];
+      c.grayPreference[i].grayRgain[k] = c.grayPreference[i].grayBgain[k] = i < 2 ? 128 : 256;
+    }
+  c.awbEnterLockThreshold = 0.01f, c.awbEnterUnlockThreshold = 0.001f;
+  c.awbDampingCfg = {BOOL_TRUE, BOOL_FALSE, 0.5f};
+  c.nonLinearThd = 220.0f;
+  return c;
+}();
+
 }  // namespace camdev::defaults

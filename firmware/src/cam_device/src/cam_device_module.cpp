@@ -83,7 +83,11 @@ RESULT refused(const EnumCheck *c, uint8_t n, const void *rec, const char *fn) {
   return RET_SUCCESS;
 }
 
+}  // namespace
+
 CamEngineHandle_t engineOf(CamDeviceHandle_t h) { return ctxOf(h)->hCamEngine; }
+
+namespace {
 
 // Engine mode 1 (manual) is configMode 0, 2 (auto) is 1.
 bool publicMode(uint32_t engineMode, uint32_t &out) {

@@ -171,6 +171,7 @@ RESULT reset(const char *fn, const char *setConfigName, CamDeviceHandle_t h,
 RESULT checkArgs(const char *fn, CamDeviceHandle_t h, const void *p);
 // Traces a callee's failure and passes its result on.
 RESULT failed(const char *fn, const char *callee, RESULT rc);
+CamEngineHandle_t engineOf(CamDeviceHandle_t h);
 
 // The internal steps of one part.
 RESULT partSet(const Descriptor &d, const Part &p, const char *fn, CamDeviceHandle_t h, const void *pConfig);

@@ -470,6 +470,19 @@ template <>
 constexpr CamDeviceModuleOps_t opsFor<ISP_BLOCK_DMSC>() {
   return {KvoCamDeviceDmscReset, KvoCamDeviceDmscEnable, KvoCamDeviceDmscDisable};
 }
+// Auto group: the placeholder blocks the bring-up switches by their bits.
+template <>
+constexpr CamDeviceModuleOps_t opsFor<ISP_BLOCK_3DNR>() {
+  return {KvoCamDevice3DnrReset, KvoCamDevice3DnrEnable, KvoCamDevice3DnrDisable};
+}
+template <>
+constexpr CamDeviceModuleOps_t opsFor<ISP_BLOCK_CNR>() {
+  return {KvoCamDeviceCnrReset, KvoCamDeviceCnrEnable, KvoCamDeviceCnrDisable};
+}
+template <>
+constexpr CamDeviceModuleOps_t opsFor<ISP_BLOCK_HDR>() {
+  return {KvoCamDeviceHdrReset, KvoCamDeviceHdrEnable, KvoCamDeviceHdrDisable};
+}
 }  // namespace
 
 extern "C" const CamDeviceModuleOps_t gCamDeviceModuleOps[ISP_BLOCK_COUNT] = {

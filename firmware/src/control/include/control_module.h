@@ -31,6 +31,24 @@ RESULT ControlKvoCamDeviceAfmGetThreshold(payload_template *packet);
 RESULT ControlKvoCamDeviceAfmGetStatistics(payload_template *packet);
 RESULT ControlKvoCamDeviceAfmSetMeasureWindow(payload_template *packet);
 RESULT ControlKvoCamDeviceAfmGetMeasureWindow(payload_template *packet);
+/* Auto group: auto exposure and auto white balance */
+RESULT ControlKvoCamDeviceRegisterAeLib(payload_template *packet);
+RESULT ControlKvoCamDeviceUnRegisterAeLib(payload_template *packet);
+RESULT ControlKvoCamDeviceAeSetMode(payload_template *packet);
+RESULT ControlKvoCamDeviceAeGetMode(payload_template *packet);
+RESULT ControlKvoCamDeviceAeSetRoi(payload_template *packet);
+RESULT ControlKvoCamDeviceAeGetRoi(payload_template *packet);
+RESULT ControlKvoCamDeviceAeSetExpTable(payload_template *packet);
+RESULT ControlKvoCamDeviceAeGetExpTable(payload_template *packet);
+RESULT ControlKvoCamDeviceAeGetResult(payload_template *packet);
+RESULT ControlKvoCamDeviceRegisterAwbLib(payload_template *packet);
+RESULT ControlKvoCamDeviceUnRegisterAwbLib(payload_template *packet);
+RESULT ControlKvoCamDeviceAwbSetMode(payload_template *packet);
+RESULT ControlKvoCamDeviceAwbGetMode(payload_template *packet);
+RESULT ControlKvoCamDeviceAwbSetRoi(payload_template *packet);
+RESULT ControlKvoCamDeviceAwbGetRoi(payload_template *packet);
+RESULT ControlKvoCamDeviceAwbGetColorTempWeight(payload_template *packet);
+RESULT ControlKvoCamDeviceAwbGetResult(payload_template *packet);
 
 /* pipe group. The sub-block switches of a block by identifier; one not the block's: 0, nothing done. */
 RESULT ControlKvoCamDeviceDmscSubFuncEnaDisable(payload_template *packet, uint32_t id);

@@ -15,9 +15,13 @@ using module::Row;
 
 RESULT run(const Row &r, payload_template *p, uint32_t id) {
   if (r.copy == Copy::Zero) return RET_SUCCESS;
+  const uint32_t instance = mbox_instance_of(p);
+  if (r.checksInstance && instance >= MBOX_INSTANCE_COUNT) {
+    brn_printf("%s Invalid instanceId=%u (max=%u)\n", r.checksInstance, instance, MBOX_INSTANCE_COUNT);
+    return RET_OUT_OF_RANGE;
+  }
   // A record past the sender's payload would be read stale or answered beyond the reply.
   if ((copiesIn(r.copy) || copiesOut(r.copy)) && r.offset + r.size > p->payload_size) return RET_WRONG_CONFIG;
-  const uint32_t instance = mbox_instance_of(p);
   CamDeviceHandle_t h = instance < MBOX_INSTANCE_COUNT ? gInst[instance] : nullptr;
   // Zeroed, so a failing get answers no stack contents.
   alignas(8) uint8_t rec[module::kMaxRecord];
@@ -96,5 +100,27 @@ RESULT ControlKvoCamDeviceGtmBlackWhiteCorrectionEnable(payload_template *p) { r
 RESULT ControlKvoCamDeviceGtmBlackWhiteCorrectionDisable(payload_template *p) { return control::special(p, APU_2_RPU_MB_CMD_GTM_BWC_DISABLE); }
 RESULT ControlKvoCamDeviceWdrHaloColorFadingEnable(payload_template *p) { return control::special(p, APU_2_RPU_MB_CMD_WDR_HCF_ENABLE); }
 RESULT ControlKvoCamDeviceWdrHaloColorFadingDisable(payload_template *p) { return control::special(p, APU_2_RPU_MB_CMD_WDR_HCF_DISABLE); }
+
+// Auto group
+#define CONTROL_AUTO_ENTRY_(Name, id) \
+  RESULT ControlKvoCamDevice##Name(payload_template *p) { return control::special(p, APU_2_RPU_MB_CMD_##id); }
+CONTROL_AUTO_ENTRY_(RegisterAeLib, REGISTER_AELIB)
+CONTROL_AUTO_ENTRY_(UnRegisterAeLib, UNREGISTER_AELIB)
+CONTROL_AUTO_ENTRY_(AeSetMode, AE_SET_MODE)
+CONTROL_AUTO_ENTRY_(AeGetMode, AE_GET_MODE)
+CONTROL_AUTO_ENTRY_(AeSetRoi, AE_SET_ROI)
+CONTROL_AUTO_ENTRY_(AeGetRoi, AE_GET_ROI)
+CONTROL_AUTO_ENTRY_(AeSetExpTable, AE_SET_EXP_TBL)
+CONTROL_AUTO_ENTRY_(AeGetExpTable, AE_GET_EXP_TBL)
+CONTROL_AUTO_ENTRY_(AeGetResult, AE_GET_RES)
+CONTROL_AUTO_ENTRY_(RegisterAwbLib, REGISTER_AWB_LIB)
+CONTROL_AUTO_ENTRY_(UnRegisterAwbLib, UNREGISTER_AWB_LIB)
+CONTROL_AUTO_ENTRY_(AwbSetMode, AWB_SET_MODE)
+CONTROL_AUTO_ENTRY_(AwbGetMode, AWB_GET_MODE)
+CONTROL_AUTO_ENTRY_(AwbSetRoi, AWB_SET_ROI)
+CONTROL_AUTO_ENTRY_(AwbGetRoi, AWB_GET_ROI)
+CONTROL_AUTO_ENTRY_(AwbGetColorTempWeight, AWB_GET_ColorTempWeight)
+CONTROL_AUTO_ENTRY_(AwbGetResult, AWB_GET_RES)
+#undef CONTROL_AUTO_ENTRY_
 
 }  // extern "C"

@@ -53,6 +53,8 @@ struct Row {
   uint32_t size;    // of the record
   const char *failure;
   FailArgs failArgs;
+  // The wrapper's name when it refuses an instance identifier above 95 itself (6), else null.
+  const char *checksInstance = nullptr;
 };
 
 template <class F>
@@ -98,6 +100,27 @@ constexpr Row bare(uint32_t id, Copy c, const char *failure = nullptr, FailArgs 
   return {id, c, onHandle<Fn>, 4, 0, failure ? failure : genericFailure(c), failure ? args : FailArgs::IdResult};
 }
 constexpr Row zero(uint32_t id) { return {id, Copy::Zero, nullptr, 4, 0, nullptr, FailArgs::Result}; }
+// A row that refuses an instance identifier above 95 first, naming its wrapper.
+constexpr Row instanceChecked(Row r, const char *wrapper) {
+  r.checksInstance = wrapper;
+  return r;
+}
+
+// Auto group: the built-in libraries the registration commands pass, and the colour-temperature
+// weights as the 40-byte record they are.
+inline RESULT registerAeLib(CamDeviceHandle_t h) { return KvoCamDeviceRegisterAeLib(h, &Kvo3aAeLib); }
+inline RESULT registerAwbLib(CamDeviceHandle_t h) { return KvoCamDeviceRegisterAwbLib(h, &Kvo3aAwbLib); }
+inline RESULT awbColorTempWeight(CamDeviceHandle_t h, CamDeviceAwbTemWeight_t *p) {
+  return KvoCamDeviceAwbGetColorTempWeight(h, *p);
+}
+// The 80-byte AF record and the status words the auto-focus placeholders take and leave.
+struct AfRecord {
+  uint8_t bytes[80];
+};
+inline RESULT afSetConfig(CamDeviceHandle_t h, AfRecord *p) { return KvoCamDeviceAfSetConfig(h, p); }
+inline RESULT afGetConfig(CamDeviceHandle_t h, AfRecord *p) { return KvoCamDeviceAfGetConfig(h, p); }
+inline RESULT afGetStatus(CamDeviceHandle_t h, uint32_t *p) { return KvoCamDeviceAfGetStatus(h, p); }
+inline RESULT afmGetStatus(CamDeviceHandle_t h, uint32_t *p) { return KvoCamDeviceAfmGetStatus(h, p); }
 
 // The first command of a block's operation in the block list.
 constexpr uint32_t cmdOf(IspBlockId_t block, IspBlockOp_t op) {
@@ -208,6 +231,68 @@ inline constexpr Row kRows[] = {
     rec<&KvoCamDeviceWdrSetGammaUpConfig>(APU_2_RPU_MB_CMD_WDR_SET_GAMMA_UP_CFG, Copy::Set),
     rec<&KvoCamDeviceWdrGetGammaUpConfig>(APU_2_RPU_MB_CMD_WDR_GET_GAMMA_UP_CFG, Copy::Get),
     rec<&KvoCamDeviceWdrGetGammaUpStatus>(APU_2_RPU_MB_CMD_WDR_GET_GAMMA_UP_STATUS, Copy::Status),
+    // Auto group: the auto-focus placeholders, which answer 0 and write nothing
+    rec<&afSetConfig>(APU_2_RPU_MB_CMD_AF_SET_CONFIG, Copy::Set),
+    rec<&afGetConfig>(APU_2_RPU_MB_CMD_AF_GET_CONFIG, Copy::Get),
+    bare<&KvoCamDeviceAfEnable>(APU_2_RPU_MB_CMD_AF_ENABLE, Copy::Enable),
+    bare<&KvoCamDeviceAfDisable>(APU_2_RPU_MB_CMD_AF_DISABLE, Copy::Disable),
+    rec<&afGetStatus>(APU_2_RPU_MB_CMD_AF_GET_STATUS, Copy::Status),
+    rec<&KvoCamDeviceAfGetVersion>(APU_2_RPU_MB_CMD_AF_GET_VERSION, Copy::Version),
+    bare<&KvoCamDeviceAfReset>(APU_2_RPU_MB_CMD_AF_RESET, Copy::Reset),
+    bare<&KvoCamDeviceAfmEnable>(APU_2_RPU_MB_CMD_AFM_ENABLE, Copy::Enable),
+    bare<&KvoCamDeviceAfmDisable>(APU_2_RPU_MB_CMD_AFM_DISABLE, Copy::Disable),
+    rec<&afmGetStatus>(APU_2_RPU_MB_CMD_AFM_GET_STATUS, Copy::Status),
+    rec<&KvoCamDeviceAfmGetVersion>(APU_2_RPU_MB_CMD_AFM_GET_VERSION, Copy::Version),
+    bare<&KvoCamDeviceAfmReset>(APU_2_RPU_MB_CMD_AFM_RESET, Copy::Reset),
+    // Auto group: auto exposure and auto white balance
+    CONTROL_GENERIC_ROWS_(AE, Ae),
+    bare<&registerAeLib>(APU_2_RPU_MB_CMD_REGISTER_AELIB, Copy::Switch,
+                         "Cam device can not Register Ae Lib, the result is %d.\n"),
+    bare<&KvoCamDeviceUnRegisterAeLib>(APU_2_RPU_MB_CMD_UNREGISTER_AELIB, Copy::Switch,
+                                       "Cam device can not UnRegister AeLib, the result is %d.\n"),
+    rec<&KvoCamDeviceAeSetMode>(APU_2_RPU_MB_CMD_AE_SET_MODE, Copy::SpecialSet,
+                                "Cam device can not set ae mode, the result is %d.\n"),
+    rec<&KvoCamDeviceAeGetMode>(APU_2_RPU_MB_CMD_AE_GET_MODE, Copy::SpecialGet,
+                                "Cam device can not get ae mode, the result is %d.\n"),
+    rec<&KvoCamDeviceAeSetRoi>(APU_2_RPU_MB_CMD_AE_SET_ROI, Copy::SpecialSet,
+                               "Cam device can not set ae roi, the result is %d.\n"),
+    rec<&KvoCamDeviceAeGetRoi>(APU_2_RPU_MB_CMD_AE_GET_ROI, Copy::SpecialGet,
+                               "Cam device can not get ae roi, the result is %d.\n"),
+    rec<&KvoCamDeviceAeSetExpTable>(APU_2_RPU_MB_CMD_AE_SET_EXP_TBL, Copy::SpecialSet,
+                                    "Cam device can not set ae exp Table, the result is %d.\n"),
+    rec<&KvoCamDeviceAeGetExpTable>(APU_2_RPU_MB_CMD_AE_GET_EXP_TBL, Copy::SpecialGet,
+                                    "Cam device can not get ae exp table, the result is %d.\n"),
+    rec<&KvoCamDeviceAeGetResult>(APU_2_RPU_MB_CMD_AE_GET_RES, Copy::SpecialGet,
+                                  "Cam device can not get ae results, the result is %d.\n"),
+    CONTROL_GENERIC_ROWS_(AWB, Awb),
+    instanceChecked(bare<&registerAwbLib>(APU_2_RPU_MB_CMD_REGISTER_AWB_LIB, Copy::Switch,
+                                          "Cam device can not Register Awb Lib, the result is %d.\n"),
+                    "ControlKvoCamDeviceRegisterAwbLib"),
+    instanceChecked(bare<&KvoCamDeviceUnRegisterAwbLib>(APU_2_RPU_MB_CMD_UNREGISTER_AWB_LIB, Copy::Switch,
+                                                        "Cam device can not UnRegister Awb Lib, the result is %d.\n"),
+                    "ControlKvoCamDeviceUnRegisterAwbLib"),
+    instanceChecked(rec<&KvoCamDeviceAwbSetMode>(APU_2_RPU_MB_CMD_AWB_SET_MODE, Copy::SpecialSet,
+                                                 "Cam device can not set awb mode, the result is %d.\n"),
+                    "ControlKvoCamDeviceAwbSetMode"),
+    instanceChecked(rec<&KvoCamDeviceAwbGetMode>(APU_2_RPU_MB_CMD_AWB_GET_MODE, Copy::SpecialGet,
+                                                 "Cam device can not get awb mode, the result is %d.\n"),
+                    "ControlKvoCamDeviceAwbGetMode"),
+    instanceChecked(rec<&KvoCamDeviceAwbSetRoi>(APU_2_RPU_MB_CMD_AWB_SET_ROI, Copy::SpecialSet,
+                                                "Cam device can not set awb roi, the result is %d.\n"),
+                    "ControlKvoCamDeviceAwbSetRoi"),
+    instanceChecked(rec<&KvoCamDeviceAwbGetRoi>(APU_2_RPU_MB_CMD_AWB_GET_ROI, Copy::SpecialGet,
+                                                "Cam device can not get awb roi, the result is %d.\n"),
+                    "ControlKvoCamDeviceAwbGetRoi"),
+    instanceChecked(rec<&awbColorTempWeight>(APU_2_RPU_MB_CMD_AWB_GET_ColorTempWeight, Copy::SpecialGet,
+                                             "Cam device can not get awb TemWeight, the result is %d.\n"),
+                    "ControlKvoCamDeviceAwbGetColorTempWeight"),
+    instanceChecked(rec<&KvoCamDeviceAwbGetResult>(APU_2_RPU_MB_CMD_AWB_GET_RES, Copy::SpecialGet,
+                                                   "Cam device can not get awb result, the result is %d.\n"),
+                    "ControlKvoCamDeviceAwbGetResult"),
+    rec<&KvoCamDeviceAwbGetCalibData>(APU_2_RPU_MB_CMD_AWB_GET_CALIB_DATA, Copy::Get),
+    // The calibration data can only be read: the set command reads them into the wrapper's
+    // own record and answers the result, applying nothing.
+    rec<&KvoCamDeviceAwbGetCalibData>(APU_2_RPU_MB_CMD_AWB_SET_CALIB_DATA, Copy::Set),
 };
 #undef CONTROL_GENERIC_ROWS_
 #undef CONTROL_SUB_SWITCH_

@@ -24,8 +24,11 @@ TEST_F(ModuleWrappers, WithoutADeviceEachRuleCopiesAsItsWrapperDoes) {
       EXPECT_TRUE(k.changed().empty()) << r.id;
       continue;
     }
-    EXPECT_EQ(rc, RET_WRONG_HANDLE) << r.id;
-    const bool copies = r.copy == Copy::Get || r.copy == Copy::Status;
+    // The auto-focus placeholders answer 0 whatever the handle; their copies are the zeroed record.
+    const IspBlockId_t block = control::cmdEntry(r.id).block;
+    const bool placeholder = block == ISP_BLOCK_AF || block == ISP_BLOCK_AFM;
+    EXPECT_EQ(rc, placeholder ? RET_SUCCESS : RET_WRONG_HANDLE) << r.id;
+    const bool copies = r.copy == Copy::Get || r.copy == Copy::Status || (placeholder && r.copy == Copy::Version);
     const std::vector<uint32_t> ch = k.changed();
     if (!copies) {
       EXPECT_TRUE(ch.empty()) << r.id;
