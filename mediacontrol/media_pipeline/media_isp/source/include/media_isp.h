@@ -27,6 +27,16 @@ MEDIA_ISP_API int MediaIspCtrlDispatch(MediaIspPort_s *IspPort, MediaCtrlAttr_s 
 MEDIA_ISP_API int MediaIspDeviceSetCtrl(MediaIspEventDev_s *IspEventDev, uint32_t Port, MediaCtrlAttr_s *IspCtrlAttr);
 MEDIA_ISP_API int MediaIspDeviceGetCtrl(MediaIspEventDev_s *IspEventDev, uint32_t Port, MediaCtrlAttr_s *IspCtrlAttr);
 
+#define MEDIA_ISP_EVENT_MAX 18
+
+/* The context of each running ISP by its id, and the instance id of the last sensor-count query. */
+MEDIA_ISP_API extern MediaIspEventDev_s *g_IspEvent[MEDIA_ISP_EVENT_MAX];
+MEDIA_ISP_API extern uint32_t g_instance_id;
+
+/* An ISP sub-device's event handler: the context with its ports and the listener thread. */
+MEDIA_ISP_API int MediaIspEventCreate(MediaEntityAttr_s *MediaEntity);
+MEDIA_ISP_API int MediaIspEventDestroy(MediaEntityAttr_s *MediaEntity);
+
 /* The listener's event hook: port and channel from the pad's index. */
 MEDIA_ISP_API int MediaIspEventProcess(MediaPadAttr_s *Pad, int EventId, void *Data);
 
