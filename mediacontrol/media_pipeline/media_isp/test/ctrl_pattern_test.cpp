@@ -256,7 +256,7 @@ TEST_F(CtrlPattern, DispatchRefusesOversizeDataAndAnswersUnservedBlocks)
     EXPECT_EQ(Get(), KVO_ERR_NOMEM);
     EXPECT_TRUE(dev.calls.empty());
 
-    for (uint32_t cid : std::initializer_list<uint32_t>{ISP_CID_AE_BASE, ISP_CID_GC_BASE + 1, ISP_CID_WDR_BASE, ISP_CID_BASE_BASE,
+    for (uint32_t cid : std::initializer_list<uint32_t>{ISP_CID_LSC_BASE, ISP_CID_GC_BASE + 1, ISP_CID_WDR_BASE, ISP_CID_BASE_BASE + 2,
                          ISP_CID_SENSOR_BASE, 0x00980900u, 0u, 0xffffffffu}) {
         attr->Cid = cid;
         attr->DataSize = 4;

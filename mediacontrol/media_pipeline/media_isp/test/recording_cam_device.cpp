@@ -1,5 +1,7 @@
 #include "recording_cam_device.h"
 
+#include <cstring>
+
 #include "cam_device_calls.h"
 
 RecordingCamDevice g_camDevice;
@@ -12,7 +14,7 @@ int Get(const char *name, R *out, const R &record)
 {
     const int ret = d.Call(name);
     if (ret == 0) {
-        *out = record;
+        std::memcpy(out, &record, sizeof(R));
     }
     return ret;
 }
@@ -21,7 +23,7 @@ int Put(const char *name, R &record, const R *in)
 {
     const int ret = d.Call(name);
     if (ret == 0) {
-        record = *in;
+        std::memcpy(&record, in, sizeof(R));
     }
     return ret;
 }
@@ -77,4 +79,70 @@ int KvoCamDeviceCpdExpandGetStatus(CamDeviceHandle_t, CamDeviceCpdStatus_t *s)
 {
     return Get(__func__, s, d.cpdStatus);
 }
+
+SWITCH_(KvoCamDeviceExpV2Enable, d.expStatus.enable, kOn)
+SWITCH_(KvoCamDeviceExpV2Disable, d.expStatus.enable, kOff)
+RECORDS_(ExpV2, CamDeviceExpV2Config_t, CamDeviceExpV2Status_t, d.expConfig, d.expStatus)
+int KvoCamDeviceExpV2GetMeasureWindow(CamDeviceHandle_t, CamDeviceWindow_t *w) { return Get(__func__, w, d.expWindow); }
+int KvoCamDeviceExpV2SetMeasureWindow(CamDeviceHandle_t, CamDeviceWindow_t *w) { return Put(__func__, d.expWindow, w); }
+int KvoCamDeviceExpV2GetStatistics(CamDeviceHandle_t, CamDeviceExpV2Statistics_t *s)
+{
+    return Get(__func__, s, *d.expStatistics);
+}
+
+int KvoCamDeviceWriteRegister(CamDeviceHandle_t, uint32_t address, uint32_t value)
+{
+    const int ret = d.Call(__func__);
+    if (ret == 0) {
+        d.registers[address] = value;
+    }
+    return ret;
+}
+int KvoCamDeviceReadRegister(CamDeviceHandle_t, uint32_t address, uint32_t *value)
+{
+    const int ret = d.Call(__func__);
+    if (ret == 0) {
+        *value = d.registers[address];
+    }
+    return ret;
+}
+
+const CamDeviceAeState_t kAeRunning = CAMDEV_AE_STATE_RUNNING;
+const CamDeviceAeState_t kAeStopped = CAMDEV_AE_STATE_STOPPED;
+int KvoCamDeviceAeEnable(CamDeviceHandle_t) { return Put(__func__, d.aeState, &kAeRunning); }
+int KvoCamDeviceAeDisable(CamDeviceHandle_t) { return Put(__func__, d.aeState, &kAeStopped); }
+RECORDS_(Ae, CamDeviceAeConfig_t, CamDeviceAeState_t, d.aeConfig, d.aeState)
+int KvoCamDeviceAeGetMode(CamDeviceHandle_t, CamDeviceAeMode_t *m) { return Get(__func__, m, d.aeMode); }
+int KvoCamDeviceAeSetMode(CamDeviceHandle_t, CamDeviceAeMode_t *m) { return Put(__func__, d.aeMode, m); }
+int KvoCamDeviceAeGetRoi(CamDeviceHandle_t, CamDeviceRoi_t *r) { return Get(__func__, r, d.aeRoi); }
+int KvoCamDeviceAeSetRoi(CamDeviceHandle_t, CamDeviceRoi_t *r) { return Put(__func__, d.aeRoi, r); }
+int KvoCamDeviceAeGetExpTable(CamDeviceHandle_t, CamDeviceExpTable_t *t) { return Get(__func__, t, d.aeTable); }
+int KvoCamDeviceAeSetExpTable(CamDeviceHandle_t, CamDeviceExpTable_t *t) { return Put(__func__, d.aeTable, t); }
+int KvoCamDeviceAeGetResult(CamDeviceHandle_t, CamDeviceAeResult_t *r) { return Get(__func__, r, d.aeResult); }
+int KvoCamDeviceSensorGetGain(CamDeviceHandle_t, CamDeviceSensorGain_t *g) { return Get(__func__, g, d.sensorGain); }
+int KvoCamDeviceSensorSetGain(CamDeviceHandle_t, CamDeviceSensorGain_t *g) { return Put(__func__, d.sensorGain, g); }
+int KvoCamDeviceSensorGetInfo(CamDeviceHandle_t, CamDeviceSensorInfo_t *i) { return Get(__func__, i, d.sensorInfo); }
+int KvoCamDeviceSensorGetExposureControl(CamDeviceHandle_t, CamDeviceSensorExposureControl_t *e)
+{
+    return Get(__func__, e, d.sensorExposure);
+}
+int KvoCamDeviceSensorSetExposureControl(CamDeviceHandle_t, CamDeviceSensorExposureControl_t *e)
+{
+    return Put(__func__, d.sensorExposure, e);
+}
+
+const CamDeviceAwbState_t kAwbRunning = CAMDEV_AWB_STATE_RUNNING;
+const CamDeviceAwbState_t kAwbStopped = CAMDEV_AWB_STATE_STOPPED;
+int KvoCamDeviceAwbEnable(CamDeviceHandle_t) { return Put(__func__, d.awbState, &kAwbRunning); }
+int KvoCamDeviceAwbDisable(CamDeviceHandle_t) { return Put(__func__, d.awbState, &kAwbStopped); }
+RECORDS_(Awb, CamDeviceAwbConfig_t, CamDeviceAwbState_t, d.awbConfig, d.awbState)
+int KvoCamDeviceAwbGetMode(CamDeviceHandle_t, CamDeviceAwbMode_t *m) { return Get(__func__, m, d.awbMode); }
+int KvoCamDeviceAwbSetMode(CamDeviceHandle_t, CamDeviceAwbMode_t *m) { return Put(__func__, d.awbMode, m); }
+int KvoCamDeviceAwbGetRoi(CamDeviceHandle_t, CamDeviceRoi_t *r) { return Get(__func__, r, d.awbRoi); }
+int KvoCamDeviceAwbSetRoi(CamDeviceHandle_t, CamDeviceRoi_t *r) { return Put(__func__, d.awbRoi, r); }
+int KvoCamDeviceAwbGetColorTempWeight(CamDeviceHandle_t, CamDeviceAwbTemWeight_t *w)
+{
+    return Get(__func__, w, d.awbWeight);
+}
+int KvoCamDeviceAwbGetResult(CamDeviceHandle_t, CamDeviceAwbResult_t *r) { return Get(__func__, r, d.awbResult); }
 }

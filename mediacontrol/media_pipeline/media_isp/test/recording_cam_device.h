@@ -2,6 +2,8 @@
 #ifndef MEDIA_ISP_TEST_RECORDING_CAM_DEVICE_H
 #define MEDIA_ISP_TEST_RECORDING_CAM_DEVICE_H
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,26 @@ struct RecordingCamDevice {
     CamDeviceCpdStatus_t cpdStatus{};
     CamDeviceDgConfig_t dgConfig{};
     CamDeviceDgStatus_t dgStatus{};
+    CamDeviceExpV2Config_t expConfig{};
+    CamDeviceExpV2Status_t expStatus{};
+    CamDeviceWindow_t expWindow{};
+    std::shared_ptr<CamDeviceExpV2Statistics_t> expStatistics = std::make_shared<CamDeviceExpV2Statistics_t>();
+    std::map<uint32_t, uint32_t> registers;
+    CamDeviceAeConfig_t aeConfig{};
+    CamDeviceAeState_t aeState = CAMDEV_AE_STATE_INVALID;
+    CamDeviceAeMode_t aeMode{};
+    CamDeviceRoi_t aeRoi{};
+    CamDeviceExpTable_t aeTable{};
+    CamDeviceAeResult_t aeResult{};
+    CamDeviceSensorGain_t sensorGain{};
+    CamDeviceSensorInfo_t sensorInfo{};
+    CamDeviceSensorExposureControl_t sensorExposure{};
+    CamDeviceAwbConfig_t awbConfig{};
+    CamDeviceAwbState_t awbState = CAMDEV_AWB_STATE_INVALID;
+    CamDeviceAwbMode_t awbMode = CAMDEV_AWB_MODE;
+    CamDeviceRoi_t awbRoi{};
+    CamDeviceAwbTemWeight_t awbWeight{};
+    CamDeviceAwbResult_t awbResult{};
     std::vector<std::string> calls;
     std::vector<int> cpdTypes;  // the compand type of every configuration call
     std::string failCall;       // the call that answers failResult

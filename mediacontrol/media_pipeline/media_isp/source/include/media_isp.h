@@ -50,6 +50,14 @@ MEDIA_ISP_API int MediaIspCpdSetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *I
 MEDIA_ISP_API int MediaIspCpdGetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr);
 MEDIA_ISP_API int MediaIspDgSetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr);
 MEDIA_ISP_API int MediaIspDgGetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr);
+MEDIA_ISP_API int MediaIspExpSetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr);
+MEDIA_ISP_API int MediaIspExpGetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr);
+MEDIA_ISP_API int MediaIspBaseRegSetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr);
+MEDIA_ISP_API int MediaIspBaseRegGetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr);
+MEDIA_ISP_API int MediaIspAeSetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr);
+MEDIA_ISP_API int MediaIspAeGetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr);
+MEDIA_ISP_API int MediaIspAwbSetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr);
+MEDIA_ISP_API int MediaIspAwbGetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr);
 
 #ifdef __cplusplus
 }
