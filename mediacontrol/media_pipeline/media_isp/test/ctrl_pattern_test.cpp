@@ -26,6 +26,10 @@ extern const Block kBlsBlock;
 extern const Block kCcmBlock;
 extern const Block kCpdBlock;
 extern const Block kDgBlock;
+extern const Block kExpBlock;
+extern const Block kBaseRegBlock;
+extern const Block kAeBlock;
+extern const Block kAwbBlock;
 }
 
 namespace {
@@ -269,13 +273,16 @@ TEST_F(CtrlPattern, DispatchRefusesOversizeDataAndAnswersUnservedBlocks)
     EXPECT_EQ(MediaIsp2DnrGetCtrl(nullptr, attr.get()), KVO_ERR_NULL_PTR);
 }
 
+using media_isp::Rule;
+
 // The block's rows as the table of the block's description gives them:
-// {index, name, bytes carried, set, get}; 0 bytes for the reset.
+// {index, name, bytes carried, set, get, size rule where it departs}; 0 bytes for the reset.
 struct ExpectedRow {
     uint16_t index;
     const char *name;
     uint32_t size;
     bool set, get;
+    Rule rule = Rule::Auto;
 };
 
 const ExpectedRow k2DnrExpected[] = {
@@ -371,6 +378,156 @@ const ExpectedRow kDgExpected[] = {
     {0x11, "isp_dg_all_status", 24, false, true},
 };
 
+const ExpectedRow kAeExpected[] = {
+    {0x00, "isp_ae_enable", 4, true, true, Rule::Plain},
+    {0x01, "isp_ae_reset", 0, true, true, Rule::Auto},
+    {0x02, "isp_ae_state", 4, false, true, Rule::Plain},
+    {0x04, "isp_ae_sem_mode", 4, true, true, Rule::Plain},
+    {0x05, "isp_ae_flicker_period", 4, true, true, Rule::Plain},
+    {0x06, "isp_ae_setpoint", 4, true, true, Rule::Plain},
+    {0x07, "isp_ae_tolerence", 4, true, true, Rule::Plain},
+    {0x08, "isp_ae_dampover", 4, true, true, Rule::Plain},
+    {0x09, "isp_ae_dampover_ratio", 4, true, true, Rule::Plain},
+    {0x0a, "isp_ae_dampover_gain", 4, true, true, Rule::Plain},
+    {0x0b, "isp_ae_dampunder", 4, true, true, Rule::Plain},
+    {0x0c, "isp_ae_dampunder_ratio", 4, true, true, Rule::Plain},
+    {0x0d, "isp_ae_dampunder_gain", 4, true, true, Rule::Plain},
+    {0x0e, "isp_ae_motion_filter", 4, true, true, Rule::Plain},
+    {0x0f, "isp_ae_motion_threshold", 4, true, true, Rule::Plain},
+    {0x10, "isp_ae_target_filter", 4, true, true, Rule::Plain},
+    {0x11, "isp_ae_lowlight_linear_repress", 32, true, true, Rule::Plain},
+    {0x12, "isp_ae_lowlight_linear_gain", 32, true, true, Rule::Plain},
+    {0x13, "isp_ae_lowlight_linear_level", 4, true, true, Rule::Plain},
+    {0x14, "isp_ae_lowlight_hdr_repress", 32, true, true, Rule::Plain},
+    {0x15, "isp_ae_lowlight_hdr_gain", 32, true, true, Rule::Plain},
+    {0x16, "isp_ae_lowlight_hdr_level", 4, true, true, Rule::Plain},
+    {0x17, "isp_ae_wdr_contrast_min", 4, true, true, Rule::Plain},
+    {0x18, "isp_ae_wdr_contrast_max", 4, true, true, Rule::Plain},
+    {0x19, "isp_ae_roi_num", 4, true, true, Rule::Plain},
+    {0x1a, "isp_ae_roi_weight", 100, true, true, Rule::Plain},
+    {0x1b, "isp_ae_roi", 200, true, true, Rule::None},
+    {0x1c, "isp_ae_hist", 1024, false, true, Rule::None},
+    {0x1d, "isp_ae_luma", 1024, false, true, Rule::None},
+    {0x1e, "isp_ae_object_region", 1024, false, true, Rule::None},
+    {0x1f, "isp_ae_frame_calc_enable", 4, true, true, Rule::Plain},
+    {0x20, "isp_ae_exp_v2_window_weight", 4096, true, true, Rule::Plain},
+    {0x21, "isp_ec_again", 16, true, true, Rule::Plain},
+    {0x22, "isp_ec_again_max", 16, false, true, Rule::Plain},
+    {0x23, "isp_ec_again_min", 16, false, true, Rule::Plain},
+    {0x24, "isp_ec_again_step", 16, false, true, Rule::Plain},
+    {0x25, "isp_ec_dgain", 16, true, true, Rule::Plain},
+    {0x26, "isp_ec_dgain_max", 16, false, true, Rule::Plain},
+    {0x27, "isp_ec_dgain_min", 16, false, true, Rule::Plain},
+    {0x28, "isp_ec_dgain_step", 16, false, true, Rule::Plain},
+    {0x29, "isp_ec_integration_time", 16, true, true, Rule::Plain},
+    {0x2a, "isp_ec_integration_time_max", 16, false, true, Rule::Plain},
+    {0x2b, "isp_ec_integration_time_min", 16, false, true, Rule::Plain},
+    {0x2c, "isp_ec_integration_time_step", 16, false, true, Rule::Plain},
+    {0x2d, "isp_ae_exp_table", 128, true, true, Rule::Plain},
+    {0x2e, "isp_ae_exp_decomp_custom", 4, true, true, Rule::Plain},
+    {0x2f, "isp_ae_performance_opti_mode", 4, true, true, Rule::Plain},
+    {0x30, "isp_ae_ext_light_enable", 4, true, true, Rule::Plain},
+    {0x31, "isp_ae_ext_light_type", 4, true, true, Rule::Plain},
+    {0x32, "isp_ae_ext_light_exp_max", 4, true, true, Rule::Plain},
+    {0x33, "isp_ae_ext_light_exp_min", 4, true, true, Rule::Plain},
+    {0x34, "isp_ae_result_mean_luma", 4, false, true, Rule::Plain},
+    {0x35, "isp_ae_result_luma_index", 4, false, true, Rule::Plain},
+    {0x36, "isp_ae_strategy_mode", 4, true, true, Rule::Plain},
+    {0x37, "isp_ae_highlight_luma_thr", 4, true, true, Rule::Plain},
+    {0x38, "isp_ae_hist_ratio_slope", 4, true, true, Rule::Plain},
+    {0x39, "isp_ae_max_hist_offset", 4, true, true, Rule::Plain},
+    {0x3a, "isp_ae_lowlight_luma_thr", 4, true, true, Rule::Plain},
+    {0x3b, "isp_ae_lowlight_lumaindex_calib", 4, true, true, Rule::Plain},
+    {0x40, "isp_ae_all_mode", 12, true, true, Rule::Exact},
+    {0x41, "isp_ae_all_config", 4336, true, true, Rule::Exact},
+    {0x42, "isp_ae_all_roi", 308, true, true, Rule::Exact},
+    {0x43, "isp_ae_all_status", 4, false, true, Rule::Exact},
+    {0x44, "isp_ec_all_gain", 32, true, true, Rule::Exact},
+    {0x45, "isp_ec_all_range", 184, false, true, Rule::Exact},
+    {0x46, "isp_ae_all_result", 8, false, true, Rule::Exact},
+    {0x47, "isp_ae_all_exp_table", 132, true, true, Rule::None},
+    {0x48, "isp_ec_all_exp_control", 16, true, true, Rule::Exact},
+};
+
+const ExpectedRow kAwbExpected[] = {
+    {0x00, "isp_awb_enable", 4, true, true, Rule::Plain},
+    {0x01, "isp_awb_reset", 0, true, false, Rule::Auto},
+    {0x02, "isp_awb_state", 4, false, true, Rule::Plain},
+    {0x03, "isp_awb_mode", 4, true, true, Rule::Plain},
+    {0x04, "isp_awb_use_damping", 4, true, true, Rule::Plain},
+    {0x05, "isp_awb_roi_weight", 100, true, true, Rule::Plain},
+    {0x06, "isp_awb_roi", 200, true, true, Rule::None},
+    {0x07, "isp_awb_color_temp_weight", 40, false, true, Rule::Plain},
+    {0x08, "isp_awb_confidence_thresh", 40, true, true, Rule::Plain},
+    {0x09, "isp_awb_temp_prefer_enable", 4, true, true, Rule::Plain},
+    {0x0a, "isp_awb_temp_prefer_a", 4, true, true, Rule::Plain},
+    {0x0b, "isp_awb_temp_prefer_cwf", 4, true, true, Rule::Plain},
+    {0x0c, "isp_awb_temp_prefer_d65", 4, true, true, Rule::Plain},
+    {0x0d, "isp_awb_confound_cwf_enable", 4, true, true, Rule::Plain},
+    {0x0e, "isp_awb_confound_cwf_rg", 4, true, true, Rule::Plain},
+    {0x0f, "isp_awb_confound_cwf_bg", 4, true, true, Rule::Plain},
+    {0x10, "isp_awb_confound_cwf_thresh", 4, true, true, Rule::Plain},
+    {0x11, "isp_awb_confound_tl84_enable", 4, true, true, Rule::Plain},
+    {0x12, "isp_awb_confound_tl84_rg", 4, true, true, Rule::Plain},
+    {0x13, "isp_awb_confound_tl84_bg", 4, true, true, Rule::Plain},
+    {0x14, "isp_awb_confound_tl84_thresh", 4, true, true, Rule::Plain},
+    {0x15, "isp_awb_confound_d65_enable", 4, true, true, Rule::Plain},
+    {0x16, "isp_awb_confound_d65_rg", 4, true, true, Rule::Plain},
+    {0x17, "isp_awb_confound_d65_bg", 4, true, true, Rule::Plain},
+    {0x18, "isp_awb_confound_d65_thresh", 4, true, true, Rule::Plain},
+    {0x19, "isp_awb_light_weight_enable", 40, true, true, Rule::Plain},
+    {0x1a, "isp_awb_light_weight_bright", 720, true, true, Rule::Plain},
+    {0x1b, "isp_awb_light_weight", 720, true, true, Rule::Plain},
+    {0x1c, "isp_awb_gray_prefer_enable", 40, true, true, Rule::Plain},
+    {0x1d, "isp_awb_gray_prefer_bright", 720, true, true, Rule::Plain},
+    {0x1e, "isp_awb_gray_prefer_r", 360, true, true, Rule::Plain},
+    {0x1f, "isp_awb_gray_prefer_b", 360, true, true, Rule::Plain},
+    {0x20, "isp_awb_use_manu_damp_coeff", 4, true, true, Rule::Plain},
+    {0x21, "isp_awb_manu_damp_coeff", 4, true, true, Rule::Plain},
+    {0x22, "isp_awb_performance_opti_mode", 4, true, true, Rule::Plain},
+    {0x23, "isp_awb_lock_thresh", 4, true, true, Rule::Plain},
+    {0x24, "isp_awb_unlock_thresh", 4, true, true, Rule::Plain},
+    {0x25, "isp_awb_confound_custom_enable", 4, true, true, Rule::Plain},
+    {0x26, "isp_awb_confound_custom_num", 1, true, true, Rule::Plain},
+    {0x27, "isp_awb_confound_custom_post_en", 100, true, true, Rule::Plain},
+    {0x28, "isp_awb_confound_custom_rg", 100, true, true, Rule::Plain},
+    {0x29, "isp_awb_confound_custom_bg", 100, true, true, Rule::Plain},
+    {0x2a, "isp_awb_confound_custom_thresh", 100, true, true, Rule::Plain},
+    {0x2b, "isp_awb_confound_custom_weight", 100, true, true, Rule::Plain},
+    {0x2c, "isp_awb_frame_cal", 4, true, true, Rule::Plain},
+    {0x2d, "isp_awb_calib_custom_enable", 4, true, true, Rule::Plain},
+    {0x2e, "isp_awb_calib_custom_num", 1, true, true, Rule::Plain},
+    {0x2f, "isp_awb_calib_custom_post_en", 100, true, true, Rule::Plain},
+    {0x30, "isp_awb_calib_custom_rg", 100, true, true, Rule::Plain},
+    {0x31, "isp_awb_calib_custom_bg", 100, true, true, Rule::Plain},
+    {0x32, "isp_awb_calib_custom_thresh", 100, true, true, Rule::Plain},
+    {0x33, "isp_awb_calib_custom_weight", 100, true, true, Rule::Plain},
+    {0x34, "isp_awb_nonlinear_thresh", 4, true, true, Rule::Plain},
+    {0x35, "isp_awb_result_cct", 2, false, true, Rule::Plain},
+    {0x40, "isp_awb_all_config", 4108, true, true, Rule::Exact},
+    {0x41, "isp_awb_all_roi", 308, true, true, Rule::Exact},
+    {0x42, "isp_awb_all_status", 4, false, true, Rule::Exact},
+    {0x43, "isp_awb_all_temp_weight", 40, false, true, Rule::Exact},
+};
+
+const ExpectedRow kExpExpected[] = {
+    {0x00, "isp_exp_enable", 4, true, true, Rule::Plain},
+    {0x01, "isp_exp_reset", 0, true, false, Rule::Auto},
+    {0x07, "isp_exp_input_select", 4, true, true, Rule::Plain},
+    {0x08, "isp_exp_measure_window", 8, true, true, Rule::Plain},
+    {0x09, "isp_exp_statistic", 16384, false, true, Rule::Plain},
+    {0x0a, "isp_exp_statistic_type", 4, false, true, Rule::Plain},
+    {0x0b, "isp_exp_window_custom_en", 4, true, true, Rule::Plain},
+    {0x10, "isp_exp_all_config", 8, true, true, Rule::Exact},
+    {0x11, "isp_exp_all_statistics", 16388, false, true, Rule::Exact},
+    {0x12, "isp_exp_all_measure_win", 8, true, true, Rule::Plain},
+};
+
+const ExpectedRow kBaseRegExpected[] = {
+    {0x00, "isp_base_reg_addr", 4, true, true, Rule::Exact},
+    {0x01, "isp_base_reg_val", 4, true, true, Rule::Exact},
+};
+
 struct BlockTable {
     const media_isp::Block *block;
     std::span<const ExpectedRow> expected;
@@ -382,7 +539,31 @@ const BlockTable kBlockTables[] = {
     {&media_isp::kCcmBlock, kCcmExpected},
     {&media_isp::kCpdBlock, kCpdExpected},
     {&media_isp::kDgBlock, kDgExpected},
+    {&media_isp::kExpBlock, kExpExpected},
+    {&media_isp::kBaseRegBlock, kBaseRegExpected},
+    {&media_isp::kAeBlock, kAeExpected},
+    {&media_isp::kAwbBlock, kAwbExpected},
 };
+
+// Controls the driver offers in both directions whose set the block answers 9, and ids the
+// block serves though the driver registers no control there.
+const char *const kSetRefused[] = {
+    "isp_ae_state", "isp_ae_hist", "isp_ae_luma", "isp_ae_object_region", "isp_ec_again_max", "isp_ec_again_min",
+    "isp_ec_again_step", "isp_ec_dgain_max", "isp_ec_dgain_min", "isp_ec_dgain_step", "isp_ec_integration_time_max",
+    "isp_ec_integration_time_min", "isp_ec_integration_time_step", "isp_awb_state", "isp_exp_statistic",
+    "isp_exp_statistic_type",
+};
+const char *const kNotRegistered[] = {"isp_ae_roi_num"};
+
+bool Listed(std::span<const char *const> names, const char *name)
+{
+    for (const char *n : names) {
+        if (std::strcmp(n, name) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
 
 uint32_t RowBytes(const media_isp::Row &r)
 {
@@ -402,6 +583,9 @@ TEST(CtrlTables, TheBlockRowsEqualTheTypedTables)
             EXPECT_EQ(RowBytes(r), e.size) << e.name;
             EXPECT_EQ((r.dirs & media_isp::kSet) != 0, e.set) << e.name;
             EXPECT_EQ((r.dirs & media_isp::kGet) != 0, e.get) << e.name;
+            if (e.rule != Rule::Auto) {
+                EXPECT_EQ(r.SizeRule(), e.rule) << e.name;
+            }
         }
     }
 }
@@ -414,10 +598,32 @@ TEST(CtrlTables, EveryRowHasItsCallsAndItsFieldInsideTheRecord)
         const media_isp::Block &b = *t.block;
         EXPECT_LE(b.cfgSize, MEDIA_CTRL_DATA_MAX);
         EXPECT_LE(b.statusSize, MEDIA_CTRL_DATA_MAX);
-        EXPECT_NE(b.getConfig, nullptr);
-        EXPECT_NE(b.setConfig, nullptr);
-        EXPECT_NE(b.getStatus, nullptr);
         for (const media_isp::Row &r : b.rows) {
+            if (r.setHook != nullptr || r.getHook != nullptr) {
+                // A hook serves the direction it is given for; the other keeps the pattern.
+                if ((r.dirs & media_isp::kSet) != 0) {
+                    EXPECT_TRUE(r.setHook != nullptr || r.kind == Kind::CfgField) << r.name;
+                }
+                if (r.getHook != nullptr) {
+                    continue;
+                }
+            }
+            const bool cfg = r.kind == Kind::CfgField || r.kind == Kind::AllConfig;
+            const uint32_t recordSize = r.record != nullptr ? r.record->size : cfg ? b.cfgSize : b.statusSize;
+            EXPECT_LE(recordSize, MEDIA_CTRL_DATA_MAX) << r.name;
+            if (r.record != nullptr) {
+                EXPECT_NE(r.record->get, nullptr) << r.name;
+                EXPECT_NE(r.record->getWord, nullptr) << r.name;
+                if ((r.dirs & media_isp::kSet) != 0 && r.setHook == nullptr) {
+                    EXPECT_TRUE(r.record->set && r.record->setWord) << r.name;
+                }
+            } else if (cfg) {
+                EXPECT_TRUE(b.getConfig && b.setConfig) << r.name;
+            } else if (r.kind != Kind::Value) {
+                EXPECT_TRUE(b.getStatus) << r.name;
+            }
+            const uint32_t stride = r.stride != 0 ? r.stride : r.elemSize;
+            const uint32_t end = r.count == 0 ? r.offset : r.offset + (r.count - 1u) * stride + r.elemSize;
             switch (r.kind) {
             case Kind::Switch:
                 EXPECT_TRUE(b.enable && b.disable) << r.name;
@@ -431,20 +637,25 @@ TEST(CtrlTables, EveryRowHasItsCallsAndItsFieldInsideTheRecord)
                 EXPECT_NE(b.reset, nullptr) << r.name;
                 break;
             case Kind::CfgField:
-                EXPECT_LE(r.offset + uint32_t{r.elemSize} * r.count, b.cfgSize) << r.name;
-                break;
             case Kind::StatusField:
-                EXPECT_LE(r.offset + uint32_t{r.elemSize} * r.count, b.statusSize) << r.name;
+                EXPECT_LE(end, recordSize) << r.name;
+                if (r.countAt >= 0) {
+                    EXPECT_LT(static_cast<uint32_t>(r.countAt), recordSize) << r.name;
+                }
+                break;
+            case Kind::AllConfig:
+            case Kind::AllStatus:
+                EXPECT_EQ(r.Size(), recordSize) << r.name;
                 break;
             case Kind::Value:
                 EXPECT_TRUE(r.setValue && r.getValue && r.valueWord) << r.name;
                 EXPECT_LE(r.Size(), 8u) << r.name;
                 break;
-            default:
-                break;
+            }
+            if (r.enc == media_isp::Enc::Fixed || r.enc == media_isp::Enc::Whole) {
+                EXPECT_EQ(r.elemSize, 4u) << r.name;
             }
             if (r.enc == media_isp::Enc::Fixed) {
-                EXPECT_EQ(r.elemSize, 4u) << r.name;
                 EXPECT_GT(r.step, 0) << r.name;
             }
         }
@@ -481,9 +692,14 @@ TEST(CtrlTables, EveryDriverControlOfTheBlocksHasItsRow)
                 EXPECT_EQ((row->dirs & media_isp::kGet) != 0, (k.access & OVRA_CTRL_GET) != 0) << k.name;
             }
             // The reset is write-only here; a driver's read of it is answered 9.
-            EXPECT_EQ((row->dirs & media_isp::kSet) != 0, (k.access & OVRA_CTRL_SET) != 0) << k.name;
+            const bool driverSets = (k.access & OVRA_CTRL_SET) != 0 && !Listed(kSetRefused, k.name);
+            EXPECT_EQ((row->dirs & media_isp::kSet) != 0, driverSets) << k.name;
         }
-        EXPECT_EQ(seen, b.rows.size()) << b.word;
+        size_t unregistered = 0;
+        for (const media_isp::Row &r : b.rows) {
+            unregistered += Listed(kNotRegistered, r.name) ? 1 : 0;
+        }
+        EXPECT_EQ(seen + unregistered, b.rows.size()) << b.word;
     }
 }
 
