@@ -19,9 +19,17 @@ struct Quiet {
 } quiet;
 
 const uint32_t kBases[] = {ISP_CID_2DNR_BASE, ISP_CID_BLS_BASE, ISP_CID_CCM_BASE, ISP_CID_CPD_BASE, ISP_CID_DG_BASE,
-                           ISP_CID_AE_BASE,   ISP_CID_BASE_BASE};
-const char *const kFailing[] = {"", "KvoCamDevice2DnrGetConfig", "KvoCamDeviceBlsSetConfig",
-                                "KvoCamDeviceCcmGetStatus", "KvoCamDeviceCpdSetConfig", "KvoCamDeviceBlsGetBitWidth"};
+                           ISP_CID_AE_BASE,   ISP_CID_BASE_BASE, ISP_CID_AWB_BASE, ISP_CID_EXP_BASE};
+const char *const kFailing[] = {"",
+                                "KvoCamDevice2DnrGetConfig",
+                                "KvoCamDeviceBlsSetConfig",
+                                "KvoCamDeviceCcmGetStatus",
+                                "KvoCamDeviceCpdSetConfig",
+                                "KvoCamDeviceBlsGetBitWidth",
+                                "KvoCamDeviceAeGetRoi",
+                                "KvoCamDeviceAwbSetConfig",
+                                "KvoCamDeviceExpV2GetMeasureWindow",
+                                "KvoCamDeviceReadRegister"};
 
 template <class R>
 void Seed(R &record, const uint8_t *data, size_t size)
@@ -50,6 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Seed(dev.blsConfig, payload, payloadSize);
     Seed(dev.ccmConfig, payload, payloadSize);
     Seed(dev.cpdStatus, payload, payloadSize);
+    Seed(dev.aeRoi, payload, payloadSize);
+    Seed(dev.awbConfig, payload, payloadSize);
+    Seed(dev.aeTable, payload, payloadSize);
 
     auto attr = std::make_unique<MediaCtrlAttr_s>();
     std::memset(attr.get(), 0, sizeof *attr);
@@ -62,7 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     MediaIspPort_s port{};
     port.CamDeviceHandle = handle;
     const int ret = MediaIspCtrlDispatch(&port, attr.get(), set ? 1 : 0);
-    FUZZ_CHECK(ret == 0 || ret == KVO_ERR_NOT_SUPPORT || ret == KVO_ERR_NOMEM || ret == KVO_ERR_NOTREADY);
+    // The exposure block passes a failed read's own result.
+    FUZZ_CHECK(ret == 0 || ret == KVO_ERR_NOT_SUPPORT || ret == KVO_ERR_NOMEM || ret == KVO_ERR_NOTREADY ||
+               ret == dev.failResult);
     FUZZ_CHECK(attr->Cid == before->Cid && attr->DataSize == before->DataSize);
     if (set || ret != 0) {
         // A set or a refused get leaves the control data as it came.

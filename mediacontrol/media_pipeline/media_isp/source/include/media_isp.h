@@ -40,6 +40,23 @@ MEDIA_ISP_API int MediaIspEventDestroy(MediaEntityAttr_s *MediaEntity);
 /* The listener's event hook: port and channel from the pad's index. */
 MEDIA_ISP_API int MediaIspEventProcess(MediaPadAttr_s *Pad, int EventId, void *Data);
 
+/* The port's configuration in the driver's procfs text ("/proc/kvo/isp_subdev<isp>", the folder
+ * from TALVERN_PROCFS_DIR). The path getters copy into a zeroed 256-byte buffer: 7 for null
+ * arguments, 4 for an empty path. */
+MEDIA_ISP_API int MediaIspCalibGetCalib(MediaIspPort_s *IspPort, uint8_t Port, char *Path);
+MEDIA_ISP_API int MediaIspCalibGetManuJson(MediaIspPort_s *IspPort, uint8_t Port, char *Path);
+MEDIA_ISP_API int MediaIspCalibGetAutoJson(MediaIspPort_s *IspPort, uint8_t Port, char *Path);
+MEDIA_ISP_API int MediaIspCalibGetOneJson(MediaIspPort_s *IspPort, uint8_t Port, char *Path);
+/* Reads the port's lines: 1 when the file cannot be opened. */
+MEDIA_ISP_API int MediaIspCalibLoadIspConfig(MediaIspPort_s *IspPort, uint8_t Port);
+/* Writes "port <n> <key>=<value>": 4 for a key not written this way, a value with blanks,
+ * control characters or '=', or a setting beyond 63 characters; nothing is written then. */
+MEDIA_ISP_API int MediaIspCalibSetIspConfig(MediaIspPort_s *IspPort, uint8_t Port, const char *ConfigKey,
+                                            const char *ConfigValue);
+/* A path named in the configuration, resolved (PATH_MAX bytes) when it is a regular file below
+ * the tuning folder (TALVERN_TUNING_DIR, default "/etc/kvo"); else 4. */
+MEDIA_ISP_API int MediaIspCalibCheckPath(const char *Path, char *Resolved);
+
 MEDIA_ISP_API int MediaIsp2DnrSetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr);
 MEDIA_ISP_API int MediaIsp2DnrGetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr);
 MEDIA_ISP_API int MediaIspBlsSetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr);

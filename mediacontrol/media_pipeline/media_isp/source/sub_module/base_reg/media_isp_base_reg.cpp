@@ -53,11 +53,11 @@ int Value(const Block &block, const Row &, MediaIspPort_s *port, MediaCtrlAttr_s
     }
     uint32_t value = 0;
     const int ret = KvoCamDeviceReadRegister(port->CamDeviceHandle, port->CurIspAddr, &value);
-    // The word goes back also when the read failed.
-    std::memcpy(attr->CtrlData, &value, sizeof value);
+    // A failed read answers no word: the request fails as a whole.
     if (ret != 0) {
         return Failed(block, "read", "isp register", "", ret);
     }
+    std::memcpy(attr->CtrlData, &value, sizeof value);
     MEDIA_LOGI(block.tag, "%s read isp address:0x%x value:0x%x\n", Handler(set), port->CurIspAddr, value);
     return 0;
 }
