@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "fake_node.h"
@@ -65,13 +66,17 @@ protected:
     // A control event as the driver posts it for port 0, the value at its end.
     int PostCtrl(uint32_t event, uint32_t cid, std::vector<uint8_t> value, uint32_t size)
     {
+        return PostCtrlTo(*sub_, event, cid, value, size);
+    }
+    static int PostCtrlTo(FakeSubdev &sub, uint32_t event, uint32_t cid, std::vector<uint8_t> value, uint32_t size)
+    {
         std::vector<uint8_t> p(OVRA_PKG_CTRL_VALUE - OVRA_PKG_DATA + value.size());
         const CamDeviceContext_t cam = {0, 0, 7, 9};
         std::memcpy(&p[OVRA_PKG_CTRL_CAMDEV - OVRA_PKG_DATA], &cam, sizeof cam);
         std::memcpy(&p[OVRA_PKG_CTRL_CID - OVRA_PKG_DATA], &cid, 4);
         std::memcpy(&p[OVRA_PKG_CTRL_SIZE - OVRA_PKG_DATA], &size, 4);
         std::memcpy(&p[OVRA_PKG_CTRL_VALUE - OVRA_PKG_DATA], value.data(), value.size());
-        return sub_->post(event, 0, p);
+        return sub.post(event, 0, p);
     }
 
     soc_testing::ScratchDir dir_{"pipectl_event"};
@@ -174,6 +179,55 @@ TEST_F(EventCreate, ControlEventsFromTheDriverReachTheBlockHandler)
     EXPECT_EQ(cam->instanceId, 7u) << "the driver's record copied into the port's handle";
     EXPECT_EQ(PostCtrl(OVRA_EVENT_S_CTRL, ISP_CID_DG_BASE + 0x05, v, 5), KVO_ERR_NOMEM) << "size rule";
     EXPECT_EQ(PostCtrl(OVRA_EVENT_G_CTRL, ISP_CID_BLOCK(0x7f), v, 4), KVO_ERR_NOT_SUPPORT) << "no such block";
+}
+
+// Two ISPs, each with its listener, serve controls at the same time (run under TSan too).
+TEST_F(EventCreate, TwoIspsListenersServeControlsAtOnce)
+{
+    mailbox_test::FakeNode node3(dir_.path() + "/mailbox_dev", 3);
+    FakeSubdev sub5("/dev/v4l-subdev5");
+    sub5.rpu = {3, 5, 0};
+    MediaEntityAttr_s entity5 = {};
+    MediaPadAttr_s pads5[kPads] = {};
+    std::snprintf(entity5.Name, sizeof entity5.Name, "ovra-isp-subdev-tesk.5");
+    std::snprintf(entity5.DevName, sizeof entity5.DevName, "/dev/v4l-subdev5");
+    entity5.PadsCount = kPads;
+    entity5.Pads = pads5;
+    for (uint32_t i = 0; i < kPads; i++) {
+        pads5[i] = {0, i, nullptr, &entity5};
+    }
+    ASSERT_EQ(MediaIspEventCreate(&entity_), 0);
+    ASSERT_EQ(MediaIspEventCreate(&entity5), 0);
+    EXPECT_EQ(g_IspEvent[4], Ctx());
+    EXPECT_EQ(g_IspEvent[5], entity5.EventModule.Private);
+
+    constexpr uint32_t kRounds = 40;
+    auto serve = [](FakeSubdev *sub, uint32_t base, int *failures) {
+        for (uint32_t i = 0; i < kRounds; ++i) {
+            std::vector<uint8_t> v(4);
+            const uint32_t addr = base + i;
+            const int32_t gain = 256 + static_cast<int32_t>(i);
+            std::memcpy(v.data(), &addr, 4);
+            *failures += PostCtrlTo(*sub, OVRA_EVENT_S_CTRL, ISP_CID_BASE_BASE, v, 4) != 0;
+            *failures += PostCtrlTo(*sub, OVRA_EVENT_G_CTRL, ISP_CID_BASE_BASE, v, 4) != 0;
+            std::memcpy(v.data(), &gain, 4);
+            *failures += PostCtrlTo(*sub, OVRA_EVENT_S_CTRL, ISP_CID_DG_BASE + 0x02, v, 4) != 0;
+            *failures += PostCtrlTo(*sub, OVRA_EVENT_G_CTRL, ISP_CID_DG_BASE + 0x03, v, 4) != 0;
+        }
+    };
+    int failures4 = 0, failures5 = 0;
+    std::thread a(serve, sub_.get(), 0x1000u, &failures4);
+    std::thread b(serve, &sub5, 0x2000u, &failures5);
+    a.join();
+    b.join();
+    EXPECT_EQ(failures4, 0);
+    EXPECT_EQ(failures5, 0);
+    EXPECT_EQ(Ctx()->IspPorts[0].CurIspAddr, 0x1000u + kRounds - 1) << "each port keeps its own address";
+    auto *ctx5 = static_cast<MediaIspEventDev_s *>(entity5.EventModule.Private);
+    EXPECT_EQ(ctx5->IspPorts[0].CurIspAddr, 0x2000u + kRounds - 1);
+    EXPECT_EQ(MediaIspEventDestroy(&entity5), 0);
+    EXPECT_EQ(g_IspEvent[5], nullptr);
+    EXPECT_EQ(g_IspEvent[4], Ctx()) << "the other ISP stays published";
 }
 
 }  // namespace

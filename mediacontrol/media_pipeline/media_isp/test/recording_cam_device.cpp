@@ -1,6 +1,7 @@
 #include "recording_cam_device.h"
 
 #include <cstring>
+#include <mutex>
 
 #include "cam_device_calls.h"
 
@@ -8,10 +9,13 @@ RecordingCamDevice g_camDevice;
 
 namespace {
 RecordingCamDevice &d = g_camDevice;
+// Listeners of two ISPs may call at once.
+std::mutex lock;
 
 template <class R>
 int Get(const char *name, R *out, const R &record)
 {
+    std::lock_guard hold(lock);
     const int ret = d.Call(name);
     if (ret == 0) {
         std::memcpy(out, &record, sizeof(R));
@@ -21,6 +25,7 @@ int Get(const char *name, R *out, const R &record)
 template <class R>
 int Put(const char *name, R &record, const R *in)
 {
+    std::lock_guard hold(lock);
     const int ret = d.Call(name);
     if (ret == 0) {
         std::memcpy(&record, in, sizeof(R));
