@@ -84,6 +84,7 @@ SNAPDEV_API int KvoCamDeviceSensorSetGain(CamDeviceHandle_t handle, CamDeviceSen
 SNAPDEV_API int KvoCamDeviceSensorGetInfo(CamDeviceHandle_t handle, CamDeviceSensorInfo_t *info);
 SNAPDEV_API int KvoCamDeviceSensorGetExposureControl(CamDeviceHandle_t handle, CamDeviceSensorExposureControl_t *exposure);
 SNAPDEV_API int KvoCamDeviceSensorSetExposureControl(CamDeviceHandle_t handle, CamDeviceSensorExposureControl_t *exposure);
+SNAPDEV_API int KvoCamDeviceSensorQuery(CamDeviceHandle_t handle, CamDeviceSensorQuery_t *query);
 
 SNAPDEV_API int KvoCamDeviceAwbEnable(CamDeviceHandle_t handle);
 SNAPDEV_API int KvoCamDeviceAwbDisable(CamDeviceHandle_t handle);

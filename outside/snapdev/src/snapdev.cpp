@@ -126,6 +126,7 @@ struct CallRow {
     X(SensorGetInfo, APU_2_RPU_MB_CMD_SENSOR_GET_INFO, Out, CamDeviceSensorInfo_t)                            \
     X(SensorGetExposureControl, APU_2_RPU_MB_CMD_SENSOR_GET_EXP_CTL, Out, CamDeviceSensorExposureControl_t)   \
     X(SensorSetExposureControl, APU_2_RPU_MB_CMD_SENSOR_SET_EXP_CTL, In, CamDeviceSensorExposureControl_t)    \
+    X(SensorQuery, APU_2_RPU_MB_CMD_SENSOR_QUERY, Out, CamDeviceSensorQuery_t)                                \
     B(AwbEnable, APU_2_RPU_MB_CMD_AWB_ENABLE)                                                                 \
     B(AwbDisable, APU_2_RPU_MB_CMD_AWB_DISABLE)                                                               \
     B(AwbReset, APU_2_RPU_MB_CMD_AWB_RESET)                                                                   \

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "cam_device_calls.h"
 #include "media_hal_log.h"
 #include "media_isp.h"
 
@@ -285,6 +286,82 @@ MEDIA_ISP_API int MediaIspCalibSetIspConfig(MediaIspPort_s *IspPort, uint8_t Por
     const size_t wrote = std::fwrite(text, 1, static_cast<size_t>(n) + 1, f);
     const int closed = std::fclose(f);
     return wrote == static_cast<size_t>(n) + 1 && closed == 0 ? 0 : 1;
+}
+
+MEDIA_ISP_API int MediaIspCalibGetSensorName(MediaIspEventDev_s *IspEventDev, uint8_t Port, char *Name)
+{
+    if (IspEventDev == nullptr || Name == nullptr || Port >= MEDIA_ISP_PORT_MAX) {
+        MEDIA_LOGE(kTag, "%s: null pointer of handle\n", __func__);
+        return IspEventDev == nullptr || Name == nullptr ? KVO_ERR_NULL_PTR : KVO_ERR_ILLEGAL_PARAM;
+    }
+    const char *name = IspEventDev->IspPorts[Port].SensorInfo.Name;
+    const size_t n = strnlen(name, sizeof(MediaIspSensorInfo_s::Name));
+    if (n == 0) {
+        MEDIA_LOGE(kTag, "%s: get null string of sensor name\n", __func__);
+        return KVO_ERR_ILLEGAL_PARAM;
+    }
+    std::memcpy(Name, name, n);
+    return 0;
+}
+
+MEDIA_ISP_API int MediaIspCalibGetSensorMode(MediaIspEventDev_s *IspEventDev, uint8_t Port, uint8_t *Mode)
+{
+    if (IspEventDev == nullptr || Mode == nullptr) {
+        MEDIA_LOGE(kTag, "%s: null pointer of handle\n", __func__);
+        return KVO_ERR_NULL_PTR;
+    }
+    if (Port >= MEDIA_ISP_PORT_MAX) {
+        return KVO_ERR_ILLEGAL_PARAM;
+    }
+    *Mode = IspEventDev->IspPorts[Port].SensorInfo.Mode;
+    return 0;
+}
+
+MEDIA_ISP_API int MediaIspCalibGetModeInfo(MediaIspEventDev_s *IspEventDev, uint8_t Port,
+                                           CamDeviceSensorModeInfo_t *ModeInfo)
+{
+    if (IspEventDev == nullptr || ModeInfo == nullptr) {
+        MEDIA_LOGE(kTag, "%s: null pointer of handle\n", __func__);
+        return KVO_ERR_NULL_PTR;
+    }
+    if (Port >= MEDIA_ISP_PORT_MAX) {
+        return KVO_ERR_ILLEGAL_PARAM;
+    }
+    *ModeInfo = IspEventDev->IspPorts[Port].SensorInfo.ModeInfo;
+    return 0;
+}
+
+MEDIA_ISP_API int MediaIspCalibQuerySensor(MediaIspEventDev_s *IspEventDev, uint8_t Port)
+{
+    if (IspEventDev == nullptr) {
+        MEDIA_LOGE(kTag, "%s: null pointer of handle\n", __func__);
+        return KVO_ERR_NULL_PTR;
+    }
+    uint8_t mode = 0;
+    int ret = MediaIspCalibGetSensorMode(IspEventDev, Port, &mode);
+    if (ret != 0) {
+        MEDIA_LOGE(kTag, "%s: port %d get sensor mode failed\n", __func__, Port);
+        return ret;
+    }
+    MediaIspPort_s &port = IspEventDev->IspPorts[Port];
+    CamDeviceSensorQuery_t query{};
+    ret = KvoCamDeviceSensorQuery(port.CamDeviceHandle, &query);
+    if (ret != 0) {
+        MEDIA_LOGE(kTag, "%s: port %d CamDevice query sensor info failed %d\n", __func__, Port, ret);
+        return KVO_ERR_NOTREADY;
+    }
+    // The count comes from the firmware: the mode must lie within it and within the record's 12.
+    constexpr uint32_t kModes = sizeof query.sensorModeInfo / sizeof query.sensorModeInfo[0];
+    const uint32_t number = query.number < kModes ? query.number : kModes;
+    if (mode >= number) {
+        MEDIA_LOGE(kTag, "%s: port %d sensor mode %d out of range [0, %d]\n", __func__, Port, mode,
+                   static_cast<int>(number) - 1);
+        return KVO_ERR_ILLEGAL_PARAM;
+    }
+    port.SensorInfo.ModeInfo = query.sensorModeInfo[mode];
+    // The field holds whole frames per second, as the driver stores them (not a float's bits).
+    port.SensorInfo.FrameRate = query.sensorModeInfo[mode].maxFps;
+    return 0;
 }
 
 MEDIA_ISP_API int MediaIspCalibCheckPath(const char *Path, char *Resolved)

@@ -9,10 +9,12 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "media_isp.h"
+#include "recording_cam_device.h"
 #include "soc_testing.h"
 
 namespace {
@@ -189,6 +191,53 @@ TEST_F(CalibConfig, OnlyRegularFilesBelowTheTuningFolderPass)
     char real[PATH_MAX];
     ASSERT_NE(realpath((tuning + "/sub/a.json").c_str(), real), nullptr);
     EXPECT_STREQ(resolved, real);
+}
+
+}  // namespace
+
+namespace {
+
+// The sensor query: the mode's record from the modes the firmware reports, checked against
+// them and against the record's 12 entries.
+TEST(CalibSensor, TheModeIsCheckedAgainstTheReportedAndTheRecordedModes)
+{
+    struct Case {
+        uint8_t mode;
+        uint32_t number;
+        const char *failing;
+        int want;
+    };
+    const Case cases[] = {
+        {2, 3, "", 0},
+        {3, 3, "", KVO_ERR_ILLEGAL_PARAM},
+        {11, 40, "", 0},                       // the firmware's count beyond the record's 12
+        {12, 40, "", KVO_ERR_ILLEGAL_PARAM},   // no entry 12 to read
+        {0, 0, "", KVO_ERR_ILLEGAL_PARAM},
+        {0, 3, "KvoCamDeviceSensorQuery", KVO_ERR_NOTREADY},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + " of " + std::to_string(c.number));
+        g_camDevice.Reset();
+        g_camDevice.failCall = c.failing;
+        g_camDevice.sensorQuery.number = c.number;
+        for (uint32_t i = 0; i < 12; ++i) {
+            g_camDevice.sensorQuery.sensorModeInfo[i].index = i;
+            g_camDevice.sensorQuery.sensorModeInfo[i].maxFps = 30 + i;
+        }
+        auto ctx = std::make_unique<MediaIspEventDev_s>();
+        std::memset(ctx.get(), 0, sizeof *ctx);
+        alignas(8) uint8_t handle[64] = {};
+        ctx->IspPorts[1].CamDeviceHandle = handle;
+        ctx->IspPorts[1].SensorInfo.Mode = c.mode;
+        ctx->IspPorts[1].SensorInfo.ModeInfo.index = 99;
+        EXPECT_EQ(MediaIspCalibQuerySensor(ctx.get(), 1), c.want);
+        const MediaIspSensorInfo_s &s = ctx->IspPorts[1].SensorInfo;
+        EXPECT_EQ(s.ModeInfo.index, c.want == 0 ? c.mode : 99u);
+        EXPECT_EQ(s.FrameRate, c.want == 0 ? 30u + c.mode : 0u);
+    }
+    EXPECT_EQ(MediaIspCalibQuerySensor(nullptr, 0), KVO_ERR_NULL_PTR);
+    MediaIspEventDev_s ctx{};
+    EXPECT_EQ(MediaIspCalibQuerySensor(&ctx, 4), KVO_ERR_ILLEGAL_PARAM) << "a port above 3";
 }
 
 }  // namespace

@@ -150,4 +150,5 @@ int KvoCamDeviceAwbGetColorTempWeight(CamDeviceHandle_t, CamDeviceAwbTemWeight_t
     return Get(__func__, w, d.awbWeight);
 }
 int KvoCamDeviceAwbGetResult(CamDeviceHandle_t, CamDeviceAwbResult_t *r) { return Get(__func__, r, d.awbResult); }
+int KvoCamDeviceSensorQuery(CamDeviceHandle_t, CamDeviceSensorQuery_t *q) { return Get(__func__, q, d.sensorQuery); }
 }

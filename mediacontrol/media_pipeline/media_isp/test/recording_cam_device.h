@@ -41,6 +41,7 @@ struct RecordingCamDevice {
     CamDeviceRoi_t awbRoi{};
     CamDeviceAwbTemWeight_t awbWeight{};
     CamDeviceAwbResult_t awbResult{};
+    CamDeviceSensorQuery_t sensorQuery{};
     std::vector<std::string> calls;
     std::vector<int> cpdTypes;  // the compand type of every configuration call
     std::string failCall;       // the call that answers failResult

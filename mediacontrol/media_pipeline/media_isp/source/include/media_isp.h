@@ -53,6 +53,15 @@ MEDIA_ISP_API int MediaIspCalibLoadIspConfig(MediaIspPort_s *IspPort, uint8_t Po
  * control characters or '=', or a setting beyond 63 characters; nothing is written then. */
 MEDIA_ISP_API int MediaIspCalibSetIspConfig(MediaIspPort_s *IspPort, uint8_t Port, const char *ConfigKey,
                                             const char *ConfigValue);
+/* The port's sensor name (copied without its terminator), mode and mode record; 7 for null
+ * arguments, 4 for an empty name or a port above 3. */
+MEDIA_ISP_API int MediaIspCalibGetSensorName(MediaIspEventDev_s *IspEventDev, uint8_t Port, char *Name);
+MEDIA_ISP_API int MediaIspCalibGetSensorMode(MediaIspEventDev_s *IspEventDev, uint8_t Port, uint8_t *Mode);
+MEDIA_ISP_API int MediaIspCalibGetModeInfo(MediaIspEventDev_s *IspEventDev, uint8_t Port,
+                                           CamDeviceSensorModeInfo_t *ModeInfo);
+/* The port's mode record from the sensor's modes: 15 when the query fails, 4 for a mode not
+ * among the modes reported (at most the record's 12). */
+MEDIA_ISP_API int MediaIspCalibQuerySensor(MediaIspEventDev_s *IspEventDev, uint8_t Port);
 /* A path named in the configuration, resolved (PATH_MAX bytes) when it is a regular file below
  * the tuning folder (TALVERN_TUNING_DIR, default "/etc/kvo"); else 4. */
 MEDIA_ISP_API int MediaIspCalibCheckPath(const char *Path, char *Resolved);
