@@ -19,9 +19,11 @@ struct Quiet {
 } quiet;
 
 const uint32_t kBases[] = {ISP_CID_2DNR_BASE, ISP_CID_BLS_BASE, ISP_CID_CCM_BASE, ISP_CID_CPD_BASE, ISP_CID_DG_BASE,
-                           ISP_CID_AE_BASE,   ISP_CID_BASE_BASE};
+                           ISP_CID_AE_BASE,   ISP_CID_BASE_BASE, ISP_CID_GC_BASE,  ISP_CID_GE_BASE,  ISP_CID_LSC_BASE,
+                           ISP_CID_WB_BASE,   ISP_CID_HIST64_BASE, ISP_CID_HIST256_BASE};
 const char *const kFailing[] = {"", "KvoCamDevice2DnrGetConfig", "KvoCamDeviceBlsSetConfig",
-                                "KvoCamDeviceCcmGetStatus", "KvoCamDeviceCpdSetConfig", "KvoCamDeviceBlsGetBitWidth"};
+                                "KvoCamDeviceCcmGetStatus", "KvoCamDeviceCpdSetConfig", "KvoCamDeviceBlsGetBitWidth",
+                                "KvoCamDeviceGcGetConfig",  "KvoCamDeviceHist256GetStatistic"};
 
 template <class R>
 void Seed(R &record, const uint8_t *data, size_t size)
@@ -50,6 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Seed(dev.blsConfig, payload, payloadSize);
     Seed(dev.ccmConfig, payload, payloadSize);
     Seed(dev.cpdStatus, payload, payloadSize);
+    Seed(dev.gcConfig, payload, payloadSize);
+    Seed(dev.lscStatus, payload, payloadSize);
+    Seed(dev.hist64Bins, payload, payloadSize);
 
     auto attr = std::make_unique<MediaCtrlAttr_s>();
     std::memset(attr.get(), 0, sizeof *attr);

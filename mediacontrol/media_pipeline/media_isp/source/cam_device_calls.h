@@ -41,6 +41,24 @@ int KvoCamDeviceDgReset(CamDeviceHandle_t handle);
 int KvoCamDeviceDgGetConfig(CamDeviceHandle_t handle, CamDeviceDgConfig_t *config);
 int KvoCamDeviceDgSetConfig(CamDeviceHandle_t handle, CamDeviceDgConfig_t *config);
 int KvoCamDeviceDgGetStatus(CamDeviceHandle_t handle, CamDeviceDgStatus_t *status);
+
+/* A block with the usual switch pair, reset, configuration and status calls. */
+#define MEDIA_ISP_USUAL_CALLS(Name, Cfg, St)                                  \
+    int KvoCamDevice##Name##Enable(CamDeviceHandle_t handle);                 \
+    int KvoCamDevice##Name##Disable(CamDeviceHandle_t handle);                \
+    int KvoCamDevice##Name##Reset(CamDeviceHandle_t handle);                  \
+    int KvoCamDevice##Name##GetConfig(CamDeviceHandle_t handle, Cfg *config); \
+    int KvoCamDevice##Name##SetConfig(CamDeviceHandle_t handle, Cfg *config); \
+    int KvoCamDevice##Name##GetStatus(CamDeviceHandle_t handle, St *status);
+
+MEDIA_ISP_USUAL_CALLS(Gc, CamDeviceGcConfig_t, CamDeviceGcStatus_t)
+MEDIA_ISP_USUAL_CALLS(Ge, CamDeviceGeConfig_t, CamDeviceGeStatus_t)
+MEDIA_ISP_USUAL_CALLS(Lsc, CamDeviceLscConfig_t, CamDeviceLscStatus_t)
+MEDIA_ISP_USUAL_CALLS(Wb, CamDeviceWbConfig_t, CamDeviceWbStatus_t)
+MEDIA_ISP_USUAL_CALLS(Hist64, CamDeviceHist64Config_t, CamDeviceHist64Status_t)
+int KvoCamDeviceHist64GetStatistic(CamDeviceHandle_t handle, CamDeviceHist64Bins_t *bins);
+MEDIA_ISP_USUAL_CALLS(Hist256, CamDeviceHist256Config_t, CamDeviceHist256Status_t)
+int KvoCamDeviceHist256GetStatistic(CamDeviceHandle_t handle, CamDeviceHist256Bins_t *bins);
 }
 
 #endif

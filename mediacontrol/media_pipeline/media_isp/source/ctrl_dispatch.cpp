@@ -22,6 +22,12 @@ constexpr Served kServed[] = {
     {ISP_BLOCK_CCM, MediaIspCcmSetCtrl, MediaIspCcmGetCtrl},
     {ISP_BLOCK_CPD, MediaIspCpdSetCtrl, MediaIspCpdGetCtrl},
     {ISP_BLOCK_DG, MediaIspDgSetCtrl, MediaIspDgGetCtrl},
+    {ISP_BLOCK_GC, MediaIspGcSetCtrl, MediaIspGcGetCtrl},
+    {ISP_BLOCK_GE, MediaIspGeSetCtrl, MediaIspGeGetCtrl},
+    {ISP_BLOCK_HIST256, MediaIspHist256SetCtrl, MediaIspHist256GetCtrl},
+    {ISP_BLOCK_HIST64, MediaIspHist64SetCtrl, MediaIspHist64GetCtrl},
+    {ISP_BLOCK_LSC, MediaIspLscSetCtrl, MediaIspLscGetCtrl},
+    {ISP_BLOCK_WB, MediaIspWbSetCtrl, MediaIspWbGetCtrl},
 };
 
 struct DispatchRow {

@@ -137,6 +137,9 @@ int Set(const Block &block, CamDeviceHandle_t h, const MediaCtrlAttr_s *attr, co
             std::memcpy(&word, attr->CtrlData, attr->DataSize);
             FromWord(*row, word, field);
         }
+        if (block.afterFieldSet != nullptr) {
+            block.afterFieldSet(*row, record);
+        }
         MEDIA_LOGI(block.tag, "%s: set %s\n", func, row->name);
         ret = block.setConfig(h, record);
         return ret != 0 ? Failed(block, "set", block.word, " config", ret) : 0;
@@ -162,6 +165,20 @@ int Get(const Block &block, CamDeviceHandle_t h, MediaCtrlAttr_s *attr, const ch
             return Failed(block, "get", block.word, row->valueWord, ret);
         }
         std::memcpy(attr->CtrlData, value, row->Size());
+        return 0;
+    }
+    if (row->kind == Kind::Statistic) {
+        // The bins are read before the room is looked at: a short get still costs the read.
+        alignas(8) uint8_t bins[kRecordRoom] = {};
+        const int ret = block.getStatistic(h, bins);
+        if (ret != 0) {
+            return Failed(block, "get", block.word, " statistic", ret);
+        }
+        if (attr->DataSize < row->Size()) {
+            return KVO_ERR_NOMEM;
+        }
+        std::memcpy(attr->CtrlData, bins, row->Size());
+        MEDIA_LOGI(block.tag, "%s: get %s\n", func, row->name);
         return 0;
     }
     const bool whole = row->kind == Kind::AllConfig || row->kind == Kind::AllStatus;

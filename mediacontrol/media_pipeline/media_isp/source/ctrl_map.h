@@ -19,7 +19,8 @@ enum class Kind : uint8_t {
     StatusField,
     AllConfig,
     AllStatus,
-    Value,  // a value of its own with its own calls, exactly its size both ways
+    Value,      // a value of its own with its own calls, exactly its size both ways
+    Statistic,  // read from the device first, then at least its size; get only
 };
 
 enum Dir : uint8_t { kSet = 1, kGet = 2, kBoth = 3 };
@@ -73,6 +74,9 @@ struct Block {
     RecordCall getConfig, setConfig, getStatus;
     const char *subWord;  // the sub-block's name in its failure lines ("2dnr luma")
     std::span<const Row> rows;
+    RecordCall getStatistic = nullptr;  // Statistic rows
+    // Runs on the record between a field's copy and its write back (a block's mode rule).
+    void (*afterFieldSet)(const Row &row, uint8_t *record) = nullptr;
 };
 
 int SetCtrl(const Block &block, MediaIspPort_s *port, MediaCtrlAttr_s *attr, const char *func);

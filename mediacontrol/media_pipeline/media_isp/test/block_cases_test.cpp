@@ -2,6 +2,8 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -190,6 +192,255 @@ const BlockCase kCases[] = {
      [](const MediaCtrlAttr_s &a, const RecordingCamDevice &d) {
          EXPECT_EQ(std::memcmp(a.CtrlData, &d.cpdStatus, sizeof d.cpdStatus), 0);
      }},
+    // Gamma correction: the reference block.
+    {"gc enable of 0 bytes disables", ISP_CID_GC_BASE + 0x00, 0, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &d) {
+         d.gcStatus.enable = BOOL_TRUE;
+         PutAt(a, uint32_t{1});
+     },
+     0, [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) { EXPECT_EQ(d.gcStatus.enable, BOOL_FALSE); }},
+    {"gc enable of 5 bytes", ISP_CID_GC_BASE + 0x00, 5, true, nullptr, KVO_ERR_NOMEM,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) { EXPECT_TRUE(d.calls.empty()); }},
+    {"gc auto mode raises level 0 to 1", ISP_CID_GC_BASE + 0x02, 4, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &) { PutAt(a, uint32_t{CAMDEV_CFG_MODE_AUTO}); }, 0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         EXPECT_EQ(d.gcConfig.mode, CAMDEV_CFG_MODE_AUTO);
+         EXPECT_EQ(d.gcConfig.autoCfg.autoLevel, 1);
+     }},
+    {"gc auto mode keeps level 3", ISP_CID_GC_BASE + 0x02, 4, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &d) {
+         d.gcConfig.autoCfg.autoLevel = 3;
+         PutAt(a, uint32_t{CAMDEV_CFG_MODE_AUTO});
+     },
+     0, [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) { EXPECT_EQ(d.gcConfig.autoCfg.autoLevel, 3); }},
+    {"gc manual mode leaves level 0", ISP_CID_GC_BASE + 0x02, 4, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &) { PutAt(a, uint32_t{CAMDEV_CFG_MODE_MANUAL}); }, 0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) { EXPECT_EQ(d.gcConfig.autoCfg.autoLevel, 0); }},
+    {"gc standard value 220 stores 2.2", ISP_CID_GC_BASE + 0x07, 4, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &) { PutAt(a, int32_t{220}); }, 0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         EXPECT_FLOAT_EQ(d.gcConfig.manualCfg.standardVal, 2.2f);
+     }},
+    {"gc standard value 2.2 reads 220", ISP_CID_GC_BASE + 0x07, 4, false,
+     [](MediaCtrlAttr_s &, RecordingCamDevice &d) { d.gcConfig.manualCfg.standardVal = 2.2f; }, 0,
+     [](const MediaCtrlAttr_s &a, const RecordingCamDevice &) { EXPECT_EQ(TakeAt<int32_t>(a), 220); }},
+    {"gc use-standard of 1 byte clears the word", ISP_CID_GC_BASE + 0x06, 1, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &d) {
+         d.gcConfig.manualCfg.standard = static_cast<bool_t>(0x01010100);
+         PutAt(a, uint32_t{0xffffff01});
+     },
+     0, [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) { EXPECT_EQ(d.gcConfig.manualCfg.standard, 1u); }},
+    {"gc auto curve of 128 bytes replaces row 0", ISP_CID_GC_BASE + 0x05, 128, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &d) {
+         d.gcConfig.autoCfg.curve[1][0] = 11;
+         d.gcConfig.autoCfg.curve[19][63] = 19;
+         for (uint16_t i = 0; i < 64; ++i) {
+             PutAt(a, static_cast<uint16_t>(500 + i), i * 2u);
+         }
+     },
+     0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         EXPECT_EQ(d.gcConfig.autoCfg.curve[0][0], 500);
+         EXPECT_EQ(d.gcConfig.autoCfg.curve[0][63], 563);
+         EXPECT_EQ(d.gcConfig.autoCfg.curve[1][0], 11);
+         EXPECT_EQ(d.gcConfig.autoCfg.curve[19][63], 19);
+     }},
+    {"gc auto curve of 2561 reads, writes nothing", ISP_CID_GC_BASE + 0x05, 2561, true, nullptr, KVO_ERR_NOMEM,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         EXPECT_EQ(d.calls, std::vector<std::string>{"KvoCamDeviceGcGetConfig"});
+     }},
+    {"gc auto curve get of 2559", ISP_CID_GC_BASE + 0x05, 2559, false, nullptr, KVO_ERR_NOMEM, nullptr},
+    {"gc manual curve get of 200 leaves the rest", ISP_CID_GC_BASE + 0x08, 200, false,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &d) {
+         d.gcConfig.manualCfg.curve[63] = 1023;
+         std::memset(a.CtrlData, 0xab, 200);
+     },
+     0,
+     [](const MediaCtrlAttr_s &a, const RecordingCamDevice &) {
+         EXPECT_EQ(TakeAt<uint16_t>(a, 126), 1023);
+         for (size_t i = 128; i < 200; ++i) {
+             EXPECT_EQ(a.CtrlData[i], 0xab) << i;
+         }
+     }},
+    {"gc all config of 3043", ISP_CID_GC_BASE + 0x20, 3043, true, nullptr, KVO_ERR_NOMEM, nullptr},
+    {"gc all config get of 3045", ISP_CID_GC_BASE + 0x20, 3045, false, nullptr, KVO_ERR_NOMEM, nullptr},
+    {"gc all status set", ISP_CID_GC_BASE + 0x21, 404, true, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    {"gc all status of 404", ISP_CID_GC_BASE + 0x21, 404, false,
+     [](MediaCtrlAttr_s &, RecordingCamDevice &d) { d.gcStatus.currentCfg.curvePx[63] = 4095; }, 0,
+     [](const MediaCtrlAttr_s &a, const RecordingCamDevice &d) {
+         EXPECT_EQ(std::memcmp(a.CtrlData, &d.gcStatus, sizeof d.gcStatus), 0);
+     }},
+    {"gc reset get", ISP_CID_GC_BASE + 0x01, 4, false, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    {"gc status set", ISP_CID_GC_BASE + 0x0c, 4, true, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    {"gc id 0x10", ISP_CID_GC_BASE + 0x10, 4, false, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    {"gc id 0x1f", ISP_CID_GC_BASE + 0x1f, 4, true, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    {"gc id 0x22", ISP_CID_GC_BASE + 0x22, 4, false, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    // Green equilibration.
+    {"ge threshold 64 stores 0.5", ISP_CID_GE_BASE + 0x02, 4, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &) { PutAt(a, int32_t{64}); }, 0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) { EXPECT_EQ(d.geConfig.manualCfg.threshold, 0.5f); }},
+    {"ge threshold 0.5 reads 64", ISP_CID_GE_BASE + 0x02, 4, false,
+     [](MediaCtrlAttr_s &, RecordingCamDevice &d) { d.geConfig.manualCfg.threshold = 0.5f; }, 0,
+     [](const MediaCtrlAttr_s &a, const RecordingCamDevice &) { EXPECT_EQ(TakeAt<int32_t>(a), 64); }},
+    {"ge current threshold", ISP_CID_GE_BASE + 0x03, 4, false,
+     [](MediaCtrlAttr_s &, RecordingCamDevice &d) { d.geStatus.currentCfg.threshold = 2.0f; }, 0,
+     [](const MediaCtrlAttr_s &a, const RecordingCamDevice &) { EXPECT_EQ(TakeAt<int32_t>(a), 256); }},
+    {"ge auto mode leaves level 0", ISP_CID_GE_BASE + 0x04, 4, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &) { PutAt(a, uint32_t{CAMDEV_CFG_MODE_AUTO}); }, 0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         EXPECT_EQ(d.geConfig.mode, CAMDEV_CFG_MODE_AUTO);
+         EXPECT_EQ(d.geConfig.autoCfg.autoLevel, 0);
+     }},
+    {"ge whole status at 0x0b", ISP_CID_GE_BASE + 0x0b, 12, false,
+     [](MediaCtrlAttr_s &, RecordingCamDevice &d) {
+         d.geStatus.enable = BOOL_TRUE;
+         d.geStatus.currentCfg.threshold = 3.0f;
+     },
+     0,
+     [](const MediaCtrlAttr_s &a, const RecordingCamDevice &d) {
+         EXPECT_EQ(std::memcmp(a.CtrlData, &d.geStatus, sizeof d.geStatus), 0);
+     }},
+    {"ge whole status of 16", ISP_CID_GE_BASE + 0x0b, 16, false, nullptr, KVO_ERR_NOMEM, nullptr},
+    {"ge id 0x08", ISP_CID_GE_BASE + 0x08, 4, false, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    {"ge status set", ISP_CID_GE_BASE + 0x03, 4, true, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    {"ge whole status set", ISP_CID_GE_BASE + 0x0b, 12, true, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    {"ge reset get", ISP_CID_GE_BASE + 0x01, 4, false, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    // Lens shading.
+    {"lsc data table of 2178 replaces channel 0", ISP_CID_LSC_BASE + 0x0a, 2178, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &d) {
+         d.lscConfig.manualCfg.matrix[1][0][0] = 7;
+         d.lscConfig.manualCfg.matrix[3][32][32] = 9;
+         for (size_t i = 0; i < 1089; ++i) {
+             PutAt(a, static_cast<uint16_t>(1024 + i), i * 2);
+         }
+     },
+     0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         EXPECT_EQ(d.lscConfig.manualCfg.matrix[0][0][0], 1024);
+         EXPECT_EQ(d.lscConfig.manualCfg.matrix[0][32][32], 1024 + 1088);
+         EXPECT_EQ(d.lscConfig.manualCfg.matrix[1][0][0], 7);
+         EXPECT_EQ(d.lscConfig.manualCfg.matrix[3][32][32], 9);
+     }},
+    {"lsc damping 50 stores 0.5", ISP_CID_LSC_BASE + 0x04, 4, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &) { PutAt(a, int32_t{50}); }, 0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) { EXPECT_EQ(d.lscConfig.autoCfg.damping, 0.5f); }},
+    {"lsc damping 0.5 reads 50", ISP_CID_LSC_BASE + 0x04, 4, false,
+     [](MediaCtrlAttr_s &, RecordingCamDevice &d) { d.lscConfig.autoCfg.damping = 0.5f; }, 0,
+     [](const MediaCtrlAttr_s &a, const RecordingCamDevice &) { EXPECT_EQ(TakeAt<int32_t>(a), 50); }},
+    {"lsc stat data table of 8711", ISP_CID_LSC_BASE + 0x0d, 8711, false, nullptr, KVO_ERR_NOMEM, nullptr},
+    {"lsc stat y sizes", ISP_CID_LSC_BASE + 0x0c, 32, false,
+     [](MediaCtrlAttr_s &, RecordingCamDevice &d) { d.lscStatus.currentCfg.ySize[15] = 99; }, 0,
+     [](const MediaCtrlAttr_s &a, const RecordingCamDevice &) { EXPECT_EQ(TakeAt<uint16_t>(a, 30), 99); }},
+    {"lsc all status of 8816", ISP_CID_LSC_BASE + 0x21, 8816, false,
+     [](MediaCtrlAttr_s &, RecordingCamDevice &d) { d.lscStatus.currentCfg.ySize[15] = 12; }, 0,
+     [](const MediaCtrlAttr_s &a, const RecordingCamDevice &d) {
+         EXPECT_EQ(std::memcmp(a.CtrlData, &d.lscStatus, sizeof d.lscStatus), 0);
+     }},
+    {"lsc all status set", ISP_CID_LSC_BASE + 0x21, 8816, true, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    // White balance.
+    {"wb r gain 1536 stores 1.5", ISP_CID_WB_BASE + 0x02, 4, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &d) {
+         d.wbConfig.manualCfg.gain[3] = 2.0f;
+         PutAt(a, int32_t{1536});
+     },
+     0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         EXPECT_EQ(d.wbConfig.manualCfg.gain[0], 1.5f);
+         EXPECT_EQ(d.wbConfig.manualCfg.gain[3], 2.0f);
+     }},
+    {"wb r gain 1.5 reads 1536", ISP_CID_WB_BASE + 0x02, 4, false,
+     [](MediaCtrlAttr_s &, RecordingCamDevice &d) { d.wbConfig.manualCfg.gain[0] = 1.5f; }, 0,
+     [](const MediaCtrlAttr_s &a, const RecordingCamDevice &) { EXPECT_EQ(TakeAt<int32_t>(a), 1536); }},
+    {"wb gb gain of 2 bytes 00 04 stores 1.0", ISP_CID_WB_BASE + 0x04, 2, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &) { PutAt(a, uint32_t{0xffff0400}); }, 0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) { EXPECT_EQ(d.wbConfig.manualCfg.gain[2], 1.0f); }},
+    {"wb gb gain of 5 bytes reads once, writes nothing", ISP_CID_WB_BASE + 0x04, 5, true, nullptr, KVO_ERR_NOMEM,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         EXPECT_EQ(d.calls, std::vector<std::string>{"KvoCamDeviceWbGetConfig"});
+     }},
+    {"wb stat b gain of 3", ISP_CID_WB_BASE + 0x09, 3, false, nullptr, KVO_ERR_NOMEM, nullptr},
+    {"wb stat b gain of 8 writes 4", ISP_CID_WB_BASE + 0x09, 8, false,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &d) {
+         d.wbStatus.currentCfg.gain[3] = 0.5f;
+         PutAt(a, uint64_t{0x5a5a5a5a5a5a5a5a});
+     },
+     0,
+     [](const MediaCtrlAttr_s &a, const RecordingCamDevice &) {
+         EXPECT_EQ(TakeAt<int32_t>(a), 512);
+         EXPECT_EQ(TakeAt<uint32_t>(a, 4), 0x5a5a5a5au);
+     }},
+    {"wb enable get reads the status", ISP_CID_WB_BASE + 0x00, 4, false,
+     [](MediaCtrlAttr_s &, RecordingCamDevice &d) { d.wbStatus.enable = BOOL_TRUE; }, 0,
+     [](const MediaCtrlAttr_s &a, const RecordingCamDevice &d) {
+         EXPECT_EQ(TakeAt<uint32_t>(a), 1u);
+         EXPECT_EQ(d.calls, std::vector<std::string>{"KvoCamDeviceWbGetStatus"});
+     }},
+    {"wb all config of 16", ISP_CID_WB_BASE + 0x10, 16, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &) { PutAt(a, 1.25f, 12); }, 0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) { EXPECT_EQ(d.wbConfig.manualCfg.gain[3], 1.25f); }},
+    {"wb all config of 17", ISP_CID_WB_BASE + 0x10, 17, false, nullptr, KVO_ERR_NOMEM, nullptr},
+    {"wb all status set", ISP_CID_WB_BASE + 0x11, 24, true, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    {"wb reset get", ISP_CID_WB_BASE + 0x01, 4, false, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    {"wb id 0x0a", ISP_CID_WB_BASE + 0x0a, 4, true, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    {"wb id 0x12", ISP_CID_WB_BASE + 0x12, 4, false, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    // Histograms: the bins are read before the room is checked.
+    {"hist64 bins into 64 bytes read, then refused", ISP_CID_HIST64_BASE + 0x09, 64, false, nullptr, KVO_ERR_NOMEM,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         EXPECT_EQ(d.calls, std::vector<std::string>{"KvoCamDeviceHist64GetStatistic"});
+     }},
+    {"hist64 bins", ISP_CID_HIST64_BASE + 0x09, 128, false,
+     [](MediaCtrlAttr_s &, RecordingCamDevice &d) { d.hist64Bins.bins[31] = 77; }, 0,
+     [](const MediaCtrlAttr_s &a, const RecordingCamDevice &) { EXPECT_EQ(TakeAt<uint32_t>(a, 124), 77u); }},
+    {"hist64 bins read failing", ISP_CID_HIST64_BASE + 0x09, 128, false,
+     [](MediaCtrlAttr_s &, RecordingCamDevice &d) { d.failCall = "KvoCamDeviceHist64GetStatistic"; },
+     KVO_ERR_NOTREADY, nullptr},
+    {"hist256 bins into 2048 copy 1024", ISP_CID_HIST256_BASE + 0x05, 2048, false,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &d) {
+         d.hist256Bins.bins[255] = 12345;
+         std::memset(a.CtrlData + 1024, 0xcd, 1024);
+     },
+     0,
+     [](const MediaCtrlAttr_s &a, const RecordingCamDevice &) {
+         EXPECT_EQ(TakeAt<uint32_t>(a, 1020), 12345u);
+         EXPECT_EQ(TakeAt<uint32_t>(a, 1024), 0xcdcdcdcdu);
+         EXPECT_EQ(a.CtrlData[2047], 0xcd);
+     }},
+    {"hist256 bins set", ISP_CID_HIST256_BASE + 0x05, 1024, true, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    {"hist64 r coeff 500 stores 0.5", ISP_CID_HIST64_BASE + 0x06, 4, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &) { PutAt(a, int32_t{500}); }, 0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) { EXPECT_EQ(d.hist64Config.rCoeff, 0.5f); }},
+    {"hist64 r coeff 0.5 reads 500", ISP_CID_HIST64_BASE + 0x06, 4, false,
+     [](MediaCtrlAttr_s &, RecordingCamDevice &d) { d.hist64Config.rCoeff = 0.5f; }, 0,
+     [](const MediaCtrlAttr_s &a, const RecordingCamDevice &) { EXPECT_EQ(TakeAt<int32_t>(a), 500); }},
+    {"hist64 window of 4 bytes replaces the offsets", ISP_CID_HIST64_BASE + 0x05, 4, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &d) {
+         d.hist64Config.window = {1, 2, 640, 480};
+         PutAt(a, uint16_t{10});
+         PutAt(a, uint16_t{20}, 2);
+     },
+     0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         EXPECT_EQ(d.hist64Config.window.hOffset, 10);
+         EXPECT_EQ(d.hist64Config.window.vOffset, 20);
+         EXPECT_EQ(d.hist64Config.window.width, 640);
+         EXPECT_EQ(d.hist64Config.window.height, 480);
+     }},
+    {"hist64 all config of 28", ISP_CID_HIST64_BASE + 0x10, 28, false,
+     [](MediaCtrlAttr_s &, RecordingCamDevice &d) { d.hist64Config.bCoeff = 0.25f; }, 0,
+     [](const MediaCtrlAttr_s &a, const RecordingCamDevice &d) {
+         EXPECT_EQ(std::memcmp(a.CtrlData, &d.hist64Config, 28), 0);
+     }},
+    {"hist256 all config of 28", ISP_CID_HIST256_BASE + 0x10, 28, true, nullptr, KVO_ERR_NOMEM, nullptr},
+    {"hist256 all config of 12", ISP_CID_HIST256_BASE + 0x10, 12, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &) { PutAt(a, uint32_t{CAMDEV_HIST256_MODE_Y}); }, 0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) { EXPECT_EQ(d.hist256Config.mode, CAMDEV_HIST256_MODE_Y); }},
+    {"hist256 id 0x03 set", ISP_CID_HIST256_BASE + 0x03, 4, true, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    {"hist256 id 0x03 get", ISP_CID_HIST256_BASE + 0x03, 4, false, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    {"hist64 id 0x04", ISP_CID_HIST64_BASE + 0x04, 4, false, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    {"hist64 reset get", ISP_CID_HIST64_BASE + 0x01, 4, false, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    {"hist256 enable", ISP_CID_HIST256_BASE + 0x00, 4, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &) { PutAt(a, uint32_t{1}); }, 0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) { EXPECT_EQ(d.hist256Status.enable, BOOL_TRUE); }},
 };
 
 TEST(BlockCases, EachBlocksEdgeCases)
@@ -208,7 +459,7 @@ TEST(BlockCases, EachBlocksEdgeCases)
             c.prepare(*attr, g_camDevice);
         }
         const RecordingCamDevice before = g_camDevice;
-        std::vector<uint8_t> data(attr->CtrlData, attr->CtrlData + 1024);
+        std::vector<uint8_t> data(attr->CtrlData, attr->CtrlData + 4096);
         EXPECT_EQ(MediaIspCtrlDispatch(&port, attr.get(), c.set ? 1 : 0), c.want);
         if (c.want != 0) {
             // Nothing written to the device, nothing to the control data.
@@ -216,6 +467,12 @@ TEST(BlockCases, EachBlocksEdgeCases)
             EXPECT_EQ(std::memcmp(&before.ccmConfig, &g_camDevice.ccmConfig, sizeof before.ccmConfig), 0);
             EXPECT_EQ(std::memcmp(&before.cpdConfig, &g_camDevice.cpdConfig, sizeof before.cpdConfig), 0);
             EXPECT_EQ(std::memcmp(&before.dgConfig, &g_camDevice.dgConfig, sizeof before.dgConfig), 0);
+            EXPECT_EQ(std::memcmp(&before.gcConfig, &g_camDevice.gcConfig, sizeof before.gcConfig), 0);
+            EXPECT_EQ(std::memcmp(&before.geConfig, &g_camDevice.geConfig, sizeof before.geConfig), 0);
+            EXPECT_EQ(std::memcmp(&before.lscConfig, &g_camDevice.lscConfig, sizeof before.lscConfig), 0);
+            EXPECT_EQ(std::memcmp(&before.wbConfig, &g_camDevice.wbConfig, sizeof before.wbConfig), 0);
+            EXPECT_EQ(std::memcmp(&before.hist64Config, &g_camDevice.hist64Config, sizeof before.hist64Config), 0);
+            EXPECT_EQ(std::memcmp(&before.hist256Config, &g_camDevice.hist256Config, sizeof before.hist256Config), 0);
             EXPECT_EQ(before.blsBitWidth, g_camDevice.blsBitWidth);
             EXPECT_EQ(std::memcmp(data.data(), attr->CtrlData, data.size()), 0);
         }

@@ -26,6 +26,12 @@ extern const Block kBlsBlock;
 extern const Block kCcmBlock;
 extern const Block kCpdBlock;
 extern const Block kDgBlock;
+extern const Block kGcBlock;
+extern const Block kGeBlock;
+extern const Block kHist64Block;
+extern const Block kHist256Block;
+extern const Block kLscBlock;
+extern const Block kWbBlock;
 }
 
 namespace {
@@ -256,7 +262,7 @@ TEST_F(CtrlPattern, DispatchRefusesOversizeDataAndAnswersUnservedBlocks)
     EXPECT_EQ(Get(), KVO_ERR_NOMEM);
     EXPECT_TRUE(dev.calls.empty());
 
-    for (uint32_t cid : std::initializer_list<uint32_t>{ISP_CID_AE_BASE, ISP_CID_GC_BASE + 1, ISP_CID_WDR_BASE, ISP_CID_BASE_BASE,
+    for (uint32_t cid : std::initializer_list<uint32_t>{ISP_CID_AE_BASE, ISP_CID_RGBIR_BASE + 1, ISP_CID_WDR_BASE, ISP_CID_BASE_BASE,
                          ISP_CID_SENSOR_BASE, 0x00980900u, 0u, 0xffffffffu}) {
         attr->Cid = cid;
         attr->DataSize = 4;
@@ -371,6 +377,97 @@ const ExpectedRow kDgExpected[] = {
     {0x11, "isp_dg_all_status", 24, false, true},
 };
 
+const ExpectedRow kGcExpected[] = {
+    {0x00, "isp_gc_enable", 4, true, true},
+    {0x01, "isp_gc_reset", 0, true, false},
+    {0x02, "isp_gc_mode", 4, true, true},
+    {0x03, "isp_gc_auto_level", 1, true, true},
+    {0x04, "isp_gc_auto_gain", 80, true, true},
+    {0x05, "isp_gc_auto_curve", 2560, true, true},
+    {0x06, "isp_gc_manu_use_std", 4, true, true},
+    {0x07, "isp_gc_manu_std_val", 4, true, true},
+    {0x08, "isp_gc_manu_curve", 128, true, true},
+    {0x09, "isp_gc_manu_use_user_x", 4, true, true},
+    {0x0a, "isp_gc_manu_curve_x", 256, true, true},
+    {0x0b, "isp_gc_stat_use_std", 4, false, true},
+    {0x0c, "isp_gc_stat_std_val", 4, false, true},
+    {0x0d, "isp_gc_stat_curve", 128, false, true},
+    {0x0e, "isp_gc_stat_use_user_x", 4, false, true},
+    {0x0f, "isp_gc_stat_curve_x", 256, false, true},
+    {0x20, "isp_gc_all_config", 3044, true, true},
+    {0x21, "isp_gc_all_status", 404, false, true},
+};
+
+const ExpectedRow kGeExpected[] = {
+    {0x00, "isp_ge_enable", 4, true, true},
+    {0x01, "isp_ge_reset", 0, true, false},
+    {0x02, "isp_ge_manu_threshold", 4, true, true},
+    {0x03, "isp_ge_stat_threshold", 4, false, true},
+    {0x04, "isp_ge_mode", 4, true, true},
+    {0x05, "isp_ge_auto_level", 1, true, true},
+    {0x06, "isp_ge_auto_gain", 80, true, true},
+    {0x07, "isp_ge_auto_threshold", 80, true, true},
+    {0x0a, "isp_ge_all_config", 172, true, true},
+    {0x0b, "isp_ge_stat_threshold", 12, false, true},
+};
+
+const ExpectedRow kLscExpected[] = {
+    {0x00, "isp_lsc_enable", 4, true, true},
+    {0x01, "isp_lsc_reset", 0, true, false},
+    {0x02, "isp_lsc_mode", 4, true, true},
+    {0x03, "isp_lsc_auto_level", 1, true, true},
+    {0x04, "isp_lsc_auto_damping", 4, true, true},
+    {0x05, "isp_lsc_auto_gain", 80, true, true},
+    {0x06, "isp_lsc_auto_strength", 80, true, true},
+    {0x07, "isp_lsc_auto_inter_mode", 4, true, true},
+    {0x08, "isp_lsc_manu_x_size_tbl", 64, true, true},
+    {0x09, "isp_lsc_manu_y_size_tbl", 32, true, true},
+    {0x0a, "isp_lsc_manu_data_tbl", 8712, true, true},
+    {0x0b, "isp_lsc_stat_x_size_tbl", 64, false, true},
+    {0x0c, "isp_lsc_stat_y_size_tbl", 32, false, true},
+    {0x0d, "isp_lsc_stat_data_tbl", 8712, false, true},
+    {0x20, "isp_lsc_all_config", 8984, true, true},
+    {0x21, "isp_lsc_all_status", 8816, false, true},
+};
+
+const ExpectedRow kWbExpected[] = {
+    {0x00, "isp_wb_enable", 4, true, true},
+    {0x01, "isp_wb_reset", 0, true, false},
+    {0x02, "isp_wb_r_gain", 4, true, true},
+    {0x03, "isp_wb_gr_gain", 4, true, true},
+    {0x04, "isp_wb_gb_gain", 4, true, true},
+    {0x05, "isp_wb_b_gain", 4, true, true},
+    {0x06, "isp_wb_stat_r_gain", 4, false, true},
+    {0x07, "isp_wb_stat_gr_gain", 4, false, true},
+    {0x08, "isp_wb_stat_gb_gain", 4, false, true},
+    {0x09, "isp_wb_stat_b_gain", 4, false, true},
+    {0x10, "isp_wb_all_config", 16, true, true},
+    {0x11, "isp_wb_all_status", 24, false, true},
+};
+
+// The histograms' controls have no names of their own; the log lines call them so.
+const ExpectedRow kHist64Expected[] = {
+    {0x00, "isp_hist64_enable", 4, true, true},
+    {0x01, "isp_hist64_reset", 0, true, false},
+    {0x02, "isp_hist64_mode", 4, true, true},
+    {0x03, "isp_hist64_channel", 4, true, true},
+    {0x05, "isp_hist64_window", 8, true, true},
+    {0x06, "isp_hist64_r_coeff", 4, true, true},
+    {0x07, "isp_hist64_g_coeff", 4, true, true},
+    {0x08, "isp_hist64_b_coeff", 4, true, true},
+    {0x09, "isp_hist64_statistic", 128, false, true},
+    {0x10, "isp_hist64_all_config", 28, true, true},
+};
+
+const ExpectedRow kHist256Expected[] = {
+    {0x00, "isp_hist256_enable", 4, true, true},
+    {0x01, "isp_hist256_reset", 0, true, false},
+    {0x02, "isp_hist256_mode", 4, true, true},
+    {0x04, "isp_hist256_window", 8, true, true},
+    {0x05, "isp_hist256_statistic", 1024, false, true},
+    {0x10, "isp_hist256_all_config", 12, true, true},
+};
+
 struct BlockTable {
     const media_isp::Block *block;
     std::span<const ExpectedRow> expected;
@@ -382,6 +479,12 @@ const BlockTable kBlockTables[] = {
     {&media_isp::kCcmBlock, kCcmExpected},
     {&media_isp::kCpdBlock, kCpdExpected},
     {&media_isp::kDgBlock, kDgExpected},
+    {&media_isp::kGcBlock, kGcExpected},
+    {&media_isp::kGeBlock, kGeExpected},
+    {&media_isp::kLscBlock, kLscExpected},
+    {&media_isp::kWbBlock, kWbExpected},
+    {&media_isp::kHist64Block, kHist64Expected},
+    {&media_isp::kHist256Block, kHist256Expected},
 };
 
 uint32_t RowBytes(const media_isp::Row &r)
@@ -436,6 +539,10 @@ TEST(CtrlTables, EveryRowHasItsCallsAndItsFieldInsideTheRecord)
             case Kind::StatusField:
                 EXPECT_LE(r.offset + uint32_t{r.elemSize} * r.count, b.statusSize) << r.name;
                 break;
+            case Kind::Statistic:
+                EXPECT_NE(b.getStatistic, nullptr) << r.name;
+                EXPECT_EQ(r.dirs, media_isp::kGet) << r.name;
+                break;
             case Kind::Value:
                 EXPECT_TRUE(r.setValue && r.getValue && r.valueWord) << r.name;
                 EXPECT_LE(r.Size(), 8u) << r.name;
@@ -483,7 +590,9 @@ TEST(CtrlTables, EveryDriverControlOfTheBlocksHasItsRow)
             // The reset is write-only here; a driver's read of it is answered 9.
             EXPECT_EQ((row->dirs & media_isp::kSet) != 0, (k.access & OVRA_CTRL_SET) != 0) << k.name;
         }
-        EXPECT_EQ(seen, b.rows.size()) << b.word;
+        // The histograms are not registered by the driver; any sender reaches them.
+        const bool unregistered = b.base == ISP_CID_HIST64_BASE || b.base == ISP_CID_HIST256_BASE;
+        EXPECT_EQ(seen, unregistered ? 0 : b.rows.size()) << b.word;
     }
 }
 

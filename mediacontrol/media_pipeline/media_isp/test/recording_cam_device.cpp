@@ -60,6 +60,22 @@ SWITCH_(KvoCamDeviceDgEnable, d.dgStatus.enable, kOn)
 SWITCH_(KvoCamDeviceDgDisable, d.dgStatus.enable, kOff)
 RECORDS_(Dg, CamDeviceDgConfig_t, CamDeviceDgStatus_t, d.dgConfig, d.dgStatus)
 
+#define USUAL_(Name, Cfg, St, cfg, st)                                         \
+    SWITCH_(KvoCamDevice##Name##Enable, st.enable, kOn)                        \
+    SWITCH_(KvoCamDevice##Name##Disable, st.enable, kOff)                      \
+    RECORDS_(Name, Cfg, St, cfg, st)
+USUAL_(Gc, CamDeviceGcConfig_t, CamDeviceGcStatus_t, d.gcConfig, d.gcStatus)
+USUAL_(Ge, CamDeviceGeConfig_t, CamDeviceGeStatus_t, d.geConfig, d.geStatus)
+USUAL_(Lsc, CamDeviceLscConfig_t, CamDeviceLscStatus_t, d.lscConfig, d.lscStatus)
+USUAL_(Wb, CamDeviceWbConfig_t, CamDeviceWbStatus_t, d.wbConfig, d.wbStatus)
+USUAL_(Hist64, CamDeviceHist64Config_t, CamDeviceHist64Status_t, d.hist64Config, d.hist64Status)
+int KvoCamDeviceHist64GetStatistic(CamDeviceHandle_t, CamDeviceHist64Bins_t *b) { return Get(__func__, b, d.hist64Bins); }
+USUAL_(Hist256, CamDeviceHist256Config_t, CamDeviceHist256Status_t, d.hist256Config, d.hist256Status)
+int KvoCamDeviceHist256GetStatistic(CamDeviceHandle_t, CamDeviceHist256Bins_t *b)
+{
+    return Get(__func__, b, d.hist256Bins);
+}
+
 SWITCH_(KvoCamDeviceCpdExpandEnable, d.cpdStatus.enable, kOn)
 SWITCH_(KvoCamDeviceCpdExpandDisable, d.cpdStatus.enable, kOff)
 int KvoCamDeviceCpdReset(CamDeviceHandle_t) { return d.Call(__func__); }

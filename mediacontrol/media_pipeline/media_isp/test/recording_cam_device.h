@@ -19,6 +19,20 @@ struct RecordingCamDevice {
     CamDeviceCpdStatus_t cpdStatus{};
     CamDeviceDgConfig_t dgConfig{};
     CamDeviceDgStatus_t dgStatus{};
+    CamDeviceGcConfig_t gcConfig{};
+    CamDeviceGcStatus_t gcStatus{};
+    CamDeviceGeConfig_t geConfig{};
+    CamDeviceGeStatus_t geStatus{};
+    CamDeviceLscConfig_t lscConfig{};
+    CamDeviceLscStatus_t lscStatus{};
+    CamDeviceWbConfig_t wbConfig{};
+    CamDeviceWbStatus_t wbStatus{};
+    CamDeviceHist64Config_t hist64Config{};
+    CamDeviceHist64Status_t hist64Status{};
+    CamDeviceHist64Bins_t hist64Bins{};
+    CamDeviceHist256Config_t hist256Config{};
+    CamDeviceHist256Status_t hist256Status{};
+    CamDeviceHist256Bins_t hist256Bins{};
     std::vector<std::string> calls;
     std::vector<int> cpdTypes;  // the compand type of every configuration call
     std::string failCall;       // the call that answers failResult
