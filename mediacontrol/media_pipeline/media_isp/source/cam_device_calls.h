@@ -59,6 +59,11 @@ MEDIA_ISP_USUAL_CALLS(Hist64, CamDeviceHist64Config_t, CamDeviceHist64Status_t)
 int KvoCamDeviceHist64GetStatistic(CamDeviceHandle_t handle, CamDeviceHist64Bins_t *bins);
 MEDIA_ISP_USUAL_CALLS(Hist256, CamDeviceHist256Config_t, CamDeviceHist256Status_t)
 int KvoCamDeviceHist256GetStatistic(CamDeviceHandle_t handle, CamDeviceHist256Bins_t *bins);
+MEDIA_ISP_USUAL_CALLS(Dpcc, CamDeviceDpccConfig_t, CamDeviceDpccStatus_t)
+MEDIA_ISP_USUAL_CALLS(Cproc, CamDeviceCprocConfig_t, CamDeviceCprocStatus_t)
+int KvoCamDeviceCprocGetRange(CamDeviceHandle_t handle, CamDeviceCprocYuvRangeS_t *range);
+int KvoCamDeviceCprocSetRange(CamDeviceHandle_t handle, CamDeviceCprocYuvRangeS_t *range);
+int KvoCamDeviceCprocGetRangeStatus(CamDeviceHandle_t handle, CamDeviceCprocYuvRangeS_t *range);
 }
 
 #endif

@@ -28,6 +28,8 @@ constexpr Served kServed[] = {
     {ISP_BLOCK_HIST64, MediaIspHist64SetCtrl, MediaIspHist64GetCtrl},
     {ISP_BLOCK_LSC, MediaIspLscSetCtrl, MediaIspLscGetCtrl},
     {ISP_BLOCK_WB, MediaIspWbSetCtrl, MediaIspWbGetCtrl},
+    {ISP_BLOCK_CPROC, MediaIspCprocSetCtrl, MediaIspCprocGetCtrl},
+    {ISP_BLOCK_DPCC, MediaIspDpccSetCtrl, MediaIspDpccGetCtrl},
 };
 
 struct DispatchRow {

@@ -77,6 +77,36 @@ int Unsupported(const Block &block, const char *func, uint32_t cid)
     return KVO_ERR_NOT_SUPPORT;
 }
 
+// The record a row lives in: its calls, size and the words of its failure lines.
+struct Source {
+    RecordCall get, set;
+    uint32_t size;
+    const char *what;
+};
+
+Source SourceOf(const Block &block, Kind kind)
+{
+    switch (kind) {
+    case Kind::CfgField:
+    case Kind::AllConfig:
+        return {block.getConfig, block.setConfig, block.cfgSize, " config"};
+    case Kind::SecondField:
+    case Kind::AllSecond:
+        return {block.second->get, block.second->set, block.second->size, block.second->word};
+    case Kind::SecondStatusField:
+    case Kind::AllSecondStatus:
+        return {block.second->getStatus, nullptr, block.second->size, block.second->statusWord};
+    default:
+        return {block.getStatus, nullptr, block.statusSize, " status"};
+    }
+}
+
+bool IsWhole(Kind kind)
+{
+    return kind == Kind::AllConfig || kind == Kind::AllStatus || kind == Kind::AllSecond ||
+           kind == Kind::AllSecondStatus;
+}
+
 int Set(const Block &block, CamDeviceHandle_t h, const MediaCtrlAttr_s *attr, const char *func)
 {
     const Row *row = FindRow(block, attr->Cid, kSet);
@@ -101,15 +131,17 @@ int Set(const Block &block, CamDeviceHandle_t h, const MediaCtrlAttr_s *attr, co
         const int ret = block.reset(h);
         return ret != 0 ? Failed(block, "reset", block.word, "", ret) : 0;
     }
-    case Kind::AllConfig: {
-        if (attr->DataSize != block.cfgSize) {
+    case Kind::AllConfig:
+    case Kind::AllSecond: {
+        const Source src = SourceOf(block, row->kind);
+        if (attr->DataSize != src.size) {
             return KVO_ERR_NOMEM;
         }
         // The device call takes the record whole; a copy keeps the caller's buffer const.
         alignas(8) uint8_t record[kRecordRoom];
-        std::memcpy(record, attr->CtrlData, block.cfgSize);
-        const int ret = block.setConfig(h, record);
-        return ret != 0 ? Failed(block, "set", block.word, " config", ret) : 0;
+        std::memcpy(record, attr->CtrlData, src.size);
+        const int ret = src.set(h, record);
+        return ret != 0 ? Failed(block, "set", block.word, src.what, ret) : 0;
     }
     case Kind::Value: {
         if (attr->DataSize != row->Size()) {
@@ -120,11 +152,13 @@ int Set(const Block &block, CamDeviceHandle_t h, const MediaCtrlAttr_s *attr, co
         const int ret = row->setValue(h, value);
         return ret != 0 ? Failed(block, "set", block.word, row->valueWord, ret) : 0;
     }
-    case Kind::CfgField: {
+    case Kind::CfgField:
+    case Kind::SecondField: {
+        const Source src = SourceOf(block, row->kind);
         alignas(8) uint8_t record[kRecordRoom] = {};
-        int ret = block.getConfig(h, record);
+        int ret = src.get(h, record);
         if (ret != 0) {
-            return Failed(block, "get", block.word, " config", ret);
+            return Failed(block, "get", block.word, src.what, ret);
         }
         if (attr->DataSize > row->Size()) {
             return KVO_ERR_NOMEM;
@@ -141,8 +175,8 @@ int Set(const Block &block, CamDeviceHandle_t h, const MediaCtrlAttr_s *attr, co
             block.afterFieldSet(*row, record);
         }
         MEDIA_LOGI(block.tag, "%s: set %s\n", func, row->name);
-        ret = block.setConfig(h, record);
-        return ret != 0 ? Failed(block, "set", block.word, " config", ret) : 0;
+        ret = src.set(h, record);
+        return ret != 0 ? Failed(block, "set", block.word, src.what, ret) : 0;
     }
     default:
         return Unsupported(block, func, attr->Cid);
@@ -181,16 +215,24 @@ int Get(const Block &block, CamDeviceHandle_t h, MediaCtrlAttr_s *attr, const ch
         MEDIA_LOGI(block.tag, "%s: get %s\n", func, row->name);
         return 0;
     }
-    const bool whole = row->kind == Kind::AllConfig || row->kind == Kind::AllStatus;
-    const bool fromConfig = row->kind == Kind::AllConfig || row->kind == Kind::CfgField;
-    const uint32_t size = whole ? (fromConfig ? block.cfgSize : block.statusSize) : row->Size();
-    if (whole ? attr->DataSize != size : (attr->DataSize < size && !row->getUnchecked)) {
+    const bool whole = IsWhole(row->kind);
+    const Source src = SourceOf(block, row->kind);
+    const uint32_t size = whole ? src.size : row->Size();
+    const bool statusRow = row->kind == Kind::Switch || row->kind == Kind::SubSwitch || row->kind == Kind::StatusField;
+    const bool exact = whole || (block.exactStatusGets && statusRow);
+    auto sizeRefused = [&] { return exact ? attr->DataSize != size : (attr->DataSize < size && !row->getUnchecked); };
+    // A block whose status gets need an exact size reads the status before it looks.
+    const bool readFirst = block.exactStatusGets && statusRow;
+    if (!readFirst && sizeRefused()) {
         return KVO_ERR_NOMEM;
     }
     alignas(8) uint8_t record[kRecordRoom] = {};
-    const int ret = fromConfig ? block.getConfig(h, record) : block.getStatus(h, record);
+    const int ret = src.get(h, record);
     if (ret != 0) {
-        return Failed(block, "get", block.word, fromConfig ? " config" : " status", ret);
+        return Failed(block, "get", block.word, src.what, ret);
+    }
+    if (readFirst && sizeRefused()) {
+        return KVO_ERR_NOMEM;
     }
     if (whole) {
         std::memcpy(attr->CtrlData, record, size);

@@ -21,6 +21,11 @@ enum class Kind : uint8_t {
     AllStatus,
     Value,      // a value of its own with its own calls, exactly its size both ways
     Statistic,  // read from the device first, then at least its size; get only
+    // The block's second record (CPROC's YUV range) and its applied view, as the first.
+    SecondField,
+    SecondStatusField,
+    AllSecond,
+    AllSecondStatus,
 };
 
 enum Dir : uint8_t { kSet = 1, kGet = 2, kBoth = 3 };
@@ -64,6 +69,14 @@ int RecordAdapter(CamDeviceHandle_t h, void *record)
     return F(h, static_cast<R *>(record));
 }
 
+// A block's second record: its read-modify-write pair, the applied view and their failure words.
+struct SecondRecord {
+    RecordCall get, set, getStatus;
+    uint32_t size;
+    const char *word;        // " yuvrange"
+    const char *statusWord;  // " range status"
+};
+
 struct Block {
     const char *tag;       // log tag
     const char *word;      // lower-case name in failure lines
@@ -77,6 +90,9 @@ struct Block {
     RecordCall getStatistic = nullptr;  // Statistic rows
     // Runs on the record between a field's copy and its write back (a block's mode rule).
     void (*afterFieldSet)(const Row &row, uint8_t *record) = nullptr;
+    const SecondRecord *second = nullptr;
+    // The enable and status-field gets read the status first and then need exactly the size.
+    bool exactStatusGets = false;
 };
 
 int SetCtrl(const Block &block, MediaIspPort_s *port, MediaCtrlAttr_s *attr, const char *func);

@@ -441,6 +441,161 @@ const BlockCase kCases[] = {
     {"hist256 enable", ISP_CID_HIST256_BASE + 0x00, 4, true,
      [](MediaCtrlAttr_s &a, RecordingCamDevice &) { PutAt(a, uint32_t{1}); }, 0,
      [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) { EXPECT_EQ(d.hist256Status.enable, BOOL_TRUE); }},
+    // Defect pixel: the enable and the current values need exactly their size.
+    {"dpcc enable get of 8", ISP_CID_DPCC_BASE + 0x00, 8, false, nullptr, KVO_ERR_NOMEM,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         EXPECT_EQ(d.calls, std::vector<std::string>{"KvoCamDeviceDpccGetStatus"});
+     }},
+    {"dpcc enable get of 4", ISP_CID_DPCC_BASE + 0x00, 4, false,
+     [](MediaCtrlAttr_s &, RecordingCamDevice &d) { d.dpccStatus.enable = BOOL_TRUE; }, 0,
+     [](const MediaCtrlAttr_s &a, const RecordingCamDevice &) { EXPECT_EQ(TakeAt<uint32_t>(a), 1u); }},
+    {"dpcc manual x positions of 4096", ISP_CID_DPCC_BASE + 0x14, 4096, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &d) {
+         d.dpccConfig.manualCfg.bptNum = 17;
+         for (size_t i = 0; i < 2048; ++i) {
+             PutAt(a, static_cast<uint16_t>(i * 2), i * 2);
+         }
+     },
+     0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         EXPECT_EQ(d.dpccConfig.manualCfg.bptPosX[2047], 4094);
+         EXPECT_EQ(d.dpccConfig.manualCfg.bptNum, 17);
+     }},
+    {"dpcc manual x positions of 100 bytes keep the rest", ISP_CID_DPCC_BASE + 0x14, 100, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &d) {
+         d.dpccConfig.manualCfg.bptPosX[50] = 999;
+         PutAt(a, uint16_t{5}, 98);
+     },
+     0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         EXPECT_EQ(d.dpccConfig.manualCfg.bptPosX[49], 5);
+         EXPECT_EQ(d.dpccConfig.manualCfg.bptPosX[50], 999);
+     }},
+    {"dpcc manual x positions of 4098", ISP_CID_DPCC_BASE + 0x14, 4098, true, nullptr, KVO_ERR_NOMEM, nullptr},
+    {"dpcc manual x positions get of 4095", ISP_CID_DPCC_BASE + 0x14, 4095, false, nullptr, KVO_ERR_NOMEM, nullptr},
+    {"dpcc manual x positions get of 8192", ISP_CID_DPCC_BASE + 0x14, 8192, false,
+     [](MediaCtrlAttr_s &, RecordingCamDevice &d) { d.dpccConfig.manualCfg.bptPosX[2047] = 4095; }, 0,
+     [](const MediaCtrlAttr_s &a, const RecordingCamDevice &) { EXPECT_EQ(TakeAt<uint16_t>(a, 4094), 4095); }},
+    {"dpcc current y positions of 4096", ISP_CID_DPCC_BASE + 0x24, 4096, false,
+     [](MediaCtrlAttr_s &, RecordingCamDevice &d) { d.dpccStatus.currentCfg.bptPosY[3] = 8191; }, 0,
+     [](const MediaCtrlAttr_s &a, const RecordingCamDevice &) { EXPECT_EQ(TakeAt<uint16_t>(a, 6), 8191); }},
+    {"dpcc current y positions of 8192", ISP_CID_DPCC_BASE + 0x24, 8192, false, nullptr, KVO_ERR_NOMEM, nullptr},
+    {"dpcc line threshold of 3 replaces the first row", ISP_CID_DPCC_BASE + 0x18, 3, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &d) {
+         d.dpccConfig.manualCfg.lineThresh[1][0] = 40;
+         PutAt(a, uint8_t{1});
+         PutAt(a, uint8_t{2}, 1);
+         PutAt(a, uint8_t{3}, 2);
+     },
+     0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         EXPECT_EQ(d.dpccConfig.manualCfg.lineThresh[0][2], 3);
+         EXPECT_EQ(d.dpccConfig.manualCfg.lineThresh[1][0], 40);
+     }},
+    {"dpcc auto preset of 4", ISP_CID_DPCC_BASE + 0x03, 4, true, nullptr, KVO_ERR_NOMEM, nullptr},
+    {"dpcc id 0x04", ISP_CID_DPCC_BASE + 0x04, 4, true, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    {"dpcc id 0x0e", ISP_CID_DPCC_BASE + 0x0e, 4, false, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    {"dpcc id 0x2d", ISP_CID_DPCC_BASE + 0x2d, 4, false, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    {"dpcc reset get", ISP_CID_DPCC_BASE + 0x01, 4, false, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    {"dpcc current value set", ISP_CID_DPCC_BASE + 0x1f, 2, true, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    // Colour processing.
+    {"cproc manual contrast 128 stores 1.0", ISP_CID_CPROC_BASE + 0x0a, 4, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &) { PutAt(a, int32_t{128}); }, 0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) { EXPECT_EQ(d.cprocConfig.manualCfg.contrast, 1.0f); }},
+    {"cproc current contrast 0.75 reads 96", ISP_CID_CPROC_BASE + 0x11, 4, false,
+     [](MediaCtrlAttr_s &, RecordingCamDevice &d) { d.cprocStatus.currentCfg.contrast = 0.75f; }, 0,
+     [](const MediaCtrlAttr_s &a, const RecordingCamDevice &) { EXPECT_EQ(TakeAt<int32_t>(a), 96); }},
+    {"cproc manual hue -30 stores -30.0", ISP_CID_CPROC_BASE + 0x0d, 4, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &) { PutAt(a, int32_t{-30}); }, 0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) { EXPECT_EQ(d.cprocConfig.manualCfg.hue, -30.0f); }},
+    {"cproc auto contrast of twenty 1.0", ISP_CID_CPROC_BASE + 0x06, 80, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &) {
+         for (size_t i = 0; i < 20; ++i) {
+             PutAt(a, 1.0f, i * 4);
+         }
+     },
+     0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         for (float v : d.cprocConfig.autoCfg.contrast) {
+             EXPECT_EQ(v, 1.0f);
+         }
+     }},
+    {"cproc auto contrast of 84", ISP_CID_CPROC_BASE + 0x06, 84, true, nullptr, KVO_ERR_NOMEM, nullptr},
+    {"cproc auto hue of 40 replaces points 0-9", ISP_CID_CPROC_BASE + 0x09, 40, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &d) {
+         d.cprocConfig.autoCfg.hue[10] = 7.0f;
+         PutAt(a, 3.0f, 36);
+     },
+     0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         EXPECT_EQ(d.cprocConfig.autoCfg.hue[9], 3.0f);
+         EXPECT_EQ(d.cprocConfig.autoCfg.hue[10], 7.0f);
+     }},
+    {"cproc chroma out type 2 patches only the range", ISP_CID_CPROC_BASE + 0x02, 4, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &d) {
+         d.cprocRange.gamut = CAMDEV_CPROC_COLOR_GAMUT_BT709;
+         d.cprocRange.rgbToyuvMatrix[8] = 0.5f;
+         d.cprocRange.yuvRange = CAMDEV_CPROC_YUV_RANGE_LIMIT_RANGE;
+         PutAt(a, uint32_t{CAMDEV_CPROC_YUV_RANGE_FULL_RANGE});
+     },
+     0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         EXPECT_EQ(d.cprocRange.yuvRange, CAMDEV_CPROC_YUV_RANGE_FULL_RANGE);
+         EXPECT_EQ(d.cprocRange.gamut, CAMDEV_CPROC_COLOR_GAMUT_BT709);
+         EXPECT_EQ(d.cprocRange.rgbToyuvMatrix[8], 0.5f);
+         EXPECT_EQ(d.calls, (std::vector<std::string>{"KvoCamDeviceCprocGetRange", "KvoCamDeviceCprocSetRange"}));
+     }},
+    {"cproc applied chroma out type", ISP_CID_CPROC_BASE + 0x17, 4, false,
+     [](MediaCtrlAttr_s &, RecordingCamDevice &d) {
+         d.cprocRange.yuvRange = CAMDEV_CPROC_YUV_RANGE_FULL_RANGE;
+         d.cprocRangeStatus.yuvRange = CAMDEV_CPROC_YUV_RANGE_LIMIT_RANGE;
+     },
+     0,
+     [](const MediaCtrlAttr_s &a, const RecordingCamDevice &d) {
+         EXPECT_EQ(TakeAt<uint32_t>(a), uint32_t{CAMDEV_CPROC_YUV_RANGE_LIMIT_RANGE});
+         EXPECT_EQ(d.calls, std::vector<std::string>{"KvoCamDeviceCprocGetRangeStatus"});
+     }},
+    {"cproc rgb-to-yuv of 40", ISP_CID_CPROC_BASE + 0x0f, 40, true, nullptr, KVO_ERR_NOMEM, nullptr},
+    {"cproc rgb-to-yuv of 12 replaces three", ISP_CID_CPROC_BASE + 0x0f, 12, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &d) {
+         d.cprocRange.rgbToyuvMatrix[3] = 9.0f;
+         PutAt(a, 0.299f);
+     },
+     0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         EXPECT_EQ(d.cprocRange.rgbToyuvMatrix[0], 0.299f);
+         EXPECT_EQ(d.cprocRange.rgbToyuvMatrix[3], 9.0f);
+     }},
+    {"cproc rgb-to-yuv get of 36", ISP_CID_CPROC_BASE + 0x0f, 36, false,
+     [](MediaCtrlAttr_s &, RecordingCamDevice &d) { d.cprocRange.rgbToyuvMatrix[8] = -0.081f; }, 0,
+     [](const MediaCtrlAttr_s &a, const RecordingCamDevice &) { EXPECT_EQ(TakeAt<float>(a, 32), -0.081f); }},
+    {"cproc range read failing", ISP_CID_CPROC_BASE + 0x10, 4, true,
+     [](MediaCtrlAttr_s &, RecordingCamDevice &d) { d.failCall = "KvoCamDeviceCprocGetRange"; }, KVO_ERR_NOTREADY,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         EXPECT_EQ(d.calls, std::vector<std::string>{"KvoCamDeviceCprocGetRange"});
+     }},
+    {"cproc stat hue set", ISP_CID_CPROC_BASE + 0x14, 4, true, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    {"cproc reset get", ISP_CID_CPROC_BASE + 0x01, 4, false, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    {"cproc all range set without a read", ISP_CID_CPROC_BASE + 0x22, 48, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &) { PutAt(a, uint32_t{CAMDEV_CPROC_COLOR_GAMUT_BT2020}, 44); }, 0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         EXPECT_EQ(d.cprocRange.gamut, CAMDEV_CPROC_COLOR_GAMUT_BT2020);
+         EXPECT_EQ(d.calls, std::vector<std::string>{"KvoCamDeviceCprocSetRange"});
+     }},
+    {"cproc all range status set", ISP_CID_CPROC_BASE + 0x23, 48, true, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    {"cproc all range status of 48", ISP_CID_CPROC_BASE + 0x23, 48, false,
+     [](MediaCtrlAttr_s &, RecordingCamDevice &d) { d.cprocRangeStatus.gamut = CAMDEV_CPROC_COLOR_GAMUT_BT709; }, 0,
+     [](const MediaCtrlAttr_s &a, const RecordingCamDevice &d) {
+         EXPECT_EQ(std::memcmp(a.CtrlData, &d.cprocRangeStatus, 48), 0);
+     }},
+    {"cproc auto level of 0 writes back unchanged", ISP_CID_CPROC_BASE + 0x04, 0, true,
+     [](MediaCtrlAttr_s &, RecordingCamDevice &d) { d.cprocConfig.autoCfg.autoLevel = 6; }, 0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         EXPECT_EQ(d.cprocConfig.autoCfg.autoLevel, 6);
+         EXPECT_EQ(d.calls, (std::vector<std::string>{"KvoCamDeviceCprocGetConfig", "KvoCamDeviceCprocSetConfig"}));
+     }},
+    {"cproc id 0x19", ISP_CID_CPROC_BASE + 0x19, 4, false, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    {"cproc id 0x24", ISP_CID_CPROC_BASE + 0x24, 4, true, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
 };
 
 TEST(BlockCases, EachBlocksEdgeCases)
@@ -459,7 +614,7 @@ TEST(BlockCases, EachBlocksEdgeCases)
             c.prepare(*attr, g_camDevice);
         }
         const RecordingCamDevice before = g_camDevice;
-        std::vector<uint8_t> data(attr->CtrlData, attr->CtrlData + 4096);
+        std::vector<uint8_t> data(attr->CtrlData, attr->CtrlData + 9000);
         EXPECT_EQ(MediaIspCtrlDispatch(&port, attr.get(), c.set ? 1 : 0), c.want);
         if (c.want != 0) {
             // Nothing written to the device, nothing to the control data.
@@ -473,6 +628,9 @@ TEST(BlockCases, EachBlocksEdgeCases)
             EXPECT_EQ(std::memcmp(&before.wbConfig, &g_camDevice.wbConfig, sizeof before.wbConfig), 0);
             EXPECT_EQ(std::memcmp(&before.hist64Config, &g_camDevice.hist64Config, sizeof before.hist64Config), 0);
             EXPECT_EQ(std::memcmp(&before.hist256Config, &g_camDevice.hist256Config, sizeof before.hist256Config), 0);
+            EXPECT_EQ(std::memcmp(&before.dpccConfig, &g_camDevice.dpccConfig, sizeof before.dpccConfig), 0);
+            EXPECT_EQ(std::memcmp(&before.cprocConfig, &g_camDevice.cprocConfig, sizeof before.cprocConfig), 0);
+            EXPECT_EQ(std::memcmp(&before.cprocRange, &g_camDevice.cprocRange, sizeof before.cprocRange), 0);
             EXPECT_EQ(before.blsBitWidth, g_camDevice.blsBitWidth);
             EXPECT_EQ(std::memcmp(data.data(), attr->CtrlData, data.size()), 0);
         }

@@ -32,6 +32,8 @@ extern const Block kHist64Block;
 extern const Block kHist256Block;
 extern const Block kLscBlock;
 extern const Block kWbBlock;
+extern const Block kDpccBlock;
+extern const Block kCprocBlock;
 }
 
 namespace {
@@ -468,6 +470,78 @@ const ExpectedRow kHist256Expected[] = {
     {0x10, "isp_hist256_all_config", 12, true, true},
 };
 
+// The defect-pixel table in the block's order: each manual parameter beside its current value.
+const ExpectedRow kDpccExpected[] = {
+    {0x00, "isp_dpcc_enable", 4, true, true},
+    {0x01, "isp_dpcc_reset", 0, true, false},
+    {0x02, "isp_dpcc_mode", 4, true, true},
+    {0x03, "isp_dpcc_auto_mode_select", 1, true, true},
+    {0x0f, "isp_dpcc_manu_bpt_enable", 4, true, true},
+    {0x1e, "isp_dpcc_stat_bpt_enable", 4, false, true},
+    {0x10, "isp_dpcc_manu_bpt_num", 2, true, true},
+    {0x1f, "isp_dpcc_stat_bpt_num", 2, false, true},
+    {0x11, "isp_dpcc_manu_bpt_out_mode", 1, true, true},
+    {0x20, "isp_dpcc_stat_bpt_out_mode", 1, false, true},
+    {0x12, "isp_dpcc_manu_out_mode", 1, true, true},
+    {0x21, "isp_dpcc_stat_out_mode", 1, false, true},
+    {0x13, "isp_dpcc_manu_set_use", 1, true, true},
+    {0x22, "isp_dpcc_stat_set_use", 1, false, true},
+    {0x14, "isp_dpcc_manu_bpt_pos_x", 4096, true, true},
+    {0x23, "isp_dpcc_stat_bpt_pos_x", 4096, false, true},
+    {0x15, "isp_dpcc_manu_bpt_pos_y", 4096, true, true},
+    {0x24, "isp_dpcc_stat_bpt_pos_y", 4096, false, true},
+    {0x16, "isp_dpcc_manu_methods_set", 6, true, true},
+    {0x25, "isp_dpcc_stat_methods_set", 6, false, true},
+    {0x17, "isp_dpcc_manu_line_mad_factor", 6, true, true},
+    {0x26, "isp_dpcc_stat_line_mad_factor", 6, false, true},
+    {0x18, "isp_dpcc_manu_line_threshold", 6, true, true},
+    {0x27, "isp_dpcc_stat_line_threshold", 6, false, true},
+    {0x19, "isp_dpcc_manu_pg_factor", 6, true, true},
+    {0x28, "isp_dpcc_stat_pg_factor", 6, false, true},
+    {0x1a, "isp_dpcc_manu_rg_factor", 6, true, true},
+    {0x29, "isp_dpcc_stat_rg_factor", 6, false, true},
+    {0x1b, "isp_dpcc_manu_rnd_offsets", 6, true, true},
+    {0x2a, "isp_dpcc_stat_rnd_offsets", 6, false, true},
+    {0x1c, "isp_dpcc_manu_rnd_threshold", 6, true, true},
+    {0x2b, "isp_dpcc_stat_rnd_threshold", 6, false, true},
+    {0x1d, "isp_dpcc_manu_ro_limits", 6, true, true},
+    {0x2c, "isp_dpcc_stat_ro_limits", 6, false, true},
+    {0x30, "isp_dpcc_all_config", 8260, true, true},
+    {0x31, "isp_dpcc_all_status", 8260, false, true},
+};
+
+const ExpectedRow kCprocExpected[] = {
+    {0x00, "isp_cproc_enable", 4, true, true},
+    {0x01, "isp_cproc_reset", 0, true, false},
+    {0x02, "isp_cproc_chroma_out_type", 4, true, true},
+    {0x03, "isp_cproc_mode", 4, true, true},
+    {0x04, "isp_cproc_auto_level", 1, true, true},
+    {0x05, "isp_cproc_auto_gain", 80, true, true},
+    {0x06, "isp_cproc_auto_contrast", 80, true, true},
+    {0x07, "isp_cproc_auto_bright", 80, true, true},
+    {0x08, "isp_cproc_auto_saturation", 80, true, true},
+    {0x09, "isp_cproc_auto_hue", 80, true, true},
+    {0x0a, "isp_cproc_manu_contrast", 4, true, true},
+    {0x0b, "isp_cproc_manu_bright", 4, true, true},
+    {0x0c, "isp_cproc_manu_saturation", 4, true, true},
+    {0x0d, "isp_cproc_manu_hue", 4, true, true},
+    {0x0e, "isp_cproc_conv_matrix", 4, true, true},
+    {0x0f, "isp_cproc_rgb_to_yuv", 36, true, true},
+    {0x10, "isp_cproc_gamut", 4, true, true},
+    {0x11, "isp_cproc_stat_contrast", 4, false, true},
+    {0x12, "isp_cproc_stat_bright", 4, false, true},
+    {0x13, "isp_cproc_stat_saturation", 4, false, true},
+    {0x14, "isp_cproc_stat_hue", 4, false, true},
+    {0x15, "isp_cproc_stat_conv_matrix", 4, false, true},
+    {0x16, "isp_cproc_stat_rgb_to_yuv", 36, false, true},
+    {0x17, "isp_cproc_stat_chroma_ot", 4, false, true},
+    {0x18, "isp_cproc_stat_gamut", 4, false, true},
+    {0x20, "isp_cproc_all_config", 424, true, true},
+    {0x21, "isp_cproc_all_status", 24, false, true},
+    {0x22, "isp_cproc_all_range", 48, true, true},
+    {0x23, "isp_cproc_all_range_status", 48, false, true},
+};
+
 struct BlockTable {
     const media_isp::Block *block;
     std::span<const ExpectedRow> expected;
@@ -485,6 +559,8 @@ const BlockTable kBlockTables[] = {
     {&media_isp::kWbBlock, kWbExpected},
     {&media_isp::kHist64Block, kHist64Expected},
     {&media_isp::kHist256Block, kHist256Expected},
+    {&media_isp::kDpccBlock, kDpccExpected},
+    {&media_isp::kCprocBlock, kCprocExpected},
 };
 
 uint32_t RowBytes(const media_isp::Row &r)
@@ -538,6 +614,16 @@ TEST(CtrlTables, EveryRowHasItsCallsAndItsFieldInsideTheRecord)
                 break;
             case Kind::StatusField:
                 EXPECT_LE(r.offset + uint32_t{r.elemSize} * r.count, b.statusSize) << r.name;
+                break;
+            case Kind::SecondField:
+            case Kind::SecondStatusField:
+                ASSERT_NE(b.second, nullptr) << r.name;
+                EXPECT_LE(r.offset + uint32_t{r.elemSize} * r.count, b.second->size) << r.name;
+                break;
+            case Kind::AllSecond:
+            case Kind::AllSecondStatus:
+                ASSERT_NE(b.second, nullptr) << r.name;
+                EXPECT_TRUE(b.second->get && b.second->set && b.second->getStatus) << r.name;
                 break;
             case Kind::Statistic:
                 EXPECT_NE(b.getStatistic, nullptr) << r.name;

@@ -75,6 +75,14 @@ int KvoCamDeviceHist256GetStatistic(CamDeviceHandle_t, CamDeviceHist256Bins_t *b
 {
     return Get(__func__, b, d.hist256Bins);
 }
+USUAL_(Dpcc, CamDeviceDpccConfig_t, CamDeviceDpccStatus_t, d.dpccConfig, d.dpccStatus)
+USUAL_(Cproc, CamDeviceCprocConfig_t, CamDeviceCprocStatus_t, d.cprocConfig, d.cprocStatus)
+int KvoCamDeviceCprocGetRange(CamDeviceHandle_t, CamDeviceCprocYuvRangeS_t *r) { return Get(__func__, r, d.cprocRange); }
+int KvoCamDeviceCprocSetRange(CamDeviceHandle_t, CamDeviceCprocYuvRangeS_t *r) { return Put(__func__, d.cprocRange, r); }
+int KvoCamDeviceCprocGetRangeStatus(CamDeviceHandle_t, CamDeviceCprocYuvRangeS_t *r)
+{
+    return Get(__func__, r, d.cprocRangeStatus);
+}
 
 SWITCH_(KvoCamDeviceCpdExpandEnable, d.cpdStatus.enable, kOn)
 SWITCH_(KvoCamDeviceCpdExpandDisable, d.cpdStatus.enable, kOff)

@@ -33,6 +33,12 @@ struct RecordingCamDevice {
     CamDeviceHist256Config_t hist256Config{};
     CamDeviceHist256Status_t hist256Status{};
     CamDeviceHist256Bins_t hist256Bins{};
+    CamDeviceDpccConfig_t dpccConfig{};
+    CamDeviceDpccStatus_t dpccStatus{};
+    CamDeviceCprocConfig_t cprocConfig{};
+    CamDeviceCprocStatus_t cprocStatus{};
+    CamDeviceCprocYuvRangeS_t cprocRange{};
+    CamDeviceCprocYuvRangeS_t cprocRangeStatus{};
     std::vector<std::string> calls;
     std::vector<int> cpdTypes;  // the compand type of every configuration call
     std::string failCall;       // the call that answers failResult

@@ -52,6 +52,10 @@ MEDIA_ISP_API int MediaIspLscSetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *I
 MEDIA_ISP_API int MediaIspLscGetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr);
 MEDIA_ISP_API int MediaIspWbSetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr);
 MEDIA_ISP_API int MediaIspWbGetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr);
+MEDIA_ISP_API int MediaIspCprocSetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr);
+MEDIA_ISP_API int MediaIspCprocGetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr);
+MEDIA_ISP_API int MediaIspDpccSetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr);
+MEDIA_ISP_API int MediaIspDpccGetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr);
 
 #ifdef __cplusplus
 }
