@@ -121,11 +121,12 @@ int Set(const Block &block, CamDeviceHandle_t h, const MediaCtrlAttr_s *attr, co
         }
         int32_t word = 0;
         std::memcpy(&word, attr->CtrlData, attr->DataSize);
-        const bool sub = row->kind == Kind::SubSwitch;
-        HandleCall call = word != 0 ? (sub ? block.subEnable : block.enable) : (sub ? block.subDisable : block.disable);
-        const int ret = call(h);
-        return ret != 0 ? Failed(block, word != 0 ? "enable" : "disable", sub ? block.subWord : block.word, "", ret)
-                        : 0;
+        SubBlock pair{block.enable, block.disable, block.word};
+        if (row->kind == Kind::SubSwitch) {
+            pair = row->sub != nullptr ? *row->sub : SubBlock{block.subEnable, block.subDisable, block.subWord};
+        }
+        const int ret = (word != 0 ? pair.enable : pair.disable)(h);
+        return ret != 0 ? Failed(block, word != 0 ? "enable" : "disable", pair.word, "", ret) : 0;
     }
     case Kind::Reset: {
         const int ret = block.reset(h);
@@ -160,7 +161,7 @@ int Set(const Block &block, CamDeviceHandle_t h, const MediaCtrlAttr_s *attr, co
         if (ret != 0) {
             return Failed(block, "get", block.word, src.what, ret);
         }
-        if (attr->DataSize > row->Size()) {
+        if (row->exact ? attr->DataSize != row->Size() : attr->DataSize > row->Size()) {
             return KVO_ERR_NOMEM;
         }
         uint8_t *field = record + row->offset;
@@ -218,12 +219,10 @@ int Get(const Block &block, CamDeviceHandle_t h, MediaCtrlAttr_s *attr, const ch
     const bool whole = IsWhole(row->kind);
     const Source src = SourceOf(block, row->kind);
     const uint32_t size = whole ? src.size : row->Size();
-    const bool statusRow = row->kind == Kind::Switch || row->kind == Kind::SubSwitch || row->kind == Kind::StatusField;
-    const bool exact = whole || (block.exactStatusGets && statusRow);
-    auto sizeRefused = [&] { return exact ? attr->DataSize != size : (attr->DataSize < size && !row->getUnchecked); };
-    // A block whose status gets need an exact size reads the status before it looks.
-    const bool readFirst = block.exactStatusGets && statusRow;
-    if (!readFirst && sizeRefused()) {
+    // A field's record is read before its size is looked at; a whole record is checked first.
+    const bool sizeRefused =
+        row->exact || whole ? attr->DataSize != size : (attr->DataSize < size && !row->getUnchecked);
+    if (whole && sizeRefused) {
         return KVO_ERR_NOMEM;
     }
     alignas(8) uint8_t record[kRecordRoom] = {};
@@ -231,7 +230,7 @@ int Get(const Block &block, CamDeviceHandle_t h, MediaCtrlAttr_s *attr, const ch
     if (ret != 0) {
         return Failed(block, "get", block.word, src.what, ret);
     }
-    if (readFirst && sizeRefused()) {
+    if (sizeRefused) {
         return KVO_ERR_NOMEM;
     }
     if (whole) {

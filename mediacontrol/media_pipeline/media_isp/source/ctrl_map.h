@@ -39,6 +39,12 @@ enum class Enc : uint8_t {
 using HandleCall = int (*)(CamDeviceHandle_t);
 using RecordCall = int (*)(CamDeviceHandle_t, void *);
 
+// A sub-block's switch pair and its name in failure lines ("dmsc cac").
+struct SubBlock {
+    HandleCall enable, disable;
+    const char *word;
+};
+
 struct Row {
     uint16_t index;     // control id - block base
     const char *name;   // the driver's control name
@@ -53,6 +59,8 @@ struct Row {
     bool getUnchecked;  // a switch get writes its 4 bytes whatever DataSize says
     RecordCall setValue = nullptr, getValue = nullptr;  // Value rows
     const char *valueWord = nullptr;                      // in their failure lines
+    bool exact = false;              // exactly its size: a set of a whole table, a get of a current value
+    const SubBlock *sub = nullptr;   // a SubSwitch row's own pair; else the block's
 
     // Bytes the control carries.
     constexpr uint32_t Size() const
@@ -91,8 +99,6 @@ struct Block {
     // Runs on the record between a field's copy and its write back (a block's mode rule).
     void (*afterFieldSet)(const Row &row, uint8_t *record) = nullptr;
     const SecondRecord *second = nullptr;
-    // The enable and status-field gets read the status first and then need exactly the size.
-    bool exactStatusGets = false;
 };
 
 int SetCtrl(const Block &block, MediaIspPort_s *port, MediaCtrlAttr_s *attr, const char *func);

@@ -169,7 +169,7 @@ TEST_F(CtrlPattern, SizeRulesAndDirections)
         Calls calls;
     };
     const Case cases[] = {
-        {0x0a, 479, false, KVO_ERR_NOMEM, {}},
+        {0x0a, 479, false, KVO_ERR_NOMEM, {"KvoCamDevice2DnrGetConfig"}},  // a field get reads, then looks
         {0x0a, 481, false, 0, {"KvoCamDevice2DnrGetConfig"}},
         {0x0a, 481, true, KVO_ERR_NOMEM, {"KvoCamDevice2DnrGetConfig"}},
         {0x04, 2, true, KVO_ERR_NOMEM, {"KvoCamDevice2DnrGetConfig"}},

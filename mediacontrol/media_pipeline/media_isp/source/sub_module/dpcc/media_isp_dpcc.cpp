@@ -1,5 +1,5 @@
 // The defect-pixel block's controls: every value raw, the manual parameters with their current
-// twins 0x0f apart, and the enable and status gets needing exactly their size.
+// twins 0x0f apart, and the enable and current-value gets needing exactly their size.
 #include "cam_device_calls.h"
 #include "ctrl_map.h"
 #include "ovra_tesk_uapi.h"
@@ -17,12 +17,12 @@ using Man = CamDeviceDpccManualConfig_t;
      sizeof(Elem), cnt, Enc::Raw, 0, false, false},                                                                 \
     {                                                                                                                \
         idx + 0x0f, "isp_dpcc_stat_" suffix, Kind::StatusField, kGet, offsetof(St, currentCfg) + offsetof(Man, member), \
-            sizeof(Elem), cnt, Enc::Raw, 0, false, false                                                            \
+            sizeof(Elem), cnt, Enc::Raw, 0, false, false, nullptr, nullptr, nullptr, true                            \
     }
 
 constexpr Row kDpccRows[] = {
     {0x00, "isp_dpcc_enable", Kind::Switch, kBoth, MEDIA_ISP_FIELD(St, enable, uint32_t, 1), Enc::Raw, 0, false,
-     false},
+     false, nullptr, nullptr, nullptr, true},
     {0x01, "isp_dpcc_reset", Kind::Reset, kSet, 0, 0, 0, Enc::Raw, 0, false, false},
     {0x02, "isp_dpcc_mode", Kind::CfgField, kBoth, MEDIA_ISP_FIELD(Cfg, configMode, uint32_t, 1), Enc::Raw, 0, false,
      false},
@@ -55,7 +55,7 @@ extern const Block kDpccBlock;
 const Block kDpccBlock = {
     "MEDIA_ISP_DPCC_CTRL", "dpcc", "ISP_CID_DPCC_BASE", ISP_CID_DPCC_BASE, sizeof(Cfg), sizeof(St),
     KvoCamDeviceDpccEnable, KvoCamDeviceDpccDisable, nullptr, nullptr, MEDIA_ISP_RECORD_CALLS(Dpcc, Cfg, St), nullptr,
-    kDpccRows, nullptr, nullptr, nullptr, true,
+    kDpccRows,
 };
 
 }  // namespace media_isp
