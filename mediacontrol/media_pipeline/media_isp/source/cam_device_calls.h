@@ -64,6 +64,22 @@ MEDIA_ISP_USUAL_CALLS(Cproc, CamDeviceCprocConfig_t, CamDeviceCprocStatus_t)
 int KvoCamDeviceCprocGetRange(CamDeviceHandle_t handle, CamDeviceCprocYuvRangeS_t *range);
 int KvoCamDeviceCprocSetRange(CamDeviceHandle_t handle, CamDeviceCprocYuvRangeS_t *range);
 int KvoCamDeviceCprocGetRangeStatus(CamDeviceHandle_t handle, CamDeviceCprocYuvRangeS_t *range);
+MEDIA_ISP_USUAL_CALLS(Dmsc, CamDeviceDmscConfig_t, CamDeviceDmscStatus_t)
+#define MEDIA_ISP_SUB_CALLS(Name)                                  \
+    int KvoCamDevice##Name##Enable(CamDeviceHandle_t handle); \
+    int KvoCamDevice##Name##Disable(CamDeviceHandle_t handle);
+MEDIA_ISP_SUB_CALLS(DmscCac)
+MEDIA_ISP_SUB_CALLS(DmscDemoire)
+MEDIA_ISP_SUB_CALLS(DmscDepurple)
+MEDIA_ISP_SUB_CALLS(DmscSharpen)
+MEDIA_ISP_SUB_CALLS(DmscSharpenLine)
+MEDIA_ISP_SUB_CALLS(DmscSkin)
+int KvoCamDeviceSubEnableGetConfigure(CamDeviceHandle_t handle, CamDeviceDmscSubEnableConfig_t *config);
+MEDIA_ISP_USUAL_CALLS(Ee, CamDeviceEeConfig_t, CamDeviceEeStatus_t)
+MEDIA_ISP_SUB_CALLS(EeCurve)
+MEDIA_ISP_SUB_CALLS(EeCa)
+MEDIA_ISP_SUB_CALLS(EeDci)
+int KvoCamDeviceEeGetCurveEnableConfig(CamDeviceHandle_t handle, CamDeviceEeCurveEnConfig_t *config);
 }
 
 #endif

@@ -30,6 +30,8 @@ constexpr Served kServed[] = {
     {ISP_BLOCK_WB, MediaIspWbSetCtrl, MediaIspWbGetCtrl},
     {ISP_BLOCK_CPROC, MediaIspCprocSetCtrl, MediaIspCprocGetCtrl},
     {ISP_BLOCK_DPCC, MediaIspDpccSetCtrl, MediaIspDpccGetCtrl},
+    {ISP_BLOCK_DMSC, MediaIspDmscSetCtrl, MediaIspDmscGetCtrl},
+    {ISP_BLOCK_EE, MediaIspEeSetCtrl, MediaIspEeGetCtrl},
 };
 
 struct DispatchRow {

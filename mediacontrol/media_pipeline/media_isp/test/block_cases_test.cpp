@@ -596,6 +596,201 @@ const BlockCase kCases[] = {
      }},
     {"cproc id 0x19", ISP_CID_CPROC_BASE + 0x19, 4, false, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
     {"cproc id 0x24", ISP_CID_CPROC_BASE + 0x24, 4, true, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    // Demosaic.
+    {"dmsc sharpen switch of 0 bytes switches off", ISP_CID_DMSC_BASE + 0x04, 0, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &d) {
+         d.dmscStatus.dmscSharpenEnable = BOOL_TRUE;
+         PutAt(a, uint32_t{1});
+     },
+     0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         EXPECT_EQ(d.dmscStatus.dmscSharpenEnable, BOOL_FALSE);
+         EXPECT_EQ(d.calls, std::vector<std::string>{"KvoCamDeviceDmscSharpenDisable"});
+     }},
+    {"dmsc sharpen switch of 5 bytes", ISP_CID_DMSC_BASE + 0x04, 5, true, nullptr, KVO_ERR_NOMEM,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) { EXPECT_TRUE(d.calls.empty()); }},
+    {"dmsc cac switch on", ISP_CID_DMSC_BASE + 0x01, 4, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &) { PutAt(a, uint32_t{1}); }, 0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         EXPECT_EQ(d.calls, std::vector<std::string>{"KvoCamDeviceDmscCacEnable"});
+     }},
+    {"dmsc enable get of 8 writes 4", ISP_CID_DMSC_BASE + 0x00, 8, false,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &d) {
+         d.dmscStatus.enable = BOOL_TRUE;
+         PutAt(a, uint64_t{0x5a5a5a5a5a5a5a5a});
+     },
+     0,
+     [](const MediaCtrlAttr_s &a, const RecordingCamDevice &) {
+         EXPECT_EQ(TakeAt<uint32_t>(a), 1u);
+         EXPECT_EQ(TakeAt<uint32_t>(a, 4), 0x5a5a5a5au);
+     }},
+    {"dmsc current threshold of 4", ISP_CID_DMSC_BASE + 0x4d, 4, false, nullptr, KVO_ERR_NOMEM, nullptr},
+    {"dmsc manual threshold get of 4 writes 1", ISP_CID_DMSC_BASE + 0x1d, 4, false,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &d) {
+         d.dmscConfig.manualCfg.demosaicThr = 9;
+         PutAt(a, uint32_t{0xa5a5a5a5});
+     },
+     0, [](const MediaCtrlAttr_s &a, const RecordingCamDevice &) { EXPECT_EQ(TakeAt<uint32_t>(a), 0xa5a5a509u); }},
+    {"dmsc manual sharpen r1 of 1 byte", ISP_CID_DMSC_BASE + 0x2e, 1, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &d) {
+         d.dmscConfig.manualCfg.sharpenCfg.dmscSharpenR1 = 0x0100;
+         PutAt(a, uint8_t{0x20});
+     },
+     0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         EXPECT_EQ(d.dmscConfig.manualCfg.sharpenCfg.dmscSharpenR1, 0x0120);
+     }},
+    {"dmsc skin cb min of -100", ISP_CID_DMSC_BASE + 0x3d, 4, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &) { PutAt(a, int32_t{-100}); }, 0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         EXPECT_EQ(d.dmscConfig.manualCfg.skinCfg.dmscSkinCbThrMin, -100);
+     }},
+    {"dmsc skin cb min of -100 in two bytes", ISP_CID_DMSC_BASE + 0x3d, 2, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &) { PutAt(a, int16_t{-100}); }, 0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         EXPECT_EQ(d.dmscConfig.manualCfg.skinCfg.dmscSkinCbThrMin, -100);
+     }},
+    {"dmsc skin cb min reads -100 as a word", ISP_CID_DMSC_BASE + 0x3d, 4, false,
+     [](MediaCtrlAttr_s &, RecordingCamDevice &d) { d.dmscConfig.manualCfg.skinCfg.dmscSkinCbThrMin = -100; }, 0,
+     [](const MediaCtrlAttr_s &a, const RecordingCamDevice &) { EXPECT_EQ(TakeAt<int32_t>(a), -100); }},
+    {"dmsc cac a blue 24 stores 1.5", ISP_CID_DMSC_BASE + 0x45, 4, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &) { PutAt(a, int32_t{24}); }, 0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) { EXPECT_EQ(d.dmscConfig.manualCfg.cacCfg.aBlue, 1.5f); }},
+    {"dmsc current cac 1.53 reads 24", ISP_CID_DMSC_BASE + 0x75, 4, false,
+     [](MediaCtrlAttr_s &, RecordingCamDevice &d) { d.dmscStatus.currentCfg.cacCfg.aBlue = 1.53f; }, 0,
+     [](const MediaCtrlAttr_s &a, const RecordingCamDevice &) { EXPECT_EQ(TakeAt<int32_t>(a), 24); }},
+    {"dmsc current cac -1.53 reads -24", ISP_CID_DMSC_BASE + 0x75, 4, false,
+     [](MediaCtrlAttr_s &, RecordingCamDevice &d) { d.dmscStatus.currentCfg.cacCfg.aBlue = -1.53f; }, 0,
+     [](const MediaCtrlAttr_s &a, const RecordingCamDevice &) { EXPECT_EQ(TakeAt<int32_t>(a), -24); }},
+    {"dmsc cac a red of -16 in two bytes stores 4095", ISP_CID_DMSC_BASE + 0x46, 2, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &) { PutAt(a, int16_t{-16}); }, 0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         EXPECT_EQ(d.dmscConfig.manualCfg.cacCfg.aRed, 4095.0f);
+     }},
+    {"dmsc auto gain of 40", ISP_CID_DMSC_BASE + 0x0a, 40, true, nullptr, KVO_ERR_NOMEM, nullptr},
+    {"dmsc auto gain of 80 bit for bit", ISP_CID_DMSC_BASE + 0x0a, 80, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &) {
+         for (uint32_t i = 0; i < 20; ++i) {
+             PutAt(a, 0x3f800000u + i, i * 4);
+         }
+     },
+     0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         uint32_t bits;
+         std::memcpy(&bits, &d.dmscConfig.autoCfg.gains[19], 4);
+         EXPECT_EQ(bits, 0x3f800000u + 19);
+     }},
+    {"dmsc auto gain get of 84", ISP_CID_DMSC_BASE + 0x0a, 84, false, nullptr, KVO_ERR_NOMEM, nullptr},
+    {"dmsc auto level of 4", ISP_CID_DMSC_BASE + 0x09, 4, true, nullptr, KVO_ERR_NOMEM, nullptr},
+    {"dmsc current sharpen r1 set", ISP_CID_DMSC_BASE + 0x5e, 2, true, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    {"dmsc reset get", ISP_CID_DMSC_BASE + 0x07, 4, false, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    {"dmsc sub-block switches in their record's order", ISP_CID_DMSC_BASE + 0x82, 24, false,
+     [](MediaCtrlAttr_s &, RecordingCamDevice &d) {
+         d.dmscSubEnable.sharpenEn = BOOL_TRUE;
+         d.dmscSubEnable.depurpleEn = BOOL_TRUE;
+     },
+     0,
+     [](const MediaCtrlAttr_s &a, const RecordingCamDevice &d) {
+         EXPECT_EQ(TakeAt<uint32_t>(a, 8), 1u);
+         EXPECT_EQ(TakeAt<uint32_t>(a, 20), 1u);
+         EXPECT_EQ(TakeAt<uint32_t>(a, 12), 0u);
+         EXPECT_EQ(d.calls, std::vector<std::string>{"KvoCamDeviceSubEnableGetConfigure"});
+     }},
+    {"dmsc failing config read on a get of the wrong size", ISP_CID_DMSC_BASE + 0x1d, 0, false,
+     [](MediaCtrlAttr_s &, RecordingCamDevice &d) { d.failCall = "KvoCamDeviceDmscGetConfig"; }, KVO_ERR_NOTREADY,
+     nullptr},
+    {"dmsc failing config read on a set", ISP_CID_DMSC_BASE + 0x09, 1, true,
+     [](MediaCtrlAttr_s &, RecordingCamDevice &d) { d.failCall = "KvoCamDeviceDmscGetConfig"; }, KVO_ERR_NOTREADY,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         EXPECT_EQ(d.calls, std::vector<std::string>{"KvoCamDeviceDmscGetConfig"});
+     }},
+    {"dmsc failing status read on a get of the wrong size", ISP_CID_DMSC_BASE + 0x4d, 4, false,
+     [](MediaCtrlAttr_s &, RecordingCamDevice &d) { d.failCall = "KvoCamDeviceDmscGetStatus"; }, KVO_ERR_NOTREADY,
+     nullptr},
+    {"dmsc id 0x7d", ISP_CID_DMSC_BASE + 0x7d, 4, false, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    {"dmsc id 0x83", ISP_CID_DMSC_BASE + 0x83, 4, true, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    // Edge enhancement.
+    {"ee dci degamma 250 stores 2.5", ISP_CID_EE_BASE + 0x1b, 4, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &) { PutAt(a, int32_t{250}); }, 0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         EXPECT_EQ(d.eeConfig.manualCfg.dciCurveCfg.degamma, 2.5f);
+     }},
+    {"ee current low luma index 0.125 reads 13", ISP_CID_EE_BASE + 0x31, 4, false,
+     [](MediaCtrlAttr_s &, RecordingCamDevice &d) { d.eeStatus.currentCfg.dciCurveCfg.lowlumaIndex = 0.125f; }, 0,
+     [](const MediaCtrlAttr_s &a, const RecordingCamDevice &) { EXPECT_EQ(TakeAt<int32_t>(a), 13); }},
+    {"ee current degamma of 8 writes 4", ISP_CID_EE_BASE + 0x2f, 8, false,
+     [](MediaCtrlAttr_s &, RecordingCamDevice &d) { d.eeStatus.currentCfg.dciCurveCfg.degamma = 1.0f; }, 0,
+     [](const MediaCtrlAttr_s &a, const RecordingCamDevice &) { EXPECT_EQ(TakeAt<int32_t>(a), 100); }},
+    {"ee current edge gain of 8", ISP_CID_EE_BASE + 0x26, 8, false, nullptr, KVO_ERR_NOMEM, nullptr},
+    {"ee manual ca curve get of 128", ISP_CID_EE_BASE + 0x19, 128, false, nullptr, KVO_ERR_NOMEM, nullptr},
+    {"ee manual ca curve get of 140 writes 130", ISP_CID_EE_BASE + 0x19, 140, false,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &d) {
+         d.eeConfig.manualCfg.caCfg.caCurve[64] = 1024;
+         std::memset(a.CtrlData, 0xee, 140);
+     },
+     0,
+     [](const MediaCtrlAttr_s &a, const RecordingCamDevice &) {
+         EXPECT_EQ(TakeAt<uint16_t>(a, 128), 1024);
+         EXPECT_EQ(a.CtrlData[130], 0xee);
+     }},
+    {"ee manual ca curve set of 140", ISP_CID_EE_BASE + 0x19, 140, true, nullptr, KVO_ERR_NOMEM, nullptr},
+    {"ee manual dci curve of 64 bytes keeps points 32 on", ISP_CID_EE_BASE + 0x1a, 64, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &d) {
+         d.eeConfig.manualCfg.dciCfg.dciCurve[32] = 321;
+         PutAt(a, uint16_t{31}, 62);
+     },
+     0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         EXPECT_EQ(d.eeConfig.manualCfg.dciCfg.dciCurve[31], 31);
+         EXPECT_EQ(d.eeConfig.manualCfg.dciCfg.dciCurve[32], 321);
+     }},
+    {"ee auto dci curves of 2600", ISP_CID_EE_BASE + 0x11, 2600, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &) { PutAt(a, uint16_t{777}, 2598); }, 0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) { EXPECT_EQ(d.eeConfig.autoCfg.dciCurve[19][64], 777); }},
+    {"ee auto dci curves of 130", ISP_CID_EE_BASE + 0x11, 130, true, nullptr, KVO_ERR_NOMEM, nullptr},
+    {"ee ca switch on", ISP_CID_EE_BASE + 0x03, 4, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &) { PutAt(a, uint32_t{1}); }, 0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         EXPECT_EQ(d.eeStatus.caEnable, BOOL_TRUE);
+         EXPECT_EQ(d.calls, std::vector<std::string>{"KvoCamDeviceEeCaEnable"});
+     }},
+    {"ee ca switch reads the status flag", ISP_CID_EE_BASE + 0x03, 4, false,
+     [](MediaCtrlAttr_s &, RecordingCamDevice &d) {
+         d.eeStatus.caEnable = BOOL_TRUE;
+         d.eeCurveEnable.caEn = BOOL_FALSE;
+     },
+     0, [](const MediaCtrlAttr_s &a, const RecordingCamDevice &) { EXPECT_EQ(TakeAt<uint32_t>(a), 1u); }},
+    {"ee ca enable set", ISP_CID_EE_BASE + 0x3b, 4, true, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    {"ee ca enable reads the curve-enable record", ISP_CID_EE_BASE + 0x3b, 4, false,
+     [](MediaCtrlAttr_s &, RecordingCamDevice &d) {
+         d.eeStatus.caEnable = BOOL_FALSE;
+         d.eeCurveEnable.caEn = BOOL_TRUE;
+     },
+     0,
+     [](const MediaCtrlAttr_s &a, const RecordingCamDevice &d) {
+         EXPECT_EQ(TakeAt<uint32_t>(a), 1u);
+         EXPECT_EQ(d.calls, std::vector<std::string>{"KvoCamDeviceEeGetCurveEnableConfig"});
+     }},
+    {"ee curve-enable read failing", ISP_CID_EE_BASE + 0x3c, 0, false,
+     [](MediaCtrlAttr_s &, RecordingCamDevice &d) { d.failCall = "KvoCamDeviceEeGetCurveEnableConfig"; },
+     KVO_ERR_NOTREADY, nullptr},
+    {"ee whole curve-enable record", ISP_CID_EE_BASE + 0x42, 12, false,
+     [](MediaCtrlAttr_s &, RecordingCamDevice &d) { d.eeCurveEnable = {BOOL_TRUE, BOOL_FALSE, BOOL_TRUE}; }, 0,
+     [](const MediaCtrlAttr_s &a, const RecordingCamDevice &) {
+         EXPECT_EQ(TakeAt<uint32_t>(a, 0), 1u);
+         EXPECT_EQ(TakeAt<uint32_t>(a, 4), 0u);
+         EXPECT_EQ(TakeAt<uint32_t>(a, 8), 1u);
+     }},
+    {"ee reset get", ISP_CID_EE_BASE + 0x01, 4, false, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    {"ee mode of 1 byte changes the low byte", ISP_CID_EE_BASE + 0x05, 1, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &d) {
+         d.eeConfig.mode = static_cast<CamDeviceConfigMode_t>(0x0100);
+         PutAt(a, uint8_t{1});
+     },
+     0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) { EXPECT_EQ(static_cast<uint32_t>(d.eeConfig.mode), 0x0101u); }},
+    {"ee id 0x3d", ISP_CID_EE_BASE + 0x3d, 4, false, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    {"ee id 0x43", ISP_CID_EE_BASE + 0x43, 4, true, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
 };
 
 TEST(BlockCases, EachBlocksEdgeCases)
@@ -631,6 +826,8 @@ TEST(BlockCases, EachBlocksEdgeCases)
             EXPECT_EQ(std::memcmp(&before.dpccConfig, &g_camDevice.dpccConfig, sizeof before.dpccConfig), 0);
             EXPECT_EQ(std::memcmp(&before.cprocConfig, &g_camDevice.cprocConfig, sizeof before.cprocConfig), 0);
             EXPECT_EQ(std::memcmp(&before.cprocRange, &g_camDevice.cprocRange, sizeof before.cprocRange), 0);
+            EXPECT_EQ(std::memcmp(&before.dmscConfig, &g_camDevice.dmscConfig, sizeof before.dmscConfig), 0);
+            EXPECT_EQ(std::memcmp(&before.eeConfig, &g_camDevice.eeConfig, sizeof before.eeConfig), 0);
             EXPECT_EQ(before.blsBitWidth, g_camDevice.blsBitWidth);
             EXPECT_EQ(std::memcmp(data.data(), attr->CtrlData, data.size()), 0);
         }

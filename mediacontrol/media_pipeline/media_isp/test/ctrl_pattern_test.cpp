@@ -34,6 +34,8 @@ extern const Block kLscBlock;
 extern const Block kWbBlock;
 extern const Block kDpccBlock;
 extern const Block kCprocBlock;
+extern const Block kDmscBlock;
+extern const Block kEeBlock;
 }
 
 namespace {
@@ -542,6 +544,205 @@ const ExpectedRow kCprocExpected[] = {
     {0x23, "isp_cproc_all_range_status", 48, false, true},
 };
 
+// Demosaic and edge enhancement in the blocks' order: each manual parameter beside its current value.
+const ExpectedRow kDmscExpected[] = {
+    {0x00, "isp_dmsc_enable", 4, true, true},
+    {0x01, "isp_dmsc_cac_enable", 4, true, true},
+    {0x02, "isp_dmsc_demoire_enable", 4, true, true},
+    {0x03, "isp_dmsc_dpl_enable", 4, true, true},
+    {0x04, "isp_dmsc_sharpen_enable", 4, true, true},
+    {0x05, "isp_dmsc_sharpen_line_enable", 4, true, true},
+    {0x06, "isp_dmsc_skin_enable", 4, true, true},
+    {0x07, "isp_dmsc_reset", 0, true, false},
+    {0x08, "isp_dmsc_mode", 4, true, true},
+    {0x09, "isp_dmsc_auto_level", 1, true, true},
+    {0x0a, "isp_dmsc_auto_gain", 80, true, true},
+    {0x0b, "isp_dmsc_auto_sharpen_enable", 80, true, true},
+    {0x0c, "isp_dmsc_auto_dpl_enable", 80, true, true},
+    {0x0d, "isp_dmsc_auto_sharpen_fac_blk", 40, true, true},
+    {0x0e, "isp_dmsc_auto_sharpen_fac_wht", 40, true, true},
+    {0x0f, "isp_dmsc_auto_sharpen_clip_blk", 40, true, true},
+    {0x10, "isp_dmsc_auto_sharpen_clip_wht", 40, true, true},
+    {0x11, "isp_dmsc_auto_sharpen_t1", 40, true, true},
+    {0x12, "isp_dmsc_auto_sharpen_t2_shift", 20, true, true},
+    {0x13, "isp_dmsc_auto_sharpen_t3", 40, true, true},
+    {0x14, "isp_dmsc_auto_sharpen_t4_shift", 20, true, true},
+    {0x15, "isp_dmsc_auto_denoise_str", 20, true, true},
+    {0x16, "isp_dmsc_auto_sharpen_size", 20, true, true},
+    {0x17, "isp_dmsc_auto_sharpen_r1", 40, true, true},
+    {0x18, "isp_dmsc_auto_sharpen_r2", 40, true, true},
+    {0x19, "isp_dmsc_auto_sharpen_r3", 40, true, true},
+    {0x1a, "isp_dmsc_auto_dpl_sat_shrink", 20, true, true},
+    {0x1b, "isp_dmsc_auto_dpl_cbcr_mode", 20, true, true},
+    {0x1c, "isp_dmsc_auto_dpl_threshold", 20, true, true},
+    {0x1d, "isp_dmsc_manu_threshold", 1, true, true},
+    {0x4d, "isp_dmsc_stat_threshold", 1, false, true},
+    {0x1e, "isp_dmsc_manu_dir_thr_max", 2, true, true},
+    {0x4e, "isp_dmsc_stat_dir_thr_max", 2, false, true},
+    {0x1f, "isp_dmsc_manu_dir_thr_min", 2, true, true},
+    {0x4f, "isp_dmsc_stat_dir_thr_min", 2, false, true},
+    {0x20, "isp_dmsc_manu_dmr_t1", 1, true, true},
+    {0x50, "isp_dmsc_stat_dmr_t1", 1, false, true},
+    {0x21, "isp_dmsc_manu_dmr_t2_shift", 1, true, true},
+    {0x51, "isp_dmsc_stat_dmr_t2_shift", 1, false, true},
+    {0x22, "isp_dmsc_manu_dmr_r1", 2, true, true},
+    {0x52, "isp_dmsc_stat_dmr_r1", 2, false, true},
+    {0x23, "isp_dmsc_manu_dmr_r2", 2, true, true},
+    {0x53, "isp_dmsc_stat_dmr_r2", 2, false, true},
+    {0x24, "isp_dmsc_manu_dmr_edge_r1", 2, true, true},
+    {0x54, "isp_dmsc_stat_dmr_edge_r1", 2, false, true},
+    {0x25, "isp_dmsc_manu_dmr_edge_r2", 2, true, true},
+    {0x55, "isp_dmsc_stat_dmr_edge_r2", 2, false, true},
+    {0x26, "isp_dmsc_manu_dmr_edge_t1", 2, true, true},
+    {0x56, "isp_dmsc_stat_dmr_edge_t1", 2, false, true},
+    {0x27, "isp_dmsc_manu_dmr_edge_t2_shift", 1, true, true},
+    {0x57, "isp_dmsc_stat_dmr_edge_t2_shift", 1, false, true},
+    {0x28, "isp_dmsc_manu_dmr_area_thr", 1, true, true},
+    {0x58, "isp_dmsc_stat_dmr_area_thr", 1, false, true},
+    {0x29, "isp_dmsc_manu_dmr_sat_shrink", 1, true, true},
+    {0x59, "isp_dmsc_stat_dmr_sat_shrink", 1, false, true},
+    {0x2a, "isp_dmsc_manu_sharpen_clip_blk", 2, true, true},
+    {0x5a, "isp_dmsc_stat_sharpen_clip_blk", 2, false, true},
+    {0x2b, "isp_dmsc_manu_sharpen_clip_wht", 2, true, true},
+    {0x5b, "isp_dmsc_stat_sharpen_clip_wht", 2, false, true},
+    {0x2c, "isp_dmsc_manu_sharpen_fac_blk", 2, true, true},
+    {0x5c, "isp_dmsc_stat_sharpen_fac_blk", 2, false, true},
+    {0x2d, "isp_dmsc_manu_sharpen_fac_wht", 2, true, true},
+    {0x5d, "isp_dmsc_stat_sharpen_fac_wht", 2, false, true},
+    {0x2e, "isp_dmsc_manu_sharpen_r1", 2, true, true},
+    {0x5e, "isp_dmsc_stat_sharpen_r1", 2, false, true},
+    {0x2f, "isp_dmsc_manu_sharpen_r2", 2, true, true},
+    {0x5f, "isp_dmsc_stat_sharpen_r2", 2, false, true},
+    {0x30, "isp_dmsc_manu_sharpen_r3", 2, true, true},
+    {0x60, "isp_dmsc_stat_sharpen_r3", 2, false, true},
+    {0x31, "isp_dmsc_manu_sharpen_t1", 2, true, true},
+    {0x61, "isp_dmsc_stat_sharpen_t1", 2, false, true},
+    {0x32, "isp_dmsc_manu_sharpen_t3", 2, true, true},
+    {0x62, "isp_dmsc_stat_sharpen_t3", 2, false, true},
+    {0x33, "isp_dmsc_manu_sharpen_size", 1, true, true},
+    {0x63, "isp_dmsc_stat_sharpen_size", 1, false, true},
+    {0x34, "isp_dmsc_manu_sharpen_t2_shift", 1, true, true},
+    {0x64, "isp_dmsc_stat_sharpen_t2_shift", 1, false, true},
+    {0x35, "isp_dmsc_manu_sharpen_t4_shift", 1, true, true},
+    {0x65, "isp_dmsc_stat_sharpen_t4_shift", 1, false, true},
+    {0x36, "isp_dmsc_manu_denoise_str", 1, true, true},
+    {0x66, "isp_dmsc_stat_denoise_str", 1, false, true},
+    {0x37, "isp_dmsc_manu_sharpen_line_r1", 2, true, true},
+    {0x67, "isp_dmsc_stat_sharpen_line_r1", 2, false, true},
+    {0x38, "isp_dmsc_manu_sharpen_line_r2", 2, true, true},
+    {0x68, "isp_dmsc_stat_sharpen_line_r2", 2, false, true},
+    {0x39, "isp_dmsc_manu_sharpen_line_str", 2, true, true},
+    {0x69, "isp_dmsc_stat_sharpen_line_str", 2, false, true},
+    {0x3a, "isp_dmsc_manu_sharpen_line_thr", 2, true, true},
+    {0x6a, "isp_dmsc_stat_sharpen_line_thr", 2, false, true},
+    {0x3b, "isp_dmsc_manu_sharpen_line_t_t1", 1, true, true},
+    {0x6b, "isp_dmsc_stat_sharpen_line_t_t1", 1, false, true},
+    {0x3c, "isp_dmsc_manu_skin_cb_thr_max", 4, true, true},
+    {0x6c, "isp_dmsc_stat_skin_cb_thr_max", 4, false, true},
+    {0x3d, "isp_dmsc_manu_skin_cb_thr_min", 4, true, true},
+    {0x6d, "isp_dmsc_stat_skin_cb_thr_min", 4, false, true},
+    {0x3e, "isp_dmsc_manu_skin_cr_thr_max", 4, true, true},
+    {0x6e, "isp_dmsc_stat_skin_cr_thr_max", 4, false, true},
+    {0x3f, "isp_dmsc_manu_skin_cr_thr_min", 4, true, true},
+    {0x6f, "isp_dmsc_stat_skin_cr_thr_min", 4, false, true},
+    {0x40, "isp_dmsc_manu_skin_y_thr_max", 2, true, true},
+    {0x70, "isp_dmsc_stat_skin_y_thr_max", 2, false, true},
+    {0x41, "isp_dmsc_manu_skin_y_thr_min", 2, true, true},
+    {0x71, "isp_dmsc_stat_skin_y_thr_min", 2, false, true},
+    {0x42, "isp_dmsc_manu_dpl_cbcr_mode", 4, true, true},
+    {0x72, "isp_dmsc_stat_dpl_cbcr_mode", 4, false, true},
+    {0x43, "isp_dmsc_manu_dpl_sat_shrink", 1, true, true},
+    {0x73, "isp_dmsc_stat_dpl_sat_shrink", 1, false, true},
+    {0x44, "isp_dmsc_manu_dpl_thr", 1, true, true},
+    {0x74, "isp_dmsc_stat_dpl_thr", 1, false, true},
+    {0x45, "isp_dmsc_manu_cac_a_blue", 4, true, true},
+    {0x75, "isp_dmsc_stat_cac_a_blue", 4, false, true},
+    {0x46, "isp_dmsc_manu_cac_a_red", 4, true, true},
+    {0x76, "isp_dmsc_stat_cac_a_red", 4, false, true},
+    {0x47, "isp_dmsc_manu_cac_b_blue", 4, true, true},
+    {0x77, "isp_dmsc_stat_cac_b_blue", 4, false, true},
+    {0x48, "isp_dmsc_manu_cac_b_red", 4, true, true},
+    {0x78, "isp_dmsc_stat_cac_b_red", 4, false, true},
+    {0x49, "isp_dmsc_manu_cac_c_blue", 4, true, true},
+    {0x79, "isp_dmsc_stat_cac_c_blue", 4, false, true},
+    {0x4a, "isp_dmsc_manu_cac_c_red", 4, true, true},
+    {0x7a, "isp_dmsc_stat_cac_c_red", 4, false, true},
+    {0x4b, "isp_dmsc_manu_cac_ctr_h_offset", 4, true, true},
+    {0x7b, "isp_dmsc_stat_cac_ctr_h_offset", 4, false, true},
+    {0x4c, "isp_dmsc_manu_cac_ctr_v_offset", 4, true, true},
+    {0x7c, "isp_dmsc_stat_cac_ctr_v_offset", 4, false, true},
+    {0x80, "isp_dmsc_all_config", 852, true, true},
+    {0x81, "isp_dmsc_all_status", 136, false, true},
+    {0x82, "isp_dmsc_all_sub_enable", 24, false, true},
+};
+
+const ExpectedRow kEeExpected[] = {
+    {0x00, "isp_ee_enable", 4, true, true},
+    {0x01, "isp_ee_reset", 0, true, false},
+    {0x02, "isp_ee_enable_curve", 4, true, true},
+    {0x03, "isp_ee_enable_ca", 4, true, true},
+    {0x04, "isp_ee_enable_dci", 4, true, true},
+    {0x05, "isp_ee_mode", 4, true, true},
+    {0x06, "isp_ee_auto_level", 1, true, true},
+    {0x07, "isp_ee_auto_gain", 80, true, true},
+    {0x08, "isp_ee_auto_strength", 20, true, true},
+    {0x09, "isp_ee_auto_src_strength", 20, true, true},
+    {0x0a, "isp_ee_auto_y_gain_up", 80, true, true},
+    {0x0b, "isp_ee_auto_y_gain_down", 80, true, true},
+    {0x0c, "isp_ee_auto_uv_gain", 40, true, true},
+    {0x0d, "isp_ee_auto_edge_gain", 80, true, true},
+    {0x0e, "isp_ee_auto_ca_enable_tbl", 80, true, true},
+    {0x0f, "isp_ee_auto_ca_curve", 2600, true, true},
+    {0x10, "isp_ee_auto_dci_enable_tbl", 80, true, true},
+    {0x11, "isp_ee_auto_dci_curve", 2600, true, true},
+    {0x12, "isp_ee_manu_edge_gain", 4, true, true},
+    {0x26, "isp_ee_stat_edge_gain", 4, false, true},
+    {0x13, "isp_ee_manu_strength", 1, true, true},
+    {0x27, "isp_ee_stat_strength", 1, false, true},
+    {0x14, "isp_ee_manu_src_strength", 1, true, true},
+    {0x28, "isp_ee_stat_src_strength", 1, false, true},
+    {0x15, "isp_ee_manu_uv_gain", 2, true, true},
+    {0x29, "isp_ee_stat_uv_gain", 2, false, true},
+    {0x16, "isp_ee_manu_y_gain_up", 4, true, true},
+    {0x2a, "isp_ee_stat_y_gain_up", 4, false, true},
+    {0x17, "isp_ee_manu_y_gain_down", 4, true, true},
+    {0x2b, "isp_ee_stat_y_gain_down", 4, false, true},
+    {0x18, "isp_ee_manu_ca_mode", 4, true, true},
+    {0x2c, "isp_ee_stat_ca_mode", 4, false, true},
+    {0x19, "isp_ee_manu_ca_curve", 130, true, true},
+    {0x2d, "isp_ee_stat_ca_curve", 130, false, true},
+    {0x1a, "isp_ee_manu_dci_curve", 130, true, true},
+    {0x2e, "isp_ee_stat_dci_curve", 130, false, true},
+    {0x1b, "isp_ee_manu_dci_degamma", 4, true, true},
+    {0x2f, "isp_ee_stat_dci_degamma", 4, false, true},
+    {0x1c, "isp_ee_manu_dci_mode", 4, true, true},
+    {0x30, "isp_ee_stat_dci_mode", 4, false, true},
+    {0x1d, "isp_ee_manu_dci_l_luma_index", 4, true, true},
+    {0x31, "isp_ee_stat_dci_l_luma_index", 4, false, true},
+    {0x1e, "isp_ee_manu_dci_m_luma_index", 4, true, true},
+    {0x32, "isp_ee_stat_dci_m_luma_index", 4, false, true},
+    {0x1f, "isp_ee_manu_dci_h_luma_index", 4, true, true},
+    {0x33, "isp_ee_stat_dci_h_luma_index", 4, false, true},
+    {0x20, "isp_ee_manu_dci_inflct_start_y", 2, true, true},
+    {0x34, "isp_ee_stat_dci_inflct_start_y", 2, false, true},
+    {0x21, "isp_ee_manu_dci_inflct_1_x", 2, true, true},
+    {0x35, "isp_ee_stat_dci_inflct_1_x", 2, false, true},
+    {0x22, "isp_ee_manu_dci_inflct_1_y", 2, true, true},
+    {0x36, "isp_ee_stat_dci_inflct_1_y", 2, false, true},
+    {0x23, "isp_ee_manu_dci_inflct_2_x", 2, true, true},
+    {0x37, "isp_ee_stat_dci_inflct_2_x", 2, false, true},
+    {0x24, "isp_ee_manu_dci_inflct_2_y", 2, true, true},
+    {0x38, "isp_ee_stat_dci_inflct_2_y", 2, false, true},
+    {0x25, "isp_ee_manu_dci_inflct_stop_y", 2, true, true},
+    {0x39, "isp_ee_stat_dci_inflct_stop_y", 2, false, true},
+    {0x3a, "isp_ee_curve_enable", 4, false, true},
+    {0x3b, "isp_ee_ca_enable", 4, false, true},
+    {0x3c, "isp_ee_dci_enable", 4, false, true},
+    {0x40, "isp_ee_all_config", 6084, true, true},
+    {0x41, "isp_ee_all_status", 336, false, true},
+    {0x42, "isp_ee_all_curve_enable", 12, false, true},
+};
+
 struct BlockTable {
     const media_isp::Block *block;
     std::span<const ExpectedRow> expected;
@@ -561,6 +762,8 @@ const BlockTable kBlockTables[] = {
     {&media_isp::kHist256Block, kHist256Expected},
     {&media_isp::kDpccBlock, kDpccExpected},
     {&media_isp::kCprocBlock, kCprocExpected},
+    {&media_isp::kDmscBlock, kDmscExpected},
+    {&media_isp::kEeBlock, kEeExpected},
 };
 
 uint32_t RowBytes(const media_isp::Row &r)
@@ -603,7 +806,11 @@ TEST(CtrlTables, EveryRowHasItsCallsAndItsFieldInsideTheRecord)
                 EXPECT_LE(r.offset + 4, b.statusSize) << r.name;
                 break;
             case Kind::SubSwitch:
-                EXPECT_TRUE(b.subEnable && b.subDisable && b.subWord) << r.name;
+                if (r.sub != nullptr) {
+                    EXPECT_TRUE(r.sub->enable && r.sub->disable && r.sub->word) << r.name;
+                } else {
+                    EXPECT_TRUE(b.subEnable && b.subDisable && b.subWord) << r.name;
+                }
                 EXPECT_LE(r.offset + 4, b.statusSize) << r.name;
                 break;
             case Kind::Reset:
@@ -621,9 +828,12 @@ TEST(CtrlTables, EveryRowHasItsCallsAndItsFieldInsideTheRecord)
                 EXPECT_LE(r.offset + uint32_t{r.elemSize} * r.count, b.second->size) << r.name;
                 break;
             case Kind::AllSecond:
+                ASSERT_NE(b.second, nullptr) << r.name;
+                EXPECT_TRUE(b.second->get && b.second->set && b.second->word) << r.name;
+                break;
             case Kind::AllSecondStatus:
                 ASSERT_NE(b.second, nullptr) << r.name;
-                EXPECT_TRUE(b.second->get && b.second->set && b.second->getStatus) << r.name;
+                EXPECT_TRUE(b.second->getStatus && b.second->statusWord) << r.name;
                 break;
             case Kind::Statistic:
                 EXPECT_NE(b.getStatistic, nullptr) << r.name;
@@ -668,6 +878,11 @@ TEST(CtrlTables, EveryDriverControlOfTheBlocksHasItsRow)
             uint32_t bytes = kKindBytes[k.kind];
             for (uint32_t dim : k.dims) {
                 bytes *= dim != 0 ? dim : 1;
+            }
+            if (k.access == OVRA_CTRL_NONE) {
+                // Registered but refused by the driver both ways; the handler serves other senders.
+                EXPECT_EQ(row->Size(), bytes) << k.name;
+                continue;
             }
             if (row->kind != media_isp::Kind::Reset) {
                 EXPECT_EQ(row->Size(), bytes) << k.name;

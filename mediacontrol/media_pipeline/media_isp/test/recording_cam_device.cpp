@@ -83,6 +83,28 @@ int KvoCamDeviceCprocGetRangeStatus(CamDeviceHandle_t, CamDeviceCprocYuvRangeS_t
 {
     return Get(__func__, r, d.cprocRangeStatus);
 }
+USUAL_(Dmsc, CamDeviceDmscConfig_t, CamDeviceDmscStatus_t, d.dmscConfig, d.dmscStatus)
+#define SUB_SWITCH_(Name, flag)                       \
+    SWITCH_(KvoCamDevice##Name##Enable, flag, kOn) \
+    SWITCH_(KvoCamDevice##Name##Disable, flag, kOff)
+SUB_SWITCH_(DmscCac, d.dmscStatus.cacEnable)
+SUB_SWITCH_(DmscDemoire, d.dmscStatus.dmscDemoireEnable)
+SUB_SWITCH_(DmscDepurple, d.dmscStatus.dmscDepurpleEnable)
+SUB_SWITCH_(DmscSharpen, d.dmscStatus.dmscSharpenEnable)
+SUB_SWITCH_(DmscSharpenLine, d.dmscStatus.dmscSharpenLineEnable)
+SUB_SWITCH_(DmscSkin, d.dmscStatus.dmscSkinEnable)
+int KvoCamDeviceSubEnableGetConfigure(CamDeviceHandle_t, CamDeviceDmscSubEnableConfig_t *c)
+{
+    return Get(__func__, c, d.dmscSubEnable);
+}
+USUAL_(Ee, CamDeviceEeConfig_t, CamDeviceEeStatus_t, d.eeConfig, d.eeStatus)
+SUB_SWITCH_(EeCurve, d.eeStatus.curveEnable)
+SUB_SWITCH_(EeCa, d.eeStatus.caEnable)
+SUB_SWITCH_(EeDci, d.eeStatus.dciEnable)
+int KvoCamDeviceEeGetCurveEnableConfig(CamDeviceHandle_t, CamDeviceEeCurveEnConfig_t *c)
+{
+    return Get(__func__, c, d.eeCurveEnable);
+}
 
 SWITCH_(KvoCamDeviceCpdExpandEnable, d.cpdStatus.enable, kOn)
 SWITCH_(KvoCamDeviceCpdExpandDisable, d.cpdStatus.enable, kOff)

@@ -39,6 +39,12 @@ struct RecordingCamDevice {
     CamDeviceCprocStatus_t cprocStatus{};
     CamDeviceCprocYuvRangeS_t cprocRange{};
     CamDeviceCprocYuvRangeS_t cprocRangeStatus{};
+    CamDeviceDmscConfig_t dmscConfig{};
+    CamDeviceDmscStatus_t dmscStatus{};
+    CamDeviceDmscSubEnableConfig_t dmscSubEnable{};
+    CamDeviceEeConfig_t eeConfig{};
+    CamDeviceEeStatus_t eeStatus{};
+    CamDeviceEeCurveEnConfig_t eeCurveEnable{};
     std::vector<std::string> calls;
     std::vector<int> cpdTypes;  // the compand type of every configuration call
     std::string failCall;       // the call that answers failResult
