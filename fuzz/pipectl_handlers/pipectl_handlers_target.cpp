@@ -20,7 +20,8 @@ struct Quiet {
 
 const uint32_t kBases[] = {ISP_CID_2DNR_BASE, ISP_CID_BLS_BASE, ISP_CID_CCM_BASE, ISP_CID_CPD_BASE, ISP_CID_DG_BASE,
                            ISP_CID_AE_BASE,   ISP_CID_BASE_BASE, ISP_CID_GC_BASE,  ISP_CID_GE_BASE,  ISP_CID_LSC_BASE,
-                           ISP_CID_WB_BASE,   ISP_CID_HIST64_BASE, ISP_CID_HIST256_BASE};
+                           ISP_CID_WB_BASE,   ISP_CID_HIST64_BASE, ISP_CID_HIST256_BASE, ISP_CID_DPCC_BASE, ISP_CID_CPROC_BASE,
+                           ISP_CID_DMSC_BASE, ISP_CID_EE_BASE, ISP_CID_GTM_BASE};
 const char *const kFailing[] = {"", "KvoCamDevice2DnrGetConfig", "KvoCamDeviceBlsSetConfig",
                                 "KvoCamDeviceCcmGetStatus", "KvoCamDeviceCpdSetConfig", "KvoCamDeviceBlsGetBitWidth",
                                 "KvoCamDeviceGcGetConfig",  "KvoCamDeviceHist256GetStatistic"};
@@ -67,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     MediaIspPort_s port{};
     port.CamDeviceHandle = handle;
     const int ret = MediaIspCtrlDispatch(&port, attr.get(), set ? 1 : 0);
-    FUZZ_CHECK(ret == 0 || ret == KVO_ERR_NOT_SUPPORT || ret == KVO_ERR_NOMEM || ret == KVO_ERR_NOTREADY);
+    FUZZ_CHECK(ret == 0 || ret == KVO_ERR_NOT_SUPPORT || ret == KVO_ERR_NOMEM || ret == KVO_ERR_NOTREADY ||
+               ret == KVO_ERR_ILLEGAL_PARAM);
     FUZZ_CHECK(attr->Cid == before->Cid && attr->DataSize == before->DataSize);
     if (set || ret != 0) {
         // A set or a refused get leaves the control data as it came.

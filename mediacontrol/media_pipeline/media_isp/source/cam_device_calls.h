@@ -80,6 +80,9 @@ MEDIA_ISP_SUB_CALLS(EeCurve)
 MEDIA_ISP_SUB_CALLS(EeCa)
 MEDIA_ISP_SUB_CALLS(EeDci)
 int KvoCamDeviceEeGetCurveEnableConfig(CamDeviceHandle_t handle, CamDeviceEeCurveEnConfig_t *config);
+MEDIA_ISP_USUAL_CALLS(Gtm, CamDeviceGtmConfig_t, CamDeviceGtmStatus_t)
+MEDIA_ISP_SUB_CALLS(GtmBlackWhiteCorrection)
+int KvoCamDeviceGtmBlackWhiteCorrectionEnGetConfig(CamDeviceHandle_t handle, uint32_t *enable);
 }
 
 #endif

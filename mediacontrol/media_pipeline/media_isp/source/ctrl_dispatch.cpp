@@ -32,6 +32,7 @@ constexpr Served kServed[] = {
     {ISP_BLOCK_DPCC, MediaIspDpccSetCtrl, MediaIspDpccGetCtrl},
     {ISP_BLOCK_DMSC, MediaIspDmscSetCtrl, MediaIspDmscGetCtrl},
     {ISP_BLOCK_EE, MediaIspEeSetCtrl, MediaIspEeGetCtrl},
+    {ISP_BLOCK_GTM, MediaIspGtmSetCtrl, MediaIspGtmGetCtrl},
 };
 
 struct DispatchRow {

@@ -36,7 +36,13 @@ int32_t ToWord(const Row &row, const uint8_t *field)
 {
     if (row.enc == Enc::Fixed) {
         float f;
-        std::memcpy(&f, field, sizeof f);
+        if (row.elemSize == sizeof(double)) {
+            double d;
+            std::memcpy(&d, field, sizeof d);
+            f = static_cast<float>(d);
+        } else {
+            std::memcpy(&f, field, sizeof f);
+        }
         return row.isSigned ? MediaIspFloatToInt(f, row.step)
                             : static_cast<int32_t>(MediaIspFloatToUInt32(f, static_cast<uint32_t>(row.step)));
     }
@@ -64,7 +70,12 @@ void FromWord(const Row &row, int32_t word, uint8_t *field)
         const float f = row.isSigned ? MediaIspIntToFloat(word, row.step)
                                      : MediaIspUInt32ToFloat(static_cast<uint32_t>(word),
                                                              static_cast<uint32_t>(row.step));
-        std::memcpy(field, &f, sizeof f);
+        if (row.elemSize == sizeof(double)) {
+            const double d = f;
+            std::memcpy(field, &d, sizeof d);
+        } else {
+            std::memcpy(field, &f, sizeof f);
+        }
         return;
     }
     // Low bits of the value, little-endian as the record.
@@ -165,6 +176,15 @@ int Set(const Block &block, CamDeviceHandle_t h, const MediaCtrlAttr_s *attr, co
             return KVO_ERR_NOMEM;
         }
         uint8_t *field = record + row->offset;
+        if (row->maxValue != 0) {
+            // A selector the device would index with: checked as an unsigned word first.
+            uint32_t value = 0;
+            std::memcpy(&value, attr->CtrlData, attr->DataSize < 4 ? attr->DataSize : 4);
+            if (value > row->maxValue) {
+                MEDIA_LOGE(block.tag, "%s: %s %u above %u\n", func, row->name, value, row->maxValue);
+                return KVO_ERR_ILLEGAL_PARAM;
+            }
+        }
         if (row->enc == Enc::Raw) {
             std::memcpy(field, attr->CtrlData, attr->DataSize);
         } else {

@@ -33,7 +33,7 @@ enum Dir : uint8_t { kSet = 1, kGet = 2, kBoth = 3 };
 enum class Enc : uint8_t {
     Raw,      // the field's bytes as laid in the record
     Widened,  // an integer narrower than 32 bits carried as a 32-bit integer
-    Fixed,    // a float carried as the field times the step
+    Fixed,    // a float (float32, or float64 through single precision) carried as the field times the step
 };
 
 using HandleCall = int (*)(CamDeviceHandle_t);
@@ -61,8 +61,9 @@ struct Row {
     const char *valueWord = nullptr;                      // in their failure lines
     bool exact = false;              // exactly its size: a set of a whole table, a get of a current value
     const SubBlock *sub = nullptr;   // a SubSwitch row's own pair; else the block's
+    uint32_t maxValue = 0;           // a set above it answers 4 and writes nothing (0: no limit)
 
-    // Bytes the control carries.
+    // Bytes the control carries (an encoded value travels as one 32-bit word).
     constexpr uint32_t Size() const
     {
         return enc == Enc::Raw && kind != Kind::Switch && kind != Kind::SubSwitch

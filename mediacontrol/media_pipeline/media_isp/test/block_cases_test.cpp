@@ -791,6 +791,78 @@ const BlockCase kCases[] = {
      [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) { EXPECT_EQ(static_cast<uint32_t>(d.eeConfig.mode), 0x0101u); }},
     {"ee id 0x3d", ISP_CID_EE_BASE + 0x3d, 4, false, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
     {"ee id 0x43", ISP_CID_EE_BASE + 0x43, 4, true, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    // Global tone mapping.
+    {"gtm auto gain of 40", ISP_CID_GTM_BASE + 0x05, 40, true, nullptr, KVO_ERR_NOMEM, nullptr},
+    {"gtm curve mode 3 refused", ISP_CID_GTM_BASE + 0x11, 4, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &) { PutAt(a, uint32_t{3}); }, KVO_ERR_ILLEGAL_PARAM,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         EXPECT_EQ(d.calls, std::vector<std::string>{"KvoCamDeviceGtmGetConfig"});
+     }},
+    {"gtm curve mode 2 stored", ISP_CID_GTM_BASE + 0x11, 4, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &) { PutAt(a, uint32_t{2}); }, 0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         EXPECT_EQ(d.gtmConfig.autoCfg.gtmCurveInfo.gtmCurveMode, CAMDEV_GTM_INTERPOLATION_HISTOGRAM_CURVE_MODE);
+     }},
+    {"gtm bw min log 125 stores 12.5 as a double", ISP_CID_GTM_BASE + 0x23, 4, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &d) {
+         d.gtmConfig.manualCfg.blackWhiteCorrectionCfg.bwcorMaxLog = 7.25;
+         PutAt(a, int32_t{125});
+     },
+     0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         EXPECT_EQ(d.gtmConfig.manualCfg.blackWhiteCorrectionCfg.bwcorMinLog, 12.5);
+         EXPECT_EQ(d.gtmConfig.manualCfg.blackWhiteCorrectionCfg.bwcorMaxLog, 7.25);
+     }},
+    {"gtm bw min log 12.5 reads 125", ISP_CID_GTM_BASE + 0x23, 4, false,
+     [](MediaCtrlAttr_s &, RecordingCamDevice &d) { d.gtmConfig.manualCfg.blackWhiteCorrectionCfg.bwcorMinLog = 12.5; },
+     0, [](const MediaCtrlAttr_s &a, const RecordingCamDevice &) { EXPECT_EQ(TakeAt<int32_t>(a), 125); }},
+    {"gtm current pwl max log", ISP_CID_GTM_BASE + 0x3d, 4, false,
+     [](MediaCtrlAttr_s &, RecordingCamDevice &d) { d.gtmStatus.currentCfg.curveCfg.pwlMaxLog = -3.5; }, 0,
+     [](const MediaCtrlAttr_s &a, const RecordingCamDevice &) { EXPECT_EQ(TakeAt<int32_t>(a), -35); }},
+    {"gtm curve max gain 150 stores 1.5", ISP_CID_GTM_BASE + 0x19, 4, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &) { PutAt(a, int32_t{150}); }, 0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         EXPECT_EQ(d.gtmConfig.autoCfg.gtmCurveInfo.histMaxGain, 1.5f);
+     }},
+    {"gtm current user curve of 520", ISP_CID_GTM_BASE + 0x41, 520, false, nullptr, KVO_ERR_NOMEM, nullptr},
+    {"gtm manual user curve of 520 writes 516", ISP_CID_GTM_BASE + 0x2e, 520, false,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &d) {
+         d.gtmConfig.manualCfg.curveCfg.userCurve[128] = 0xfffff;
+         std::memset(a.CtrlData, 0x77, 520);
+     },
+     0,
+     [](const MediaCtrlAttr_s &a, const RecordingCamDevice &) {
+         EXPECT_EQ(TakeAt<uint32_t>(a, 512), 0xfffffu);
+         EXPECT_EQ(TakeAt<uint32_t>(a, 516), 0x77777777u);
+     }},
+    {"gtm histogram data", ISP_CID_GTM_BASE + 0x31, 4, false, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    {"gtm bw correction off", ISP_CID_GTM_BASE + 0x01, 4, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &d) {
+         d.gtmStatus.bwCorrectEnable = BOOL_TRUE;
+         PutAt(a, uint32_t{0});
+     },
+     0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         EXPECT_EQ(d.gtmStatus.bwCorrectEnable, BOOL_FALSE);
+         EXPECT_EQ(d.calls, std::vector<std::string>{"KvoCamDeviceGtmBlackWhiteCorrectionDisable"});
+     }},
+    {"gtm bw correction word of 8", ISP_CID_GTM_BASE + 0x42, 8, false, nullptr, KVO_ERR_NOMEM, nullptr},
+    {"gtm bw correction word", ISP_CID_GTM_BASE + 0x42, 4, false,
+     [](MediaCtrlAttr_s &, RecordingCamDevice &d) { d.gtmBwCorrectionWord = 1; }, 0,
+     [](const MediaCtrlAttr_s &a, const RecordingCamDevice &) { EXPECT_EQ(TakeAt<uint32_t>(a), 1u); }},
+    {"gtm bw correction word set", ISP_CID_GTM_BASE + 0x42, 4, true, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    {"gtm all status set", ISP_CID_GTM_BASE + 0x51, 624, true, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    {"gtm reset get", ISP_CID_GTM_BASE + 0x02, 4, false, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    {"gtm manual rgb coefficients of 2 keep the third", ISP_CID_GTM_BASE + 0x1f, 2, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &d) {
+         d.gtmConfig.manualCfg.colorWeightCfg.gtmRgbCoef[2] = 9;
+         PutAt(a, uint16_t{0x0201});
+     },
+     0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         EXPECT_EQ(d.gtmConfig.manualCfg.colorWeightCfg.gtmRgbCoef[1], 2);
+         EXPECT_EQ(d.gtmConfig.manualCfg.colorWeightCfg.gtmRgbCoef[2], 9);
+     }},
 };
 
 TEST(BlockCases, EachBlocksEdgeCases)
@@ -809,7 +881,7 @@ TEST(BlockCases, EachBlocksEdgeCases)
             c.prepare(*attr, g_camDevice);
         }
         const RecordingCamDevice before = g_camDevice;
-        std::vector<uint8_t> data(attr->CtrlData, attr->CtrlData + 9000);
+        std::vector<uint8_t> data(attr->CtrlData, attr->CtrlData + 16384);
         EXPECT_EQ(MediaIspCtrlDispatch(&port, attr.get(), c.set ? 1 : 0), c.want);
         if (c.want != 0) {
             // Nothing written to the device, nothing to the control data.
@@ -828,6 +900,7 @@ TEST(BlockCases, EachBlocksEdgeCases)
             EXPECT_EQ(std::memcmp(&before.cprocRange, &g_camDevice.cprocRange, sizeof before.cprocRange), 0);
             EXPECT_EQ(std::memcmp(&before.dmscConfig, &g_camDevice.dmscConfig, sizeof before.dmscConfig), 0);
             EXPECT_EQ(std::memcmp(&before.eeConfig, &g_camDevice.eeConfig, sizeof before.eeConfig), 0);
+            EXPECT_EQ(std::memcmp(&before.gtmConfig, &g_camDevice.gtmConfig, sizeof before.gtmConfig), 0);
             EXPECT_EQ(before.blsBitWidth, g_camDevice.blsBitWidth);
             EXPECT_EQ(std::memcmp(data.data(), attr->CtrlData, data.size()), 0);
         }

@@ -1,5 +1,6 @@
 // The control pattern over the 2DNR block against the recording camera-device client, the
 // block's table checked whole against the driver's control table, and the dispatch.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -36,6 +37,7 @@ extern const Block kDpccBlock;
 extern const Block kCprocBlock;
 extern const Block kDmscBlock;
 extern const Block kEeBlock;
+extern const Block kGtmBlock;
 }
 
 namespace {
@@ -743,6 +745,76 @@ const ExpectedRow kEeExpected[] = {
     {0x42, "isp_ee_all_curve_enable", 12, false, true},
 };
 
+// Tone mapping in the block's order: each manual value beside its current value.
+const ExpectedRow kGtmExpected[] = {
+    {0x00, "isp_gtm_enable", 4, true, true},
+    {0x01, "isp_gtm_bw_cor_enable", 4, true, true},
+    {0x02, "isp_gtm_reset", 0, true, false},
+    {0x03, "isp_gtm_mode", 4, true, true},
+    {0x04, "isp_gtm_auto_level", 1, true, true},
+    {0x05, "isp_gtm_auto_gain", 80, true, true},
+    {0x06, "isp_gtm_auto_bw_cor_min_log", 20, true, true},
+    {0x07, "isp_gtm_auto_bw_cor_max_log", 20, true, true},
+    {0x08, "isp_gtm_auto_hist_con_lmt_lvl", 20, true, true},
+    {0x09, "isp_gtm_auto_hist_hlc_fac", 80, true, true},
+    {0x0a, "isp_gtm_auto_hist_luma_pres_wt", 80, true, true},
+    {0x0b, "isp_gtm_auto_hist_max_gain", 80, true, true},
+    {0x0c, "isp_gtm_auto_hist_min_gain", 80, true, true},
+    {0x0d, "isp_gtm_auto_hist_str", 1600, true, true},
+    {0x0e, "isp_gtm_auto_color_weight", 60, true, true},
+    {0x0f, "isp_gtm_auto_hist_luma_weight", 160, true, true},
+    {0x10, "isp_gtm_auto_user_curve", 10320, true, true},
+    {0x11, "isp_gtm_auto_curve_mode", 4, true, true},
+    {0x12, "isp_gtm_auto_user_curve_enable", 4, true, true},
+    {0x13, "isp_gtm_auto_curve_hist_cll", 1, true, true},
+    {0x14, "isp_gtm_auto_curve_hist_ltl", 4, true, true},
+    {0x15, "isp_gtm_auto_curve_hist_luma_wt", 8, true, true},
+    {0x16, "isp_gtm_auto_curve_hist_hlc_fac", 4, true, true},
+    {0x17, "isp_gtm_auto_curve_hist_lpw", 4, true, true},
+    {0x18, "isp_gtm_auto_curve_hist_comp_wt", 4, true, true},
+    {0x19, "isp_gtm_auto_curve_hist_max_g", 4, true, true},
+    {0x1a, "isp_gtm_auto_curve_hist_min_g", 4, true, true},
+    {0x1b, "isp_gtm_auto_curve_hist_str", 4, true, true},
+    {0x1c, "isp_gtm_auto_curve_hist_damp_c", 4, true, true},
+    {0x1d, "isp_gtm_auto_edr_level", 1, true, true},
+    {0x1e, "isp_gtm_auto_edr", 80, true, true},
+    {0x1f, "isp_gtm_manu_rgb_coef", 3, true, true},
+    {0x32, "isp_gtm_stat_rgb_coef", 3, false, true},
+    {0x20, "isp_gtm_manu_lightness_weight", 1, true, true},
+    {0x33, "isp_gtm_stat_lightness_weight", 1, false, true},
+    {0x21, "isp_gtm_manu_color_weight", 3, true, true},
+    {0x34, "isp_gtm_stat_color_weight", 3, false, true},
+    {0x22, "isp_gtm_manu_bw_cor_mode", 4, true, true},
+    {0x35, "isp_gtm_stat_bw_cor_mode", 4, false, true},
+    {0x23, "isp_gtm_manu_bw_cor_min_log", 4, true, true},
+    {0x36, "isp_gtm_stat_bw_cor_min_log", 4, false, true},
+    {0x24, "isp_gtm_manu_bw_cor_max_log", 4, true, true},
+    {0x37, "isp_gtm_stat_bw_cor_max_log", 4, false, true},
+    {0x25, "isp_gtm_manu_bw_cor_damp_coef", 4, true, true},
+    {0x38, "isp_gtm_stat_bw_cor_damp_coef", 4, false, true},
+    {0x26, "isp_gtm_manu_curve_select", 4, true, true},
+    {0x39, "isp_gtm_stat_curve_select", 4, false, true},
+    {0x27, "isp_gtm_manu_curve_shift_bit", 4, true, true},
+    {0x3a, "isp_gtm_stat_curve_shift_bit", 4, false, true},
+    {0x28, "isp_gtm_manu_pwl_knee_x_log", 4, true, true},
+    {0x3b, "isp_gtm_stat_pwl_knee_x_log", 4, false, true},
+    {0x29, "isp_gtm_manu_pwl_knee_y_log", 4, true, true},
+    {0x3c, "isp_gtm_stat_pwl_knee_y_log", 4, false, true},
+    {0x2a, "isp_gtm_manu_pwl_max_log", 4, true, true},
+    {0x3d, "isp_gtm_stat_pwl_max_log", 4, false, true},
+    {0x2b, "isp_gtm_manu_pwl_min_log", 4, true, true},
+    {0x3e, "isp_gtm_stat_pwl_min_log", 4, false, true},
+    {0x2c, "isp_gtm_manu_log_knee_x_log", 4, true, true},
+    {0x3f, "isp_gtm_stat_log_knee_x_log", 4, false, true},
+    {0x2d, "isp_gtm_manu_log_knee_slope", 4, true, true},
+    {0x40, "isp_gtm_stat_log_knee_slope", 4, false, true},
+    {0x2e, "isp_gtm_manu_user_curve", 516, true, true},
+    {0x41, "isp_gtm_stat_user_curve", 516, false, true},
+    {0x42, "isp_gtm_bw_correction_enable", 4, false, true},
+    {0x50, "isp_gtm_all_config", 13352, true, true},
+    {0x51, "isp_gtm_all_status", 624, false, true},
+};
+
 struct BlockTable {
     const media_isp::Block *block;
     std::span<const ExpectedRow> expected;
@@ -764,6 +836,7 @@ const BlockTable kBlockTables[] = {
     {&media_isp::kCprocBlock, kCprocExpected},
     {&media_isp::kDmscBlock, kDmscExpected},
     {&media_isp::kEeBlock, kEeExpected},
+    {&media_isp::kGtmBlock, kGtmExpected},
 };
 
 uint32_t RowBytes(const media_isp::Row &r)
@@ -840,14 +913,16 @@ TEST(CtrlTables, EveryRowHasItsCallsAndItsFieldInsideTheRecord)
                 EXPECT_EQ(r.dirs, media_isp::kGet) << r.name;
                 break;
             case Kind::Value:
-                EXPECT_TRUE(r.setValue && r.getValue && r.valueWord) << r.name;
+                EXPECT_TRUE(((r.dirs & media_isp::kSet) == 0 || r.setValue) &&
+                            ((r.dirs & media_isp::kGet) == 0 || r.getValue) && r.valueWord)
+                    << r.name;
                 EXPECT_LE(r.Size(), 8u) << r.name;
                 break;
             default:
                 break;
             }
             if (r.enc == media_isp::Enc::Fixed) {
-                EXPECT_EQ(r.elemSize, 4u) << r.name;
+                EXPECT_TRUE(r.elemSize == 4 || r.elemSize == 8) << r.name;  // float32 or float64
                 EXPECT_GT(r.step, 0) << r.name;
             }
         }
@@ -866,13 +941,21 @@ TEST(CtrlTables, EveryDriverControlOfTheBlocksHasItsRow)
             if (ovra_ctrl_modules[k.module].base != b.base) {
                 continue;
             }
-            ++seen;
             const media_isp::Row *row = nullptr;
             for (const media_isp::Row &r : b.rows) {
                 if (r.index == k.offset) {
                     row = &r;
                 }
             }
+            // The tone-mapping histogram controls are registered but not served here.
+            static const char *const kUnserved[] = {"isp_gtm_hist_statistic_min", "isp_gtm_hist_statistic_max",
+                                                    "isp_gtm_hist_statistic_data"};
+            if (std::find_if(std::begin(kUnserved), std::end(kUnserved),
+                             [&](const char *n) { return std::strcmp(n, k.name) == 0; }) != std::end(kUnserved)) {
+                EXPECT_EQ(row, nullptr) << k.name;
+                continue;
+            }
+            ++seen;
             ASSERT_NE(row, nullptr) << k.name;
             EXPECT_STREQ(row->name, k.name);
             uint32_t bytes = kKindBytes[k.kind];

@@ -105,6 +105,12 @@ int KvoCamDeviceEeGetCurveEnableConfig(CamDeviceHandle_t, CamDeviceEeCurveEnConf
 {
     return Get(__func__, c, d.eeCurveEnable);
 }
+USUAL_(Gtm, CamDeviceGtmConfig_t, CamDeviceGtmStatus_t, d.gtmConfig, d.gtmStatus)
+SUB_SWITCH_(GtmBlackWhiteCorrection, d.gtmStatus.bwCorrectEnable)
+int KvoCamDeviceGtmBlackWhiteCorrectionEnGetConfig(CamDeviceHandle_t, uint32_t *w)
+{
+    return Get(__func__, w, d.gtmBwCorrectionWord);
+}
 
 SWITCH_(KvoCamDeviceCpdExpandEnable, d.cpdStatus.enable, kOn)
 SWITCH_(KvoCamDeviceCpdExpandDisable, d.cpdStatus.enable, kOff)

@@ -45,6 +45,9 @@ struct RecordingCamDevice {
     CamDeviceEeConfig_t eeConfig{};
     CamDeviceEeStatus_t eeStatus{};
     CamDeviceEeCurveEnConfig_t eeCurveEnable{};
+    CamDeviceGtmConfig_t gtmConfig{};
+    CamDeviceGtmStatus_t gtmStatus{};
+    uint32_t gtmBwCorrectionWord = 0;
     std::vector<std::string> calls;
     std::vector<int> cpdTypes;  // the compand type of every configuration call
     std::string failCall;       // the call that answers failResult
