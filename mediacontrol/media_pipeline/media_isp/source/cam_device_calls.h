@@ -83,6 +83,13 @@ int KvoCamDeviceEeGetCurveEnableConfig(CamDeviceHandle_t handle, CamDeviceEeCurv
 MEDIA_ISP_USUAL_CALLS(Gtm, CamDeviceGtmConfig_t, CamDeviceGtmStatus_t)
 MEDIA_ISP_SUB_CALLS(GtmBlackWhiteCorrection)
 int KvoCamDeviceGtmBlackWhiteCorrectionEnGetConfig(CamDeviceHandle_t handle, uint32_t *enable);
+MEDIA_ISP_USUAL_CALLS(Rgbir, CamDeviceRgbirConfig_t, CamDeviceRgbirStatus_t)
+MEDIA_ISP_SUB_CALLS(RgbirRccc)
+MEDIA_ISP_SUB_CALLS(RgbirIrRawOut)
+int KvoCamDeviceRgbirSetOutPattern(CamDeviceHandle_t handle, CamDeviceRgbirOutPat_t pattern);
+int KvoCamDeviceRgbirGetOutPattern(CamDeviceHandle_t handle, CamDeviceRgbirOutPat_t *pattern);
+int KvoCamDeviceRgbirSetIrPathSelect(CamDeviceHandle_t handle, CamDeviceRgbirIrPathSel_t path);
+int KvoCamDeviceRgbirGetIrPathSelect(CamDeviceHandle_t handle, CamDeviceRgbirIrPathSel_t *path);
 }
 
 #endif

@@ -33,6 +33,7 @@ constexpr Served kServed[] = {
     {ISP_BLOCK_DMSC, MediaIspDmscSetCtrl, MediaIspDmscGetCtrl},
     {ISP_BLOCK_EE, MediaIspEeSetCtrl, MediaIspEeGetCtrl},
     {ISP_BLOCK_GTM, MediaIspGtmSetCtrl, MediaIspGtmGetCtrl},
+    {ISP_BLOCK_RGBIR, MediaIspRgbirSetCtrl, MediaIspRgbirGetCtrl},
 };
 
 struct DispatchRow {

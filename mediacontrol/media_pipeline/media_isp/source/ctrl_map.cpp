@@ -88,6 +88,21 @@ int Unsupported(const Block &block, const char *func, uint32_t cid)
     return KVO_ERR_NOT_SUPPORT;
 }
 
+// A selector the device would index with, checked as an unsigned word before anything is written.
+int OutOfRange(const Block &block, const Row &row, const char *func, const MediaCtrlAttr_s *attr)
+{
+    if (row.maxValue == 0) {
+        return 0;
+    }
+    uint32_t value = 0;
+    std::memcpy(&value, attr->CtrlData, attr->DataSize < 4 ? attr->DataSize : 4);
+    if (value <= row.maxValue) {
+        return 0;
+    }
+    MEDIA_LOGE(block.tag, "%s %s %u is out of range(%d, %u).\n", func, row.name, value, 0, row.maxValue);
+    return KVO_ERR_ILLEGAL_PARAM;
+}
+
 // The record a row lives in: its calls, size and the words of its failure lines.
 struct Source {
     RecordCall get, set;
@@ -127,7 +142,7 @@ int Set(const Block &block, CamDeviceHandle_t h, const MediaCtrlAttr_s *attr, co
     switch (row->kind) {
     case Kind::Switch:
     case Kind::SubSwitch: {
-        if (attr->DataSize > 4) {
+        if (row->exact ? attr->DataSize != 4 : attr->DataSize > 4) {
             return KVO_ERR_NOMEM;
         }
         int32_t word = 0;
@@ -161,6 +176,9 @@ int Set(const Block &block, CamDeviceHandle_t h, const MediaCtrlAttr_s *attr, co
         }
         alignas(8) uint8_t value[8] = {};
         std::memcpy(value, attr->CtrlData, row->Size());
+        if (const int refused = OutOfRange(block, *row, func, attr)) {
+            return refused;
+        }
         const int ret = row->setValue(h, value);
         return ret != 0 ? Failed(block, "set", block.word, row->valueWord, ret) : 0;
     }
@@ -176,14 +194,8 @@ int Set(const Block &block, CamDeviceHandle_t h, const MediaCtrlAttr_s *attr, co
             return KVO_ERR_NOMEM;
         }
         uint8_t *field = record + row->offset;
-        if (row->maxValue != 0) {
-            // A selector the device would index with: checked as an unsigned word first.
-            uint32_t value = 0;
-            std::memcpy(&value, attr->CtrlData, attr->DataSize < 4 ? attr->DataSize : 4);
-            if (value > row->maxValue) {
-                MEDIA_LOGE(block.tag, "%s: %s %u above %u\n", func, row->name, value, row->maxValue);
-                return KVO_ERR_ILLEGAL_PARAM;
-            }
+        if (const int refused = OutOfRange(block, *row, func, attr)) {
+            return refused;
         }
         if (row->enc == Enc::Raw) {
             std::memcpy(field, attr->CtrlData, attr->DataSize);

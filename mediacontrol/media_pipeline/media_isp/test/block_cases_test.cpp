@@ -863,6 +863,52 @@ const BlockCase kCases[] = {
          EXPECT_EQ(d.gtmConfig.manualCfg.colorWeightCfg.gtmRgbCoef[1], 2);
          EXPECT_EQ(d.gtmConfig.manualCfg.colorWeightCfg.gtmRgbCoef[2], 9);
      }},
+    // RGB-IR: every id but the reset carries exactly its size.
+    {"rgbir enable of 2", ISP_CID_RGBIR_BASE + 0x00, 2, true, nullptr, KVO_ERR_NOMEM,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) { EXPECT_TRUE(d.calls.empty()); }},
+    {"rgbir enable of 7", ISP_CID_RGBIR_BASE + 0x00, 4, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &) { PutAt(a, uint32_t{7}); }, 0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) { EXPECT_EQ(d.rgbirStatus.enable, BOOL_TRUE); }},
+    {"rgbir rccc switch of 8", ISP_CID_RGBIR_BASE + 0x01, 8, true, nullptr, KVO_ERR_NOMEM, nullptr},
+    {"rgbir out pattern 4 refused", ISP_CID_RGBIR_BASE + 0x09, 4, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &) { PutAt(a, uint32_t{4}); }, KVO_ERR_ILLEGAL_PARAM,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) { EXPECT_TRUE(d.calls.empty()); }},
+    {"rgbir out pattern 0xffffffff refused", ISP_CID_RGBIR_BASE + 0x09, 4, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &) { PutAt(a, uint32_t{0xffffffff}); }, KVO_ERR_ILLEGAL_PARAM,
+     nullptr},
+    {"rgbir out pattern 3", ISP_CID_RGBIR_BASE + 0x09, 4, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &) { PutAt(a, uint32_t{3}); }, 0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         EXPECT_EQ(d.rgbirOutPattern, CAMDEV_RGBIR_OUT_PAT_BGGR);
+         EXPECT_EQ(d.calls, std::vector<std::string>{"KvoCamDeviceRgbirSetOutPattern"});
+     }},
+    {"rgbir out pattern read", ISP_CID_RGBIR_BASE + 0x09, 4, false,
+     [](MediaCtrlAttr_s &, RecordingCamDevice &d) { d.rgbirOutPattern = CAMDEV_RGBIR_OUT_PAT_GBRG; }, 0,
+     [](const MediaCtrlAttr_s &a, const RecordingCamDevice &) { EXPECT_EQ(TakeAt<uint32_t>(a), 2u); }},
+    {"rgbir ir path 2 refused", ISP_CID_RGBIR_BASE + 0x0a, 4, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &) { PutAt(a, uint32_t{2}); }, KVO_ERR_ILLEGAL_PARAM, nullptr},
+    {"rgbir ir path 1 selects self path 1", ISP_CID_RGBIR_BASE + 0x0a, 4, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &) { PutAt(a, uint32_t{1}); }, 0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         EXPECT_EQ(d.rgbirIrPath, CAMDEV_RGBIR_IR_RAW_SELECT_SELF1);
+     }},
+    {"rgbir matrix of 44 reads once, writes nothing", ISP_CID_RGBIR_BASE + 0x04, 44, true, nullptr, KVO_ERR_NOMEM,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         EXPECT_EQ(d.calls, std::vector<std::string>{"KvoCamDeviceRgbirGetConfig"});
+     }},
+    {"rgbir dpcc threshold get of 16", ISP_CID_RGBIR_BASE + 0x06, 16, false, nullptr, KVO_ERR_NOMEM, nullptr},
+    {"rgbir ir raw out reads lrEnable", ISP_CID_RGBIR_BASE + 0x02, 4, false,
+     [](MediaCtrlAttr_s &, RecordingCamDevice &d) { d.rgbirStatus.lrEnable = BOOL_TRUE; }, 0,
+     [](const MediaCtrlAttr_s &a, const RecordingCamDevice &) { EXPECT_EQ(TakeAt<uint32_t>(a), 1u); }},
+    {"rgbir reset get", ISP_CID_RGBIR_BASE + 0x03, 4, false, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    {"rgbir status set", ISP_CID_RGBIR_BASE + 0x0e, 4, true, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    {"rgbir all status set", ISP_CID_RGBIR_BASE + 0x21, 88, true, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    {"rgbir id 0x10", ISP_CID_RGBIR_BASE + 0x10, 4, false, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    {"rgbir id 0x22", ISP_CID_RGBIR_BASE + 0x22, 4, false, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    {"rgbir all config of 72", ISP_CID_RGBIR_BASE + 0x20, 72, false,
+     [](MediaCtrlAttr_s &, RecordingCamDevice &d) { d.rgbirConfig.lThreshold = 4000; }, 0,
+     [](const MediaCtrlAttr_s &a, const RecordingCamDevice &) { EXPECT_EQ(TakeAt<uint32_t>(a, 68), 4000u); }},
+    {"rgbir all status of 88", ISP_CID_RGBIR_BASE + 0x21, 88, false, nullptr, 0, nullptr},
 };
 
 TEST(BlockCases, EachBlocksEdgeCases)
@@ -901,6 +947,8 @@ TEST(BlockCases, EachBlocksEdgeCases)
             EXPECT_EQ(std::memcmp(&before.dmscConfig, &g_camDevice.dmscConfig, sizeof before.dmscConfig), 0);
             EXPECT_EQ(std::memcmp(&before.eeConfig, &g_camDevice.eeConfig, sizeof before.eeConfig), 0);
             EXPECT_EQ(std::memcmp(&before.gtmConfig, &g_camDevice.gtmConfig, sizeof before.gtmConfig), 0);
+            EXPECT_EQ(std::memcmp(&before.rgbirConfig, &g_camDevice.rgbirConfig, sizeof before.rgbirConfig), 0);
+            EXPECT_EQ(before.rgbirOutPattern, g_camDevice.rgbirOutPattern);
             EXPECT_EQ(before.blsBitWidth, g_camDevice.blsBitWidth);
             EXPECT_EQ(std::memcmp(data.data(), attr->CtrlData, data.size()), 0);
         }

@@ -38,6 +38,7 @@ extern const Block kCprocBlock;
 extern const Block kDmscBlock;
 extern const Block kEeBlock;
 extern const Block kGtmBlock;
+extern const Block kRgbirBlock;
 }
 
 namespace {
@@ -268,7 +269,7 @@ TEST_F(CtrlPattern, DispatchRefusesOversizeDataAndAnswersUnservedBlocks)
     EXPECT_EQ(Get(), KVO_ERR_NOMEM);
     EXPECT_TRUE(dev.calls.empty());
 
-    for (uint32_t cid : std::initializer_list<uint32_t>{ISP_CID_AE_BASE, ISP_CID_RGBIR_BASE + 1, ISP_CID_WDR_BASE, ISP_CID_BASE_BASE,
+    for (uint32_t cid : std::initializer_list<uint32_t>{ISP_CID_AE_BASE, ISP_CID_GC_BASE + 0xff, ISP_CID_WDR_BASE + 0xff, ISP_CID_BASE_BASE,
                          ISP_CID_SENSOR_BASE, 0x00980900u, 0u, 0xffffffffu}) {
         attr->Cid = cid;
         attr->DataSize = 4;
@@ -815,6 +816,27 @@ const ExpectedRow kGtmExpected[] = {
     {0x51, "isp_gtm_all_status", 624, false, true},
 };
 
+const ExpectedRow kRgbirExpected[] = {
+    {0x00, "isp_rgbir_enable", 4, true, true},
+    {0x01, "isp_rgbir_rccc_enable", 4, true, true},
+    {0x02, "isp_rgbir_ir_raw_out_enable", 4, true, true},
+    {0x03, "isp_rgbir_reset", 0, true, false},
+    {0x04, "isp_rgbir_cc_matrix", 48, true, true},
+    {0x05, "isp_rgbir_dpcc_middle_threshold", 8, true, true},
+    {0x06, "isp_rgbir_dpcc_threshold", 8, true, true},
+    {0x07, "isp_rgbir_ir_threshold", 4, true, true},
+    {0x08, "isp_rgbir_l_threshold", 4, true, true},
+    {0x09, "isp_rgbir_out_pattern", 4, true, true},
+    {0x0a, "isp_rgbir_ir_path_select", 4, true, true},
+    {0x0b, "isp_rgbir_stat_cc_matrix", 48, false, true},
+    {0x0c, "isp_rgbir_stat_dpcc_middle_threshold", 8, false, true},
+    {0x0d, "isp_rgbir_stat_dpcc_threshold", 8, false, true},
+    {0x0e, "isp_rgbir_stat_ir_threshold", 4, false, true},
+    {0x0f, "isp_rgbir_stat_l_threshold", 4, false, true},
+    {0x20, "isp_rgbir_all_config", 72, true, true},
+    {0x21, "isp_rgbir_all_status", 88, false, true},
+};
+
 struct BlockTable {
     const media_isp::Block *block;
     std::span<const ExpectedRow> expected;
@@ -837,6 +859,7 @@ const BlockTable kBlockTables[] = {
     {&media_isp::kDmscBlock, kDmscExpected},
     {&media_isp::kEeBlock, kEeExpected},
     {&media_isp::kGtmBlock, kGtmExpected},
+    {&media_isp::kRgbirBlock, kRgbirExpected},
 };
 
 uint32_t RowBytes(const media_isp::Row &r)

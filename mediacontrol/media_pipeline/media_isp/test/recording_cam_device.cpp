@@ -111,6 +111,13 @@ int KvoCamDeviceGtmBlackWhiteCorrectionEnGetConfig(CamDeviceHandle_t, uint32_t *
 {
     return Get(__func__, w, d.gtmBwCorrectionWord);
 }
+USUAL_(Rgbir, CamDeviceRgbirConfig_t, CamDeviceRgbirStatus_t, d.rgbirConfig, d.rgbirStatus)
+SUB_SWITCH_(RgbirRccc, d.rgbirStatus.rcccEnable)
+SUB_SWITCH_(RgbirIrRawOut, d.rgbirStatus.lrEnable)
+int KvoCamDeviceRgbirSetOutPattern(CamDeviceHandle_t, CamDeviceRgbirOutPat_t p) { return Put(__func__, d.rgbirOutPattern, &p); }
+int KvoCamDeviceRgbirGetOutPattern(CamDeviceHandle_t, CamDeviceRgbirOutPat_t *p) { return Get(__func__, p, d.rgbirOutPattern); }
+int KvoCamDeviceRgbirSetIrPathSelect(CamDeviceHandle_t, CamDeviceRgbirIrPathSel_t p) { return Put(__func__, d.rgbirIrPath, &p); }
+int KvoCamDeviceRgbirGetIrPathSelect(CamDeviceHandle_t, CamDeviceRgbirIrPathSel_t *p) { return Get(__func__, p, d.rgbirIrPath); }
 
 SWITCH_(KvoCamDeviceCpdExpandEnable, d.cpdStatus.enable, kOn)
 SWITCH_(KvoCamDeviceCpdExpandDisable, d.cpdStatus.enable, kOff)

@@ -48,6 +48,10 @@ struct RecordingCamDevice {
     CamDeviceGtmConfig_t gtmConfig{};
     CamDeviceGtmStatus_t gtmStatus{};
     uint32_t gtmBwCorrectionWord = 0;
+    CamDeviceRgbirConfig_t rgbirConfig{};
+    CamDeviceRgbirStatus_t rgbirStatus{};
+    CamDeviceRgbirOutPat_t rgbirOutPattern{};
+    CamDeviceRgbirIrPathSel_t rgbirIrPath{};
     std::vector<std::string> calls;
     std::vector<int> cpdTypes;  // the compand type of every configuration call
     std::string failCall;       // the call that answers failResult

@@ -62,6 +62,8 @@ MEDIA_ISP_API int MediaIspEeSetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *Is
 MEDIA_ISP_API int MediaIspEeGetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr);
 MEDIA_ISP_API int MediaIspGtmSetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr);
 MEDIA_ISP_API int MediaIspGtmGetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr);
+MEDIA_ISP_API int MediaIspRgbirSetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr);
+MEDIA_ISP_API int MediaIspRgbirGetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr);
 
 #ifdef __cplusplus
 }
