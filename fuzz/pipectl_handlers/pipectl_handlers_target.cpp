@@ -21,7 +21,7 @@ struct Quiet {
 const uint32_t kBases[] = {ISP_CID_2DNR_BASE, ISP_CID_BLS_BASE, ISP_CID_CCM_BASE, ISP_CID_CPD_BASE, ISP_CID_DG_BASE,
                            ISP_CID_AE_BASE,   ISP_CID_BASE_BASE, ISP_CID_GC_BASE,  ISP_CID_GE_BASE,  ISP_CID_LSC_BASE,
                            ISP_CID_WB_BASE,   ISP_CID_HIST64_BASE, ISP_CID_HIST256_BASE, ISP_CID_DPCC_BASE, ISP_CID_CPROC_BASE,
-                           ISP_CID_DMSC_BASE, ISP_CID_EE_BASE, ISP_CID_GTM_BASE, ISP_CID_RGBIR_BASE};
+                           ISP_CID_DMSC_BASE, ISP_CID_EE_BASE, ISP_CID_GTM_BASE, ISP_CID_RGBIR_BASE, ISP_CID_WDR_BASE};
 const char *const kFailing[] = {"", "KvoCamDevice2DnrGetConfig", "KvoCamDeviceBlsSetConfig",
                                 "KvoCamDeviceCcmGetStatus", "KvoCamDeviceCpdSetConfig", "KvoCamDeviceBlsGetBitWidth",
                                 "KvoCamDeviceGcGetConfig",  "KvoCamDeviceHist256GetStatistic"};

@@ -90,6 +90,11 @@ int KvoCamDeviceRgbirSetOutPattern(CamDeviceHandle_t handle, CamDeviceRgbirOutPa
 int KvoCamDeviceRgbirGetOutPattern(CamDeviceHandle_t handle, CamDeviceRgbirOutPat_t *pattern);
 int KvoCamDeviceRgbirSetIrPathSelect(CamDeviceHandle_t handle, CamDeviceRgbirIrPathSel_t path);
 int KvoCamDeviceRgbirGetIrPathSelect(CamDeviceHandle_t handle, CamDeviceRgbirIrPathSel_t *path);
+MEDIA_ISP_USUAL_CALLS(Wdr, CamDeviceWdrConfig_t, CamDeviceWdrStatus_t)
+MEDIA_ISP_SUB_CALLS(WdrHaloColorFading)
+int KvoCamDeviceWdrGetGammaUpConfig(CamDeviceHandle_t handle, CamDeviceWdrGammaUpConfig_t *config);
+int KvoCamDeviceWdrSetGammaUpConfig(CamDeviceHandle_t handle, CamDeviceWdrGammaUpConfig_t *config);
+int KvoCamDeviceWdrGetGammaUpStatus(CamDeviceHandle_t handle, CamDeviceWdrGammaUpConfig_t *status);
 }
 
 #endif

@@ -34,6 +34,7 @@ constexpr Served kServed[] = {
     {ISP_BLOCK_EE, MediaIspEeSetCtrl, MediaIspEeGetCtrl},
     {ISP_BLOCK_GTM, MediaIspGtmSetCtrl, MediaIspGtmGetCtrl},
     {ISP_BLOCK_RGBIR, MediaIspRgbirSetCtrl, MediaIspRgbirGetCtrl},
+    {ISP_BLOCK_WDR, MediaIspWdrSetCtrl, MediaIspWdrGetCtrl},
 };
 
 struct DispatchRow {

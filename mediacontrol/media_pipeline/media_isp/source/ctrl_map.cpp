@@ -199,6 +199,13 @@ int Set(const Block &block, CamDeviceHandle_t h, const MediaCtrlAttr_s *attr, co
         }
         if (row->enc == Enc::Raw) {
             std::memcpy(field, attr->CtrlData, attr->DataSize);
+        } else if (row->enc == Enc::Narrowed) {
+            for (uint32_t i = 0; i < attr->DataSize / 4; ++i) {
+                float f;
+                std::memcpy(&f, attr->CtrlData + 4 * i, sizeof f);
+                const double d = f;
+                std::memcpy(field + sizeof d * i, &d, sizeof d);
+            }
         } else {
             int32_t word = 0;
             std::memcpy(&word, attr->CtrlData, attr->DataSize);
@@ -269,6 +276,13 @@ int Get(const Block &block, CamDeviceHandle_t h, MediaCtrlAttr_s *attr, const ch
         std::memcpy(attr->CtrlData, record, size);
     } else if (row->enc == Enc::Raw && row->kind != Kind::Switch && row->kind != Kind::SubSwitch) {
         std::memcpy(attr->CtrlData, record + row->offset, size);
+    } else if (row->enc == Enc::Narrowed) {
+        for (uint32_t i = 0; i < row->count; ++i) {
+            double d;
+            std::memcpy(&d, record + row->offset + sizeof d * i, sizeof d);
+            const float f = static_cast<float>(d);
+            std::memcpy(attr->CtrlData + 4 * i, &f, sizeof f);
+        }
     } else {
         const int32_t word = ToWord(*row, record + row->offset);
         std::memcpy(attr->CtrlData, &word, sizeof word);

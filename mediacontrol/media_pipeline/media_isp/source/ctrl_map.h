@@ -34,6 +34,7 @@ enum class Enc : uint8_t {
     Raw,      // the field's bytes as laid in the record
     Widened,  // an integer narrower than 32 bits carried as a 32-bit integer
     Fixed,    // a float (float32, or float64 through single precision) carried as the field times the step
+    Narrowed, // a float64 table carried as float32 elements
 };
 
 using HandleCall = int (*)(CamDeviceHandle_t);
@@ -66,6 +67,9 @@ struct Row {
     // Bytes the control carries (an encoded value travels as one 32-bit word).
     constexpr uint32_t Size() const
     {
+        if (enc == Enc::Narrowed) {
+            return 4u * count;
+        }
         return enc == Enc::Raw && kind != Kind::Switch && kind != Kind::SubSwitch
                    ? static_cast<uint32_t>(elemSize) * count
                    : 4u;

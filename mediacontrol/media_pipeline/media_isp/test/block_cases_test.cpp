@@ -909,6 +909,120 @@ const BlockCase kCases[] = {
      [](MediaCtrlAttr_s &, RecordingCamDevice &d) { d.rgbirConfig.lThreshold = 4000; }, 0,
      [](const MediaCtrlAttr_s &a, const RecordingCamDevice &) { EXPECT_EQ(TakeAt<uint32_t>(a, 68), 4000u); }},
     {"rgbir all status of 88", ISP_CID_RGBIR_BASE + 0x21, 88, false, nullptr, 0, nullptr},
+    // Wide dynamic range.
+    {"wdr auto mode leaves level 0", ISP_CID_WDR_BASE + 0x03, 4, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &) { PutAt(a, uint32_t{CAMDEV_CFG_MODE_AUTO}); }, 0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         EXPECT_EQ(d.wdrConfig.configMode, CAMDEV_CFG_MODE_AUTO);
+         EXPECT_EQ(d.wdrConfig.autoCfg.autoLevel, 0);
+     }},
+    {"wdr anchor x log 150 stores 1.5", ISP_CID_WDR_BASE + 0x34, 4, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &) { PutAt(a, int32_t{150}); }, 0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         EXPECT_EQ(d.wdrConfig.manualCfg.gtmCfg.logAnchorXLog, 1.5f);
+     }},
+    {"wdr current anchor x log reads 150", ISP_CID_WDR_BASE + 0x7f, 4, false,
+     [](MediaCtrlAttr_s &, RecordingCamDevice &d) { d.wdrStatus.currentCfg.gtmCfg.logAnchorXLog = 1.5f; }, 0,
+     [](const MediaCtrlAttr_s &a, const RecordingCamDevice &) { EXPECT_EQ(TakeAt<int32_t>(a), 150); }},
+    {"wdr max gain 40960 stores 4096.0 as a double", ISP_CID_WDR_BASE + 0x3d, 4, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &) { PutAt(a, int32_t{40960}); }, 0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         EXPECT_EQ(d.wdrConfig.manualCfg.gainLimitationCfg.maxGain, 4096.0);
+     }},
+    {"wdr max gain 4096.0 reads 40960", ISP_CID_WDR_BASE + 0x3d, 4, false,
+     [](MediaCtrlAttr_s &, RecordingCamDevice &d) { d.wdrConfig.manualCfg.gainLimitationCfg.maxGain = 4096.0; }, 0,
+     [](const MediaCtrlAttr_s &a, const RecordingCamDevice &) { EXPECT_EQ(TakeAt<int32_t>(a), 40960); }},
+    {"wdr contrast -500", ISP_CID_WDR_BASE + 0x28, 4, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &) { PutAt(a, int32_t{-500}); }, 0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         EXPECT_EQ(d.wdrConfig.manualCfg.ltmWeightCfg.contrast, -500);
+     }},
+    {"wdr contrast 0x1fe0c keeps the low 16 bits", ISP_CID_WDR_BASE + 0x28, 4, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &) { PutAt(a, uint32_t{0x1fe0c}); }, 0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         EXPECT_EQ(d.wdrConfig.manualCfg.ltmWeightCfg.contrast, -500);
+     }},
+    {"wdr contrast reads -500 as a word", ISP_CID_WDR_BASE + 0x28, 4, false,
+     [](MediaCtrlAttr_s &, RecordingCamDevice &d) { d.wdrConfig.manualCfg.ltmWeightCfg.contrast = -500; }, 0,
+     [](const MediaCtrlAttr_s &a, const RecordingCamDevice &) { EXPECT_EQ(TakeAt<int32_t>(a), -500); }},
+    {"wdr auto contrast of 40 replaces row 0", ISP_CID_WDR_BASE + 0x1c, 40, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &d) {
+         d.wdrConfig.autoCfg.contrast[1][0] = 33;
+         PutAt(a, int16_t{-7}, 38);
+     },
+     0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         EXPECT_EQ(d.wdrConfig.autoCfg.contrast[0][19], -7);
+         EXPECT_EQ(d.wdrConfig.autoCfg.contrast[1][0], 33);
+     }},
+    {"wdr auto contrast of 801", ISP_CID_WDR_BASE + 0x1c, 801, true, nullptr, KVO_ERR_NOMEM, nullptr},
+    {"wdr flat level inc get of 67", ISP_CID_WDR_BASE + 0x2f, 67, false, nullptr, KVO_ERR_NOMEM, nullptr},
+    {"wdr flat level inc get of 68", ISP_CID_WDR_BASE + 0x2f, 68, false,
+     [](MediaCtrlAttr_s &, RecordingCamDevice &d) { d.wdrConfig.manualCfg.ltmCfg.flatLevelInc[3][16] = 5; }, 0,
+     [](const MediaCtrlAttr_s &a, const RecordingCamDevice &) { EXPECT_EQ(a.CtrlData[67], 5); }},
+    {"wdr gamma-up y of 8 keeps x", ISP_CID_WDR_BASE + 0x5e, 8, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &d) {
+         d.wdrGammaUp.gammaUpCurveX[0] = 11;
+         d.wdrGammaUp.gammaUpCurveY[2] = 22;
+         PutAt(a, uint32_t{100});
+         PutAt(a, uint32_t{200}, 4);
+     },
+     0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         EXPECT_EQ(d.wdrGammaUp.gammaUpCurveY[1], 200u);
+         EXPECT_EQ(d.wdrGammaUp.gammaUpCurveY[2], 22u);
+         EXPECT_EQ(d.wdrGammaUp.gammaUpCurveX[0], 11u);
+         EXPECT_EQ(d.calls,
+                   (std::vector<std::string>{"KvoCamDeviceWdrGetGammaUpConfig", "KvoCamDeviceWdrSetGammaUpConfig"}));
+     }},
+    {"wdr gamma-up y of 264", ISP_CID_WDR_BASE + 0x5e, 264, true, nullptr, KVO_ERR_NOMEM,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         EXPECT_EQ(d.calls, std::vector<std::string>{"KvoCamDeviceWdrGetGammaUpConfig"});
+     }},
+    {"wdr current gamma-up x", ISP_CID_WDR_BASE + 0xa8, 260, false,
+     [](MediaCtrlAttr_s &, RecordingCamDevice &d) { d.wdrGammaUpStatus.gammaUpCurveX[64] = 4095; }, 0,
+     [](const MediaCtrlAttr_s &a, const RecordingCamDevice &) { EXPECT_EQ(TakeAt<uint32_t>(a, 256), 4095u); }},
+    {"wdr halo fading reads lightEn", ISP_CID_WDR_BASE + 0x02, 4, false,
+     [](MediaCtrlAttr_s &, RecordingCamDevice &d) { d.wdrStatus.currentCfg.lightEn = BOOL_TRUE; }, 0,
+     [](const MediaCtrlAttr_s &a, const RecordingCamDevice &) { EXPECT_EQ(TakeAt<uint32_t>(a), 1u); }},
+    {"wdr halo fading on", ISP_CID_WDR_BASE + 0x02, 4, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &) { PutAt(a, uint32_t{1}); }, 0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         EXPECT_EQ(d.calls, std::vector<std::string>{"KvoCamDeviceWdrHaloColorFadingEnable"});
+     }},
+    {"wdr auto max gain of 1600", ISP_CID_WDR_BASE + 0x21, 1600, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &d) {
+         d.wdrConfig.autoCfg.hlcSlope[0][0] = 9;
+         PutAt(a, 2.5f, 0);
+         PutAt(a, 8.0f, 1596);
+     },
+     0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
+         EXPECT_EQ(d.wdrConfig.autoCfg.maxGain[0][0], 2.5);
+         EXPECT_EQ(d.wdrConfig.autoCfg.maxGain[19][19], 8.0);
+         EXPECT_EQ(d.wdrConfig.autoCfg.hlcSlope[0][0], 9);
+     }},
+    {"wdr auto max gain of 3200", ISP_CID_WDR_BASE + 0x21, 3200, true, nullptr, KVO_ERR_NOMEM, nullptr},
+    {"wdr auto max gain get writes 1600 and no more", ISP_CID_WDR_BASE + 0x21, 1600, false,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &d) {
+         d.wdrConfig.autoCfg.maxGain[19][19] = 3.0;
+         std::memset(a.CtrlData + 1600, 0x42, 64);
+     },
+     0,
+     [](const MediaCtrlAttr_s &a, const RecordingCamDevice &) {
+         EXPECT_EQ(TakeAt<float>(a, 1596), 3.0f);
+         EXPECT_EQ(a.CtrlData[1600], 0x42);
+     }},
+    {"wdr auto max gain get of 3200", ISP_CID_WDR_BASE + 0x21, 3200, false, nullptr, KVO_ERR_NOMEM, nullptr},
+    {"wdr status set", ISP_CID_WDR_BASE + 0x70, 1, true, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    {"wdr current gamma-up set", ISP_CID_WDR_BASE + 0xa9, 260, true, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    {"wdr all status set", ISP_CID_WDR_BASE + 0xb1, 328, true, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    {"wdr all gamma-up status set", ISP_CID_WDR_BASE + 0xb3, 520, true, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    {"wdr reset get", ISP_CID_WDR_BASE + 0x01, 4, false, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    {"wdr all config of 13800", ISP_CID_WDR_BASE + 0xb0, 13800, false, nullptr, 0, nullptr},
+    {"wdr all gamma-up of 519", ISP_CID_WDR_BASE + 0xb2, 519, true, nullptr, KVO_ERR_NOMEM, nullptr},
+    {"wdr id 0x5f", ISP_CID_WDR_BASE + 0x5f, 4, false, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
+    {"wdr id 0xaa", ISP_CID_WDR_BASE + 0xaa, 4, false, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
 };
 
 TEST(BlockCases, EachBlocksEdgeCases)
@@ -949,6 +1063,8 @@ TEST(BlockCases, EachBlocksEdgeCases)
             EXPECT_EQ(std::memcmp(&before.gtmConfig, &g_camDevice.gtmConfig, sizeof before.gtmConfig), 0);
             EXPECT_EQ(std::memcmp(&before.rgbirConfig, &g_camDevice.rgbirConfig, sizeof before.rgbirConfig), 0);
             EXPECT_EQ(before.rgbirOutPattern, g_camDevice.rgbirOutPattern);
+            EXPECT_EQ(std::memcmp(&before.wdrConfig, &g_camDevice.wdrConfig, sizeof before.wdrConfig), 0);
+            EXPECT_EQ(std::memcmp(&before.wdrGammaUp, &g_camDevice.wdrGammaUp, sizeof before.wdrGammaUp), 0);
             EXPECT_EQ(before.blsBitWidth, g_camDevice.blsBitWidth);
             EXPECT_EQ(std::memcmp(data.data(), attr->CtrlData, data.size()), 0);
         }

@@ -39,6 +39,7 @@ extern const Block kDmscBlock;
 extern const Block kEeBlock;
 extern const Block kGtmBlock;
 extern const Block kRgbirBlock;
+extern const Block kWdrBlock;
 }
 
 namespace {
@@ -269,7 +270,7 @@ TEST_F(CtrlPattern, DispatchRefusesOversizeDataAndAnswersUnservedBlocks)
     EXPECT_EQ(Get(), KVO_ERR_NOMEM);
     EXPECT_TRUE(dev.calls.empty());
 
-    for (uint32_t cid : std::initializer_list<uint32_t>{ISP_CID_AE_BASE, ISP_CID_GC_BASE + 0xff, ISP_CID_WDR_BASE + 0xff, ISP_CID_BASE_BASE,
+    for (uint32_t cid : std::initializer_list<uint32_t>{ISP_CID_AE_BASE, ISP_CID_GC_BASE + 0xff, ISP_CID_WDR_BASE + 0xb4, ISP_CID_BASE_BASE,
                          ISP_CID_SENSOR_BASE, 0x00980900u, 0u, 0xffffffffu}) {
         attr->Cid = cid;
         attr->DataSize = 4;
@@ -837,6 +838,167 @@ const ExpectedRow kRgbirExpected[] = {
     {0x21, "isp_rgbir_all_status", 88, false, true},
 };
 
+// Wide dynamic range in the block's order: each manual field beside its current value.
+const ExpectedRow kWdrExpected[] = {
+    {0x00, "isp_wdr_enable", 4, true, true},
+    {0x01, "isp_wdr_reset", 0, true, false},
+    {0x02, "isp_wdr_halo_color_fading_en", 4, true, true},
+    {0x03, "isp_wdr_mode", 4, true, true},
+    {0x04, "isp_wdr_auto_level", 1, true, true},
+    {0x05, "isp_wdr_auto_gain", 80, true, true},
+    {0x06, "isp_wdr_auto_high_strength", 20, true, true},
+    {0x07, "isp_wdr_auto_low_strength", 40, true, true},
+    {0x08, "isp_wdr_auto_entropy_base", 40, true, true},
+    {0x09, "isp_wdr_auto_luma_threshold", 40, true, true},
+    {0x0a, "isp_wdr_auto_entropy_slope", 40, true, true},
+    {0x0b, "isp_wdr_auto_flat_level", 20, true, true},
+    {0x0c, "isp_wdr_auto_global_flat_lv", 20, true, true},
+    {0x0d, "isp_wdr_auto_sat_range", 80, true, true},
+    {0x0e, "isp_wdr_auto_sat_thr_gain_down", 40, true, true},
+    {0x0f, "isp_wdr_auto_sat_thr_gain_up", 40, true, true},
+    {0x10, "isp_wdr_auto_degamma", 80, true, true},
+    {0x11, "isp_wdr_auto_hlc_base_log", 80, true, true},
+    {0x12, "isp_wdr_auto_light_sat_low_thr", 20, true, true},
+    {0x13, "isp_wdr_auto_light_sat_high_thr", 20, true, true},
+    {0x14, "isp_wdr_auto_light_r_thr_log", 320, true, true},
+    {0x15, "isp_wdr_auto_light_g_thr_log", 320, true, true},
+    {0x16, "isp_wdr_auto_light_b_thr_log", 320, true, true},
+    {0x17, "isp_wdr_auto_light_y_thr_log", 320, true, true},
+    {0x18, "isp_wdr_auto_light_c_thr_log", 320, true, true},
+    {0x19, "isp_wdr_auto_light_m_thr_log", 320, true, true},
+    {0x1a, "isp_wdr_auto_edr_level", 1, true, true},
+    {0x1b, "isp_wdr_auto_edr", 80, true, true},
+    {0x1c, "isp_wdr_auto_contrast", 800, true, true},
+    {0x1d, "isp_wdr_auto_fixed_weight", 800, true, true},
+    {0x1e, "isp_wdr_auto_log_weight", 400, true, true},
+    {0x1f, "isp_wdr_auto_anchor_x_log", 1600, true, true},
+    {0x20, "isp_wdr_auto_anchor_slope", 800, true, true},
+    {0x21, "isp_wdr_auto_max_gain", 1600, true, true},
+    {0x22, "isp_wdr_auto_hlc_slope", 400, true, true},
+    {0x23, "isp_wdr_auto_light_enable_tbl", 1600, true, true},
+    {0x24, "isp_wdr_auto_color_weight", 1200, true, true},
+    {0x25, "isp_wdr_manu_strength", 1, true, true},
+    {0x70, "isp_wdr_stat_strength", 1, false, true},
+    {0x26, "isp_wdr_manu_high_strength", 1, true, true},
+    {0x71, "isp_wdr_stat_high_strength", 1, false, true},
+    {0x27, "isp_wdr_manu_low_strength", 2, true, true},
+    {0x72, "isp_wdr_stat_low_strength", 2, false, true},
+    {0x28, "isp_wdr_manu_contrast", 4, true, true},
+    {0x73, "isp_wdr_stat_contrast", 4, false, true},
+    {0x29, "isp_wdr_manu_entropy_enable", 4, true, true},
+    {0x74, "isp_wdr_stat_entropy_enable", 4, false, true},
+    {0x2a, "isp_wdr_manu_entropy_base", 2, true, true},
+    {0x75, "isp_wdr_stat_entropy_base", 2, false, true},
+    {0x2b, "isp_wdr_manu_entropy_slope", 2, true, true},
+    {0x76, "isp_wdr_stat_entropy_slope", 2, false, true},
+    {0x2c, "isp_wdr_manu_luma_thr", 2, true, true},
+    {0x77, "isp_wdr_stat_luma_thr", 2, false, true},
+    {0x2d, "isp_wdr_manu_flat_mode", 4, true, true},
+    {0x78, "isp_wdr_stat_flat_mode", 4, false, true},
+    {0x2e, "isp_wdr_manu_flat_level", 1, true, true},
+    {0x79, "isp_wdr_stat_flat_level", 1, false, true},
+    {0x2f, "isp_wdr_manu_flat_level_inc", 68, true, true},
+    {0x7a, "isp_wdr_stat_flat_level_inc", 68, false, true},
+    {0x30, "isp_wdr_manu_dark_atten_level", 1, true, true},
+    {0x7b, "isp_wdr_stat_dark_atten_level", 1, false, true},
+    {0x31, "isp_wdr_manu_fixed_weight", 2, true, true},
+    {0x7c, "isp_wdr_stat_fixed_weight", 2, false, true},
+    {0x32, "isp_wdr_manu_curve_select", 1, true, true},
+    {0x7d, "isp_wdr_stat_curve_select", 1, false, true},
+    {0x33, "isp_wdr_manu_log_weight", 1, true, true},
+    {0x7e, "isp_wdr_stat_log_weight", 1, false, true},
+    {0x34, "isp_wdr_manu_anchor_x_log", 4, true, true},
+    {0x7f, "isp_wdr_stat_anchor_x_log", 4, false, true},
+    {0x35, "isp_wdr_manu_anchor_slope", 2, true, true},
+    {0x80, "isp_wdr_stat_anchor_slope", 2, false, true},
+    {0x36, "isp_wdr_manu_actual_ratio", 4, true, true},
+    {0x81, "isp_wdr_stat_actual_ratio", 4, false, true},
+    {0x37, "isp_wdr_manu_curve2_threshold", 4, true, true},
+    {0x82, "isp_wdr_stat_curve2_threshold", 4, false, true},
+    {0x38, "isp_wdr_manu_curve2_low_sat", 4, true, true},
+    {0x83, "isp_wdr_stat_curve2_low_sat", 4, false, true},
+    {0x39, "isp_wdr_manu_curve2_low_fac", 4, true, true},
+    {0x84, "isp_wdr_stat_curve2_low_fac", 4, false, true},
+    {0x3a, "isp_wdr_manu_curve2_high_fac", 4, true, true},
+    {0x85, "isp_wdr_stat_curve2_high_fac", 4, false, true},
+    {0x3b, "isp_wdr_manu_global_flat_lv", 1, true, true},
+    {0x86, "isp_wdr_stat_global_flat_lv", 1, false, true},
+    {0x3c, "isp_wdr_manu_degamma", 4, true, true},
+    {0x87, "isp_wdr_stat_degamma", 4, false, true},
+    {0x3d, "isp_wdr_manu_max_gain", 4, true, true},
+    {0x88, "isp_wdr_stat_max_gain", 4, false, true},
+    {0x3e, "isp_wdr_manu_min_gain", 4, true, true},
+    {0x89, "isp_wdr_stat_min_gain", 4, false, true},
+    {0x3f, "isp_wdr_manu_high_diff", 4, true, true},
+    {0x8a, "isp_wdr_stat_high_diff", 4, false, true},
+    {0x40, "isp_wdr_manu_low_diff", 4, true, true},
+    {0x8b, "isp_wdr_stat_low_diff", 4, false, true},
+    {0x41, "isp_wdr_manu_sat_range", 4, true, true},
+    {0x8c, "isp_wdr_stat_sat_range", 4, false, true},
+    {0x42, "isp_wdr_manu_sat_thr_gain_down", 2, true, true},
+    {0x8d, "isp_wdr_stat_sat_thr_gain_down", 2, false, true},
+    {0x43, "isp_wdr_manu_sat_thr_gain_up", 2, true, true},
+    {0x8e, "isp_wdr_stat_sat_thr_gain_up", 2, false, true},
+    {0x44, "isp_wdr_manu_light_sat_l_thr", 1, true, true},
+    {0x8f, "isp_wdr_stat_light_sat_l_thr", 1, false, true},
+    {0x45, "isp_wdr_manu_light_sat_h_thr", 1, true, true},
+    {0x90, "isp_wdr_stat_light_sat_h_thr", 1, false, true},
+    {0x46, "isp_wdr_manu_light_r_thr_log", 16, true, true},
+    {0x91, "isp_wdr_stat_light_r_thr_log", 16, false, true},
+    {0x47, "isp_wdr_manu_light_g_thr_log", 16, true, true},
+    {0x92, "isp_wdr_stat_light_g_thr_log", 16, false, true},
+    {0x48, "isp_wdr_manu_light_b_thr_log", 16, true, true},
+    {0x93, "isp_wdr_stat_light_b_thr_log", 16, false, true},
+    {0x49, "isp_wdr_manu_light_y_thr_log", 16, true, true},
+    {0x94, "isp_wdr_stat_light_y_thr_log", 16, false, true},
+    {0x4a, "isp_wdr_manu_light_c_thr_log", 16, true, true},
+    {0x95, "isp_wdr_stat_light_c_thr_log", 16, false, true},
+    {0x4b, "isp_wdr_manu_light_m_thr_log", 16, true, true},
+    {0x96, "isp_wdr_stat_light_m_thr_log", 16, false, true},
+    {0x4c, "isp_wdr_manu_hlc_base_log", 4, true, true},
+    {0x97, "isp_wdr_stat_hlc_base_log", 4, false, true},
+    {0x4d, "isp_wdr_manu_hlc_slope", 1, true, true},
+    {0x98, "isp_wdr_stat_hlc_slope", 1, false, true},
+    {0x4e, "isp_wdr_manu_damp_mode", 1, true, true},
+    {0x99, "isp_wdr_stat_damp_mode", 1, false, true},
+    {0x4f, "isp_wdr_manu_damp_curve_coef", 1, true, true},
+    {0x9a, "isp_wdr_stat_damp_curve_coef", 1, false, true},
+    {0x50, "isp_wdr_manu_damp_curve_max", 1, true, true},
+    {0x9b, "isp_wdr_stat_damp_curve_max", 1, false, true},
+    {0x51, "isp_wdr_manu_damp_curve_min", 1, true, true},
+    {0x9c, "isp_wdr_stat_damp_curve_min", 1, false, true},
+    {0x52, "isp_wdr_manu_damp_avg_coef", 1, true, true},
+    {0x9d, "isp_wdr_stat_damp_avg_coef", 1, false, true},
+    {0x53, "isp_wdr_manu_damp_avg_max", 1, true, true},
+    {0x9e, "isp_wdr_stat_damp_avg_max", 1, false, true},
+    {0x54, "isp_wdr_manu_damp_avg_min", 1, true, true},
+    {0x9f, "isp_wdr_stat_damp_avg_min", 1, false, true},
+    {0x55, "isp_wdr_manu_damp_coef_dec_lt", 1, true, true},
+    {0xa0, "isp_wdr_stat_damp_coef_dec_lt", 1, false, true},
+    {0x56, "isp_wdr_manu_damp_coef_inc_lt", 1, true, true},
+    {0xa1, "isp_wdr_stat_damp_coef_inc_lt", 1, false, true},
+    {0x57, "isp_wdr_manu_damp_filter_size", 1, true, true},
+    {0xa2, "isp_wdr_stat_damp_filter_size", 1, false, true},
+    {0x58, "isp_wdr_manu_damp_h_thr_log", 4, true, true},
+    {0xa3, "isp_wdr_stat_damp_h_thr_log", 4, false, true},
+    {0x59, "isp_wdr_manu_damp_l_thr_log", 4, true, true},
+    {0xa4, "isp_wdr_stat_damp_l_thr_log", 4, false, true},
+    {0x5a, "isp_wdr_manu_rgb_coef", 3, true, true},
+    {0xa5, "isp_wdr_stat_rgb_coef", 3, false, true},
+    {0x5b, "isp_wdr_manu_lightness_weight", 1, true, true},
+    {0xa6, "isp_wdr_stat_lightness_weight", 1, false, true},
+    {0x5c, "isp_wdr_manu_color_weight", 3, true, true},
+    {0xa7, "isp_wdr_stat_color_weight", 3, false, true},
+    {0x5d, "isp_wdr_manu_gamma_up_curve_x", 260, true, true},
+    {0x5e, "isp_wdr_manu_gamma_up_curve_y", 260, true, true},
+    {0xa8, "isp_wdr_stat_gamma_up_curve_x", 260, false, true},
+    {0xa9, "isp_wdr_stat_gamma_up_curve_y", 260, false, true},
+    {0xb0, "isp_wdr_all_config", 13800, true, true},
+    {0xb1, "isp_wdr_all_status", 328, false, true},
+    {0xb2, "isp_wdr_all_gamma_up_config", 520, true, true},
+    {0xb3, "isp_wdr_all_gamma_up_status", 520, false, true},
+};
+
 struct BlockTable {
     const media_isp::Block *block;
     std::span<const ExpectedRow> expected;
@@ -860,6 +1022,7 @@ const BlockTable kBlockTables[] = {
     {&media_isp::kEeBlock, kEeExpected},
     {&media_isp::kGtmBlock, kGtmExpected},
     {&media_isp::kRgbirBlock, kRgbirExpected},
+    {&media_isp::kWdrBlock, kWdrExpected},
 };
 
 uint32_t RowBytes(const media_isp::Row &r)
@@ -988,6 +1151,13 @@ TEST(CtrlTables, EveryDriverControlOfTheBlocksHasItsRow)
             if (k.access == OVRA_CTRL_NONE) {
                 // Registered but refused by the driver both ways; the handler serves other senders.
                 EXPECT_EQ(row->Size(), bytes) << k.name;
+                continue;
+            }
+            // The driver declares the WDR max-gain table as 400 u16 (800 bytes); its data are 400
+            // float32 (1600 bytes), the only size the handler takes either way.
+            if (std::strcmp(k.name, "isp_wdr_auto_max_gain") == 0) {
+                EXPECT_EQ(bytes, 800u);
+                EXPECT_EQ(row->Size(), 1600u);
                 continue;
             }
             if (row->kind != media_isp::Kind::Reset) {

@@ -118,6 +118,14 @@ int KvoCamDeviceRgbirSetOutPattern(CamDeviceHandle_t, CamDeviceRgbirOutPat_t p) 
 int KvoCamDeviceRgbirGetOutPattern(CamDeviceHandle_t, CamDeviceRgbirOutPat_t *p) { return Get(__func__, p, d.rgbirOutPattern); }
 int KvoCamDeviceRgbirSetIrPathSelect(CamDeviceHandle_t, CamDeviceRgbirIrPathSel_t p) { return Put(__func__, d.rgbirIrPath, &p); }
 int KvoCamDeviceRgbirGetIrPathSelect(CamDeviceHandle_t, CamDeviceRgbirIrPathSel_t *p) { return Get(__func__, p, d.rgbirIrPath); }
+USUAL_(Wdr, CamDeviceWdrConfig_t, CamDeviceWdrStatus_t, d.wdrConfig, d.wdrStatus)
+SUB_SWITCH_(WdrHaloColorFading, d.wdrStatus.currentCfg.lightEn)
+int KvoCamDeviceWdrGetGammaUpConfig(CamDeviceHandle_t, CamDeviceWdrGammaUpConfig_t *c) { return Get(__func__, c, d.wdrGammaUp); }
+int KvoCamDeviceWdrSetGammaUpConfig(CamDeviceHandle_t, CamDeviceWdrGammaUpConfig_t *c) { return Put(__func__, d.wdrGammaUp, c); }
+int KvoCamDeviceWdrGetGammaUpStatus(CamDeviceHandle_t, CamDeviceWdrGammaUpConfig_t *c)
+{
+    return Get(__func__, c, d.wdrGammaUpStatus);
+}
 
 SWITCH_(KvoCamDeviceCpdExpandEnable, d.cpdStatus.enable, kOn)
 SWITCH_(KvoCamDeviceCpdExpandDisable, d.cpdStatus.enable, kOff)

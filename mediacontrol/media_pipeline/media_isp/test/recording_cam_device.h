@@ -52,6 +52,10 @@ struct RecordingCamDevice {
     CamDeviceRgbirStatus_t rgbirStatus{};
     CamDeviceRgbirOutPat_t rgbirOutPattern{};
     CamDeviceRgbirIrPathSel_t rgbirIrPath{};
+    CamDeviceWdrConfig_t wdrConfig{};
+    CamDeviceWdrStatus_t wdrStatus{};
+    CamDeviceWdrGammaUpConfig_t wdrGammaUp{};
+    CamDeviceWdrGammaUpConfig_t wdrGammaUpStatus{};
     std::vector<std::string> calls;
     std::vector<int> cpdTypes;  // the compand type of every configuration call
     std::string failCall;       // the call that answers failResult

@@ -64,6 +64,8 @@ MEDIA_ISP_API int MediaIspGtmSetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *I
 MEDIA_ISP_API int MediaIspGtmGetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr);
 MEDIA_ISP_API int MediaIspRgbirSetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr);
 MEDIA_ISP_API int MediaIspRgbirGetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr);
+MEDIA_ISP_API int MediaIspWdrSetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr);
+MEDIA_ISP_API int MediaIspWdrGetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr);
 
 #ifdef __cplusplus
 }
