@@ -138,7 +138,126 @@ struct CallRow {
     X(AwbGetRoi, APU_2_RPU_MB_CMD_AWB_GET_ROI, Out, CamDeviceRoi_t)                                           \
     X(AwbSetRoi, APU_2_RPU_MB_CMD_AWB_SET_ROI, In, CamDeviceRoi_t)                                            \
     X(AwbGetColorTempWeight, APU_2_RPU_MB_CMD_AWB_GET_ColorTempWeight, Out, CamDeviceAwbTemWeight_t)          \
-    X(AwbGetResult, APU_2_RPU_MB_CMD_AWB_GET_RES, Out, CamDeviceAwbResult_t)
+    X(AwbGetResult, APU_2_RPU_MB_CMD_AWB_GET_RES, Out, CamDeviceAwbResult_t) \
+    B(GcEnable, APU_2_RPU_MB_CMD_GC_ENABLE)                                                                \
+    B(GcDisable, APU_2_RPU_MB_CMD_GC_DISABLE)                                                              \
+    B(GcReset, APU_2_RPU_MB_CMD_GC_RESET)                                                                  \
+    X(GcGetConfig, APU_2_RPU_MB_CMD_GC_GET_CONFIG, Out, CamDeviceGcConfig_t)                               \
+    X(GcSetConfig, APU_2_RPU_MB_CMD_GC_SET_CONFIG, In, CamDeviceGcConfig_t)                                \
+    X(GcGetStatus, APU_2_RPU_MB_CMD_GC_GET_STATUS, Out, CamDeviceGcStatus_t)                               \
+    B(GeEnable, APU_2_RPU_MB_CMD_GE_ENABLE)                                                                \
+    B(GeDisable, APU_2_RPU_MB_CMD_GE_DISABLE)                                                              \
+    B(GeReset, APU_2_RPU_MB_CMD_GE_RESET)                                                                  \
+    X(GeGetConfig, APU_2_RPU_MB_CMD_GE_GET_CONFIG, Out, CamDeviceGeConfig_t)                               \
+    X(GeSetConfig, APU_2_RPU_MB_CMD_GE_SET_CONFIG, In, CamDeviceGeConfig_t)                                \
+    X(GeGetStatus, APU_2_RPU_MB_CMD_GE_GET_STATUS, Out, CamDeviceGeStatus_t)                               \
+    B(LscEnable, APU_2_RPU_MB_CMD_LSC_ENABLE)                                                              \
+    B(LscDisable, APU_2_RPU_MB_CMD_LSC_DISABLE)                                                            \
+    B(LscReset, APU_2_RPU_MB_CMD_LSC_RESET)                                                                \
+    X(LscGetConfig, APU_2_RPU_MB_CMD_LSC_GET_CONFIG, Out, CamDeviceLscConfig_t)                            \
+    X(LscSetConfig, APU_2_RPU_MB_CMD_LSC_SET_CONFIG, In, CamDeviceLscConfig_t)                             \
+    X(LscGetStatus, APU_2_RPU_MB_CMD_LSC_GET_STATUS, Out, CamDeviceLscStatus_t)                            \
+    B(WbEnable, APU_2_RPU_MB_CMD_WB_ENABLE)                                                                \
+    B(WbDisable, APU_2_RPU_MB_CMD_WB_DISABLE)                                                              \
+    B(WbReset, APU_2_RPU_MB_CMD_WB_RESET)                                                                  \
+    X(WbGetConfig, APU_2_RPU_MB_CMD_WB_GET_CONFIG, Out, CamDeviceWbConfig_t)                               \
+    X(WbSetConfig, APU_2_RPU_MB_CMD_WB_SET_CONFIG, In, CamDeviceWbConfig_t)                                \
+    X(WbGetStatus, APU_2_RPU_MB_CMD_WB_GET_STATUS, Out, CamDeviceWbStatus_t)                               \
+    B(Hist64Enable, APU_2_RPU_MB_CMD_HIST64_ENABLE)                                                        \
+    B(Hist64Disable, APU_2_RPU_MB_CMD_HIST64_DISABLE)                                                      \
+    B(Hist64Reset, APU_2_RPU_MB_CMD_HIST64_RESET)                                                          \
+    X(Hist64GetConfig, APU_2_RPU_MB_CMD_HIST64_GET_CONFIG, Out, CamDeviceHist64Config_t)                   \
+    X(Hist64SetConfig, APU_2_RPU_MB_CMD_HIST64_SET_CONFIG, In, CamDeviceHist64Config_t)                    \
+    X(Hist64GetStatus, APU_2_RPU_MB_CMD_HIST64_GET_STATUS, Out, CamDeviceHist64Status_t)                   \
+    X(Hist64GetStatistic, APU_2_RPU_MB_CMD_HIST64_GET_STATISTIC, Out, CamDeviceHist64Bins_t)               \
+    B(Hist256Enable, APU_2_RPU_MB_CMD_HIST256_ENABLE)                                                      \
+    B(Hist256Disable, APU_2_RPU_MB_CMD_HIST256_DISABLE)                                                    \
+    B(Hist256Reset, APU_2_RPU_MB_CMD_HIST256_RESET)                                                        \
+    X(Hist256GetConfig, APU_2_RPU_MB_CMD_HIST256_GET_CONFIG, Out, CamDeviceHist256Config_t)                \
+    X(Hist256SetConfig, APU_2_RPU_MB_CMD_HIST256_SET_CONFIG, In, CamDeviceHist256Config_t)                 \
+    X(Hist256GetStatus, APU_2_RPU_MB_CMD_HIST256_GET_STATUS, Out, CamDeviceHist256Status_t)                \
+    X(Hist256GetStatistic, APU_2_RPU_MB_CMD_HIST256_GET_STATISTIC, Out, CamDeviceHist256Bins_t)            \
+    B(DpccEnable, APU_2_RPU_MB_CMD_DPCC_ENABLE)                                                            \
+    B(DpccDisable, APU_2_RPU_MB_CMD_DPCC_DISABLE)                                                          \
+    B(DpccReset, APU_2_RPU_MB_CMD_DPCC_RESET)                                                              \
+    X(DpccGetConfig, APU_2_RPU_MB_CMD_DPCC_GET_CONFIG, Out, CamDeviceDpccConfig_t)                         \
+    X(DpccSetConfig, APU_2_RPU_MB_CMD_DPCC_SET_CONFIG, In, CamDeviceDpccConfig_t)                          \
+    X(DpccGetStatus, APU_2_RPU_MB_CMD_DPCC_GET_STATUS, Out, CamDeviceDpccStatus_t)                         \
+    B(CprocEnable, APU_2_RPU_MB_CMD_CPROC_ENABLE)                                                          \
+    B(CprocDisable, APU_2_RPU_MB_CMD_CPROC_DISABLE)                                                        \
+    B(CprocReset, APU_2_RPU_MB_CMD_CPROC_RESET)                                                            \
+    X(CprocGetConfig, APU_2_RPU_MB_CMD_CPROC_GET_CONFIG, Out, CamDeviceCprocConfig_t)                      \
+    X(CprocSetConfig, APU_2_RPU_MB_CMD_CPROC_SET_CONFIG, In, CamDeviceCprocConfig_t)                       \
+    X(CprocGetStatus, APU_2_RPU_MB_CMD_CPROC_GET_STATUS, Out, CamDeviceCprocStatus_t)                      \
+    X(CprocGetRange, APU_2_RPU_MB_CMD_CPROC_GET_RANGE, Out, CamDeviceCprocYuvRangeS_t)                     \
+    X(CprocSetRange, APU_2_RPU_MB_CMD_CPROC_SET_RANGE, In, CamDeviceCprocYuvRangeS_t)                      \
+    X(CprocGetRangeStatus, APU_2_RPU_MB_CMD_CPROC_GET_RANGE_STATUS, Out, CamDeviceCprocYuvRangeS_t)        \
+    B(DmscEnable, APU_2_RPU_MB_CMD_DMSC_ENABLE)                                                            \
+    B(DmscDisable, APU_2_RPU_MB_CMD_DMSC_DISABLE)                                                          \
+    B(DmscReset, APU_2_RPU_MB_CMD_DMSC_RESET)                                                              \
+    X(DmscGetConfig, APU_2_RPU_MB_CMD_DMSC_GET_CONFIG, Out, CamDeviceDmscConfig_t)                         \
+    X(DmscSetConfig, APU_2_RPU_MB_CMD_DMSC_SET_CONFIG, In, CamDeviceDmscConfig_t)                          \
+    X(DmscGetStatus, APU_2_RPU_MB_CMD_DMSC_GET_STATUS, Out, CamDeviceDmscStatus_t)                         \
+    B(DmscCacEnable, APU_2_RPU_MB_CMD_DMSC_CAC_ENABLE)                                                     \
+    B(DmscCacDisable, APU_2_RPU_MB_CMD_DMSC_CAC_DISABLE)                                                   \
+    B(DmscDemoireEnable, APU_2_RPU_MB_CMD_DMSC_DEMOIRE_ENABLE)                                             \
+    B(DmscDemoireDisable, APU_2_RPU_MB_CMD_DMSC_DEMOIRE_DISABLE)                                           \
+    B(DmscDepurpleEnable, APU_2_RPU_MB_CMD_DMSC_DEPURPLE_ENABLE)                                           \
+    B(DmscDepurpleDisable, APU_2_RPU_MB_CMD_DMSC_DEPURPLE_DISABLE)                                         \
+    B(DmscSharpenEnable, APU_2_RPU_MB_CMD_DMSC_SHARPEN_ENABLE)                                             \
+    B(DmscSharpenDisable, APU_2_RPU_MB_CMD_DMSC_SHARPEN_DISABLE)                                           \
+    B(DmscSharpenLineEnable, APU_2_RPU_MB_CMD_DMSC_SHARPEN_LINE_ENABLE)                                    \
+    B(DmscSharpenLineDisable, APU_2_RPU_MB_CMD_DMSC_SHARPEN_LINE_DISABLE)                                  \
+    B(DmscSkinEnable, APU_2_RPU_MB_CMD_DMSC_SKIN_ENABLE)                                                   \
+    B(DmscSkinDisable, APU_2_RPU_MB_CMD_DMSC_SKIN_DISABLE)                                                 \
+    X(SubEnableGetConfigure, APU_2_RPU_MB_CMD_DMSC_SUBEN_GETCFG, Out, CamDeviceDmscSubEnableConfig_t)      \
+    B(EeEnable, APU_2_RPU_MB_CMD_EE_ENABLE)                                                                \
+    B(EeDisable, APU_2_RPU_MB_CMD_EE_DISABLE)                                                              \
+    B(EeReset, APU_2_RPU_MB_CMD_EE_RESET)                                                                  \
+    X(EeGetConfig, APU_2_RPU_MB_CMD_EE_GET_CONFIG, Out, CamDeviceEeConfig_t)                               \
+    X(EeSetConfig, APU_2_RPU_MB_CMD_EE_SET_CONFIG, In, CamDeviceEeConfig_t)                                \
+    X(EeGetStatus, APU_2_RPU_MB_CMD_EE_GET_STATUS, Out, CamDeviceEeStatus_t)                               \
+    B(EeCurveEnable, APU_2_RPU_MB_CMD_EE_CURVE_ENABLE)                                                     \
+    B(EeCurveDisable, APU_2_RPU_MB_CMD_EE_CURVE_DISABLE)                                                   \
+    B(EeCaEnable, APU_2_RPU_MB_CMD_EE_CA_ENABLE)                                                           \
+    B(EeCaDisable, APU_2_RPU_MB_CMD_EE_CA_DISABLE)                                                         \
+    B(EeDciEnable, APU_2_RPU_MB_CMD_EE_DCI_ENABLE)                                                         \
+    B(EeDciDisable, APU_2_RPU_MB_CMD_EE_DCI_DISABLE)                                                       \
+    X(EeGetCurveEnableConfig, APU_2_RPU_MB_CMD_EE_GET_CURVE_EN_CONFIG, Out, CamDeviceEeCurveEnConfig_t)    \
+    B(GtmEnable, APU_2_RPU_MB_CMD_GTM_ENABLE)                                                              \
+    B(GtmDisable, APU_2_RPU_MB_CMD_GTM_DISABLE)                                                            \
+    B(GtmReset, APU_2_RPU_MB_CMD_GTM_RESET)                                                                \
+    X(GtmGetConfig, APU_2_RPU_MB_CMD_GTM_GET_CONFIG, Out, CamDeviceGtmConfig_t)                            \
+    X(GtmSetConfig, APU_2_RPU_MB_CMD_GTM_SET_CONFIG, In, CamDeviceGtmConfig_t)                             \
+    X(GtmGetStatus, APU_2_RPU_MB_CMD_GTM_GET_STATUS, Out, CamDeviceGtmStatus_t)                            \
+    B(GtmBlackWhiteCorrectionEnable, APU_2_RPU_MB_CMD_GTM_BWC_ENABLE)                                      \
+    B(GtmBlackWhiteCorrectionDisable, APU_2_RPU_MB_CMD_GTM_BWC_DISABLE)                                    \
+    X(GtmBlackWhiteCorrectionEnGetConfig, APU_2_RPU_MB_CMD_GTM_BWCEnGetConfig, Out, uint32_t)              \
+    B(RgbirEnable, APU_2_RPU_MB_CMD_RGBIR_ENABLE)                                                          \
+    B(RgbirDisable, APU_2_RPU_MB_CMD_RGBIR_DISABLE)                                                        \
+    B(RgbirReset, APU_2_RPU_MB_CMD_RGBIR_RESET)                                                            \
+    X(RgbirGetConfig, APU_2_RPU_MB_CMD_RGBIR_GET_CONFIG, Out, CamDeviceRgbirConfig_t)                      \
+    X(RgbirSetConfig, APU_2_RPU_MB_CMD_RGBIR_SET_CONFIG, In, CamDeviceRgbirConfig_t)                       \
+    X(RgbirGetStatus, APU_2_RPU_MB_CMD_RGBIR_GET_STATUS, Out, CamDeviceRgbirStatus_t)                      \
+    B(RgbirRcccEnable, APU_2_RPU_MB_CMD_RGBIR_RCCC_ENABLE)                                                 \
+    B(RgbirRcccDisable, APU_2_RPU_MB_CMD_RGBIR_RCCC_DISABLE)                                               \
+    B(RgbirIrRawOutEnable, APU_2_RPU_MB_CMD_RGBIR_IR_RAWOUT_ENABLE)                                        \
+    B(RgbirIrRawOutDisable, APU_2_RPU_MB_CMD_RGBIR_IR_RAWOUT_DISABLE)                                      \
+    X(RgbirSetOutPattern, APU_2_RPU_MB_CMD_RGBIR_SET_OutPattern, WordsIn, uint32_t)                        \
+    X(RgbirGetOutPattern, APU_2_RPU_MB_CMD_RGBIR_GET_OutPattern, Out, CamDeviceRgbirOutPat_t)              \
+    X(RgbirSetIrPathSelect, APU_2_RPU_MB_CMD_RGBIR_SET_IrPathSelect, WordsIn, uint32_t)                    \
+    X(RgbirGetIrPathSelect, APU_2_RPU_MB_CMD_RGBIR_GET_IrPathSelect, Out, CamDeviceRgbirIrPathSel_t)       \
+    B(WdrEnable, APU_2_RPU_MB_CMD_WDR_ENABLE)                                                              \
+    B(WdrDisable, APU_2_RPU_MB_CMD_WDR_DISABLE)                                                            \
+    B(WdrReset, APU_2_RPU_MB_CMD_WDR_RESET)                                                                \
+    X(WdrGetConfig, APU_2_RPU_MB_CMD_WDR_GET_CONFIG, Out, CamDeviceWdrConfig_t)                            \
+    X(WdrSetConfig, APU_2_RPU_MB_CMD_WDR_SET_CONFIG, In, CamDeviceWdrConfig_t)                             \
+    X(WdrGetStatus, APU_2_RPU_MB_CMD_WDR_GET_STATUS, Out, CamDeviceWdrStatus_t)                            \
+    B(WdrHaloColorFadingEnable, APU_2_RPU_MB_CMD_WDR_HCF_ENABLE)                                           \
+    B(WdrHaloColorFadingDisable, APU_2_RPU_MB_CMD_WDR_HCF_DISABLE)                                         \
+    X(WdrGetGammaUpConfig, APU_2_RPU_MB_CMD_WDR_GET_GAMMA_UP_CFG, Out, CamDeviceWdrGammaUpConfig_t)        \
+    X(WdrSetGammaUpConfig, APU_2_RPU_MB_CMD_WDR_SET_GAMMA_UP_CFG, In, CamDeviceWdrGammaUpConfig_t)         \
+    X(WdrGetGammaUpStatus, APU_2_RPU_MB_CMD_WDR_GET_GAMMA_UP_STATUS, Out, CamDeviceWdrGammaUpConfig_t)
 
 enum class Call : uint16_t {
 #define SNAPDEV_ENUM_(Name, ...) k##Name,
@@ -329,6 +448,19 @@ int KvoCamDeviceReadRegister(CamDeviceHandle_t h, uint32_t address, uint32_t *va
         return RET_NULL_POINTER;
     }
     return Transact(Call::kReadRegister, h, nullptr, &address, value);
+}
+
+// The pattern and path selectors travel as one word.
+int KvoCamDeviceRgbirSetOutPattern(CamDeviceHandle_t h, CamDeviceRgbirOutPat_t pattern)
+{
+    const uint32_t word = static_cast<uint32_t>(pattern);
+    return Transact(Call::kRgbirSetOutPattern, h, &word, nullptr, nullptr);
+}
+
+int KvoCamDeviceRgbirSetIrPathSelect(CamDeviceHandle_t h, CamDeviceRgbirIrPathSel_t path)
+{
+    const uint32_t word = static_cast<uint32_t>(path);
+    return Transact(Call::kRgbirSetIrPathSelect, h, &word, nullptr, nullptr);
 }
 
 }  // extern "C"

@@ -25,6 +25,19 @@ constexpr Served kServed[] = {
     {ISP_BLOCK_CPD, MediaIspCpdSetCtrl, MediaIspCpdGetCtrl},
     {ISP_BLOCK_DG, MediaIspDgSetCtrl, MediaIspDgGetCtrl},
     {ISP_BLOCK_EXPV2, MediaIspExpSetCtrl, MediaIspExpGetCtrl},
+    {ISP_BLOCK_GC, MediaIspGcSetCtrl, MediaIspGcGetCtrl},
+    {ISP_BLOCK_GE, MediaIspGeSetCtrl, MediaIspGeGetCtrl},
+    {ISP_BLOCK_HIST256, MediaIspHist256SetCtrl, MediaIspHist256GetCtrl},
+    {ISP_BLOCK_HIST64, MediaIspHist64SetCtrl, MediaIspHist64GetCtrl},
+    {ISP_BLOCK_LSC, MediaIspLscSetCtrl, MediaIspLscGetCtrl},
+    {ISP_BLOCK_WB, MediaIspWbSetCtrl, MediaIspWbGetCtrl},
+    {ISP_BLOCK_CPROC, MediaIspCprocSetCtrl, MediaIspCprocGetCtrl},
+    {ISP_BLOCK_DPCC, MediaIspDpccSetCtrl, MediaIspDpccGetCtrl},
+    {ISP_BLOCK_DMSC, MediaIspDmscSetCtrl, MediaIspDmscGetCtrl},
+    {ISP_BLOCK_EE, MediaIspEeSetCtrl, MediaIspEeGetCtrl},
+    {ISP_BLOCK_GTM, MediaIspGtmSetCtrl, MediaIspGtmGetCtrl},
+    {ISP_BLOCK_RGBIR, MediaIspRgbirSetCtrl, MediaIspRgbirGetCtrl},
+    {ISP_BLOCK_WDR, MediaIspWdrSetCtrl, MediaIspWdrGetCtrl},
 };
 
 // Register access is no ISP block: its control block is served beside the list.

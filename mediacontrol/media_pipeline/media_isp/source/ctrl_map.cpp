@@ -67,13 +67,35 @@ int32_t WholePart(float f)
     return static_cast<int32_t>(f);
 }
 
+float ReadFloat(const Row &row, const uint8_t *field)
+{
+    if (row.elemSize == sizeof(double)) {
+        double d;
+        std::memcpy(&d, field, sizeof d);
+        return static_cast<float>(d);
+    }
+    float f;
+    std::memcpy(&f, field, sizeof f);
+    return f;
+}
+
+void WriteFloat(const Row &row, float f, uint8_t *field)
+{
+    if (row.elemSize == sizeof(double)) {
+        const double d = f;
+        std::memcpy(field, &d, sizeof d);
+    } else {
+        std::memcpy(field, &f, sizeof f);
+    }
+}
+
 // The 32-bit integer form of a converted field.
 int32_t ToWord(const Row &row, const uint8_t *field)
 {
     float f;
     switch (row.enc) {
     case Enc::Fixed:
-        std::memcpy(&f, field, sizeof f);
+        f = ReadFloat(row, field);
         return row.isSigned ? MediaIspFloatToInt(f, row.step)
                             : static_cast<int32_t>(MediaIspFloatToUInt32(f, static_cast<uint32_t>(row.step)));
     case Enc::Whole:
@@ -85,6 +107,12 @@ int32_t ToWord(const Row &row, const uint8_t *field)
     }
     case Enc::Zero:
         return 0;
+    case Enc::Narrowed: {
+        f = ReadFloat(row, field);
+        int32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        return bits;
+    }
     default:
         return ReadInt(field, row.elemSize, row.isSigned);
     }
@@ -97,7 +125,11 @@ void FromWord(const Row &row, int32_t word, uint8_t *field)
     case Enc::Fixed:
         f = row.isSigned ? MediaIspIntToFloat(word, row.step)
                          : MediaIspUInt32ToFloat(static_cast<uint32_t>(word), static_cast<uint32_t>(row.step));
-        std::memcpy(field, &f, sizeof f);
+        WriteFloat(row, f, field);
+        return;
+    case Enc::Narrowed:
+        std::memcpy(&f, &word, sizeof f);
+        WriteFloat(row, f, field);
         return;
     case Enc::Whole:
         f = static_cast<float>(word);
@@ -194,6 +226,34 @@ int Unsupported(const Block &block, const char *func, uint32_t cid)
     return KVO_ERR_NOT_SUPPORT;
 }
 
+// A field's DataSize against its rule: at most its size on a set, at least on a get, or exactly.
+bool SizeRefused(const Row &row, uint32_t dataSize, uint32_t n, bool set)
+{
+    switch (row.SizeRule()) {
+    case Rule::Plain:
+        return set ? dataSize > n : dataSize < n;
+    case Rule::Exact:
+        return dataSize != n;
+    default:
+        return false;
+    }
+}
+
+// A selector the device would index with, checked as an unsigned word before anything is written.
+int OutOfRange(const Block &block, const Row &row, const char *func, const MediaCtrlAttr_s *attr)
+{
+    if (row.maxValue == 0) {
+        return 0;
+    }
+    uint32_t value = 0;
+    std::memcpy(&value, attr->CtrlData, attr->DataSize < 4 ? attr->DataSize : 4);
+    if (value <= row.maxValue) {
+        return 0;
+    }
+    MEDIA_LOGE(block.tag, "%s %s %u is out of range(%d, %u).\n", func, row.name, value, 0, row.maxValue);
+    return KVO_ERR_ILLEGAL_PARAM;
+}
+
 // Room for a record and the value carried beside it.
 struct Scratch {
     alignas(8) uint8_t record[kRecordRoom];
@@ -206,18 +266,17 @@ int SetField(const Block &block, const Row &row, CamDeviceHandle_t h, const Medi
     std::memset(s.record, 0, RecordSize(block, row));
     const uint32_t n = row.Size();
     const bool plain = row.SizeRule() == Rule::Plain;
-    if (row.writeOnly) {
-        if (plain && attr->DataSize > n) {
-            return KVO_ERR_NOMEM;
-        }
-    } else {
+    if (!row.writeOnly) {
         const int ret = ReadCall(block, row)(h, s.record);
         if (ret != 0) {
             return ReadFailed(block, row, ret);
         }
-        if (plain && attr->DataSize > n) {
-            return KVO_ERR_NOMEM;
-        }
+    }
+    if (SizeRefused(row, attr->DataSize, n, true)) {
+        return KVO_ERR_NOMEM;
+    }
+    if (const int refused = OutOfRange(block, row, func, attr)) {
+        return refused;
     }
     const uint32_t elements = Elements(row, s.record);
     // Raw bytes not given keep what the device reported; converted values start from 0.
@@ -227,6 +286,9 @@ int SetField(const Block &block, const Row &row, CamDeviceHandle_t h, const Medi
     }
     std::memcpy(s.value, attr->CtrlData, row.takeWhole || !plain ? n : attr->DataSize);
     Scatter(row, s.value, elements, s.record);
+    if (block.afterFieldSet != nullptr) {
+        block.afterFieldSet(row, s.record);
+    }
     MEDIA_LOGI(block.tag, "%s: set %s\n", func, row.name);
     const int ret = WriteCall(block, row)(h, s.record);
     return ret != 0 ? WriteFailed(block, row, ret) : 0;
@@ -235,14 +297,15 @@ int SetField(const Block &block, const Row &row, CamDeviceHandle_t h, const Medi
 int GetField(const Block &block, const Row &row, CamDeviceHandle_t h, MediaCtrlAttr_s *attr, const char *func)
 {
     const uint32_t n = row.Size();
-    if (row.SizeRule() == Rule::Plain && attr->DataSize < n && !row.getUnchecked) {
-        return KVO_ERR_NOMEM;
-    }
     Scratch s;
     std::memset(s.record, 0, RecordSize(block, row));
+    // The record is read before the room is looked at, as every handler of the pattern does.
     const int ret = ReadCall(block, row)(h, s.record);
     if (ret != 0) {
         return ReadFailed(block, row, ret);
+    }
+    if (!row.getUnchecked && SizeRefused(row, attr->DataSize, n, false)) {
+        return KVO_ERR_NOMEM;
     }
     std::memset(s.value, 0, n);
     if (row.kind == Kind::Switch || row.kind == Kind::SubSwitch) {
@@ -291,16 +354,17 @@ int Set(const Block &block, MediaIspPort_s *port, MediaCtrlAttr_s *attr, const c
     switch (row->kind) {
     case Kind::Switch:
     case Kind::SubSwitch: {
-        if (attr->DataSize > 4) {
+        if (row->SizeRule() == Rule::Exact ? attr->DataSize != 4 : attr->DataSize > 4) {
             return KVO_ERR_NOMEM;
         }
         int32_t word = 0;
         std::memcpy(&word, attr->CtrlData, attr->DataSize);
-        const bool sub = row->kind == Kind::SubSwitch;
-        HandleCall call = word != 0 ? (sub ? block.subEnable : block.enable) : (sub ? block.subDisable : block.disable);
-        const int ret = call(h);
-        return ret != 0 ? Failed(block, word != 0 ? "enable" : "disable", sub ? block.subWord : block.word, "", ret)
-                        : 0;
+        SubBlock pair{block.enable, block.disable, block.word};
+        if (row->kind == Kind::SubSwitch) {
+            pair = row->sub != nullptr ? *row->sub : SubBlock{block.subEnable, block.subDisable, block.subWord};
+        }
+        const int ret = (word != 0 ? pair.enable : pair.disable)(h);
+        return ret != 0 ? Failed(block, word != 0 ? "enable" : "disable", pair.word, "", ret) : 0;
     }
     case Kind::Reset: {
         const int ret = block.reset(h);
@@ -311,6 +375,9 @@ int Set(const Block &block, MediaIspPort_s *port, MediaCtrlAttr_s *attr, const c
     case Kind::Value: {
         if (attr->DataSize != row->Size()) {
             return KVO_ERR_NOMEM;
+        }
+        if (const int refused = OutOfRange(block, *row, func, attr)) {
+            return refused;
         }
         alignas(8) uint8_t value[8] = {};
         std::memcpy(value, attr->CtrlData, row->Size());

@@ -27,11 +27,12 @@ enum Dir : uint8_t { kSet = 1, kGet = 2, kBoth = 3 };
 enum class Enc : uint8_t {
     Raw,      // the field's bytes as laid in the record
     Widened,  // an integer narrower than 32 bits carried as a 32-bit integer
-    Fixed,    // a float carried as the field times the step
+    Fixed,    // a float (float32, or float64 through single precision) carried as the field times the step
     Whole,    // a float carried as its whole part
     Flag,     // stored as 1 for any non-zero value, read back as a 32-bit integer
     State,    // a module state read back as 1 while running or locked
     Zero,     // a read that must succeed and answers 0
+    Narrowed, // a float64 element carried as a float32
 };
 
 // Bytes a control's DataSize may have: the plain rule (at most on a set, at least on a get),
@@ -47,6 +48,12 @@ struct Record {
     uint32_t size;
     RecordCall get, set;
     const char *getWord, *setWord;  // in the failure lines: "CamDevice get <getWord> failed"
+};
+
+// A sub-block's switch pair and its name in failure lines ("dmsc cac").
+struct SubBlock {
+    HandleCall enable, disable;
+    const char *word;
 };
 
 struct Block;
@@ -76,6 +83,8 @@ struct Row {
     bool takeWhole = false;   // a set takes the whole table from the control data
     int16_t countAt = -1;     // a uint8 element count in the record that limits the elements
     Hook setHook = nullptr, getHook = nullptr;
+    const SubBlock *sub = nullptr;  // a SubSwitch row's own pair, else the block's
+    uint32_t maxValue = 0;          // a set above it answers 4 and writes nothing (0: no limit)
 
     // Bytes the control carries.
     constexpr uint32_t Size() const
@@ -95,6 +104,8 @@ struct Row {
     constexpr Row CountAt(int16_t offset) const { Row x = *this; x.countAt = offset; return x; }
     constexpr Row With(Hook h) const { Row x = *this; x.setHook = x.getHook = h; return x; }
     constexpr Row WithSet(Hook h) const { Row x = *this; x.setHook = h; return x; }
+    constexpr Row Sub(const SubBlock &b) const { Row x = *this; x.sub = &b; return x; }
+    constexpr Row Max(uint32_t v) const { Row x = *this; x.maxValue = v; return x; }
 
     constexpr Rule SizeRule() const
     {
@@ -121,6 +132,8 @@ struct Block {
     RecordCall getConfig, setConfig, getStatus;
     const char *subWord;  // the sub-block's name in its failure lines ("2dnr luma")
     std::span<const Row> rows;
+    // Runs on the record between a field's copy and its write back (a block's mode rule).
+    void (*afterFieldSet)(const Row &row, uint8_t *record) = nullptr;
 };
 
 // The failure line of a device call, answering 15.

@@ -67,6 +67,73 @@ SWITCH_(KvoCamDeviceDgEnable, d.dgStatus.enable, kOn)
 SWITCH_(KvoCamDeviceDgDisable, d.dgStatus.enable, kOff)
 RECORDS_(Dg, CamDeviceDgConfig_t, CamDeviceDgStatus_t, d.dgConfig, d.dgStatus)
 
+#define USUAL_(Name, Cfg, St, cfg, st)                                         \
+    SWITCH_(KvoCamDevice##Name##Enable, st.enable, kOn)                        \
+    SWITCH_(KvoCamDevice##Name##Disable, st.enable, kOff)                      \
+    RECORDS_(Name, Cfg, St, cfg, st)
+USUAL_(Gc, CamDeviceGcConfig_t, CamDeviceGcStatus_t, d.gcConfig, d.gcStatus)
+USUAL_(Ge, CamDeviceGeConfig_t, CamDeviceGeStatus_t, d.geConfig, d.geStatus)
+USUAL_(Lsc, CamDeviceLscConfig_t, CamDeviceLscStatus_t, d.lscConfig, d.lscStatus)
+USUAL_(Wb, CamDeviceWbConfig_t, CamDeviceWbStatus_t, d.wbConfig, d.wbStatus)
+USUAL_(Hist64, CamDeviceHist64Config_t, CamDeviceHist64Status_t, d.hist64Config, d.hist64Status)
+int KvoCamDeviceHist64GetStatistic(CamDeviceHandle_t, CamDeviceHist64Bins_t *b) { return Get(__func__, b, d.hist64Bins); }
+USUAL_(Hist256, CamDeviceHist256Config_t, CamDeviceHist256Status_t, d.hist256Config, d.hist256Status)
+int KvoCamDeviceHist256GetStatistic(CamDeviceHandle_t, CamDeviceHist256Bins_t *b)
+{
+    return Get(__func__, b, d.hist256Bins);
+}
+USUAL_(Dpcc, CamDeviceDpccConfig_t, CamDeviceDpccStatus_t, d.dpccConfig, d.dpccStatus)
+USUAL_(Cproc, CamDeviceCprocConfig_t, CamDeviceCprocStatus_t, d.cprocConfig, d.cprocStatus)
+int KvoCamDeviceCprocGetRange(CamDeviceHandle_t, CamDeviceCprocYuvRangeS_t *r) { return Get(__func__, r, d.cprocRange); }
+int KvoCamDeviceCprocSetRange(CamDeviceHandle_t, CamDeviceCprocYuvRangeS_t *r) { return Put(__func__, d.cprocRange, r); }
+int KvoCamDeviceCprocGetRangeStatus(CamDeviceHandle_t, CamDeviceCprocYuvRangeS_t *r)
+{
+    return Get(__func__, r, d.cprocRangeStatus);
+}
+USUAL_(Dmsc, CamDeviceDmscConfig_t, CamDeviceDmscStatus_t, d.dmscConfig, d.dmscStatus)
+#define SUB_SWITCH_(Name, flag)                       \
+    SWITCH_(KvoCamDevice##Name##Enable, flag, kOn) \
+    SWITCH_(KvoCamDevice##Name##Disable, flag, kOff)
+SUB_SWITCH_(DmscCac, d.dmscStatus.cacEnable)
+SUB_SWITCH_(DmscDemoire, d.dmscStatus.dmscDemoireEnable)
+SUB_SWITCH_(DmscDepurple, d.dmscStatus.dmscDepurpleEnable)
+SUB_SWITCH_(DmscSharpen, d.dmscStatus.dmscSharpenEnable)
+SUB_SWITCH_(DmscSharpenLine, d.dmscStatus.dmscSharpenLineEnable)
+SUB_SWITCH_(DmscSkin, d.dmscStatus.dmscSkinEnable)
+int KvoCamDeviceSubEnableGetConfigure(CamDeviceHandle_t, CamDeviceDmscSubEnableConfig_t *c)
+{
+    return Get(__func__, c, d.dmscSubEnable);
+}
+USUAL_(Ee, CamDeviceEeConfig_t, CamDeviceEeStatus_t, d.eeConfig, d.eeStatus)
+SUB_SWITCH_(EeCurve, d.eeStatus.curveEnable)
+SUB_SWITCH_(EeCa, d.eeStatus.caEnable)
+SUB_SWITCH_(EeDci, d.eeStatus.dciEnable)
+int KvoCamDeviceEeGetCurveEnableConfig(CamDeviceHandle_t, CamDeviceEeCurveEnConfig_t *c)
+{
+    return Get(__func__, c, d.eeCurveEnable);
+}
+USUAL_(Gtm, CamDeviceGtmConfig_t, CamDeviceGtmStatus_t, d.gtmConfig, d.gtmStatus)
+SUB_SWITCH_(GtmBlackWhiteCorrection, d.gtmStatus.bwCorrectEnable)
+int KvoCamDeviceGtmBlackWhiteCorrectionEnGetConfig(CamDeviceHandle_t, uint32_t *w)
+{
+    return Get(__func__, w, d.gtmBwCorrectionWord);
+}
+USUAL_(Rgbir, CamDeviceRgbirConfig_t, CamDeviceRgbirStatus_t, d.rgbirConfig, d.rgbirStatus)
+SUB_SWITCH_(RgbirRccc, d.rgbirStatus.rcccEnable)
+SUB_SWITCH_(RgbirIrRawOut, d.rgbirStatus.lrEnable)
+int KvoCamDeviceRgbirSetOutPattern(CamDeviceHandle_t, CamDeviceRgbirOutPat_t p) { return Put(__func__, d.rgbirOutPattern, &p); }
+int KvoCamDeviceRgbirGetOutPattern(CamDeviceHandle_t, CamDeviceRgbirOutPat_t *p) { return Get(__func__, p, d.rgbirOutPattern); }
+int KvoCamDeviceRgbirSetIrPathSelect(CamDeviceHandle_t, CamDeviceRgbirIrPathSel_t p) { return Put(__func__, d.rgbirIrPath, &p); }
+int KvoCamDeviceRgbirGetIrPathSelect(CamDeviceHandle_t, CamDeviceRgbirIrPathSel_t *p) { return Get(__func__, p, d.rgbirIrPath); }
+USUAL_(Wdr, CamDeviceWdrConfig_t, CamDeviceWdrStatus_t, d.wdrConfig, d.wdrStatus)
+SUB_SWITCH_(WdrHaloColorFading, d.wdrStatus.currentCfg.lightEn)
+int KvoCamDeviceWdrGetGammaUpConfig(CamDeviceHandle_t, CamDeviceWdrGammaUpConfig_t *c) { return Get(__func__, c, d.wdrGammaUp); }
+int KvoCamDeviceWdrSetGammaUpConfig(CamDeviceHandle_t, CamDeviceWdrGammaUpConfig_t *c) { return Put(__func__, d.wdrGammaUp, c); }
+int KvoCamDeviceWdrGetGammaUpStatus(CamDeviceHandle_t, CamDeviceWdrGammaUpConfig_t *c)
+{
+    return Get(__func__, c, d.wdrGammaUpStatus);
+}
+
 SWITCH_(KvoCamDeviceCpdExpandEnable, d.cpdStatus.enable, kOn)
 SWITCH_(KvoCamDeviceCpdExpandDisable, d.cpdStatus.enable, kOff)
 int KvoCamDeviceCpdReset(CamDeviceHandle_t) { return d.Call(__func__); }
