@@ -19,9 +19,22 @@ struct Quiet {
 } quiet;
 
 const uint32_t kBases[] = {ISP_CID_2DNR_BASE, ISP_CID_BLS_BASE, ISP_CID_CCM_BASE, ISP_CID_CPD_BASE, ISP_CID_DG_BASE,
-                           ISP_CID_AE_BASE,   ISP_CID_BASE_BASE};
-const char *const kFailing[] = {"", "KvoCamDevice2DnrGetConfig", "KvoCamDeviceBlsSetConfig",
-                                "KvoCamDeviceCcmGetStatus", "KvoCamDeviceCpdSetConfig", "KvoCamDeviceBlsGetBitWidth"};
+                           ISP_CID_AE_BASE,   ISP_CID_BASE_BASE, ISP_CID_AWB_BASE, ISP_CID_EXP_BASE, ISP_CID_GC_BASE,
+                           ISP_CID_GE_BASE,   ISP_CID_LSC_BASE,  ISP_CID_WB_BASE,  ISP_CID_HIST64_BASE, ISP_CID_HIST256_BASE,
+                           ISP_CID_DPCC_BASE, ISP_CID_CPROC_BASE, ISP_CID_DMSC_BASE, ISP_CID_EE_BASE, ISP_CID_GTM_BASE,
+                           ISP_CID_RGBIR_BASE, ISP_CID_WDR_BASE};
+const char *const kFailing[] = {"",
+                                "KvoCamDevice2DnrGetConfig",
+                                "KvoCamDeviceBlsSetConfig",
+                                "KvoCamDeviceCcmGetStatus",
+                                "KvoCamDeviceCpdSetConfig",
+                                "KvoCamDeviceBlsGetBitWidth",
+                                "KvoCamDeviceAeGetRoi",
+                                "KvoCamDeviceAwbSetConfig",
+                                "KvoCamDeviceExpV2GetMeasureWindow",
+                                "KvoCamDeviceReadRegister",
+                                "KvoCamDeviceGcGetConfig",
+                                "KvoCamDeviceHist256GetStatistic"};
 
 template <class R>
 void Seed(R &record, const uint8_t *data, size_t size)
@@ -50,6 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Seed(dev.blsConfig, payload, payloadSize);
     Seed(dev.ccmConfig, payload, payloadSize);
     Seed(dev.cpdStatus, payload, payloadSize);
+    Seed(dev.aeRoi, payload, payloadSize);
+    Seed(dev.awbConfig, payload, payloadSize);
+    Seed(dev.aeTable, payload, payloadSize);
+    Seed(dev.gcConfig, payload, payloadSize);
+    Seed(dev.lscStatus, payload, payloadSize);
+    Seed(dev.hist64Bins, payload, payloadSize);
 
     auto attr = std::make_unique<MediaCtrlAttr_s>();
     std::memset(attr.get(), 0, sizeof *attr);
@@ -62,7 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     MediaIspPort_s port{};
     port.CamDeviceHandle = handle;
     const int ret = MediaIspCtrlDispatch(&port, attr.get(), set ? 1 : 0);
-    FUZZ_CHECK(ret == 0 || ret == KVO_ERR_NOT_SUPPORT || ret == KVO_ERR_NOMEM || ret == KVO_ERR_NOTREADY);
+    // The exposure block passes a failed read's own result; a selector out of range answers 4.
+    FUZZ_CHECK(ret == 0 || ret == KVO_ERR_NOT_SUPPORT || ret == KVO_ERR_NOMEM || ret == KVO_ERR_NOTREADY ||
+               ret == KVO_ERR_ILLEGAL_PARAM || ret == dev.failResult);
     FUZZ_CHECK(attr->Cid == before->Cid && attr->DataSize == before->DataSize);
     if (set || ret != 0) {
         // A set or a refused get leaves the control data as it came.

@@ -10,8 +10,18 @@
 namespace hal_test {
 
 namespace {
-constexpr int kSubdevFd = 1000;
+constexpr int kSubdevFd = 1000;  // of the first sub-device; the next ones follow
+
+// The sub-devices played at once, by their descriptor's offset from kSubdevFd.
+std::mutex registryLock;
+std::vector<FakeSubdev *> registry;
+
+FakeSubdev *of_fd(int fd) {
+  std::lock_guard g(registryLock);
+  const int i = fd - kSubdevFd;
+  return i >= 0 && i < static_cast<int>(registry.size()) ? registry[i] : nullptr;
 }
+}  // namespace
 
 FakeSubdev *FakeSubdev::current = nullptr;
 
@@ -24,39 +34,58 @@ FakeSubdev::FakeSubdev(std::string node) : node_(std::move(node)), ops_(media_ha
   ops_.ioctl = ioctl;
   ops_.poll = poll;
   ops_.mmap = mmap;
-  current = this;
-  media_hal::set_sys(&ops_);
+  std::lock_guard g(registryLock);
+  // The first one plays the system calls for all of them.
+  if (registry.empty()) {
+    current = this;
+    media_hal::set_sys(&ops_);
+  }
+  registry.push_back(this);
 }
 
 FakeSubdev::~FakeSubdev() {
-  media_hal::set_sys(nullptr);
-  current = nullptr;
+  std::lock_guard g(registryLock);
+  for (FakeSubdev *&r : registry)
+    if (r == this) r = nullptr;
+  while (!registry.empty() && registry.back() == nullptr) registry.pop_back();
+  if (current == this) {
+    media_hal::set_sys(nullptr);
+    current = nullptr;
+  }
   ::close(shmFd_);
   ::close(calibFd_);
 }
 
 int FakeSubdev::open(const char *path, int) {
-  if (current->openFails || current->node_ != path) {
-    errno = ENOENT;
-    return -1;
+  std::lock_guard g(registryLock);
+  for (size_t i = 0; i < registry.size(); i++) {
+    FakeSubdev *s = registry[i];
+    if (s && !s->openFails && s->node_ == path) return kSubdevFd + static_cast<int>(i);
   }
-  return kSubdevFd;
+  errno = ENOENT;
+  return -1;
 }
 
 int FakeSubdev::close(int fd) {
-  {
+  if (FakeSubdev *s = of_fd(fd)) {
+    std::lock_guard g(s->lock_);
+    s->closed_.push_back(fd);
+    return 0;
+  }
+  if (current) {
     std::lock_guard g(current->lock_);
     current->closed_.push_back(fd);
   }
-  return fd == kSubdevFd ? 0 : ::close(fd);
+  return ::close(fd);
 }
 
 int FakeSubdev::ioctl(int fd, unsigned long request, void *arg) {
-  FakeSubdev &s = *current;
-  if (fd != kSubdevFd) {
+  FakeSubdev *found = of_fd(fd);
+  if (!found) {
     errno = EBADF;
     return -1;
   }
+  FakeSubdev &s = *found;
   std::unique_lock g(s.lock_);
   switch (request) {
     case OVRA_GET_EVENT_SHM_FD:
@@ -102,7 +131,9 @@ int FakeSubdev::ioctl(int fd, unsigned long request, void *arg) {
 }
 
 int FakeSubdev::poll(pollfd *fds, nfds_t, int timeoutMs) {
-  FakeSubdev &s = *current;
+  FakeSubdev *found = of_fd(fds[0].fd);
+  if (!found) return -1;
+  FakeSubdev &s = *found;
   std::unique_lock g(s.lock_);
   s.polls_++;
   if (!s.changed_.wait_for(g, std::chrono::milliseconds(timeoutMs), [&] { return !s.queue_.empty(); })) return 0;
@@ -111,7 +142,7 @@ int FakeSubdev::poll(pollfd *fds, nfds_t, int timeoutMs) {
 }
 
 void *FakeSubdev::mmap(void *addr, size_t len, int prot, int flags, int fd, off_t off) {
-  if (current->calibMapFails && len == current->calibSize) {
+  if (current && current->calibMapFails && len == current->calibSize) {
     errno = ENOMEM;
     return MAP_FAILED;
   }

@@ -1,7 +1,8 @@
 // An ISP sub-device as the driver offers it to the listener, played through the HAL's system
 // call table: the event buffer (a memory file), private events with their sequence numbers and
 // acknowledgements, subscriptions, the serving core's id and the calibration area, with
-// knobs that make each start step fail.
+// knobs that make each start step fail. Several may be played at once, each on a node of its own
+// (the first one's knobs serve the calibration mapping).
 #pragma once
 
 #include <linux/videodev2.h>

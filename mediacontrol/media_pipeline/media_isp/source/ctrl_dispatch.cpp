@@ -17,12 +17,31 @@ struct Served {
 };
 
 constexpr Served kServed[] = {
+    {ISP_BLOCK_AE, MediaIspAeSetCtrl, MediaIspAeGetCtrl},
+    {ISP_BLOCK_AWB, MediaIspAwbSetCtrl, MediaIspAwbGetCtrl},
     {ISP_BLOCK_2DNR, MediaIsp2DnrSetCtrl, MediaIsp2DnrGetCtrl},
     {ISP_BLOCK_BLS, MediaIspBlsSetCtrl, MediaIspBlsGetCtrl},
     {ISP_BLOCK_CCM, MediaIspCcmSetCtrl, MediaIspCcmGetCtrl},
     {ISP_BLOCK_CPD, MediaIspCpdSetCtrl, MediaIspCpdGetCtrl},
     {ISP_BLOCK_DG, MediaIspDgSetCtrl, MediaIspDgGetCtrl},
+    {ISP_BLOCK_EXPV2, MediaIspExpSetCtrl, MediaIspExpGetCtrl},
+    {ISP_BLOCK_GC, MediaIspGcSetCtrl, MediaIspGcGetCtrl},
+    {ISP_BLOCK_GE, MediaIspGeSetCtrl, MediaIspGeGetCtrl},
+    {ISP_BLOCK_HIST256, MediaIspHist256SetCtrl, MediaIspHist256GetCtrl},
+    {ISP_BLOCK_HIST64, MediaIspHist64SetCtrl, MediaIspHist64GetCtrl},
+    {ISP_BLOCK_LSC, MediaIspLscSetCtrl, MediaIspLscGetCtrl},
+    {ISP_BLOCK_WB, MediaIspWbSetCtrl, MediaIspWbGetCtrl},
+    {ISP_BLOCK_CPROC, MediaIspCprocSetCtrl, MediaIspCprocGetCtrl},
+    {ISP_BLOCK_DPCC, MediaIspDpccSetCtrl, MediaIspDpccGetCtrl},
+    {ISP_BLOCK_DMSC, MediaIspDmscSetCtrl, MediaIspDmscGetCtrl},
+    {ISP_BLOCK_EE, MediaIspEeSetCtrl, MediaIspEeGetCtrl},
+    {ISP_BLOCK_GTM, MediaIspGtmSetCtrl, MediaIspGtmGetCtrl},
+    {ISP_BLOCK_RGBIR, MediaIspRgbirSetCtrl, MediaIspRgbirGetCtrl},
+    {ISP_BLOCK_WDR, MediaIspWdrSetCtrl, MediaIspWdrGetCtrl},
 };
+
+// Register access is no ISP block: its control block is served beside the list.
+constexpr uint32_t kBaseRegCtrlBlock = (ISP_CID_BASE_BASE - ISP_CID_BLOCK(0)) >> 8;
 
 struct DispatchRow {
     uint32_t ctrlBlock = ISP_BLOCK_NO_CTRL;
@@ -65,6 +84,9 @@ extern "C" MEDIA_ISP_API int MediaIspCtrlDispatch(MediaIspPort_s *IspPort, Media
     const uint32_t cid = IspCtrlAttr->Cid;
     if (cid >= ISP_CID_BLOCK(0)) {
         const uint32_t n = (cid - ISP_CID_BLOCK(0)) >> 8;
+        if (n == kBaseRegCtrlBlock) {
+            return Set != 0 ? MediaIspBaseRegSetCtrl(IspPort, IspCtrlAttr) : MediaIspBaseRegGetCtrl(IspPort, IspCtrlAttr);
+        }
         for (const DispatchRow &row : kRows) {
             if (row.ctrlBlock == n) {
                 Handler h = Set != 0 ? row.set : row.get;

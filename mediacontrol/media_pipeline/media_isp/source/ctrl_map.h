@@ -27,11 +27,39 @@ enum Dir : uint8_t { kSet = 1, kGet = 2, kBoth = 3 };
 enum class Enc : uint8_t {
     Raw,      // the field's bytes as laid in the record
     Widened,  // an integer narrower than 32 bits carried as a 32-bit integer
-    Fixed,    // a float carried as the field times the step
+    Fixed,    // a float (float32, or float64 through single precision) carried as the field times the step
+    Whole,    // a float carried as its whole part
+    Flag,     // stored as 1 for any non-zero value, read back as a 32-bit integer
+    State,    // a module state read back as 1 while running or locked
+    Zero,     // a read that must succeed and answers 0
+    Narrowed, // a float64 element carried as a float32
 };
+
+// Bytes a control's DataSize may have: the plain rule (at most on a set, at least on a get),
+// the whole record's exact size, or none looked at.
+enum class Rule : uint8_t { Auto, Plain, Exact, None };
 
 using HandleCall = int (*)(CamDeviceHandle_t);
 using RecordCall = int (*)(CamDeviceHandle_t, void *);
+
+// A device record with calls of its own (mode, region, sensor gain ...), used by a row in
+// place of the block's configuration or status.
+struct Record {
+    uint32_t size;
+    RecordCall get, set;
+    const char *getWord, *setWord;  // in the failure lines: "CamDevice get <getWord> failed"
+};
+
+// A sub-block's switch pair and its name in failure lines ("dmsc cac").
+struct SubBlock {
+    HandleCall enable, disable;
+    const char *word;
+};
+
+struct Block;
+struct Row;
+// A departure of a row from the pattern, with the port for what it keeps there.
+using Hook = int (*)(const Block &, const Row &, MediaIspPort_s *, MediaCtrlAttr_s *, bool set);
 
 struct Row {
     uint16_t index;     // control id - block base
@@ -47,13 +75,44 @@ struct Row {
     bool getUnchecked;  // a switch get writes its 4 bytes whatever DataSize says
     RecordCall setValue = nullptr, getValue = nullptr;  // Value rows
     const char *valueWord = nullptr;                      // in their failure lines
+    const Record *record = nullptr;  // instead of the block's configuration or status
+    uint16_t stride = 0;             // bytes between elements in the record (0: packed)
+    Rule rule = Rule::Auto;
+    bool writeOnly = false;   // a set fills a zeroed record and writes it without a read
+    bool passResult = false;  // a failed read answers the call's own result
+    bool takeWhole = false;   // a set takes the whole table from the control data
+    int16_t countAt = -1;     // a uint8 element count in the record that limits the elements
+    Hook setHook = nullptr, getHook = nullptr;
+    const SubBlock *sub = nullptr;  // a SubSwitch row's own pair, else the block's
+    uint32_t maxValue = 0;          // a set above it answers 4 and writes nothing (0: no limit)
 
     // Bytes the control carries.
     constexpr uint32_t Size() const
     {
-        return enc == Enc::Raw && kind != Kind::Switch && kind != Kind::SubSwitch
-                   ? static_cast<uint32_t>(elemSize) * count
-                   : 4u;
+        if (kind == Kind::Switch || kind == Kind::SubSwitch) {
+            return 4u;
+        }
+        return static_cast<uint32_t>(enc == Enc::Raw ? elemSize : 4u) * count;
+    }
+    // Builders for the rows' departures.
+    constexpr Row On(const Record &r) const { Row x = *this; x.record = &r; return x; }
+    constexpr Row Stride(uint16_t bytes) const { Row x = *this; x.stride = bytes; return x; }
+    constexpr Row Sized(Rule r) const { Row x = *this; x.rule = r; return x; }
+    constexpr Row WriteOnly() const { Row x = *this; x.writeOnly = true; return x; }
+    constexpr Row PassResult() const { Row x = *this; x.passResult = true; return x; }
+    constexpr Row TakeWhole() const { Row x = *this; x.takeWhole = true; return x; }
+    constexpr Row CountAt(int16_t offset) const { Row x = *this; x.countAt = offset; return x; }
+    constexpr Row With(Hook h) const { Row x = *this; x.setHook = x.getHook = h; return x; }
+    constexpr Row WithSet(Hook h) const { Row x = *this; x.setHook = h; return x; }
+    constexpr Row Sub(const SubBlock &b) const { Row x = *this; x.sub = &b; return x; }
+    constexpr Row Max(uint32_t v) const { Row x = *this; x.maxValue = v; return x; }
+
+    constexpr Rule SizeRule() const
+    {
+        if (rule != Rule::Auto) {
+            return rule;
+        }
+        return kind == Kind::AllConfig || kind == Kind::AllStatus ? Rule::Exact : Rule::Plain;
     }
 };
 
@@ -73,7 +132,18 @@ struct Block {
     RecordCall getConfig, setConfig, getStatus;
     const char *subWord;  // the sub-block's name in its failure lines ("2dnr luma")
     std::span<const Row> rows;
+    // Runs on the record between a field's copy and its write back (a block's mode rule).
+    void (*afterFieldSet)(const Row &row, uint8_t *record) = nullptr;
 };
+
+// The failure line of a device call, answering 15.
+int Failed(const Block &block, const char *op, const char *word, const char *what, int ret);
+
+// The region of interest of AE and AWB (the row's record): its window count, the 25 weights
+// and the 25 windows. A set always sends 25 windows; one without area gets weight 0.
+int RoiCount(const Block &, const Row &, MediaIspPort_s *, MediaCtrlAttr_s *, bool set);
+int RoiWeights(const Block &, const Row &, MediaIspPort_s *, MediaCtrlAttr_s *, bool set);
+int RoiWindows(const Block &, const Row &, MediaIspPort_s *, MediaCtrlAttr_s *, bool set);
 
 int SetCtrl(const Block &block, MediaIspPort_s *port, MediaCtrlAttr_s *attr, const char *func);
 int GetCtrl(const Block &block, MediaIspPort_s *port, MediaCtrlAttr_s *attr, const char *func);

@@ -1,27 +1,34 @@
 #include "recording_cam_device.h"
 
+#include <cstring>
+#include <mutex>
+
 #include "cam_device_calls.h"
 
 RecordingCamDevice g_camDevice;
 
 namespace {
 RecordingCamDevice &d = g_camDevice;
+// Listeners of two ISPs may call at once.
+std::mutex lock;
 
 template <class R>
 int Get(const char *name, R *out, const R &record)
 {
+    std::lock_guard hold(lock);
     const int ret = d.Call(name);
     if (ret == 0) {
-        *out = record;
+        std::memcpy(out, &record, sizeof(R));
     }
     return ret;
 }
 template <class R>
 int Put(const char *name, R &record, const R *in)
 {
+    std::lock_guard hold(lock);
     const int ret = d.Call(name);
     if (ret == 0) {
-        record = *in;
+        std::memcpy(&record, in, sizeof(R));
     }
     return ret;
 }
@@ -60,6 +67,73 @@ SWITCH_(KvoCamDeviceDgEnable, d.dgStatus.enable, kOn)
 SWITCH_(KvoCamDeviceDgDisable, d.dgStatus.enable, kOff)
 RECORDS_(Dg, CamDeviceDgConfig_t, CamDeviceDgStatus_t, d.dgConfig, d.dgStatus)
 
+#define USUAL_(Name, Cfg, St, cfg, st)                                         \
+    SWITCH_(KvoCamDevice##Name##Enable, st.enable, kOn)                        \
+    SWITCH_(KvoCamDevice##Name##Disable, st.enable, kOff)                      \
+    RECORDS_(Name, Cfg, St, cfg, st)
+USUAL_(Gc, CamDeviceGcConfig_t, CamDeviceGcStatus_t, d.gcConfig, d.gcStatus)
+USUAL_(Ge, CamDeviceGeConfig_t, CamDeviceGeStatus_t, d.geConfig, d.geStatus)
+USUAL_(Lsc, CamDeviceLscConfig_t, CamDeviceLscStatus_t, d.lscConfig, d.lscStatus)
+USUAL_(Wb, CamDeviceWbConfig_t, CamDeviceWbStatus_t, d.wbConfig, d.wbStatus)
+USUAL_(Hist64, CamDeviceHist64Config_t, CamDeviceHist64Status_t, d.hist64Config, d.hist64Status)
+int KvoCamDeviceHist64GetStatistic(CamDeviceHandle_t, CamDeviceHist64Bins_t *b) { return Get(__func__, b, d.hist64Bins); }
+USUAL_(Hist256, CamDeviceHist256Config_t, CamDeviceHist256Status_t, d.hist256Config, d.hist256Status)
+int KvoCamDeviceHist256GetStatistic(CamDeviceHandle_t, CamDeviceHist256Bins_t *b)
+{
+    return Get(__func__, b, d.hist256Bins);
+}
+USUAL_(Dpcc, CamDeviceDpccConfig_t, CamDeviceDpccStatus_t, d.dpccConfig, d.dpccStatus)
+USUAL_(Cproc, CamDeviceCprocConfig_t, CamDeviceCprocStatus_t, d.cprocConfig, d.cprocStatus)
+int KvoCamDeviceCprocGetRange(CamDeviceHandle_t, CamDeviceCprocYuvRangeS_t *r) { return Get(__func__, r, d.cprocRange); }
+int KvoCamDeviceCprocSetRange(CamDeviceHandle_t, CamDeviceCprocYuvRangeS_t *r) { return Put(__func__, d.cprocRange, r); }
+int KvoCamDeviceCprocGetRangeStatus(CamDeviceHandle_t, CamDeviceCprocYuvRangeS_t *r)
+{
+    return Get(__func__, r, d.cprocRangeStatus);
+}
+USUAL_(Dmsc, CamDeviceDmscConfig_t, CamDeviceDmscStatus_t, d.dmscConfig, d.dmscStatus)
+#define SUB_SWITCH_(Name, flag)                       \
+    SWITCH_(KvoCamDevice##Name##Enable, flag, kOn) \
+    SWITCH_(KvoCamDevice##Name##Disable, flag, kOff)
+SUB_SWITCH_(DmscCac, d.dmscStatus.cacEnable)
+SUB_SWITCH_(DmscDemoire, d.dmscStatus.dmscDemoireEnable)
+SUB_SWITCH_(DmscDepurple, d.dmscStatus.dmscDepurpleEnable)
+SUB_SWITCH_(DmscSharpen, d.dmscStatus.dmscSharpenEnable)
+SUB_SWITCH_(DmscSharpenLine, d.dmscStatus.dmscSharpenLineEnable)
+SUB_SWITCH_(DmscSkin, d.dmscStatus.dmscSkinEnable)
+int KvoCamDeviceSubEnableGetConfigure(CamDeviceHandle_t, CamDeviceDmscSubEnableConfig_t *c)
+{
+    return Get(__func__, c, d.dmscSubEnable);
+}
+USUAL_(Ee, CamDeviceEeConfig_t, CamDeviceEeStatus_t, d.eeConfig, d.eeStatus)
+SUB_SWITCH_(EeCurve, d.eeStatus.curveEnable)
+SUB_SWITCH_(EeCa, d.eeStatus.caEnable)
+SUB_SWITCH_(EeDci, d.eeStatus.dciEnable)
+int KvoCamDeviceEeGetCurveEnableConfig(CamDeviceHandle_t, CamDeviceEeCurveEnConfig_t *c)
+{
+    return Get(__func__, c, d.eeCurveEnable);
+}
+USUAL_(Gtm, CamDeviceGtmConfig_t, CamDeviceGtmStatus_t, d.gtmConfig, d.gtmStatus)
+SUB_SWITCH_(GtmBlackWhiteCorrection, d.gtmStatus.bwCorrectEnable)
+int KvoCamDeviceGtmBlackWhiteCorrectionEnGetConfig(CamDeviceHandle_t, uint32_t *w)
+{
+    return Get(__func__, w, d.gtmBwCorrectionWord);
+}
+USUAL_(Rgbir, CamDeviceRgbirConfig_t, CamDeviceRgbirStatus_t, d.rgbirConfig, d.rgbirStatus)
+SUB_SWITCH_(RgbirRccc, d.rgbirStatus.rcccEnable)
+SUB_SWITCH_(RgbirIrRawOut, d.rgbirStatus.lrEnable)
+int KvoCamDeviceRgbirSetOutPattern(CamDeviceHandle_t, CamDeviceRgbirOutPat_t p) { return Put(__func__, d.rgbirOutPattern, &p); }
+int KvoCamDeviceRgbirGetOutPattern(CamDeviceHandle_t, CamDeviceRgbirOutPat_t *p) { return Get(__func__, p, d.rgbirOutPattern); }
+int KvoCamDeviceRgbirSetIrPathSelect(CamDeviceHandle_t, CamDeviceRgbirIrPathSel_t p) { return Put(__func__, d.rgbirIrPath, &p); }
+int KvoCamDeviceRgbirGetIrPathSelect(CamDeviceHandle_t, CamDeviceRgbirIrPathSel_t *p) { return Get(__func__, p, d.rgbirIrPath); }
+USUAL_(Wdr, CamDeviceWdrConfig_t, CamDeviceWdrStatus_t, d.wdrConfig, d.wdrStatus)
+SUB_SWITCH_(WdrHaloColorFading, d.wdrStatus.currentCfg.lightEn)
+int KvoCamDeviceWdrGetGammaUpConfig(CamDeviceHandle_t, CamDeviceWdrGammaUpConfig_t *c) { return Get(__func__, c, d.wdrGammaUp); }
+int KvoCamDeviceWdrSetGammaUpConfig(CamDeviceHandle_t, CamDeviceWdrGammaUpConfig_t *c) { return Put(__func__, d.wdrGammaUp, c); }
+int KvoCamDeviceWdrGetGammaUpStatus(CamDeviceHandle_t, CamDeviceWdrGammaUpConfig_t *c)
+{
+    return Get(__func__, c, d.wdrGammaUpStatus);
+}
+
 SWITCH_(KvoCamDeviceCpdExpandEnable, d.cpdStatus.enable, kOn)
 SWITCH_(KvoCamDeviceCpdExpandDisable, d.cpdStatus.enable, kOff)
 int KvoCamDeviceCpdReset(CamDeviceHandle_t) { return d.Call(__func__); }
@@ -77,4 +151,71 @@ int KvoCamDeviceCpdExpandGetStatus(CamDeviceHandle_t, CamDeviceCpdStatus_t *s)
 {
     return Get(__func__, s, d.cpdStatus);
 }
+
+SWITCH_(KvoCamDeviceExpV2Enable, d.expStatus.enable, kOn)
+SWITCH_(KvoCamDeviceExpV2Disable, d.expStatus.enable, kOff)
+RECORDS_(ExpV2, CamDeviceExpV2Config_t, CamDeviceExpV2Status_t, d.expConfig, d.expStatus)
+int KvoCamDeviceExpV2GetMeasureWindow(CamDeviceHandle_t, CamDeviceWindow_t *w) { return Get(__func__, w, d.expWindow); }
+int KvoCamDeviceExpV2SetMeasureWindow(CamDeviceHandle_t, CamDeviceWindow_t *w) { return Put(__func__, d.expWindow, w); }
+int KvoCamDeviceExpV2GetStatistics(CamDeviceHandle_t, CamDeviceExpV2Statistics_t *s)
+{
+    return Get(__func__, s, *d.expStatistics);
+}
+
+int KvoCamDeviceWriteRegister(CamDeviceHandle_t, uint32_t address, uint32_t value)
+{
+    const int ret = d.Call(__func__);
+    if (ret == 0) {
+        d.registers[address] = value;
+    }
+    return ret;
+}
+int KvoCamDeviceReadRegister(CamDeviceHandle_t, uint32_t address, uint32_t *value)
+{
+    const int ret = d.Call(__func__);
+    if (ret == 0) {
+        *value = d.registers[address];
+    }
+    return ret;
+}
+
+const CamDeviceAeState_t kAeRunning = CAMDEV_AE_STATE_RUNNING;
+const CamDeviceAeState_t kAeStopped = CAMDEV_AE_STATE_STOPPED;
+int KvoCamDeviceAeEnable(CamDeviceHandle_t) { return Put(__func__, d.aeState, &kAeRunning); }
+int KvoCamDeviceAeDisable(CamDeviceHandle_t) { return Put(__func__, d.aeState, &kAeStopped); }
+RECORDS_(Ae, CamDeviceAeConfig_t, CamDeviceAeState_t, d.aeConfig, d.aeState)
+int KvoCamDeviceAeGetMode(CamDeviceHandle_t, CamDeviceAeMode_t *m) { return Get(__func__, m, d.aeMode); }
+int KvoCamDeviceAeSetMode(CamDeviceHandle_t, CamDeviceAeMode_t *m) { return Put(__func__, d.aeMode, m); }
+int KvoCamDeviceAeGetRoi(CamDeviceHandle_t, CamDeviceRoi_t *r) { return Get(__func__, r, d.aeRoi); }
+int KvoCamDeviceAeSetRoi(CamDeviceHandle_t, CamDeviceRoi_t *r) { return Put(__func__, d.aeRoi, r); }
+int KvoCamDeviceAeGetExpTable(CamDeviceHandle_t, CamDeviceExpTable_t *t) { return Get(__func__, t, d.aeTable); }
+int KvoCamDeviceAeSetExpTable(CamDeviceHandle_t, CamDeviceExpTable_t *t) { return Put(__func__, d.aeTable, t); }
+int KvoCamDeviceAeGetResult(CamDeviceHandle_t, CamDeviceAeResult_t *r) { return Get(__func__, r, d.aeResult); }
+int KvoCamDeviceSensorGetGain(CamDeviceHandle_t, CamDeviceSensorGain_t *g) { return Get(__func__, g, d.sensorGain); }
+int KvoCamDeviceSensorSetGain(CamDeviceHandle_t, CamDeviceSensorGain_t *g) { return Put(__func__, d.sensorGain, g); }
+int KvoCamDeviceSensorGetInfo(CamDeviceHandle_t, CamDeviceSensorInfo_t *i) { return Get(__func__, i, d.sensorInfo); }
+int KvoCamDeviceSensorGetExposureControl(CamDeviceHandle_t, CamDeviceSensorExposureControl_t *e)
+{
+    return Get(__func__, e, d.sensorExposure);
+}
+int KvoCamDeviceSensorSetExposureControl(CamDeviceHandle_t, CamDeviceSensorExposureControl_t *e)
+{
+    return Put(__func__, d.sensorExposure, e);
+}
+
+const CamDeviceAwbState_t kAwbRunning = CAMDEV_AWB_STATE_RUNNING;
+const CamDeviceAwbState_t kAwbStopped = CAMDEV_AWB_STATE_STOPPED;
+int KvoCamDeviceAwbEnable(CamDeviceHandle_t) { return Put(__func__, d.awbState, &kAwbRunning); }
+int KvoCamDeviceAwbDisable(CamDeviceHandle_t) { return Put(__func__, d.awbState, &kAwbStopped); }
+RECORDS_(Awb, CamDeviceAwbConfig_t, CamDeviceAwbState_t, d.awbConfig, d.awbState)
+int KvoCamDeviceAwbGetMode(CamDeviceHandle_t, CamDeviceAwbMode_t *m) { return Get(__func__, m, d.awbMode); }
+int KvoCamDeviceAwbSetMode(CamDeviceHandle_t, CamDeviceAwbMode_t *m) { return Put(__func__, d.awbMode, m); }
+int KvoCamDeviceAwbGetRoi(CamDeviceHandle_t, CamDeviceRoi_t *r) { return Get(__func__, r, d.awbRoi); }
+int KvoCamDeviceAwbSetRoi(CamDeviceHandle_t, CamDeviceRoi_t *r) { return Put(__func__, d.awbRoi, r); }
+int KvoCamDeviceAwbGetColorTempWeight(CamDeviceHandle_t, CamDeviceAwbTemWeight_t *w)
+{
+    return Get(__func__, w, d.awbWeight);
+}
+int KvoCamDeviceAwbGetResult(CamDeviceHandle_t, CamDeviceAwbResult_t *r) { return Get(__func__, r, d.awbResult); }
+int KvoCamDeviceSensorQuery(CamDeviceHandle_t, CamDeviceSensorQuery_t *q) { return Get(__func__, q, d.sensorQuery); }
 }

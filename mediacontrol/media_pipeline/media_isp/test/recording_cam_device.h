@@ -2,6 +2,8 @@
 #ifndef MEDIA_ISP_TEST_RECORDING_CAM_DEVICE_H
 #define MEDIA_ISP_TEST_RECORDING_CAM_DEVICE_H
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,64 @@ struct RecordingCamDevice {
     CamDeviceCpdStatus_t cpdStatus{};
     CamDeviceDgConfig_t dgConfig{};
     CamDeviceDgStatus_t dgStatus{};
+    CamDeviceExpV2Config_t expConfig{};
+    CamDeviceExpV2Status_t expStatus{};
+    CamDeviceWindow_t expWindow{};
+    std::shared_ptr<CamDeviceExpV2Statistics_t> expStatistics = std::make_shared<CamDeviceExpV2Statistics_t>();
+    std::map<uint32_t, uint32_t> registers;
+    CamDeviceAeConfig_t aeConfig{};
+    CamDeviceAeState_t aeState = CAMDEV_AE_STATE_INVALID;
+    CamDeviceAeMode_t aeMode{};
+    CamDeviceRoi_t aeRoi{};
+    CamDeviceExpTable_t aeTable{};
+    CamDeviceAeResult_t aeResult{};
+    CamDeviceSensorGain_t sensorGain{};
+    CamDeviceSensorInfo_t sensorInfo{};
+    CamDeviceSensorExposureControl_t sensorExposure{};
+    CamDeviceAwbConfig_t awbConfig{};
+    CamDeviceAwbState_t awbState = CAMDEV_AWB_STATE_INVALID;
+    CamDeviceAwbMode_t awbMode = CAMDEV_AWB_MODE;
+    CamDeviceRoi_t awbRoi{};
+    CamDeviceAwbTemWeight_t awbWeight{};
+    CamDeviceAwbResult_t awbResult{};
+    CamDeviceSensorQuery_t sensorQuery{};
+    CamDeviceGcConfig_t gcConfig{};
+    CamDeviceGcStatus_t gcStatus{};
+    CamDeviceGeConfig_t geConfig{};
+    CamDeviceGeStatus_t geStatus{};
+    CamDeviceLscConfig_t lscConfig{};
+    CamDeviceLscStatus_t lscStatus{};
+    CamDeviceWbConfig_t wbConfig{};
+    CamDeviceWbStatus_t wbStatus{};
+    CamDeviceHist64Config_t hist64Config{};
+    CamDeviceHist64Status_t hist64Status{};
+    CamDeviceHist64Bins_t hist64Bins{};
+    CamDeviceHist256Config_t hist256Config{};
+    CamDeviceHist256Status_t hist256Status{};
+    CamDeviceHist256Bins_t hist256Bins{};
+    CamDeviceDpccConfig_t dpccConfig{};
+    CamDeviceDpccStatus_t dpccStatus{};
+    CamDeviceCprocConfig_t cprocConfig{};
+    CamDeviceCprocStatus_t cprocStatus{};
+    CamDeviceCprocYuvRangeS_t cprocRange{};
+    CamDeviceCprocYuvRangeS_t cprocRangeStatus{};
+    CamDeviceDmscConfig_t dmscConfig{};
+    CamDeviceDmscStatus_t dmscStatus{};
+    CamDeviceDmscSubEnableConfig_t dmscSubEnable{};
+    CamDeviceEeConfig_t eeConfig{};
+    CamDeviceEeStatus_t eeStatus{};
+    CamDeviceEeCurveEnConfig_t eeCurveEnable{};
+    CamDeviceGtmConfig_t gtmConfig{};
+    CamDeviceGtmStatus_t gtmStatus{};
+    uint32_t gtmBwCorrectionWord = 0;
+    CamDeviceRgbirConfig_t rgbirConfig{};
+    CamDeviceRgbirStatus_t rgbirStatus{};
+    CamDeviceRgbirOutPat_t rgbirOutPattern{};
+    CamDeviceRgbirIrPathSel_t rgbirIrPath{};
+    CamDeviceWdrConfig_t wdrConfig{};
+    CamDeviceWdrStatus_t wdrStatus{};
+    CamDeviceWdrGammaUpConfig_t wdrGammaUp{};
+    CamDeviceWdrGammaUpConfig_t wdrGammaUpStatus{};
     std::vector<std::string> calls;
     std::vector<int> cpdTypes;  // the compand type of every configuration call
     std::string failCall;       // the call that answers failResult

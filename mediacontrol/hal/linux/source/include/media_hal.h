@@ -128,11 +128,23 @@ typedef struct MediaIspSensorInfo_s {
     uint32_t FrameRate;
 } MediaIspSensorInfo_s;
 
+#define MEDIA_ISP_PATH_MAX 4
+
 typedef struct MediaIspPort_s {
     uint32_t RefCount;
     uint32_t CamDeviceRefMask;
     void *CamDeviceHandle; /* 64-byte block, its first 16 bytes a CamDeviceContext_t */
     MediaIspSensorInfo_s SensorInfo;
+    uint32_t pathOutType[MEDIA_ISP_PATH_MAX]; /* 0 memory, 1 stream */
+    uint32_t CameraConnectRefCnt;
+    bool OneJsonMode;
+    os_mutex_t MainLock;
+    uintptr_t CamCommon;   /* the camera control library's handle from a calibration load to its JSON load */
+    uint32_t CurIspAddr;   /* the register-access controls' address */
+    uint16_t CurSensorAddr;
+    uint8_t PathMask;      /* channels whose safety monitoring is armed */
+    char FusaJson[256];
+    void *FusaCfg;
 } MediaIspPort_s;
 
 #define MEDIA_ISP_PORT_MAX 4
