@@ -376,7 +376,13 @@ RESULT CamEngineStartStreaming(CamEngineHandle_t h, uint32_t frames) {
   auto *count = static_cast<uint32_t *>(osMalloc(sizeof(uint32_t)));
   if (!count) return RET_OUT_OF_MEMORY;
   *count = frames;
-  if (h->mcmRegCfgMode == 1) (void)LumicCfgStatusEnable(h->hLumic, 1);
+  // The configuration the stream starts with is complete: its first frame request must not
+  // wait for a chain that only a frame can run (a request the last stream left unserved may
+  // have taken the mark).
+  if (h->mcmRegCfgMode == 1) {
+    (void)LumicCfgStatusEnable(h->hLumic, 1);
+    (void)LumicUpdateCfgStatus(h->hLumic);
+  }
   CamEngineCmd_t item{CAM_ENGINE_CMD_START_STREAMING, count};
   if (CamEngineSendCommand(h, &item) == RET_SUCCESS) return RET_PENDING;
   if (osFree(count) != OSLAYER_OK) trace(0, CAM_ENGINE_ERROR, "%s (osFree failed)\n", __func__);
