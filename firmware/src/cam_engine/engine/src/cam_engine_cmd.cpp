@@ -377,8 +377,8 @@ RESULT CamEngineStartStreaming(CamEngineHandle_t h, uint32_t frames) {
   if (!count) return RET_OUT_OF_MEMORY;
   *count = frames;
   // The configuration the stream starts with is complete: its first frame request must not
-  // wait for a chain that only a frame can run (a request the last stream left unserved may
-  // have taken the mark).
+  // wait for a chain that only a frame can run (the last stream's final request may have
+  // taken the mark with no chain after it to give it back).
   if (h->mcmRegCfgMode == 1) {
     (void)LumicCfgStatusEnable(h->hLumic, 1);
     (void)LumicUpdateCfgStatus(h->hLumic);
