@@ -13,11 +13,32 @@
 #include "cam_device_api.h"
 #include "cam_engine_api.h"
 #include "cam_engine_chain.h"
+#include "a2dnr.h"
+#include "ademosaic2.h"
+#include "aee.h"
+#include "argbir.h"
+#include "awdr52.h"
 #include "result_codes.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* The call pairs most blocks share, declared once: CamEngine<Name>Enable and Disable, SetMode
+ * and GetMode, SetConfig and GetConfig of a record, SetAutoConfig and GetAutoConfig of the
+ * block's auto record (Name: the block's spelling in the engine, with a sub-block's). */
+#define CAM_ENGINE_SWITCH_CALLS_(Name)                \
+  RESULT CamEngine##Name##Enable(CamEngineHandle_t h); \
+  RESULT CamEngine##Name##Disable(CamEngineHandle_t h);
+#define CAM_ENGINE_MODE_CALLS_(Name)                                 \
+  RESULT CamEngine##Name##SetMode(CamEngineHandle_t h, uint32_t mode); \
+  RESULT CamEngine##Name##GetMode(CamEngineHandle_t h, uint32_t *pMode);
+#define CAM_ENGINE_RECORD_CALLS_(Name, Record)                                     \
+  RESULT CamEngine##Name##SetConfig(CamEngineHandle_t h, const Record *pConfig); \
+  RESULT CamEngine##Name##GetConfig(CamEngineHandle_t h, Record *pConfig);
+#define CAM_ENGINE_AUTO_CALLS_(Name, Record)                                           \
+  RESULT CamEngine##Name##SetAutoConfig(CamEngineHandle_t h, const Record *pConfig); \
+  RESULT CamEngine##Name##GetAutoConfig(CamEngineHandle_t h, Record *pConfig);
 
 /* ---- 2D noise reduction ---- */
 typedef struct {
@@ -28,14 +49,7 @@ typedef struct {
   uint16_t sigmaOffset;
 } CamEngine2DnrConfig_t;
 typedef CamDevice2DnrCurveConfig_t CamEngine2DnrCurveConfig_t;
-typedef struct {
-  uint8_t autoLevel;
-  float gain[20];
-  float sigma[20];
-  uint8_t strength[20];
-  uint16_t lumaCurveX[20][12];
-  uint16_t lumaCurveY[20][12];
-} CamEngine2DnrAutoConfig_t;
+typedef A2DnrAutoParamTable_t CamEngine2DnrAutoConfig_t;
 typedef struct {
   uint8_t pregammaStrength;
   uint8_t strength;
@@ -49,34 +63,22 @@ typedef struct {
 
 RESULT CamEngine2DnrInit(CamEngineHandle_t h);
 RESULT CamEngine2DnrRelease(CamEngineHandle_t h);
-RESULT CamEngine2DnrEnable(CamEngineHandle_t h);
-RESULT CamEngine2DnrDisable(CamEngineHandle_t h);
-RESULT CamEngine2DnrLumaEnable(CamEngineHandle_t h);
-RESULT CamEngine2DnrLumaDisable(CamEngineHandle_t h);
-RESULT CamEngine2DnrSetMode(CamEngineHandle_t h, uint32_t mode);
-RESULT CamEngine2DnrGetMode(CamEngineHandle_t h, uint32_t *pMode);
-RESULT CamEngine2DnrSetConfig(CamEngineHandle_t h, const CamEngine2DnrConfig_t *pConfig);
-RESULT CamEngine2DnrGetConfig(CamEngineHandle_t h, CamEngine2DnrConfig_t *pConfig);
-RESULT CamEngine2DnrCurveSetConfig(CamEngineHandle_t h, const CamEngine2DnrCurveConfig_t *pConfig);
-RESULT CamEngine2DnrCurveGetConfig(CamEngineHandle_t h, CamEngine2DnrCurveConfig_t *pConfig);
-RESULT CamEngine2DnrSetAutoConfig(CamEngineHandle_t h, const CamEngine2DnrAutoConfig_t *pConfig);
-RESULT CamEngine2DnrGetAutoConfig(CamEngineHandle_t h, CamEngine2DnrAutoConfig_t *pConfig);
+CAM_ENGINE_SWITCH_CALLS_(2Dnr)
+CAM_ENGINE_SWITCH_CALLS_(2DnrLuma)
+CAM_ENGINE_MODE_CALLS_(2Dnr)
+CAM_ENGINE_RECORD_CALLS_(2Dnr, CamEngine2DnrConfig_t)
+CAM_ENGINE_RECORD_CALLS_(2DnrCurve, CamEngine2DnrCurveConfig_t)
+CAM_ENGINE_AUTO_CALLS_(2Dnr, CamEngine2DnrAutoConfig_t)
 RESULT CamEngine2DnrGetStatus(CamEngineHandle_t h, uint32_t *pEnable, uint32_t *pMode, CamEngine2DnrStatus_t *pStatus);
 
 /* ---- Demosaic ---- */
-typedef struct {
-  uint8_t demosaicThr;
-  uint16_t dmscDirThrMax;
-  uint16_t dmscDirThrMin;
-} CamEngineDmscv2Config_t;
+typedef ADemosaic2Config_t CamEngineDmscv2Config_t;
 typedef CamDeviceDmscCacConfig_t CamEngineDmscv2CacConfig_t;
-typedef struct {
-  uint16_t dmscDemoireR1, dmscDemoireR2, demoireEdgeR1, demoireEdgeR2, demoireEdgeT1;
-  uint8_t demoireEdgeT2Shift, dmscDemoireAreaThr, dmscDemoireSatShrink, dmscDemoireT1, dmscDemoireT2Shift;
-} CamEngineDmscv2DemoireConfig_t;
+typedef ADemosaic2DemoireConfig_t CamEngineDmscv2DemoireConfig_t;
 typedef CamDeviceDmscSharpenConfig_t CamEngineDmscv2SharpenConfig_t;
 typedef CamDeviceDmscSharpenLineConfig_t CamEngineDmscv2SharpenLineConfig_t;
 typedef CamDeviceDmscSkinConfig_t CamEngineDmscv2SkinConfig_t;
+/* The mode as a plain word: a caller's value outside the enumeration is read safely. */
 typedef struct {
   uint32_t dmscDepurpleCbcrMode;
   uint8_t dmscDepurpleSatShrink;
@@ -101,50 +103,31 @@ typedef struct {
   CamEngineDmscv2DepurpleConfig_t depurpleCfg;
 } CamEngineDmscv2Status_t;
 
-RESULT CamEngineDmscv2SetMode(CamEngineHandle_t h, uint32_t mode);
-RESULT CamEngineDmscv2GetMode(CamEngineHandle_t h, uint32_t *pMode);
-RESULT CamEngineDmscv2Enable(CamEngineHandle_t h);
-RESULT CamEngineDmscv2Disable(CamEngineHandle_t h);
-RESULT CamEngineDmscv2SetConfig(CamEngineHandle_t h, const CamEngineDmscv2Config_t *pConfig);
-RESULT CamEngineDmscv2GetConfig(CamEngineHandle_t h, CamEngineDmscv2Config_t *pConfig);
-RESULT CamEngineDmscv2CacEnable(CamEngineHandle_t h);
-RESULT CamEngineDmscv2CacDisable(CamEngineHandle_t h);
-RESULT CamEngineDmscv2CacSetConfig(CamEngineHandle_t h, const CamEngineDmscv2CacConfig_t *pConfig);
-RESULT CamEngineDmscv2CacGetConfig(CamEngineHandle_t h, CamEngineDmscv2CacConfig_t *pConfig);
-RESULT CamEngineDmscv2DemoireEnable(CamEngineHandle_t h);
-RESULT CamEngineDmscv2DemoireDisable(CamEngineHandle_t h);
-RESULT CamEngineDmscv2DemoireSetConfig(CamEngineHandle_t h, const CamEngineDmscv2DemoireConfig_t *pConfig);
-RESULT CamEngineDmscv2DemoireGetConfig(CamEngineHandle_t h, CamEngineDmscv2DemoireConfig_t *pConfig);
-RESULT CamEngineDmscv2SharpenEnable(CamEngineHandle_t h);
-RESULT CamEngineDmscv2SharpenDisable(CamEngineHandle_t h);
-RESULT CamEngineDmscv2SharpenSetConfig(CamEngineHandle_t h, const CamEngineDmscv2SharpenConfig_t *pConfig);
-RESULT CamEngineDmscv2SharpenGetConfig(CamEngineHandle_t h, CamEngineDmscv2SharpenConfig_t *pConfig);
-RESULT CamEngineDmscv2SharpenLineEnable(CamEngineHandle_t h);
-RESULT CamEngineDmscv2SharpenLineDisable(CamEngineHandle_t h);
-RESULT CamEngineDmscv2SharpenLineSetConfig(CamEngineHandle_t h, const CamEngineDmscv2SharpenLineConfig_t *pConfig);
-RESULT CamEngineDmscv2SharpenLineGetConfig(CamEngineHandle_t h, CamEngineDmscv2SharpenLineConfig_t *pConfig);
-RESULT CamEngineDmscv2SkinEnable(CamEngineHandle_t h);
-RESULT CamEngineDmscv2SkinDisable(CamEngineHandle_t h);
-RESULT CamEngineDmscv2SkinSetConfig(CamEngineHandle_t h, const CamEngineDmscv2SkinConfig_t *pConfig);
-RESULT CamEngineDmscv2SkinGetConfig(CamEngineHandle_t h, CamEngineDmscv2SkinConfig_t *pConfig);
-RESULT CamEngineDmscv2DepurpleEnable(CamEngineHandle_t h);
-RESULT CamEngineDmscv2DepurpleDisable(CamEngineHandle_t h);
-RESULT CamEngineDmscv2DepurpleSetConfig(CamEngineHandle_t h, const CamEngineDmscv2DepurpleConfig_t *pConfig);
-RESULT CamEngineDmscv2DepurpleGetConfig(CamEngineHandle_t h, CamEngineDmscv2DepurpleConfig_t *pConfig);
+CAM_ENGINE_MODE_CALLS_(Dmscv2)
+CAM_ENGINE_SWITCH_CALLS_(Dmscv2)
+CAM_ENGINE_RECORD_CALLS_(Dmscv2, CamEngineDmscv2Config_t)
+CAM_ENGINE_SWITCH_CALLS_(Dmscv2Cac)
+CAM_ENGINE_RECORD_CALLS_(Dmscv2Cac, CamEngineDmscv2CacConfig_t)
+CAM_ENGINE_SWITCH_CALLS_(Dmscv2Demoire)
+CAM_ENGINE_RECORD_CALLS_(Dmscv2Demoire, CamEngineDmscv2DemoireConfig_t)
+CAM_ENGINE_SWITCH_CALLS_(Dmscv2Sharpen)
+CAM_ENGINE_RECORD_CALLS_(Dmscv2Sharpen, CamEngineDmscv2SharpenConfig_t)
+CAM_ENGINE_SWITCH_CALLS_(Dmscv2SharpenLine)
+CAM_ENGINE_RECORD_CALLS_(Dmscv2SharpenLine, CamEngineDmscv2SharpenLineConfig_t)
+CAM_ENGINE_SWITCH_CALLS_(Dmscv2Skin)
+CAM_ENGINE_RECORD_CALLS_(Dmscv2Skin, CamEngineDmscv2SkinConfig_t)
+CAM_ENGINE_SWITCH_CALLS_(Dmscv2Depurple)
+CAM_ENGINE_RECORD_CALLS_(Dmscv2Depurple, CamEngineDmscv2DepurpleConfig_t)
 RESULT CamEngineDmsc2SubEnableGetConfigure(CamEngineHandle_t h, CamEngineDmscv2SubEnableConfig_t *pConfig);
-RESULT CamEngineDmsc2SetAutoConfig(CamEngineHandle_t h, const CamEngineDmscv2AutoConfig_t *pConfig);
-RESULT CamEngineDmsc2GetAutoConfig(CamEngineHandle_t h, CamEngineDmscv2AutoConfig_t *pConfig);
+CAM_ENGINE_AUTO_CALLS_(Dmsc2, CamEngineDmscv2AutoConfig_t)
 RESULT CamEngineDmsc2GetStatus(CamEngineHandle_t h, bool_t *pEnable, uint32_t *pMode, CamEngineDmscv2Status_t *pStatus);
 
 /* ---- Defect pixel cluster correction ---- */
 typedef CamDeviceDpccManualConfig_t CamEngineDpccConfig_t;
 
-RESULT CamEngineDpccEnable(CamEngineHandle_t h);
-RESULT CamEngineDpccDisable(CamEngineHandle_t h);
-RESULT CamEngineDpccSetConfig(CamEngineHandle_t h, const CamEngineDpccConfig_t *pConfig);
-RESULT CamEngineDpccGetConfig(CamEngineHandle_t h, CamEngineDpccConfig_t *pConfig);
-RESULT CamEngineDpccSetMode(CamEngineHandle_t h, uint32_t mode);
-RESULT CamEngineDpccGetMode(CamEngineHandle_t h, uint32_t *pMode);
+CAM_ENGINE_SWITCH_CALLS_(Dpcc)
+CAM_ENGINE_RECORD_CALLS_(Dpcc, CamEngineDpccConfig_t)
+CAM_ENGINE_MODE_CALLS_(Dpcc)
 RESULT CamEngineDpccSetAutoConfig(CamEngineHandle_t h, const uint8_t *pAutoModeSelect);
 RESULT CamEngineDpccGetAutoConfig(CamEngineHandle_t h, uint8_t *pAutoModeSelect);
 RESULT CamEngineDpccGetStatus(CamEngineHandle_t h, uint32_t *pEnable, uint32_t *pMode, CamEngineDpccConfig_t *pConfig);
@@ -152,21 +135,12 @@ RESULT CamEngineDpccGetStatus(CamEngineHandle_t h, uint32_t *pEnable, uint32_t *
 /* ---- Digital gain ---- */
 typedef CamDeviceDgManualConfig_t CamEngineDgConfig_t;
 
-RESULT CamEngineDgEnable(CamEngineHandle_t h);
-RESULT CamEngineDgDisable(CamEngineHandle_t h);
-RESULT CamEngineDgSetConfig(CamEngineHandle_t h, const CamEngineDgConfig_t *pConfig);
-RESULT CamEngineDgGetConfig(CamEngineHandle_t h, CamEngineDgConfig_t *pConfig);
+CAM_ENGINE_SWITCH_CALLS_(Dg)
+CAM_ENGINE_RECORD_CALLS_(Dg, CamEngineDgConfig_t)
 RESULT CamEngineDgGetStatus(CamEngineHandle_t h, uint32_t *pEnabled, CamEngineDgConfig_t *pConfig);
 
 /* ---- Edge enhancement ---- */
-typedef struct {
-  uint32_t eeEdgeGain;
-  uint8_t eeSrcStrength;
-  uint8_t eeStrength;
-  uint16_t eeUvGain;
-  uint32_t eeYDownGain;
-  uint32_t eeYUpGain;
-} CamEngineEeConfig_t;
+typedef AEeConfig_t CamEngineEeConfig_t;
 typedef struct {
   uint16_t caCurve[65];
   uint32_t caMode;
@@ -194,27 +168,17 @@ typedef struct {
   bool_t curveEnable;
 } CamEngineEeStatus_t;
 
-RESULT CamEngineEeSetMode(CamEngineHandle_t h, uint32_t mode);
-RESULT CamEngineEeGetMode(CamEngineHandle_t h, uint32_t *pMode);
-RESULT CamEngineEeEnable(CamEngineHandle_t h);
-RESULT CamEngineEeDisable(CamEngineHandle_t h);
-RESULT CamEngineEeSetConfig(CamEngineHandle_t h, const CamEngineEeConfig_t *pConfig);
-RESULT CamEngineEeGetConfig(CamEngineHandle_t h, CamEngineEeConfig_t *pConfig);
-RESULT CamEngineEeCaEnable(CamEngineHandle_t h);
-RESULT CamEngineEeCaDisable(CamEngineHandle_t h);
-RESULT CamEngineEeCaSetConfig(CamEngineHandle_t h, const CamEngineEeCaConfig_t *pConfig);
-RESULT CamEngineEeCaGetConfig(CamEngineHandle_t h, CamEngineEeCaConfig_t *pConfig);
-RESULT CamEngineEeDciEnable(CamEngineHandle_t h);
-RESULT CamEngineEeDciDisable(CamEngineHandle_t h);
-RESULT CamEngineEeDciSetConfig(CamEngineHandle_t h, const CamEngineEeDciConfig_t *pConfig);
-RESULT CamEngineEeDciGetConfig(CamEngineHandle_t h, CamEngineEeDciConfig_t *pConfig);
-RESULT CamEngineEeDciCurveSetConfig(CamEngineHandle_t h, const CamEngineEeDciCurveConfig_t *pConfig);
-RESULT CamEngineEeDciCurveGetConfig(CamEngineHandle_t h, CamEngineEeDciCurveConfig_t *pConfig);
-RESULT CamEngineEeCurveEnable(CamEngineHandle_t h);
-RESULT CamEngineEeCurveDisable(CamEngineHandle_t h);
+CAM_ENGINE_MODE_CALLS_(Ee)
+CAM_ENGINE_SWITCH_CALLS_(Ee)
+CAM_ENGINE_RECORD_CALLS_(Ee, CamEngineEeConfig_t)
+CAM_ENGINE_SWITCH_CALLS_(EeCa)
+CAM_ENGINE_RECORD_CALLS_(EeCa, CamEngineEeCaConfig_t)
+CAM_ENGINE_SWITCH_CALLS_(EeDci)
+CAM_ENGINE_RECORD_CALLS_(EeDci, CamEngineEeDciConfig_t)
+CAM_ENGINE_RECORD_CALLS_(EeDciCurve, CamEngineEeDciCurveConfig_t)
+CAM_ENGINE_SWITCH_CALLS_(EeCurve)
 RESULT CamEngineEeGetCurveConfig(CamEngineHandle_t h, CamEngineEeCurveEnConfig_t *pConfig);
-RESULT CamEngineEeSetAutoConfig(CamEngineHandle_t h, const CamEngineEeAutoConfig_t *pConfig);
-RESULT CamEngineEeGetAutoConfig(CamEngineHandle_t h, CamEngineEeAutoConfig_t *pConfig);
+CAM_ENGINE_AUTO_CALLS_(Ee, CamEngineEeAutoConfig_t)
 RESULT CamEngineEeGetEeMode(CamEngineHandle_t h, uint32_t *pEnable, uint32_t *pMode, CamEngineEeConfig_t *pConfig);
 RESULT CamEngineEeGetStatus(CamEngineHandle_t h, uint32_t *pEnable, uint32_t *pMode, CamEngineEeStatus_t *pStatus);
 
@@ -222,16 +186,13 @@ RESULT CamEngineEeGetStatus(CamEngineHandle_t h, uint32_t *pEnable, uint32_t *pM
 typedef CamDeviceHist256Config_t CamEngineHist256Config_t;
 typedef CamDeviceHist64Config_t CamEngineHist64Config_t;
 
-RESULT CamEngineHistEnable(CamEngineHandle_t h);
-RESULT CamEngineHistDisable(CamEngineHandle_t h);
+CAM_ENGINE_SWITCH_CALLS_(Hist)
 RESULT CamEngineHistIsEnabled(CamEngineHandle_t h, uint32_t *pEnabled);
 RESULT CamEngineHistSetHist256Mode(CamEngineHandle_t h, const CamEngineHist256Config_t *pConfig);
 RESULT CamEngineHistGetHist256Mode(CamEngineHandle_t h, uint32_t *pMode);
-RESULT CamEngineHistSetConfig(CamEngineHandle_t h, const CamEngineHist256Config_t *pConfig);
-RESULT CamEngineHistGetConfig(CamEngineHandle_t h, CamEngineHist256Config_t *pConfig);
+CAM_ENGINE_RECORD_CALLS_(Hist, CamEngineHist256Config_t)
 RESULT CamEngineHistGetStatistic(CamEngineHandle_t h, uint32_t bins[256]);
-RESULT CamEngineHist64Enable(CamEngineHandle_t h);
-RESULT CamEngineHist64Disable(CamEngineHandle_t h);
+CAM_ENGINE_SWITCH_CALLS_(Hist64)
 RESULT CamEngineHist64IsEnabled(CamEngineHandle_t h, uint32_t *pEnabled);
 RESULT CamEngineHist64SetHist64Mode(CamEngineHandle_t h, const CamEngineHist64Config_t *pConfig, uint32_t *pMode);
 RESULT CamEngineHist64SetHist64Channel(CamEngineHandle_t h, const CamEngineHist64Config_t *pConfig,
@@ -247,23 +208,15 @@ RESULT CamEngineHist64GetStatistic(CamEngineHandle_t h, uint32_t bins[32]);
 typedef CamDeviceLscManualConfig_t CamEngineLscConfig_t;
 typedef CamDeviceLscAutoConfig_t CamEngineLscAutoConfig_t;
 
-RESULT CamEngineLscEnable(CamEngineHandle_t h);
-RESULT CamEngineLscDisable(CamEngineHandle_t h);
-RESULT CamEngineLscSetConfig(CamEngineHandle_t h, const CamEngineLscConfig_t *pConfig);
-RESULT CamEngineLscGetConfig(CamEngineHandle_t h, CamEngineLscConfig_t *pConfig);
-RESULT CamEngineLscSetMode(CamEngineHandle_t h, uint32_t mode);
-RESULT CamEngineLscGetMode(CamEngineHandle_t h, uint32_t *pMode);
-RESULT CamEngineLscSetAutoConfig(CamEngineHandle_t h, const CamEngineLscAutoConfig_t *pConfig);
-RESULT CamEngineLscGetAutoConfig(CamEngineHandle_t h, CamEngineLscAutoConfig_t *pConfig);
+CAM_ENGINE_SWITCH_CALLS_(Lsc)
+CAM_ENGINE_RECORD_CALLS_(Lsc, CamEngineLscConfig_t)
+CAM_ENGINE_MODE_CALLS_(Lsc)
+CAM_ENGINE_AUTO_CALLS_(Lsc, CamEngineLscAutoConfig_t)
 RESULT CamEngineLscGetStatus(CamEngineHandle_t h, uint32_t *pEnable, uint32_t *pMode, CamEngineLscConfig_t *pConfig);
 
 /* ---- RGB-IR ---- */
 typedef CamDeviceRgbirConfig_t CamEngineRgbirConfig_t;
-typedef struct {
-  uint16_t width;
-  uint16_t height;
-  uint32_t inputPattern;
-} CamEngineRgbirInternalConfig_t;
+typedef ARgbirInternalConfig_t CamEngineRgbirInternalConfig_t;
 /* The module's record, as CamEngineRgbirGetCurrentConfig reports it. */
 typedef struct {
   uint32_t irThreshold;
@@ -275,14 +228,11 @@ typedef struct {
 } CamEngineRgbirModuleConfig_t;
 
 RESULT CamEngineRgbirSetMode(CamEngineHandle_t h, uint32_t mode);
-RESULT CamEngineRgbirEnable(CamEngineHandle_t h);
-RESULT CamEngineRgbirDisable(CamEngineHandle_t h);
-RESULT CamEngineRgbirRcccEnable(CamEngineHandle_t h);
-RESULT CamEngineRgbirRcccDisable(CamEngineHandle_t h);
+CAM_ENGINE_SWITCH_CALLS_(Rgbir)
+CAM_ENGINE_SWITCH_CALLS_(RgbirRccc)
 RESULT CamEngineRgbirIrRawOutEnable(CamEngineHandle_t h);
 RESULT CamEngineRgbirIrRawOutdisable(CamEngineHandle_t h);
-RESULT CamEngineRgbirSetConfig(CamEngineHandle_t h, const CamEngineRgbirConfig_t *pConfig);
-RESULT CamEngineRgbirGetConfig(CamEngineHandle_t h, CamEngineRgbirConfig_t *pConfig);
+CAM_ENGINE_RECORD_CALLS_(Rgbir, CamEngineRgbirConfig_t)
 RESULT CamEngineRgbirSetInternalConfig(CamEngineHandle_t h, const CamEngineRgbirInternalConfig_t *pConfig);
 RESULT CamEngineRgbirSetOutBpt(CamEngineHandle_t h, uint32_t pattern);
 RESULT CamEngineRgbirGetOutBpt(CamEngineHandle_t h, uint32_t *pPattern);
@@ -302,8 +252,7 @@ typedef struct {
   uint32_t alignMode; /* 1..3 */
 } CamEngineVideoInMcmWrConfig_t;
 
-RESULT CamEngineWbEnable(CamEngineHandle_t h);
-RESULT CamEngineWbDisable(CamEngineHandle_t h);
+CAM_ENGINE_SWITCH_CALLS_(Wb)
 RESULT CamEngineWbSetConfig(CamEngineHandle_t h, float *pGains);
 RESULT CamEngineWbGetConfig(CamEngineHandle_t h, float *pGains);
 RESULT CamEngineWbGetStatus(CamEngineHandle_t h, uint32_t *pEnabled, float gains[4]);
@@ -328,13 +277,7 @@ typedef CamDeviceWdrGtmWeightConfig_t CamEngineWdrv52GtmWeightConfig_t;
 typedef struct {
   uint8_t flatLevelGlobal;
 } CamEngineWdrv52AutoGtmConfig_t;
-typedef struct {
-  uint8_t wdrCurveSelect;
-  uint8_t logWeight;
-  float logAnchorXLog;
-  uint16_t logAnchorSlope;
-  float ratioActual, curve2Thr, curve2Losat, curve2Lofactor, curve2Hifactor;
-} CamEngineWdrv52ManualGtmConfig_t;
+typedef AWdr52ManualGtmConfig_t CamEngineWdrv52ManualGtmConfig_t;
 typedef CamDeviceWdrDegammaConfig_t CamEngineWdrv52DegammaConfig_t;
 typedef CamDeviceWdrGainLimitationConfig_t CamEngineWdrv52GainLimitationConfig_t;
 typedef CamDeviceWdrDefringeConfig_t CamEngineWdrv52DefringeConfig_t;
@@ -363,41 +306,32 @@ typedef struct {
   CamEngineWdrv52ColorWeightConfig_t colorWeightCfg;
 } CamEngineWdrv52Status_t;
 
-RESULT CamEngineWdrv52SetMode(CamEngineHandle_t h, uint32_t mode);
-RESULT CamEngineWdrv52GetMode(CamEngineHandle_t h, uint32_t *pMode);
-RESULT CamEngineWdrv52Enable(CamEngineHandle_t h);
-RESULT CamEngineWdrv52Disable(CamEngineHandle_t h);
-#define CAM_ENGINE_WDRV52_SUB_BLOCK_(Sub, Record)                                              \
-  RESULT CamEngineWdrv52##Sub##SetConfig(CamEngineHandle_t h, const Record *pConfig); \
-  RESULT CamEngineWdrv52##Sub##GetConfig(CamEngineHandle_t h, Record *pConfig);
-CAM_ENGINE_WDRV52_SUB_BLOCK_(GammaUp, CamEngineWdrv52GammaUpConfig_t)
-CAM_ENGINE_WDRV52_SUB_BLOCK_(Strength, CamEngineWdrv52StrengthConfig_t)
-CAM_ENGINE_WDRV52_SUB_BLOCK_(LtmWeight, CamEngineWdrv52LtmWeightConfig_t)
-CAM_ENGINE_WDRV52_SUB_BLOCK_(Ltm, CamEngineWdrv52LtmConfig_t)
-CAM_ENGINE_WDRV52_SUB_BLOCK_(GtmWeight, CamEngineWdrv52GtmWeightConfig_t)
-CAM_ENGINE_WDRV52_SUB_BLOCK_(AutoGtm, CamEngineWdrv52AutoGtmConfig_t)
-CAM_ENGINE_WDRV52_SUB_BLOCK_(ManualGtm, CamEngineWdrv52ManualGtmConfig_t)
-CAM_ENGINE_WDRV52_SUB_BLOCK_(Degamma, CamEngineWdrv52DegammaConfig_t)
-CAM_ENGINE_WDRV52_SUB_BLOCK_(GainLimitation, CamEngineWdrv52GainLimitationConfig_t)
-CAM_ENGINE_WDRV52_SUB_BLOCK_(Defrige, CamEngineWdrv52DefringeConfig_t)
-CAM_ENGINE_WDRV52_SUB_BLOCK_(SaturationAdjustment, CamEngineWdrv52SaturationAdjustmentConfig_t)
-CAM_ENGINE_WDRV52_SUB_BLOCK_(HaloColorFading, CamEngineWdrv52HaloColorFadingConfig_t)
-CAM_ENGINE_WDRV52_SUB_BLOCK_(HighLight, CamEngineWdrv52HighLightConfig_t)
-CAM_ENGINE_WDRV52_SUB_BLOCK_(Damp, CamEngineWdrv52DampConfig_t)
-CAM_ENGINE_WDRV52_SUB_BLOCK_(ColorWeight, CamEngineWdrv52ColorWeightConfig_t)
-#undef CAM_ENGINE_WDRV52_SUB_BLOCK_
-RESULT CamEngineWdrv52HaloColorFadingEnable(CamEngineHandle_t h);
-RESULT CamEngineWdrv52HaloColorFadingDisable(CamEngineHandle_t h);
+CAM_ENGINE_MODE_CALLS_(Wdrv52)
+CAM_ENGINE_SWITCH_CALLS_(Wdrv52)
+CAM_ENGINE_RECORD_CALLS_(Wdrv52GammaUp, CamEngineWdrv52GammaUpConfig_t)
+CAM_ENGINE_RECORD_CALLS_(Wdrv52Strength, CamEngineWdrv52StrengthConfig_t)
+CAM_ENGINE_RECORD_CALLS_(Wdrv52LtmWeight, CamEngineWdrv52LtmWeightConfig_t)
+CAM_ENGINE_RECORD_CALLS_(Wdrv52Ltm, CamEngineWdrv52LtmConfig_t)
+CAM_ENGINE_RECORD_CALLS_(Wdrv52GtmWeight, CamEngineWdrv52GtmWeightConfig_t)
+CAM_ENGINE_RECORD_CALLS_(Wdrv52AutoGtm, CamEngineWdrv52AutoGtmConfig_t)
+CAM_ENGINE_RECORD_CALLS_(Wdrv52ManualGtm, CamEngineWdrv52ManualGtmConfig_t)
+CAM_ENGINE_RECORD_CALLS_(Wdrv52Degamma, CamEngineWdrv52DegammaConfig_t)
+CAM_ENGINE_RECORD_CALLS_(Wdrv52GainLimitation, CamEngineWdrv52GainLimitationConfig_t)
+CAM_ENGINE_RECORD_CALLS_(Wdrv52Defrige, CamEngineWdrv52DefringeConfig_t)
+CAM_ENGINE_RECORD_CALLS_(Wdrv52SaturationAdjustment, CamEngineWdrv52SaturationAdjustmentConfig_t)
+CAM_ENGINE_RECORD_CALLS_(Wdrv52HaloColorFading, CamEngineWdrv52HaloColorFadingConfig_t)
+CAM_ENGINE_RECORD_CALLS_(Wdrv52HighLight, CamEngineWdrv52HighLightConfig_t)
+CAM_ENGINE_RECORD_CALLS_(Wdrv52Damp, CamEngineWdrv52DampConfig_t)
+CAM_ENGINE_RECORD_CALLS_(Wdrv52ColorWeight, CamEngineWdrv52ColorWeightConfig_t)
+CAM_ENGINE_SWITCH_CALLS_(Wdrv52HaloColorFading)
 RESULT CamEngineWdrv52HaloColorFadingEnGetConfig(CamEngineHandle_t h, uint32_t *pEnable);
-RESULT CamEngineWdrv52SetAutoConfig(CamEngineHandle_t h, const CamEngineWdrv52AutoConfig_t *pConfig);
-RESULT CamEngineWdrv52GetAutoConfig(CamEngineHandle_t h, CamEngineWdrv52AutoConfig_t *pConfig);
+CAM_ENGINE_AUTO_CALLS_(Wdrv52, CamEngineWdrv52AutoConfig_t)
 RESULT CamEngineWdrv52GetGammaUpStatus(CamEngineHandle_t h, CamEngineWdrv52GammaUpConfig_t *pConfig);
 RESULT CamEngineWdrv52GetStatus(CamEngineHandle_t h, uint32_t *pEnable, uint32_t *pMode,
                                 CamEngineWdrv52Status_t *pStatus);
 
 /* ---- Exposure statistics ---- */
-RESULT CamEngineExpv2Enable(CamEngineHandle_t h);
-RESULT CamEngineExpv2Disable(CamEngineHandle_t h);
+CAM_ENGINE_SWITCH_CALLS_(Expv2)
 RESULT CamEngineExpv2IsEnable(CamEngineHandle_t h, uint32_t *pEnabled);
 RESULT CamEngineExpv2SetMeasuringWindow(CamEngineHandle_t h, CamEngineWindow_t *pWindow);
 RESULT CamEngineExpv2GetMeasuringWindow(CamEngineHandle_t h, CamEngineWindow_t *pWindow);
@@ -412,22 +346,16 @@ typedef CamDeviceFusaCrcConfig_t CamEngineFuSaCrcConfig_t;
 typedef CamDeviceFusaBistConfig_t CamEngineFuSaBistConfig_t;
 
 RESULT CamEngineIspFuSaFaultInjectEnable(CamEngineHandle_t h, const CamEngineFuSaFaultInjectConfig_t *pConfig);
-RESULT CamEngineIspFuSaEccEnable(CamEngineHandle_t h);
-RESULT CamEngineIspFuSaEccDisable(CamEngineHandle_t h);
-RESULT CamEngineIspFuSaPixelCountEnable(CamEngineHandle_t h);
-RESULT CamEngineIspFuSaPixelCountDisable(CamEngineHandle_t h);
+CAM_ENGINE_SWITCH_CALLS_(IspFuSaEcc)
+CAM_ENGINE_SWITCH_CALLS_(IspFuSaPixelCount)
 RESULT CamEngineIspFuSaPixelCountSetConfig(CamEngineHandle_t h);
 RESULT CamEngineIspFuSaPixelCountGetConfig(CamEngineHandle_t h, CamEngineFuSaPixelCountConfig_t *pConfig);
 RESULT CamEngineIspFuSaTimeOutEnable(CamEngineHandle_t h, uint32_t pathMask);
 RESULT CamEngineIspFuSaTimeOutDisable(CamEngineHandle_t h);
-RESULT CamEngineIspFuSaBistEnable(CamEngineHandle_t h);
-RESULT CamEngineIspFuSaBistDisable(CamEngineHandle_t h);
-RESULT CamEngineIspFuSaBistPowerUpEnable(CamEngineHandle_t h);
-RESULT CamEngineIspFuSaBistPowerUpDisable(CamEngineHandle_t h);
-RESULT CamEngineIspFuSaCrcEnable(CamEngineHandle_t h);
-RESULT CamEngineIspFuSaCrcDisable(CamEngineHandle_t h);
-RESULT CamEngineIspFuSaCrcSetConfig(CamEngineHandle_t h, const CamEngineFuSaCrcConfig_t *pConfig);
-RESULT CamEngineIspFuSaCrcGetConfig(CamEngineHandle_t h, CamEngineFuSaCrcConfig_t *pConfig);
+CAM_ENGINE_SWITCH_CALLS_(IspFuSaBist)
+CAM_ENGINE_SWITCH_CALLS_(IspFuSaBistPowerUp)
+CAM_ENGINE_SWITCH_CALLS_(IspFuSaCrc)
+CAM_ENGINE_RECORD_CALLS_(IspFuSaCrc, CamEngineFuSaCrcConfig_t)
 RESULT CamEngineIspFuSaCrcSetInReverse(CamEngineHandle_t h, const CamEngineFuSaCrcConfig_t *pConfig);
 RESULT CamEngineIspFuSaCrcSetOutReverse(CamEngineHandle_t h, const CamEngineFuSaCrcConfig_t *pConfig);
 RESULT CamEngineIspFuSaCrcSetXor(CamEngineHandle_t h, const CamEngineFuSaCrcConfig_t *pConfig);
@@ -450,25 +378,18 @@ typedef struct {
 typedef CamDeviceGcAutoConfig_t CamEngineGcAutoConfig_t;
 typedef CamDeviceGeAutoConfig_t CamEngineGeAutoConfig_t;
 
-RESULT CamEngineGcSetMode(CamEngineHandle_t h, uint32_t mode);
-RESULT CamEngineGcGetMode(CamEngineHandle_t h, uint32_t *pMode);
-RESULT CamEngineGcEnable(CamEngineHandle_t h);
-RESULT CamEngineGcDisable(CamEngineHandle_t h);
-RESULT CamEngineGcSetConfig(CamEngineHandle_t h, const CamEngineGcConfig_t *pConfig);
-RESULT CamEngineGcGetConfig(CamEngineHandle_t h, CamEngineGcConfig_t *pConfig);
+CAM_ENGINE_MODE_CALLS_(Gc)
+CAM_ENGINE_SWITCH_CALLS_(Gc)
+CAM_ENGINE_RECORD_CALLS_(Gc, CamEngineGcConfig_t)
 RESULT CamEngineGcGetStatus(CamEngineHandle_t h, uint32_t *pEnable, uint32_t *pMode, CamEngineGcConfig_t *pConfig);
-RESULT CamEngineGcSetAutoConfig(CamEngineHandle_t h, const CamEngineGcAutoConfig_t *pConfig);
-RESULT CamEngineGcGetAutoConfig(CamEngineHandle_t h, CamEngineGcAutoConfig_t *pConfig);
+CAM_ENGINE_AUTO_CALLS_(Gc, CamEngineGcAutoConfig_t)
 RESULT CamEngineInitAGe(CamEngineHandle_t h);
 RESULT CamEngineReleaseAGe(CamEngineHandle_t h);
-RESULT CamEngineGeEnable(CamEngineHandle_t h);
-RESULT CamEngineGeDisable(CamEngineHandle_t h);
-RESULT CamEngineGeSetMode(CamEngineHandle_t h, uint32_t mode);
-RESULT CamEngineGeGetMode(CamEngineHandle_t h, uint32_t *pMode);
+CAM_ENGINE_SWITCH_CALLS_(Ge)
+CAM_ENGINE_MODE_CALLS_(Ge)
 RESULT CamEngineGeSetConfig(CamEngineHandle_t h, const float *pThreshold);
 RESULT CamEngineGeGetConfig(CamEngineHandle_t h, float *pThreshold);
-RESULT CamEngineGeSetAutoConfig(CamEngineHandle_t h, const CamEngineGeAutoConfig_t *pConfig);
-RESULT CamEngineGeGetAutoConfig(CamEngineHandle_t h, CamEngineGeAutoConfig_t *pConfig);
+CAM_ENGINE_AUTO_CALLS_(Ge, CamEngineGeAutoConfig_t)
 RESULT CamEngineGeGetStatus(CamEngineHandle_t h, uint32_t *pEnable, uint32_t *pMode, float *pThreshold);
 
 /* ---- Global tone mapping ---- */
@@ -485,22 +406,16 @@ typedef struct {
 
 RESULT CamEngineGtmInit(CamEngineHandle_t h);
 RESULT CamEngineGtmRelease(CamEngineHandle_t h);
-RESULT CamEngineGtmSetMode(CamEngineHandle_t h, uint32_t mode);
-RESULT CamEngineGtmGetMode(CamEngineHandle_t h, uint32_t *pMode);
-RESULT CamEngineGtmEnable(CamEngineHandle_t h);
-RESULT CamEngineGtmDisable(CamEngineHandle_t h);
-RESULT CamEngineGtmColorWeightSetConfig(CamEngineHandle_t h, const CamEngineGtmColorWeightConfig_t *pConfig);
-RESULT CamEngineGtmColorWeightGetConfig(CamEngineHandle_t h, CamEngineGtmColorWeightConfig_t *pConfig);
-RESULT CamEngineGtmBlackWhiteCorrectionEnable(CamEngineHandle_t h);
-RESULT CamEngineGtmBlackWhiteCorrectionDisable(CamEngineHandle_t h);
+CAM_ENGINE_MODE_CALLS_(Gtm)
+CAM_ENGINE_SWITCH_CALLS_(Gtm)
+CAM_ENGINE_RECORD_CALLS_(GtmColorWeight, CamEngineGtmColorWeightConfig_t)
+CAM_ENGINE_SWITCH_CALLS_(GtmBlackWhiteCorrection)
 RESULT CamEngineGtmBlackWhiteCorrectionEnGetConfig(CamEngineHandle_t h, uint32_t *pEnable);
 RESULT CamEngineGtmBlackWhiteCorrectionSetConfig(CamEngineHandle_t h,
                                                  const CamEngineGtmBlackWhiteCorrectionConfig_t *pConfig);
 RESULT CamEngineGtmBlackWhiteCorrectionGetConfig(CamEngineHandle_t h, CamEngineGtmBlackWhiteCorrectionConfig_t *pConfig);
-RESULT CamEngineGtmCurveSetConfig(CamEngineHandle_t h, const CamEngineGtmCurveConfig_t *pConfig);
-RESULT CamEngineGtmCurveGetConfig(CamEngineHandle_t h, CamEngineGtmCurveConfig_t *pConfig);
-RESULT CamEngineGtmSetAutoConfig(CamEngineHandle_t h, const CamEngineGtmAutoConfig_t *pConfig);
-RESULT CamEngineGtmGetAutoConfig(CamEngineHandle_t h, CamEngineGtmAutoConfig_t *pConfig);
+CAM_ENGINE_RECORD_CALLS_(GtmCurve, CamEngineGtmCurveConfig_t)
+CAM_ENGINE_AUTO_CALLS_(Gtm, CamEngineGtmAutoConfig_t)
 RESULT CamEngineGtmGetStatus(CamEngineHandle_t h, uint32_t *pRunning, uint32_t *pMode, CamEngineGtmStatus_t *pStatus);
 /* The status's inner steps; the first fills the GTM module's own status record. */
 struct AGtmStatus_s;
@@ -514,25 +429,18 @@ typedef CamDeviceCcmAutoConfig_t CamEngineCcmAutoConfig_t;
 typedef CamDeviceCprocManualConfig_t CamEngineCprocConfig_t;
 typedef CamDeviceCprocAutoConfig_t CamEngineCprocAutoConfig_t;
 
-RESULT CamEngineCcmEnable(CamEngineHandle_t h);
-RESULT CamEngineCcmDisable(CamEngineHandle_t h);
-RESULT CamEngineCcmSetConfig(CamEngineHandle_t h, const CamEngineCcmConfig_t *pConfig);
-RESULT CamEngineCcmGetConfig(CamEngineHandle_t h, CamEngineCcmConfig_t *pConfig);
+CAM_ENGINE_SWITCH_CALLS_(Ccm)
+CAM_ENGINE_RECORD_CALLS_(Ccm, CamEngineCcmConfig_t)
 RESULT CamEngineCcmSetMode(CamEngineHandle_t h, const uint32_t *pMode);
 RESULT CamEngineCcmGetMode(CamEngineHandle_t h, uint32_t *pMode);
-RESULT CamEngineCcmSetAutoConfig(CamEngineHandle_t h, const CamEngineCcmAutoConfig_t *pConfig);
-RESULT CamEngineCcmGetAutoConfig(CamEngineHandle_t h, CamEngineCcmAutoConfig_t *pConfig);
+CAM_ENGINE_AUTO_CALLS_(Ccm, CamEngineCcmAutoConfig_t)
 RESULT CamEngineCcmGetStatus(CamEngineHandle_t h, uint32_t *pRunning, uint32_t *pMode, CamEngineCcmConfig_t *pConfig);
 RESULT CamEngineCcmGetModeForStatus(CamEngineHandle_t h, uint32_t *pRunning, uint32_t *pMode,
                                     CamEngineCcmConfig_t *pConfig);
-RESULT CamEngineCprocSetMode(CamEngineHandle_t h, uint32_t mode);
-RESULT CamEngineCprocGetMode(CamEngineHandle_t h, uint32_t *pMode);
-RESULT CamEngineCprocEnable(CamEngineHandle_t h);
-RESULT CamEngineCprocDisable(CamEngineHandle_t h);
-RESULT CamEngineCprocSetConfig(CamEngineHandle_t h, const CamEngineCprocConfig_t *pConfig);
-RESULT CamEngineCprocGetConfig(CamEngineHandle_t h, CamEngineCprocConfig_t *pConfig);
-RESULT CamEngineCprocSetAutoConfig(CamEngineHandle_t h, const CamEngineCprocAutoConfig_t *pConfig);
-RESULT CamEngineCprocGetAutoConfig(CamEngineHandle_t h, CamEngineCprocAutoConfig_t *pConfig);
+CAM_ENGINE_MODE_CALLS_(Cproc)
+CAM_ENGINE_SWITCH_CALLS_(Cproc)
+CAM_ENGINE_RECORD_CALLS_(Cproc, CamEngineCprocConfig_t)
+CAM_ENGINE_AUTO_CALLS_(Cproc, CamEngineCprocAutoConfig_t)
 RESULT CamEngineCprocGetStatus(CamEngineHandle_t h, uint32_t *pRunning, uint32_t *pMode,
                                CamEngineCprocConfig_t *pConfig);
 RESULT CamEngineCsmSetConfig(CamEngineHandle_t h, const float matrix[9]);
@@ -545,17 +453,13 @@ typedef struct {
   uint32_t expandCurveY[64]; /* at most 0xFFFFFF */
 } CamEngineCmpdExpandConfig_t;
 
-RESULT CamEngineBlsSetMode(CamEngineHandle_t h, uint32_t mode);
-RESULT CamEngineBlsGetMode(CamEngineHandle_t h, uint32_t *pMode);
-RESULT CamEngineBlsSetConfig(CamEngineHandle_t h, const CamEngineBlsConfig_t *pConfig);
-RESULT CamEngineBlsGetConfig(CamEngineHandle_t h, CamEngineBlsConfig_t *pConfig);
+CAM_ENGINE_MODE_CALLS_(Bls)
+CAM_ENGINE_RECORD_CALLS_(Bls, CamEngineBlsConfig_t)
 RESULT CamEngineBlsSetBitWidth(CamEngineHandle_t h, uint8_t bitWidth);
 RESULT CamEngineBlsGetBitWidth(CamEngineHandle_t h, uint8_t *pBitWidth);
-RESULT CamEngineBlsSetAutoConfig(CamEngineHandle_t h, const CamEngineBlsAutoConfig_t *pConfig);
-RESULT CamEngineBlsGetAutoConfig(CamEngineHandle_t h, CamEngineBlsAutoConfig_t *pConfig);
+CAM_ENGINE_AUTO_CALLS_(Bls, CamEngineBlsAutoConfig_t)
 RESULT CamEngineBlsGetStatus(CamEngineHandle_t h, uint32_t *pRunning, uint32_t *pMode, CamEngineBlsConfig_t *pConfig);
-RESULT CamEngineCmpdExpandEnable(CamEngineHandle_t h);
-RESULT CamEngineCmpdExpandDisable(CamEngineHandle_t h);
+CAM_ENGINE_SWITCH_CALLS_(CmpdExpand)
 RESULT CamEngineCmpdExpandSetConfig(CamEngineHandle_t h, CamEngineCmpdExpandConfig_t *pConfig);
 RESULT CamEngineCmpdExpandGetConfig(CamEngineHandle_t h, CamEngineCmpdExpandConfig_t *pConfig);
 RESULT CamEngineCpdExpandGetStatus(CamEngineHandle_t h, uint32_t *pActive, CamEngineCmpdExpandConfig_t *pConfig);
@@ -592,8 +496,7 @@ RESULT CamEngineAeSetRoi(CamEngineHandle_t h, const CamEngineRoi_t *pRoi);
 RESULT CamEngineAeGetRoi(CamEngineHandle_t h, CamEngineRoi_t *pRoi);
 RESULT CamEngineAeSetMode(CamEngineHandle_t h, const CamEngineAeMode_t *pMode);
 RESULT CamEngineAeGetMode(CamEngineHandle_t h, CamEngineAeMode_t *pMode);
-RESULT CamEngineAeSetConfig(CamEngineHandle_t h, const CamEngineAeConfig_t *pConfig);
-RESULT CamEngineAeGetConfig(CamEngineHandle_t h, CamEngineAeConfig_t *pConfig);
+CAM_ENGINE_RECORD_CALLS_(Ae, CamEngineAeConfig_t)
 RESULT CamEngineAeStart(CamEngineHandle_t h);
 RESULT CamEngineAeStop(CamEngineHandle_t h);
 RESULT CamEngineAeGetResult(CamEngineHandle_t h, CamEngineAeResult_t *pResult);
@@ -641,8 +544,7 @@ RESULT CamEngineAwbSetRoi(CamEngineHandle_t h, const CamEngineRoi_t *pRoi);
 RESULT CamEngineAwbGetRoi(CamEngineHandle_t h, CamEngineRoi_t *pRoi);
 RESULT CamEngineAwbSetMode(CamEngineHandle_t h, const uint32_t *pMode);
 RESULT CamEngineAwbGetMode(CamEngineHandle_t h, uint32_t *pMode);
-RESULT CamEngineAwbSetConfig(CamEngineHandle_t h, const CamEngineAwbConfig_t *pConfig);
-RESULT CamEngineAwbGetConfig(CamEngineHandle_t h, CamEngineAwbConfig_t *pConfig);
+CAM_ENGINE_RECORD_CALLS_(Awb, CamEngineAwbConfig_t)
 RESULT CamEngineAwbGetCalibData(CamEngineHandle_t h, CamEngineAwbCalibData_t *pCalib);
 RESULT CamEngineAwbGetColorTempWeight(CamEngineHandle_t h, float weights[10]);
 RESULT CamEngineAwbStart(CamEngineHandle_t h);
@@ -676,8 +578,7 @@ typedef struct {
 
 RESULT CamEngineSetYuvRangeConfig(CamEngineHandle_t h, const CamEngineYuvRangeConfig_t *pConfig);
 RESULT CamEngineGetYuvRangeConfig(CamEngineHandle_t h, CamEngineYuvRangeConfig_t *pConfig);
-RESULT CamEngineIspNrRelocEnable(CamEngineHandle_t h);
-RESULT CamEngineIspNrRelocDisable(CamEngineHandle_t h);
+CAM_ENGINE_SWITCH_CALLS_(IspNrReloc)
 RESULT CamEngineSetAutoWorkMode(CamEngineHandle_t h, uint32_t mode);
 RESULT CamEngineGetAutoWorkMode(CamEngineHandle_t h, uint32_t *pMode);
 RESULT CamEngineSetLowPower(CamEngineHandle_t h, uint32_t flag);

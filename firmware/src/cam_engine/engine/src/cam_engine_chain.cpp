@@ -325,8 +325,21 @@ void prepare(CamEngineContext_t *c, const ChainStep &s, FrameIo &io, AwbCtrlCont
   }
 }
 
+// The configuration status of the frame, published on every way out of its chain: the next
+// frame request waits for it, so a frame that ends early must not stall the stream.
+struct CfgStatusPublication {
+  CamEngineContext_t *c;
+  RESULT *last;
+  ~CfgStatusPublication() {
+    if (c->mcmRegCfgMode == 1) *last = LumicUpdateCfgStatus(c->hLumic);
+    trace(0, CAM_ENGINE_CHAIN_INFO, "%s (exit res=%d)\n", "chain", *last);
+  }
+};
+
 void chain(CamEngineContext_t *c, const LumicIspExpV2Statistics_t *stats) {
   trace(0, CAM_ENGINE_CHAIN_INFO, "LUMIC_ISP_EVENT_EXPV2 enter.\n");
+  RESULT last = RET_SUCCESS;
+  const CfgStatusPublication publish{c, &last};
   osMutexGuard hold(&c->chain.ctrlLock);
   if (!hold.ok()) {
     trace(0, CAM_ENGINE_CHAIN_ERROR, "%s: controller lock failed\n", __func__);
@@ -356,7 +369,6 @@ void chain(CamEngineContext_t *c, const LumicIspExpV2Statistics_t *stats) {
   if (!metaAeDone) trace(0, CAM_ENGINE_CHAIN_WARN, "metadata ae is disable\n");
   trace(0, CAM_ENGINE_CHAIN_INFO, "totalGain:%f\n", static_cast<double>(io.control));
 
-  RESULT last = RET_SUCCESS;
   for (const ChainStep &s : kChain) {
     prepare(c, s, io, awb, awbRunning, awbState, metaAwbDone);
     last = s.call(c->modules.*s.member, io);
@@ -366,8 +378,6 @@ void chain(CamEngineContext_t *c, const LumicIspExpV2Statistics_t *stats) {
     trace(0, CAM_ENGINE_CHAIN_ERROR, s.failure, __func__, last);
     CamEngineAutoCtrlExceptionCb(c, s.name, last);
   }
-  if (c->mcmRegCfgMode == 1) last = LumicUpdateCfgStatus(c->hLumic);
-  trace(0, CAM_ENGINE_CHAIN_INFO, "%s (exit res=%d)\n", __func__, last);
 }
 
 // The histogram events: handed to a started, running or locked AE, which stores them.

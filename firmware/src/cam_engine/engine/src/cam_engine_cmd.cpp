@@ -125,12 +125,19 @@ RESULT CamEngineHandlerForStopStremingState(CamEngineContext_t *c, CamEngineCmd_
     trace(0, CAM_ENGINE_ERROR, "%s: (can't stop the input %d)\n", __func__, rc);
     return rc == RET_SUCCESS ? RET_FAILURE : rc;
   }
-  // The release fires the record at once: the streaming-finished notice lands in the slot
-  // kept for it, so this thread never waits on its own queue.
-  c->releasingInput.store(1);
+  // The release fires the record at once, in this thread. Input-stopped notices arriving
+  // meanwhile are only counted (which of them is this thread's own cannot be told apart);
+  // the first then takes the slot kept for it and any further one is run by this thread
+  // before it reads on, so this thread never waits on its own queue and none is lost.
+  c->releasingInput.store(cam_engine::kReleaseWindow);
   const RESULT released = LumicDriverReleaseCmd(c->hLumic);
-  c->releasingInput.store(0);
+  uint32_t notices = c->releasingInput.exchange(0) & ~cam_engine::kReleaseWindow;
   if (released != RET_PENDING) trace(0, CAM_ENGINE_ERROR, "%s: (can't release isp driver %d)\n", __func__, released);
+  if (notices > 0) {
+    const CamEngineCmd_t item{CAM_ENGINE_CMD_HW_STREAMING_FINISHED, nullptr};
+    if (cam_engine::queueWrite(c, item, true) == OSLAYER_OK) notices--;
+    c->heldNotices += notices;
+  }
   return RET_PENDING;
 }
 
@@ -270,11 +277,15 @@ void threadHandler(void *arg) {
   bool exit = false;
   while (!exit) {
     CamEngineCmd_t item{};
-    if (const OSLAYER_STATUS st = osQueueRead(&c->cmdQueue, &item); st != OSLAYER_OK) {
+    if (c->heldNotices > 0) {
+      c->heldNotices--;
+      item.cmdId = CAM_ENGINE_CMD_HW_STREAMING_FINISHED;
+    } else if (const OSLAYER_STATUS st = osQueueRead(&c->cmdQueue, &item); st != OSLAYER_OK) {
       trace(0, CAM_ENGINE_ERROR, "%s (receiving command failed -> OSLAYER_RESULT=%d)\n", __func__, st);
       continue;
+    } else {
+      takeToken(c, item);
     }
-    takeToken(c, item);
     trace(0, CAM_ENGINE_DEBUG, "%s (received command %d)\n", __func__, item.cmdId);
     const uint32_t state = stateOf(c);
     const Row &row = rowFor(state, item.cmdId);
@@ -338,17 +349,16 @@ void CamEngineLumicDrvCommandCb(uint32_t command, uint32_t, uint32_t, void *pUse
     case LUMIC_DRV_EVENT_PICTURE_SIZE_ERROR: item.cmdId = CAM_ENGINE_CMD_DROP_FRAME; break;
     default: trace(0, CAM_ENGINE_WARN, "%s: unknown command #%d\n", __func__, command); return;
   }
-  // The notice of an input stop the engine thread itself releases takes the kept slot.
-  const bool own = item.cmdId == CAM_ENGINE_CMD_HW_STREAMING_FINISHED && c->releasingInput.load() == 1;
-  RESULT rc = RET_SUCCESS;
-  if (own) {
-    rc = stateOf(c) == CAM_ENGINE_STATE_INVALID ? RET_CANCELED
-         : cam_engine::queueWrite(c, item, true) == OSLAYER_OK ? RET_SUCCESS
-                                                                : RET_FAILURE;
-  } else {
-    rc = CamEngineSendCommand(c, &item);
+  // While the engine thread releases the input, an input-stopped notice is only counted:
+  // the engine thread queues it when the release returns.
+  if (item.cmdId == CAM_ENGINE_CMD_HW_STREAMING_FINISHED) {
+    uint32_t w = c->releasingInput.load();
+    while ((w & cam_engine::kReleaseWindow) && !c->releasingInput.compare_exchange_weak(w, w + 1)) {
+    }
+    if (w & cam_engine::kReleaseWindow) return;
   }
-  if (rc != RET_SUCCESS) trace(0, CAM_ENGINE_ERROR, "%s: CamEngineSendCommand failed \n", __func__);
+  if (CamEngineSendCommand(c, &item) != RET_SUCCESS)
+    trace(0, CAM_ENGINE_ERROR, "%s: CamEngineSendCommand failed \n", __func__);
 }
 
 RESULT CamEngineStop(CamEngineHandle_t h) {
@@ -366,7 +376,13 @@ RESULT CamEngineStartStreaming(CamEngineHandle_t h, uint32_t frames) {
   auto *count = static_cast<uint32_t *>(osMalloc(sizeof(uint32_t)));
   if (!count) return RET_OUT_OF_MEMORY;
   *count = frames;
-  if (h->mcmRegCfgMode == 1) (void)LumicCfgStatusEnable(h->hLumic, 1);
+  // The configuration the stream starts with is complete: its first frame request must not
+  // wait for a chain that only a frame can run (the last stream's final request may have
+  // taken the mark with no chain after it to give it back).
+  if (h->mcmRegCfgMode == 1) {
+    (void)LumicCfgStatusEnable(h->hLumic, 1);
+    (void)LumicUpdateCfgStatus(h->hLumic);
+  }
   CamEngineCmd_t item{CAM_ENGINE_CMD_START_STREAMING, count};
   if (CamEngineSendCommand(h, &item) == RET_SUCCESS) return RET_PENDING;
   if (osFree(count) != OSLAYER_OK) trace(0, CAM_ENGINE_ERROR, "%s (osFree failed)\n", __func__);

@@ -46,7 +46,10 @@ struct CamEngineContext_s {
   osQueue cmdQueue;  // cmdQueueDepth + 1 items: the last slot is the engine's own notice
   osQueue tickets;   // cmdQueueDepth tokens: a sender holds one per queued item
   std::atomic<uint32_t> ownNotices;  // own notices queued without a token
-  std::atomic<uint32_t> releasingInput;  // 1 while the engine thread releases the stopped input
+  // While the engine thread releases the stopped input: kReleaseWindow and the number of
+  // input-stopped notices that arrived meanwhile, from whichever thread.
+  std::atomic<uint32_t> releasingInput;
+  uint32_t heldNotices;  // such notices beyond the first, run by the engine thread before its next read
   osThread thread;
   CamEngineDrvCmdCb_t captureCmdCb;
   CamEngineDrvCmdCb_t stopInputCmdCb;
@@ -120,6 +123,9 @@ inline uint32_t load(const std::atomic<uint32_t> &w) { return w.load(std::memory
 // stopping at the first failure.
 RESULT setupAcqResolution(CamEngineContext_t *c, const CamEngineWindow_t &acq, const CamEngineWindow_t &out,
                           const CamEngineWindow_t &is);
+
+// The mark of the engine thread's input release in releasingInput.
+constexpr uint32_t kReleaseWindow = 0x80000000u;
 
 // The engine thread's body.
 void threadHandler(void *arg);

@@ -373,33 +373,17 @@ CE_TUNING_SIMPLE(CE_SIMPLE_ROW_)
   constexpr ModeRow k##P##GetMode{CE_ROW_(block, P##GetMode, kGetMode, kRun, handle, G), nullptr, lowerOut<G>, \
                                   wrong, BadMode::bad, nullptr};
 CE_TUNING_MODE(CE_MODE_ROW_)
-#define CE_SET_ROW_(block, Name, E, M, L, handle, rule, code, at, map, hook)                                   \
+// One row of a record's Set or Get: the lower call one way, the hook of that way.
+#define CE_CONFIG_ROW_(op, in, out, setHook, getHook, block, Name, E, M, L, handle, rule, code, at, map)        \
   static_assert((map).n != 0 || sizeof(E) == sizeof(M), #Name ": the same layout");                          \
   static_assert(sizeof(M) <= kLocal || (map).n == 0, #Name ": lower record too large");                    \
-  constexpr ConfigRow k##Name{CE_ROW_(block, Name, kSet, rule, handle, L),                                    \
-                              lowerIn<L>,                                                                     \
-                              nullptr,                                                                        \
-                              code,                                                                           \
-                              NullAt::at,                                                                     \
-                              sizeof(E),                                                                      \
-                              sizeof(M),                                                                      \
-                              map,                                                                            \
-                              hook,                                                                           \
-                              nullptr};
+  constexpr ConfigRow k##Name{CE_ROW_(block, Name, op, rule, handle, L), in, out, code, NullAt::at, sizeof(E), \
+                              sizeof(M), map, setHook, getHook};
+#define CE_SET_ROW_(block, Name, E, M, L, handle, rule, code, at, map, hook) \
+  CE_CONFIG_ROW_(kSet, lowerIn<L>, nullptr, hook, nullptr, block, Name, E, M, L, handle, rule, code, at, map)
 CE_TUNING_SET(CE_SET_ROW_)
-#define CE_GET_ROW_(block, Name, E, M, L, handle, rule, code, at, map, hook)                                   \
-  static_assert((map).n != 0 || sizeof(E) == sizeof(M), #Name ": the same layout");                          \
-  static_assert(sizeof(M) <= kLocal || (map).n == 0, #Name ": lower record too large");                    \
-  constexpr ConfigRow k##Name{CE_ROW_(block, Name, kGet, rule, handle, L),                                    \
-                              nullptr,                                                                        \
-                              lowerOut<L>,                                                                    \
-                              code,                                                                           \
-                              NullAt::at,                                                                     \
-                              sizeof(E),                                                                      \
-                              sizeof(M),                                                                      \
-                              map,                                                                            \
-                              nullptr,                                                                        \
-                              hook};
+#define CE_GET_ROW_(block, Name, E, M, L, handle, rule, code, at, map, hook) \
+  CE_CONFIG_ROW_(kGet, nullptr, lowerOut<L>, nullptr, hook, block, Name, E, M, L, handle, rule, code, at, map)
 CE_TUNING_GET(CE_GET_ROW_)
 #define CE_STATUS_ROW_(block, Name, E, M, L, handle, rule, code, testMode, map, wrong, bad)                \
   static_assert((map).n != 0 || sizeof(E) == sizeof(M), #Name ": the same layout");                      \
@@ -877,12 +861,13 @@ namespace {
    [](H h, void *a, void *, void *) { return CamEngine##P##SetMode(h, a ? *static_cast<uint32_t *>(a) : 0); }}, \
       {"CamEngine" #P "GetMode", ISP_BLOCK_##block, Op::kGetMode, Rule::kRun, 9, NullAt::kBefore, 4,         \
        [](H h, void *a, void *, void *) { return CamEngine##P##GetMode(h, static_cast<uint32_t *>(a)); }},
-#define CE_SET_ENTRY_(block, Name, E, M, L, handle, rule, code, at, map, hook)                            \
-  {"CamEngine" #Name, ISP_BLOCK_##block, Op::kSet, Rule::rule, code, NullAt::at, sizeof(E),                 \
-   [](H h, void *a, void *, void *) { return CamEngine##Name(h, static_cast<const E *>(a)); }},
-#define CE_GET_ENTRY_(block, Name, E, M, L, handle, rule, code, at, map, hook)                            \
-  {"CamEngine" #Name, ISP_BLOCK_##block, Op::kGet, Rule::rule, code, NullAt::at, sizeof(E),                 \
-   [](H h, void *a, void *, void *) { return CamEngine##Name(h, static_cast<E *>(a)); }},
+#define CE_CONFIG_ENTRY_(op, Record, block, Name, E, rule, code, at)                                    \
+  {"CamEngine" #Name, ISP_BLOCK_##block, Op::op, Rule::rule, code, NullAt::at, sizeof(E),                  \
+   [](H h, void *a, void *, void *) { return CamEngine##Name(h, static_cast<Record *>(a)); }},
+#define CE_SET_ENTRY_(block, Name, E, M, L, handle, rule, code, at, map, hook) \
+  CE_CONFIG_ENTRY_(kSet, const E, block, Name, E, rule, code, at)
+#define CE_GET_ENTRY_(block, Name, E, M, L, handle, rule, code, at, map, hook) \
+  CE_CONFIG_ENTRY_(kGet, E, block, Name, E, rule, code, at)
 #define CE_STATUS_ENTRY_(block, Name, E, M, L, handle, rule, code, testMode, map, wrong, bad)              \
   {"CamEngine" #Name, ISP_BLOCK_##block, Op::kStatus, Rule::rule, code, NullAt::kBefore, sizeof(E),          \
    [](H h, void *a, void *b, void *c) {                                                                    \

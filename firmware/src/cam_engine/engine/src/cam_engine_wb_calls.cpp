@@ -68,6 +68,16 @@ RESULT switchWb(H h, const char *fn, bool on) {
   return rc;
 }
 
+// The driver's white-balance gains as its four fixed-point words, R, Gr, Gb, B.
+RESULT driverGains(H h, const char *who, uint16_t words[4]) {
+  LumicIspWbGains_t fix{};
+  if (const RESULT rc = LumicIspWbGetGains(h->hLumic, &fix))
+    return traced("%s: Lumic Driver get wb gain failed (%d)\n", who, rc);
+  const uint16_t w[4] = {fix.gainR, fix.gainGr, fix.gainGb, fix.gainB};
+  memcpy(words, w, sizeof w);
+  return RET_SUCCESS;
+}
+
 }  // namespace
 
 extern "C" {
@@ -163,10 +173,8 @@ RESULT CamEngineWbGetConfig(H h, float *pGains) {
 RESULT CamEngineWbGetCurentGains(H h, float gains[4]) {
   if (!h) return RET_WRONG_HANDLE;
   if (!gains) return RET_INVALID_PARM;  // not left to the caller: null gains are refused
-  LumicIspWbGains_t fix{};
-  if (const RESULT rc = LumicIspWbGetGains(h->hLumic, &fix))
-    return traced("%s: Lumic Driver get wb gain failed (%d)\n", __func__, rc);
-  const uint16_t words[4] = {fix.gainR, fix.gainGr, fix.gainGb, fix.gainB};
+  uint16_t words[4];
+  if (const RESULT rc = driverGains(h, __func__, words)) return rc;
   if (memcmp(words, h->wbCurGainsFix, sizeof words) != 0)
     for (unsigned i = 0; i < 4; i++) h->wbCurGains[i] = toFloat(words[i]);
   memcpy(gains, h->wbCurGains, sizeof h->wbCurGains);
@@ -176,10 +184,8 @@ RESULT CamEngineWbGetCurentGains(H h, float gains[4]) {
 RESULT CamEngineGetRgbirWbCurentGains(H h, float gains[4]) {
   if (!h) return RET_WRONG_HANDLE;
   if (!gains) return RET_INVALID_PARM;  // not left to the caller: null gains are refused
-  LumicIspWbGains_t fix{};
-  if (const RESULT rc = LumicIspWbGetGains(h->hLumic, &fix))
-    return traced("%s: Lumic Driver get wb gain failed (%d)\n", __func__, rc);
-  const uint16_t words[4] = {fix.gainR, fix.gainGr, fix.gainGb, fix.gainB};
+  uint16_t words[4];
+  if (const RESULT rc = driverGains(h, __func__, words)) return rc;
   for (unsigned i = 0; i < 4; i++) gains[i] = toFloat(words[i]);
   return RET_SUCCESS;
 }

@@ -256,7 +256,9 @@ TEST_F(Chain, EveryExposureEventStepsEveryModuleOnceInOrder) {
 
 // The control value without a running AE: the sensor's gain (by sensor type) times the ISP
 // digital gain, the metadata sensor gain for a memory input, 0 otherwise; a wrong sensor type
-// ends the frame before any module.
+// ends the frame before any module. With the configuration-status mode on, every frame, also
+// one that ends early, publishes its configuration status (the next frame request waits for
+// it; this engine's direct device answers that it has none).
 struct ControlCase {
   const char *name;
   bool sensor;
@@ -289,7 +291,10 @@ TEST_P(ControlValue, OfTheFrame) {
   CamEngineFrameMetadata_t m = metadata(2, 2);
   m.sensorGain[0] = k.metaGain;
   ASSERT_EQ(CamEngineStoreFrameMetadata(e_, &m), RET_SUCCESS);
+  e_->mcmRegCfgMode = 1;
+  routingtest::Traces t;
   const std::vector<Step> steps = event();
+  EXPECT_TRUE(t.has("not support updateCfgStatus\n"));
   if (!k.modulesRun) {
     EXPECT_TRUE(steps.empty());
     return;

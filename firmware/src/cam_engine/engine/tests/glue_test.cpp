@@ -3,12 +3,15 @@
 #include <string.h>
 
 #include <atomic>
+#include <set>
 #include <thread>
+#include <utility>
 
 #include "awb_ctrl.h"
 #include "awb_store.h"
 #include "cam_engine_ctx.h"
 #include "engine_fixture.h"
+#include "isp_drv_priv.h"
 #include "soc_memory.h"
 
 extern "C" {
@@ -523,6 +526,60 @@ TEST_F(Engine, RandomCallsAndDriverCompletionsCompleteOncePerCommand) {
     EXPECT_EQ(done_.wait(++n).size(), n);
   }
   EXPECT_EQ(done_.count(), n);
+}
+
+}  // namespace
+
+namespace {
+
+// Runs a step inside the driver's next command of one number, on the thread that sends it;
+// the binder is restored on destruction.
+class DuringCommand {
+ public:
+  DuringCommand(LumicDrvHandle_t h, uint16_t cmd, void (*step)(void *), void *arg)
+      : binder_(h->hBinder), saved_(h->hBinder->ops) {
+    ops_ = *saved_;
+    real_ = saved_->Ioctl, cmd_ = cmd, step_ = step, arg_ = arg;
+    ops_.Ioctl = [](void *priv, uint16_t c, void *a) -> RESULT {
+      if (c == cmd_ && step_) std::exchange(step_, nullptr)(arg_);
+      return real_(priv, c, a);
+    };
+    std::atomic_ref<const BinderHalApiOps_t *>(binder_->ops).store(&ops_);
+  }
+  ~DuringCommand() { std::atomic_ref<const BinderHalApiOps_t *>(binder_->ops).store(saved_); }
+
+ private:
+  BinderHalContext_t *binder_;
+  const BinderHalApiOps_t *saved_;
+  BinderHalApiOps_t ops_;
+  static inline RESULT (*real_)(void *, uint16_t, void *) = nullptr;
+  static inline uint16_t cmd_ = 0;
+  static inline void (*step_)(void *) = nullptr;
+  static inline void *arg_ = nullptr;
+};
+
+// While the engine releases the stopped input (its own notice already delivered), a dirty
+// frame fills the one-deep queue and a second input-stopped notice arrives: each still
+// completes once, the stop first.
+TEST_F(Engine, AnInputStoppedNoticeDuringTheReleaseIsNotLost) {
+  ASSERT_EQ(init(config(1)), RET_SUCCESS);
+  CamEngineStartConfig_t k = tpg();
+  ASSERT_EQ(inTask([&] { return CamEngineStart(e_, &k); }), RET_PENDING);
+  ASSERT_EQ(inTask([&] { return CamEngineStartStreaming(e_, 0); }), RET_PENDING);
+  ASSERT_EQ(done_.wait(2).size(), 2u);
+  ASSERT_EQ(CamEngineGetState(e_), CAM_ENGINE_STATE_STREAMING);
+  DuringCommand during(e_->hLumic, ISP_DRV_CMD_DISABLE_ISP_OFF, [](void *e) {
+    CamEngineLumicDrvCommandCb(LUMIC_DRV_EVENT_PICTURE_SIZE_ERROR, 0, 0, e);
+    CamEngineLumicDrvCommandCb(LUMIC_DRV_EVENT_INPUT_STOPPED, 0, 0, e);
+  }, e_);
+  ASSERT_EQ(inTask([&] { return CamEngineStopStreaming(e_); }), RET_PENDING);
+  const auto seen = done_.wait(5);
+  ASSERT_EQ(seen.size(), 5u);
+  EXPECT_EQ(seen[2], std::make_pair(uint32_t{CAM_ENGINE_CMD_STOP_STREAMING}, RET_SUCCESS));
+  std::multiset<uint32_t> rest{seen[3].first, seen[4].first};
+  EXPECT_EQ(rest, (std::multiset<uint32_t>{CAM_ENGINE_CMD_STOP_STREAMING, CAM_ENGINE_CMD_DROP_FRAME}));
+  EXPECT_EQ(CamEngineGetState(e_), CAM_ENGINE_STATE_RUNNING);
+  EXPECT_EQ(done_.count(), 5u);
 }
 
 }  // namespace

@@ -8,11 +8,13 @@
 
 #include "cam_engine_ctx.h"
 #include "cam_engine_metadata.h"
+#include "cam_engine_module_api.h"
 #include "engine_fixture.h"
 #include "stand_in_sensor.h"
 #include "isi.h"
 #include "lumic_mi_api.h"
 #include "sensor_emu.h"
+#include "soc_isp_mcm.h"
 #include "soc_memory.h"
 #include "soc_semu.h"
 #include "soc_testing.h"
@@ -504,6 +506,86 @@ TEST_F(Streaming, MemoryInputStartsAndStops) {
     ASSERT_EQ(inTask([&] { return CamEngineStop(e_); }), RET_PENDING);
     ASSERT_EQ(done_.wait(n + 2).back(), std::make_pair(uint32_t{CAM_ENGINE_CMD_STOP}, RET_SUCCESS));
   }
+}
+
+// Multi-camera from a port with the register configuration-status mode on: the video input
+// writes each sensor frame into an input buffer, the read DMA asks the switch for the ISP
+// through the engine's virtual device, and each request waits for the configuration mark
+// that the previous frame's chain gives back. A first stream ends with a frame whose chain
+// never ran (its statistics off), so its request took the mark and nothing gave it back; the
+// start of the next stream marks its configuration ready, and 100 frames stream without a
+// stall. Every buffer is home at the end and the engine leaves nothing behind.
+TEST_F(Streaming, MultiCameraWithConfigurationStatusStreamsWithoutAStall) {
+  constexpr uint32_t kInputs = 4, kVinPath = 0;
+  BufMgmtCtx_t *inputs = nullptr;
+  uint32_t inAddr[kInputs];
+  const uint32_t base = soc_memory_region(SOC_MEM_SHM)->pa + 0x30000;
+  for (uint32_t i = 0; i < kInputs; i++) inAddr[i] = base + i * kBufSize;
+  const BufMgmtConfig_t icfg = {kInputs, BUF_MGMT_QUE_NONBLOCKING, 0, BUF_MGMT_QUE_NONBLOCKING, 0,
+                                nullptr, nullptr, nullptr, nullptr};
+  const BufMgmtPoolConfig_t ipool = {1, kInputs, kBufSize, 16, inAddr, sizeof(PicBufMetaData_t), 0, nullptr};
+  ASSERT_EQ(inTask([&] { return BufMgmtInit(&icfg, &inputs); }), RET_SUCCESS);
+  ASSERT_EQ(inTask([&] { return BufMgmtCreatePool(&ipool, inputs); }), RET_SUCCESS);
+  ASSERT_EQ(inTask([&] { return BufMgmtStart(inputs); }), RET_SUCCESS);
+  heap_ = routingtest::freeHeap();
+  CamEngineConfig_t c = config();
+  c.workMode = 3, c.mcmOption = 1, c.mcmSelection = 0, c.mcmRegCfgMode = 1;
+  ASSERT_EQ(init(c), RET_SUCCESS);
+  const CamEnginePathConfig_t p = mainPath();
+  ASSERT_EQ(inTask([&] { return CamEngineSetPathConfig(e_, 0, &p); }), RET_SUCCESS);
+  CamEngineBufMgmtConfig_t b = {};
+  b.active = 1, b.path = 0, b.hBufMgmt = mgr_;
+  ASSERT_EQ(CamEngineSetBufMgmtConfig(e_, &b), RET_SUCCESS);
+  b.path = 5, b.dmaActive = 1, b.hDmaBufMgmt = inputs;
+  ASSERT_EQ(CamEngineSetBufMgmtConfig(e_, &b), RET_SUCCESS);
+  const CamEngineVideoInMcmWrConfig_t wr = {kVinPath, kWidth, kHeight, 2, 1};  // 10 bits, packed
+  ASSERT_EQ(inTask([&] { return CamEngineVideoInSetMcmWrCfg(e_, &wr); }), RET_SUCCESS);
+  ASSERT_EQ(inTask([&] { return CamEngineVideoInSetPath(e_, kVinPath); }), RET_SUCCESS);
+  auto granted = [] { return (soc_isp_peek(drvtest::kIsp, SOC_ISP_FETCH_COUNT) & 0x10000) != 0; };
+  // The sensor frame hands the previous input over; the read DMA's request is granted.
+  auto request = [&](uint32_t f) {
+    ASSERT_EQ(soc_isp_mcm_frame(drvtest::kIsp, kVinPath, 1), 0);
+    ASSERT_TRUE(eventually(granted)) << "request " << f;
+  };
+  // The granted frame runs into the main path.
+  auto frame = [&](uint32_t f) {
+    request(f);
+    if (HasFatalFailure()) return;
+    const uint32_t before = fulls_.load();
+    ASSERT_EQ(soc_isp_frame(drvtest::kIsp, 1), 0);
+    ASSERT_TRUE(eventually([&] { return fulls_.load() > before; })) << "frame " << f;
+    drainFull();
+  };
+  start(tpgStart());
+  ASSERT_EQ(soc_isp_mcm_frame(drvtest::kIsp, kVinPath, 1), 0);  // the first input filled
+  for (uint32_t f = 1; f <= 3; f++) {
+    frame(f);
+    if (HasFatalFailure()) return;
+  }
+  ASSERT_EQ(inTask([&] { return CamEngineExpv2Disable(e_); }), RET_SUCCESS);
+  frame(4);
+  stop();
+  drainFull();
+  start(tpgStart());  // the measurement set-up switches the statistics on again
+  ASSERT_EQ(soc_isp_mcm_frame(drvtest::kIsp, kVinPath, 1), 0);
+  for (uint32_t f = 1; f <= 100; f++) {
+    frame(f);
+    if (HasFatalFailure()) break;
+  }
+  stop();
+  drainFull();
+  expectAllBuffersHome();
+  std::vector<BufMgmtBuffer_t *> all;
+  BufMgmtBuffer_t *x = nullptr;
+  while (inTask([&] { return BufMgmtRequestEmptyBuffer(inputs, &x); }) == RET_SUCCESS && x) all.push_back(x), x = nullptr;
+  EXPECT_EQ(all.size(), size_t{kInputs});
+  for (BufMgmtBuffer_t *y : all) inTask([&] { return BufMgmtReturnEmptyBuffer(inputs, y); });
+  EXPECT_EQ(shutDown(), RET_SUCCESS);
+  EXPECT_EQ(routingtest::freeHeap(), heap_);
+  inTask([&] { return BufMgmtStop(inputs); });
+  inTask([&] { return BufMgmtDestroyPool(inputs); });
+  inTask([&] { return BufMgmtDeInit(inputs); });
+  heap_ = routingtest::freeHeap();
 }
 
 }  // namespace
