@@ -18,8 +18,10 @@ USE_TRACER(CAM_DEV_MODULE_ERR);
 namespace camdev::module {
 
 // How a field crosses: copied, or 32-bit public words cut to their low 8 bits for the engine
-// (and widened back on the way out).
-enum class Conv : uint8_t { Copy, Low8 };
+// (and widened back on the way out), or groups of four 32-bit words in the order of the
+// input's 2 x 2 colour filter pattern rearranged into RGGB order (each rearrangement is its
+// own inverse, so the way back uses the same table).
+enum class Conv : uint8_t { Copy, Low8, Pattern };
 
 // One public field and where it sits in the engine record (offsets in bytes; bytes is the
 // public size).
@@ -92,11 +94,17 @@ struct Part {
   uint8_t recordCount;
 };
 
-// A refused enumeration of the public record: the 4-byte word at off must be below limit.
+// A refused enumeration of the public record: the 4-byte word at off must be below limit,
+// or, with a mask of accepted values, one of them; msg is the Part's trace (else a generic one).
 struct EnumCheck {
   uint16_t off;
   uint32_t limit;
+  const char *msg = nullptr;
+  uint32_t accepted = 0;  // bit v set: value v accepted (values below 32); 0: the limit holds
 };
+constexpr bool enumAccepted(const EnumCheck &c, uint32_t v) {
+  return c.accepted ? (v < 32 && ((c.accepted >> v) & 1u)) : v < c.limit;
+}
 
 struct SubSwitch {
   const char *enableName, *disableName;
@@ -132,6 +140,9 @@ struct Descriptor {
   uint8_t subCount;
   bool modeLast = false;  // GetConfig reads the mode after both parts
   osMutex CamDeviceCtx_t::*lock = nullptr;  // held across one operation's engine calls (GC)
+  // A device-state rule checked after the handle and record, before any engine call of
+  // SetConfig and GetConfig (BLS: the input must be open).
+  RESULT (*guard)(const char *fn, CamDeviceHandle_t h) = nullptr;
 };
 
 // The interface version of a block from the block list.
@@ -155,6 +166,35 @@ RESULT getVersion(const Descriptor &d, const char *fn, CamDeviceHandle_t h, uint
 RESULT reset(const char *fn, const char *setConfigName, CamDeviceHandle_t h,
              RESULT (*apply)(CamDeviceHandle_t, const void *), const void *pDefaults);
 
+// The public bytes a descriptor's maps and checks reach in the configuration and status
+// records (a buffer of this size carries every mapped field).
+constexpr uint32_t configExtent(const Descriptor &d) {
+  uint32_t n = d.modeOff == kNoMode ? 0 : static_cast<uint32_t>(d.modeOff) + 4;
+  for (const Part *p : {&d.manual, &d.autoPart})
+    for (uint8_t i = 0; i < p->recordCount; i++)
+      for (uint8_t k = 0; k < p->records[i].fieldCount; k++) {
+        const Field &f = p->records[i].fields[k];
+        n = n > uint32_t{f.pub} + f.bytes ? n : uint32_t{f.pub} + f.bytes;
+      }
+  for (uint8_t i = 0; i < d.checkCount; i++) n = n > d.checks[i].off + 4u ? n : d.checks[i].off + 4u;
+  return n;
+}
+
+// The descriptors by block (null: the block has none), as bound at the end of
+// cam_device_modules.cpp; the heap-failure walk and the record fuzzing go over it.
+extern const Descriptor *const gDescriptors[ISP_BLOCK_COUNT];
+
+// Descriptors defined beside their group's calls, named here for that table.
+/* ---- measurement and small blocks ---- */
+namespace meas {
+extern const Descriptor kHist256, kHist64, kCproc, kBls;
+}
+
+// The handle (8, traced), then the record (9); and an engine call's failure traced and passed
+// on: for the module calls that are no configuration of the family's shape.
+RESULT checkRecord(const char *fn, CamDeviceHandle_t h, const void *p);
+RESULT engineFailed(const char *fn, const char *callee, RESULT rc);
+
 // The internal steps of one part.
 RESULT partSet(const Descriptor &d, const Part &p, const char *fn, CamDeviceHandle_t h, const void *pConfig);
 RESULT partGet(const Descriptor &d, const Part &p, const char *fn, CamDeviceHandle_t h, void *pConfig);
@@ -171,6 +211,10 @@ consteval Field low8(size_t pub, size_t eng, size_t pubBytes, size_t engBytes) {
   if (pubBytes != 4 * engBytes || pub > 0xffff || eng > 0xffff) fieldSizesDiffer();
   return Field{static_cast<uint16_t>(pub), static_cast<uint16_t>(eng), static_cast<uint16_t>(pubBytes), Conv::Low8};
 }
+consteval Field byPattern(size_t pub, size_t eng, size_t pubBytes, size_t engBytes) {
+  if (pubBytes != engBytes || pubBytes % 16 != 0 || pub > 0xffff || eng > 0xffff) fieldSizesDiffer();
+  return Field{static_cast<uint16_t>(pub), static_cast<uint16_t>(eng), static_cast<uint16_t>(pubBytes), Conv::Pattern};
+}
 }  // namespace camdev::module
 
 // A field map row: public member path of P, engine member path of E, of one size.
@@ -181,6 +225,11 @@ consteval Field low8(size_t pub, size_t eng, size_t pubBytes, size_t engBytes) {
 #define CAMDEV_LOW8(P, pm, E, em)                                                                 \
   camdev::module::low8(offsetof(P, pm), offsetof(E, em), sizeof(static_cast<P *>(nullptr)->pm), \
                        sizeof(static_cast<E *>(nullptr)->em))
+
+// A row of black levels in the input's pattern order, rearranged into RGGB for the engine.
+#define CAMDEV_PATTERN(P, pm, E, em)                                                                   \
+  camdev::module::byPattern(offsetof(P, pm), offsetof(E, em), sizeof(static_cast<P *>(nullptr)->pm), \
+                            sizeof(static_cast<E *>(nullptr)->em))
 
 // A row carrying a public member whole as the engine record E (same layout).
 #define CAMDEV_WHOLE(P, pm, E) \

@@ -496,6 +496,15 @@ template <>
 constexpr CamDeviceModuleOps_t opsFor<ISP_BLOCK_CPD>() {
   return {KvoCamDeviceCpdReset, KvoCamDeviceCpdExpandEnable, KvoCamDeviceCpdExpandDisable};
 }
+/* ---- measurement and small blocks: CPROC by its bit, BLS Reset only ---- */
+template <>
+constexpr CamDeviceModuleOps_t opsFor<ISP_BLOCK_CPROC>() {
+  return {KvoCamDeviceCprocReset, KvoCamDeviceCprocEnable, KvoCamDeviceCprocDisable};
+}
+template <>
+constexpr CamDeviceModuleOps_t opsFor<ISP_BLOCK_BLS>() {
+  return {KvoCamDeviceBlsReset, nullptr, nullptr};
+}
 }  // namespace
 
 extern "C" const CamDeviceModuleOps_t gCamDeviceModuleOps[ISP_BLOCK_COUNT] = {
@@ -504,3 +513,73 @@ extern "C" const CamDeviceModuleOps_t gCamDeviceModuleOps[ISP_BLOCK_COUNT] = {
     ISP_BLOCK_LIST(CAMDEV_MODULE_OPS_)
 #undef CAMDEV_MODULE_OPS_
 };
+
+// The descriptors by block: a block's descriptor, or none until its calls exist.
+namespace camdev::module {
+namespace {
+template <IspBlockId_t B>
+constexpr const Descriptor *descriptorFor() {
+  return nullptr;
+}
+template <>
+constexpr const Descriptor *descriptorFor<ISP_BLOCK_2DNR>() {
+  return &k2Dnr;
+}
+template <>
+constexpr const Descriptor *descriptorFor<ISP_BLOCK_DG>() {
+  return &kDg;
+}
+template <>
+constexpr const Descriptor *descriptorFor<ISP_BLOCK_DPCC>() {
+  return &kDpcc;
+}
+template <>
+constexpr const Descriptor *descriptorFor<ISP_BLOCK_GE>() {
+  return &kGe;
+}
+template <>
+constexpr const Descriptor *descriptorFor<ISP_BLOCK_LSC>() {
+  return &kLsc;
+}
+template <>
+constexpr const Descriptor *descriptorFor<ISP_BLOCK_CCM>() {
+  return &kCcm;
+}
+template <>
+constexpr const Descriptor *descriptorFor<ISP_BLOCK_GC>() {
+  return &kGc;
+}
+template <>
+constexpr const Descriptor *descriptorFor<ISP_BLOCK_WB>() {
+  return &kWb;
+}
+template <>
+constexpr const Descriptor *descriptorFor<ISP_BLOCK_CPD>() {
+  return &kCpd;
+}
+/* ---- measurement and small blocks ---- */
+template <>
+constexpr const Descriptor *descriptorFor<ISP_BLOCK_HIST256>() {
+  return &meas::kHist256;
+}
+template <>
+constexpr const Descriptor *descriptorFor<ISP_BLOCK_HIST64>() {
+  return &meas::kHist64;
+}
+template <>
+constexpr const Descriptor *descriptorFor<ISP_BLOCK_CPROC>() {
+  return &meas::kCproc;
+}
+template <>
+constexpr const Descriptor *descriptorFor<ISP_BLOCK_BLS>() {
+  return &meas::kBls;
+}
+}  // namespace
+
+const Descriptor *const gDescriptors[ISP_BLOCK_COUNT] = {
+#define CAMDEV_MODULE_DESCRIPTOR_(block, Name, word, config, status, enableBit, ctrlBlock, version) \
+  descriptorFor<ISP_BLOCK_##block>(),
+    ISP_BLOCK_LIST(CAMDEV_MODULE_DESCRIPTOR_)
+#undef CAMDEV_MODULE_DESCRIPTOR_
+};
+}  // namespace camdev::module
