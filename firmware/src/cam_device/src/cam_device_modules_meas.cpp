@@ -36,6 +36,16 @@ RESULT passWith(const char *fn, const char *callee, CamDeviceHandle_t h, const v
   return RET_SUCCESS;
 }
 
+// A 4-byte enumeration or flag of a caller's record as the word it holds, whatever its value
+// (an out-of-range value must not be loaded through the enumeration type).
+template <class T>
+uint32_t word(const T &v) {
+  static_assert(sizeof(T) == 4);
+  uint32_t w;
+  memcpy(&w, &v, 4);
+  return w;
+}
+
 // A value of a refused enumeration: the Part's message and 15.
 RESULT refused(const char *fn, const char *msg, uint32_t v) {
   trace(0, CAM_DEV_MODULE_ERR, msg, fn, v);
@@ -212,7 +222,7 @@ bool rangeOk(uint32_t v) { return v == CAMDEV_CPROC_YUV_RANGE_LIMIT_RANGE || v =
 bool gamutOk(uint32_t v) { return v < CAMDEV_CPROC_COLOR_GAMUT_MAX; }
 // The matrix the range programs: the caller's, or the built-in one of range and gamut.
 const float *csmMatrix(const CamEngineYuvRangeConfig_t &r) {
-  return r.useOutConvMatrix == BOOL_TRUE ? r.rgbToyuvMatrix : kCsmMatrices[r.chromaOut - 1][r.gamut];
+  return word(r.useOutConvMatrix) == BOOL_TRUE ? r.rgbToyuvMatrix : kCsmMatrices[r.chromaOut - 1][r.gamut];
 }
 
 // Both range reads: the engine's record, its range and gamut checked in the given order;
@@ -226,7 +236,7 @@ RESULT rangeGet(const char *fn, CamDeviceHandle_t h, CamDeviceCprocYuvRangeS_t *
   if (gamutFirst) {
     if (!gamutOk(r.gamut)) return refused(fn, kGamutMsg, r.gamut);
     p->gamut = static_cast<CamDeviceCprocColorGamutType_t>(r.gamut);
-    p->useOutConvMatrix = r.useOutConvMatrix;
+    memcpy(&p->useOutConvMatrix, &r.useOutConvMatrix, 4);
     if (!rangeOk(r.chromaOut)) return refused(fn, kRangeMsg, r.chromaOut);
     p->yuvRange = static_cast<CamDeviceCprocYuvRangeType_t>(r.chromaOut);
     memcpy(p->rgbToyuvMatrix, csmMatrix(r), sizeof p->rgbToyuvMatrix);
@@ -236,7 +246,7 @@ RESULT rangeGet(const char *fn, CamDeviceHandle_t h, CamDeviceCprocYuvRangeS_t *
   p->yuvRange = static_cast<CamDeviceCprocYuvRangeType_t>(r.chromaOut);
   if (!gamutOk(r.gamut)) return refused(fn, kGamutMsg, r.gamut);
   p->gamut = static_cast<CamDeviceCprocColorGamutType_t>(r.gamut);
-  p->useOutConvMatrix = r.useOutConvMatrix;
+  memcpy(&p->useOutConvMatrix, &r.useOutConvMatrix, 4);
   memcpy(p->rgbToyuvMatrix, r.rgbToyuvMatrix, sizeof p->rgbToyuvMatrix);
   return RET_SUCCESS;
 }
@@ -357,8 +367,9 @@ CAMDEV_FUSA_SWITCH_(FusaDeRegisterEventCb, CamEngineIspFuSaDeRegisterEventCb)
 
 RESULT KvoCamDeviceFusaFaultInjectEnable(CamDeviceHandle_t h, const CamDeviceFaultInjectConfig_t *p) {
   return passWith(__func__, "CamEngineIspFuSaFaultInjectEnable", h, p, [&](CamEngineHandle_t e) {
+    // The engine record has the public layout: the four flags in order.
     CamEngineFuSaFaultInjectConfig_t k{};
-    k.ahbTimeOutEn = p->ahbTimeOutEn, k.dupEn = p->dupEn, k.ecc2bitEn = p->ecc2bitEn, k.ecc1bitEn = p->ecc1bitEn;
+    memcpy(&k, p, sizeof k);
     return CamEngineIspFuSaFaultInjectEnable(e, &k);
   });
 }
@@ -388,12 +399,11 @@ RESULT KvoCamDeviceFusaCrcSetConfig(CamDeviceHandle_t h, const CamDeviceFusaCrcC
   const char *fn = __func__;
   Scope s(CAM_DEV_MODULE_INFO, fn);
   if (RESULT rc = checkRecord(fn, h, p); rc != RET_SUCCESS) return rc;
-  if (p->crcLevel >= CAMDEV_FUSA_CRC_MAX) return refused(fn, kCrcLevelMsg, p->crcLevel);
-  if (static_cast<uint32_t>(p->crcInRevEnMode) >= kCrcReverseModes) return refused(fn, kCrcModeMsg, p->crcInRevEnMode);
+  if (word(p->crcLevel) >= CAMDEV_FUSA_CRC_MAX) return refused(fn, kCrcLevelMsg, word(p->crcLevel));
+  if (word(p->crcInRevEnMode) >= kCrcReverseModes) return refused(fn, kCrcModeMsg, word(p->crcInRevEnMode));
+  // The engine record has the public layout: ROIs, level, mode and the two flags in place.
   CamEngineFuSaCrcConfig_t k{};
-  k.crcMpRoi = p->crcMpRoi, k.crcSp1Roi = p->crcSp1Roi, k.crcSp2Roi = p->crcSp2Roi;
-  k.crcLevel = p->crcLevel, k.crcInRevEnMode = p->crcInRevEnMode, k.crcOutRevEn = p->crcOutRevEn;
-  k.crcXorEn = p->crcXorEn;
+  memcpy(&k, p, sizeof k);
   if (RESULT rc = CamEngineIspFuSaCrcSetConfig(ctxOf(h)->hCamEngine, &k); rc != RET_SUCCESS)
     return engineFailed(fn, "CamEngineIspFuSaCrcSetConfig", rc);
   return RET_SUCCESS;
@@ -405,12 +415,12 @@ RESULT KvoCamDeviceFusaCrcGetConfig(CamDeviceHandle_t h, CamDeviceFusaCrcConfig_
                            [&](CamEngineHandle_t e) { return CamEngineIspFuSaCrcGetConfig(e, &k); });
       rc != RET_SUCCESS)
     return rc;
-  if (k.crcLevel >= CAMDEV_FUSA_CRC_MAX) return refused(fn, kCrcLevelMsg, k.crcLevel);
-  p->crcLevel = k.crcLevel;
-  if (static_cast<uint32_t>(k.crcInRevEnMode) >= kCrcReverseModes) return refused(fn, kCrcModeMsg, k.crcInRevEnMode);
-  p->crcInRevEnMode = k.crcInRevEnMode;
+  if (word(k.crcLevel) >= CAMDEV_FUSA_CRC_MAX) return refused(fn, kCrcLevelMsg, word(k.crcLevel));
+  memcpy(&p->crcLevel, &k.crcLevel, 4);
+  if (word(k.crcInRevEnMode) >= kCrcReverseModes) return refused(fn, kCrcModeMsg, word(k.crcInRevEnMode));
+  memcpy(&p->crcInRevEnMode, &k.crcInRevEnMode, 4);
   p->crcMpRoi = k.crcMpRoi, p->crcSp1Roi = k.crcSp1Roi, p->crcSp2Roi = k.crcSp2Roi;
-  p->crcOutRevEn = k.crcOutRevEn, p->crcXorEn = k.crcXorEn;
+  memcpy(&p->crcOutRevEn, &k.crcOutRevEn, 4), memcpy(&p->crcXorEn, &k.crcXorEn, 4);
   return RET_SUCCESS;
 }
 // The engine hands the driver's safety events on with the same three arguments (event word,
@@ -432,11 +442,12 @@ RESULT KvoCamDeviceExpV2SetConfig(CamDeviceHandle_t h, const CamDeviceExpV2Confi
   const char *fn = __func__;
   Scope s(CAM_DEV_MODULE_INFO, fn);
   if (RESULT rc = checkRecord(fn, h, p); rc != RET_SUCCESS) return rc;
-  if (p->inputSelect >= CAMDEV_EXP_STATE_MAX) return refused(fn, "%s: input select error(%d)\n", p->inputSelect);
+  const uint32_t sel = word(p->inputSelect);
+  if (sel >= CAMDEV_EXP_STATE_MAX) return refused(fn, "%s: input select error(%d)\n", sel);
   CamDeviceCtx_t *c = ctxOf(h);
-  if (RESULT rc = CamEngineExpV2SetInputSel(c->hCamEngine, p->inputSelect); rc != RET_SUCCESS)
+  if (RESULT rc = CamEngineExpV2SetInputSel(c->hCamEngine, sel); rc != RET_SUCCESS)
     return engineFailed(fn, "CamEngineExpV2SetInputSel", rc);
-  c->expV2CustomWindow = p->windowSetCustomEnable;
+  c->expV2CustomWindow = word(p->windowSetCustomEnable);
   return RET_SUCCESS;
 }
 RESULT KvoCamDeviceExpV2GetConfig(CamDeviceHandle_t h, CamDeviceExpV2Config_t *p) {
@@ -450,7 +461,7 @@ RESULT KvoCamDeviceExpV2GetConfig(CamDeviceHandle_t h, CamDeviceExpV2Config_t *p
     return RET_FAILURE;
   }
   p->inputSelect = static_cast<CamDeviceExpV2Sel_t>(sel);
-  p->windowSetCustomEnable = static_cast<bool_t>(ctxOf(h)->expV2CustomWindow);
+  memcpy(&p->windowSetCustomEnable, &ctxOf(h)->expV2CustomWindow, 4);
   return RET_SUCCESS;
 }
 RESULT KvoCamDeviceExpV2Enable(CamDeviceHandle_t h) { return pass(__func__, "CamEngineExpv2Enable", h, CamEngineExpv2Enable); }
@@ -526,13 +537,14 @@ RESULT KvoCamDeviceCprocSetRange(CamDeviceHandle_t h, const CamDeviceCprocYuvRan
   const char *fn = __func__;
   Scope s(CAM_DEV_MODULE_INFO, fn);
   if (RESULT rc = checkRecord(fn, h, p); rc != RET_SUCCESS) return rc;
-  if (!rangeOk(p->yuvRange)) return refused(fn, kRangeMsg, p->yuvRange);
-  if (!gamutOk(p->gamut)) return refused(fn, kGamutMsg, p->gamut);
+  const uint32_t range = word(p->yuvRange), gamut = word(p->gamut);
+  if (!rangeOk(range)) return refused(fn, kRangeMsg, range);
+  if (!gamutOk(gamut)) return refused(fn, kGamutMsg, gamut);
   CamEngineYuvRangeConfig_t r{};
-  r.chromaOut = r.lumaIn = r.lumaOut = p->yuvRange;
-  r.useOutConvMatrix = p->useOutConvMatrix;
+  r.chromaOut = r.lumaIn = r.lumaOut = range;
+  memcpy(&r.useOutConvMatrix, &p->useOutConvMatrix, 4);
   memcpy(r.rgbToyuvMatrix, p->rgbToyuvMatrix, sizeof r.rgbToyuvMatrix);
-  r.gamut = p->gamut;
+  r.gamut = gamut;
   const CamEngineHandle_t e = ctxOf(h)->hCamEngine;
   if (RESULT rc = CamEngineSetYuvRangeConfig(e, &r); rc != RET_SUCCESS)
     return engineFailed(fn, "CamEngineSetYuvRangeConfig", rc);
