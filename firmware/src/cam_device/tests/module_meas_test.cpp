@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <functional>
+#include <mutex>
 #include <memory>
 #include <random>
 #include <string>
@@ -17,6 +18,8 @@
 #include "cam_device_module_api.h"
 #include "cam_engine_ctx.h"
 #include "isp_drv_priv.h"
+#include "soc_isp.h"
+#include "soc_memory.h"
 
 extern "C" void rtos_host_heap_fail(uint32_t after, uint32_t count);
 
@@ -684,6 +687,86 @@ TEST_F(Meas, HeapFailureAtEveryHeapRecord) {
     EXPECT_EQ(inTask([&] { return m::setConfig(*d, "walk", c, before.data()); }), RET_SUCCESS);
   }
   EXPECT_GE(walked, 5u);  // 2DNR auto, DPCC manual, LSC both, GC both
+}
+
+// What the safety callback was handed, copied before it returned.
+struct SafetyEvents {
+  std::mutex m;
+  std::vector<std::pair<uint32_t, CamDeviceFuSaMisVal_t>> seen;
+  static void cb(const CamDeviceEventId_t id, CamDeviceFuSaMisVal_t *v, void *user) {
+    auto *e = static_cast<SafetyEvents *>(user);
+    std::lock_guard g(e->m);
+    e->seen.emplace_back(static_cast<uint32_t>(id), *v);
+  }
+  size_t count() {
+    std::lock_guard g(m);
+    return seen.size();
+  }
+};
+void notifyCb(uint32_t, void *, void *) {}
+
+// A safety fault injected in the ISP model while the main path streams reaches the callback
+// registered through the module call, with the event identifier and the monitor's status.
+// The registration shares the driver's one safety slot with the ISP notification.
+TEST_F(Meas, SafetyEventReachesTheRegisteredCallback) {
+  CamDeviceCtx_t *c = connectedTpg();
+  ASSERT_TRUE(c);
+  SafetyEvents events;
+  const auto notify = [&] {
+    return CamEngineIspNotifyRegisterEventCb(c->hCamEngine, CAMDEV_ISP_EVENT_FUSA, notifyCb, nullptr);
+  };
+  const struct {
+    const char *name;
+    std::function<RESULT()> call;
+    RESULT result;
+  } slot[] = {
+      {"module registration", [&] { return KvoCamDeviceFusaRegisterEventCb(c, SafetyEvents::cb, &events); }, RET_SUCCESS},
+      {"module registration again", [&] { return KvoCamDeviceFusaRegisterEventCb(c, SafetyEvents::cb, &events); },
+       RET_BUSY},
+      {"ISP notification on the taken slot", notify, RET_BUSY},
+      {"deregistration", [&] { return KvoCamDeviceFusaDeRegisterEventCb(c); }, RET_SUCCESS},
+      {"ISP notification on the free slot", notify, RET_SUCCESS},
+      {"module registration on the notification's slot",
+       [&] { return KvoCamDeviceFusaRegisterEventCb(c, SafetyEvents::cb, &events); }, RET_BUSY},
+      {"deregistration of the notification", [&] { return KvoCamDeviceFusaDeRegisterEventCb(c); }, RET_SUCCESS},
+      {"module registration, null handle",
+       [&] { return KvoCamDeviceFusaRegisterEventCb(nullptr, SafetyEvents::cb, &events); }, RET_WRONG_HANDLE},
+      {"module registration", [&] { return KvoCamDeviceFusaRegisterEventCb(c, SafetyEvents::cb, &events); }, RET_SUCCESS},
+  };
+  for (const auto &r : slot) EXPECT_EQ(run(r.call), r.result) << r.name;
+
+  // The main path streaming on caller buffers, the ECC monitors on.
+  constexpr uint32_t kBuffers = 6, kBufSize = 0x2000;
+  uint32_t addr[kBuffers], ipl[kBuffers];
+  const uint32_t base = soc_memory_region(SOC_MEM_SHM)->pa + 0x10000;
+  for (uint32_t i = 0; i < kBuffers; i++) addr[i] = base + i * kBufSize, ipl[i] = 0x60000000 + i * kBufSize;
+  const CamDeviceBufChainConfig_t chain = {7, kBuffers, 0, 0, 0, 0};
+  CamDeviceBufPoolConfig_t pool = {1, kBuffers, kBufSize, addr, 1, ipl};
+  ASSERT_EQ(run([&] { return KvoCamDeviceInitBufChain(c, 0, &chain); }), RET_SUCCESS);
+  ASSERT_EQ(run([&] { return KvoCamDeviceCreateBufPool(c, 0, &pool); }), RET_SUCCESS);
+  ASSERT_EQ(run([&] { return KvoCamDeviceSetupBufMgmt(c, 0); }), RET_SUCCESS);
+  ASSERT_EQ(run([&] { return KvoCamDeviceFusaEccEnable(c); }), RET_SUCCESS);
+  uint8_t mask = 0x01;
+  ASSERT_EQ(run([&] { return KvoCamDeviceSetPathStreaming(c, &mask); }), RET_SUCCESS);
+  // Registration is refused while the driver runs.
+  EXPECT_EQ(run([&] { return KvoCamDeviceFusaRegisterEventCb(c, SafetyEvents::cb, &events); }), RET_WRONG_STATE);
+  constexpr uint32_t kEcc1Status = 0x5b5c, kBits = 0x5;
+  ASSERT_EQ(soc_isp_fault_safety(drvtest::kIsp, kEcc1Status, soc_isp_frame_count(drvtest::kIsp) + 1, kBits), 0);
+  ASSERT_EQ(soc_isp_frame(drvtest::kIsp, 1), 0);
+  EXPECT_TRUE(camdevtest::eventually([&] { return events.count() >= 1; }));
+  {
+    std::lock_guard g(events.m);
+    ASSERT_FALSE(events.seen.empty());
+    EXPECT_EQ(events.seen[0].first, static_cast<uint32_t>(CAMDEV_ISP_EVENT_FUSA));
+    EXPECT_EQ(events.seen[0].second.fusaEcc1MisVal, kBits);
+    EXPECT_EQ(events.seen[0].second.fusaDupMisVal, 0u);
+  }
+  mask = 0;
+  ASSERT_EQ(run([&] { return KvoCamDeviceSetPathStreaming(c, &mask); }), RET_SUCCESS);
+  EXPECT_EQ(run([&] { return KvoCamDeviceFusaDeRegisterEventCb(c); }), RET_SUCCESS);
+  EXPECT_EQ(run([&] { return KvoCamDeviceReleaseBufMgmt(c, 0); }), RET_SUCCESS);
+  EXPECT_EQ(run([&] { return KvoCamDeviceDestroyBufPool(c, 0); }), RET_SUCCESS);
+  EXPECT_EQ(run([&] { return KvoCamDeviceDeInitBufChain(c, 0); }), RET_SUCCESS);
 }
 
 }  // namespace
