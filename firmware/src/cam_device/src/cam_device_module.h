@@ -170,7 +170,8 @@ RESULT reset(const char *fn, const char *setConfigName, CamDeviceHandle_t h,
 // records (a buffer of this size carries every mapped field).
 constexpr uint32_t configExtent(const Descriptor &d) {
   uint32_t n = d.modeOff == kNoMode ? 0 : static_cast<uint32_t>(d.modeOff) + 4;
-  for (const Part *p : {&d.manual, &d.autoPart})
+  const Part *parts[] = {&d.manual, &d.autoPart};
+  for (const Part *p : parts)
     for (uint8_t i = 0; i < p->recordCount; i++)
       for (uint8_t k = 0; k < p->records[i].fieldCount; k++) {
         const Field &f = p->records[i].fields[k];

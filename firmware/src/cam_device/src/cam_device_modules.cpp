@@ -521,59 +521,24 @@ template <IspBlockId_t B>
 constexpr const Descriptor *descriptorFor() {
   return nullptr;
 }
-template <>
-constexpr const Descriptor *descriptorFor<ISP_BLOCK_2DNR>() {
-  return &k2Dnr;
-}
-template <>
-constexpr const Descriptor *descriptorFor<ISP_BLOCK_DG>() {
-  return &kDg;
-}
-template <>
-constexpr const Descriptor *descriptorFor<ISP_BLOCK_DPCC>() {
-  return &kDpcc;
-}
-template <>
-constexpr const Descriptor *descriptorFor<ISP_BLOCK_GE>() {
-  return &kGe;
-}
-template <>
-constexpr const Descriptor *descriptorFor<ISP_BLOCK_LSC>() {
-  return &kLsc;
-}
-template <>
-constexpr const Descriptor *descriptorFor<ISP_BLOCK_CCM>() {
-  return &kCcm;
-}
-template <>
-constexpr const Descriptor *descriptorFor<ISP_BLOCK_GC>() {
-  return &kGc;
-}
-template <>
-constexpr const Descriptor *descriptorFor<ISP_BLOCK_WB>() {
-  return &kWb;
-}
-template <>
-constexpr const Descriptor *descriptorFor<ISP_BLOCK_CPD>() {
-  return &kCpd;
-}
+#define CAMDEV_DESCRIPTOR_FOR_(block, d) \
+  template <>                            \
+  constexpr const Descriptor *descriptorFor<ISP_BLOCK_##block>() { return &d; }
+CAMDEV_DESCRIPTOR_FOR_(2DNR, k2Dnr)
+CAMDEV_DESCRIPTOR_FOR_(DG, kDg)
+CAMDEV_DESCRIPTOR_FOR_(DPCC, kDpcc)
+CAMDEV_DESCRIPTOR_FOR_(GE, kGe)
+CAMDEV_DESCRIPTOR_FOR_(LSC, kLsc)
+CAMDEV_DESCRIPTOR_FOR_(CCM, kCcm)
+CAMDEV_DESCRIPTOR_FOR_(GC, kGc)
+CAMDEV_DESCRIPTOR_FOR_(WB, kWb)
+CAMDEV_DESCRIPTOR_FOR_(CPD, kCpd)
 /* ---- measurement and small blocks ---- */
-template <>
-constexpr const Descriptor *descriptorFor<ISP_BLOCK_HIST256>() {
-  return &meas::kHist256;
-}
-template <>
-constexpr const Descriptor *descriptorFor<ISP_BLOCK_HIST64>() {
-  return &meas::kHist64;
-}
-template <>
-constexpr const Descriptor *descriptorFor<ISP_BLOCK_CPROC>() {
-  return &meas::kCproc;
-}
-template <>
-constexpr const Descriptor *descriptorFor<ISP_BLOCK_BLS>() {
-  return &meas::kBls;
-}
+CAMDEV_DESCRIPTOR_FOR_(HIST256, meas::kHist256)
+CAMDEV_DESCRIPTOR_FOR_(HIST64, meas::kHist64)
+CAMDEV_DESCRIPTOR_FOR_(CPROC, meas::kCproc)
+CAMDEV_DESCRIPTOR_FOR_(BLS, meas::kBls)
+#undef CAMDEV_DESCRIPTOR_FOR_
 }  // namespace
 
 const Descriptor *const gDescriptors[ISP_BLOCK_COUNT] = {
