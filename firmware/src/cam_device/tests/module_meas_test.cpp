@@ -474,6 +474,15 @@ TEST_F(Meas, EdgeCases) {
          EXPECT_EQ(a.acqWindow.height, 720);
          EXPECT_EQ(a.bayerPattern, static_cast<uint32_t>(CAMDEV_RAW_RGB_PAT_GBRG));
        }},
+      {"TPG on a device of sensor input: 15, nothing configured",
+       [&] {
+         const LumicIspInputCfg_t before = acquisitionOf(c);
+         const CamDeviceTpgConfig_t t = {0, 0, 0, 1, 0, 0, 0, 0, 0};
+         c->inputType = CAMDEV_INPUT_TYPE_SENSOR;
+         EXPECT_EQ(KvoCamDeviceTpgSetConfig(c, &t), RET_WRONG_CONFIG);
+         c->inputType = CAMDEV_INPUT_TYPE_TPG;
+         EXPECT_TRUE(sameBytes(before.acqWindow, acquisitionOf(c).acqWindow));
+       }},
       {"TPG: image type 5, pattern 4, depth 3, resolution 3 refused; a gap of 0x4000 is the engine's 6, "
        "the acquisition unchanged",
        [&] {
