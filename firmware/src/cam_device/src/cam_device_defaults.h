@@ -1,6 +1,8 @@
 // Every module's Reset record: built-in defaults applied through the module's own SetConfig.
 #pragma once
 
+#include <bit>
+
 #include "cam_device_api.h"
 
 namespace camdev::defaults {
@@ -231,5 +233,31 @@ inline constexpr CamDeviceAwbConfig_t kAwb = [] {
   c.nonLinearThd = 220.0f;
   return c;
 }();
+
+/* ---- measurement and small blocks: HIST64, EXPV2, CPROC with its YUV range, BLS ---- */
+
+inline constexpr CamDeviceHist64Config_t kHist64 = {CAMDEV_HIST64_MODE_ONE_FROM_YRGB, CAMDEV_HIST64_CHANNEL_1,
+                                                    {0, 0, 1920, 1080}, 1.0f, 1.0f, 1.0f};
+
+inline constexpr CamDeviceExpV2Config_t kExpV2 = {CAMDEV_EXP_INPUT_SEL_AWBGAIN, BOOL_FALSE};
+
+// The brightness is the bit pattern 0xC09999A0, not the float nearest -4.8.
+inline constexpr CamDeviceCprocConfig_t kCproc = [] {
+  CamDeviceCprocConfig_t c{};
+  c.configMode = CAMDEV_CFG_MODE_MANUAL;
+  c.manualCfg = {1.2f, std::bit_cast<float>(0xC09999A0u), 1.2f, 0.0f};
+  return c;
+}();
+inline constexpr CamDeviceCprocYuvRangeS_t kCprocRange = {BOOL_FALSE, {}, CAMDEV_CPROC_YUV_RANGE_LIMIT_RANGE,
+                                                         CAMDEV_CPROC_COLOR_GAMUT_BT601};
+
+// The black levels without a calibration profile, and the bit width they refer to.
+inline constexpr CamDeviceBlsConfig_t kBls = [] {
+  CamDeviceBlsConfig_t c{};
+  c.configMode = CAMDEV_CFG_MODE_MANUAL;
+  for (uint32_t &v : c.manualCfg.bls) v = 64;
+  return c;
+}();
+inline constexpr uint8_t kBlsBitWidth = 12;
 
 }  // namespace camdev::defaults

@@ -35,11 +35,24 @@ class Record {
   bool heap_;
 };
 
-void toEngine(const Field *f, uint8_t n, const void *pub, uint8_t *eng) {
+// Entry i of an RGGB group takes entry kPatternOrder[pattern][i] of the input's order; the
+// RGB-IR patterns (above 3) pass unchanged.
+constexpr uint8_t kPatternOrder[4][4] = {{0, 1, 2, 3}, {1, 0, 3, 2}, {2, 3, 0, 1}, {3, 2, 1, 0}};
+void rearrange(uint8_t *to, const uint8_t *from, uint16_t bytes, uint32_t pattern) {
+  const uint8_t *order = kPatternOrder[pattern < 4 ? pattern : 0];
+  for (uint16_t g = 0; g < bytes; g += 16)
+    for (uint8_t i = 0; i < 4; i++) memcpy(to + g + 4 * i, from + g + 4 * order[i], 4);
+}
+
+void toEngine(const Field *f, uint8_t n, const void *pub, uint8_t *eng, uint32_t pattern) {
   for (uint8_t i = 0; i < n; i++) {
     const uint8_t *from = static_cast<const uint8_t *>(pub) + f[i].pub;
     if (f[i].conv == Conv::Copy) {
       memcpy(eng + f[i].eng, from, f[i].bytes);
+      continue;
+    }
+    if (f[i].conv == Conv::Pattern) {
+      rearrange(eng + f[i].eng, from, f[i].bytes, pattern);
       continue;
     }
     for (uint16_t k = 0; k < f[i].bytes / 4; k++) {
@@ -49,11 +62,15 @@ void toEngine(const Field *f, uint8_t n, const void *pub, uint8_t *eng) {
     }
   }
 }
-void toPublic(const Field *f, uint8_t n, const uint8_t *eng, void *pub) {
+void toPublic(const Field *f, uint8_t n, const uint8_t *eng, void *pub, uint32_t pattern) {
   for (uint8_t i = 0; i < n; i++) {
     uint8_t *to = static_cast<uint8_t *>(pub) + f[i].pub;
     if (f[i].conv == Conv::Copy) {
       memcpy(to, eng + f[i].eng, f[i].bytes);
+      continue;
+    }
+    if (f[i].conv == Conv::Pattern) {
+      rearrange(to, eng + f[i].eng, f[i].bytes, pattern);
       continue;
     }
     for (uint16_t k = 0; k < f[i].bytes / 4; k++) {
@@ -73,7 +90,7 @@ uint32_t wordAt(const void *p, uint32_t off) {
 RESULT refused(const EnumCheck *c, uint8_t n, const void *rec, const char *fn) {
   for (uint8_t i = 0; i < n; i++) {
     const uint32_t v = wordAt(rec, c[i].off);
-    if (v < c[i].limit) continue;
+    if (enumAccepted(c[i], v)) continue;
     if (c[i].msg)
       trace(0, CAM_DEV_MODULE_ERR, c[i].msg, fn, v);
     else
@@ -86,6 +103,36 @@ RESULT refused(const EnumCheck *c, uint8_t n, const void *rec, const char *fn) {
 }  // namespace
 
 CamEngineHandle_t engineOf(CamDeviceHandle_t h) { return ctxOf(h)->hCamEngine; }
+uint32_t patternOf(CamDeviceHandle_t h) { return static_cast<uint32_t>(ctxOf(h)->inputBayerPattern); }
+
+// The heap records of one part, all taken before its first engine call so that a failed
+// allocation applies nothing of the part.
+class HeapRecords {
+ public:
+  static constexpr uint8_t kMax = 16;
+  explicit HeapRecords(const Part &p) {
+    for (uint8_t i = 0; i < p.recordCount; i++) {
+      if (!p.records[i].heap) continue;
+      if (i >= kMax || !(p_[i] = osMalloc(p.records[i].size))) {
+        ok_ = false;
+        return;
+      }
+      memset(p_[i], 0, p.records[i].size);
+    }
+  }
+  ~HeapRecords() {
+    for (void *q : p_)
+      if (q) (void)osFree(q);
+  }
+  HeapRecords(const HeapRecords &) = delete;
+  HeapRecords &operator=(const HeapRecords &) = delete;
+  bool ok() const { return ok_; }
+  uint8_t *at(uint8_t i) const { return i < kMax ? static_cast<uint8_t *>(p_[i]) : nullptr; }
+
+ private:
+  void *p_[kMax] = {};
+  bool ok_ = true;
+};
 
 namespace {
 
@@ -136,13 +183,16 @@ RESULT checkArgs(const char *fn, CamDeviceHandle_t h, const void *p) {
 RESULT partSet(const Descriptor &d, const Part &p, const char *fn, CamDeviceHandle_t h, const void *pConfig) {
   (void)d;
   if (RESULT rc = checkArgs(fn, h, pConfig); rc != RET_SUCCESS) return rc;
+  HeapRecords heap(p);
+  if (!heap.ok()) return failed(fn, p.setStep, RET_OUT_OF_MEMORY);
   for (uint8_t i = 0; i < p.recordCount; i++) {
     const EngineRecord &r = p.records[i];
     if (!r.set) continue;
-    Record rec(r.size, r.heap);
-    if (!rec.get()) return failed(fn, p.setStep, RET_OUT_OF_MEMORY);
-    toEngine(r.fields, r.fieldCount, pConfig, rec.get());
-    if (RESULT rc = r.set(engineOf(h), rec.get()); rc != RET_SUCCESS) {
+    Record rec(r.heap ? 0 : r.size, false);
+    uint8_t *e = r.heap ? heap.at(i) : rec.get();
+    if (!e) return failed(fn, p.setStep, RET_OUT_OF_MEMORY);
+    toEngine(r.fields, r.fieldCount, pConfig, e, patternOf(h));
+    if (RESULT rc = r.set(engineOf(h), e); rc != RET_SUCCESS) {
       (void)failed(fn, r.setName, rc);
       return failed(fn, p.setStep, rc);
     }
@@ -163,7 +213,7 @@ RESULT partGet(const Descriptor &d, const Part &p, const char *fn, CamDeviceHand
       return failed(fn, p.getStep, rc);
     }
     if (RESULT rc = refused(r.readChecks, r.readCheckCount, rec.get(), fn); rc != RET_SUCCESS) return rc;
-    toPublic(r.fields, r.fieldCount, rec.get(), pConfig);
+    toPublic(r.fields, r.fieldCount, rec.get(), pConfig, patternOf(h));
   }
   return RET_SUCCESS;
 }
@@ -171,6 +221,8 @@ RESULT partGet(const Descriptor &d, const Part &p, const char *fn, CamDeviceHand
 RESULT setConfig(const Descriptor &d, const char *fn, CamDeviceHandle_t h, const void *pConfig) {
   Scope s(CAM_DEV_MODULE_INFO, fn);
   if (RESULT rc = checkArgs(fn, h, pConfig); rc != RET_SUCCESS) return rc;
+  if (d.guard)
+    if (RESULT rc = d.guard(fn, h); rc != RET_SUCCESS) return rc;
   // The record's own values first, so a refused record applies nothing.
   uint32_t mode = 0;
   if (d.modeOff != kNoMode) {
@@ -193,6 +245,8 @@ RESULT setConfig(const Descriptor &d, const char *fn, CamDeviceHandle_t h, const
 RESULT getConfig(const Descriptor &d, const char *fn, CamDeviceHandle_t h, void *pConfig) {
   Scope s(CAM_DEV_MODULE_INFO, fn);
   if (RESULT rc = checkArgs(fn, h, pConfig); rc != RET_SUCCESS) return rc;
+  if (d.guard)
+    if (RESULT rc = d.guard(fn, h); rc != RET_SUCCESS) return rc;
   const auto readMode = [&]() -> RESULT {
     if (d.modeOff == kNoMode) return RET_SUCCESS;
     uint32_t engineMode = 0, mode = 0;
@@ -224,14 +278,14 @@ RESULT getStatus(const Descriptor &d, const char *fn, CamDeviceHandle_t h, void 
       return failed(fn, d.statusName, rc);
     en = en ? BOOL_TRUE : BOOL_FALSE;
     memcpy(pStatus, &en, 4);
-    toPublic(d.statusFlags, d.statusFlagCount, rec.get(), pStatus);
+    toPublic(d.statusFlags, d.statusFlagCount, rec.get(), pStatus, patternOf(h));
     if (!publicMode(engineMode, mode)) {
       trace(0, CAM_DEV_MODULE_ERR, d.modeMsg, fn, engineMode);
       return RET_WRONG_CONFIG;
     }
     memcpy(static_cast<uint8_t *>(pStatus) + d.statusModeOff, &mode, 4);
     if (RESULT rc = refused(d.statusChecks, d.statusCheckCount, rec.get(), fn); rc != RET_SUCCESS) return rc;
-    toPublic(d.statusValues, d.statusValueCount, rec.get(), pStatus);
+    toPublic(d.statusValues, d.statusValueCount, rec.get(), pStatus, patternOf(h));
     return RET_SUCCESS;
   });
 }

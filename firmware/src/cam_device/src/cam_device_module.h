@@ -18,8 +18,10 @@ USE_TRACER(CAM_DEV_MODULE_ERR);
 namespace camdev::module {
 
 // How a field crosses: copied, or 32-bit public words cut to their low 8 bits for the engine
-// (and widened back on the way out).
-enum class Conv : uint8_t { Copy, Low8 };
+// (and widened back on the way out), or groups of four 32-bit words in the order of the
+// input's 2 x 2 colour filter pattern rearranged into RGGB order (each rearrangement is its
+// own inverse, so the way back uses the same table).
+enum class Conv : uint8_t { Copy, Low8, Pattern };
 
 // One public field and where it sits in the engine record (offsets in bytes; bytes is the
 // public size).
@@ -72,14 +74,19 @@ RESULT statusNoModeOf(CamEngineHandle_t h, uint32_t *pEnable, uint32_t *pMode, v
   }(Fn, h, pEnable, pMode, p);
 }
 
-// A refused enumeration: the 4-byte word at off must be below limit, else msg (with the
+// A refused enumeration: the 4-byte word at off must be below limit (or, with a mask of
+// accepted values, one of them), else msg (with the
 // function's name and the value; null: a generic message) and rc.
 struct EnumCheck {
   uint16_t off;
   uint32_t limit;
   const char *msg = nullptr;
   RESULT rc = RET_WRONG_CONFIG;
+  uint32_t accepted = 0;  // bit v set: value v accepted (values below 32); 0: the limit holds
 };
+constexpr bool enumAccepted(const EnumCheck &c, uint32_t v) {
+  return c.accepted ? (v < 32 && ((c.accepted >> v) & 1u)) : v < c.limit;
+}
 
 // One engine record of a configuration part: its calls, size, field map and whether it is
 // converted through a heap record (a kilobyte or more) or the stack. A record with no set
@@ -144,6 +151,9 @@ struct Descriptor {
   uint8_t statusCheckCount = 0;
   const char *getModeMsg = nullptr;     // GetConfig's mode message where it differs
   const char *switchFailFmt = nullptr;  // a switch's failure trace ("%s", callee, result) where it differs
+  // A device-state rule checked after the handle and record, before any engine call of
+  // SetConfig and GetConfig (BLS: the input must be open).
+  RESULT (*guard)(const char *fn, CamDeviceHandle_t h) = nullptr;
 };
 
 // The interface version of a block from the block list.
@@ -172,6 +182,35 @@ RESULT checkArgs(const char *fn, CamDeviceHandle_t h, const void *p);
 // Traces a callee's failure and passes its result on.
 RESULT failed(const char *fn, const char *callee, RESULT rc);
 CamEngineHandle_t engineOf(CamDeviceHandle_t h);
+// The public bytes a descriptor's maps and checks reach in the configuration and status
+// records (a buffer of this size carries every mapped field).
+constexpr uint32_t configExtent(const Descriptor &d) {
+  uint32_t n = d.modeOff == kNoMode ? 0 : static_cast<uint32_t>(d.modeOff) + 4;
+  const Part *parts[] = {&d.manual, &d.autoPart};
+  for (const Part *p : parts)
+    for (uint8_t i = 0; i < p->recordCount; i++)
+      for (uint8_t k = 0; k < p->records[i].fieldCount; k++) {
+        const Field &f = p->records[i].fields[k];
+        n = n > uint32_t{f.pub} + f.bytes ? n : uint32_t{f.pub} + f.bytes;
+      }
+  for (uint8_t i = 0; i < d.checkCount; i++) n = n > d.checks[i].off + 4u ? n : d.checks[i].off + 4u;
+  return n;
+}
+
+// The descriptors by block (null: the block has none), as bound at the end of
+// cam_device_modules.cpp; the heap-failure walk and the record fuzzing go over it.
+extern const Descriptor *const gDescriptors[ISP_BLOCK_COUNT];
+
+// Descriptors defined beside their group's calls, named here for that table.
+/* ---- measurement and small blocks ---- */
+namespace meas {
+extern const Descriptor kHist256, kHist64, kCproc, kBls;
+}
+/* ---- pipe group ---- */
+namespace pipe {
+extern const Descriptor kWdr, kEe, kRgbir, kGtm, kDmsc;
+}
+
 
 // The internal steps of one part.
 RESULT partSet(const Descriptor &d, const Part &p, const char *fn, CamDeviceHandle_t h, const void *pConfig);
@@ -189,6 +228,10 @@ consteval Field low8(size_t pub, size_t eng, size_t pubBytes, size_t engBytes) {
   if (pubBytes != 4 * engBytes || pub > 0xffff || eng > 0xffff) fieldSizesDiffer();
   return Field{static_cast<uint16_t>(pub), static_cast<uint16_t>(eng), static_cast<uint16_t>(pubBytes), Conv::Low8};
 }
+consteval Field byPattern(size_t pub, size_t eng, size_t pubBytes, size_t engBytes) {
+  if (pubBytes != engBytes || pubBytes % 16 != 0 || pub > 0xffff || eng > 0xffff) fieldSizesDiffer();
+  return Field{static_cast<uint16_t>(pub), static_cast<uint16_t>(eng), static_cast<uint16_t>(pubBytes), Conv::Pattern};
+}
 }  // namespace camdev::module
 
 // A field map row: public member path of P, engine member path of E, of one size.
@@ -199,6 +242,11 @@ consteval Field low8(size_t pub, size_t eng, size_t pubBytes, size_t engBytes) {
 #define CAMDEV_LOW8(P, pm, E, em)                                                                 \
   camdev::module::low8(offsetof(P, pm), offsetof(E, em), sizeof(static_cast<P *>(nullptr)->pm), \
                        sizeof(static_cast<E *>(nullptr)->em))
+
+// A row of black levels in the input's pattern order, rearranged into RGGB for the engine.
+#define CAMDEV_PATTERN(P, pm, E, em)                                                                   \
+  camdev::module::byPattern(offsetof(P, pm), offsetof(E, em), sizeof(static_cast<P *>(nullptr)->pm), \
+                            sizeof(static_cast<E *>(nullptr)->em))
 
 // A row carrying a public member whole as the engine record E (same layout).
 #define CAMDEV_WHOLE(P, pm, E) \

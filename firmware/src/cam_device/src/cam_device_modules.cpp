@@ -483,6 +483,15 @@ template <>
 constexpr CamDeviceModuleOps_t opsFor<ISP_BLOCK_HDR>() {
   return {KvoCamDeviceHdrReset, KvoCamDeviceHdrEnable, KvoCamDeviceHdrDisable};
 }
+/* ---- measurement and small blocks: CPROC by its bit, BLS Reset only ---- */
+template <>
+constexpr CamDeviceModuleOps_t opsFor<ISP_BLOCK_CPROC>() {
+  return {KvoCamDeviceCprocReset, KvoCamDeviceCprocEnable, KvoCamDeviceCprocDisable};
+}
+template <>
+constexpr CamDeviceModuleOps_t opsFor<ISP_BLOCK_BLS>() {
+  return {KvoCamDeviceBlsReset, nullptr, nullptr};
+}
 }  // namespace
 
 extern "C" const CamDeviceModuleOps_t gCamDeviceModuleOps[ISP_BLOCK_COUNT] = {
@@ -491,3 +500,44 @@ extern "C" const CamDeviceModuleOps_t gCamDeviceModuleOps[ISP_BLOCK_COUNT] = {
     ISP_BLOCK_LIST(CAMDEV_MODULE_OPS_)
 #undef CAMDEV_MODULE_OPS_
 };
+
+// The descriptors by block: a block's descriptor, or none until its calls exist.
+namespace camdev::module {
+namespace {
+template <IspBlockId_t B>
+constexpr const Descriptor *descriptorFor() {
+  return nullptr;
+}
+#define CAMDEV_DESCRIPTOR_FOR_(block, d) \
+  template <>                            \
+  constexpr const Descriptor *descriptorFor<ISP_BLOCK_##block>() { return &d; }
+CAMDEV_DESCRIPTOR_FOR_(2DNR, k2Dnr)
+CAMDEV_DESCRIPTOR_FOR_(DG, kDg)
+CAMDEV_DESCRIPTOR_FOR_(DPCC, kDpcc)
+CAMDEV_DESCRIPTOR_FOR_(GE, kGe)
+CAMDEV_DESCRIPTOR_FOR_(LSC, kLsc)
+CAMDEV_DESCRIPTOR_FOR_(CCM, kCcm)
+CAMDEV_DESCRIPTOR_FOR_(GC, kGc)
+CAMDEV_DESCRIPTOR_FOR_(WB, kWb)
+CAMDEV_DESCRIPTOR_FOR_(CPD, kCpd)
+/* ---- measurement and small blocks ---- */
+CAMDEV_DESCRIPTOR_FOR_(HIST256, meas::kHist256)
+CAMDEV_DESCRIPTOR_FOR_(HIST64, meas::kHist64)
+CAMDEV_DESCRIPTOR_FOR_(CPROC, meas::kCproc)
+CAMDEV_DESCRIPTOR_FOR_(BLS, meas::kBls)
+/* ---- pipe group ---- */
+CAMDEV_DESCRIPTOR_FOR_(WDR, pipe::kWdr)
+CAMDEV_DESCRIPTOR_FOR_(EE, pipe::kEe)
+CAMDEV_DESCRIPTOR_FOR_(RGBIR, pipe::kRgbir)
+CAMDEV_DESCRIPTOR_FOR_(GTM, pipe::kGtm)
+CAMDEV_DESCRIPTOR_FOR_(DMSC, pipe::kDmsc)
+#undef CAMDEV_DESCRIPTOR_FOR_
+}  // namespace
+
+const Descriptor *const gDescriptors[ISP_BLOCK_COUNT] = {
+#define CAMDEV_MODULE_DESCRIPTOR_(block, Name, word, config, status, enableBit, ctrlBlock, version) \
+  descriptorFor<ISP_BLOCK_##block>(),
+    ISP_BLOCK_LIST(CAMDEV_MODULE_DESCRIPTOR_)
+#undef CAMDEV_MODULE_DESCRIPTOR_
+};
+}  // namespace camdev::module

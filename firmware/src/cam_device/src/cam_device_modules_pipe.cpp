@@ -93,7 +93,11 @@ constexpr Field kWdrStatusValues[] = {
     CAMDEV_FIELD(WdrSt, currentCfg.colorWeightCfg, WdrStRec, colorWeightCfg)};
 constexpr SubSwitch kWdrSubs[] = {{"CamEngineWdrv52HaloColorFadingEnable", "CamEngineWdrv52HaloColorFadingDisable",
                                    CamEngineWdrv52HaloColorFadingEnable, CamEngineWdrv52HaloColorFadingDisable}};
-constexpr Descriptor kWdr = {
+}  // namespace
+
+// Bound by block in the descriptor table.
+namespace pipe {
+const Descriptor kWdr = {
     .block = ISP_BLOCK_WDR,
     .modeMsg = "%s: unsupport wdr mode (%d)\n",
     .setConfigName = "KvoCamDeviceWdrSetConfig",
@@ -121,6 +125,10 @@ constexpr Descriptor kWdr = {
     .disable = CamEngineWdrv52Disable,
     .subs = kWdrSubs,
     .subCount = countOf(kWdrSubs)};
+}  // namespace pipe
+using pipe::kWdr;
+
+namespace {
 // The gamma-up curve: one record each way, and the curve applied now.
 constexpr Field kWdrGammaUp[] = {
     field(0, 0, sizeof(CamDeviceWdrGammaUpConfig_t), sizeof(CamEngineWdrv52GammaUpConfig_t))};
@@ -199,7 +207,11 @@ constexpr SubSwitch kEeSubs[] = {
     {"CamEngineEeCaEnable", "CamEngineEeCaDisable", CamEngineEeCaEnable, CamEngineEeCaDisable},
     {"CamEngineEeDciEnable", "CamEngineEeDciDisable", CamEngineEeDciEnable, CamEngineEeDciDisable}};
 enum EeSub : uint8_t { kEeCurve, kEeCaSub, kEeDciSub };
-constexpr Descriptor kEe = {
+}  // namespace
+
+// Bound by block in the descriptor table.
+namespace pipe {
+const Descriptor kEe = {
     .block = ISP_BLOCK_EE,
     .modeMsg = "%s: unsupport ee mode (%d)\n",
     .setConfigName = "KvoCamDeviceEeSetConfig",
@@ -230,6 +242,10 @@ constexpr Descriptor kEe = {
     .statusChecks = kEeStatusChecks,
     .statusCheckCount = countOf(kEeStatusChecks),
     .switchFailFmt = "%s %s failed:%d\n"};
+}  // namespace pipe
+using pipe::kEe;
+
+namespace {
 constexpr Field kEeCurveEn[] = {field(0, 0, sizeof(CamDeviceEeCurveEnConfig_t), sizeof(CamEngineEeCurveEnConfig_t))};
 constexpr EngineRecord kEeCurveEnRecs[] = {{nullptr, "CamEngineEeGetCurveConfig", nullptr,
                                             getOf<CamEngineEeGetCurveConfig>, sizeof(CamEngineEeCurveEnConfig_t),
@@ -262,7 +278,11 @@ constexpr SubSwitch kRgbirSubs[] = {
     {"CamEngineRgbirRcccEnable", "CamEngineRgbirRcccDisable", CamEngineRgbirRcccEnable, CamEngineRgbirRcccDisable},
     {"CamEngineRgbirIrRawOutEnable", "CamEngineRgbirIrRawOutdisable", CamEngineRgbirIrRawOutEnable,
      CamEngineRgbirIrRawOutdisable}};
-constexpr Descriptor kRgbir = {
+}  // namespace
+
+// Bound by block in the descriptor table.
+namespace pipe {
+const Descriptor kRgbir = {
     .block = ISP_BLOCK_RGBIR,
     .modeMsg = "%s: unsupport rgbir mode (%d)\n",
     .setConfigName = "KvoCamDeviceRgbirSetConfig",
@@ -290,6 +310,10 @@ constexpr Descriptor kRgbir = {
     .disable = CamEngineRgbirDisable,
     .subs = kRgbirSubs,
     .subCount = countOf(kRgbirSubs)};
+}  // namespace pipe
+using pipe::kRgbir;
+
+namespace {
 enum RgbirSub : uint8_t { kRccc, kIrRawOut };
 
 // The input must be open and carry a pattern beyond plain RGB.
@@ -395,7 +419,11 @@ constexpr EnumCheck kGtmStatusChecks[] = {
      " %s: cam engine status.curveCfg.shiftBit not config right:%d\n"}};
 constexpr SubSwitch kGtmSubs[] = {{"CamEngineGtmBlackWhiteCorrectionEnable", "CamEngineGtmBlackWhiteCorrectionDisable",
                                    CamEngineGtmBlackWhiteCorrectionEnable, CamEngineGtmBlackWhiteCorrectionDisable}};
-constexpr Descriptor kGtm = {
+}  // namespace
+
+// Bound by block in the descriptor table.
+namespace pipe {
+const Descriptor kGtm = {
     .block = ISP_BLOCK_GTM,
     .modeMsg = "%s: unsupport gtm mode (%d)\n",
     .setConfigName = "KvoCamDeviceGtmSetConfig",
@@ -425,6 +453,10 @@ constexpr Descriptor kGtm = {
     .subCount = 1,
     .statusChecks = kGtmStatusChecks,
     .statusCheckCount = countOf(kGtmStatusChecks)};
+}  // namespace pipe
+using pipe::kGtm;
+
+namespace {
 constexpr Field kGtmBwEn[] = {field(0, 0, sizeof(bool_t), sizeof(uint32_t))};
 constexpr EngineRecord kGtmBwEnRecs[] = {{nullptr, "CamEngineGtmBlackWhiteCorrectionEnGetConfig", nullptr,
                                           getOf<CamEngineGtmBlackWhiteCorrectionEnGetConfig>, sizeof(uint32_t), false,
@@ -526,7 +558,11 @@ constexpr SubSwitch kDmscSubs[] = {CAMDEV_DMSC_SUB_(Cac),     CAMDEV_DMSC_SUB_(D
                                    CAMDEV_DMSC_SUB_(SharpenLine), CAMDEV_DMSC_SUB_(Skin)};
 #undef CAMDEV_DMSC_SUB_
 enum DmscSub : uint8_t { kCac, kDemoire, kDepurple, kSharpen, kSharpenLine, kSkin };
-constexpr Descriptor kDmsc = {
+}  // namespace
+
+// Bound by block in the descriptor table.
+namespace pipe {
+const Descriptor kDmsc = {
     .block = ISP_BLOCK_DMSC,
     .modeMsg = "%s: unsupport dmsc mode (%d)\n",
     .setConfigName = "KvoCamDeviceDmscSetConfig",
@@ -558,6 +594,10 @@ constexpr Descriptor kDmsc = {
     .statusChecks = kDmscStatusChecks,
     .statusCheckCount = 1,
     .getModeMsg = "%s: unsupport cnr mode (%d)\n"};
+}  // namespace pipe
+using pipe::kDmsc;
+
+namespace {
 constexpr Field kDmscSubEn[] = {
     field(0, 0, sizeof(CamDeviceDmscSubEnableConfig_t), sizeof(CamEngineDmscv2SubEnableConfig_t))};
 constexpr EngineRecord kDmscSubEnRecs[] = {{nullptr, "CamEngineDmsc2SubEnableGetConfigure", nullptr,

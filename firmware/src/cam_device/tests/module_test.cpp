@@ -206,6 +206,23 @@ void randomGc(std::mt19937 &g, CamDeviceGcConfig_t &c) {
 }
 void statusGc(const CamDeviceGcConfig_t &c, const CamDeviceGcStatus_t &s) { EXPECT_EQ(s.currentMode, c.mode); }
 
+// Manual mode: in auto mode the engine's status answers 15 until a frame has been processed.
+void randomCproc(std::mt19937 &g, CamDeviceCprocConfig_t &c) {
+  c.configMode = CAMDEV_CFG_MODE_MANUAL;
+  c.manualCfg = {pick(g, 0.0f, 1.99f), pick(g, -128.0f, 127.0f), pick(g, 0.0f, 1.99f), pick(g, -90.0f, 87.0f)};
+  CamDeviceCprocAutoConfig_t &a = c.autoCfg;
+  a.autoLevel = pick<uint8_t>(g, 1, 20);
+  gains(g, a.gains, a.autoLevel);
+  fill(g, a.contrast, 0.0f, 1.99f), fill(g, a.bright, -128.0f, 127.0f), fill(g, a.saturation, 0.0f, 1.99f);
+  fill(g, a.hue, -90.0f, 87.0f);
+}
+void statusCproc(const CamDeviceCprocConfig_t &c, const CamDeviceCprocStatus_t &s) {
+  EXPECT_EQ(s.currentMode, c.configMode);
+  if (c.configMode == CAMDEV_CFG_MODE_MANUAL) {
+    EXPECT_TRUE(sameBytes(s.currentCfg, c.manualCfg));
+  }
+}
+
 std::vector<Module> withBits(std::vector<Module> v) {
   const std::pair<const char *, uint32_t> bits[] = {
       {"2DNR", CAMDEV_MODULE_EN_2DNR}, {"DG", CAMDEV_MODULE_EN_DG},   {"DPCC", CAMDEV_MODULE_EN_DPCC},
@@ -213,7 +230,7 @@ std::vector<Module> withBits(std::vector<Module> v) {
       {"GC", CAMDEV_MODULE_EN_GC},     {"WB", CAMDEV_MODULE_EN_WB},
       {"CPD", CAMDEV_MODULE_EN_CPD},
       {"WDR", CAMDEV_MODULE_EN_WDR},   {"EE", CAMDEV_MODULE_EN_EE},   {"GTM", CAMDEV_MODULE_EN_GTM},
-      {"DMSC", CAMDEV_MODULE_EN_DMSC}};
+      {"DMSC", CAMDEV_MODULE_EN_DMSC}, {"CPROC", CAMDEV_MODULE_EN_CPROC}};
   for (Module &m : v)
     for (const auto &[name, bit] : bits)
       if (strcmp(m.name, name) == 0) m.enableBit = bit;
@@ -281,6 +298,9 @@ const std::vector<Module> &modules() {
       module("EE", 0x20000, 0, KvoCamDeviceEeSetConfig, KvoCamDeviceEeGetConfig, KvoCamDeviceEeGetStatus, KvoCamDeviceEeGetVersion, KvoCamDeviceEeEnable, KvoCamDeviceEeDisable, KvoCamDeviceEeReset, false, pipetest::randomEe, pipetest::statusEe),
       module("GTM", 0x10000, 0, KvoCamDeviceGtmSetConfig, KvoCamDeviceGtmGetConfig, KvoCamDeviceGtmGetStatus, KvoCamDeviceGtmGetVersion, KvoCamDeviceGtmEnable, KvoCamDeviceGtmDisable, KvoCamDeviceGtmReset, true, pipetest::randomGtm, pipetest::statusGtm),
       module("DMSC", 0x20000, 0, KvoCamDeviceDmscSetConfig, KvoCamDeviceDmscGetConfig, KvoCamDeviceDmscGetStatus, KvoCamDeviceDmscGetVersion, KvoCamDeviceDmscEnable, KvoCamDeviceDmscDisable, KvoCamDeviceDmscReset, false, pipetest::randomDmsc, pipetest::statusDmsc),
+      module("CPROC", 0x10000, 0, KvoCamDeviceCprocSetConfig, KvoCamDeviceCprocGetConfig, KvoCamDeviceCprocGetStatus,
+             KvoCamDeviceCprocGetVersion, KvoCamDeviceCprocEnable, KvoCamDeviceCprocDisable, KvoCamDeviceCprocReset,
+             false, randomCproc, statusCproc),
   });
   return v;
 }
