@@ -309,7 +309,8 @@ RESULT VideoInRelease(VideoInContext_t *c) {
 
 RESULT VideoInSetPath(VideoInContext_t *c, uint32_t path) {
   if (!c) trace(0, VIDEO_IN_ERROR, "%s: video in handle is null\n", __func__);
-  if (const RESULT rc = checked(c, kInit); rc != RET_SUCCESS) return rc;
+  // A stopped unit is set up again by the next connect, as its other settings are.
+  if (const RESULT rc = checked(c, kInit | kStopped); rc != RET_SUCCESS) return rc;
   c->path = path;
   return RET_SUCCESS;
 }

@@ -274,6 +274,18 @@ TEST_F(VideoIn, StopStopsThePathTheStartStarted) {
   EXPECT_EQ(soc_isp_peek(kIsp, 0x16c0) & 0x80, 0u);
 }
 
+// A reconnect after streaming sets the path again and starts on it.
+TEST_F(VideoIn, AStoppedPathIsSetAgainAndStartsOnTheNewPath) {
+  engine_.fill(4, kFrameBytes, base());
+  make(1);
+  ASSERT_EQ(inTask([&] { return VideoInSetPath(v_, 2); }), RET_SUCCESS);
+  ASSERT_EQ(inTask([&] { return videoInStart(v_); }), RET_SUCCESS);
+  EXPECT_EQ(inTask([&] { return VideoInSetPath(v_, 1); }), RET_WRONG_STATE) << "not while running";
+  ASSERT_EQ(inTask([&] { return videoInStop(v_); }), RET_SUCCESS);
+  ASSERT_EQ(inTask([&] { return VideoInSetPath(v_, 1); }), RET_SUCCESS);
+  EXPECT_EQ(v_->path, 1u);
+}
+
 // The engine handed the same buffer for both slots: stop returns it once.
 TEST_F(VideoIn, StopReturnsABufferHeldTwiceOnce) {
   engine_.fill(2, kFrameBytes, base());
