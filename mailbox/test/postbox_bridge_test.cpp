@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core_process.h"
@@ -45,6 +48,17 @@ class BridgeFixture : public MailboxFixture {
     const int rc = apu_wait_for_mb_data(isp, cookie, buf.data());
     if (answer) *answer = buf;
     return rc;
+  }
+  static bool late_answer_dropped(mailbox_dev_s *dev) {
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGuardMs);
+    for (;;) {
+      {
+        OsMutexHold g(dev->mlock);
+        if (!dev->late_pending) return true;
+      }
+      if (std::chrono::steady_clock::now() > guard) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   }
   std::unique_ptr<coretest::CoreProcess> core_;
   std::unique_ptr<soc_testing::Child> bridge_;
@@ -94,9 +108,10 @@ TEST_F(BridgeFixture, ASilentCoreTimesOutAndItsLateAnswerIsDiscardedByCookie) {
   EXPECT_EQ(mdevs[0]->late_cookie, 2u);
   core_->thaw();
   set_wait(1000, kGuardMs);
-  // Both answers come in order: the late one is dropped, this one is collected.
+  // The late answer is dropped and this one collected, whichever the bridge passes on first:
+  // each command's answer is delivered by its own waiter.
   EXPECT_EQ(apu_wait_for_ACK(0, 3), 0);
-  EXPECT_FALSE(mdevs[0]->late_pending);
+  EXPECT_TRUE(late_answer_dropped(mdevs[0]));
   EXPECT_EQ(round_trip(0, APU_2_RPU_MB_CMD_CREATE_INSTANCE, 4, false), RET_NOT_SUPPORT);
 }
 

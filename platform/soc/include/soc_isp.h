@@ -287,6 +287,12 @@ typedef enum {
 int soc_isp_tile_set(const unsigned *isps, unsigned count, unsigned columns, unsigned overlap);
 /* n tile frames. 0, or -EINVAL without a set or for another order. */
 int soc_isp_tile_frame(SocIspTileOrder order, unsigned n);
+/* Cells of one ISP (4 x 3 on the switch): ISP isp's frames measure the cells of a columns x
+ * rows grid over its own scene, one cell a frame: the cell whose number the run list that
+ * configured the frame put in 0x18 (bits 20-21, bits 2-3 above them), the overlap taken as
+ * for a tile set. The memory interface writes as without cells. 0 columns and rows end it.
+ * 0, or -EINVAL for an ISP out of range or more than SOC_ISP_TILE_MAX cells. */
+int soc_isp_tile_cells(unsigned isp, unsigned columns, unsigned rows, unsigned overlap);
 
 /* ---- Safety monitors ----
  * The nine safety groups (ECC 1..6 at 0x5B5C, 0x5B70, 0x5B84, 0x5B98, 0x5BAC, 0x5C4C,

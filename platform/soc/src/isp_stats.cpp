@@ -397,7 +397,7 @@ void soc_isp_stats_engine(SocIspStep *s, void *) {
     seed = sc.seed[n];
     // A tile sees its cell of its set's one scene.
     SocIspTilePlace place;
-    const bool tiled = soc_isp_tile_place(n, &place);
+    const bool tiled = soc_isp_tile_place(n, &place) || soc_isp_tile_cell(n, soc_isp_step_read(s, 0x18), &place);
     const SocScene &scene = sc.scene[tiled ? place.leader : n];
     View v = viewOf(s, scene, factor);
     if (tiled) {

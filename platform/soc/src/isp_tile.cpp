@@ -12,6 +12,10 @@ struct Set {
   std::mutex lock;
   unsigned isps[SOC_ISP_TILE_MAX] = {};
   unsigned count = 0, columns = 1, overlap = 0;
+  // Cells of one ISP: a grid per ISP, 0 columns while it has none.
+  struct Cells {
+    unsigned columns = 0, rows = 0, overlap = 0;
+  } cells[SOC_ISP_COUNT];
 };
 Set &set() {
   static Set s;
@@ -31,6 +35,18 @@ bool soc_isp_tile_place(unsigned isp, SocIspTilePlace *out) {
   return false;
 }
 
+bool soc_isp_tile_cell(unsigned isp, uint32_t listWord, SocIspTilePlace *out) {
+  Set &s = set();
+  std::lock_guard g(s.lock);
+  if (isp >= SOC_ISP_COUNT || s.cells[isp].columns == 0) return false;
+  const Set::Cells &c = s.cells[isp];
+  // The device number the switch puts in each run list: bits 20-21, bits 2-3 above them.
+  const unsigned cell = ((listWord >> 20) & 0x3u) | ((listWord >> 2) & 0x3u) << 2;
+  if (cell >= c.columns * c.rows) return false;
+  *out = {isp, cell % c.columns, cell / c.columns, c.columns, c.rows, c.overlap};
+  return true;
+}
+
 bool soc_isp_tile_at(unsigned column, unsigned row, unsigned *isp) {
   Set &s = set();
   std::lock_guard g(s.lock);
@@ -43,6 +59,15 @@ bool soc_isp_tile_at(unsigned column, unsigned row, unsigned *isp) {
 void soc_isp_tile_reset() {
   std::lock_guard g(set().lock);
   set().count = 0;
+  for (Set::Cells &c : set().cells) c = {};
+}
+
+extern "C" int soc_isp_tile_cells(unsigned isp, unsigned columns, unsigned rows, unsigned overlap) {
+  if (isp >= SOC_ISP_COUNT || uint64_t{columns} * rows > SOC_ISP_TILE_MAX || (columns == 0) != (rows == 0))
+    return -EINVAL;
+  std::lock_guard g(set().lock);
+  set().cells[isp] = {columns, rows, overlap};
+  return 0;
 }
 
 extern "C" int soc_isp_tile_set(const unsigned *isps, unsigned count, unsigned columns, unsigned overlap) {

@@ -81,6 +81,55 @@ TEST_F(IspTiles, EachTileMeasuresItsCellOfTheFirstTilesScene) {
   EXPECT_EQ(moved[4 * 3 + 1], w1[4 * 3 + 1]);
 }
 
+// 4 x 3 cells of one ISP: each frame measures the cell its run list names in 0x18. A cell's
+// blocks are what the ISP measures without cells from the cell's first input pixel.
+TEST_F(IspTiles, CellsOfOneIspEachMeasureTheCellTheirRunListNames) {
+  EXPECT_EQ(soc_isp_tile_cells(SOC_ISP_COUNT, 4, 3, 256), -EINVAL);
+  EXPECT_EQ(soc_isp_tile_cells(2, 4, 4, 256), -EINVAL) << "sixteen cells";
+  EXPECT_EQ(soc_isp_tile_cells(2, 4, 0, 256), -EINVAL);
+  ASSERT_EQ(soc_isp_scene_preset(2, SOC_SCENE_GRADIENT, 3840, 2160), 0);
+  wr(2, 0x400, 1);
+  wr(2, 0x26A4, 0);
+  wr(2, 0x26A8, 30 | 40 << 16);  // 32 x 30 = 960 wide
+  wr(2, 0x26A0, 1);
+  wr(2, 0x1300, 4);
+  wr(2, 0x13C0, shmPa(0x10000));
+  wr(2, 0x13C4, SOC_ISP_EXP_BLOCK_BYTES);
+  auto measure = [&](uint32_t listWord) {
+    wr(2, 0x18, listWord);
+    EXPECT_EQ(soc_isp_frame(2, 1), 0);
+    std::vector<uint32_t> w(4096);
+    memcpy(w.data(), shm(0x10000), SOC_ISP_EXP_BLOCK_BYTES);
+    return w;
+  };
+  // Without cells: the blocks from 704 (cell 1's input, 256 left of 960) and from 1664 (cell 2).
+  wr(2, 0x26A4, 704);
+  const std::vector<uint32_t> at704 = measure(0);
+  wr(2, 0x26A4, 1664);
+  const std::vector<uint32_t> at1664 = measure(0);
+  ASSERT_NE(at704[0], at1664[0]);
+  wr(2, 0x26A4, 0);
+  ASSERT_EQ(soc_isp_tile_cells(2, 4, 3, 256), 0);
+  struct {
+    uint32_t listWord;
+    const std::vector<uint32_t> *expected;
+  } const cases[] = {
+      {1u << 20, &at704},                 // cell 1
+      {2u << 20, &at1664},                // cell 2
+      {(1u << 20) | (1u << 2), &at704},   // cell 5: column 1 of row 1, the gradient runs across
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.listWord);
+    const std::vector<uint32_t> got = measure(c.listWord);
+    EXPECT_EQ(got[0], (*c.expected)[0]);
+    EXPECT_EQ(got[4 * 3 + 1], (*c.expected)[4 * 3 + 1]);
+  }
+  EXPECT_GT(measure(3u << 20)[4 * 31], measure(0)[4 * 31]) << "cell 3, on the right, is brighter than cell 0";
+  ASSERT_EQ(soc_isp_tile_cells(2, 0, 0, 0), 0);
+  wr(2, 0x26A4, 704);
+  EXPECT_EQ(measure(2u << 20)[0], at704[0]) << "cells ended: the list word selects nothing";
+}
+
 TEST_F(IspTiles, TilesWriteTheirColumnsOfOnePictureWithItsPattern) {
   constexpr uint32_t kBuf = 0x30000, kLine = 256, kLines = 8;
   memset(shm(kBuf), 0xEE, kLine * kLines);

@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -17,15 +16,8 @@
 #include <vector>
 
 #include "binder_hal_api.h"
+#include "core9_models.h"
 #include "kvo_mmb.h"
-#include "rtos_host.h"
-#include "soc/gic.h"
-#include "soc/timestamp.h"
-#include "soc/ttc.h"
-#include "soc_cpu.h"
-#include "soc_isp.h"
-#include "soc_memory.h"
-#include "soc_sysctl.h"
 #include "tile_mode.h"
 
 namespace {
@@ -116,28 +108,4 @@ BENCHMARK(BM_LscConvert)->Arg(0x1502)->Arg(0x1503);
 
 }  // namespace
 
-int main(int argc, char **argv) {
-  benchmark::Initialize(&argc, argv);
-  soc_cpu_set_affinity(4, 1);  // core 9
-  char path[] = "/tmp/tile_benchmark_XXXXXX";
-  const int fd = mkstemp(path);
-  if (fd < 0) return 1;
-  close(fd);
-  if (soc_memory_attach(path, SOC_MEM_MASK(SOC_MEM_SHM) | SOC_MEM_MASK(SOC_MEM_CORE9)) || soc_gic_attach() ||
-      soc_ttc_attach() || soc_timestamp_attach() || soc_isp_attach() || soc_sysctl_attach()) {
-    fprintf(stderr, "tile_benchmark: the models did not attach\n");
-    unlink(path);
-    return 1;
-  }
-  if (!openBinder()) {
-    fprintf(stderr, "tile_benchmark: no tile binder\n");
-    unlink(path);
-    return 1;
-  }
-  soc_isp_log_pause(1);  // the model's access log is a test aid, not part of the paths
-  rtosRunAsTask([&] { benchmark::RunSpecifiedBenchmarks(); });
-  benchmark::Shutdown();
-  unlink(path);
-  // The process ends here; the binder and its tiles go with it.
-  _exit(0);
-}
+int main(int argc, char **argv) { return benchcore9::run(argc, argv, "tile_benchmark", openBinder); }

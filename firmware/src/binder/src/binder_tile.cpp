@@ -36,7 +36,7 @@ RESULT internalIoctl(Ctx *c, uint32_t t, uint32_t cmd, void *arg) {
     return RET_INVALID_PARM;
   }
   routeTo(c->icDev[t], c->virtualHal[t]);
-  return isp_drv_priv_cmd(c->icDev[t], cmd, arg);
+  return c->lowerCmd(c->icDev[t], cmd, arg);
 }
 
 RESULT tracedIoctl(Ctx *c, uint32_t t, uint32_t cmd, void *arg, Tracer *tr, const char *who) {
@@ -167,6 +167,7 @@ void *BinderTileModeOpen(uint8_t ispId, BinderTileConfig_t *tileCfg, BinderWorkM
     c->mmbHandle = tileCfg->mmbHandle;
     c->ispCount = grid.count;
     c->grid = grid;
+    c->lowerCmd = isp_drv_priv_cmd;
     memcpy(c->virtualHal, v, sizeof v);
     const uint32_t entries = grid.count * tile::kSources;
     c->irqTable = static_cast<tile::IrqEntry *>(osMalloc(entries * sizeof(tile::IrqEntry)));
@@ -288,7 +289,7 @@ RESULT BinderTileModeIoctl(void *priv, uint16_t cmd, void *arg) {
   // Unchanged on every tile, the driver's own structure pointed at each tile in turn.
   for (uint32_t t = 0; t < c->ispCount; t++) {
     if (c->driverIcDev) tile::routeTo(c->driverIcDev, c->virtualHal[t]);
-    if (const RESULT rc = isp_drv_priv_cmd(c->driverIcDev, cmd, arg); rc != RET_SUCCESS) return rc;
+    if (const RESULT rc = c->lowerCmd(c->driverIcDev, cmd, arg); rc != RET_SUCCESS) return rc;
   }
   return RET_SUCCESS;
 }

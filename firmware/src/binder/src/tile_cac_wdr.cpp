@@ -1,5 +1,7 @@
 // Demosaic chromatic-aberration correction and WDR 5.2 enable on every tile of the grid: the
 // optical centre goes into each tile's own coordinates, the WDR record to every tile as is.
+// A tile that refuses does not stop the others; the answer is the first refusal, so that a
+// grid left partly unprogrammed is never reported as done.
 #include <string.h>
 
 #include "tile_mode.h"
@@ -28,7 +30,7 @@ RESULT DmscCac(Ctx *c, uint16_t cmd, void *arg) {
       scratch.centerH = static_cast<uint16_t>(cx - Geometry::origin(tw, col, kOverlap));
       scratch.centerV = static_cast<uint16_t>(cy - Geometry::origin(th, row, kOverlap));
       c->icDev[t]->dmsc = scratch;
-      rc = tracedIoctl(c, t, cmd, &c->icDev[t]->dmsc, BINDER_TILE_CAC_ERROR, "BinderTileModeDmscCac");
+      rc = firstFailure(rc, tracedIoctl(c, t, cmd, &c->icDev[t]->dmsc, BINDER_TILE_CAC_ERROR, "BinderTileModeDmscCac"));
     }
   return rc;
 }
@@ -42,7 +44,8 @@ RESULT Wdrv5Enable(Ctx *c, uint16_t cmd, void *arg) {
     for (uint32_t col = 0; col < g.columns; col++) {
       const uint32_t t = g.index(col, row);
       memcpy(&c->icDev[t]->wdr5, &in, sizeof in);
-      rc = tracedIoctl(c, t, cmd, &c->icDev[t]->wdr5, BINDER_TILE_CAC_ERROR, "BinderTileModeWdrv5Enable");
+      rc = firstFailure(rc,
+                        tracedIoctl(c, t, cmd, &c->icDev[t]->wdr5, BINDER_TILE_CAC_ERROR, "BinderTileModeWdrv5Enable"));
     }
   memcpy(arg, &c->icDev[0]->wdr5, sizeof(uint32_t));
   return rc;

@@ -100,6 +100,9 @@ struct BinderTileModeContext_t {
   // Counted with atomic access: tokens posted to a full queue, tokens the last tile found
   // missing, frame ends the ISP handler passed up.
   uint32_t lostTokens, missingTokens, mergedFrames;
+  // The lower driver every per-tile command goes to (isp_drv_priv_cmd); a test puts a refusing
+  // one in its place.
+  RESULT (*lowerCmd)(LumicIspDev_t *dev, uint32_t cmd, void *arg);
 };
 
 namespace tile {
@@ -113,6 +116,9 @@ inline uint32_t load(const uint32_t &w) {
 inline void store(uint32_t &w, uint32_t v) { std::atomic_ref<uint32_t>(w).store(v, std::memory_order_release); }
 inline void orIn(uint32_t &w, uint32_t v) { std::atomic_ref<uint32_t>(w).fetch_or(v, std::memory_order_acq_rel); }
 inline uint32_t take(uint32_t &w) { return std::atomic_ref<uint32_t>(w).exchange(0, std::memory_order_acq_rel); }
+
+// A loop over the tiles that goes on past a refusal answers the first one.
+inline RESULT firstFailure(RESULT sofar, RESULT rc) { return sofar != RET_SUCCESS ? sofar : rc; }
 
 inline uint32_t allTiles(const Ctx *c) { return (1u << c->ispCount) - 1u; }
 inline bool active(const Ctx *c, uint32_t t) { return load(c->tileActive[t]) == 1; }

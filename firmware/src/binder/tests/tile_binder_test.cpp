@@ -120,6 +120,16 @@ TEST_F(TileBinder, AnUnroutedCommandRunsOnEveryTileThroughTheDriversStructureAnd
   EXPECT_TRUE(routingtest::accesses(1).empty());
 }
 
+// On the 4 x 3 grid a refusal mid-way stops the command there: the later tiles never see it.
+TEST_F(TileBinder, AnUnroutedCommandOnTheFourByThreeGridStopsAtTheRefusingTile) {
+  ASSERT_TRUE(open(2));
+  tiletest::RefusingLower::install(ctx(), 5);
+  uint32_t on = 7;
+  EXPECT_EQ(ioctl(0x0006, &on), RET_FAILURE);
+  EXPECT_EQ(tiletest::RefusingLower::sent, (std::vector<uint32_t>{0, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(dev_->hVirtualHal, ctx()->virtualHal[5]);
+}
+
 TEST_F(TileBinder, TheIspInputIsWidenedByTheOverlapOnEverySideWithANeighbour) {
   ASSERT_TRUE(open(2));
   ASSERT_EQ(input(3840, 2160), RET_SUCCESS);

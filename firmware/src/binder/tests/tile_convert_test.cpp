@@ -430,6 +430,35 @@ TEST_F(TileConvert, CacCentresGoIntoEachTilesCoordinates) {
   EXPECT_TRUE(routingtest::writes(1).empty());
 }
 
+// A refusing tile in the middle of the 4 x 3 grid: every tile is still programmed and the
+// answer is the refusal, not the last tile's success.
+TEST_F(TileConvert, ATileRefusingCacOrWdrMidwayDoesNotStopTheOthersAndIsAnswered) {
+  std::vector<uint32_t> all(12);
+  std::iota(all.begin(), all.end(), 0u);
+  for (uint32_t refused : {5u, 0u}) {
+    SCOPED_TRACE(refused);
+    ASSERT_TRUE(open(2));
+    ASSERT_EQ(input(3840, 2160), RET_SUCCESS);
+    tiletest::RefusingLower::install(ctx(), refused);
+    Traces t;
+    LumicIspDmscDev_t r = cac(1920, 1080);
+    EXPECT_EQ(ioctl(0x2a05, &r), RET_FAILURE);
+    EXPECT_TRUE(t.has("BinderTileModeDmscCac: BinderTileModeInternalIoctl failed!\n"));
+    EXPECT_EQ(tiletest::RefusingLower::sent, all);
+    EXPECT_EQ(readId(11, 0x3e48), uint32_t{static_cast<uint16_t>(1080 - 1184)} << 16 |
+                                      static_cast<uint16_t>(1920 - 2624))
+        << "the tiles after the refusal are programmed";
+    tiletest::RefusingLower::sent.clear();
+    auto w = std::make_unique<LumicIspWdr5Dev_t>();
+    memset(w.get(), 0, sizeof *w);
+    w->satX[3] = 77;
+    EXPECT_EQ(ioctl(0x1f09, w.get()), RET_FAILURE);
+    EXPECT_EQ(tiletest::RefusingLower::sent, all);
+    EXPECT_EQ(tile(11).wdr5.satX[3], 77u);
+    close();
+  }
+}
+
 TEST_F(TileConvert, TheWdrRecordGoesToEveryTile) {
   ASSERT_TRUE(open(2));
   auto w = std::make_unique<LumicIspWdr5Dev_t>();

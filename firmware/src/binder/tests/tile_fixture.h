@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "binder_hal_api.h"
 #include "kvo_mmb.h"
@@ -18,6 +19,26 @@
 namespace tiletest {
 
 using haltest::inTask;
+
+// A lower driver in the binder's place that refuses the command on one tile and records the
+// tiles the command was sent to, in order.
+struct RefusingLower {
+  static inline const BinderTileModeContext_t *ctx = nullptr;
+  static inline uint32_t refused = tile::kMaxTiles;
+  static inline std::vector<uint32_t> sent;
+  static void install(BinderTileModeContext_t *c, uint32_t t) {
+    ctx = c;
+    refused = t;
+    sent.clear();
+    c->lowerCmd = cmd;
+  }
+  static RESULT cmd(LumicIspDev_t *dev, uint32_t command, void *arg) {
+    uint32_t t = 0;
+    while (t < ctx->ispCount && ctx->virtualHal[t] != dev->hVirtualHal) t++;
+    sent.push_back(t);
+    return t == refused ? RET_FAILURE : isp_drv_priv_cmd(dev, command, arg);
+  }
+};
 
 class OnTiles : public testing::Test {
  protected:

@@ -234,7 +234,8 @@ TEST_F(Mcm, Option1ABusySlotKeepsTheRequestUntilAFrameEnds) {
         << f;
   }
   EXPECT_EQ(sw->requestQueue.head, nullptr);
-  EXPECT_EQ(a.seen[0].take().empty(), false);
+  // The switch counts a frame out before the device's interrupt thread has run its handler.
+  EXPECT_TRUE(eventually([&] { return a.seen[0].count.load() > 0; }));
   closeAll();
 }
 

@@ -34,6 +34,12 @@ osMutex outbound_queue_mutex;
 osTaskHandle inbound_task_handle = nullptr;
 MboxDispatcher dispatcher = nullptr;  // set by start-up before the instance threads exist
 
+// The threads wait at the start gate until the whole start-up has succeeded; a start-up that
+// fails opens it with `start_refused` set, the threads return and everything made is undone,
+// so a refused allocation leaves nothing behind.
+osEvent start_gate;
+bool start_refused = false;  // written before the gate opens
+
 osThread mailbox_inbound_thd;
 osThread instance_thds[MBOX_INSTANCE_QUEUES];
 char instance_thd_names[MBOX_INSTANCE_QUEUES][OSLAYER_THREAD_NAME_SIZE];
@@ -52,6 +58,11 @@ struct SentCommand {
   bool valid;
 };
 SentCommand last_sent[MBOX_INSTANCE_COUNT];
+
+bool started() {
+  if (osEventWait(&start_gate) != OSLAYER_OK) return false;
+  return !__atomic_load_n(&start_refused, __ATOMIC_ACQUIRE);
+}
 
 MboxPostMsg *messageOf(payload_template *payload) {
   return reinterpret_cast<MboxPostMsg *>(reinterpret_cast<uint8_t *>(payload) - offsetof(MboxPostMsg, packet));
@@ -144,6 +155,7 @@ void drain() {
 }
 
 void mailbox_inbound_thread(void *) {
+  if (!started()) return;
   const uint32_t core = mbox_get_core_id();
   if (wait_for_firmware_init_command(core) != 0) {
     trace(0, MBOX_OS_ERR, "Failed to receive firmware init command\n");
@@ -166,6 +178,7 @@ void mailbox_inbound_thread(void *) {
 
 void instance_thread(void *arg) {
   const auto q = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(arg));
+  if (!started()) return;
   MboxPostMsg &msg = instance_msgs[q];
   for (;;) {
     if (osQueueRead(&instance_queues[q][MBOX_QUEUE_CMD], &msg) != OSLAYER_OK) continue;
@@ -184,6 +197,7 @@ void instance_thread(void *arg) {
 }
 
 void mailbox_outbound_thread(void *) {
+  if (!started()) return;
   for (;;) {
     if (osQueueRead(&outbound_queue, &outbound_msg) != OSLAYER_OK) continue;
     const int id = static_cast<int>(outbound_msg.msg_id);
@@ -285,9 +299,44 @@ bool answers(const MboxPostMsg &m, uint32_t instance, uint32_t cmdId, uint32_t c
          mbox_instance_of(&p) == instance && p.resp_field.processed_cmdid == cmdId && p.cookie == cookie;
 }
 
+// Undoes a start-up that failed part-way: the threads made leave the gate and are waited
+// for, then the queues and mutexes made are destroyed.
+void unwind() {
+  register_ipi_interrupt_callback(nullptr);
+  inbound_task_handle = nullptr;
+  if (!start_gate.handle) return;  // nothing was made
+  __atomic_store_n(&start_refused, true, __ATOMIC_RELEASE);
+  osEventSignal(&start_gate);
+  auto end = [](osThread &t) {
+    if (!t.handle) return;
+    osThreadWait(&t);
+    osThreadClose(&t);
+    t = osThread{};
+  };
+  end(mailbox_inbound_thd);
+  for (osThread &t : instance_thds) end(t);
+  end(mailbox_outbound_thd);
+  auto destroy = [](auto &object, auto fn) {
+    if (object.handle) fn(&object);
+    object.handle = nullptr;
+  };
+  for (auto &kinds : instance_queues)
+    for (osQueue &q : kinds) destroy(q, osQueueDestroy);
+  destroy(outbound_queue, osQueueDestroy);
+  destroy(outbound_queue_mutex, osMutexDestroy);
+  destroy(queue_mapping_mutex, osMutexDestroy);
+  osEventDestroy(&start_gate);
+  start_gate.handle = nullptr;
+}
+
 }  // namespace
 
 extern "C" int mbox_os_init_components(void) {
+  __atomic_store_n(&start_refused, false, __ATOMIC_RELEASE);
+  if (osEventInit(&start_gate, 0, 0) != OSLAYER_OK) {
+    trace(0, MBOX_OS_ERR, "Failed to create the mailbox start gate\n");
+    return -1;
+  }
   int rc = mbox_os_init_queue_mapping();
   if (rc == 0) rc = mbox_os_init_inbound();
   if (rc == 0) rc = mbox_os_init_instance_threads();
@@ -304,9 +353,12 @@ extern "C" int mbox_os_init(uint32_t cpu, MboxDispatcher parse) {
   }
   dispatcher = parse;
   int rc = mbox_os_init_components();
-  if (rc != 0) return rc;
-  rc = hal_init_mbox(cpu);
-  if (rc != 0) return rc;
+  if (rc == 0) rc = hal_init_mbox(cpu);
+  if (rc != 0) {
+    unwind();
+    return rc;
+  }
+  osEventSignal(&start_gate);  // the threads begin
   trace(0, MBOX_OS_INFO, "Sizeof MboxPostMsg %d bytes \n", static_cast<int>(sizeof(MboxPostMsg)));
   trace(0, MBOX_OS_INFO, "Sizeof Payload_packet %d bytes \n", static_cast<int>(sizeof(payload_template)));
   trace(0, MBOX_OS_INFO, "mbox_os_init RPU-%d completed successfully \n", cpu_id);

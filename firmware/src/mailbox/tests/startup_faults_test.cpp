@@ -1,7 +1,7 @@
 // The mailbox start-up of core 9 with the kernel heap refusing one allocation, each in turn,
-// one process per case (the threads a start-up made live on): a refusal ends in a failure
-// result without the channels entered, so Linux finds no half-made mailbox; the case past the
-// last allocation starts and answers a command.
+// one process per case: a refusal ends in a failure result without the channels entered, so
+// Linux finds no half-made mailbox, and with every thread, queue and mutex made given back;
+// the case past the last allocation starts and answers a command.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -10,6 +10,7 @@
 
 #include "core_models.h"
 #include "mbox_hal.h"
+#include "FreeRTOS.h"
 #include "mbox_interface.h"
 #include "postbox_host.h"
 #include "rtos_host.h"
@@ -20,10 +21,10 @@ namespace {
 
 constexpr unsigned kCore = 9;
 constexpr int kAnswerMs = 20000;  // failure guard
-// The start-up's allocations: per thread its exit event and task (inbound, eight instance
-// threads, outbound), per queue one (sixteen instance queues, the outbound one), two mutexes
-// and the two channel records.
-constexpr uint32_t kStartUpAllocations = 41;
+// The start-up's allocations: the start gate, per thread its exit event and task (inbound,
+// eight instance threads, outbound), per queue one (sixteen instance queues, the outbound one),
+// two mutexes and the two channel records.
+constexpr uint32_t kStartUpAllocations = 42;
 
 int dispatch(uint32_t id, payload_template *packet, uint32_t, uint32_t core, uint32_t) {
   packet->type = RESP;
@@ -44,13 +45,17 @@ class MailboxStartUp : public testing::TestWithParam<uint32_t> {
 TEST_P(MailboxStartUp, ARefusedAllocationFailsTheStartUpAndEntersNoChannel) {
   const uint32_t at = GetParam();
   int rc = 0;
+  size_t before = 0, after = 0;
   rtosRunAsTask([&] {
+    before = xPortGetFreeHeapSize();
     rtos_host_heap_fail(at, 1);
     rc = mbox_interface_init(kCore - 6, dispatch);
     rtos_host_heap_fail(0, 0);
+    after = xPortGetFreeHeapSize();
   });
   if (at < kStartUpAllocations) {
     EXPECT_TRUE(rc == -1 || rc == 2 || rc == MBOX_HAL_ERR_NOMEM) << "allocation " << at << ": " << rc;
+    EXPECT_EQ(after, before) << "allocation " << at << ": the threads, queues and mutexes made are given back";
     EXPECT_EQ(hal_mbox_get_ctrl(kCore - 6, MBOX_LINUX_PROCESSOR, 0), nullptr) << "allocation " << at;
     EXPECT_EQ(hal_mbox_get_ctrl(kCore - 6, MBOX_LINUX_PROCESSOR, 1), nullptr) << "allocation " << at;
     return;

@@ -24,6 +24,7 @@ using routingtest::Traces;
 
 constexpr uint32_t kWidth = 100, kHeight = 4;  // 10-bit samples, bit-packed: 128-byte lines
 constexpr uint32_t kFrameBytes = 512;
+constexpr uint32_t kShadowBase = 0x1660, kBufferLast = 0x1648;  // path 1
 
 // The engine's side: a pool of buffers with their metadata, the events it was sent.
 struct Engine {
@@ -97,17 +98,27 @@ class VideoIn : public switchtest::OnIsp<0, SOC_MEM_MASK(SOC_MEM_SHM) | SOC_MEM_
     ASSERT_EQ(VideoInRegisterEventCb(v_, Engine::event, &engine_), RET_SUCCESS);
   }
   uint32_t base() const { return soc_memory_region(SOC_MEM_SHM)->pa + 0x20000; }
-  // Frame ends the unit has looked at: each compares the path's shadow base once.
-  size_t handled(uint32_t shadow = 0x1660) {
+  // Bus accesses of one register: the unit's reads or writes, not the model's own.
+  size_t count(uint32_t offset, bool write) {
     size_t n = 0;
-    for (const SocIspAccess &a : routingtest::accesses(kIsp)) n += !a.write && a.offset == shadow;
+    for (const SocIspAccess &a : routingtest::accesses(kIsp)) n += a.write == write && a.offset == offset;
     return n;
   }
-  // One sensor frame on the path, until the unit has handled its end.
-  void frame(uint32_t path = 1, uint32_t shadow = 0x1660) {
-    const size_t before = handled(shadow);
-    ASSERT_EQ(soc_isp_mcm_frame(kIsp, path, 1), 0);
-    ASSERT_TRUE(eventually([&] { return handled(shadow) == before + 1; }));
+  // How the unit ends a frame: it compares the shadow base with the buffer it programmed last
+  // and, when they match, hands the filled buffer on and programs the next one; otherwise it
+  // skips the frame. The first frame after a start is skipped: the enable latched the first
+  // buffer while the second was already programmed.
+  enum class End { Rotates, Skipped };
+  // One sensor frame on path 1, until the unit has ended it. The next model frame latches the
+  // base at its start, so it must not start before the buffer's last register (0x1648, after
+  // base and size) is written, or the old base latches again and a frame is lost.
+  void frame(End end = End::Rotates) {
+    const size_t read = count(kShadowBase, false), written = count(kBufferLast, true);
+    ASSERT_EQ(soc_isp_mcm_frame(kIsp, 1, 1), 0);
+    ASSERT_TRUE(eventually([&] { return count(kShadowBase, false) == read + 1; }));
+    if (end == End::Rotates) {
+      ASSERT_TRUE(eventually([&] { return count(kBufferLast, true) == written + 1; }));
+    }
   }
   // The unit's thread reports after the frame end it read: wait for the count to arrive.
   bool settles(uint32_t ev, size_t n) {
@@ -166,7 +177,8 @@ TEST_F(VideoIn, NFramesGiveNMinusOneFrameEventsAndStopReturnsTheHeldBuffers) {
   EXPECT_EQ(at(912), kHeight);
   EXPECT_EQ(m[916], 0u);
   constexpr int kFrames = 5;
-  for (int i = 0; i < kFrames; i++) frame();
+  frame(End::Skipped);
+  for (int i = 1; i < kFrames; i++) frame();
   EXPECT_TRUE(settles(VIDEO_IN_EVENT_FRAME, static_cast<size_t>(kFrames - 1)));
   // Each reported buffer holds the frame written into it, in order.
   {
@@ -192,7 +204,7 @@ TEST_F(VideoIn, NoBufferReportsTheFrameLostAndTheNextFrameRotates) {
   engine_.fill(6, kFrameBytes, base());
   make();
   ASSERT_EQ(inTask([&] { return videoInStart(v_); }), RET_SUCCESS);
-  frame();
+  frame(End::Skipped);
   frame();
   ASSERT_TRUE(settles(VIDEO_IN_EVENT_FRAME, 1u));
   engine_.refuse = true;
@@ -213,12 +225,12 @@ TEST_F(VideoIn, AFrameEndBeforeTheLatchIsSkipped) {
   engine_.fill(6, kFrameBytes, base());
   make();
   ASSERT_EQ(inTask([&] { return videoInStart(v_); }), RET_SUCCESS);
-  frame();
+  frame(End::Skipped);
   frame();
   ASSERT_TRUE(settles(VIDEO_IN_EVENT_FRAME, 1u));
   const int requests = engine_.requests.load();
   ASSERT_EQ(soc_isp_fault_mcm_latch_delay(kIsp, 1, 1), 0);
-  frame();
+  frame(End::Skipped);
   EXPECT_TRUE(settles(VIDEO_IN_EVENT_FRAME, 1u)) << "nothing reported";
   EXPECT_EQ(engine_.requests.load(), requests) << "and no buffer asked for";
   frame();
