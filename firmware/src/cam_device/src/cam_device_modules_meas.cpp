@@ -154,7 +154,7 @@ const Descriptor kBls = {
     {"CamDeviceBlsAutoSetConfig", "CamDeviceBlsAutoGetConfig", kBlsAutoRecs, 1}, nullptr, 0,
     "CamEngineBlsGetStatus", statusOf<CamEngineBlsGetStatus>, static_cast<uint16_t>(offsetof(BlSt, currentMode)),
     sizeof(CamEngineBlsConfig_t), false, nullptr, 0, kBlsStatusValues, 1, nullptr, nullptr, nullptr, nullptr,
-    nullptr, 0, false, nullptr, inputOpen};
+    nullptr, 0, false, nullptr, nullptr, 0, nullptr, nullptr, inputOpen};
 
 // The engine records whose sizes the interface relies on.
 static_assert(sizeof(CamEngineCprocConfig_t) == 16 && sizeof(CamEngineCprocAutoConfig_t) == 404, "CPROC records");

@@ -97,7 +97,7 @@ constexpr SubSwitch kWdrSubs[] = {{"CamEngineWdrv52HaloColorFadingEnable", "CamE
 
 // Bound by block in the descriptor table.
 namespace pipe {
-const Descriptor kWdr = {
+constexpr Descriptor kWdr = {
     .block = ISP_BLOCK_WDR,
     .modeMsg = "%s: unsupport wdr mode (%d)\n",
     .setConfigName = "KvoCamDeviceWdrSetConfig",
@@ -211,7 +211,7 @@ enum EeSub : uint8_t { kEeCurve, kEeCaSub, kEeDciSub };
 
 // Bound by block in the descriptor table.
 namespace pipe {
-const Descriptor kEe = {
+constexpr Descriptor kEe = {
     .block = ISP_BLOCK_EE,
     .modeMsg = "%s: unsupport ee mode (%d)\n",
     .setConfigName = "KvoCamDeviceEeSetConfig",
@@ -282,7 +282,7 @@ constexpr SubSwitch kRgbirSubs[] = {
 
 // Bound by block in the descriptor table.
 namespace pipe {
-const Descriptor kRgbir = {
+constexpr Descriptor kRgbir = {
     .block = ISP_BLOCK_RGBIR,
     .modeMsg = "%s: unsupport rgbir mode (%d)\n",
     .setConfigName = "KvoCamDeviceRgbirSetConfig",
@@ -423,7 +423,7 @@ constexpr SubSwitch kGtmSubs[] = {{"CamEngineGtmBlackWhiteCorrectionEnable", "Ca
 
 // Bound by block in the descriptor table.
 namespace pipe {
-const Descriptor kGtm = {
+constexpr Descriptor kGtm = {
     .block = ISP_BLOCK_GTM,
     .modeMsg = "%s: unsupport gtm mode (%d)\n",
     .setConfigName = "KvoCamDeviceGtmSetConfig",
@@ -562,7 +562,7 @@ enum DmscSub : uint8_t { kCac, kDemoire, kDepurple, kSharpen, kSharpenLine, kSki
 
 // Bound by block in the descriptor table.
 namespace pipe {
-const Descriptor kDmsc = {
+constexpr Descriptor kDmsc = {
     .block = ISP_BLOCK_DMSC,
     .modeMsg = "%s: unsupport dmsc mode (%d)\n",
     .setConfigName = "KvoCamDeviceDmscSetConfig",

@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "cam_device_fixture.h"
+#include "module_random.h"
 #include "rtos_host.h"
 
 namespace moduletest {
@@ -22,26 +23,15 @@ RESULT failingFirstAllocation(F f) {
   });
 }
 
-template <class T>
-T pick(std::mt19937 &g, T lo, T hi) {
-  if constexpr (std::is_floating_point_v<T>)
-    return std::uniform_real_distribution<T>(lo, hi)(g);
-  else
-    return static_cast<T>(std::uniform_int_distribution<long>(lo, hi)(g));
-}
-template <class T, size_t N>
-void fill(std::mt19937 &g, T (&a)[N], T lo, T hi) {
-  for (T &v : a) v = pick(g, lo, hi);
-}
+using camdevtest::fill;
+using camdevtest::pick;
+using camdevtest::sameBytes;
+
 // An auto table of n strictly increasing gains.
 template <size_t N>
 void gains(std::mt19937 &g, float (&a)[N], uint8_t n) {
   float v = 1.0f;
   for (size_t i = 0; i < N; i++) a[i] = i < n ? (v += pick(g, 0.5f, 4.0f)) : 0.0f;
-}
-template <class T>
-bool sameBytes(const T &a, const T &b) {
-  return memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 }  // namespace moduletest
