@@ -1,0 +1,83 @@
+/* The device, buffer, sensor and system command wrappers. Each reads its words from the
+ * message after the instance word, calls the camera device of gInst[instance] and writes its
+ * answer back only on success. A payload shorter than the words a command reads or answers
+ * is refused with RET_WRONG_CONFIG before anything is called. */
+#ifndef CONTROL_DEVICE_H
+#define CONTROL_DEVICE_H
+
+#include "control.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The bus monitor's settings of the last command 353: its routing word, the high memory
+ * address and the 64-bit addressing flag. */
+typedef struct ControlAtmData_s {
+  uint32_t routing;
+  uint32_t highAddr;
+  uint32_t is64Bit;
+} ControlAtmData_t;
+
+RESULT ControlKvoCamDeviceCreate(payload_template *packet);
+/* A successful destroy clears the instance's handle. */
+RESULT ControlKvoCamDeviceDestory(payload_template *packet);
+RESULT ControlKvoCamDeviceSetOutFormat(payload_template *packet);
+RESULT ControlKvoCamDeviceSetInFormat(payload_template *packet);
+RESULT ControlKvoCamDeviceGetOutFormat(payload_template *packet);
+RESULT ControlKvoCamDeviceGetInFormat(payload_template *packet);
+RESULT ControlKvoCamDeviceSetIspWindow(payload_template *packet);
+RESULT ControlKvoCamDeviceGetIspWindow(payload_template *packet);
+RESULT ControlKvoCamDeviceConnectCamera(payload_template *packet);
+RESULT ControlKvoCamDeviceDisconnectCamera(payload_template *packet);
+RESULT ControlKvoCamDeviceStartStreaming(payload_template *packet);
+RESULT ControlKvoCamDeviceStopStreaming(payload_template *packet);
+RESULT ControlKvoCamDeviceSetPathStreaming(payload_template *packet);
+RESULT ControlKvoCamDeviceGetPathStreaming(payload_template *packet);
+/* A size of 0 answers RET_WRONG_CONFIG. */
+RESULT ControlKvoCamDeviceAllocResMemory(payload_template *packet);
+/* Only a block an allocation of the same instance gave: any other address answers
+ * RET_FAILURE and frees nothing. */
+RESULT ControlKvoCamDeviceFreeResMemory(payload_template *packet);
+RESULT ControlKvoCamDeviceSwFastStop(payload_template *packet);
+RESULT ControlKvoCamDeviceHwSystemReset(payload_template *packet);
+RESULT ControlKvoCamDeviceSwFastStart(payload_template *packet);
+RESULT copy_FMC_ID(payload_template *packet);
+
+RESULT ControlKvoCamDeviceInitBufChain(payload_template *packet);
+RESULT ControlKvoCamDeviceDeInitBufChain(payload_template *packet);
+RESULT ControlKvoCamDeviceGetBufferSize(payload_template *packet);
+/* N is accepted only while the whole description lies inside the payload; in mode 1 every
+ * buffer must lie inside the core's private memory. Either refusal: RET_WRONG_CONFIG. */
+RESULT ControlKvoCamDeviceCreateBufPool(payload_template *packet);
+RESULT ControlKvoCamDeviceDestoryBufPool(payload_template *packet);
+RESULT ControlKvoCamDeviceSetupBufMgmt(payload_template *packet);
+RESULT ControlKvoCamDeviceReleaseBufMgmt(payload_template *packet);
+RESULT ControlKvoCamDeviceDeQueBuffer(payload_template *packet);
+RESULT ControlKvoCamDeviceEnQueBuffer(payload_template *packet);
+RESULT ControlKvoCamDeviceGetBufMgmt(payload_template *packet);
+/* The full-buffer notification of output chains 0 to 3: the buffer goes to Linux as 390, or
+ * as 394 in compatibility mode. */
+RESULT CtrlCamDeviceFullBufferQueNotifyCb(uint32_t event, void *pUserData);
+
+RESULT ControlHalI2cInit(payload_template *packet);
+RESULT SetATM(payload_template *packet);
+RESULT copy_resizer_data(payload_template *packet);
+int configure_resizer(uint32_t selector, uint32_t enable1, uint32_t format1, uint32_t enable2, uint32_t format2);
+/* Pulses the reset register of the instance's pipe (word 0 / 16); a pipe without one answers
+ * RET_INVALID_PARM and writes nothing. */
+int Isp_softReset(payload_template *packet);
+RESULT set_rpu_fw_compatability_flag(payload_template *packet);
+
+#ifdef __cplusplus
+}
+
+namespace control {
+/* Runs the row of id; RET_NOT_SUPPORT when it has none. */
+RESULT runRow(payload_template *packet, uint32_t id);
+bool hasDeviceRow(uint32_t id);
+ControlAtmData_t atmData();
+}  // namespace control
+#endif
+
+#endif
