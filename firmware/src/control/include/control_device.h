@@ -20,6 +20,16 @@ typedef struct ControlAtmData_s {
 } ControlAtmData_t;
 
 RESULT ControlKvoCamDeviceCreate(payload_template *packet);
+/* The calibration memory the load reads: null until the core's start-up points it at the
+ * core's area (tests point it at their own), and its size. */
+extern uint8_t *cam_load_calib;
+extern uint32_t cam_load_calib_size;
+/* Loads the calibration memory into the device of the memory's instance identifier. Every
+ * section must end inside the area (else RET_WRONG_CONFIG), the identifier must be below 96
+ * (RET_INVALID_PARM) with a device (RET_WRONG_HANDLE), before anything is copied; a failed heap
+ * copy answers RET_OUT_OF_MEMORY. Then word 0 becomes that identifier and the payload grows
+ * by 4; the load's result. */
+RESULT ControlKvoCamDeviceLoadCalibration(payload_template *packet);
 /* A successful destroy clears the instance's handle. */
 RESULT ControlKvoCamDeviceDestory(payload_template *packet);
 RESULT ControlKvoCamDeviceSetOutFormat(payload_template *packet);
@@ -76,6 +86,7 @@ namespace control {
 /* Runs the row of id; RET_NOT_SUPPORT when it has none. */
 RESULT runRow(payload_template *packet, uint32_t id);
 bool hasDeviceRow(uint32_t id);
+RESULT loadCalibration(payload_template *packet);
 ControlAtmData_t atmData();
 }  // namespace control
 #endif

@@ -259,6 +259,7 @@ constexpr std::array<CmdEntry, kCmdCount> kTable = [] {
   for (const BlockCmd &c : kBlockCmds) t[c.id] = blockEntry(c);
   for (const rows::Row &r : device::kRows) t[r.id].handler = ControlRowCommand;
   for (const rows::Row &r : sensor::kRows) t[r.id].handler = ControlRowCommand;
+  t[APU_2_RPU_MB_CMD_LOAD_CALIBRATION].handler = [](payload_template *p, uint32_t) { return loadCalibration(p); };
   return t;
 }();
 

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -17,6 +18,8 @@
 #include "fake_sensor.h"
 #include "fw_addr.h"
 #include "kvo_mmb.h"
+#include "calib_memory.h"
+#include "rtos_host.h"
 #include "soc_bus.h"
 
 namespace {
@@ -534,6 +537,155 @@ TEST_F(DeviceWrappers, HostileInputLeavesTheDeviceServing) {
   Packet in(0, 32);
   in.word(1, 2);
   EXPECT_EQ(dispatch(in, APU_2_RPU_MB_CMD_GET_IN_FORMAT), RET_SUCCESS);
+}
+
+}  // namespace
+
+namespace {
+
+// One calibration as Linux writes it into the calibration memory: every section once.
+struct CalibArea {
+  std::vector<uint8_t> mem = std::vector<uint8_t>(CALIB_MEMORY_SIZE, 0);
+  CalibMemoryHeader_t header = {};
+  CamDeviceCalibIllumination_t ill = {};
+  CamDeviceCalibLsc_t lsc = {};
+  CamDeviceCalibCc_t cc = {};
+  CamDeviceCalibBls_t bls = {};
+  uint16_t counts[3] = {1, 1, 1};  // LSC, CC, BLS
+  explicit CalibArea(uint32_t instance) {
+    header.instanceId = instance;
+    header.defaultIllum = 2;
+    strcpy(header.date, "2026-12-17");
+    strcpy(header.sensorName, "imx728");
+    strcpy(header.resolution.name, "1920x1080");
+    strcpy(header.resolution.id, "1A");
+    header.resolution.width = 1920, header.resolution.height = 1080;
+    strcpy(header.resolution.framerate.name, "30fps");
+    header.resolution.framerate.fps = 30.0f;
+    header.resolution.framerateNumber = 1;
+    header.resolutionNumber = 1;
+    CamDeviceCalibAwbGlobal_t awb = {};
+    strcpy(awb.name, "awb"), strcpy(awb.resolution, "1920x1080"), strcpy(awb.awbClipOutDoor, "clip");
+    for (int i = 0; i < 16; i++) awb.afRg1[i] = 0.1f * i, awb.afMaxDist1[i] = 0.2f * i, awb.afRg2[i] = 0.3f * i;
+    awb.kFactor = 1.5f, awb.regionSize = 7, awb.expPriorMiddle = 0.25f;
+    memcpy(header.awbGlobal, &awb, sizeof awb);
+    header.awbGlobalNumber = 1;
+    header.illuminationNumber = 1;
+    strcpy(ill.name, "D65"), strcpy(ill.doorType, "Outdoor"), strcpy(ill.awbType, "AUTO");
+    strcpy(ill.alscResolution, "1920x1080"), strcpy(ill.alscProfile, "1920x1080_D65"), strcpy(ill.accProfile, "D65_100");
+    strcpy(lsc.name, "1920x1080_D65"), strcpy(lsc.resolution, "1920x1080"), strcpy(lsc.illumination, "D65");
+    lsc.sectors = 16, lsc.no = 2, lsc.xo = 17, lsc.yo = 17, lsc.vignetting = 100;
+    for (int k = 0; k < 32; k++) lsc.sectSizeX[k] = 0x10000u + 60, lsc.sectSizeY[k] = 34;
+    for (int k = 0; k < 33 * 33; k++) lsc.sampleRed[k] = 1024 + k, lsc.sampleBlue[k] = 0x12345u;
+    ill.manualWb[0] = 1.0f;
+    for (int k = 0; k < 4; k++) ill.satGain[k] = k, ill.saturation[k] = 100 - k, bls.data[k] = 0x10040 + k;
+    cc.saturation = 100.0f, cc.ccMatrix[0] = 1.0f, cc.wb[3] = 1.25f;
+    strcpy(cc.name, "D65_100");
+    strcpy(bls.name, "1920x1080"), strcpy(bls.resolution, "1920x1080");
+  }
+  // The stream's length.
+  uint32_t write() {
+    uint32_t at = 0;
+    auto add = [&](const void *p, uint32_t n) {
+      if (at + n <= mem.size()) memcpy(mem.data() + at, p, n);
+      at += n;
+    };
+    add(&header, sizeof header);
+    for (uint16_t i = 0; i < header.illuminationNumber && at < mem.size(); i++) add(&ill, sizeof ill);
+    add(&counts[0], 2);
+    for (uint16_t i = 0; i < counts[0] && at < mem.size(); i++) add(&lsc, sizeof lsc);
+    add(&counts[1], 2);
+    for (uint16_t i = 0; i < counts[1] && at < mem.size(); i++) add(&cc, sizeof cc);
+    add(&counts[2], 2);
+    for (uint16_t i = 0; i < counts[2] && at < mem.size(); i++) add(&bls, sizeof bls);
+    add("ON", 3);
+    at += CALIB_MEMORY_SYSTEM_SIZE - 3;
+    cam_load_calib = mem.data();
+    cam_load_calib_size = CALIB_MEMORY_SIZE;
+    return at;
+  }
+};
+
+class CalibLoad : public DeviceWrappers {
+ protected:
+  void SetUp() override {
+    DeviceWrappers::SetUp();
+    dev_ = make();
+    gInst[3] = dev_;
+  }
+  void TearDown() override {
+    cam_load_calib = nullptr;
+    rtos_host_heap_fail(0, 0);
+    DeviceWrappers::TearDown();
+  }
+  CamDeviceCtx_t *dev_ = nullptr;
+};
+
+TEST_F(CalibLoad, TheStreamLoadsIntoTheDeviceOfItsInstance) {
+  CalibArea a(3);
+  a.write();
+  Packet k(0, 4);
+  ASSERT_EQ(dispatch(k, APU_2_RPU_MB_CMD_LOAD_CALIBRATION), RET_SUCCESS);
+  EXPECT_EQ(dev_->calibLoaded, 1u);
+  EXPECT_STREQ(dev_->calibCtx.defaultIllum, "D65");
+  EXPECT_EQ(k.get<uint32_t>(0), 3u);
+  EXPECT_EQ(k.p->payload_size, 8u);
+}
+
+// Counts past the area, an identifier without a device: refused before anything is copied.
+TEST_F(CalibLoad, ABadStreamIsRefusedAndNothingLoaded) {
+  struct Case {
+    const char *what;
+    std::function<void(CalibArea &)> edit;
+    RESULT rc;
+  };
+  const Case cases[] = {
+      {"illuminations past the area", [](CalibArea &a) { a.header.illuminationNumber = 0xFFFF; }, RET_WRONG_CONFIG},
+      {"LSC profiles past the area", [](CalibArea &a) { a.counts[0] = 10; }, RET_WRONG_CONFIG},
+      {"BLS records past the area", [](CalibArea &a) { a.counts[2] = 0xFFFF; }, RET_WRONG_CONFIG},
+      {"instance 96", [](CalibArea &a) { a.header.instanceId = 96; }, RET_INVALID_PARM},
+      {"instance 0xFFFFFFFF", [](CalibArea &a) { a.header.instanceId = 0xFFFFFFFFu; }, RET_INVALID_PARM},
+      {"instance without a device", [](CalibArea &a) { a.header.instanceId = 7; }, RET_WRONG_HANDLE},
+  };
+  for (const Case &c : cases) {
+    CalibArea a(3);
+    c.edit(a);
+    a.write();
+    Packet k(0, 4);
+    EXPECT_EQ(dispatch(k, APU_2_RPU_MB_CMD_LOAD_CALIBRATION), c.rc) << c.what;
+    EXPECT_EQ(dev_->calibLoaded, 0u) << c.what;
+    EXPECT_EQ(k.p->payload_size, 4u) << c.what;
+    EXPECT_EQ(k.changed(), std::make_pair(0u, 0u)) << c.what;
+  }
+  // The area exactly full still loads: the bound is the area's end, not one short of it.
+  CalibArea a(3);
+  const uint32_t used = a.write();
+  cam_load_calib_size = used;
+  Packet k(0, 4);
+  EXPECT_EQ(dispatch(k, APU_2_RPU_MB_CMD_LOAD_CALIBRATION), RET_SUCCESS);
+  cam_load_calib_size = used - 1;
+  Packet k2(0, 4);
+  EXPECT_EQ(dispatch(k2, APU_2_RPU_MB_CMD_LOAD_CALIBRATION), RET_WRONG_CONFIG);
+}
+
+// Each heap copy failing in turn: 5, nothing loaded, every copy freed (the fixture checks the
+// heap).
+TEST_F(CalibLoad, AFailedCopyAnswers5AndFreesWhatWasCopied) {
+  for (uint32_t after = 0; after < 7; after++) {
+    CalibArea a(3);
+    a.write();
+    Packet k(0, 4);
+    // Armed inside the task: the task's own creation takes the heap too.
+    const RESULT rc = inTask([&] {
+      rtos_host_heap_fail(after, 1);
+      const RESULT r = ControlKvoCamDeviceLoadCalibration(k.p.get());
+      rtos_host_heap_fail(0, 0);
+      return r;
+    });
+    EXPECT_EQ(rc, RET_OUT_OF_MEMORY) << after;
+    EXPECT_EQ(dev_->calibLoaded, 0u) << after;
+    EXPECT_EQ(k.p->payload_size, 4u) << after;
+  }
 }
 
 }  // namespace
