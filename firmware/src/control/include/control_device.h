@@ -70,6 +70,14 @@ RESULT ControlKvoCamDeviceGetBufMgmt(payload_template *packet);
  * as 394 in compatibility mode. */
 RESULT CtrlCamDeviceFullBufferQueNotifyCb(uint32_t event, void *pUserData);
 
+/* ISP notification events (0x1011 with the 36-byte safety values, 0x5000 with the 33-byte
+ * auto-control exception) of the device userContext go to Linux as 392; safety events of
+ * command 91's registration as 391. Each waits, at most 5 s, for Linux's acknowledgement of
+ * that command (by instance and cookie) in the raising thread, which must not be the inbound
+ * thread. Nothing is sent for null data, another event, or a handle not in gInst. */
+void NotifyEventCbFunc(uint32_t eventId, void *data, void *userContext);
+void FusaEventCbFunc(uint32_t eventId, CamDeviceFuSaMisVal_t *pMisVal, void *userContext);
+
 RESULT ControlHalI2cInit(payload_template *packet);
 RESULT SetATM(payload_template *packet);
 RESULT copy_resizer_data(payload_template *packet);
@@ -87,6 +95,8 @@ namespace control {
 RESULT runRow(payload_template *packet, uint32_t id);
 bool hasDeviceRow(uint32_t id);
 RESULT loadCalibration(payload_template *packet);
+/* The index of handle in gInst, or 96. */
+uint32_t instanceOfHandle(const void *handle);
 ControlAtmData_t atmData();
 }  // namespace control
 #endif

@@ -105,7 +105,7 @@ RESULT create(Call &c) {
   trace(0, CNTRL_API_INFO, " %s %d MCM MODE:%d\n", "ControlKvoCamDeviceCreate", 2306, static_cast<int>(k.mcmOperation));
   CamDeviceHandle_t h = nullptr;
   const RESULT rc = KvoCamDeviceCreate(&k, &h);
-  if (rc == RET_SUCCESS) gInst[c.instance] = h;
+  if (rc == RET_SUCCESS) __atomic_store_n(&gInst[c.instance], h, __ATOMIC_RELEASE);
   return rc;
 }
 
@@ -113,7 +113,7 @@ RESULT destroy(Call &c) {
   const RESULT rc = KvoCamDeviceDestroy(c.h);
   if (rc != RET_SUCCESS) return rc;
   // Later commands and the event callbacks' search must not meet the freed device.
-  gInst[c.instance] = nullptr;
+  __atomic_store_n(&gInst[c.instance], nullptr, __ATOMIC_RELEASE);
   resBlocks[c.instance].n = 0;
   releasePoolLists(c.instance);
   return rc;
