@@ -1,0 +1,185 @@
+// A camera device driven from the Linux end through core 9's real mailbox threads and the
+// dispatcher, on the real engine over the ISP model: create, formats, connect, a chain with a
+// pool, full buffers reaching Linux as 390 (or 394 in compatibility mode) and their cookies
+// enqueued back, then everything taken down with the heap as it was.
+#include <errno.h>
+#include <string.h>
+
+#include <memory>
+#include <vector>
+
+#include "cam_device_fixture.h"
+#include "soc/gic.h"
+#include "soc/ipi.h"
+#include "soc/timestamp.h"
+#include "soc/ttc.h"
+#include "soc_cpu.h"
+#include "soc_memory.h"
+#include "control.h"
+#include "control_device.h"
+#include "kvo_mmb.h"
+#include "mbox_interface.h"
+#include "postbox_host.h"
+#include "soc_testing.h"
+
+namespace {
+
+using camdevtest::inTask;
+using postbox::Message;
+using postbox::Status;
+
+constexpr unsigned kCore = 9;
+constexpr int kAnswerMs = 20000;
+
+int dispatch(uint32_t id, payload_template *packet, uint32_t length, uint32_t core, uint32_t src) {
+  return ParseControlCommand(id, packet, length, core, src);
+}
+
+template <class T>
+std::vector<uint8_t> bytes(const T &v) {
+  std::vector<uint8_t> b(sizeof v);
+  memcpy(b.data(), &v, sizeof v);
+  return b;
+}
+std::vector<uint8_t> words(std::initializer_list<uint32_t> w) {
+  std::vector<uint8_t> b;
+  for (uint32_t x : w) {
+    const auto v = bytes(x);
+    b.insert(b.end(), v.begin(), v.end());
+  }
+  return b;
+}
+std::vector<uint8_t> operator+(std::vector<uint8_t> a, const std::vector<uint8_t> &b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+// The enqueue record after the instance: the chain, then the long form (cookie at 29) or, in
+// compatibility mode with a sensor-side input, the short form (cookie at 9).
+std::vector<uint8_t> enqueueRecord(bool shortForm, uint32_t cookie) {
+  return words({0}) + std::vector<uint8_t>(shortForm ? 1 : 21) + words({cookie});
+}
+uint32_t wordAt(const Message &m, uint32_t off) {
+  uint32_t w = 0;
+  if (m.payload.size() >= off + 4) memcpy(&w, m.payload.data() + off, 4);
+  return w;
+}
+
+class Flow : public camdevtest::Device {
+ protected:
+  static void SetUpTestSuite() {
+    // One memory file with the mailbox area beside the engine's regions, then the core's models.
+    static soc_testing::ScratchMemoryFile file;
+    ASSERT_EQ(soc_memory_attach(file.path().c_str(),
+                                SOC_MEM_MASK(SOC_MEM_SHM) | SOC_MEM_MASK(SOC_MEM_CORE9) | SOC_MEM_MASK(SOC_MEM_MBOX)),
+              0);
+    setenv("TALVERN_TICK_US", "1000", 1);
+    cpu_id = static_cast<uint8_t>(kCore);
+    uint32_t cluster, cpu;
+    soc_cpu_default_affinity(kCore, &cluster, &cpu);
+    soc_cpu_set_affinity(cluster, cpu);
+    // The engine's models may have claimed some of them already.
+    for (int rc : {soc_gic_attach(), soc_ttc_attach(), soc_timestamp_attach(), soc_ipi_attach(kCore)})
+      ASSERT_TRUE(rc == 0 || rc == -EEXIST) << rc;
+    int rc = -1;
+    rtosRunAsTask([&] { rc = mbox_interface_init(kCore - 6, dispatch); });
+    ASSERT_EQ(rc, 0);
+    Device::SetUpTestSuite();
+  }
+  void SetUp() override {
+    Device::SetUp();
+    std::string error;
+    box_ = postbox::Mailbox::open(kCore, &error);
+    ASSERT_TRUE(box_) << error;
+    static bool started = false;
+    Message reply;
+    if (!started) {
+      ASSERT_EQ(box_->call(Message::command(APU_2_RPU_MB_CMB_INIT_FIRMWARE, 0, 1), &reply, kAnswerMs), Status::Ok);
+      started = true;
+    }
+  }
+  void TearDown() override {
+    box_.reset();
+    Device::TearDown();
+  }
+  // One command from Linux and its result.
+  uint32_t call(uint32_t id, uint32_t instance, const std::vector<uint8_t> &args = {}, uint32_t size = 0,
+                Message *out = nullptr) {
+    Message reply;
+    EXPECT_EQ(box_->call(Message::command(id, instance, ++cookie_, args, size), &reply, kAnswerMs), Status::Ok) << id;
+    EXPECT_EQ(reply.cookie, cookie_) << id;
+    if (out) *out = reply;
+    return reply.result;
+  }
+  uint32_t cookie_ = 100;
+  std::unique_ptr<postbox::Mailbox> box_;
+};
+
+// A full buffer put as the engine's memory interface puts one, in a kernel task.
+void putFull(uint32_t instance, uint32_t chain) {
+  BufMgmtCtx_t *m = static_cast<CamDeviceCtx_t *>(gInst[instance])->bufCtrl.pBufChainCtx[chain]->bufMgmtHandle;
+  BufMgmtBuffer_t *b = nullptr;
+  ASSERT_EQ(inTask([&] { return BufMgmtRequestEmptyBuffer(m, &b); }), RET_SUCCESS);
+  ASSERT_EQ(inTask([&] { return BufMgmtPutFullBuffer(m, b); }), RET_SUCCESS);
+}
+
+TEST_F(Flow, BuffersReachLinuxOnceAndComeBackByTheirCookies) {
+  constexpr uint32_t kInst = 1;
+  // Each mode three times over: the heap and the tables come back each time.
+  for (uint32_t compat : {0u, 1u, 0u, 1u, 0u, 1u}) {
+    EXPECT_EQ(call(APU_2_RPU_MB_LINUX_COMPAT, 0, words({compat})), 0u);
+    EXPECT_EQ(call(APU_2_RPU_MB_CMD_CREATE_INSTANCE, kInst, bytes(camdevtest::createConfig())), 0u);
+    ASSERT_NE(gInst[kInst], nullptr);
+    EXPECT_EQ(call(APU_2_RPU_MB_CMD_SET_IN_FORMAT, kInst, words({2}) + bytes(camdevtest::tpgFormat())), 0u);
+    EXPECT_EQ(call(APU_2_RPU_MB_CMD_CONNECT_CAMERA, kInst, words({0})), 0u);
+    EXPECT_EQ(call(APU_2_RPU_MB_CMD_SET_OUT_FORMAT, kInst, words({0}) + bytes(camdevtest::yuvFormat())), 0u);
+    const CamDeviceBufChainConfig_t chain = {0, 2, 0, 0, 0, 0};
+    EXPECT_EQ(call(APU_2_RPU_MB_CMD_INIT_BUF_CHAIN, kInst, words({0}) + bytes(chain)), 0u);
+    Message size;
+    EXPECT_EQ(call(APU_2_RPU_MB_CMD_GET_BUFFER_SIZE, kInst, words({0, 0}), 0, &size), 0u);
+    const uint32_t bufSize = wordAt(size, 8);
+    EXPECT_GT(bufSize, 0u);
+    // Mode 1: Linux's buffers, inside the core's private memory.
+    const uint32_t a = KvoMmbRegionConfig.privStart, step = (bufSize + 4095) & ~4095u;
+    ASSERT_EQ(call(APU_2_RPU_MB_CMD_CREATE_BUFFER_POOL, kInst, words({0, 1, 2, bufSize, a, a + step, 0, 0, 0})), 0u);
+    ASSERT_EQ(call(APU_2_RPU_MB_CMD_SETUP_BUF_MGMT, kInst, words({0})), 0u);
+
+    for (int frame = 0; frame < 6; frame++) {
+      putFull(kInst, 0);
+      Message cmd;
+      ASSERT_EQ(box_->next_command(&cmd, kAnswerMs), Status::Ok);
+      uint32_t bufCookie = 0;
+      if (!compat) {
+        EXPECT_EQ(cmd.msgId, uint32_t{RPU_2_APU_MB_CMD_FULL_BUFFER_INFORM});
+        ASSERT_EQ(cmd.payload.size(), 1057u);
+        EXPECT_EQ(wordAt(cmd, 0), kInst);
+        EXPECT_EQ(wordAt(cmd, 4), 0u);
+        EXPECT_EQ(wordAt(cmd, 12), bufSize);
+        bufCookie = wordAt(cmd, 29);
+        EXPECT_EQ(call(APU_2_RPU_MB_CMD_ENQUE_BUFFER, kInst, enqueueRecord(compat, bufCookie)), 0u);
+      } else {
+        // A test-pattern input: the short form, cookie 51.
+        EXPECT_EQ(cmd.msgId, uint32_t{RPU_2_APU_CMD_DISPLAY_BUFFER});
+        EXPECT_EQ(cmd.cookie, 51u);
+        ASSERT_EQ(cmd.payload.size(), 29u);
+        EXPECT_EQ(wordAt(cmd, 0), kInst);
+        EXPECT_EQ(wordAt(cmd, 16), 0u);
+        bufCookie = wordAt(cmd, 25);
+        EXPECT_EQ(call(APU_2_RPU_MB_CMD_ENQUE_BUFFER, kInst, enqueueRecord(compat, bufCookie)), 0u);
+      }
+      // The same cookie once more: Linux no longer holds it.
+      EXPECT_EQ(call(APU_2_RPU_MB_CMD_ENQUE_BUFFER, kInst, enqueueRecord(compat, bufCookie)), uint32_t{RET_WRONG_CONFIG});
+    }
+    Message none;
+    EXPECT_EQ(box_->next_command(&none, 100), Status::Timeout) << "each buffer once";
+
+    EXPECT_EQ(call(APU_2_RPU_MB_CMD_RELEASE_BUF_MGMT, kInst, words({0})), 0u);
+    EXPECT_EQ(call(APU_2_RPU_MB_CMD_DESTORY_BUFFER_POOL, kInst, words({0})), 0u);
+    EXPECT_EQ(call(APU_2_RPU_MB_CMD_DEINIT_BUF_CHAIN, kInst, words({0})), 0u);
+    EXPECT_EQ(call(APU_2_RPU_MB_CMD_DISCONNECT_CAMERA, kInst), 0u);
+    EXPECT_EQ(call(APU_2_RPU_MB_CMD_DESTORY, kInst), 0u);
+    EXPECT_EQ(gInst[kInst], nullptr);
+  }
+  EXPECT_EQ(call(APU_2_RPU_MB_LINUX_COMPAT, 0, words({0})), 0u);
+}
+
+}  // namespace
