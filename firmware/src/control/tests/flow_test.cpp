@@ -6,6 +6,8 @@
 #include <string.h>
 
 #include <memory>
+#include <set>
+#include <thread>
 #include <vector>
 
 #include "cam_device_fixture.h"
@@ -180,6 +182,63 @@ TEST_F(Flow, BuffersReachLinuxOnceAndComeBackByTheirCookies) {
     EXPECT_EQ(gInst[kInst], nullptr);
   }
   EXPECT_EQ(call(APU_2_RPU_MB_LINUX_COMPAT, 0, words({0})), 0u);
+}
+
+// Two devices at once: full buffers put on the engine's side in tasks of their own while Linux
+// enqueues on the instance threads; every buffer reaches Linux once, every firmware cookie is
+// new.
+TEST_F(Flow, TwoInstancesStreamAtOnce) {
+  constexpr uint32_t kInsts[2] = {1, 2};
+  constexpr int kEach = 24;
+  for (uint32_t i = 0; i < 2; i++) {
+    const CamDeviceCreateConfig k = camdevtest::createConfig();  // both on ISP 0
+    ASSERT_EQ(call(APU_2_RPU_MB_CMD_CREATE_INSTANCE, kInsts[i], bytes(k)), 0u);
+    ASSERT_EQ(call(APU_2_RPU_MB_CMD_SET_IN_FORMAT, kInsts[i], words({2}) + bytes(camdevtest::tpgFormat())), 0u);
+    ASSERT_EQ(call(APU_2_RPU_MB_CMD_CONNECT_CAMERA, kInsts[i], words({0})), 0u);
+    ASSERT_EQ(call(APU_2_RPU_MB_CMD_SET_OUT_FORMAT, kInsts[i], words({0}) + bytes(camdevtest::yuvFormat())), 0u);
+    const CamDeviceBufChainConfig_t chain = {0, 2, 0, 0, 0, 0};
+    ASSERT_EQ(call(APU_2_RPU_MB_CMD_INIT_BUF_CHAIN, kInsts[i], words({0}) + bytes(chain)), 0u);
+    const uint32_t a = KvoMmbRegionConfig.privStart + i * 0x10000;
+    ASSERT_EQ(call(APU_2_RPU_MB_CMD_CREATE_BUFFER_POOL, kInsts[i], words({0, 1, 2, 4096, a, a + 4096, 0, 0, 0})), 0u);
+    ASSERT_EQ(call(APU_2_RPU_MB_CMD_SETUP_BUF_MGMT, kInsts[i], words({0})), 0u);
+  }
+  std::vector<std::thread> producers;
+  for (uint32_t i = 0; i < 2; i++)
+    producers.emplace_back([i, &kInsts] {
+      BufMgmtCtx_t *m = static_cast<CamDeviceCtx_t *>(gInst[kInsts[i]])->bufCtrl.pBufChainCtx[0]->bufMgmtHandle;
+      for (int n = 0; n < kEach;) {
+        BufMgmtBuffer_t *b = nullptr;
+        rtosRunAsTask([&] {
+          if (BufMgmtRequestEmptyBuffer(m, &b) == RET_SUCCESS && b) (void)BufMgmtPutFullBuffer(m, b);
+          else osSleep(1);
+        });
+        if (b) n++;
+      }
+    });
+  std::set<uint32_t> fwCookies;
+  int got[2] = {0, 0};
+  for (int n = 0; n < 2 * kEach; n++) {
+    Message cmd;
+    ASSERT_EQ(box_->next_command(&cmd, kAnswerMs), Status::Ok) << n;
+    ASSERT_EQ(cmd.msgId, uint32_t{RPU_2_APU_MB_CMD_FULL_BUFFER_INFORM});
+    EXPECT_TRUE(fwCookies.insert(cmd.cookie).second) << "cookie " << cmd.cookie << " twice";
+    const uint32_t inst = wordAt(cmd, 0);
+    ASSERT_TRUE(inst == kInsts[0] || inst == kInsts[1]) << inst;
+    got[inst == kInsts[1]]++;
+    EXPECT_EQ(call(APU_2_RPU_MB_CMD_ENQUE_BUFFER, inst, enqueueRecord(false, wordAt(cmd, 29))), 0u);
+  }
+  for (std::thread &t : producers) t.join();
+  EXPECT_EQ(got[0], kEach);
+  EXPECT_EQ(got[1], kEach);
+  Message none;
+  EXPECT_EQ(box_->next_command(&none, 100), Status::Timeout);
+  for (uint32_t inst : kInsts) {
+    EXPECT_EQ(call(APU_2_RPU_MB_CMD_RELEASE_BUF_MGMT, inst, words({0})), 0u);
+    EXPECT_EQ(call(APU_2_RPU_MB_CMD_DESTORY_BUFFER_POOL, inst, words({0})), 0u);
+    EXPECT_EQ(call(APU_2_RPU_MB_CMD_DEINIT_BUF_CHAIN, inst, words({0})), 0u);
+    EXPECT_EQ(call(APU_2_RPU_MB_CMD_DISCONNECT_CAMERA, inst), 0u);
+    EXPECT_EQ(call(APU_2_RPU_MB_CMD_DESTORY, inst), 0u);
+  }
 }
 
 }  // namespace
