@@ -266,7 +266,8 @@ RESULT CtrlCamDeviceFullBufferQueNotifyCb(uint32_t event, void *pUserData) {
   const ChainReg &reg = *static_cast<const ChainReg *>(pUserData);
   const uint32_t chain = reg.chain ? reg.chain->chainId : UINT32_MAX;
   if (chain >= control::kNotifiedChains || reg.instance >= MBOX_INSTANCE_COUNT) return RET_INVALID_PARM;
-  CamDeviceHandle_t h = gInst[reg.instance];
+  // Read on the engine's thread while instance threads create and destroy.
+  CamDeviceHandle_t h = __atomic_load_n(&gInst[reg.instance], __ATOMIC_ACQUIRE);
   BufMgmtBuffer_t *b = nullptr;
   if (KvoCamDeviceDeQueBuffer(h, chain, &b) != RET_SUCCESS || !b) {
     brn_printf("Cam Device can not deque buffer.\n");

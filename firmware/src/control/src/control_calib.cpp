@@ -110,7 +110,8 @@ RESULT loadCalibration(payload_template *packet) {
   }
   const uint32_t instance = l.header.instanceId;
   if (instance >= MBOX_INSTANCE_COUNT) return RET_INVALID_PARM;
-  CamDeviceHandle_t h = gInst[instance];
+  // Another instance's slot, which its own thread may be changing.
+  CamDeviceHandle_t h = __atomic_load_n(&gInst[instance], __ATOMIC_ACQUIRE);
   if (!h) return RET_WRONG_HANDLE;
   if (packet->payload_size + 4 > MBOX_MAX_PAYLOAD) return RET_WRONG_CONFIG;
   trace(0, CNTRL_API_INFO, "Loadcalib instanceid %d \n", static_cast<int>(instance));
