@@ -21,6 +21,7 @@
 #include "calib_memory.h"
 #include "rtos_host.h"
 #include "soc_bus.h"
+#include "soc_sysctl.h"
 
 namespace {
 
@@ -685,6 +686,33 @@ TEST_F(CalibLoad, AFailedCopyAnswers5AndFreesWhatWasCopied) {
     EXPECT_EQ(rc, RET_OUT_OF_MEMORY) << after;
     EXPECT_EQ(dev_->calibLoaded, 0u) << after;
     EXPECT_EQ(k.p->payload_size, 4u) << after;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Path streaming's bus-monitor step from a device with no path streaming: an output path starts
+// the ISP's monitor with command 353's settings, the HDR raw path alone does not (the device,
+// not streaming, then refuses the mask itself, so its stored mask stays 0).
+TEST_F(DeviceWrappers, PathStreamingStartsTheBusMonitorOnTheFirstOutputPath) {
+  Packet atm(0, 12);
+  atm.word(1, 0).word(2, 0);
+  ASSERT_EQ(dispatch(atm, APU_2_RPU_MB_CMD_SET_ATM), RET_SUCCESS);
+  struct Case {
+    uint8_t mask;
+    bool programs;
+  };
+  for (const Case &c : {Case{0x10, false}, Case{0x01, true}, Case{0x00, false}, Case{0x02, true}}) {
+    const size_t before = soc_sysctl_write_count();
+    Packet k(0, 5);
+    k.p->payload[4] = c.mask;
+    const RESULT rc = dispatch(k, APU_2_RPU_MB_CMD_SET_PATH_STREAMING);
+    EXPECT_EQ(soc_sysctl_write_count() > before, c.programs) << int(c.mask) << " rc " << rc;
+    Packet get(0, 5);
+    ASSERT_EQ(dispatch(get, APU_2_RPU_MB_CMD_GET_PATH_STREAMING), RET_SUCCESS);
+    EXPECT_EQ(get.p->payload[4], rc == RET_SUCCESS ? c.mask : 0) << int(c.mask);
   }
 }
 
