@@ -5,7 +5,6 @@
 // largest module record.
 //   build/host/firmware/src/control/buffer_path_benchmark
 #include <benchmark/benchmark.h>
-#include <errno.h>
 #include <string.h>
 
 #include <cstdio>
@@ -17,16 +16,8 @@
 #include "control_module_rows.h"
 #include "kvo_mmb.h"
 #include "mbox_interface.h"
+#include "linux_end.h"
 #include "postbox_host.h"
-#include "soc/gic.h"
-#include "soc/ipi.h"
-#include "soc/timestamp.h"
-#include "soc/ttc.h"
-#include "soc_cpu.h"
-#include "soc_isp.h"
-#include "soc_memory.h"
-#include "soc_sysctl.h"
-#include "soc_testing.h"
 #include "trace.h"
 
 namespace {
@@ -34,29 +25,9 @@ namespace {
 using postbox::Message;
 using postbox::Status;
 
-constexpr unsigned kCore = 9;
+using namespace linuxend;
 constexpr uint32_t kInst = 1;
 constexpr int kAnswerMs = 20000;
-
-int dispatch(uint32_t id, payload_template *packet, uint32_t length, uint32_t core, uint32_t src) {
-  return ParseControlCommand(id, packet, length, core, src);
-}
-
-std::vector<uint8_t> words(std::initializer_list<uint32_t> w) {
-  std::vector<uint8_t> b(4 * w.size());
-  memcpy(b.data(), w.begin(), b.size());
-  return b;
-}
-template <class T>
-std::vector<uint8_t> bytes(const T &v) {
-  std::vector<uint8_t> b(sizeof v);
-  memcpy(b.data(), &v, sizeof v);
-  return b;
-}
-std::vector<uint8_t> operator+(std::vector<uint8_t> a, const std::vector<uint8_t> &b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 // The engine fixture's models and heap set-up, outside a test.
 struct Rig : camdevtest::Device {
@@ -76,21 +47,7 @@ uint32_t call(uint32_t id, const std::vector<uint8_t> &args, uint32_t size = 0, 
 }
 
 bool setUp() {
-  static soc_testing::ScratchMemoryFile file;
-  if (soc_memory_attach(file.path().c_str(),
-                        SOC_MEM_MASK(SOC_MEM_SHM) | SOC_MEM_MASK(SOC_MEM_CORE9) | SOC_MEM_MASK(SOC_MEM_MBOX)) != 0)
-    return false;
-  cpu_id = static_cast<uint8_t>(kCore);
-  uint32_t cluster, cpu;
-  soc_cpu_default_affinity(kCore, &cluster, &cpu);
-  soc_cpu_set_affinity(cluster, cpu);
-  // What the tests' environment attaches for core 9, and the core's IPI block.
-  for (int rc : {soc_gic_attach(), soc_ttc_attach(), soc_timestamp_attach(), soc_isp_attach(), soc_sysctl_attach(),
-                 soc_ipi_attach(kCore)})
-    if (rc != 0 && rc != -EEXIST) return false;
-  int rc = -1;
-  rtosRunAsTask([&] { rc = mbox_interface_init(kCore - 6, dispatch); });
-  if (rc != 0) return false;
+  if (!attachCoreNine()) return false;
   static Rig rig;
   rig.up();
   std::string error;
@@ -132,7 +89,7 @@ void BM_FullBufferTo390AndBack(benchmark::State &state) {
     }
     uint32_t cookie;
     memcpy(&cookie, cmd.payload.data() + 29, 4);
-    if (call(APU_2_RPU_MB_CMD_ENQUE_BUFFER, words({0}) + std::vector<uint8_t>(21) + words({cookie})) != 0) {
+    if (call(APU_2_RPU_MB_CMD_ENQUE_BUFFER, enqueueRecord(false, cookie)) != 0) {
       state.SkipWithError("enqueue refused");
       break;
     }

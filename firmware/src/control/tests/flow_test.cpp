@@ -2,7 +2,6 @@
 // dispatcher, on the real engine over the ISP model: create, formats, connect, a chain with a
 // pool, full buffers reaching Linux as 390 (or 394 in compatibility mode) and their cookies
 // enqueued back, then everything taken down with the heap as it was.
-#include <errno.h>
 #include <string.h>
 
 #include <memory>
@@ -11,18 +10,12 @@
 #include <vector>
 
 #include "cam_device_fixture.h"
-#include "soc/gic.h"
-#include "soc/ipi.h"
-#include "soc/timestamp.h"
-#include "soc/ttc.h"
-#include "soc_cpu.h"
-#include "soc_memory.h"
 #include "control.h"
 #include "control_device.h"
 #include "kvo_mmb.h"
 #include "mbox_interface.h"
+#include "linux_end.h"
 #include "postbox_host.h"
-#include "soc_testing.h"
 
 namespace {
 
@@ -30,61 +23,14 @@ using camdevtest::inTask;
 using postbox::Message;
 using postbox::Status;
 
-constexpr unsigned kCore = 9;
 constexpr int kAnswerMs = 20000;
-
-int dispatch(uint32_t id, payload_template *packet, uint32_t length, uint32_t core, uint32_t src) {
-  return ParseControlCommand(id, packet, length, core, src);
-}
-
-template <class T>
-std::vector<uint8_t> bytes(const T &v) {
-  std::vector<uint8_t> b(sizeof v);
-  memcpy(b.data(), &v, sizeof v);
-  return b;
-}
-std::vector<uint8_t> words(std::initializer_list<uint32_t> w) {
-  std::vector<uint8_t> b;
-  for (uint32_t x : w) {
-    const auto v = bytes(x);
-    b.insert(b.end(), v.begin(), v.end());
-  }
-  return b;
-}
-std::vector<uint8_t> operator+(std::vector<uint8_t> a, const std::vector<uint8_t> &b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-// The enqueue record after the instance: the chain, then the long form (cookie at 29) or, in
-// compatibility mode with a sensor-side input, the short form (cookie at 9).
-std::vector<uint8_t> enqueueRecord(bool shortForm, uint32_t cookie) {
-  return words({0}) + std::vector<uint8_t>(shortForm ? 1 : 21) + words({cookie});
-}
-uint32_t wordAt(const Message &m, uint32_t off) {
-  uint32_t w = 0;
-  if (m.payload.size() >= off + 4) memcpy(&w, m.payload.data() + off, 4);
-  return w;
-}
+using namespace linuxend;
 
 class Flow : public camdevtest::Device {
  protected:
   static void SetUpTestSuite() {
-    // One memory file with the mailbox area beside the engine's regions, then the core's models.
-    static soc_testing::ScratchMemoryFile file;
-    ASSERT_EQ(soc_memory_attach(file.path().c_str(),
-                                SOC_MEM_MASK(SOC_MEM_SHM) | SOC_MEM_MASK(SOC_MEM_CORE9) | SOC_MEM_MASK(SOC_MEM_MBOX)),
-              0);
     setenv("TALVERN_TICK_US", "1000", 1);
-    cpu_id = static_cast<uint8_t>(kCore);
-    uint32_t cluster, cpu;
-    soc_cpu_default_affinity(kCore, &cluster, &cpu);
-    soc_cpu_set_affinity(cluster, cpu);
-    // The engine's models may have claimed some of them already.
-    for (int rc : {soc_gic_attach(), soc_ttc_attach(), soc_timestamp_attach(), soc_ipi_attach(kCore)})
-      ASSERT_TRUE(rc == 0 || rc == -EEXIST) << rc;
-    int rc = -1;
-    rtosRunAsTask([&] { rc = mbox_interface_init(kCore - 6, dispatch); });
-    ASSERT_EQ(rc, 0);
+    ASSERT_TRUE(attachCoreNine());
     Device::SetUpTestSuite();
   }
   void SetUp() override {
