@@ -20,8 +20,8 @@ typedef struct ControlAtmData_s {
 } ControlAtmData_t;
 
 RESULT ControlKvoCamDeviceCreate(payload_template *packet);
-/* The calibration memory the load reads: null until the core's start-up points it at the
- * core's area (tests point it at their own), and its size. */
+/* The calibration memory the load reads: null for the core's own area (just below its private
+ * memory; tests point it at their own), and its size. */
 extern uint8_t *cam_load_calib;
 extern uint32_t cam_load_calib_size;
 /* Loads the calibration memory into the device of the memory's instance identifier. Every

@@ -7,6 +7,8 @@
 #include "cam_device.h"
 #include "calib_memory.h"
 #include "control_device.h"
+#include "fw_addr.h"
+#include "kvo_mmb.h"
 #include "oslayer.h"
 #include "trace.h"
 
@@ -100,8 +102,10 @@ struct Copies {
 
 RESULT loadCalibration(payload_template *packet) {
   if (!packet) return RET_NULL_POINTER;
-  const uint8_t *area = cam_load_calib;
-  if (!area) return RET_NULL_POINTER;
+  // The core's own area lies just below its private memory (the build table's layout).
+  const uint8_t *area = cam_load_calib ? cam_load_calib
+                                       : static_cast<const uint8_t *>(
+                                             fw_ptr_from_addr(KvoMmbRegionConfig.privStart - CALIB_MEMORY_SIZE));
   Layout l;
   // The memory carries no length: every count is checked against the area first.
   if (!walk(area, cam_load_calib_size, l)) {

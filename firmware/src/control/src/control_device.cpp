@@ -161,8 +161,10 @@ RESULT selectFmc(Call &c) {
 }
 
 RESULT i2cInit(Call &c) {
-  trace(0, CNTRL_API_INFO, "%s %d %d, %d \r\n", "ControlHalI2cInit", static_cast<int>(c.word(0)), c.byte(8),
-        static_cast<int>(c.word(3)));
+  // Words past the payload trace as 0.
+  const bool full = c.p->payload_size >= 16;
+  trace(0, CNTRL_API_INFO, "%s %d %d, %d \r\n", "ControlHalI2cInit", static_cast<int>(c.word(0)), full ? c.byte(8) : 0,
+        full ? static_cast<int>(c.word(3)) : 0);
   return RET_SUCCESS;
 }
 

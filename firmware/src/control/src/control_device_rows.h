@@ -124,7 +124,7 @@ inline constexpr Row kRows[] = {
     {APU_2_RPU_MB_CMD_GET_BUFFER_MGMT, 12, 8, 4, [](Call &c) { return *c.answer<uint32_t>() = 0, RET_SUCCESS; },
      nullptr},
     // System commands: the answer is 0 once the payload holds their words
-    {APU_2_RPU_MB_CMD_I2C_INIT, 16, 0, 0, i2cInit, nullptr},
+    {APU_2_RPU_MB_CMD_I2C_INIT, 4, 0, 0, i2cInit, nullptr},  // only traces its words
     {APU_2_RPU_MB_CMD_SET_ATM, 12, 0, 0, setAtm, nullptr},
     {APU_2_RPU_MB_CMD_CONFIG_RESIZER, 20, 0, 0, configResizer, nullptr},
     {APU_2_RPU_MB_CMD_SOFT_RESET, 4, 0, 0, softReset, nullptr},

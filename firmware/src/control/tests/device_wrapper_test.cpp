@@ -64,29 +64,18 @@ struct Packet {
   }
 };
 
-// Register writes of the resizer and reset windows, which no model claims.
+// The writes the system-control model logged from now on (the resizer and reset words).
 struct ResetRecorder {
-  static std::vector<std::pair<uint32_t, uint32_t>> &writes() {
-    static std::vector<std::pair<uint32_t, uint32_t>> w;
+  size_t from = soc_sysctl_write_count();
+  std::vector<std::pair<uint32_t, uint32_t>> writes() const {
+    std::vector<std::pair<uint32_t, uint32_t>> w;
+    for (size_t i = from; i < soc_sysctl_write_count(); i++) {
+      SocSysctlWrite e;
+      if (soc_sysctl_write_entry(i, &e) == 0 && (e.pa & 0xFFF00000u) == 0x88500000u) w.push_back({e.pa, e.value});
+    }
     return w;
   }
-  static bool read(void *, uint32_t, unsigned, uint32_t *v) { return *v = 0, true; }
-  static bool write(void *ctx, uint32_t off, unsigned, uint32_t v) {
-    writes().push_back({static_cast<uint32_t>(reinterpret_cast<uintptr_t>(ctx)) + off, v});
-    return true;
-  }
-  static constexpr SocDeviceOps kOps{read, write};
-  ResetRecorder() {
-    writes().clear();
-    for (uint32_t base : {0x88500000u, 0x88510000u}) {
-      const SocDevice d{"resizer", base, 0x10000, &kOps, reinterpret_cast<void *>(uintptr_t(base))};
-      EXPECT_EQ(soc_bus_attach(&d), 0);
-    }
-  }
-  ~ResetRecorder() {
-    (void)soc_bus_detach(0x88500000u);
-    (void)soc_bus_detach(0x88510000u);
-  }
+  void clear() { from = soc_sysctl_write_count(); }
 };
 
 class DeviceWrappers : public camdevtest::Device {
@@ -285,11 +274,11 @@ TEST_F(DeviceWrappers, ResizerCodesWriteTheirValues) {
       {{0, 2, 0, 3, 0}, {}},  // enables other than 1
   };
   for (const Case &c : cases) {
-    ResetRecorder::writes().clear();
+    rec.clear();
     Packet k(c.w[0], 20);
     for (uint32_t i = 1; i < 5; i++) k.word(i, c.w[i]);
     EXPECT_EQ(dispatch(k, APU_2_RPU_MB_CMD_CONFIG_RESIZER), RET_SUCCESS);
-    EXPECT_EQ(ResetRecorder::writes(), c.writes) << c.w[0] << " " << c.w[2] << " " << c.w[4];
+    EXPECT_EQ(rec.writes(), c.writes) << c.w[0] << " " << c.w[2] << " " << c.w[4];
   }
 }
 
@@ -308,10 +297,10 @@ TEST_F(DeviceWrappers, SoftResetPulsesTheInstancesPipe) {
       {95, RET_INVALID_PARM, {}},
   };
   for (const Case &c : cases) {
-    ResetRecorder::writes().clear();
+    rec.clear();
     Packet k(c.instance, 4);
     EXPECT_EQ(dispatch(k, APU_2_RPU_MB_CMD_SOFT_RESET), c.rc) << c.instance;
-    EXPECT_EQ(ResetRecorder::writes(), c.writes) << c.instance;
+    EXPECT_EQ(rec.writes(), c.writes) << c.instance;
   }
 }
 
