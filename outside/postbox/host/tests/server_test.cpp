@@ -296,7 +296,7 @@ TEST(PostboxTool, SendsOneCommandAndPrintsTheReply) {
       {{"--core=8", "send", "7", "2", "5", "00000000ffff"},
        0,
        "reply: msg_id=1 (MB_CMD_GET_SUCCESS) type=1 cookie=5 processed_cmdid=7 (APU_2_RPU_MB_CMD_GET_OUT_FORMAT) "
-       "error_subcode=2 payload_size=10\npayload: 0200000000000000ffff\n"},
+       "error_subcode=15 payload_size=10\npayload: 0200000000000000ffff\n"},
       {{"--core=8", "--size=12", "send", "0x14", "2", "6"}, 0, "payload_size=12\npayload: 020000000000000000000000\n"},
       {{"--core=8", "--timeout=300", "send", "0", "2", "8"}, 3, "no reply to 0 (MB_CMD_RES_SUCCESS) within 300 ms\n"},
       {{"--core=8", "--timeout=300", "wait"}, 3, "no command from core 8 within 300 ms\n"},
