@@ -9,6 +9,7 @@
 #include "isp_block_list.h"
 #include "isi_virtual_cmds.h"
 #include "isp_pad_formats.h"
+#include "calib_memory.h"
 
 _Static_assert(RET_UNSUPPORTED_ID == 0xffff, "result codes");
 _Static_assert(sizeof(RESULT) == 4, "RESULT is a 32-bit int");

@@ -9,5 +9,6 @@
 #include "isp_block_list.h"
 #include "isi_virtual_cmds.h"
 #include "isp_pad_formats.h"
+#include "calib_memory.h"
 
 static_assert(RET_TIMEOUT == 16);

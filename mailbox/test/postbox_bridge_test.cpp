@@ -75,9 +75,11 @@ TEST_F(BridgeFixture, TwoIspsShareOneRecordAndTheirCommandsAreAnsweredByAcknowle
   EXPECT_EQ(dev->isp_id, 2);
 
   EXPECT_EQ(round_trip(3, APU_2_RPU_MB_CMB_INIT_FIRMWARE, 41, false), 0);
-  EXPECT_EQ(round_trip(2, APU_2_RPU_MB_CMD_CREATE_INSTANCE, 42, false), RET_NOT_SUPPORT);
+  EXPECT_EQ(round_trip(2, APU_2_RPU_MB_CMD_CREATE_INSTANCE, 42, false), RET_WRONG_CONFIG)
+      << "an eight-byte create is short of its words";
   std::vector<uint8_t> answer;
-  EXPECT_EQ(round_trip(3, APU_2_RPU_MB_CMD_GET_PATH_STREAMING, 43, true, 0x21, &answer), RET_NOT_SUPPORT);
+  EXPECT_EQ(round_trip(3, APU_2_RPU_MB_CMD_GET_PATH_STREAMING, 43, true, 0x21, &answer), RET_WRONG_HANDLE)
+      << "instance 0x21 has no device";
   uint32_t instance = 0;
   memcpy(&instance, answer.data(), sizeof instance);
   EXPECT_EQ(instance, 0x21u) << "the data answer's payload is copied out";
@@ -90,7 +92,7 @@ TEST_F(BridgeFixture, AWrongCookieAnswers254AndReleasesTheWriteLock) {
   auto p = packet(5);
   ASSERT_EQ(Send_Command(0, APU_2_RPU_MB_CMB_INIT_FIRMWARE, p.get(), sizeof *p, 0, 0), 0);
   EXPECT_EQ(apu_wait_for_ACK(0, 6), 254);
-  EXPECT_EQ(round_trip(0, APU_2_RPU_MB_CMD_CREATE_INSTANCE, 7, false), RET_NOT_SUPPORT);
+  EXPECT_EQ(round_trip(0, APU_2_RPU_MB_CMD_CREATE_INSTANCE, 7, false), RET_WRONG_CONFIG);
 }
 
 TEST_F(BridgeFixture, ASilentCoreTimesOutAndItsLateAnswerIsDiscardedByCookie) {
@@ -112,7 +114,7 @@ TEST_F(BridgeFixture, ASilentCoreTimesOutAndItsLateAnswerIsDiscardedByCookie) {
   // each command's answer is delivered by its own waiter.
   EXPECT_EQ(apu_wait_for_ACK(0, 3), 0);
   EXPECT_TRUE(late_answer_dropped(mdevs[0]));
-  EXPECT_EQ(round_trip(0, APU_2_RPU_MB_CMD_CREATE_INSTANCE, 4, false), RET_NOT_SUPPORT);
+  EXPECT_EQ(round_trip(0, APU_2_RPU_MB_CMD_CREATE_INSTANCE, 4, false), RET_WRONG_CONFIG);
 }
 
 }  // namespace

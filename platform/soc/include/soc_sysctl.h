@@ -1,7 +1,9 @@
 /* The system-control registers in front of the ISPs' AXI ports, per tile (ISP pair): the
  * traffic-monitor block of each ISP (0xE8581000 and 0xE8583094 for ISPs 0 and 1, the same
  * at +0x100000 and +0x200000 for tiles 1 and 2), 32-bit words at offsets 0x00..0x94, and the
- * tile's input-adapter demultiplexer word (0xE8582030, 0xE8682030, 0xE8782030).
+ * tile's input-adapter demultiplexer word (0xE8582030, 0xE8682030, 0xE8782030); the
+ * soft-reset word of ISPs 0 and 1 (0x88500014, 0x88510014) and their resizers' format words
+ * (+0xC6C and +0x106C from 0x88500000 and 0x88510000).
  *
  * Registers read back what was written; any other offset or width is a fault. Every write is
  * recorded in order, so tests can read what the firmware programmed. */

@@ -14,6 +14,8 @@ namespace {
 
 constexpr uint32_t kBlockBases[] = {0xE8581000, 0xE8583094, 0xE8681000, 0xE8683094, 0xE8781000, 0xE8783094};
 constexpr uint32_t kDemuxWords[] = {0xE8582030, 0xE8682030, 0xE8782030};
+// The soft-reset word of the first two ISPs and their resizers' two format words.
+constexpr uint32_t kResetAndResizerWords[] = {0x88500014, 0x88510014, 0x88500C6C, 0x8850106C, 0x88510C6C, 0x8851106C};
 constexpr size_t kBlocks = std::size(kBlockBases);
 constexpr size_t kBlockWords = SOC_SYSCTL_BLOCK_SIZE / 4;
 
@@ -31,6 +33,7 @@ struct Model {
   Model() {
     for (uint32_t b : kBlockBases) windows.push_back({b, SOC_SYSCTL_BLOCK_SIZE, std::vector<uint32_t>(kBlockWords)});
     for (uint32_t d : kDemuxWords) windows.push_back({d, 4, std::vector<uint32_t>(1)});
+    for (uint32_t d : kResetAndResizerWords) windows.push_back({d, 4, std::vector<uint32_t>(1)});
   }
 };
 

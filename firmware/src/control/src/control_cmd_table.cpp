@@ -5,7 +5,10 @@
 #include <array>
 
 #include "control_cmd_table.h"
+#include "control_device.h"
+#include "control_device_rows.h"
 #include "control_module_rows.h"
+#include "control_sensor_rows.h"
 #include "iba_drv.h"
 #include "oba_drv.h"
 
@@ -210,6 +213,8 @@ constexpr Span kSpans[] = {
     {MB_CMD_RES_ERR, MB_CMD_END, kSilent},
 };
 
+RESULT ControlRowCommand(payload_template *p, uint32_t id) { return runRow(p, id); }
+
 constexpr CmdEntry blockEntry(const BlockCmd &c) {
   CmdEntry e = standard(opReply(c.op), opLine(c.block, c.op));
   for (const LineOverride &o : kLineOverrides)
@@ -252,6 +257,9 @@ constexpr std::array<CmdEntry, kCmdCount> kTable = [] {
   for (const Span &s : kSpans)
     for (uint32_t id = s.first; id <= s.last; id++) t[id] = s.entry;
   for (const BlockCmd &c : kBlockCmds) t[c.id] = blockEntry(c);
+  for (const rows::Row &r : device::kRows) t[r.id].handler = ControlRowCommand;
+  for (const rows::Row &r : sensor::kRows) t[r.id].handler = ControlRowCommand;
+  t[APU_2_RPU_MB_CMD_LOAD_CALIBRATION].handler = [](payload_template *p, uint32_t) { return loadCalibration(p); };
   return t;
 }();
 

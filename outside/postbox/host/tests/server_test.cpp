@@ -58,12 +58,12 @@ TEST_P(Server, DropsEverythingBeforeTheInitialiseCommandAndAnswersItAsSpecified)
   EXPECT_EQ(reply.payload.size(), 4u);
   EXPECT_TRUE(core.console_has("Firmware initialized, starting main message processing loop")) << core.console();
 
-  // Served from now on: a command whose layer is not built answers with its failure, and a
-  // further initialise command is a duplicate, answered with 0.
+  // Served from now on: a command without the words it reads answers 15, and a further
+  // initialise command is a duplicate, answered with 0.
   ASSERT_EQ(core.box().call(Message::command(APU_2_RPU_MB_CMD_CREATE_INSTANCE, 0, 2), &reply, kAnswerMs), Status::Ok);
   EXPECT_EQ(reply.msgId, uint32_t{MB_CMD_RES_SUCCESS});
   EXPECT_EQ(reply.processedCmd, uint32_t{APU_2_RPU_MB_CMD_CREATE_INSTANCE});
-  EXPECT_EQ(reply.result, uint32_t{RET_NOT_SUPPORT});
+  EXPECT_EQ(reply.result, uint32_t{RET_WRONG_CONFIG});
   EXPECT_EQ(reply.cookie, 2u);
   ASSERT_EQ(core.init(&reply, 7), Status::Ok);
   EXPECT_EQ(reply.processedCmd, uint32_t{APU_2_RPU_MB_CMB_INIT_FIRMWARE});
@@ -103,6 +103,14 @@ TEST(ServerCommands, EveryIdentifierGetsItsReplyKind) {
     for (uint32_t id : {131u, 132u, 133u, 134u, 148u, 149u, 150u, 151u, 152u}) m[id] = RET_SUCCESS;
     return m;
   }();
+  // The device, buffer, sensor and system commands without a device at the instance: a payload
+  // short of the command's words is refused (15), a call meets no device (8, or 9 where the
+  // device checks its record first; the calibration memory's instance 0 has none either), a free
+  // of a block never given answers 1, as does the catalogue for a list of zero sensors; the FMC
+  // selection, the sensor count, the I2C trace, the soft reset and the compatibility flag
+  // answer 0.
+  const std::map<uint32_t, uint32_t> kDeviceAnswers = {
+      {2, 15}, {3, 8}, {4, 8}, {5, 15}, {6, 15}, {7, 15}, {8, 15}, {9, 15}, {10, 15}, {11, 9}, {12, 8}, {13, 8}, {14, 8}, {15, 8}, {16, 8}, {17, 15}, {18, 1}, {24, 8}, {25, 8}, {26, 8}, {30, 15}, {31, 8}, {32, 15}, {33, 15}, {34, 8}, {35, 8}, {36, 8}, {37, 15}, {38, 15}, {39, 15}, {40, 8}, {41, 15}, {42, 9}, {43, 8}, {44, 15}, {45, 0}, {46, 15}, {47, 15}, {48, 15}, {49, 8}, {50, 8}, {51, 8}, {52, 8}, {53, 15}, {54, 15}, {55, 15}, {56, 15}, {57, 15}, {58, 15}, {59, 15}, {60, 15}, {61, 8}, {62, 15}, {63, 8}, {64, 8}, {65, 15}, {66, 0}, {67, 1}, {68, 15}, {349, 0}, {355, 0}, {357, 0}};
   CoreProcess core(7);
   ASSERT_EQ(core.init(), Status::Ok) << core.console();
   std::vector<uint32_t> ids;
@@ -120,7 +128,8 @@ TEST(ServerCommands, EveryIdentifierGetsItsReplyKind) {
   ASSERT_EQ(core.box().call(Message::command(APU_2_RPU_MB_CMD_DESTORY, 5, 1), &last, kAnswerMs), Status::Ok);
   for (size_t i = 0; i < ids.size(); i++) {
     const uint32_t id = ids[i];
-    const Kind want = expectedKind(id);
+    // System commands short of their words are refused, and unacknowledged as their failures are.
+    const Kind want = id == APU_2_RPU_MB_CMD_SET_ATM || id == APU_2_RPU_MB_CMD_CONFIG_RESIZER ? Kind::None : expectedKind(id);
     Message reply;
     const Status st = core.box().wait(tickets[i], &reply, 0);
     if (want == Kind::None) {
@@ -137,6 +146,7 @@ TEST(ServerCommands, EveryIdentifierGetsItsReplyKind) {
     const bool record = id == APU_2_RPU_MB_CMD_IBA_INIT || id == APU_2_RPU_MB_CMD_OBA_INIT;
     uint32_t result = record ? kCarried : id == APU_2_RPU_MB_CMB_INIT_FIRMWARE ? 0u : uint32_t{RET_NOT_SUPPORT};
     if (const auto m = kModuleAnswers.find(id); m != kModuleAnswers.end()) result = m->second;
+    if (const auto m = kDeviceAnswers.find(id); m != kDeviceAnswers.end()) result = m->second;
     EXPECT_EQ(reply.result, result) << "identifier " << id;
   }
   EXPECT_TRUE(core.alive());
@@ -265,7 +275,7 @@ TEST(ServerHostileInput, RandomHeadersLengthsAndIndicesNeitherCrashNorWedgeTheCo
   }
   ASSERT_EQ(st, Status::Ok) << core.console().substr(0, 4000);
   EXPECT_EQ(reply.cookie, 99u);
-  EXPECT_EQ(reply.result, uint32_t{RET_NOT_SUPPORT});
+  EXPECT_EQ(reply.result, uint32_t{RET_WRONG_HANDLE});  // no device at instance 0
   EXPECT_TRUE(core.alive());
 }
 
@@ -286,7 +296,7 @@ TEST(PostboxTool, SendsOneCommandAndPrintsTheReply) {
       {{"--core=8", "send", "7", "2", "5", "00000000ffff"},
        0,
        "reply: msg_id=1 (MB_CMD_GET_SUCCESS) type=1 cookie=5 processed_cmdid=7 (APU_2_RPU_MB_CMD_GET_OUT_FORMAT) "
-       "error_subcode=2 payload_size=10\npayload: 0200000000000000ffff\n"},
+       "error_subcode=15 payload_size=10\npayload: 0200000000000000ffff\n"},
       {{"--core=8", "--size=12", "send", "0x14", "2", "6"}, 0, "payload_size=12\npayload: 020000000000000000000000\n"},
       {{"--core=8", "--timeout=300", "send", "0", "2", "8"}, 3, "no reply to 0 (MB_CMD_RES_SUCCESS) within 300 ms\n"},
       {{"--core=8", "--timeout=300", "wait"}, 3, "no command from core 8 within 300 ms\n"},

@@ -1,0 +1,152 @@
+// The buffer path and the module commands from the Linux end through core 9's real mailbox
+// threads and the dispatcher, on the real engine over the ISP model: one full buffer from the
+// buffer manager's put to command 390 at the host peer and its enqueue back (with the traces
+// off, and with every trace level on); a module set and get round trip for the smallest and the
+// largest module record.
+//   build/host/firmware/src/control/buffer_path_benchmark
+#include <benchmark/benchmark.h>
+#include <string.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "cam_device_fixture.h"
+#include "control.h"
+#include "control_module_rows.h"
+#include "kvo_mmb.h"
+#include "mbox_interface.h"
+#include "linux_end.h"
+#include "postbox_host.h"
+#include "trace.h"
+
+namespace {
+
+using postbox::Message;
+using postbox::Status;
+
+using namespace linuxend;
+constexpr uint32_t kInst = 1;
+constexpr int kAnswerMs = 20000;
+
+// The engine fixture's models and heap set-up, outside a test.
+struct Rig : camdevtest::Device {
+  void TestBody() override {}
+  void up() { SetUp(); }
+};
+
+std::unique_ptr<postbox::Mailbox> gBox;
+BufMgmtCtx_t *gChain = nullptr;
+uint32_t gCookie = 1000;
+
+uint32_t call(uint32_t id, const std::vector<uint8_t> &args, uint32_t size = 0, Message *out = nullptr) {
+  Message reply;
+  if (gBox->call(Message::command(id, kInst, ++gCookie, args, size), &reply, kAnswerMs) != Status::Ok) return ~0u;
+  if (out) *out = reply;
+  return reply.result;
+}
+
+bool setUp() {
+  if (!attachCoreNine()) return false;
+  static Rig rig;
+  rig.up();
+  std::string error;
+  gBox = postbox::Mailbox::open(kCore, &error);
+  if (!gBox) return false;
+  Message reply;
+  if (gBox->call(Message::command(APU_2_RPU_MB_CMB_INIT_FIRMWARE, 0, 1), &reply, kAnswerMs) != Status::Ok) return false;
+  bool ok = call(APU_2_RPU_MB_CMD_CREATE_INSTANCE, bytes(camdevtest::createConfig())) == 0 &&
+            call(APU_2_RPU_MB_CMD_SET_IN_FORMAT, words({2}) + bytes(camdevtest::tpgFormat())) == 0 &&
+            call(APU_2_RPU_MB_CMD_CONNECT_CAMERA, words({0})) == 0 &&
+            call(APU_2_RPU_MB_CMD_SET_OUT_FORMAT, words({0}) + bytes(camdevtest::yuvFormat())) == 0;
+  const CamDeviceBufChainConfig_t chain = {0, 2, 0, 0, 0, 0};
+  Message size;
+  ok = ok && call(APU_2_RPU_MB_CMD_INIT_BUF_CHAIN, words({0}) + bytes(chain)) == 0 &&
+       call(APU_2_RPU_MB_CMD_GET_BUFFER_SIZE, words({0, 0}), 0, &size) == 0;
+  uint32_t bufSize = 0;
+  if (ok) memcpy(&bufSize, size.payload.data() + 8, 4);
+  const uint32_t a = KvoMmbRegionConfig.privStart, step = (bufSize + 4095) & ~4095u;
+  ok = ok && call(APU_2_RPU_MB_CMD_CREATE_BUFFER_POOL, words({0, 1, 2, bufSize, a, a + step, 0, 0, 0})) == 0 &&
+       call(APU_2_RPU_MB_CMD_SETUP_BUF_MGMT, words({0})) == 0;
+  if (!ok) return false;
+  gChain = static_cast<CamDeviceCtx_t *>(gInst[kInst])->bufCtrl.pBufChainCtx[0]->bufMgmtHandle;
+  return true;
+}
+
+void BM_FullBufferTo390AndBack(benchmark::State &state) {
+  const uint32_t saved = glb_level;
+  glb_level = state.range(0) ? 0x1F : 0;
+  for (auto _ : state) {
+    BufMgmtBuffer_t *b = nullptr;
+    rtosRunAsTask([&] {
+      (void)BufMgmtRequestEmptyBuffer(gChain, &b);
+      (void)BufMgmtPutFullBuffer(gChain, b);
+    });
+    Message cmd;
+    if (gBox->next_command(&cmd, kAnswerMs) != Status::Ok || cmd.payload.size() != 1057) {
+      state.SkipWithError("no 390");
+      break;
+    }
+    uint32_t cookie;
+    memcpy(&cookie, cmd.payload.data() + 29, 4);
+    if (call(APU_2_RPU_MB_CMD_ENQUE_BUFFER, enqueueRecord(false, cookie)) != 0) {
+      state.SkipWithError("enqueue refused");
+      break;
+    }
+  }
+  glb_level = saved;
+}
+BENCHMARK(BM_FullBufferTo390AndBack)->ArgName("traces")->Arg(0)->Arg(1)->UseRealTime();
+
+// The module rows with a record, the smallest and the largest.
+const control::module::Row *moduleRow(bool largest) {
+  const control::module::Row *best = nullptr;
+  for (const control::module::Row &r : control::module::kRows)
+    if (r.copy == control::module::Copy::Get && (!best || (largest ? r.size > best->size : r.size < best->size)))
+      best = &r;
+  return best;
+}
+
+uint32_t setOf(const control::module::Row &get) {
+  for (const control::module::Row &r : control::module::kRows)
+    if (r.copy == control::module::Copy::Set && r.size == get.size && r.id + 1 == get.id) return r.id;
+  for (const control::module::Row &r : control::module::kRows)
+    if (r.copy == control::module::Copy::Set && r.size == get.size) return r.id;
+  return 0;
+}
+
+void BM_ModuleSetGet(benchmark::State &state) {
+  const control::module::Row *get = moduleRow(state.range(0) != 0);
+  const uint32_t set = get ? setOf(*get) : 0;
+  if (!get || !set) {
+    state.SkipWithError("no module row");
+    return;
+  }
+  Message answer;
+  if (call(get->id, {}, get->offset + get->size, &answer) != 0) {
+    state.SkipWithError("get failed");
+    return;
+  }
+  const std::vector<uint8_t> record(answer.payload.begin() + 4, answer.payload.end());
+  for (auto _ : state) {
+    if (call(set, record) != 0 || call(get->id, {}, get->offset + get->size, &answer) != 0) {
+      state.SkipWithError("round trip failed");
+      break;
+    }
+  }
+  state.counters["record_bytes"] = get->size;
+}
+BENCHMARK(BM_ModuleSetGet)->ArgName("largest")->Arg(0)->Arg(1)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  benchmark::Initialize(&argc, argv);
+  if (!setUp()) {
+    std::fprintf(stderr, "buffer_path_benchmark: set-up failed\n");
+    return 1;
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
