@@ -3,7 +3,6 @@
 // the device of the stream's instance and freed.
 #include <string.h>
 
-#include "FreeRTOS.h"
 #include "cam_device.h"
 #include "calib_memory.h"
 #include "control_device.h"
