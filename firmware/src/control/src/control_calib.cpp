@@ -118,7 +118,7 @@ RESULT loadCalibration(payload_template *packet) {
   if (!h) return RET_WRONG_HANDLE;
   if (packet->payload_size + 4 > MBOX_MAX_PAYLOAD) return RET_WRONG_CONFIG;
   trace(0, CNTRL_API_INFO, "Loadcalib instanceid %d \n", static_cast<int>(instance));
-  trace(0, CNTRL_API_INFO, "Free heap size: %u bytes\n", static_cast<unsigned>(xPortGetFreeHeapSize()));
+  trace(0, CNTRL_API_INFO, "Free heap size: %u bytes\n", static_cast<unsigned>(osFreeHeapSize()));
 
   Record rec = {};
   memcpy(rec.date, l.header.date, sizeof rec.date);

@@ -126,6 +126,8 @@ uint64_t osGetTick(void);
 uint64_t osGetFrequency(void);
 void *osMalloc(uint32_t size);
 OSLAYER_STATUS osFree(void *p);
+/* Bytes the heap has free now. */
+uint32_t osFreeHeapSize(void);
 OSLAYER_STATUS osTimeStampUs(uint64_t *us);
 /* A plain read-modify-write, not protected against interrupts or other tasks. */
 uint32_t osAtomicDecrement(uint32_t *counter);

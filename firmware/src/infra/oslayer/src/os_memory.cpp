@@ -11,6 +11,8 @@ OSLAYER_STATUS osFree(void *p) {
   return OSLAYER_OK;
 }
 
+uint32_t osFreeHeapSize(void) { return static_cast<uint32_t>(xPortGetFreeHeapSize()); }
+
 void vApplicationMallocFailedHook(void) { brn_printf("vApplicationMallocFailedHook() called\n"); }
 
 }  // extern "C"
