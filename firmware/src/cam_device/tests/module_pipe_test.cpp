@@ -450,7 +450,7 @@ TEST_F(PipeModules, RefusedEnumerationsApplyNothing) {
 }
 
 // Heap failure at each heap record (the auto tables of WDR, EE and GTM): 5 in both directions;
-// the manual part set before it stays, nothing of the table or the mode is applied.
+// the manual part set before it stays, nothing of the auto part or the mode is applied.
 TEST_F(PipeModules, HeapFailureAtEachHeapRecord) {
   CamDeviceCtx_t *c = connectedTpg();
   ASSERT_TRUE(c);
@@ -465,9 +465,12 @@ TEST_F(PipeModules, HeapFailureAtEachHeapRecord) {
     rec->configMode = CAMDEV_CFG_MODE_AUTO;
     EXPECT_EQ(failingFirstAllocation([&] { return KvoCamDeviceWdrSetConfig(c, rec.get()); }), RET_OUT_OF_MEMORY);
     ASSERT_EQ(inTask([&] { return KvoCamDeviceWdrGetConfig(c, after.get()); }), RET_SUCCESS);
-    // The tone-mapping level travels with the auto part, in a record of its own before the table.
+    // The tone-mapping level travels with the auto part, in a record of its own before the table:
+    // the part's heap record is taken before its first call, so the level stays as it was too.
+    // The halo switch is only read back.
     CamDeviceWdrManualConfig_t want = rec->manualCfg;
     want.lightEn = before->manualCfg.lightEn;
+    want.gtmCfg.flatLevelGlobal = before->manualCfg.gtmCfg.flatLevelGlobal;
     EXPECT_TRUE(sameBytes(after->manualCfg, want));
     EXPECT_TRUE(sameBytes(after->autoCfg, before->autoCfg));
     EXPECT_EQ(after->configMode, CAMDEV_CFG_MODE_MANUAL);

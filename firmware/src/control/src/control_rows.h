@@ -57,10 +57,12 @@ struct Row {
 // The answer storage of the largest row.
 inline constexpr uint32_t kMaxAnswer = 1056;
 
+// Every row's call is run by the command tests: a function address compared with null does not
+// fold in the sanitizer builds, so it is not looked at here.
 constexpr bool rowsSound(const Row *rows, size_t n) {
   for (size_t i = 0; i < n; i++) {
     const Row &r = rows[i];
-    if (!r.call || r.need < 4 || r.need > MBOX_MAX_PAYLOAD || r.outSize > kMaxAnswer) return false;
+    if (r.need < 4 || r.need > MBOX_MAX_PAYLOAD || r.outSize > kMaxAnswer) return false;
     if (r.outSize && r.outOff + r.outSize > r.need) return false;
     for (size_t j = 0; j < i; j++)
       if (rows[j].id == r.id) return false;

@@ -101,6 +101,14 @@ TEST(ServerCommands, EveryIdentifierGetsItsReplyKind) {
                         274u, 276u, 277u})
       m[id] = RET_WRONG_HANDLE;
     for (uint32_t id : {131u, 132u, 133u, 134u, 148u, 149u, 150u, 151u, 152u}) m[id] = RET_SUCCESS;
+    // The pipeline and auto groups' rows (their records, switches, library and region calls; the
+    // AF and AFM placeholders of the auto group answer 0).
+    for (uint32_t id : {113u, 114u, 115u, 116u, 117u, 118u, 127u, 128u, 130u, 135u, 136u, 160u, 161u, 164u, 165u, 170u, 173u, 174u, 213u, 214u, 229u, 232u, 240u, 241u, 242u, 251u, 278u, 279u, 285u, 312u, 313u, 324u, 334u, 335u, 340u, 343u, 344u, 345u})
+      m[id] = RET_WRONG_CONFIG;
+    for (uint32_t id : {111u, 112u, 123u, 124u, 125u, 126u, 129u, 158u, 159u, 162u, 163u, 166u, 167u, 168u, 169u, 171u, 172u, 215u, 216u, 217u, 218u, 219u, 220u, 221u, 222u, 223u, 224u, 225u, 226u, 227u, 228u, 230u, 231u, 243u, 244u, 245u, 246u, 247u, 248u, 249u, 250u, 252u, 253u, 280u, 281u, 282u, 283u, 284u, 286u, 287u, 314u, 315u, 316u, 317u, 318u, 319u, 320u, 321u, 322u, 323u, 325u, 326u, 336u, 337u, 338u, 339u, 341u, 342u})
+      m[id] = RET_WRONG_HANDLE;
+    for (uint32_t id : {143u, 144u, 145u, 146u, 147u, 153u, 154u, 155u, 156u, 157u})
+      m[id] = RET_SUCCESS;
     return m;
   }();
   // The device, buffer, sensor and system commands without a device at the instance: a payload
