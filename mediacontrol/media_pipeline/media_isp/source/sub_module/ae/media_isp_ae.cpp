@@ -19,14 +19,17 @@ using Exposure = CamDeviceSensorExposureControl_t;
 using Table = CamDeviceExpTable_t;
 using Result = CamDeviceAeResult_t;
 
-template <class R, int (*Get)(CamDeviceHandle_t, R *), int (*Put)(CamDeviceHandle_t, R *) = nullptr>
+// A read-only record and a read-write one (two forms: a function address compared with null does
+// not fold in the sanitizer builds).
+template <class R, int (*Get)(CamDeviceHandle_t, R *)>
 constexpr Record Rec(const char *getWord, const char *setWord)
 {
-    RecordCall put = nullptr;
-    if constexpr (Put != nullptr) {
-        put = RecordAdapter<R, Put>;
-    }
-    return {sizeof(R), RecordAdapter<R, Get>, put, getWord, setWord};
+    return {sizeof(R), RecordAdapter<R, Get>, nullptr, getWord, setWord};
+}
+template <class R, int (*Get)(CamDeviceHandle_t, R *), int (*Put)(CamDeviceHandle_t, R *)>
+constexpr Record Rec(const char *getWord, const char *setWord)
+{
+    return {sizeof(R), RecordAdapter<R, Get>, RecordAdapter<R, Put>, getWord, setWord};
 }
 
 constexpr Record kMode = Rec<Mode, KvoCamDeviceAeGetMode, KvoCamDeviceAeSetMode>("ae mode", "ae mode");
