@@ -351,8 +351,11 @@ TEST_F(PipeModules, ResetAfterConnect) {
     EXPECT_EQ(t->configMode, CAMDEV_CFG_MODE_MANUAL);
     const CamDeviceGtmColorWeightConfig_t cw = {{38, 75, 15}, 128, {128, 0, 0}};
     EXPECT_TRUE(sameBytes(tm.colorWeightCfg, cw));
-    const CamDeviceGtmBlackWhiteCorrectionConfig_t bw = {CAMDEV_BW_COR_MODE0, 0.0, 24.0, 0.0};
-    EXPECT_TRUE(sameBytes(tm.blackWhiteCorrectionCfg, bw));
+    // Field by field: the record has padding after its mode.
+    EXPECT_EQ(tm.blackWhiteCorrectionCfg.bwcorMode, CAMDEV_BW_COR_MODE0);
+    EXPECT_EQ(tm.blackWhiteCorrectionCfg.bwcorMinLog, 0.0);
+    EXPECT_EQ(tm.blackWhiteCorrectionCfg.bwcorMaxLog, 24.0);
+    EXPECT_EQ(tm.blackWhiteCorrectionCfg.bwcorDampCoef, 0.0);
     const CamDeviceGtmCurveConfig_t &k = tm.curveCfg;
     EXPECT_EQ(k.gtmCurveSelect, CAMDEV_GTM_LINEAR_SHIFT);
     EXPECT_EQ(k.shiftBit, CAMDEV_SHIFT_BIT_4);

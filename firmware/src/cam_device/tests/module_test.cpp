@@ -63,7 +63,12 @@ Module module(const char *name, uint32_t version, long modeOff, RESULT (*set)(Ca
   m.get = [get](CamDeviceHandle_t h, void *p) { return get(h, static_cast<C *>(p)); };
   m.status = [status](CamDeviceHandle_t h, void *p) { return status(h, static_cast<S *>(p)); };
   m.version_ = ver, m.enable = en, m.disable = dis, m.reset = rst;
-  m.random = [random](std::mt19937 &g, void *p) { random(g, *static_cast<C *>(p)); };
+  // The generators assign aggregates, whose padding is undefined: it is cleared so records
+  // compare byte for byte in every build.
+  m.random = [random](std::mt19937 &g, void *p) {
+    random(g, *static_cast<C *>(p));
+    __builtin_clear_padding(static_cast<C *>(p));
+  };
   m.notCarried = [notCarried](const void *s, void *g) {
     if (notCarried) notCarried(*static_cast<const C *>(s), *static_cast<C *>(g));
   };
