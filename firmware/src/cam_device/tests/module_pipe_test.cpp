@@ -120,7 +120,11 @@ void statusWdr(const CamDeviceWdrConfig_t &c, const CamDeviceWdrStatus_t &s) {
   // The block damps its strengths from frame to frame.
   want.strengthCfg.highStrength = s.currentCfg.strengthCfg.highStrength;
   want.strengthCfg.lowStrength = s.currentCfg.strengthCfg.lowStrength;
-  EXPECT_TRUE(sameBytes(s.currentCfg, want));
+  // Padding is no value: cleared on both sides before the byte comparison.
+  CamDeviceWdrManualConfig_t got = s.currentCfg;
+  __builtin_clear_padding(&got);
+  __builtin_clear_padding(&want);
+  EXPECT_TRUE(sameBytes(got, want));
 }
 
 void randomEe(std::mt19937 &g, CamDeviceEeConfig_t &c) {
