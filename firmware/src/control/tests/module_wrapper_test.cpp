@@ -33,11 +33,13 @@ TEST_F(ModuleWrappers, WithoutADeviceEachRuleCopiesAsItsWrapperDoes) {
     if (!copies) {
       EXPECT_TRUE(ch.empty()) << r.id;
     } else {
-      // Zeros, not the wrapper's stack, over the record and nothing beyond it.
+      // Zeros, not the wrapper's stack, over the record and nothing beyond it; what the call
+      // took in comes back as sent.
       ASSERT_FALSE(ch.empty()) << r.id;
-      EXPECT_GE(ch.front(), 4u) << r.id;
+      EXPECT_GE(ch.front(), 4u + r.takes) << r.id;
       EXPECT_LT(ch.back(), 4 + r.size) << r.id;
-      for (uint32_t i = 4; i < 4 + r.size; i++) ASSERT_EQ(k.p->payload[i], 0) << r.id << " at " << i;
+      for (uint32_t i = 4; i < 4 + r.size; i++)
+        ASSERT_EQ(k.p->payload[i], i < 4 + r.takes ? kSent : 0) << r.id << " at " << i;
     }
   }
 }
