@@ -95,6 +95,9 @@ RESULT tpgGetConfig(CamDeviceHandle_t h, CamDeviceTpgConfig_t *p) {
     memset(p, 0, sizeof *p);
   return RET_SUCCESS;
 }
+void forgetTestPattern(uint32_t instance) {
+  if (instance < MBOX_INSTANCE_COUNT) gTpgLast[instance] = {};
+}
 }  // namespace module
 
 RESULT ControlModuleCommand(payload_template *packet, uint32_t id) { return special(packet, id); }
@@ -130,6 +133,7 @@ RESULT ControlKvoCamDeviceAfmGetMeasureWindow(payload_template *p) { return cont
 RESULT ControlKvoCamDeviceDmscSubFuncEnaDisable(payload_template *p, uint32_t id) { return control::subFunc(p, id, ISP_BLOCK_DMSC); }
 RESULT ControlKvoCamDeviceEeSubFuncEnaDisable(payload_template *p, uint32_t id) { return control::subFunc(p, id, ISP_BLOCK_EE); }
 RESULT ControlKvoCamDeviceRgbirSubFuncEnaDisable(payload_template *p, uint32_t id) { return control::subFunc(p, id, ISP_BLOCK_RGBIR); }
+RESULT ControlKvoCamDeviceFusaSubFuncEnaDisable(payload_template *p, uint32_t id) { return control::subFunc(p, id, ISP_BLOCK_FUSA); }
 RESULT ControlKvoCamDeviceGtmBlackWhiteCorrectionEnable(payload_template *p) { return control::special(p, APU_2_RPU_MB_CMD_GTM_BWC_ENABLE); }
 RESULT ControlKvoCamDeviceGtmBlackWhiteCorrectionDisable(payload_template *p) { return control::special(p, APU_2_RPU_MB_CMD_GTM_BWC_DISABLE); }
 RESULT ControlKvoCamDeviceWdrHaloColorFadingEnable(payload_template *p) { return control::special(p, APU_2_RPU_MB_CMD_WDR_HCF_ENABLE); }
@@ -157,6 +161,9 @@ CONTROL_AUTO_ENTRY_(AwbGetColorTempWeight, AWB_GET_ColorTempWeight)
 CONTROL_AUTO_ENTRY_(AwbGetResult, AWB_GET_RES)
 
 // measurement and small blocks
+CONTROL_AUTO_ENTRY_(FusaTimeoutEnable, Fusa_Timeout_Enable)
+CONTROL_AUTO_ENTRY_(FusaRegisterEventCb, Fusa_Register_EventCb)
+CONTROL_AUTO_ENTRY_(FusaDeRegisterEventCb, Fusa_Deregister_EventCb)
 CONTROL_AUTO_ENTRY_(CprocSetRange, CPROC_SET_RANGE)
 CONTROL_AUTO_ENTRY_(CprocGetRange, CPROC_GET_RANGE)
 #undef CONTROL_AUTO_ENTRY_

@@ -12,6 +12,7 @@
 
 #include "cam_device_module_api.h"
 #include "control.h"
+#include "control_device.h"
 #include "isp_block_list.h"
 
 namespace control::module {
@@ -161,6 +162,21 @@ inline RESULT blsSetBitWidth(CamDeviceHandle_t h, const uint8_t *width) { return
 // device, zeros before.
 RESULT tpgSetConfig(CamDeviceHandle_t h, const CamDeviceTpgConfig_t *p);
 RESULT tpgGetConfig(CamDeviceHandle_t h, CamDeviceTpgConfig_t *p);
+// Forgets the destroyed device of an instance: its successor reads zeros.
+void forgetTestPattern(uint32_t instance);
+
+// FuSa: the timeout switch takes its path mask by value; the safety events go to Linux through
+// the callback with the device as its context.
+inline RESULT fusaTimeoutEnable(CamDeviceHandle_t h, const uint8_t *mask) { return KvoCamDeviceFusaTimeoutEnable(h, *mask); }
+inline void fusaEvent(const CamDeviceEventId_t e, CamDeviceFuSaMisVal_t *mis, void *device) {
+  FusaEventCbFunc(uint32_t(e), mis, device);
+}
+inline RESULT fusaRegisterEventCb(CamDeviceHandle_t h) { return KvoCamDeviceFusaRegisterEventCb(h, fusaEvent, h); }
+// A special row whose failure text carries the command identifier too.
+constexpr Row idInText(Row r) {
+  r.failArgs = FailArgs::IdResult;
+  return r;
+}
 
 // A block served by the seven generic wrappers: its commands from the block list.
 #define CONTROL_GENERIC_ROWS_(BLOCK, Name)                                                                 \
@@ -328,6 +344,31 @@ inline constexpr Row kRows[] = {
     // own record and answers the result, applying nothing.
     rec<&KvoCamDeviceAwbGetCalibData>(APU_2_RPU_MB_CMD_AWB_SET_CALIB_DATA, Copy::Set),
     // measurement and small blocks
+    rec<&KvoCamDeviceFusaFaultInjectEnable>(APU_2_RPU_MB_CMD_Fusa_FaultInject_Enable, Copy::Set),
+    CONTROL_SUB_SWITCH_(APU_2_RPU_MB_CMD_Fusa_Ecc_Enable, KvoCamDeviceFusaEccEnable, "FUSA"),
+    CONTROL_SUB_SWITCH_(APU_2_RPU_MB_CMD_Fusa_Ecc_Disable, KvoCamDeviceFusaEccDisable, "FUSA"),
+    CONTROL_SUB_SWITCH_(APU_2_RPU_MB_CMD_Fusa_Pixel_Count_Enable, KvoCamDeviceFusaPixelCountEnable, "FUSA"),
+    CONTROL_SUB_SWITCH_(APU_2_RPU_MB_CMD_Fusa_Pixel_Count_Disable, KvoCamDeviceFusaPixelCountDisable, "FUSA"),
+    bare<&KvoCamDeviceFusaPixelCountSetConfig>(APU_2_RPU_MB_CMD_SET_Fusa_Pixel_Count, Copy::Set),
+    rec<&KvoCamDeviceFusaPixelCountGetConfig>(APU_2_RPU_MB_CMD_GET_Fusa_Pixel_Count, Copy::Get),
+    idInText(rec<&fusaTimeoutEnable>(APU_2_RPU_MB_CMD_Fusa_Timeout_Enable, Copy::SpecialSet,
+                                     "can not set FusaTimeoutEnable, cmd id: %d, the result is %d.\n")),
+    CONTROL_SUB_SWITCH_(APU_2_RPU_MB_CMD_Fusa_Timeout_Disable, KvoCamDeviceFusaTimeoutDisable, "FUSA"),
+    CONTROL_SUB_SWITCH_(APU_2_RPU_MB_CMD_Fusa_Bist_Enable, KvoCamDeviceFusaBistEnable, "FUSA"),
+    CONTROL_SUB_SWITCH_(APU_2_RPU_MB_CMD_Fusa_Bist_Disable, KvoCamDeviceFusaBistDisable, "FUSA"),
+    CONTROL_SUB_SWITCH_(APU_2_RPU_MB_CMD_Fusa_Bist_Power_Up_Enable, KvoCamDeviceFuSaBistPowerUpEnable, "FUSA"),
+    CONTROL_SUB_SWITCH_(APU_2_RPU_MB_CMD_Fusa_Bist_Power_Up_Disable, KvoCamDeviceFuSaBistPowerUpDisable, "FUSA"),
+    CONTROL_SUB_SWITCH_(APU_2_RPU_MB_CMD_Fusa_Crc_Enable, KvoCamDeviceFusaCrcEnable, "FUSA"),
+    CONTROL_SUB_SWITCH_(APU_2_RPU_MB_CMD_Fusa_Crc_Disable, KvoCamDeviceFusaCrcDisable, "FUSA"),
+    rec<&KvoCamDeviceFusaCrcSetConfig>(APU_2_RPU_MB_CMD_SET_Fusa_Crc, Copy::Set),
+    rec<&KvoCamDeviceFusaCrcGetConfig>(APU_2_RPU_MB_CMD_GET_Fusa_Crc, Copy::Get),
+    rec<&KvoCamDeviceFusaBistGetConfig>(APU_2_RPU_MB_CMD_GET_Fusa_Bist, Copy::Get),
+    bare<&fusaRegisterEventCb>(APU_2_RPU_MB_CMD_Fusa_Register_EventCb, Copy::Switch,
+                               "Cam device can not Register FUSA eventcb, the result is %d.\n"),
+    bare<&KvoCamDeviceFusaDeRegisterEventCb>(APU_2_RPU_MB_CMD_Fusa_Deregister_EventCb, Copy::Switch,
+                                             "Cam device can not DeRegister FUSA eventcb, the result is %d.\n"),
+    bare<&KvoCamDeviceFusaReset>(APU_2_RPU_MB_CMD_Fusa_RESET, Copy::Reset),
+    rec<&KvoCamDeviceFusaGetVersion>(APU_2_RPU_MB_CMD_Fusa_GET_VERSION, Copy::Version),
     rec<&tpgSetConfig>(APU_2_RPU_MB_CMD_TPG_SetCfg, Copy::Set),
     rec<&tpgGetConfig>(APU_2_RPU_MB_CMD_TPG_GetCfg, Copy::Get),
     bare<&KvoCamDeviceTpgEnable>(APU_2_RPU_MB_CMD_TPG_Enable, Copy::Enable),

@@ -1,4 +1,4 @@
-// The measurement and small blocks' commands (TPG, BLS, CCM, CPD, CPROC, EXPV2, GC, the
+// The measurement and small blocks' commands (FuSa, TPG, BLS, CCM, CPD, CPROC, EXPV2, GC, the
 // histograms, LSC, WB) through the module wrappers on a connected test-pattern device:
 // versions, round trips after each block's reset, the switches read back, the special shapes.
 #include <stddef.h>
@@ -192,7 +192,7 @@ TEST_F(MeasWrappers, CompandingTakesItsTypeWord) {
 }
 
 // The test pattern's configuration reads back as last set on that device, zeros before; a
-// refused set leaves the last one; a new device in the slot reads zeros again.
+// refused set leaves the last one; a destroyed or new device reads zeros again.
 TEST_F(MeasWrappers, TestPatternReadsBackWhatWasSet) {
   constexpr uint32_t kSize = sizeof(CamDeviceTpgConfig_t);
   auto get = [&] {
@@ -221,6 +221,11 @@ TEST_F(MeasWrappers, TestPatternReadsBackWhatWasSet) {
   EXPECT_NE(set(wrong), RET_SUCCESS);
   back = get();
   EXPECT_EQ(memcmp(&back, &cfg, kSize), 0);
+  // The destroy command forgets it; a new device in the slot reads zeros as well.
+  control::module::forgetTestPattern(0);
+  back = get();
+  EXPECT_EQ(memcmp(&back, &zeros, kSize), 0);
+  ASSERT_EQ(set(cfg), RET_SUCCESS);
   gInst[0] = connectedTpg();
   back = get();
   EXPECT_EQ(memcmp(&back, &zeros, kSize), 0);
@@ -254,6 +259,40 @@ TEST_F(MeasWrappers, MeasSpecialWrappersByName) {
     memset(dev.p->payload + 4, 0, c.size);
     EXPECT_EQ(inTask([&] { return c.fn(dev.p.get()); }), RET_SUCCESS);
   }
+}
+
+// FuSa: the sub-function wrapper serves FuSa's switches only (the timeout's enable takes its
+// path mask and has a wrapper of its own); the timeout mask is a byte at offset 4; the event
+// callback registers and deregisters on the device; the version is written on success.
+TEST_F(MeasWrappers, FusaCommandsByTheirShapes) {
+  const struct {
+    uint32_t id;
+    bool served;
+  } kSub[] = {{APU_2_RPU_MB_CMD_Fusa_Ecc_Enable, true},       {APU_2_RPU_MB_CMD_Fusa_Crc_Disable, true},
+              {APU_2_RPU_MB_CMD_Fusa_Timeout_Disable, true},  {APU_2_RPU_MB_CMD_Fusa_Timeout_Enable, false},
+              {APU_2_RPU_MB_CMD_Fusa_Register_EventCb, false}, {APU_2_RPU_MB_CMD_DMSC_CAC_ENABLE, false}};
+  for (const auto &c : kSub) {
+    Packet k(1, 8);
+    EXPECT_EQ(inTask([&] { return ControlKvoCamDeviceFusaSubFuncEnaDisable(k.p.get(), c.id); }),
+              c.served ? RET_WRONG_HANDLE : RET_SUCCESS)
+        << c.id;
+    EXPECT_TRUE(k.changed().empty()) << c.id;
+  }
+  EXPECT_EQ(control::module::rowOf(APU_2_RPU_MB_CMD_Fusa_Timeout_Enable)->size, 1u);
+  Packet shortOne(0, 4);
+  EXPECT_EQ(inTask([&] { return ControlKvoCamDeviceFusaTimeoutEnable(shortOne.p.get()); }), RET_WRONG_CONFIG);
+  Packet mask(0, 5);
+  mask.p->payload[4] = 0x3;
+  EXPECT_EQ(inTask([&] { return ControlKvoCamDeviceFusaTimeoutEnable(mask.p.get()); }), RET_SUCCESS);
+  using Own = RESULT (*)(payload_template *);
+  for (Own fn : {ControlKvoCamDeviceFusaRegisterEventCb, ControlKvoCamDeviceFusaDeRegisterEventCb}) {
+    Packet none(1, 4), dev(0, 4);
+    EXPECT_EQ(inTask([&] { return fn(none.p.get()); }), RET_WRONG_HANDLE);
+    EXPECT_EQ(inTask([&] { return fn(dev.p.get()); }), RET_SUCCESS);
+    EXPECT_TRUE(dev.changed().empty());
+    EXPECT_EQ(fn(nullptr), RET_NULL_POINTER);
+  }
+  expectVersion(APU_2_RPU_MB_CMD_Fusa_GET_VERSION, 0x10000u);
 }
 
 }  // namespace

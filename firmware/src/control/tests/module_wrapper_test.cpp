@@ -27,7 +27,9 @@ TEST_F(ModuleWrappers, WithoutADeviceEachRuleCopiesAsItsWrapperDoes) {
     // The auto-focus placeholders answer 0 whatever the handle; their copies are the zeroed record.
     const IspBlockId_t block = control::cmdEntry(r.id).block;
     const bool placeholder = block == ISP_BLOCK_AF || block == ISP_BLOCK_AFM;
-    EXPECT_EQ(rc, placeholder ? RET_SUCCESS : RET_WRONG_HANDLE) << r.id;
+    // FuSa's reset has nothing to reset and answers 0 whatever the handle.
+    const bool noDevice = placeholder || r.id == APU_2_RPU_MB_CMD_Fusa_RESET;
+    EXPECT_EQ(rc, noDevice ? RET_SUCCESS : RET_WRONG_HANDLE) << r.id;
     const bool copies = r.copy == Copy::Get || r.copy == Copy::Status || (placeholder && r.copy == Copy::Version);
     const std::vector<uint32_t> ch = k.changed();
     if (!copies) {
