@@ -59,6 +59,17 @@ RESULT ControlKvoCamDeviceGtmBlackWhiteCorrectionDisable(payload_template *packe
 RESULT ControlKvoCamDeviceWdrHaloColorFadingEnable(payload_template *packet);
 RESULT ControlKvoCamDeviceWdrHaloColorFadingDisable(payload_template *packet);
 
+/* measurement and small blocks */
+RESULT ControlKvoCamDeviceFusaSubFuncEnaDisable(payload_template *packet, uint32_t id);
+RESULT ControlKvoCamDeviceFusaTimeoutEnable(payload_template *packet);
+RESULT ControlKvoCamDeviceFusaRegisterEventCb(payload_template *packet);
+RESULT ControlKvoCamDeviceFusaDeRegisterEventCb(payload_template *packet);
+RESULT ControlKvoCamDeviceCprocSetRange(payload_template *packet);
+RESULT ControlKvoCamDeviceCprocGetRange(payload_template *packet);
+RESULT CtrlKvoCamDeviceExpV2SetMeasureWindow(payload_template *packet);
+RESULT CtrlKvoCamDeviceExpV2GetMeasureWindow(payload_template *packet);
+RESULT CtrlKvoCamDeviceExpV2GetStatistics(payload_template *packet);
+
 #ifdef __cplusplus
 }
 #endif

@@ -9,6 +9,7 @@
 #include "control_buffer.h"
 #include "control_device.h"
 #include "control_device_rows.h"
+#include "control_module_rows.h"
 #include "control_sensor_rows.h"
 #include "trace.h"
 
@@ -116,6 +117,7 @@ RESULT destroy(Call &c) {
   __atomic_store_n(&gInst[c.instance], nullptr, __ATOMIC_RELEASE);
   resBlocks[c.instance].n = 0;
   releasePoolLists(c.instance);
+  module::forgetTestPattern(c.instance);
   return rc;
 }
 

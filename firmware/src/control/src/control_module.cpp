@@ -26,7 +26,10 @@ RESULT run(const Row &r, payload_template *p, uint32_t id) {
   // Zeroed, so a failing get answers no stack contents.
   alignas(8) uint8_t rec[module::kMaxRecord];
   memset(rec, 0, r.size);
-  if (copiesIn(r.copy)) memcpy(rec, p->payload + r.offset, r.size);
+  if (copiesIn(r.copy))
+    memcpy(rec, p->payload + r.offset, r.size);
+  else if (r.takes)
+    memcpy(rec, p->payload + r.offset, r.takes);
   const RESULT result = r.call(h, rec);
   if (copiesOut(r.copy) && (result == RET_SUCCESS || !copiesOnSuccessOnly(r.copy)))
     memcpy(p->payload + r.offset, rec, r.size);
@@ -61,7 +64,41 @@ RESULT subFunc(payload_template *p, uint32_t id, IspBlockId_t block) {
   return e.block == block && (e.op == ISP_OP_SUB_ENABLE || e.op == ISP_OP_SUB_DISABLE) ? run(*r, p, id) : RET_SUCCESS;
 }
 
+// The test pattern last set per instance, with the device it was set on: a new device in the
+// slot reads zeros. Each slot is touched by its instance's thread only.
+struct TpgLast {
+  CamDeviceHandle_t device;
+  CamDeviceTpgConfig_t config;
+};
+TpgLast gTpgLast[MBOX_INSTANCE_COUNT];
+
+TpgLast *tpgSlot(CamDeviceHandle_t h) {
+  for (uint32_t i = 0; h && i < MBOX_INSTANCE_COUNT; i++)
+    if (gInst[i] == h) return &gTpgLast[i];
+  return nullptr;
+}
+
 }  // namespace
+
+namespace module {
+RESULT tpgSetConfig(CamDeviceHandle_t h, const CamDeviceTpgConfig_t *p) {
+  const RESULT result = KvoCamDeviceTpgSetConfig(h, p);
+  if (TpgLast *t = tpgSlot(h); t && result == RET_SUCCESS) *t = {h, *p};
+  return result;
+}
+RESULT tpgGetConfig(CamDeviceHandle_t h, CamDeviceTpgConfig_t *p) {
+  TpgLast *t = tpgSlot(h);
+  if (!t) return RET_WRONG_HANDLE;
+  if (t->device == h)
+    *p = t->config;
+  else
+    memset(p, 0, sizeof *p);
+  return RET_SUCCESS;
+}
+void forgetTestPattern(uint32_t instance) {
+  if (instance < MBOX_INSTANCE_COUNT) gTpgLast[instance] = {};
+}
+}  // namespace module
 
 RESULT ControlModuleCommand(payload_template *packet, uint32_t id) { return special(packet, id); }
 
@@ -96,6 +133,7 @@ RESULT ControlKvoCamDeviceAfmGetMeasureWindow(payload_template *p) { return cont
 RESULT ControlKvoCamDeviceDmscSubFuncEnaDisable(payload_template *p, uint32_t id) { return control::subFunc(p, id, ISP_BLOCK_DMSC); }
 RESULT ControlKvoCamDeviceEeSubFuncEnaDisable(payload_template *p, uint32_t id) { return control::subFunc(p, id, ISP_BLOCK_EE); }
 RESULT ControlKvoCamDeviceRgbirSubFuncEnaDisable(payload_template *p, uint32_t id) { return control::subFunc(p, id, ISP_BLOCK_RGBIR); }
+RESULT ControlKvoCamDeviceFusaSubFuncEnaDisable(payload_template *p, uint32_t id) { return control::subFunc(p, id, ISP_BLOCK_FUSA); }
 RESULT ControlKvoCamDeviceGtmBlackWhiteCorrectionEnable(payload_template *p) { return control::special(p, APU_2_RPU_MB_CMD_GTM_BWC_ENABLE); }
 RESULT ControlKvoCamDeviceGtmBlackWhiteCorrectionDisable(payload_template *p) { return control::special(p, APU_2_RPU_MB_CMD_GTM_BWC_DISABLE); }
 RESULT ControlKvoCamDeviceWdrHaloColorFadingEnable(payload_template *p) { return control::special(p, APU_2_RPU_MB_CMD_WDR_HCF_ENABLE); }
@@ -121,6 +159,22 @@ CONTROL_AUTO_ENTRY_(AwbSetRoi, AWB_SET_ROI)
 CONTROL_AUTO_ENTRY_(AwbGetRoi, AWB_GET_ROI)
 CONTROL_AUTO_ENTRY_(AwbGetColorTempWeight, AWB_GET_ColorTempWeight)
 CONTROL_AUTO_ENTRY_(AwbGetResult, AWB_GET_RES)
+
+// measurement and small blocks
+CONTROL_AUTO_ENTRY_(FusaTimeoutEnable, Fusa_Timeout_Enable)
+CONTROL_AUTO_ENTRY_(FusaRegisterEventCb, Fusa_Register_EventCb)
+CONTROL_AUTO_ENTRY_(FusaDeRegisterEventCb, Fusa_Deregister_EventCb)
+CONTROL_AUTO_ENTRY_(CprocSetRange, CPROC_SET_RANGE)
+CONTROL_AUTO_ENTRY_(CprocGetRange, CPROC_GET_RANGE)
 #undef CONTROL_AUTO_ENTRY_
+RESULT CtrlKvoCamDeviceExpV2SetMeasureWindow(payload_template *p) {
+  return control::special(p, APU_2_RPU_MB_CMD_EXP_V2_SET_MEASURE_WINDOW);
+}
+RESULT CtrlKvoCamDeviceExpV2GetMeasureWindow(payload_template *p) {
+  return control::special(p, APU_2_RPU_MB_CMD_EXP_V2_GET_MEASURE_WINDOW);
+}
+RESULT CtrlKvoCamDeviceExpV2GetStatistics(payload_template *p) {
+  return control::special(p, APU_2_RPU_MB_CMD_EXP_V2_GET_STATISTICS);
+}
 
 }  // extern "C"

@@ -12,6 +12,7 @@
 
 #include "cam_device_module_api.h"
 #include "control.h"
+#include "control_device.h"
 #include "isp_block_list.h"
 
 namespace control::module {
@@ -49,12 +50,14 @@ struct Row {
   uint32_t id;
   Copy copy;
   Invoke call;
-  uint16_t offset;  // of the record in the payload: 4, or 8 after a type word
+  uint16_t offset;  // of the record in the payload (after the instance word)
   uint32_t size;    // of the record
   const char *failure;
   FailArgs failArgs;
   // The wrapper's name when it refuses an instance identifier above 95 itself (6), else null.
   const char *checksInstance = nullptr;
+  // Leading bytes of a get's record the call reads: taken from the payload first.
+  uint32_t takes = 0;
 };
 
 template <class F>
@@ -106,6 +109,12 @@ constexpr Row instanceChecked(Row r, const char *wrapper) {
   return r;
 }
 
+// A get row whose call reads the first n bytes of its record as sent.
+constexpr Row takingIn(Row r, uint32_t n) {
+  r.takes = n;
+  return r;
+}
+
 // Auto group: the built-in libraries the registration commands pass, and the colour-temperature
 // weights as the 40-byte record they are.
 inline RESULT registerAeLib(CamDeviceHandle_t h) { return KvoCamDeviceRegisterAeLib(h, &Kvo3aAeLib); }
@@ -139,6 +148,36 @@ constexpr uint32_t cmdOf(IspBlockId_t block, IspBlockOp_t op) {
   return 0;
 }
 
+// Measurement and small blocks: the calls whose record is not one plain pointer argument.
+// The companding record is its type word followed by the expand curve.
+struct CpdRecord {
+  CamDeviceCpdType_t type;
+  CamDeviceExpandConfig_t config;
+};
+static_assert(sizeof(CpdRecord) == 4 + 516 && offsetof(CpdRecord, config) == 4, "type word, then the record");
+inline RESULT cpdSetConfig(CamDeviceHandle_t h, const CpdRecord *p) { return KvoCamDeviceCpdSetConfig(h, p->type, &p->config); }
+inline RESULT cpdGetConfig(CamDeviceHandle_t h, CpdRecord *p) { return KvoCamDeviceCpdGetConfig(h, p->type, &p->config); }
+inline RESULT blsSetBitWidth(CamDeviceHandle_t h, const uint8_t *width) { return KvoCamDeviceBlsSetBitWidth(h, *width); }
+// The device cannot read the test pattern back: command 98 answers what 97 last set on that
+// device, zeros before.
+RESULT tpgSetConfig(CamDeviceHandle_t h, const CamDeviceTpgConfig_t *p);
+RESULT tpgGetConfig(CamDeviceHandle_t h, CamDeviceTpgConfig_t *p);
+// Forgets the destroyed device of an instance: its successor reads zeros.
+void forgetTestPattern(uint32_t instance);
+
+// FuSa: the timeout switch takes its path mask by value; the safety events go to Linux through
+// the callback with the device as its context.
+inline RESULT fusaTimeoutEnable(CamDeviceHandle_t h, const uint8_t *mask) { return KvoCamDeviceFusaTimeoutEnable(h, *mask); }
+inline void fusaEvent(const CamDeviceEventId_t e, CamDeviceFuSaMisVal_t *mis, void *device) {
+  FusaEventCbFunc(uint32_t(e), mis, device);
+}
+inline RESULT fusaRegisterEventCb(CamDeviceHandle_t h) { return KvoCamDeviceFusaRegisterEventCb(h, fusaEvent, h); }
+// A special row whose failure text carries the command identifier too.
+constexpr Row idInText(Row r) {
+  r.failArgs = FailArgs::IdResult;
+  return r;
+}
+
 // A block served by the seven generic wrappers: its commands from the block list.
 #define CONTROL_GENERIC_ROWS_(BLOCK, Name)                                                                 \
   rec<&KvoCamDevice##Name##SetConfig>(cmdOf(ISP_BLOCK_##BLOCK, ISP_OP_SET_CONFIG), Copy::Set),            \
@@ -148,6 +187,17 @@ constexpr uint32_t cmdOf(IspBlockId_t block, IspBlockOp_t op) {
       bare<&KvoCamDevice##Name##Enable>(cmdOf(ISP_BLOCK_##BLOCK, ISP_OP_ENABLE), Copy::Enable),           \
       bare<&KvoCamDevice##Name##Disable>(cmdOf(ISP_BLOCK_##BLOCK, ISP_OP_DISABLE), Copy::Disable),        \
       rec<&KvoCamDevice##Name##GetVersion>(cmdOf(ISP_BLOCK_##BLOCK, ISP_OP_GET_VERSION), Copy::Version)
+
+// A histogram: the generic rows but its status, then its statistics and status commands by name.
+#define CONTROL_HIST_ROWS_(BLOCK, Name)                                                                    \
+  rec<&KvoCamDevice##Name##SetConfig>(APU_2_RPU_MB_CMD_##BLOCK##_SET_CONFIG, Copy::Set),                   \
+      rec<&KvoCamDevice##Name##GetConfig>(APU_2_RPU_MB_CMD_##BLOCK##_GET_CONFIG, Copy::Get),               \
+      bare<&KvoCamDevice##Name##Enable>(APU_2_RPU_MB_CMD_##BLOCK##_ENABLE, Copy::Enable),                  \
+      bare<&KvoCamDevice##Name##Disable>(APU_2_RPU_MB_CMD_##BLOCK##_DISABLE, Copy::Disable),               \
+      rec<&KvoCamDevice##Name##GetStatistic>(APU_2_RPU_MB_CMD_##BLOCK##_GET_STATISTIC, Copy::Status),      \
+      rec<&KvoCamDevice##Name##GetStatus>(APU_2_RPU_MB_CMD_##BLOCK##_GET_STATUS, Copy::Status),            \
+      rec<&KvoCamDevice##Name##GetVersion>(APU_2_RPU_MB_CMD_##BLOCK##_GET_VERSION, Copy::Version),         \
+      bare<&KvoCamDevice##Name##Reset>(APU_2_RPU_MB_CMD_##BLOCK##_RESET, Copy::Reset)
 
 // The RGB-IR pattern and path calls take their word by value; the row's record is that word.
 inline RESULT rgbirSetOutPattern(CamDeviceHandle_t h, const uint32_t *pattern) {
@@ -293,8 +343,75 @@ inline constexpr Row kRows[] = {
     // The calibration data can only be read: the set command reads them into the wrapper's
     // own record and answers the result, applying nothing.
     rec<&KvoCamDeviceAwbGetCalibData>(APU_2_RPU_MB_CMD_AWB_SET_CALIB_DATA, Copy::Set),
+    // measurement and small blocks
+    rec<&KvoCamDeviceFusaFaultInjectEnable>(APU_2_RPU_MB_CMD_Fusa_FaultInject_Enable, Copy::Set),
+    CONTROL_SUB_SWITCH_(APU_2_RPU_MB_CMD_Fusa_Ecc_Enable, KvoCamDeviceFusaEccEnable, "FUSA"),
+    CONTROL_SUB_SWITCH_(APU_2_RPU_MB_CMD_Fusa_Ecc_Disable, KvoCamDeviceFusaEccDisable, "FUSA"),
+    CONTROL_SUB_SWITCH_(APU_2_RPU_MB_CMD_Fusa_Pixel_Count_Enable, KvoCamDeviceFusaPixelCountEnable, "FUSA"),
+    CONTROL_SUB_SWITCH_(APU_2_RPU_MB_CMD_Fusa_Pixel_Count_Disable, KvoCamDeviceFusaPixelCountDisable, "FUSA"),
+    bare<&KvoCamDeviceFusaPixelCountSetConfig>(APU_2_RPU_MB_CMD_SET_Fusa_Pixel_Count, Copy::Set),
+    rec<&KvoCamDeviceFusaPixelCountGetConfig>(APU_2_RPU_MB_CMD_GET_Fusa_Pixel_Count, Copy::Get),
+    idInText(rec<&fusaTimeoutEnable>(APU_2_RPU_MB_CMD_Fusa_Timeout_Enable, Copy::SpecialSet,
+                                     "can not set FusaTimeoutEnable, cmd id: %d, the result is %d.\n")),
+    CONTROL_SUB_SWITCH_(APU_2_RPU_MB_CMD_Fusa_Timeout_Disable, KvoCamDeviceFusaTimeoutDisable, "FUSA"),
+    CONTROL_SUB_SWITCH_(APU_2_RPU_MB_CMD_Fusa_Bist_Enable, KvoCamDeviceFusaBistEnable, "FUSA"),
+    CONTROL_SUB_SWITCH_(APU_2_RPU_MB_CMD_Fusa_Bist_Disable, KvoCamDeviceFusaBistDisable, "FUSA"),
+    CONTROL_SUB_SWITCH_(APU_2_RPU_MB_CMD_Fusa_Bist_Power_Up_Enable, KvoCamDeviceFuSaBistPowerUpEnable, "FUSA"),
+    CONTROL_SUB_SWITCH_(APU_2_RPU_MB_CMD_Fusa_Bist_Power_Up_Disable, KvoCamDeviceFuSaBistPowerUpDisable, "FUSA"),
+    CONTROL_SUB_SWITCH_(APU_2_RPU_MB_CMD_Fusa_Crc_Enable, KvoCamDeviceFusaCrcEnable, "FUSA"),
+    CONTROL_SUB_SWITCH_(APU_2_RPU_MB_CMD_Fusa_Crc_Disable, KvoCamDeviceFusaCrcDisable, "FUSA"),
+    rec<&KvoCamDeviceFusaCrcSetConfig>(APU_2_RPU_MB_CMD_SET_Fusa_Crc, Copy::Set),
+    rec<&KvoCamDeviceFusaCrcGetConfig>(APU_2_RPU_MB_CMD_GET_Fusa_Crc, Copy::Get),
+    rec<&KvoCamDeviceFusaBistGetConfig>(APU_2_RPU_MB_CMD_GET_Fusa_Bist, Copy::Get),
+    bare<&fusaRegisterEventCb>(APU_2_RPU_MB_CMD_Fusa_Register_EventCb, Copy::Switch,
+                               "Cam device can not Register FUSA eventcb, the result is %d.\n"),
+    bare<&KvoCamDeviceFusaDeRegisterEventCb>(APU_2_RPU_MB_CMD_Fusa_Deregister_EventCb, Copy::Switch,
+                                             "Cam device can not DeRegister FUSA eventcb, the result is %d.\n"),
+    bare<&KvoCamDeviceFusaReset>(APU_2_RPU_MB_CMD_Fusa_RESET, Copy::Reset),
+    rec<&KvoCamDeviceFusaGetVersion>(APU_2_RPU_MB_CMD_Fusa_GET_VERSION, Copy::Version),
+    rec<&tpgSetConfig>(APU_2_RPU_MB_CMD_TPG_SetCfg, Copy::Set),
+    rec<&tpgGetConfig>(APU_2_RPU_MB_CMD_TPG_GetCfg, Copy::Get),
+    bare<&KvoCamDeviceTpgEnable>(APU_2_RPU_MB_CMD_TPG_Enable, Copy::Enable),
+    bare<&KvoCamDeviceTpgDisable>(APU_2_RPU_MB_CMD_TPG_Disable, Copy::Disable),
+    rec<&KvoCamDeviceTpgGetVersion>(APU_2_RPU_MB_CMD_TPG_GetVersion, Copy::Version),
+    rec<&KvoCamDeviceBlsSetConfig>(APU_2_RPU_MB_CMD_BLS_SET_CONFIG, Copy::Set),
+    rec<&KvoCamDeviceBlsGetConfig>(APU_2_RPU_MB_CMD_BLS_GET_CONFIG, Copy::Get),
+    rec<&blsSetBitWidth>(APU_2_RPU_MB_CMD_BLS_SET_BIT_WIDTH, Copy::Set),
+    rec<&KvoCamDeviceBlsGetBitWidth>(APU_2_RPU_MB_CMD_BLS_GET_BIT_WIDTH, Copy::Get),
+    rec<&KvoCamDeviceBlsGetStatus>(APU_2_RPU_MB_CMD_BLS_GET_STATUS, Copy::Status),
+    bare<&KvoCamDeviceBlsReset>(APU_2_RPU_MB_CMD_BLS_RESET, Copy::Reset),
+    rec<&KvoCamDeviceBlsGetVersion>(APU_2_RPU_MB_CMD_BLS_GET_VERSION, Copy::Version),
+    CONTROL_GENERIC_ROWS_(CCM, Ccm),
+    rec<&cpdSetConfig>(APU_2_RPU_MB_CMD_CPD_SET_CONFIG, Copy::Set),
+    takingIn(rec<&cpdGetConfig>(APU_2_RPU_MB_CMD_CPD_GET_CONFIG, Copy::Get), sizeof(CamDeviceCpdType_t)),
+    bare<&KvoCamDeviceCpdExpandEnable>(APU_2_RPU_MB_CMD_CPD_EXPAND_ENABLE, Copy::Enable),
+    bare<&KvoCamDeviceCpdExpandDisable>(APU_2_RPU_MB_CMD_CPD_EXPAND_DISABLE, Copy::Disable),
+    rec<&KvoCamDeviceCpdExpandGetStatus>(APU_2_RPU_MB_CMD_CPD_EXPAND_GET_STATUS, Copy::Status),
+    bare<&KvoCamDeviceCpdReset>(APU_2_RPU_MB_CMD_CPD_RESET, Copy::Reset),
+    rec<&KvoCamDeviceCpdGetVersion>(APU_2_RPU_MB_CMD_CPD_GET_VERSION, Copy::Version),
+    CONTROL_GENERIC_ROWS_(CPROC, Cproc),
+    rec<&KvoCamDeviceCprocSetRange>(APU_2_RPU_MB_CMD_CPROC_SET_RANGE, Copy::SpecialSet,
+                                    "Cam device can not set cproc range, the result is %d.\n"),
+    takingIn(rec<&KvoCamDeviceCprocGetRange>(APU_2_RPU_MB_CMD_CPROC_GET_RANGE, Copy::SpecialGet,
+                                             "Cam device can not get cproc range, the result is %d.\n"),
+             sizeof(CamDeviceCprocYuvRangeS_t)),
+    rec<&KvoCamDeviceCprocGetRangeStatus>(APU_2_RPU_MB_CMD_CPROC_GET_RANGE_STATUS, Copy::Status),
+    CONTROL_GENERIC_ROWS_(EXPV2, ExpV2),
+    rec<&KvoCamDeviceExpV2SetMeasureWindow>(APU_2_RPU_MB_CMD_EXP_V2_SET_MEASURE_WINDOW, Copy::SpecialSet,
+                                            "Cam device can not set expv2 window, the result is %d.\r\n"),
+    rec<&KvoCamDeviceExpV2GetMeasureWindow>(APU_2_RPU_MB_CMD_EXP_V2_GET_MEASURE_WINDOW, Copy::SpecialGet,
+                                            "Cam device can not get expv2 window, the result is %d.\r\n"),
+    rec<&KvoCamDeviceExpV2GetStatistics>(APU_2_RPU_MB_CMD_EXP_V2_GET_STATISTICS, Copy::SpecialGet,
+                                         "Cam device can not get expv2 statistics, the result is %d.\r\n"),
+    CONTROL_GENERIC_ROWS_(GC, Gc),
+    // The histograms have two status commands each: statistics first, then the status.
+    CONTROL_HIST_ROWS_(HIST256, Hist256),
+    CONTROL_HIST_ROWS_(HIST64, Hist64),
+    CONTROL_GENERIC_ROWS_(LSC, Lsc),
+    CONTROL_GENERIC_ROWS_(WB, Wb),
 };
 #undef CONTROL_GENERIC_ROWS_
+#undef CONTROL_HIST_ROWS_
 #undef CONTROL_SUB_SWITCH_
 
 // The largest record a row copies: the wrapper's own storage.
@@ -308,7 +425,7 @@ inline constexpr uint32_t kMaxRecord = [] {
 constexpr bool rowsSound() {
   for (size_t i = 0; i < sizeof kRows / sizeof kRows[0]; i++) {
     const Row &r = kRows[i];
-    if (r.id == 0 || r.offset + r.size > MBOX_MAX_PAYLOAD) return false;
+    if (r.id == 0 || r.offset + r.size > MBOX_MAX_PAYLOAD || r.takes > r.size) return false;
     for (size_t j = 0; j < i; j++)
       if (kRows[j].id == r.id) return false;
   }

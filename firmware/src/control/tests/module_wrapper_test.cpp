@@ -27,17 +27,21 @@ TEST_F(ModuleWrappers, WithoutADeviceEachRuleCopiesAsItsWrapperDoes) {
     // The auto-focus placeholders answer 0 whatever the handle; their copies are the zeroed record.
     const IspBlockId_t block = control::cmdEntry(r.id).block;
     const bool placeholder = block == ISP_BLOCK_AF || block == ISP_BLOCK_AFM;
-    EXPECT_EQ(rc, placeholder ? RET_SUCCESS : RET_WRONG_HANDLE) << r.id;
+    // FuSa's reset has nothing to reset and answers 0 whatever the handle.
+    const bool noDevice = placeholder || r.id == APU_2_RPU_MB_CMD_Fusa_RESET;
+    EXPECT_EQ(rc, noDevice ? RET_SUCCESS : RET_WRONG_HANDLE) << r.id;
     const bool copies = r.copy == Copy::Get || r.copy == Copy::Status || (placeholder && r.copy == Copy::Version);
     const std::vector<uint32_t> ch = k.changed();
     if (!copies) {
       EXPECT_TRUE(ch.empty()) << r.id;
     } else {
-      // Zeros, not the wrapper's stack, over the record and nothing beyond it.
+      // Zeros, not the wrapper's stack, over the record and nothing beyond it; what the call
+      // took in comes back as sent.
       ASSERT_FALSE(ch.empty()) << r.id;
-      EXPECT_GE(ch.front(), 4u) << r.id;
+      EXPECT_GE(ch.front(), 4u + r.takes) << r.id;
       EXPECT_LT(ch.back(), 4 + r.size) << r.id;
-      for (uint32_t i = 4; i < 4 + r.size; i++) ASSERT_EQ(k.p->payload[i], 0) << r.id << " at " << i;
+      for (uint32_t i = 4; i < 4 + r.size; i++)
+        ASSERT_EQ(k.p->payload[i], i < 4 + r.takes ? kSent : 0) << r.id << " at " << i;
     }
   }
 }

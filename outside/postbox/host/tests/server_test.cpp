@@ -109,6 +109,12 @@ TEST(ServerCommands, EveryIdentifierGetsItsReplyKind) {
       m[id] = RET_WRONG_HANDLE;
     for (uint32_t id : {143u, 144u, 145u, 146u, 147u, 153u, 154u, 155u, 156u, 157u})
       m[id] = RET_SUCCESS;
+    // The measurement and small blocks' rows, FuSa's among them.
+    for (uint32_t id : {73u, 79u, 88u, 89u, 90u, 97u, 98u, 175u, 176u, 179u, 184u, 185u, 186u, 189u, 190u, 193u, 196u, 197u, 198u, 199u, 202u, 203u, 254u, 255u, 258u, 259u, 260u, 264u, 265u, 268u, 288u, 289u, 292u, 296u, 297u, 300u, 304u, 305u, 309u, 329u, 330u, 331u})
+      m[id] = RET_WRONG_CONFIG;
+    for (uint32_t id : {74u, 75u, 76u, 77u, 78u, 80u, 81u, 82u, 83u, 84u, 85u, 86u, 87u, 91u, 92u, 96u, 99u, 100u, 101u, 177u, 178u, 180u, 181u, 182u, 183u, 187u, 188u, 191u, 192u, 194u, 195u, 200u, 201u, 204u, 205u, 256u, 257u, 261u, 262u, 263u, 266u, 267u, 269u, 270u, 290u, 291u, 293u, 294u, 295u, 298u, 299u, 301u, 302u, 303u, 306u, 307u, 308u, 310u, 327u, 328u, 332u, 333u})
+      m[id] = RET_WRONG_HANDLE;
+    m[APU_2_RPU_MB_CMD_Fusa_RESET] = RET_SUCCESS;  // nothing to reset
     return m;
   }();
   // The device, buffer, sensor and system commands without a device at the instance: a payload
