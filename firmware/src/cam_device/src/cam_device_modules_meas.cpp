@@ -86,10 +86,10 @@ constexpr Descriptor hist(IspBlockId_t b, const char *setName, const EngineRecor
 
 }  // namespace
 
-const Descriptor kHist256 = hist(ISP_BLOCK_HIST256, "KvoCamDeviceHist256SetConfig", kHist256Recs, kHist256Checks, 1,
+constexpr Descriptor kHist256 = hist(ISP_BLOCK_HIST256, "KvoCamDeviceHist256SetConfig", kHist256Recs, kHist256Checks, 1,
                                  "CamEngineHistEnable", "CamEngineHistDisable", CamEngineHistEnable,
                                  CamEngineHistDisable);
-const Descriptor kHist64 = hist(ISP_BLOCK_HIST64, "KvoCamDeviceHist64SetConfig", kHist64Recs, kHist64Checks, 2,
+constexpr Descriptor kHist64 = hist(ISP_BLOCK_HIST64, "KvoCamDeviceHist64SetConfig", kHist64Recs, kHist64Checks, 2,
                                 "CamEngineHist64Enable", "CamEngineHist64Disable", CamEngineHist64Enable,
                                 CamEngineHist64Disable);
 
@@ -113,7 +113,7 @@ constexpr EngineRecord kCprocAutoRecs[] = {{"CamEngineCprocSetAutoConfig", "CamE
                                             sizeof(CamEngineCprocAutoConfig_t), false, kCprocAuto, 1}};
 }  // namespace
 
-const Descriptor kCproc = {
+constexpr Descriptor kCproc = {
     ISP_BLOCK_CPROC, "%s: unsupport cproc mode (%d)\n", "KvoCamDeviceCprocSetConfig",
     static_cast<int32_t>(offsetof(Cp, configMode)), "CamEngineCprocSetMode", "CamEngineCprocSetMode",
     CamEngineCprocSetMode, CamEngineCprocGetMode,
@@ -147,7 +147,7 @@ RESULT inputOpen(const char *fn, CamDeviceHandle_t h) {
 }
 }  // namespace
 
-const Descriptor kBls = {
+constexpr Descriptor kBls = {
     ISP_BLOCK_BLS, "%s: unsupport bls mode (%d)\n", "KvoCamDeviceBlsSetConfig",
     static_cast<int32_t>(offsetof(Bl, configMode)), "CamEngineBlsSetMode", "CamEngineBlsGetMode", CamEngineBlsSetMode,
     CamEngineBlsGetMode, {"CamDeviceBlsManualSetConfig", "CamDeviceBlsManualGetConfig", kBlsManualRecs, 1},
@@ -155,6 +155,9 @@ const Descriptor kBls = {
     "CamEngineBlsGetStatus", statusOf<CamEngineBlsGetStatus>, static_cast<uint16_t>(offsetof(BlSt, currentMode)),
     sizeof(CamEngineBlsConfig_t), false, nullptr, 0, kBlsStatusValues, 1, nullptr, nullptr, nullptr, nullptr,
     nullptr, 0, false, nullptr, nullptr, 0, nullptr, nullptr, inputOpen};
+
+static_assert(stackRecordsFit(kHist256) && stackRecordsFit(kHist64) && stackRecordsFit(kCproc) &&
+              stackRecordsFit(kBls));
 
 // The engine records whose sizes the interface relies on.
 static_assert(sizeof(CamEngineCprocConfig_t) == 16 && sizeof(CamEngineCprocAutoConfig_t) == 404, "CPROC records");

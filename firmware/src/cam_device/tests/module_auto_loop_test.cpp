@@ -21,6 +21,7 @@
 #include "cam_engine_chain.h"
 #include "cam_engine_ctx.h"
 #include "cam_engine_module_api.h"
+#include "camera_model_fixture.h"
 #include "engine_fixture.h"
 #include "imx623.h"
 #include "sensor_drv/tests/driver_fixture.h"
@@ -34,29 +35,12 @@ using camdevtest::fill;
 using camdevtest::pick;
 using camdevtest::sameBytes;
 
-const ::testing::Environment *const kModels =
-    link_test::register_models(6, false, SOC_MEM_MASK(SOC_MEM_SHM) | SOC_MEM_MASK(SOC_MEM_CORE9));
-
-struct IspModel : testing::Environment {
-  void SetUp() override { ASSERT_EQ(soc_isp_attach(), 0); }
-};
-const ::testing::Environment *const kIspModel = testing::AddGlobalTestEnvironment(new IspModel);
-
-constexpr unsigned kIsp = drvtest::kIsp;
-constexpr uint16_t kWidth = 1920, kHeight = 1080;
-
-const driver_test::Driver kImx623 = {"IMX623",           &imx623::kFacts,          SOC_I2C_SENSOR_IMX623,
-                                     IMX623_IsiCreateIss, IMX623_IsiReleaseIss,    IMX623_IsiReadRegIss,
-                                     IMX623_IsiWriteRegIss, IMX623_IsiWriteRegGroupIss, imx623_sensor_framecount};
-
-// The scene model's illuminant of k kelvin multiplies R by (6500 / k)^0.9 and B by its
-// inverse: a grey block's calibrated gains undo that.
-aaatest::AwbStoreIlluminant illuminant(const char *name, double kelvin) {
-  const double t = 6500.0 / kelvin;
-  return {name, static_cast<float>(1 / std::pow(t, 0.9)), static_cast<float>(std::pow(t, 0.9))};
-}
-const std::vector<aaatest::AwbStoreIlluminant> kIlluminants = {illuminant("A", 2856), illuminant("F11 (TL84)", 4000),
-                                                               illuminant("D65", 6500)};
+using camera_model::illuminant;
+using camera_model::kIlluminants;
+using camera_model::kImx623;
+using camera_model::kIsp;
+using camera_model::kHeight;
+using camera_model::kWidth;
 
 // Counts the chain's AWB steps: one per frame the engine ran.
 struct Steps {
