@@ -141,7 +141,9 @@ RESULT loadProfiles(Ctx &c) {
   return RET_SUCCESS;
 }
 
-RESULT writeTables(Ctx &c, const LumicIspLscTables_t &t) {
+// `checked`: every value is already known to be within the block's range, so the per-value
+// check (which only reports a value outside it) has nothing to find.
+RESULT writeTables(Ctx &c, const LumicIspLscTables_t &t, bool checked) {
   const char *fn = "ALscSetMatrixCurrentConfigure";
   // The block's order of checks: red, green next to blue, green next to red, blue.
   static constexpr struct {
@@ -149,6 +151,7 @@ RESULT writeTables(Ctx &c, const LumicIspLscTables_t &t) {
     const char *name;
   } kChecks[] = {{0, "LscRDataTbl"}, {2, "LscGBDataTbl"}, {1, "LscGRDataTbl"}, {3, "LscBDataTbl"}};
   for (const auto &k : kChecks) {
+    if (checked) break;
     const RESULT rc = paramCheck("ALscInterpolateRangeCheck", k.name, PARAM_UINT16_ARRAY1D, int32_t{kGainOne},
                                  int32_t{kGainMax}, &t.matrix[k.table][0][0], kNodes);
     if (rc != RET_SUCCESS) {
@@ -276,19 +279,54 @@ bool calcRequired(Ctx &c, const float *weights, uint32_t awbValid, float gain) {
   return gainMoved || colour || c.autoParamChanged == 1;
 }
 
-// A table value within 16 bits; beyond it saturates, so that the range check refuses it.
-uint16_t sat16(int32_t v) { return static_cast<uint16_t>(v < 0 ? 0 : (v > 0xffff ? 0xffff : v)); }
+// Outside the block's range [1024, 0x3FFF]: 1, else 0 (branch-free, so the loops below stay
+// straight-line code the compiler can vectorise).
+uint32_t outside(uint16_t v) { return static_cast<uint32_t>(v - kGainOne) > uint32_t{kGainMax - kGainOne} ? 1u : 0u; }
 
-// ((g - 1024) * s >> 8) + 1024, then damped against the tables in `cur`.
-void scaleAndDamp(uint16_t *cur, const uint16_t *target, uint32_t s, uint32_t d) {
-  for (uint32_t k = 0; k < kNodes; k++) {
-    const int32_t t = ((static_cast<int32_t>(target[k]) - kGainOne) * static_cast<int32_t>(s) >> 8) + kGainOne;
-    cur[k] = sat16((static_cast<int32_t>(cur[k]) * static_cast<int32_t>(d) + t * static_cast<int32_t>(256 - d)) >> 8);
-  }
+// The factors of one frame, each at most 256 (a weight share, strength and damping within 0..1
+// times 256), so every product below is 16 by 16 bits and every result fits 16 bits.
+struct Factors {
+  uint16_t w, wRest;  // w and 256 - w
+  uint16_t s;
+  uint16_t d, dRest;  // d and 256 - d
+  uint32_t offset;    // 1024 * s
+};
+Factors factors(uint32_t w, uint32_t s, uint32_t d) {
+  return {static_cast<uint16_t>(w), static_cast<uint16_t>(256 - w), static_cast<uint16_t>(s),
+          static_cast<uint16_t>(d), static_cast<uint16_t>(256 - d), kGainOne * s};
 }
 
-void blend(uint16_t *out, const uint16_t *a, const uint16_t *b, uint32_t w) {
-  for (uint32_t k = 0; k < kNodes; k++) out[k] = static_cast<uint16_t>((a[k] * w + b[k] * (256 - w)) >> 8);
+// The weighted mix of two profiles' tables: (a * w + b * (256 - w)) >> 8.
+uint16_t mix(uint16_t a, uint16_t b, const Factors &f) {
+  return static_cast<uint16_t>((uint32_t{a} * f.w + uint32_t{b} * f.wRest) >> 8);
+}
+
+// ((g - 1024) * s >> 8) + 1024, then damped against the table's current value. With s and d
+// within 0..256 the scaled value lies in 0..0xFFFF and so does the damped one: nothing to
+// saturate.
+uint16_t scaleAndDamp(uint16_t cur, uint16_t target, const Factors &f) {
+  const int32_t scaled = static_cast<int32_t>(uint32_t{target} * f.s) - static_cast<int32_t>(f.offset);
+  const auto t = static_cast<uint16_t>((scaled >> 8) + kGainOne);
+  return static_cast<uint16_t>((uint32_t{cur} * f.d + uint32_t{t} * f.dRest) >> 8);
+}
+
+// One table of the calculation, each node in one pass: true when every value is in range.
+bool blendTable(uint16_t *__restrict out, const uint16_t *__restrict a, const uint16_t *__restrict b,
+                const Factors &f) {
+  uint32_t bad = 0;
+  for (uint32_t k = 0; k < kNodes; k++) bad |= outside(out[k] = mix(a[k], b[k], f));
+  return bad == 0;
+}
+bool scaleTable(uint16_t *__restrict cur, const uint16_t *__restrict a, const Factors &f) {
+  uint32_t bad = 0;
+  for (uint32_t k = 0; k < kNodes; k++) bad |= outside(cur[k] = scaleAndDamp(cur[k], a[k], f));
+  return bad == 0;
+}
+bool blendScaleTable(uint16_t *__restrict cur, const uint16_t *__restrict a, const uint16_t *__restrict b,
+                     const Factors &f) {
+  uint32_t bad = 0;
+  for (uint32_t k = 0; k < kNodes; k++) bad |= outside(cur[k] = scaleAndDamp(cur[k], mix(a[k], b[k], f), f));
+  return bad == 0;
 }
 
 const uint16_t *profileTable(const Profile &p, uint32_t t) {
@@ -361,23 +399,21 @@ RESULT applyParam(Ctx &c, const float *weights, float gain) {
   LumicIspLscTables_t &cur = c.own.work;
   RESULT rc = RET_SUCCESS;
   uint32_t s = 0, d = 0;
+  bool inRange = true;
   switch (mode) {
     case CAMDEV_LSC_GAIN_INTER:
       if ((rc = gainStrength(c, gain, s, d)) == RET_SUCCESS)
-        for (uint32_t t = 0; t < LUMIC_LSC_TABLES; t++) scaleAndDamp(&cur.matrix[t][0][0], profileTable(*a, t), s, d);
+        for (uint32_t t = 0; t < LUMIC_LSC_TABLES; t++)
+          inRange &= scaleTable(&cur.matrix[t][0][0], profileTable(*a, t), factors(w, s, d));
       break;
     case CAMDEV_LSC_COLOR_TEMP_WEIGHT_INTER:
       for (uint32_t t = 0; t < LUMIC_LSC_TABLES; t++)
-        blend(&cur.matrix[t][0][0], profileTable(*a, t), profileTable(*b, t), w);
+        inRange &= blendTable(&cur.matrix[t][0][0], profileTable(*a, t), profileTable(*b, t), factors(w, s, d));
       break;
     case CAMDEV_LSC_GAIN_COLOR_TEMP_WEIGHT_INTER:
-      if ((rc = gainStrength(c, gain, s, d)) == RET_SUCCESS) {
-        uint16_t mixed[kNodes];
-        for (uint32_t t = 0; t < LUMIC_LSC_TABLES; t++) {
-          blend(mixed, profileTable(*a, t), profileTable(*b, t), w);
-          scaleAndDamp(&cur.matrix[t][0][0], mixed, s, d);
-        }
-      }
+      if ((rc = gainStrength(c, gain, s, d)) == RET_SUCCESS)
+        for (uint32_t t = 0; t < LUMIC_LSC_TABLES; t++)
+          inRange &= blendScaleTable(&cur.matrix[t][0][0], profileTable(*a, t), profileTable(*b, t), factors(w, s, d));
       break;
     default:
       trace(0, tr.error, "the interMode is wrong %d\n", mode);
@@ -387,7 +423,7 @@ RESULT applyParam(Ctx &c, const float *weights, float gain) {
     trace(0, tr.error, "intermode process failed result %d\n", rc);
     return rc;
   }
-  if ((rc = writeTables(c, cur)) != RET_SUCCESS) {
+  if ((rc = writeTables(c, cur, inRange)) != RET_SUCCESS) {
     trace(0, tr.error, "%s: ALscSetMatrixCurrentConfigure fail (%d)\n", fn, rc);
     return rc;
   }
