@@ -15,51 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "ae_ctrl.h"
-#include "ae_mem_sensor.h"
 #include "assembled_path.h"
-#include "awb_ctrl.h"
-#include "awb_store.h"
-#include "cam_engine_ctx.h"
-#include "tuning_bench_modules.h"
+#include "chain_bench_engine.h"
 
 namespace {
+using chain_bench::BenchEngine;
+using chain_bench::gExceptions;
 
 LumicDrvHandle_t gDriver = nullptr;
-// Exception events of every engine: a module that failed did not do its frame's work.
-uint64_t gExceptions = 0;
-void countException(uint32_t, void *, void *) { gExceptions++; }
-// The AE tests' in-memory sensor, its white balance in the ISP.
-IsiSensor_t sensorTable() {
-  IsiSensor_t t = aaatest::memSensorTable();
-  t.pIsiGetIspStatusIss = [](IsiSensorHandle_t, IsiSensorIspStatus_t *s) {
-    *s = {};
-    s->useAWBMode = ISI_USE_ISP_WB_GAIN;
-    return RET_SUCCESS;
-  };
-  return t;
-}
-const IsiSensor_t kSensorTable = sensorTable();
-
-// Each chain step's module from the tuning benchmarks' AUTO set-ups.
-struct ModuleOf {
-  void *CamEngineModules_t::*member;
-  const char *bench;
-};
-const ModuleOf kModules[] = {
-    {&CamEngineModules_t::hACcm, "CCM"},       {&CamEngineModules_t::hABls, "BLS"},
-    {&CamEngineModules_t::hACproc, "CPROC"},   {&CamEngineModules_t::hADpcc, "DPCC"},
-    {&CamEngineModules_t::hADemosaic2, "DMSC"}, {&CamEngineModules_t::hALsc, "LSC-both"},
-    {&CamEngineModules_t::hAEe, "EE"},         {&CamEngineModules_t::hAGc, "GC"},
-    {&CamEngineModules_t::hAGe, "GE"},         {&CamEngineModules_t::hA2Dnr, "2DNR"},
-    {&CamEngineModules_t::hAGtm, "GTM-EDR"},   {&CamEngineModules_t::hAWdr52, "WDR-EDR"},
-};
-
-void *makeModule(const char *name) {
-  for (const tuning_bench::Bench &b : tuning_bench::kBenches)
-    if (std::string(b.name) == name) return b.make(gDriver);
-  return nullptr;
-}
 
 // A scene with texture: dark and bright regions and a gradient, a little colour cast.
 std::vector<uint32_t> sceneStatistics(double scale) {
@@ -73,40 +36,6 @@ std::vector<uint32_t> sceneStatistics(double scale) {
   return words;
 }
 
-const std::vector<aaatest::AwbStoreIlluminant> kIlluminants = {{"A", 0.6f, 1.6f}, {"TL84", 0.8f, 1.2f},
-                                                               {"D65", 1.0f, 0.9f}};
-
-// One engine as the chain sees it: its context, sensor, modules and controllers.
-struct BenchEngine {
-  alignas(CamEngineContext_t) unsigned char mem[sizeof(CamEngineContext_t)];
-  CamEngineContext_t *c = nullptr;
-  aaatest::MemSensor sensor{&kSensorTable};
-
-  bool setUp(uint32_t index, CamCalibDbHandle_t store) {
-    c = new (mem) CamEngineContext_t{};
-    c->hLumic = gDriver;
-    c->instanceId = index;
-    c->inputType = 1;
-    c->hSensor.store(&sensor);
-    c->hCamCalibDb.store(store);
-    if (cam_engine::chainInit(c) != RET_SUCCESS ||
-        CamEngineAutoCtrlRegisterExceptionCb(c, countException, nullptr) != RET_SUCCESS)
-      return false;
-    for (const ModuleOf &m : kModules) c->modules.*m.member = makeModule(m.bench);
-    if (CamEngineAeRegister(c, &Kvo3aAeLib) != RET_SUCCESS || CamEngineAwbRegister(c, &Kvo3aAwbLib) != RET_SUCCESS)
-      return false;
-    auto *awb = static_cast<AwbCtrlContext_t *>(c->hAwbCtrlHandle.load());
-    const AwbCtrlResolution_t size = {1920, 1080};
-    AwbCtrlCalibData_t calib{};
-    CamDeviceAwbConfig_t settings{};
-    return AwbCtrlGetCalibData(awb, store, &size, &calib) == RET_SUCCESS &&
-           AwbCtrlSetCalibData(awb, &calib) == RET_SUCCESS && AwbCtrlGetConfig(awb, &settings) == RET_SUCCESS &&
-           AwbCtrlSetConfig(awb, &settings) == RET_SUCCESS &&
-           AeCtrlStart(static_cast<AeCtrlContext_t *>(c->hAeCtrlHandle.load())) == RET_SUCCESS &&
-           AwbCtrlStart(awb) == RET_SUCCESS;
-  }
-};
-
 std::vector<std::unique_ptr<BenchEngine>> gEngines;
 std::unique_ptr<aaatest::AwbStore> gStore;
 std::vector<uint32_t> gScenes[2];
@@ -116,15 +45,11 @@ bool setUp(uint32_t engines) {
   if (!gDriver) return false;
   bool ok = true;
   rtosRunAsTask([&] {
-    const LumicIspDgConfig_t unity = {256, 256, 256, 256};
-    const LumicIspWbGains_t wb = {1024, 1024, 1024, 1024};
-    ok = LumicIspDgSetConfig(gDriver, &unity) == RET_SUCCESS && LumicIspDgEnable(gDriver) == RET_SUCCESS &&
-         LumicIspWbSetGains(gDriver, &wb) == RET_SUCCESS && LumicIspWbEnable(gDriver) == RET_SUCCESS &&
-         LumicIspExpV2SetMeasuringWindow(gDriver, 0, 0, 1920, 1080) == RET_SUCCESS;
-    gStore = std::make_unique<aaatest::AwbStore>(kIlluminants);
+    ok = chain_bench::unityGains(gDriver);
+    gStore = std::make_unique<aaatest::AwbStore>(chain_bench::kIlluminants);
     for (uint32_t i = 0; ok && i < engines; i++) {
       gEngines.push_back(std::make_unique<BenchEngine>());
-      ok = gEngines.back()->setUp(i, gStore->h);
+      ok = gEngines.back()->setUp(gDriver, i, gStore->h);
     }
   });
   gScenes[0] = sceneStatistics(1);
@@ -151,7 +76,7 @@ void BM_ChainFrame(benchmark::State &state) {
     for (auto _ : state) frame(n, changing, counter);
   });
   state.counters["engines"] = static_cast<double>(n);
-  state.counters["exceptions"] = static_cast<double>(gExceptions);
+  state.counters["exceptions"] = static_cast<double>(gExceptions.load());
   state.counters["s/frame/engine"] = benchmark::Counter(static_cast<double>(state.iterations() * n),
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
@@ -182,7 +107,7 @@ int fixedFrames(const std::string &which, int frames) {
     (void)AwbCtrlGetStatus(static_cast<AwbCtrlContext_t *>(gEngines[0]->c->hAwbCtrlHandle.load()), &awb);
     (void)AwbCtrlGetResult(static_cast<AwbCtrlContext_t *>(gEngines[0]->c->hAwbCtrlHandle.load()), &r);
     std::printf("ae state %u\nawb state %u, weights valid %u\nexception events %llu\n", ae, awb, r.weightsValid,
-                static_cast<unsigned long long>(gExceptions));
+                static_cast<unsigned long long>(gExceptions.load()));
   });
   const size_t writes = tuning_bench::loggedWrites();
   std::printf("frames %d\nwrites/frame %.2f\n", frames, static_cast<double>(writes) / frames);
