@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "lumic_drv_api.h"
+#include "tuning_param_rows.h"
 #include "tuning_pattern.h"
 #include "tone_shared.h"
 
@@ -556,59 +557,41 @@ RESULT checked(const char *fn, const char *name, float v, double lo, double hi) 
   return paramCheck(fn, name, PARAM_FLOAT, lo, hi, static_cast<double>(v));
 }
 
-template <class T, size_t N>
-void asFloats(const T (&in)[N], float (&out)[N]) {
-  for (size_t i = 0; i < N; i++) out[i] = static_cast<float>(in[i]);
-}
-
 RESULT calculateParams(Ctx &c, float *p, float *pEdr, uint32_t *pValid, float gain) {
   const char *fn = "GtmCalculateParamas";
   const CamDeviceGtmAutoConfig_t &a = c.autoParamTable;
   const uint8_t n = a.autoLevel;
   RESULT rc;
   float row[TUNING_MAX_POINTS];
-  // One value per gain point, interpolated at the gain and checked.
-  auto scalar = [&](const float *values, const char *name, double lo, double hi, float &out) -> RESULT {
-    if (const RESULT r = interpolated(fn, paramInterpolate(a.gain, values, n, &out, gain))) return r;
+  // One value per gain point, interpolated at the gain and checked; the tables are read in
+  // place, whatever their element type.
+  auto scalar = [&](const auto *values, const char *name, double lo, double hi, float &out) -> RESULT {
+    if (const RESULT r = interpolated(fn, tuning_param::interpolate(a.gain, values, n, &out, gain))) return r;
     return checked(fn, name, out, lo, hi);
   };
-  asFloats(a.bwcorMaxLog, row);
-  if ((rc = scalar(row, "bwcorMaxLog", 0, 24, p[kMaxLog]))) return rc;
+  if ((rc = scalar(a.bwcorMaxLog, "bwcorMaxLog", 0, 24, p[kMaxLog]))) return rc;
   c.own.currentBw.bwcorMaxLog = p[kMaxLog];
-  asFloats(a.bwcorMinLog, row);
-  if ((rc = scalar(row, "bwcorMinLog", 0, 24, p[kMinLog]))) return rc;
+  if ((rc = scalar(a.bwcorMinLog, "bwcorMinLog", 0, 24, p[kMinLog]))) return rc;
   c.own.currentBw.bwcorMinLog = p[kMinLog];
   if (!(c.own.currentBw.bwcorMaxLog > c.own.currentBw.bwcorMinLog)) {
     trace(0, tr.error, "%s: BwCorMax must be larger than BwCorMin\n", fn);
     return RET_OUT_OF_RANGE;
   }
-  asFloats(a.histContrastLimitLevel, row);
-  if ((rc = scalar(row, "histContrastLimitLevel", 0, 16, p[kContrast])) ||
+  if ((rc = scalar(a.histContrastLimitLevel, "histContrastLimitLevel", 0, 16, p[kContrast])) ||
       (rc = scalar(a.histHlcFactor, "histHlcFactor", 0, 10, p[kHlc])) ||
       (rc = scalar(a.histLumaPreserveWeight, "histLumaPreserveWeight", 0, 1, p[kPres])) ||
       (rc = scalar(a.histMaxGain, "histMaxGain", 0, 1048575, p[kMaxGain])) ||
       (rc = scalar(a.histMinGain, "histMinGain", 0, 1048575, p[kMinGain])))
     return rc;
   // Rows of values per gain point.
-  auto rows = [&](const float *table, uint8_t m, float *out, const char *name, double hi) -> RESULT {
-    if (const RESULT r = interpolated(fn, paramInterpolateMatrix(a.gain, table, m, n, gain, out))) return r;
+  auto rows = [&](const auto *table, uint8_t m, float *out, const char *name, double hi) -> RESULT {
+    if (const RESULT r = interpolated(fn, tuning_param::interpolateMatrix(a.gain, table, m, n, gain, out))) return r;
     return paramCheck(fn, name, PARAM_FLOAT_ARRAY1D, 0.0, hi, out, uint32_t{m});
   };
-  {
-    float t[TUNING_MAX_POINTS * 4];
-    for (uint32_t i = 0; i < TUNING_MAX_POINTS; i++)
-      for (uint32_t j = 0; j < 3; j++) t[i * 3 + j] = a.gtmColorWeight[i][j];
-    if ((rc = rows(t, 3, &p[kWeights], "gtmColorWeight", 128))) return rc;
-    for (uint32_t i = 0; i < TUNING_MAX_POINTS; i++)
-      for (uint32_t j = 0; j < 4; j++) t[i * 4 + j] = a.histLumaWeight[i][j];
-    if ((rc = rows(t, 4, &p[kLuma], "histLumaWeight", 1024))) return rc;
-  }
-  {
-    float t[TUNING_MAX_POINTS * kPoints];
-    for (uint32_t i = 0; i < TUNING_MAX_POINTS; i++)
-      for (uint32_t j = 0; j < kPoints; j++) t[i * kPoints + j] = static_cast<float>(a.userCurve[i][j]);
-    if ((rc = rows(t, kPoints, &p[kUser], "userCurve", 1048575))) return rc;
-  }
+  if ((rc = rows(&a.gtmColorWeight[0][0], 3, &p[kWeights], "gtmColorWeight", 128)) ||
+      (rc = rows(&a.histLumaWeight[0][0], 4, &p[kLuma], "histLumaWeight", 1024)) ||
+      (rc = rows(&a.userCurve[0][0], kPoints, &p[kUser], "userCurve", 1048575)))
+    return rc;
   // The histogram strength, over the EDR first when it was measured.
   float edr = 0;
   bool measured = false;
@@ -622,10 +605,8 @@ RESULT calculateParams(Ctx &c, float *p, float *pEdr, uint32_t *pValid, float ga
   if (measured) {
     trace(0, tr.info, "%s: GTM edr value: %f\n", fn, static_cast<double>(edr));
     *pEdr = edr;
-    float t[TUNING_MAX_POINTS * TUNING_MAX_POINTS];
-    for (uint32_t l = 0; l < TUNING_MAX_POINTS; l++)
-      for (uint32_t g = 0; g < TUNING_MAX_POINTS; g++) t[l * TUNING_MAX_POINTS + g] = a.histStrength[l][g];
-    if ((rc = interpolated(fn, paramInterpolateEdr(a.edr, t, a.edrLevel, n, edr, row)))) return rc;
+    if ((rc = interpolated(fn, tuning_param::interpolateEdr(a.edr, &a.histStrength[0][0], a.edrLevel, n, edr, row))))
+      return rc;
     if ((rc = paramCheck(fn, "histStrength", PARAM_FLOAT_ARRAY1D, 0.0, 1.0, row, uint32_t{n}))) return rc;
     for (uint32_t g = 0; g < n; g++)
       trace(0, tr.info, "%s: GTM histStrength edr interpolate result histStrength[%d]: %f\n", fn, g,

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "lumic_drv_api.h"
+#include "tuning_param_rows.h"
 #include "tuning_pattern.h"
 #include "tone_shared.h"
 
@@ -1150,10 +1151,9 @@ RESULT calculateParam(Ctx &c, float gain) {
   const CamDeviceWdrAutoConfig_t &a = c.autoParamTable;
   Config &cur = c.currentConfig;
   const uint8_t n = a.autoLevel;
-  float col[kP], v = 0;
+  float v = 0;
   auto at = [&](auto const &column) -> RESULT {
-    widen(column, col, kP);
-    return interpolated(fn, paramInterpolate(a.gain, col, n, &v, gain));
+    return interpolated(fn, tuning_param::interpolate(a.gain, column, n, &v, gain));
   };
   RESULT rc;
 #define WDR_GAIN(field, store) \
@@ -1203,14 +1203,13 @@ RESULT calculateEdrParam(Ctx &c, float edr, uint32_t valid, float gain) {
   }
   constexpr uint32_t kValues = 8;
   float perGain[kValues][kP] = {}, colour[kP * 3] = {};
-  float t[kP * kP * 3];
+  // The tables are read in place: the EDR rows the position picks, or row 0.
   auto byEdr = [&](auto const &field, float *out) -> RESULT {
-    for (uint32_t l = 0; l < kP; l++) widen(field[l], &t[l * kP], kP);
     if (!useEdr) {
-      std::memcpy(out, t, sizeof(float) * kP);
+      widen(field[0], out, kP);
       return RET_SUCCESS;
     }
-    return interpolated(fn, paramInterpolateEdr(a.edr, t, levels, n, edr, out));
+    return interpolated(fn, tuning_param::interpolateEdr(a.edr, &field[0][0], levels, n, edr, out));
   };
   RESULT rc;
   if ((rc = byEdr(a.contrast, perGain[0])) || (rc = byEdr(a.fixedWeight, perGain[1])) ||
@@ -1218,12 +1217,10 @@ RESULT calculateEdrParam(Ctx &c, float edr, uint32_t valid, float gain) {
       (rc = byEdr(a.logAnchorSlope, perGain[4])) || (rc = byEdr(a.maxGain, perGain[5])) ||
       (rc = byEdr(a.hlcSlope, perGain[6])) || (rc = byEdr(a.lightEn, perGain[7])))
     return rc;
-  for (uint32_t l = 0; l < kP; l++)
-    for (uint32_t g = 0; g < kP; g++)
-      for (uint32_t k = 0; k < 3; k++) t[(l * kP + g) * 3 + k] = a.wdrColorWeight[l][g][k];
   if (!useEdr)
-    std::memcpy(colour, t, sizeof colour);
-  else if ((rc = interpolated(fn, paramInterpolateEdrMatrix(a.edr, t, levels, n, edr, 3, colour))))
+    widen(&a.wdrColorWeight[0][0][0], colour, kP * 3);
+  else if ((rc = interpolated(fn, tuning_param::interpolateEdrMatrix(a.edr, &a.wdrColorWeight[0][0][0], levels, n, edr,
+                                                                       3, colour))))
     return rc;
   float v[kValues];
   for (uint32_t i = 0; i < kValues; i++)
