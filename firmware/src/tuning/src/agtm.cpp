@@ -78,6 +78,11 @@ struct Gtm {
     float smoothBlack, smoothWhite, smoothBins[kBins];
     uint32_t autoNotStarted;
     uint64_t pixelTotal;  // 128 bins of 32 bits do not fit 32 bits
+    // ((i + 1) / 128) ^ hlc per bin for the factor hlcPowOf (once hlcPowReady), recalculated
+    // when the factor changes.
+    double hlcPow[kBins];
+    double hlcPowOf;
+    uint32_t hlcPowReady;
   };
   using Ctx = tuning::Context<Gtm>;
   static const tuning::Row &row();
@@ -713,11 +718,16 @@ RESULT calcHistCurve(Ctx &c, const float *p) {
   uint32_t thr[4];
   for (uint32_t j = 0; j < 4; j++) thr[j] = pow2Limit(k.histLumaThrLog[j], kMax24);
   const double hlc = within(k.histHlcFactor, 0, 10);
+  if (!o.hlcPowReady || hlc != o.hlcPowOf) {
+    for (uint32_t i = 0; i < kBins; i++) o.hlcPow[i] = std::pow((i + 1) / 128.0, hlc);
+    o.hlcPowOf = hlc;
+    o.hlcPowReady = 1;
+  }
   uint64_t sum = 0;
   for (uint32_t i = 0; i < kBins; i++) {
     uint32_t j = 0;
     while (j < 3 && kX[i + 1] > thr[j]) j++;
-    const double m = static_cast<double>(lumaWeight[j]) / static_cast<double>(wsum) * std::pow((i + 1) / 128.0, hlc) * 65536.0;
+    const double m = static_cast<double>(lumaWeight[j]) / static_cast<double>(wsum) * o.hlcPow[i] * 65536.0;
     h[i] *= static_cast<uint64_t>(m);  // a bin near 2^32 times up to 2^16: 64 bits
     sum += h[i];
   }
