@@ -281,50 +281,58 @@ bool calcRequired(Ctx &c, const float *weights, uint32_t awbValid, float gain) {
 
 // Outside the block's range [1024, 0x3FFF]: 1, else 0 (branch-free, so the loops below stay
 // straight-line code the compiler can vectorise).
-uint32_t outside(uint16_t v) { return static_cast<uint32_t>(v - kGainOne) > uint32_t{kGainMax - kGainOne} ? 1u : 0u; }
+uint16_t outside(uint16_t v) {
+  return static_cast<uint16_t>(v - kGainOne) > uint16_t{kGainMax - kGainOne} ? uint16_t{1} : uint16_t{0};
+}
 
 // The factors of one frame, each at most 256 (a weight share, strength and damping within 0..1
-// times 256), so every product below is 16 by 16 bits and every result fits 16 bits.
+// times 256).
 struct Factors {
   uint16_t w, wRest;  // w and 256 - w
-  uint16_t s;
+  uint16_t s, sRest4;  // s and 4 * (256 - s)
   uint16_t d, dRest;  // d and 256 - d
-  uint32_t offset;    // 1024 * s
 };
 Factors factors(uint32_t w, uint32_t s, uint32_t d) {
   return {static_cast<uint16_t>(w), static_cast<uint16_t>(256 - w), static_cast<uint16_t>(s),
-          static_cast<uint16_t>(d), static_cast<uint16_t>(256 - d), kGainOne * s};
+          static_cast<uint16_t>(4 * (256 - s)), static_cast<uint16_t>(d), static_cast<uint16_t>(256 - d)};
+}
+
+// The calculation works in 16-bit lanes, exactly: with a = 256 ah + al and two factors that
+// add up to 256, (a * f + b * (256 - f)) >> 8 is (ah f + bh (256 - f)) + ((al f + bl (256 - f)) >> 8),
+// and both sums stay within 16 bits.
+uint16_t u16(uint32_t v) { return static_cast<uint16_t>(v); }
+uint16_t weighted(uint16_t a, uint16_t b, uint16_t f, uint16_t fRest) {
+  const uint16_t hi = u16(u16((a >> 8) * f) + u16((b >> 8) * fRest));
+  const uint16_t lo = u16(u16((a & 0xff) * f) + u16((b & 0xff) * fRest));
+  return u16(hi + (lo >> 8));
 }
 
 // The weighted mix of two profiles' tables: (a * w + b * (256 - w)) >> 8.
-uint16_t mix(uint16_t a, uint16_t b, const Factors &f) {
-  return static_cast<uint16_t>((uint32_t{a} * f.w + uint32_t{b} * f.wRest) >> 8);
-}
+uint16_t mix(uint16_t a, uint16_t b, const Factors &f) { return weighted(a, b, f.w, f.wRest); }
 
-// ((g - 1024) * s >> 8) + 1024, then damped against the table's current value. With s and d
-// within 0..256 the scaled value lies in 0..0xFFFF and so does the damped one: nothing to
-// saturate.
+// ((g - 1024) * s >> 8) + 1024, then damped against the table's current value. With s within
+// 0..256 the first is (gh s) + ((gl s) >> 8) + 4 (256 - s), within 0..0xFFFF, and so is the damped
+// value: nothing to saturate.
 uint16_t scaleAndDamp(uint16_t cur, uint16_t target, const Factors &f) {
-  const int32_t scaled = static_cast<int32_t>(uint32_t{target} * f.s) - static_cast<int32_t>(f.offset);
-  const auto t = static_cast<uint16_t>((scaled >> 8) + kGainOne);
-  return static_cast<uint16_t>((uint32_t{cur} * f.d + uint32_t{t} * f.dRest) >> 8);
+  const uint16_t t = u16(u16((target >> 8) * f.s) + u16(u16((target & 0xff) * f.s) >> 8) + f.sRest4);
+  return weighted(cur, t, f.d, f.dRest);
 }
 
 // One table of the calculation, each node in one pass: true when every value is in range.
 bool blendTable(uint16_t *__restrict out, const uint16_t *__restrict a, const uint16_t *__restrict b,
                 const Factors &f) {
-  uint32_t bad = 0;
+  uint16_t bad = 0;
   for (uint32_t k = 0; k < kNodes; k++) bad |= outside(out[k] = mix(a[k], b[k], f));
   return bad == 0;
 }
 bool scaleTable(uint16_t *__restrict cur, const uint16_t *__restrict a, const Factors &f) {
-  uint32_t bad = 0;
+  uint16_t bad = 0;
   for (uint32_t k = 0; k < kNodes; k++) bad |= outside(cur[k] = scaleAndDamp(cur[k], a[k], f));
   return bad == 0;
 }
 bool blendScaleTable(uint16_t *__restrict cur, const uint16_t *__restrict a, const uint16_t *__restrict b,
                      const Factors &f) {
-  uint32_t bad = 0;
+  uint16_t bad = 0;
   for (uint32_t k = 0; k < kNodes; k++) bad |= outside(cur[k] = scaleAndDamp(cur[k], mix(a[k], b[k], f), f));
   return bad == 0;
 }

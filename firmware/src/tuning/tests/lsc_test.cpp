@@ -235,6 +235,44 @@ TEST_F(Lsc, RefusedCalculationsWriteNothing) {
   }
 }
 
+// The blend, scale and damping over several frames against the formulas in 32 bits, with
+// profile values at the ends of the range and across byte boundaries, every factor from 0 to
+// 256: the calculation's narrower arithmetic gives the same tables.
+TEST_F(Lsc, BlendScaleAndDampingMatchTheFormulasAcrossTheRange) {
+  const struct {
+    uint16_t a, b;
+    float wa, wb, strength, damping;
+  } cases[] = {
+      {1024, 16000, 0.5f, 0.5f, 1, 0},       {16000, 1024, 0.9f, 0.1f, 0.37f, 0.25f},
+      {0x3EFF, 0x2F01, 0.6f, 0.4f, 1, 0.9f}, {0x10FF, 0x3E80, 1, 0, 0, 0.5f},
+      {4097, 12345, 0.51f, 0.49f, 0.999f, 0.001f}, {16300, 16300, 0.7f, 0.3f, 1, 1},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << c.a << " " << c.b << " strength " << c.strength << " damping " << c.damping);
+    LscStore store({{"A", c.a}, {"B", c.b}});
+    start(store, autoConfig(CAMDEV_LSC_GAIN_COLOR_TEMP_WEIGHT_INTER, c.strength, c.damping));
+    float w[ALSC_AWB_WEIGHTS] = {c.wa, c.wb};
+    const float maxW = std::max(c.wa, c.wb), secW = std::min(c.wa, c.wb);
+    const int32_t share = static_cast<int32_t>(maxW / (maxW + secW) * 256.0f);
+    const int32_t s = static_cast<int32_t>(c.strength * 256.0f), d = static_cast<int32_t>(c.damping * 256.0f);
+    for (int f = 0; f < 3; f++) {
+      const auto before = block();
+      ASSERT_EQ(frame(w, 2.0f + 0.5f * f), RET_SUCCESS) << f;  // a new gain: a new calculation
+      const auto after = block();
+      for (int t = 0; t < 4; t++) {
+        const int32_t first = (c.wa >= c.wb ? c.a : c.b) + 16 * t, second = (c.wa >= c.wb ? c.b : c.a) + 16 * t;
+        const int32_t mixed = (first * share + second * (256 - share)) >> 8;
+        const int32_t scaled = (((mixed - 1024) * s) >> 8) + 1024;
+        const int32_t want = (before->matrix[t][3][4] * d + scaled * (256 - d)) >> 8;
+        EXPECT_EQ(after->matrix[t][3][4], want) << "frame " << f << " table " << t;
+      }
+    }
+    EXPECT_EQ(inTask([&] { return ALscDisable(mod_); }), RET_SUCCESS);
+    EXPECT_EQ(inTask([&] { return ALscDeinit(mod_); }), RET_SUCCESS);
+    mod_ = nullptr;
+  }
+}
+
 TEST_F(Lsc, SingleIlluminationBlendsWithoutASecondProfile) {
   LscStore store({{"A", 2048}});
   start(store, autoConfig(CAMDEV_LSC_COLOR_TEMP_WEIGHT_INTER, 0, 0));
