@@ -570,8 +570,9 @@ RESULT calculateParams(Ctx &c, float *p, float *pEdr, uint32_t *pValid, float ga
   float row[TUNING_MAX_POINTS];
   // One value per gain point, interpolated at the gain and checked; the tables are read in
   // place, whatever their element type.
+  const tuning_param::AxisPosition pos = tuning_param::position(a.gain, n, gain);  // one search for every table
   auto scalar = [&](const auto *values, const char *name, double lo, double hi, float &out) -> RESULT {
-    if (const RESULT r = interpolated(fn, tuning_param::interpolate(a.gain, values, n, &out, gain))) return r;
+    if (const RESULT r = interpolated(fn, tuning_param::interpolateAt(pos, values, &out))) return r;
     return checked(fn, name, out, lo, hi);
   };
   if ((rc = scalar(a.bwcorMaxLog, "bwcorMaxLog", 0, 24, p[kMaxLog]))) return rc;

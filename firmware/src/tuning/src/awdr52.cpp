@@ -1152,9 +1152,8 @@ RESULT calculateParam(Ctx &c, float gain) {
   Config &cur = c.currentConfig;
   const uint8_t n = a.autoLevel;
   float v = 0;
-  auto at = [&](auto const &column) -> RESULT {
-    return interpolated(fn, tuning_param::interpolate(a.gain, column, n, &v, gain));
-  };
+  const tuning_param::AxisPosition pos = tuning_param::position(a.gain, n, gain);  // one search for every column
+  auto at = [&](auto const &column) -> RESULT { return interpolated(fn, tuning_param::interpolateAt(pos, column, &v)); };
   RESULT rc;
 #define WDR_GAIN(field, store) \
   if ((rc = at(a.field))) return rc; \

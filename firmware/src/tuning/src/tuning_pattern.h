@@ -25,6 +25,7 @@
 #include "trace.h"
 #include "tuning_module.h"
 #include "tuning_param.h"
+#include "tuning_param_rows.h"
 
 namespace tuning {
 
@@ -61,11 +62,9 @@ RESULT interpolateColumn(const float *gains, const T (&column)[AMODULE_AUTO_POIN
 template <class T, size_t N>
 RESULT interpolateRows(const float *gains, const T (&rows)[AMODULE_AUTO_POINTS][N], uint8_t n, float gain, T *out) {
   static_assert(N <= 255, "row width");
-  float v[AMODULE_AUTO_POINTS * N], r[N];
-  const uint32_t used = n < AMODULE_AUTO_POINTS ? n : AMODULE_AUTO_POINTS;
-  for (uint32_t i = 0; i < used; i++)
-    for (size_t j = 0; j < N; j++) v[i * N + j] = static_cast<float>(rows[i][j]);
-  if (const RESULT rc = paramInterpolateMatrix(gains, v, static_cast<uint8_t>(N), n, gain, r)) return rc;
+  static_assert(AMODULE_AUTO_POINTS == TUNING_MAX_POINTS, "one row per gain point");
+  float r[N];
+  if (const RESULT rc = tuning_param::interpolateMatrix(gains, &rows[0][0], static_cast<uint8_t>(N), n, gain, r)) return rc;
   for (size_t j = 0; j < N; j++) out[j] = toUnsigned<T>(r[j]);
   return RET_SUCCESS;
 }

@@ -8,6 +8,7 @@
 
 #include "fw_console_capture.h"
 #include "tuning_param.h"
+#include "tuning_param_rows.h"
 
 namespace {
 
@@ -77,6 +78,48 @@ TEST(Interpolate, RowForm) {
   ASSERT_EQ(paramInterpolateMatrix(axis, rows, 2, 4, 2.5f, out), RET_SUCCESS);
   EXPECT_EQ(out[1], 7.0f);
   EXPECT_EQ(paramInterpolateMatrix(axis, rows, 0, 4, 2.5f, out), RET_INVALID_PARM);
+}
+
+// Integer tables read in place and one axis position shared by several tables give what the
+// float entry points give on the converted tables: values and result codes, at the points,
+// between them, clamped, on a NaN position or axis, a bad count and a null table.
+TEST(Interpolate, TypedTablesAndASharedPositionAsTheFloatForms) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float axis[4] = {1, 2, 4, 8}, badAxis[4] = {1, nan, 4, 8};
+  const uint16_t u16s[4 * 3] = {10, 65535, 7, 300, 0, 9, 1024, 17, 8, 40000, 3, 3};
+  float asFloat[4 * 3];
+  for (int i = 0; i < 12; i++) asFloat[i] = u16s[i];
+  const struct {
+    const float *axis;
+    uint8_t n;
+    float x;
+  } cases[] = {{axis, 4, 0.5f}, {axis, 4, 1}, {axis, 4, 1.5f}, {axis, 4, 4}, {axis, 4, 5.25f}, {axis, 4, 9},
+               {axis, 4, nan},  {badAxis, 4, 3}, {axis, 0, 3},  {axis, 21, 3}, {nullptr, 4, 3}, {axis, 1, 3}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::Message() << "n " << int{c.n} << " x " << c.x);
+    const tuning_param::AxisPosition pos = tuning_param::position(c.axis, c.n, c.x);
+    for (int col = 0; col < 3; col++) {
+      float column[4], want = -1, got = -1, shared = -1;
+      for (int i = 0; i < 4; i++) column[i] = asFloat[i * 3 + col];
+      const uint16_t ints[4] = {u16s[col], u16s[3 + col], u16s[6 + col], u16s[9 + col]};
+      const RESULT rc = paramInterpolate(c.axis, column, c.n, &want, c.x);
+      EXPECT_EQ(tuning_param::interpolate(c.axis, ints, c.n, &got, c.x), rc);
+      EXPECT_EQ(tuning_param::interpolateAt(pos, ints, &shared), rc);
+      if (rc == RET_SUCCESS) {
+        EXPECT_EQ(got, want) << col;
+        EXPECT_EQ(shared, want) << col;
+      }
+    }
+    float want[3] = {}, got[3] = {};
+    const RESULT rc = paramInterpolateMatrix(c.axis, asFloat, 3, c.n, c.x, want);
+    EXPECT_EQ(tuning_param::interpolateMatrix(c.axis, u16s, 3, c.n, c.x, got), rc);
+    if (rc == RET_SUCCESS) {
+      for (int j = 0; j < 3; j++) EXPECT_EQ(got[j], want[j]) << j;
+    }
+  }
+  float out = 0;
+  EXPECT_EQ(tuning_param::interpolateAt(tuning_param::position(axis, 4, 3), static_cast<const uint16_t *>(nullptr), &out),
+            RET_INVALID_PARM);
 }
 
 TEST(Interpolate, EdrSwitchesAtMidpoints) {

@@ -63,24 +63,25 @@ float at(const T *p, uint32_t i) {
 
 }  // namespace detail
 
-// paramInterpolate over values of T.
-template <class T>
-RESULT interpolate(const float *axis, const T *values, uint8_t n, float *out, float x) {
+// Where x lies on the first n points of an axis, found once for every table over that axis
+// (the search and the axis check of paramInterpolate, whose values it then gives for each).
+struct AxisPosition {
+  RESULT rc;         // what paramInterpolate answers for any table at this position
+  int point;         // the point whose value is taken, or -1: between lo - 1 and lo
+  int lo;
+  float x, x0, x1;  // x and the interval's ends
+};
+
+inline AxisPosition position(const float *axis, uint8_t n, float x) {
   using namespace detail;
-  if (!axis || !values || !out || n == 0 || n > TUNING_MAX_POINTS) return RET_INVALID_PARM;
-  if (std::isnan(x) || !axisUsable(axis, n)) return RET_OUT_OF_RANGE;
-  if (const int c = clampIndex(axis, n, x); c >= 0) {
-    *out = at(values, c);
-    return RET_SUCCESS;
-  }
+  if (!axis || n == 0 || n > TUNING_MAX_POINTS) return {RET_INVALID_PARM, 0, 0, x, 0, 0};
+  if (std::isnan(x) || !axisUsable(axis, n)) return {RET_OUT_OF_RANGE, 0, 0, x, 0, 0};
+  if (const int c = clampIndex(axis, n, x); c >= 0) return {RET_SUCCESS, c, 0, x, 0, 0};
   // axis[0] < x < axis[n - 1] here, so lo ends in 1..n-1 whether the axis is sorted or not.
   int lo = 0, hi = n - 1;
   while (lo <= hi) {
     const int mid = lo + (hi - lo) / 2;
-    if (near(axis[mid], x)) {
-      *out = at(values, mid);
-      return RET_SUCCESS;
-    }
+    if (near(axis[mid], x)) return {RET_SUCCESS, mid, 0, x, 0, 0};
     if (x > axis[mid])
       lo = mid + 1;
     else
@@ -88,8 +89,28 @@ RESULT interpolate(const float *axis, const T *values, uint8_t n, float *out, fl
   }
   if (lo < 1) lo = 1;
   if (lo > n - 1) lo = n - 1;
-  *out = (at(values, lo) - at(values, lo - 1)) * (x - axis[lo - 1]) / (axis[lo] - axis[lo - 1]) + at(values, lo - 1);
+  return {RET_SUCCESS, -1, lo, x, axis[lo - 1], axis[lo]};
+}
+
+// paramInterpolate of values of T at a position: its result and its output.
+template <class T>
+RESULT interpolateAt(const AxisPosition &p, const T *values, float *out) {
+  using namespace detail;
+  if (!values || !out) return RET_INVALID_PARM;
+  if (p.rc != RET_SUCCESS) return p.rc;
+  if (p.point >= 0) {
+    *out = at(values, p.point);
+    return RET_SUCCESS;
+  }
+  *out = (at(values, p.lo) - at(values, p.lo - 1)) * (p.x - p.x0) / (p.x1 - p.x0) + at(values, p.lo - 1);
   return RET_SUCCESS;
+}
+
+// paramInterpolate over values of T.
+template <class T>
+RESULT interpolate(const float *axis, const T *values, uint8_t n, float *out, float x) {
+  if (!axis || !values || !out || n == 0 || n > TUNING_MAX_POINTS) return RET_INVALID_PARM;
+  return interpolateAt(position(axis, n, x), values, out);
 }
 
 // paramInterpolateMatrix over rows of T.
