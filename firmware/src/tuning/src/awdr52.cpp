@@ -314,17 +314,29 @@ void shiftFor(uint32_t dark, int32_t *t) {
 }
 
 // The histogram axis from the shifts and every curve derived from it (entry 0 keeps its value).
-void rebuild(Ctx &c, const int32_t *t, bool entropy) {
+// The axis and the curves only it feeds (shift high, gamma pre and down, distance, difference)
+// are written here alone, so with the shifts of the last rebuild they already hold their
+// values; the log, entropy and de-gamma curves, which other steps overwrite, are always set.
+// `full` recalculates everything (the defaults, before any axis was built).
+void rebuild(Ctx &c, const int32_t *t, bool entropy, bool full = false) {
   Curves &v = c.curves;
-  for (uint32_t k = 0; k < kN; k++) v.shiftCurve[k] = static_cast<uint32_t>(t[k]);
+  bool sameAxis = !full;
+  for (uint32_t k = 0; k < kN; k++) {
+    sameAxis = sameAxis && v.shiftCurve[k] == static_cast<uint32_t>(t[k]);
+    v.shiftCurve[k] = static_cast<uint32_t>(t[k]);
+  }
   for (uint32_t k = 1; k < kN; k++) {
-    const uint32_t sh = static_cast<uint32_t>(std::clamp<int32_t>(t[k], 0, 20));
-    const uint32_t x = std::min(v.histCurve[k - 1] + (1u << sh), kTop);
-    v.histCurve[k] = x;
-    v.shiftCurveHigh[k] = sh > 10 ? sh - 10 : 0;
+    if (!sameAxis) {
+      const uint32_t sh = static_cast<uint32_t>(std::clamp<int32_t>(t[k], 0, 20));
+      v.histCurve[k] = std::min(v.histCurve[k - 1] + (1u << sh), kTop);
+      v.shiftCurveHigh[k] = sh > 10 ? sh - 10 : 0;
+    }
+    const uint32_t x = v.histCurve[k];
     v.logCurve[k] = static_cast<uint32_t>((std::log(static_cast<double>(x)) * kTop + 6.931471805599453) / 13.862943611198906);
     const double p = x / static_cast<double>(kTop);
     if (entropy) v.entropyCurve[k] = static_cast<uint32_t>(-std::log(p) * 1024.0 * p + 0.5);
+    v.degammaCurve[k] = x >> 4;
+    if (sameAxis) continue;
     v.gammaPreCurve[k] = limitTo(static_cast<uint32_t>(std::pow(p, 0.45454545454545453) * kTop + 0.5), kTop);
     const double down = p * 1024;
     v.gammaDownCurve[k] = down < 1023 ? static_cast<uint32_t>(down) : 1023;
@@ -332,7 +344,6 @@ void rebuild(Ctx &c, const int32_t *t, bool entropy) {
     const double dist = q * 64 + 0.5, diff = std::pow(q, 0.45) * 64 + 0.5;
     v.distanceCurve[k] = dist < 64 ? 64 - static_cast<uint32_t>(dist) : 0;
     v.differenceCurve[k] = diff < 64 ? 64 - static_cast<uint32_t>(diff) : 0;
-    v.degammaCurve[k] = x >> 4;
   }
 }
 
@@ -340,7 +351,7 @@ void defaults(Ctx &c) {
   Curves &v = c.curves;
   int32_t t[kN];
   defaultShift(t);
-  rebuild(c, t, true);
+  rebuild(c, t, true, true);
   for (uint32_t k = 0; k < kN; k++) v.maxGainCurve[k] = 65535;
   std::memcpy(v.gammaUpCurve, kGammaUpDefault, sizeof v.gammaUpCurve);
   std::memcpy(v.satXCurve, kSatXDefault, sizeof v.satXCurve);
