@@ -165,7 +165,7 @@ TEST_F(Wdr, ShiftCurvesByDarkAttentionLevel) {
   const struct {
     uint8_t dark;
     std::vector<uint32_t> axis;
-  } cases[] = {{0, defaultAxis()}, {14, x14}, {1, x1}};
+  } cases[] = {{0, defaultAxis()}, {14, x14}, {1, x1}, {1, x1}, {14, x14}, {0, defaultAxis()}};  // repeats and returns
   m_.gainLimitationCfg.maxGain = 1;
   for (const auto &c : cases) {
     SCOPED_TRACE(int{c.dark});
