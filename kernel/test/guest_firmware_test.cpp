@@ -27,6 +27,8 @@
 #include "ovra_postbox_dev.h"
 #include "ovra_tesk_uapi.h"
 #include "result_codes.h"
+#include "soc/i2c.h"
+#include "soc_memory.h"
 
 namespace {
 
@@ -114,6 +116,25 @@ std::vector<uint8_t> create_config()
     return std::vector<uint8_t>(b, b + sizeof(k));
 }
 
+// What the I2C buses saw of the cores since the last clear: the models' transfer log in the
+// SoC memory's device state.
+struct Buses {
+    // Transfers core `core` made, and whether one of them wrote `value` to `reg`.
+    static uint32_t transfers(unsigned core, int reg = -1, uint8_t value = 0)
+    {
+        std::vector<SocI2cLogEntry> log(SOC_I2C_LOG_ENTRIES);
+        const uint32_t n = std::min(soc_i2c_log_read(log.data(), 0, SOC_I2C_LOG_ENTRIES), SOC_I2C_LOG_ENTRIES);
+        uint32_t count = 0;
+        for (uint32_t i = 0; i < n; ++i) {
+            const SocI2cLogEntry& e = log[i];
+            if (e.core == core && (reg < 0 || (!e.read && e.reg == reg && e.length >= 1 && e.data[0] == value))) {
+                ++count;
+            }
+        }
+        return count;
+    }
+};
+
 class Firmware : public testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -125,9 +146,11 @@ protected:
             }
         }
         cores_ = new guest::Cores;
+        bus_attached_ = soc_memory_attach("/dev/mem", SOC_MEM_MASK(SOC_MEM_SHM)) == 0;
     }
     static void TearDownTestSuite()
     {
+        soc_memory_detach();
         delete cores_;
         cores_ = nullptr;
     }
@@ -198,14 +221,19 @@ protected:
     }
 
     static inline guest::Cores* cores_ = nullptr;
+    static inline bool bus_attached_ = false;
     int fd_ = -1;
 };
 
 TEST_F(Firmware, FormatRequestSetsUpAtTheFirmwareAndStreamingFollows)
 {
     EXPECT_FALSE(firmware_holds(0, 0));
+    ASSERT_TRUE(bus_attached_);
+    soc_i2c_log_clear();
     guest::KernelLog log;
     ASSERT_EQ(set_fmt(fd_, 1), 0) << log.since();
+    // The mapping, registration and open reached the FMC board and the sensor model.
+    EXPECT_GT(Buses::transfers(6), 0u);
     // The created device, its sensor mapped, registered and queried on the sensor model.
     uint8_t mask = 0xff;
     EXPECT_TRUE(firmware_connected(0, 0, &mask));
@@ -219,9 +247,12 @@ TEST_F(Firmware, FormatRequestSetsUpAtTheFirmwareAndStreamingFollows)
     EXPECT_GE(query.number, 1u);
 
     // Stream on: the firmware's path mask has the main path.
+    soc_i2c_log_clear();
     ASSERT_EQ(stream(1, 1), 0) << log.since();
     EXPECT_TRUE(firmware_connected(0, 0, &mask));
     EXPECT_EQ(mask & 1u, 1u);
+    // The sensor model was switched to streaming (its mode-select register).
+    EXPECT_GT(Buses::transfers(6, 0x0100, 1), 0u);
     // Off: disconnected and destroyed at the firmware.
     ASSERT_EQ(stream(1, 0), 0) << log.since();
     EXPECT_FALSE(firmware_holds(0, 0));
