@@ -52,7 +52,8 @@ const struct ovra_call ovra_calls[OVRA_CALL_COUNT] = {
 	[OVRA_CALL_SENSOR_DRV_UNREGISTER] = ACKED(sensor_drv_handle_un_register,
 						  APU_2_RPU_MB_CMD_SENSOR_DRV_HANDLE_UNREG, 4),
 	[OVRA_CALL_SENSOR_CLOSE] = ACKED(sensor_close, APU_2_RPU_MB_CMD_SENSOR_CLOSE, 4),
-	[OVRA_CALL_SENSOR_MAPPING] = DATA(sensor_mapping, APU_2_RPU_MB_CMD_SENSOR_MAPPING, 74, 58,
+	/* 78, not 74: the 20-byte answer at 58 must lie inside what the firmware is sent. */
+	[OVRA_CALL_SENSOR_MAPPING] = DATA(sensor_mapping, APU_2_RPU_MB_CMD_SENSOR_MAPPING, 78, 58,
 					  20),
 	[OVRA_CALL_SENSOR_QUERY] = DATA(sensor_query, APU_2_RPU_MB_CMD_SENSOR_QUERY, 824, 4,
 					sizeof(CamDeviceSensorQuery_t)),
@@ -411,11 +412,11 @@ int kvo_cam_device_sensor_close(struct ovra_isp_dev *isp_dev, CamDeviceContext_t
 	return ovra_call_in(isp_dev, OVRA_CALL_SENSOR_CLOSE, ctx, NULL, 0);
 }
 
-/* The name's first 50 bytes, NUL-padded, the sensor id and 16 bytes of zeros. */
+/* The name's first 50 bytes, NUL-padded, the sensor id and room for the 20-byte answer. */
 int kvo_cam_device_sensor_mapping(struct ovra_isp_dev *isp_dev, CamDeviceContext_t *ctx,
 				  const char *name, u32 sensor_id, struct ovra_sensor_drv **drv)
 {
-	u8 in[70] = { 0 };
+	u8 in[74] = { 0 };
 	struct ovra_sensor_drv *rec;
 	int ret;
 

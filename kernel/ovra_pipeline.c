@@ -108,20 +108,26 @@ static const IspOutFmt_t *ovra_out_fmt(u32 fourcc)
 
 /* Camera-device creation steps */
 
+void ovra_create_config(struct ovra_isp_dev *isp_dev, u32 port, CamDeviceCreateConfig *cfg)
+{
+	const char *io = isp_dev->io_mode;
+
+	memset(cfg, 0, sizeof(*cfg));
+	cfg->ispHwId = isp_dev->isp_id;
+	cfg->inputType = !strncmp(io, "te", 2) ? 1 : !strncmp(io, "mi", 2) ? 2 : 0;
+	cfg->workMode = 1;
+	cfg->mcmPortId = port + 1;
+	cfg->outputType = ovra_io_mode_ends(isp_dev, "sk") ? 2 : 1;
+}
+
 static int ovra_step_create(struct ovra_isp_dev *isp_dev, u32 pad)
 {
-	CamDeviceCreateConfig cfg = { 0 };
-	const char *io = isp_dev->io_mode;
-	u32 port = 0;
+	CamDeviceCreateConfig cfg;
 
 	dev_dbg(isp_dev->dev, "%s: parse %s info:", __func__, "/proc/kvo/isp_subdev");
 	dev_dbg(isp_dev->dev, "%s: isp : %d", __func__, isp_dev->isp_id);
 	dev_dbg(isp_dev->dev, "%s: name: %s ", __func__, ovra_port0(isp_dev)->sensor.Name);
-	cfg.ispHwId = isp_dev->isp_id;
-	cfg.inputType = !strncmp(io, "te", 2) ? 1 : !strncmp(io, "mi", 2) ? 2 : 0;
-	cfg.workMode = 1;
-	cfg.mcmPortId = port + 1;
-	cfg.outputType = ovra_io_mode_ends(isp_dev, "sk") ? 2 : 1;
+	ovra_create_config(isp_dev, 0, &cfg);
 	return kvo_cam_device_create(isp_dev, &cfg, &ovra_port0(isp_dev)->cam_ctx);
 }
 

@@ -252,6 +252,8 @@ bool ovra_pad_exists(struct ovra_isp_dev *isp_dev, u32 pad);
 
 /* Pipeline set-up and streaming */
 int ovra_setup_isp_pipeline(struct ovra_isp_dev *isp_dev, u32 pad);
+/* The camera-device create configuration of a port, as the set-up sends it. */
+void ovra_create_config(struct ovra_isp_dev *isp_dev, u32 port, CamDeviceCreateConfig *cfg);
 int ovra_stream_on(struct ovra_isp_dev *isp_dev);
 void ovra_stream_off(struct ovra_isp_dev *isp_dev);
 int media_isp_device_camera_dis_connect(struct ovra_isp_dev *isp_dev, u32 port, u32 path);

@@ -147,8 +147,11 @@ static ssize_t ovra_hook_instance(struct file *file, const char __user *buf, siz
 	if (ret)
 		return ret;
 	if (!strcmp(word, "create")) {
-		CamDeviceCreateConfig cfg = { .ispHwId = n, .workMode = 1 };
+		CamDeviceCreateConfig cfg;
 
+		/* Port 0's configuration on the pipe named. */
+		ovra_create_config(isp_dev, 0, &cfg);
+		cfg.ispHwId = n;
 		ret = kvo_cam_device_create(isp_dev, &cfg, &ctx);
 		if (!ret && ctx->instanceId < ARRAY_SIZE(ovra_hook_handles))
 			ovra_hook_handles[ctx->instanceId] = ctx;

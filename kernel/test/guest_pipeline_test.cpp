@@ -66,7 +66,7 @@ const std::vector<CallCase> kCalls = {
     {"sensor_drv_handle_register", APU_2_RPU_MB_CMD_SENSOR_DRV_HANDLE_REG, 24, false, 0, 0, -1, false},
     {"sensor_drv_handle_un_register", APU_2_RPU_MB_CMD_SENSOR_DRV_HANDLE_UNREG, 4, false, 0, 0, -1, false},
     {"sensor_close", APU_2_RPU_MB_CMD_SENSOR_CLOSE, 4, false, 0, 0, -1, false},
-    {"sensor_mapping", APU_2_RPU_MB_CMD_SENSOR_MAPPING, 74, true, 58, 16, -1, false},
+    {"sensor_mapping", APU_2_RPU_MB_CMD_SENSOR_MAPPING, 78, true, 58, 20, -1, false},
     {"sensor_query", APU_2_RPU_MB_CMD_SENSOR_QUERY, 824, true, 4, 820, -1, false},
     {"sensor_set_test_pattern", APU_2_RPU_MB_CMD_SENSOR_SET_TP, 12, false, 0, 0, -1, false},
     {"sensor_set_frame_rate", APU_2_RPU_MB_CMD_SENSOR_SET_FRAMERATE, 8, false, 0, 0, -1, false},

@@ -13,8 +13,9 @@ namespace isp {
 
 bool up(const StackOptions& options)
 {
-    // No firmware answers in most tests: a command gives up soon. Later parameters win.
-    return guest::load_module("ovra_postbox", "reply_timeout_ms=100 " + options.postbox) &&
+    // No firmware answers in most tests (the cores wait stopped): a command gives up soon,
+    // and the firmware end sees only the tests' commands. Later parameters win.
+    return guest::load_module("ovra_postbox", "reply_timeout_ms=100 init_firmware=0 " + options.postbox) &&
            guest::load_module("ovra_board", options.board) &&
            guest::load_module("ovra_tesk", "dyndbg=+p");
 }

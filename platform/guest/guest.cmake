@@ -6,6 +6,8 @@
 #   talvern_guest_module(<kbuild target>)   the module goes into the guest's /modules
 #   talvern_guest_test(<name> SOURCES ... [LINK ...])
 #                                           a GoogleTest program run in the guest
+#   talvern_guest_core(<target>)            a firmware core program (corefirm_<N>) that the
+#                                           guest starts before the tests and stops after
 include_guard(GLOBAL)
 
 # Cached, so that every folder and the deferred finish see them.
@@ -15,6 +17,12 @@ set(TALVERN_GUEST_LOG "${TALVERN_GUEST_BUILD}/console.log" CACHE INTERNAL "guest
 
 function(talvern_guest_module target)
   set_property(GLOBAL APPEND PROPERTY TALVERN_GUEST_MODULES ${target})
+endfunction()
+
+function(talvern_guest_core target)
+  if(NOT TALVERN_SANITIZE)
+    set_property(GLOBAL APPEND PROPERTY TALVERN_GUEST_CORES ${target})
+  endif()
 endfunction()
 
 function(talvern_guest_test name)
@@ -40,6 +48,7 @@ endfunction()
 function(_talvern_guest_finish)
   get_property(modules GLOBAL PROPERTY TALVERN_GUEST_MODULES)
   get_property(tests GLOBAL PROPERTY TALVERN_GUEST_TESTS)
+  get_property(cores GLOBAL PROPERTY TALVERN_GUEST_CORES)
   if(NOT tests)
     return()
   endif()
@@ -52,6 +61,11 @@ function(_talvern_guest_finish)
   foreach(t IN LISTS tests)
     list(APPEND test_files "$<TARGET_FILE:${t}>")
   endforeach()
+  set(core_files "")
+  foreach(c IN LISTS cores)
+    list(APPEND core_files "$<TARGET_FILE:${c}>")
+  endforeach()
+  list(JOIN core_files "," core_arg)
   list(JOIN module_files "," module_arg)
   list(JOIN test_files "," test_arg)
 
@@ -59,8 +73,9 @@ function(_talvern_guest_finish)
   add_custom_command(OUTPUT "${initramfs}"
     COMMAND "${TALVERN_GUEST_DIR}/make-initramfs" --out "${initramfs}"
             --kernel-modules "${TALVERN_KERNEL_MODULES}" --modules "${module_arg}"
-            --tests "${test_arg}" --init "${TALVERN_GUEST_DIR}/init"
-    DEPENDS ${modules} ${tests} "${TALVERN_GUEST_DIR}/make-initramfs" "${TALVERN_GUEST_DIR}/init"
+            --cores "${core_arg}" --board "$<TARGET_FILE:guest_soc_board>" --tests "${test_arg}" --init "${TALVERN_GUEST_DIR}/init"
+    DEPENDS ${modules} ${cores} guest_soc_board ${tests} "${TALVERN_GUEST_DIR}/make-initramfs" "${TALVERN_GUEST_DIR}/init"
+            "${TALVERN_GUEST_DIR}/start-core"
     COMMENT "guest initramfs"
     VERBATIM)
   add_custom_target(guest_initramfs ALL DEPENDS "${initramfs}")
@@ -68,7 +83,7 @@ function(_talvern_guest_finish)
   add_test(NAME guest.boot
     COMMAND "${TALVERN_GUEST_DIR}/run-guest" --kernel "${TALVERN_KERNEL_IMAGE}"
             --initramfs "${initramfs}" --log "${TALVERN_GUEST_LOG}")
-  set_tests_properties(guest.boot PROPERTIES FIXTURES_SETUP guest LABELS guest TIMEOUT 330)
+  set_tests_properties(guest.boot PROPERTIES FIXTURES_SETUP guest LABELS guest TIMEOUT 570)
   add_test(NAME guest.kernel_log
     COMMAND "${TALVERN_GUEST_DIR}/guest-result" "${TALVERN_GUEST_LOG}" --kernel-log)
   set_tests_properties(guest.kernel_log PROPERTIES FIXTURES_REQUIRED guest LABELS guest TIMEOUT 30)

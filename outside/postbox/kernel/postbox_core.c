@@ -23,6 +23,10 @@ unsigned int postbox_reply_timeout_ms = 5000;
 module_param_named(reply_timeout_ms, postbox_reply_timeout_ms, uint, 0644);
 MODULE_PARM_DESC(reply_timeout_ms, "how long a command waits for its reply or for a free slot (default 5000)");
 
+static bool init_firmware = true;
+module_param(init_firmware, bool, 0444);
+MODULE_PARM_DESC(init_firmware, "send each core the initialise-firmware command at load (default on)");
+
 static unsigned int poll_ms = 2;
 module_param(poll_ms, uint, 0444);
 MODULE_PARM_DESC(poll_ms, "interval of the look at the doorbells and channels (default 2, at least a tick)");
@@ -79,6 +83,28 @@ static void postbox_poll_fn(struct work_struct *work)
 		if (cores[i].has_channels)
 			postbox_chan_poll(&cores[i]);
 	queue_delayed_work(postbox_wq, &postbox_poll_work, max(msecs_to_jiffies(poll_ms), 1UL));
+}
+
+/*
+ * The firmware serves nothing before its initialise command: each core gets one when the
+ * module starts serving it. Off the module's own queue, which delivers the answers.
+ */
+static struct work_struct postbox_init_work;
+
+static void postbox_init_fn(struct work_struct *work)
+{
+	u32 i;
+	int ret;
+
+	for (i = 0; i < num_rpus; i++) {
+		if (!cores[i].has_channels)
+			continue;
+		ret = postbox_send_init(&cores[i]);
+		if (ret)
+			pr_info("core %u: initialise-firmware command answered %d\n", i, ret);
+		else
+			pr_info("core %u: firmware initialised\n", i);
+	}
 }
 
 static int postbox_core_init(struct postbox_core *core, u32 rpu)
@@ -149,6 +175,9 @@ static int __init postbox_init(void)
 		goto destroy_wq;
 	INIT_DELAYED_WORK(&postbox_poll_work, postbox_poll_fn);
 	queue_delayed_work(postbox_wq, &postbox_poll_work, 0);
+	INIT_WORK(&postbox_init_work, postbox_init_fn);
+	if (init_firmware)
+		schedule_work(&postbox_init_work);
 	return 0;
 
 destroy_wq:
@@ -165,6 +194,8 @@ free_cores:
 static void __exit postbox_exit(void)
 {
 	postbox_testhooks_exit();
+	/* Its waits need the poller. */
+	flush_work(&postbox_init_work);
 	cancel_delayed_work_sync(&postbox_poll_work);
 	destroy_workqueue(postbox_wq);
 	postbox_cores_free();

@@ -96,6 +96,8 @@ bool postbox_chan_tx_ready(struct postbox_core *core);
 void postbox_chan_poll(struct postbox_core *core);
 
 /* Kernel clients (postbox_send.c) */
+/* Sends the initialise-firmware command and waits for its answer: its result or an errno. */
+int postbox_send_init(struct postbox_core *core);
 /* Hands a reply tagged for a kernel request to its waiter, or discards it when none waits. */
 void postbox_send_reply(struct postbox_core *core, const MboxPostMsg *msg);
 

@@ -10,6 +10,7 @@
 #include <linux/export.h>
 #include <linux/jiffies.h>
 #include <linux/minmax.h>
+#include <linux/slab.h>
 #include <linux/string.h>
 
 #include "postbox_internal.h"
@@ -35,37 +36,16 @@ static void postbox_withdraw(struct postbox_core *core, struct postbox_request *
 	spin_unlock(&core->rx_lock);
 }
 
-static int postbox_send(struct ovra_postbox_client *client, u32 cmd_id, void *packet, u32 len,
-			u8 rpu, u32 payload_class, bool data)
+/* Sends the packet to the core and waits for its reply; the caller has checked the packet. */
+static int postbox_request_run(struct postbox_core *core, u32 cmd_id, payload_template *pkt, u32 len,
+			       bool data)
 {
-	struct postbox_core *core = postbox_core_get(rpu);
 	unsigned int timeout_ms = READ_ONCE(postbox_reply_timeout_ms);
-	payload_template *pkt = packet;
 	struct postbox_request req;
 	MboxPostMsg *msg;
 	bool taken;
 	long left;
 	int ret;
-
-	if (!client || !pkt || payload_class != OVRA_POSTBOX_PAYLOAD_CMD)
-		return -EINVAL;
-	if (len < MBOX_PACKET_HEADER_SIZE || len > sizeof(*pkt)) {
-		pr_err("command %u: packet length %u outside %u..%zu\n", cmd_id, len,
-		       MBOX_PACKET_HEADER_SIZE, sizeof(*pkt));
-		return -EINVAL;
-	}
-	if (pkt->payload_size > len - MBOX_PACKET_HEADER_SIZE) {
-		pr_err("command %u: payload_size %u does not fit the packet length %u\n", cmd_id,
-		       pkt->payload_size, len);
-		return -EINVAL;
-	}
-	if (!core || !core->has_channels)
-		return -ENODEV;
-	if (!postbox_holds_slot(core, client)) {
-		pr_err("command %u: ISP %u is not registered with core %u\n", cmd_id,
-		       client->isp_id, rpu);
-		return -EPERM;
-	}
 
 	req.seq = atomic_inc_return(&postbox_seq);
 	req.cookie = pkt->cookie;
@@ -111,9 +91,54 @@ static int postbox_send(struct ovra_postbox_client *client, u32 cmd_id, void *pa
 	}
 	if (left < 0)
 		return -EINTR;
-	pr_warn("core %u: no reply to command %u (cookie %u) within %u ms\n", rpu, cmd_id,
+	pr_warn("core %u: no reply to command %u (cookie %u) within %u ms\n", core->dev.rpu, cmd_id,
 		req.cookie, timeout_ms);
 	return -ETIMEDOUT;
+}
+
+static int postbox_send(struct ovra_postbox_client *client, u32 cmd_id, void *packet, u32 len,
+			u8 rpu, u32 payload_class, bool data)
+{
+	struct postbox_core *core = postbox_core_get(rpu);
+	payload_template *pkt = packet;
+
+	if (!client || !pkt || payload_class != OVRA_POSTBOX_PAYLOAD_CMD)
+		return -EINVAL;
+	if (len < MBOX_PACKET_HEADER_SIZE || len > sizeof(*pkt)) {
+		pr_err("command %u: packet length %u outside %u..%zu\n", cmd_id, len,
+		       MBOX_PACKET_HEADER_SIZE, sizeof(*pkt));
+		return -EINVAL;
+	}
+	if (pkt->payload_size > len - MBOX_PACKET_HEADER_SIZE) {
+		pr_err("command %u: payload_size %u does not fit the packet length %u\n", cmd_id,
+		       pkt->payload_size, len);
+		return -EINVAL;
+	}
+	if (!core || !core->has_channels)
+		return -ENODEV;
+	if (!postbox_holds_slot(core, client)) {
+		pr_err("command %u: ISP %u is not registered with core %u\n", cmd_id,
+		       client->isp_id, rpu);
+		return -EPERM;
+	}
+	return postbox_request_run(core, cmd_id, pkt, len, data);
+}
+
+int postbox_send_init(struct postbox_core *core)
+{
+	payload_template *init;	/* its payload: the instance word, 0 */
+	int ret;
+
+	if (!core->has_channels)
+		return -ENODEV;
+	init = kzalloc(sizeof(*init), GFP_KERNEL);
+	if (!init)
+		return -ENOMEM;
+	init->payload_size = 4;
+	ret = postbox_request_run(core, APU_2_RPU_MB_CMB_INIT_FIRMWARE, init,
+				  MBOX_PACKET_HEADER_SIZE + 4, false);
+	kfree(init);
+	return ret;
 }
 
 void postbox_send_reply(struct postbox_core *core, const MboxPostMsg *msg)

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,6 +42,68 @@ std::string sh_output(const std::string& command, int* status)
         *status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     }
     return out;
+}
+
+namespace {
+
+int core_pid(unsigned core)
+{
+    std::string text = read_file("/run/cores/" + std::to_string(core));
+    return text.empty() ? -1 : std::atoi(text.c_str());
+}
+
+int signal_cores(int sig)
+{
+    int missing = 0;
+    for (unsigned core : cores()) {
+        int pid = core_pid(core);
+        if (pid <= 0 || ::kill(pid, sig) != 0) {
+            ++missing;
+        }
+    }
+    return missing;
+}
+
+}  // namespace
+
+std::vector<unsigned> cores()
+{
+    std::vector<unsigned> list;
+    std::istringstream in(read_file("/fw/cores"));
+    for (unsigned core = 0; in >> core;) {
+        list.push_back(core);
+    }
+    return list;
+}
+
+Cores::Cores()
+{
+    running_ = !cores().empty() && signal_cores(SIGCONT) == 0;
+}
+
+Cores::~Cores()
+{
+    signal_cores(SIGSTOP);
+}
+
+void Cores::kill(unsigned core)
+{
+    int pid = core_pid(core);
+    if (pid > 0) {
+        ::kill(pid, SIGKILL);
+    }
+}
+
+bool Cores::restart(unsigned core)
+{
+    const std::string n = std::to_string(core);
+    kill(core);
+    return sh("/fw/start-core " + n + " stopped && /fw/start-core " + n + " && /fw/start-core " + n + " wait") == 0;
+}
+
+std::string Cores::log(unsigned core) const
+{
+    return read_file("/tmp/core" + std::to_string(core) + ".log");
 }
 
 bool load_module(const std::string& name, const std::string& params)

@@ -42,6 +42,29 @@ private:
     std::string pending_;
 };
 
+// The firmware cores init started (6..9), stopped while the tests that answer as the firmware
+// run. A Cores object lets them run for its lifetime and stops them again at its end.
+std::vector<unsigned> cores();
+class Cores {
+public:
+    Cores();
+    ~Cores();
+    Cores(const Cores&) = delete;
+    Cores& operator=(const Cores&) = delete;
+
+    // All of them were there to resume.
+    bool running() const { return running_; }
+    // Kills core `core` at once (SIGKILL), as a crash would.
+    void kill(unsigned core);
+    // Starts core `core` again after a kill and waits for its start-up; true when it is up.
+    bool restart(unsigned core);
+    // Its console since it started.
+    std::string log(unsigned core) const;
+
+private:
+    bool running_ = false;
+};
+
 // The device node (/dev/v4l-subdevN) of the sub-device with this name, or "" when none.
 std::string subdev_node(const std::string& name);
 

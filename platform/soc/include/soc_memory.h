@@ -45,13 +45,16 @@ uint32_t soc_memory_regions_of_core(unsigned core);
 
 /* Maps the regions of the mask from the file at path (NULL: SOC_MEMORY_FILE or the
  * default), creating and sizing the file when needed. Each region goes exactly at its
- * physical address and never replaces an existing mapping. Returns 0, or a negative errno
+ * physical address and never replaces an existing mapping. A memory device instead of a
+ * file (the guest's "/dev/mem", over memory kept from its kernel) holds each region at its
+ * physical address and the device state at SOC_DEVICE_STATE_PA. Returns 0, or a negative errno
  * after printing why to stderr; on failure nothing stays mapped. */
 int soc_memory_attach(const char *path, uint32_t region_mask);
 /* State of device models that more than one process serves (the inter-processor interrupt
  * block): an area of the same file after the regions, mapped by soc_memory_attach wherever
  * the host likes, since the firmware never addresses it. Each model owns a fixed slice. */
 #define SOC_DEVICE_STATE_SIZE 0x800000u
+#define SOC_DEVICE_STATE_PA 0x1E4E8000u /* its physical address on a memory device */
 #define SOC_DEVICE_STATE_IPI 0x0000u /* 0x1000 bytes */
 #define SOC_DEVICE_STATE_I2C 0x10000u /* 0x4C0000 bytes: I2C controllers, buses, devices and log */
 /* The slice [offset, offset + size) of the mapped area, or NULL when nothing is mapped or

@@ -2,13 +2,12 @@
 // around the shared controller and device state.
 #include <errno.h>
 #include <limits.h>
-#include <linux/futex.h>
 #include <string.h>
-#include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
 #include "i2c_private.h"
+#include "shared_wait.h"
 #include "soc_cpu.h"
 #include "soc_memory.h"
 #include "soc_time.h"
@@ -31,8 +30,6 @@ const SocI2cDeviceKind *const kKinds[] = {
 };
 constexpr unsigned kKindCount = sizeof kKinds / sizeof kKinds[0];
 
-long futex(uint32_t *word, int op, uint32_t value) { return syscall(SYS_futex, word, op, value, nullptr, nullptr, 0); }
-
 uint32_t exchange(uint32_t *w, uint32_t v) { return __atomic_exchange_n(w, v, __ATOMIC_ACQUIRE); }
 
 void lock(uint32_t *w) {
@@ -40,13 +37,13 @@ void lock(uint32_t *w) {
   if (__atomic_compare_exchange_n(w, &seen, 1, false, __ATOMIC_ACQUIRE, __ATOMIC_RELAXED)) return;
   if (seen != 2) seen = exchange(w, 2);
   while (seen != 0) {
-    futex(w, FUTEX_WAIT, 2);
+    soc_wait::sleep_while(w, 2, nullptr);
     seen = exchange(w, 2);
   }
 }
 
 void unlock(uint32_t *w) {
-  if (__atomic_exchange_n(w, 0, __ATOMIC_RELEASE) == 2) futex(w, FUTEX_WAKE, 1);
+  if (__atomic_exchange_n(w, 0, __ATOMIC_RELEASE) == 2) soc_wait::wake(w, 1);
 }
 
 bool valid_bus(unsigned bus) { return bus < SOC_I2C_BUSES; }

@@ -1,10 +1,8 @@
-// Inter-processor interrupt block: register state in the SoC memory file, two futex doorbells
+// Inter-processor interrupt block: register state in the SoC memory file, two doorbells
 // per channel (one for its line, one for the acknowledgements of its rings), and a thread that
 // keeps the served channel's interrupt line up to date.
 #include <errno.h>
 #include <limits.h>
-#include <linux/futex.h>
-#include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -15,6 +13,7 @@
 #include "soc/ipi.h"
 #include "soc/irq.h"
 #include "soc_bus.h"
+#include "shared_wait.h"
 #include "soc_memory.h"
 
 namespace {
@@ -53,7 +52,7 @@ int channel_index(uint32_t bit) {
 
 void ring(uint32_t &bell) {
   __atomic_fetch_add(&bell, 1, __ATOMIC_SEQ_CST);
-  syscall(SYS_futex, &bell, FUTEX_WAKE, INT_MAX, nullptr, nullptr, 0);
+  soc_wait::wake(&bell, INT_MAX);
 }
 
 void ring(SharedState *s, unsigned channel) { ring(s->doorbell[channel]); }
@@ -70,7 +69,7 @@ void sleep_on(uint32_t &bell, uint32_t seq, const timespec *deadline) {
     left = {static_cast<time_t>(ns / 1000000000LL), static_cast<long>(ns % 1000000000LL)};
     wait = &left;
   }
-  syscall(SYS_futex, &bell, FUTEX_WAIT, seq, wait, nullptr, 0);
+  soc_wait::sleep_while(&bell, seq, wait);
 }
 
 timespec deadline_in(long long ns) {

@@ -30,6 +30,10 @@ constexpr SocMemRegion kRegions[SOC_MEM_REGION_COUNT] = {
 
 constexpr uint64_t kDeviceStateOffset = kRegions[SOC_MEM_SHM].file_offset + kRegions[SOC_MEM_SHM].size;
 constexpr uint64_t kFileSize = kDeviceStateOffset + SOC_DEVICE_STATE_SIZE;
+// In the guest the device state lies right after the shared area in physical memory, where
+// the mailbox module looks for the IPI block's state.
+constexpr uint64_t kDeviceStatePhys = uint64_t{kRegions[SOC_MEM_SHM].pa} + kRegions[SOC_MEM_SHM].size;
+static_assert(kDeviceStatePhys == SOC_DEVICE_STATE_PA, "the device state follows the shared area");
 
 constexpr bool regions_consistent() {
   uint64_t offset = 0;
@@ -98,12 +102,28 @@ extern "C" int soc_memory_attach(const char *path, uint32_t region_mask) {
     close(fd);
     return fail("cannot stat", path, err);
   }
-  if (!S_ISREG(st.st_mode)) {
+  // A memory device (the guest's /dev/mem) holds each region at its physical address; a
+  // regular file holds them packed, as the table says.
+  const bool physical = S_ISCHR(st.st_mode);
+  if (!physical && !S_ISREG(st.st_mode)) {
     close(fd);
-    return fail("not a regular file:", path, EINVAL);
+    return fail("neither a regular file nor a memory device:", path, EINVAL);
+  }
+  if (physical) {
+    // Uncached: the guest kernel maps parts of the same memory write-combined (the ISP
+    // driver's calibration area) or cached (the mailbox module), and a cached mapping here
+    // would make its cache type conflict with the write-combined one.
+    const int uncached = open(path, O_RDWR | O_CLOEXEC | O_DSYNC);
+    if (uncached < 0) {
+      int err = errno;
+      close(fd);
+      return fail("cannot open", path, err);
+    }
+    close(fd);
+    fd = uncached;
   }
   // Processes starting together may all size a fresh file; they agree on the size.
-  if (static_cast<uint64_t>(st.st_size) < kFileSize && ftruncate(fd, static_cast<off_t>(kFileSize)) != 0) {
+  if (!physical && static_cast<uint64_t>(st.st_size) < kFileSize && ftruncate(fd, static_cast<off_t>(kFileSize)) != 0) {
     int err = errno;
     close(fd);
     return fail("cannot size", path, err);
@@ -115,7 +135,7 @@ extern "C" int soc_memory_attach(const char *path, uint32_t region_mask) {
     const SocMemRegion &r = kRegions[i];
     void *want = reinterpret_cast<void *>(static_cast<uintptr_t>(r.pa));
     void *got = mmap(want, r.size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_FIXED_NOREPLACE, fd,
-                     static_cast<off_t>(r.file_offset));
+                     static_cast<off_t>(physical ? uint64_t{r.pa} : r.file_offset));
     if (got != want) {
       // An old kernel ignores the no-replace flag and maps elsewhere: as bad as a clash.
       int err = got == MAP_FAILED ? errno : EEXIST;
@@ -129,7 +149,7 @@ extern "C" int soc_memory_attach(const char *path, uint32_t region_mask) {
     mapped |= SOC_MEM_MASK(i);
   }
   void *state = mmap(nullptr, SOC_DEVICE_STATE_SIZE, PROT_READ | PROT_WRITE, MAP_SHARED, fd,
-                     static_cast<off_t>(kDeviceStateOffset));
+                     static_cast<off_t>(physical ? kDeviceStatePhys : kDeviceStateOffset));
   if (state == MAP_FAILED) {
     int err = errno;
     unmap_all(mapped);

@@ -104,6 +104,22 @@ TEST_F(SocMemory, AClashingMappingFailsAndLeavesNothingMapped) {
   munmap(blocker, 4096);
 }
 
+// A memory device in place of the file (the guest maps /dev/mem): nothing is sized, every
+// region still lands at its physical address, the device state is there; a device that
+// cannot be mapped leaves nothing mapped. (/dev/zero maps at any offset but backs none of
+// them, so its pages are not touched.)
+TEST_F(SocMemory, MemoryDeviceInPlaceOfTheFile) {
+  ASSERT_EQ(soc_memory_attach("/dev/zero", SOC_MEM_ALL), 0);
+  EXPECT_EQ(soc_memory_attached(), uint32_t{SOC_MEM_ALL});
+  for (unsigned i = 0; i < SOC_MEM_REGION_COUNT; i++)
+    EXPECT_TRUE(mapped(soc_memory_region(SocMemRegionId(i))->pa)) << soc_memory_region(SocMemRegionId(i))->name;
+  EXPECT_NE(soc_memory_device_state(SOC_DEVICE_STATE_IPI, 0x1000), nullptr);
+  soc_memory_detach();
+  EXPECT_EQ(soc_memory_attach("/dev/null", SOC_MEM_ALL), -ENODEV);
+  EXPECT_EQ(soc_memory_attached(), 0u);
+  EXPECT_FALSE(mapped(soc_memory_region(SOC_MEM_CORE6)->pa));
+}
+
 TEST_F(SocMemory, RefusesBadRequests) {
   EXPECT_EQ(soc_memory_attach("/dev/shm", SOC_MEM_ALL), -EISDIR);
   EXPECT_EQ(soc_memory_attach(file_.path().c_str(), 0), -EINVAL);

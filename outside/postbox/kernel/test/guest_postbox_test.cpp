@@ -16,6 +16,7 @@
 
 #include "fw_end.h"
 #include "guest_env.h"
+#include "mbox_cmd_list.h"
 
 namespace {
 
@@ -45,7 +46,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(end_.mapped());
-        ASSERT_TRUE(guest::load_module("ovra_postbox"));
+        // The test's commands alone: the initialise-firmware command at load has its own test.
+        ASSERT_TRUE(guest::load_module("ovra_postbox", "init_firmware=0"));
     }
     void TearDown() override
     {
@@ -74,6 +76,34 @@ protected:
     fw::End end_;
     int fd_ = -1;
 };
+
+// Loaded as the firmware cores see it: every core that has channels gets the initialise
+// command (instance 0) and the module takes its answer; the others get nothing.
+TEST(PostboxInit, EachServedCoreIsInitialisedAtLoad)
+{
+    fw::End end;
+    ASSERT_TRUE(end.mapped());
+    ASSERT_TRUE(guest::load_module("ovra_postbox", "num_rpus=3 chanless_rpus=2"));
+    guest::KernelLog log;
+    for (unsigned rpu : {0u, 2u}) {
+        fw::Msg cmd = end.take(rpu, 5000);
+        ASSERT_TRUE(cmd) << "core " << rpu;
+        EXPECT_EQ(cmd->msg_id, uint32_t(APU_2_RPU_MB_CMB_INIT_FIRMWARE));
+        EXPECT_EQ(cmd->packet.payload_size, 4u);
+        uint32_t instance = ~0u;
+        std::memcpy(&instance, cmd->packet.payload, 4);
+        EXPECT_EQ(instance, 0u);
+        ASSERT_EQ(end.send(rpu, *fw::reply_to(*cmd, MB_CMD_GET_SUCCESS, 0)), MBOX_FIFO_OK);
+    }
+    EXPECT_FALSE(end.take(1, 200));
+    EXPECT_FALSE(end.take(3, 200));
+    guest::unload_module("ovra_postbox");
+    // Both answers were taken by their waits: no late reply, no time-out.
+    const std::string text = log.since();
+    EXPECT_NE(text.find("core 0: firmware initialised"), std::string::npos) << text;
+    EXPECT_NE(text.find("core 2: firmware initialised"), std::string::npos) << text;
+    EXPECT_EQ(text.find("reply"), std::string::npos) << text;
+}
 
 // Each core's device writes into that core's receive channel and rings its IPI channel on
 // Linux's bit.
