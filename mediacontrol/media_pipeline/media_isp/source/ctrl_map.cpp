@@ -31,7 +31,7 @@ const Row *FindRow(const Block &block, uint32_t cid, uint8_t dir)
 // "CamDevice <op> <word>[ config|status] failed"
 int Failed(const Block &block, const char *op, const char *word, const char *what, int ret)
 {
-    MEDIA_LOGE(block.tag, "CamDevice %s %s%s failed, ret is %d\n", op, word, what, ret);
+    MEDIA_LOGE(block.tag, "CamDevice %s %s%s failed, ret is %d", op, word, what, ret);
     return KVO_ERR_NOTREADY;
 }
 
@@ -222,7 +222,7 @@ RecordCall WriteCall(const Block &block, const Row &row)
 
 int Unsupported(const Block &block, const char *func, uint32_t cid)
 {
-    MEDIA_LOGE(block.tag, "%s: unsupported cid 0x%08x\n", func, cid);
+    MEDIA_LOGE(block.tag, "%s: unsupported cid 0x%08x", func, cid);
     return KVO_ERR_NOT_SUPPORT;
 }
 
@@ -250,7 +250,7 @@ int OutOfRange(const Block &block, const Row &row, const char *func, const Media
     if (value <= row.maxValue) {
         return 0;
     }
-    MEDIA_LOGE(block.tag, "%s %s %u is out of range(%d, %u).\n", func, row.name, value, 0, row.maxValue);
+    MEDIA_LOGE(block.tag, "%s %s %u is out of range(%d, %u).", func, row.name, value, 0, row.maxValue);
     return KVO_ERR_ILLEGAL_PARAM;
 }
 
@@ -289,7 +289,7 @@ int SetField(const Block &block, const Row &row, CamDeviceHandle_t h, const Medi
     if (block.afterFieldSet != nullptr) {
         block.afterFieldSet(row, s.record);
     }
-    MEDIA_LOGI(block.tag, "%s: set %s\n", func, row.name);
+    MEDIA_LOGI(block.tag, "%s: set %s", func, row.name);
     const int ret = WriteCall(block, row)(h, s.record);
     return ret != 0 ? WriteFailed(block, row, ret) : 0;
 }
@@ -315,7 +315,7 @@ int GetField(const Block &block, const Row &row, CamDeviceHandle_t h, MediaCtrlA
         Gather(row, s.record, Elements(row, s.record), s.value);
     }
     std::memcpy(attr->CtrlData, s.value, n);
-    MEDIA_LOGI(block.tag, "%s: get %s\n", func, row.name);
+    MEDIA_LOGI(block.tag, "%s: get %s", func, row.name);
     return 0;
 }
 
@@ -431,13 +431,13 @@ int Serve(const Block &block, MediaIspPort_s *port, MediaCtrlAttr_s *attr, const
         return KVO_ERR_NULL_PTR;
     }
     if (block.baseName != nullptr) {
-        MEDIA_LOGI(block.tag, "%s: %s 0x%08x\n", func, block.baseName, block.base);
+        MEDIA_LOGI(block.tag, "%s: %s 0x%08x", func, block.baseName, block.base);
     }
-    MEDIA_LOGI(block.tag, "%s: receive cid 0x%08x\n", func, attr->Cid);
-    MEDIA_LOGI(block.tag, "%s: ctrl data size is %d\n", func, static_cast<int>(attr->DataSize));
+    MEDIA_LOGI(block.tag, "%s: receive cid 0x%08x", func, attr->Cid);
+    MEDIA_LOGI(block.tag, "%s: ctrl data size is %d", func, static_cast<int>(attr->DataSize));
     const int ret = serve(block, port, attr, func);
     if (ret != 0) {
-        MEDIA_LOGE(block.tag, "%s process command id 0x%08x failed, ret is %d\n", func, attr->Cid, ret);
+        MEDIA_LOGE(block.tag, "%s process command id 0x%08x failed, ret is %d", func, attr->Cid, ret);
     }
     return ret;
 }

@@ -79,6 +79,8 @@ struct RecordingCamDevice {
     CamDeviceWdrStatus_t wdrStatus{};
     CamDeviceWdrGammaUpConfig_t wdrGammaUp{};
     CamDeviceWdrGammaUpConfig_t wdrGammaUpStatus{};
+    std::map<uint16_t, uint16_t> sensorRegisters;
+    std::vector<CamDeviceSensorListInfo_t> sensorDrivers;  // their number and list
     std::vector<std::string> calls;
     std::vector<int> cpdTypes;  // the compand type of every configuration call
     std::string failCall;       // the call that answers failResult
