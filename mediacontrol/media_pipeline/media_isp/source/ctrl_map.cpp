@@ -2,6 +2,7 @@
 #include "ctrl_map.h"
 
 #include <climits>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 
@@ -254,6 +255,80 @@ int OutOfRange(const Block &block, const Row &row, const char *func, const Media
     return KVO_ERR_ILLEGAL_PARAM;
 }
 
+// The name of the routine that serves a field ("MediaIspGcSetConfig" for "MediaIspGcSetCtrl").
+struct Routine {
+    char name[64];
+    Routine(const char *entry, const Row &row, bool set)
+    {
+        const size_t n = std::strlen(entry);
+        const char *what = set ? "SetConfig" : FromConfig(row) ? "GetConfig" : "GetStatus";
+        std::snprintf(name, sizeof name, "%.*s%s", static_cast<int>(n > 7 ? n - 7 : 0), entry, what);
+    }
+};
+
+bool FloatField(const Row &row)
+{
+    return row.enc == Enc::Fixed || row.enc == Enc::Whole || row.enc == Enc::Narrowed;
+}
+
+int32_t IntAt(const Row &row, const uint8_t *record, uint32_t i)
+{
+    return ReadInt(ElementIn(row, record, i), row.elemSize, row.isSigned);
+}
+
+double FloatAt(const Row &row, const uint8_t *record, uint32_t i)
+{
+    return ReadFloat(row, ElementIn(row, record, i));
+}
+
+// The field's information lines as its message gives them; a row without one logs its name.
+void Say(const Block &block, const Row &row, const uint8_t *record, const char *entry, bool set)
+{
+    const char *format = row.message == nullptr ? nullptr : set ? row.message->set : row.message->get;
+    const Routine routine(entry, row, set);
+    if (row.message == nullptr) {
+        MEDIA_LOGI(block.tag, "%s: %s %s", entry, set ? "set" : "get", row.name);
+        return;
+    }
+    if (format == nullptr) {
+        return;
+    }
+    char text[512];
+    const uint32_t last = row.count != 0 ? row.count - 1u : 0u;
+    switch (row.message->say) {
+    case Say::Value:
+        if (row.kind == Kind::Switch || row.kind == Kind::SubSwitch) {
+            std::snprintf(text, sizeof text, format, static_cast<int>(ToWord(row, record + row.offset)));
+        } else if (FloatField(row)) {
+            std::snprintf(text, sizeof text, format, FloatAt(row, record, 0));
+        } else {
+            std::snprintf(text, sizeof text, format, static_cast<int>(IntAt(row, record, 0)));
+        }
+        break;
+    case Say::FirstLast:
+        std::snprintf(text, sizeof text, format, static_cast<int>(IntAt(row, record, 0)),
+                      static_cast<int>(IntAt(row, record, last)));
+        break;
+    case Say::FirstTen: {
+        double f[10] = {};
+        for (uint32_t i = 0; i < 10 && i < row.count; ++i) {
+            f[i] = FloatAt(row, record, i);
+        }
+        std::snprintf(text, sizeof text, format, f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9]);
+        break;
+    }
+    case Say::RowEnds:
+        for (uint32_t r = 0; r < row.message->rows; ++r) {
+            const uint32_t first = r * row.message->rowLength;
+            std::snprintf(text, sizeof text, format, static_cast<int>(r), static_cast<int>(IntAt(row, record, first)),
+                          static_cast<int>(r), static_cast<int>(IntAt(row, record, first + row.message->rowLength - 1)));
+            MEDIA_LOGI(block.tag, "%s: %s", routine.name, text);
+        }
+        return;
+    }
+    MEDIA_LOGI(block.tag, "%s: %s", routine.name, text);
+}
+
 // Room for a record and the value carried beside it.
 struct Scratch {
     alignas(8) uint8_t record[kRecordRoom];
@@ -289,7 +364,7 @@ int SetField(const Block &block, const Row &row, CamDeviceHandle_t h, const Medi
     if (block.afterFieldSet != nullptr) {
         block.afterFieldSet(row, s.record);
     }
-    MEDIA_LOGI(block.tag, "%s: set %s", func, row.name);
+    Say(block, row, s.record, func, true);
     const int ret = WriteCall(block, row)(h, s.record);
     return ret != 0 ? WriteFailed(block, row, ret) : 0;
 }
@@ -304,6 +379,9 @@ int GetField(const Block &block, const Row &row, CamDeviceHandle_t h, MediaCtrlA
     if (ret != 0) {
         return ReadFailed(block, row, ret);
     }
+    if (block.onConfigGet != nullptr && FromConfig(row) && row.record == nullptr) {
+        block.onConfigGet(block, s.record, Routine(func, row, false).name);
+    }
     if (!row.getUnchecked && SizeRefused(row, attr->DataSize, n, false)) {
         return KVO_ERR_NOMEM;
     }
@@ -315,7 +393,7 @@ int GetField(const Block &block, const Row &row, CamDeviceHandle_t h, MediaCtrlA
         Gather(row, s.record, Elements(row, s.record), s.value);
     }
     std::memcpy(attr->CtrlData, s.value, n);
-    MEDIA_LOGI(block.tag, "%s: get %s", func, row.name);
+    Say(block, row, s.record, func, false);
     return 0;
 }
 
