@@ -262,6 +262,9 @@ struct Routine {
     {
         const size_t n = std::strlen(entry);
         const char *what = set ? "SetConfig" : FromConfig(row) ? "GetConfig" : "GetStatus";
+        if (!set && row.message != nullptr && row.message->getRoutine != nullptr) {
+            what = row.message->getRoutine;
+        }
         std::snprintf(name, sizeof name, "%.*s%s", static_cast<int>(n > 7 ? n - 7 : 0), entry, what);
     }
 };
@@ -317,6 +320,20 @@ void Say(const Block &block, const Row &row, const uint8_t *record, const char *
         std::snprintf(text, sizeof text, format, f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9]);
         break;
     }
+    case Say::Plain:
+        std::snprintf(text, sizeof text, "%s", format);
+        break;
+    case Say::Four:
+        std::snprintf(text, sizeof text, format, static_cast<int>(IntAt(row, record, 0)),
+                      static_cast<int>(IntAt(row, record, 1)), static_cast<int>(IntAt(row, record, 2)),
+                      static_cast<int>(IntAt(row, record, 3)));
+        break;
+    case Say::Each:
+        for (uint32_t i = 0; i < row.count; ++i) {
+            std::snprintf(text, sizeof text, format, static_cast<int>(i), static_cast<int>(IntAt(row, record, i)));
+            MEDIA_LOGI(block.tag, "%s: %s", routine.name, text);
+        }
+        return;
     case Say::RowEnds:
         for (uint32_t r = 0; r < row.message->rows; ++r) {
             const uint32_t first = r * row.message->rowLength;

@@ -62,12 +62,16 @@ enum class Say : uint8_t {
     FirstLast,  // an array's first and last element
     FirstTen,   // the first ten float elements
     RowEnds,    // one line per row of the first `rows`: row, first element, row, last element
+    Plain,      // the text alone
+    Each,       // one line per element: its index and value
+    Four,       // the first four elements (a window)
 };
 
 struct Message {
     const char *set, *get;  // null: no message in that direction
     Say say = Say::Value;
     uint16_t rows = 0, rowLength = 0;  // RowEnds
+    const char *getRoutine = nullptr;  // the get routine's own name after the block's ("GetStatistic")
 };
 
 struct Block;

@@ -175,6 +175,52 @@ TEST_F(LogLines, GammaFieldMessages)
     EXPECT_NE(lines.find(Info(tag, "MediaIspGcSetConfig: set gc standard value 2.500000")), std::string::npos) << lines;
 }
 
+// The information lines of other blocks' fields, after their entry lines.
+TEST_F(LogLines, FieldMessagesOfOtherBlocks)
+{
+    RecordingCamDevice &d = g_camDevice;
+    d.wbStatus.currentCfg.gain[0] = 1.5f;
+    d.hist64Config.window = {1, 2, 3, 4};
+    for (uint32_t i = 0; i < 32; ++i) {
+        d.hist64Bins.bins[i] = 100 + i;
+    }
+    std::vector<std::string> bins;
+    for (int i = 0; i < 32; ++i) {
+        bins.push_back("MediaIspHist64GetStatistic: get hist64 statistic bins[" + std::to_string(i) + "] is " +
+                       std::to_string(100 + i));
+    }
+    struct Case {
+        const BlockCase &block;
+        uint32_t index, size;
+        bool set;
+        int32_t value;  // of a set
+        std::vector<std::string> lines;
+    };
+    const BlockCase &ge = kBlocks[12], &wb = kBlocks[16], &hist64 = kBlocks[18];
+    const std::vector<Case> cases = {
+        {ge, 0x02, 4, true, 64, {"MediaIspGeSetConfig: set ge threshold 0.500000"}},
+        {ge, 0x02, 4, false, 0, {"MediaIspGeGetConfig: get ge threshold is 0.500000"}},
+        {ge, 0x06, 80, false, 0, {"MediaIspGeGetConfig: get ge auto gain"}},
+        {wb, 0x06, 4, false, 0, {"MediaIspWbGetStatus: get wb rGain is 1.500000"}},
+        {wb, 0x00, 4, false, 0, {"MediaIspWbGetStatus: get wb enable is 0"}},
+        {hist64, 0x05, 8, false, 0, {"MediaIspHist64GetConfig: get hist64 window [hoff,voff,w,h] is [1,2,3,4]"}},
+        {hist64, 0x09, 128, false, 0, bins},
+    };
+    for (const Case &c : cases) {
+        const BlockCase &b = c.block;
+        const uint32_t cid = b.base + c.index;
+        const std::string func = std::string("MediaIsp") + b.name + (c.set ? "SetCtrl" : "GetCtrl");
+        std::string want = Info(b.tag, func + ": " + b.baseName + " " + Hex(b.base)) +
+                           Info(b.tag, func + ": receive cid " + Hex(cid)) +
+                           Info(b.tag, func + ": ctrl data size is " + std::to_string(c.size));
+        for (const std::string &line : c.lines) {
+            want += Info(b.tag, line);
+        }
+        std::memcpy(attr_->CtrlData, &c.value, 4);
+        EXPECT_EQ(Lines(cid, c.size, c.set, 0), want) << b.tag << " " << c.index;
+    }
+}
+
 TEST_F(LogLines, TheLevelIsReadForEveryLine)
 {
     const std::string tag = "MEDIA_ISP_GC_CTRL_V2";
