@@ -101,30 +101,6 @@ void Summary(const benchsupport::MedianReporter &reporter)
     }
 }
 
-// Instance 1 on ISP 0: a test-pattern camera, connected.
-bool Camera(benchcore::CoreSix &core)
-{
-    CamDeviceCreateConfig create = {};
-    create.ispHwId = 0;
-    create.inputType = CAMDEV_INPUT_TYPE_TPG;
-    create.workMode = 1;
-    create.mcmPortId = 1;
-    create.mcmOperation = 1;
-    create.outputType = 1;
-    CamDevicePipeInFmt_t in = {};
-    in.width = 64, in.height = 64, in.inFormat = 0, in.bitDepth = 2, in.bayerPattern = CAMDEV_RAW_RGB_PAT_RGGB;
-    const uint32_t inputPath = 2, noModules = 0;
-    const int created = core.Command(APU_2_RPU_MB_CMD_CREATE_INSTANCE, benchcore::Payload(kInstance, create));
-    const int format = core.Command(APU_2_RPU_MB_CMD_SET_IN_FORMAT, benchcore::Payload(kInstance, inputPath, in));
-    const int connected = core.Command(APU_2_RPU_MB_CMD_CONNECT_CAMERA, benchcore::Payload(kInstance, noModules));
-    if (created != 0 || format != 0 || connected != 0) {
-        std::fprintf(stderr, "control_field_benchmark: create %d, input format %d, connect %d\n", created, format,
-                     connected);
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char **argv)
@@ -139,7 +115,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&count, arguments.data());
     setenv("ISP_LOG_LEVEL", "0", 1);
     benchcore::CoreSix core("control_field_bench");
-    if (!core.Start(POSTBOX_BRIDGE) || !Camera(core)) {
+    if (!core.Start(POSTBOX_BRIDGE) || !core.ConnectTestPattern(kInstance)) {
         return 1;
     }
     logFile = core.Folder() + "/service.log";

@@ -27,7 +27,7 @@ protected:
         // A reply of the wrong kind would wait out its tries instead of failing slowly.
         setenv("TALVERN_MAILBOX_WAIT_US", "100", 1);
         core_ = new benchcore::CoreSix("pipectl_core");
-        up_ = core_->Start(POSTBOX_BRIDGE) && Camera();
+        up_ = core_->Start(POSTBOX_BRIDGE) && core_->ConnectTestPattern(kInstance);
     }
     static void TearDownTestSuite()
     {
@@ -39,23 +39,6 @@ protected:
         for (int &m : map_media_to_mbox) {
             m = MAILBOX_INVALID_MBOX;
         }
-    }
-    // Instance 1 on ISP 0: a 64 x 64 test-pattern camera, connected.
-    static bool Camera()
-    {
-        CamDeviceCreateConfig create = {};
-        create.ispHwId = 0;
-        create.inputType = CAMDEV_INPUT_TYPE_TPG;
-        create.workMode = 1;
-        create.mcmPortId = 1;
-        create.mcmOperation = 1;
-        create.outputType = 1;
-        CamDevicePipeInFmt_t in = {};
-        in.width = 64, in.height = 64, in.bitDepth = 2, in.bayerPattern = CAMDEV_RAW_RGB_PAT_RGGB;
-        const uint32_t inputPath = 2, noModules = 0;
-        return core_->Command(APU_2_RPU_MB_CMD_CREATE_INSTANCE, benchcore::Payload(kInstance, create)) == 0 &&
-               core_->Command(APU_2_RPU_MB_CMD_SET_IN_FORMAT, benchcore::Payload(kInstance, inputPath, in)) == 0 &&
-               core_->Command(APU_2_RPU_MB_CMD_CONNECT_CAMERA, benchcore::Payload(kInstance, noModules)) == 0;
     }
     void SetUp() override
     {

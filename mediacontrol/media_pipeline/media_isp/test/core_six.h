@@ -11,11 +11,24 @@
 #include <string>
 #include <vector>
 
+#include "cam_device_api.h"
 #include "core_process.h"
 #include "mailbox_user.h"
 #include "soc_testing.h"
 
 namespace benchcore {
+
+// A record's bytes behind the instance word, for a command's payload.
+template <class... R>
+std::vector<uint8_t> Payload(uint32_t instance, const R &...records)
+{
+    std::vector<uint8_t> out(4);
+    std::memcpy(out.data(), &instance, 4);
+    (out.insert(out.end(), reinterpret_cast<const uint8_t *>(&records),
+                reinterpret_cast<const uint8_t *>(&records) + sizeof records),
+     ...);
+    return out;
+}
 
 class CoreSix {
 public:
@@ -70,6 +83,29 @@ public:
         return apu_wait_for_ACK(0, cookie_);
     }
 
+    // A 64 x 64 test-pattern camera on ISP 0 as the given instance, connected.
+    bool ConnectTestPattern(uint32_t instance)
+    {
+        CamDeviceCreateConfig create = {};
+        create.ispHwId = 0;
+        create.inputType = CAMDEV_INPUT_TYPE_TPG;
+        create.workMode = 1;
+        create.mcmPortId = 1;
+        create.mcmOperation = 1;
+        create.outputType = 1;
+        CamDevicePipeInFmt_t in = {};
+        in.width = 64, in.height = 64, in.bitDepth = 2, in.bayerPattern = CAMDEV_RAW_RGB_PAT_RGGB;
+        const uint32_t inputPath = 2, noModules = 0;
+        const int created = Command(APU_2_RPU_MB_CMD_CREATE_INSTANCE, Payload(instance, create));
+        const int format = Command(APU_2_RPU_MB_CMD_SET_IN_FORMAT, Payload(instance, inputPath, in));
+        const int connected = Command(APU_2_RPU_MB_CMD_CONNECT_CAMERA, Payload(instance, noModules));
+        if (created != 0 || format != 0 || connected != 0) {
+            std::fprintf(stderr, "core 6 set-up: create %d, input format %d, connect %d\n", created, format, connected);
+            return false;
+        }
+        return true;
+    }
+
     const std::string &Folder() const { return dir_.path(); }
 
 private:
@@ -85,17 +121,5 @@ private:
     bool up_ = false;
     uint32_t cookie_ = 0;
 };
-
-// A record's bytes behind the instance word, for a command's payload.
-template <class... R>
-std::vector<uint8_t> Payload(uint32_t instance, const R &...records)
-{
-    std::vector<uint8_t> out(4);
-    std::memcpy(out.data(), &instance, 4);
-    (out.insert(out.end(), reinterpret_cast<const uint8_t *>(&records),
-                reinterpret_cast<const uint8_t *>(&records) + sizeof records),
-     ...);
-    return out;
-}
 
 }  // namespace benchcore
