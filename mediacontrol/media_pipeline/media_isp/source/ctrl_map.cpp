@@ -258,8 +258,12 @@ int OutOfRange(const Block &block, const Row &row, const char *func, const Media
 // The name of the routine that serves a field ("MediaIspGcSetConfig" for "MediaIspGcSetCtrl").
 struct Routine {
     char name[64];
-    Routine(const char *entry, const Row &row, bool set)
+    Routine(const Block &block, const char *entry, const Row &row, bool set)
     {
+        if (set && block.setRoutine != nullptr) {
+            std::snprintf(name, sizeof name, "%s", block.setRoutine);
+            return;
+        }
         const size_t n = std::strlen(entry);
         const char *what = set ? "SetConfig" : FromConfig(row) ? "GetConfig" : "GetStatus";
         if (!set && row.message != nullptr && row.message->getRoutine != nullptr) {
@@ -288,7 +292,7 @@ double FloatAt(const Row &row, const uint8_t *record, uint32_t i)
 void Say(const Block &block, const Row &row, const uint8_t *record, const char *entry, bool set)
 {
     const char *format = row.message == nullptr ? nullptr : set ? row.message->set : row.message->get;
-    const Routine routine(entry, row, set);
+    const Routine routine(block, entry, row, set);
     if (row.message == nullptr) {
         MEDIA_LOGI(block.tag, "%s: %s %s", entry, set ? "set" : "get", row.name);
         return;
@@ -328,9 +332,18 @@ void Say(const Block &block, const Row &row, const uint8_t *record, const char *
                       static_cast<int>(IntAt(row, record, 1)), static_cast<int>(IntAt(row, record, 2)),
                       static_cast<int>(IntAt(row, record, 3)));
         break;
+    case Say::Matrix:
+        std::snprintf(text, sizeof text, format, static_cast<int>(IntAt(row, record, 0)),
+                      static_cast<int>(row.message->last[0]), static_cast<int>(row.message->last[1]),
+                      static_cast<int>(row.message->last[2]), static_cast<int>(IntAt(row, record, last)));
+        break;
     case Say::Each:
         for (uint32_t i = 0; i < row.count; ++i) {
-            std::snprintf(text, sizeof text, format, static_cast<int>(i), static_cast<int>(IntAt(row, record, i)));
+            if (row.message->floats) {
+                std::snprintf(text, sizeof text, format, static_cast<int>(i), FloatAt(row, record, i));
+            } else {
+                std::snprintf(text, sizeof text, format, static_cast<int>(i), static_cast<int>(IntAt(row, record, i)));
+            }
             MEDIA_LOGI(block.tag, "%s: %s", routine.name, text);
         }
         return;
@@ -396,8 +409,11 @@ int GetField(const Block &block, const Row &row, CamDeviceHandle_t h, MediaCtrlA
     if (ret != 0) {
         return ReadFailed(block, row, ret);
     }
-    if (block.onConfigGet != nullptr && FromConfig(row) && row.record == nullptr) {
-        block.onConfigGet(block, s.record, Routine(func, row, false).name);
+    if (block.saysMode && FromConfig(row) && row.record == nullptr) {
+        int32_t mode;
+        std::memcpy(&mode, s.record, sizeof mode);
+        MEDIA_LOGI(block.tag, "%s: get %s mode is %d", Routine(block, func, row, false).name, block.word,
+                   static_cast<int>(mode));
     }
     if (!row.getUnchecked && SizeRefused(row, attr->DataSize, n, false)) {
         return KVO_ERR_NOMEM;

@@ -65,6 +65,7 @@ enum class Say : uint8_t {
     Plain,      // the text alone
     Each,       // one line per element: its index and value
     Four,       // the first four elements (a window)
+    Matrix,     // the first element, then the last one's three indices and value
 };
 
 struct Message {
@@ -72,6 +73,8 @@ struct Message {
     Say say = Say::Value;
     uint16_t rows = 0, rowLength = 0;  // RowEnds
     const char *getRoutine = nullptr;  // the get routine's own name after the block's ("GetStatistic")
+    bool floats = false;               // Each: the elements are float32
+    uint16_t last[3] = {};             // Matrix: the last element's indices
 };
 
 struct Block;
@@ -154,8 +157,8 @@ struct Block {
     std::span<const Row> rows;
     // Runs on the record between a field's copy and its write back (a block's mode rule).
     void (*afterFieldSet)(const Row &row, uint8_t *record) = nullptr;
-    // Logs what every configuration field get reports first (GC's mode), with the routine's name.
-    void (*onConfigGet)(const Block &block, const uint8_t *record, const char *routine) = nullptr;
+    bool saysMode = false;              // every configuration field get logs the mode (the record's first word) first
+    const char *setRoutine = nullptr;  // the set routine's name where the block spells it otherwise
 };
 
 // The failure line of a device call, answering 15.

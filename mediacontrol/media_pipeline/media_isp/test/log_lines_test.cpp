@@ -189,6 +189,15 @@ TEST_F(LogLines, FieldMessagesOfOtherBlocks)
         bins.push_back("MediaIspHist64GetStatistic: get hist64 statistic bins[" + std::to_string(i) + "] is " +
                        std::to_string(100 + i));
     }
+    d.lscConfig.manualCfg.matrix[0][0][0] = 7;
+    d.lscConfig.manualCfg.matrix[3][32][32] = 9;
+    std::vector<std::string> gains{"MediaIspLscGetConfig: get lsc mode is 1"};
+    for (int i = 0; i < 20; ++i) {
+        d.lscConfig.autoCfg.gains[i] = 0.25f * static_cast<float>(i);
+        char line[96];
+        std::snprintf(line, sizeof line, "MediaIspLscGetConfig: get lsc auto gains[%d] is %f", i, 0.25 * i);
+        gains.push_back(line);
+    }
     struct Case {
         const BlockCase &block;
         uint32_t index, size;
@@ -196,7 +205,7 @@ TEST_F(LogLines, FieldMessagesOfOtherBlocks)
         int32_t value;  // of a set
         std::vector<std::string> lines;
     };
-    const BlockCase &ge = kBlocks[12], &wb = kBlocks[16], &hist64 = kBlocks[18];
+    const BlockCase &ge = kBlocks[12], &lsc = kBlocks[14], &wb = kBlocks[16], &hist64 = kBlocks[18];
     const std::vector<Case> cases = {
         {ge, 0x02, 4, true, 64, {"MediaIspGeSetConfig: set ge threshold 0.500000"}},
         {ge, 0x02, 4, false, 0, {"MediaIspGeGetConfig: get ge threshold is 0.500000"}},
@@ -205,6 +214,12 @@ TEST_F(LogLines, FieldMessagesOfOtherBlocks)
         {wb, 0x00, 4, false, 0, {"MediaIspWbGetStatus: get wb enable is 0"}},
         {hist64, 0x05, 8, false, 0, {"MediaIspHist64GetConfig: get hist64 window [hoff,voff,w,h] is [1,2,3,4]"}},
         {hist64, 0x09, 128, false, 0, bins},
+        // The block spells its set routine in lower case, and every configuration get logs the mode first.
+        {lsc, 0x02, 4, true, 1, {"MediaIsplscSetConfig: set lsc mode is 1"}},
+        {lsc, 0x0a, 8712, false, 0,
+         {"MediaIspLscGetConfig: get lsc mode is 1", "MediaIspLscGetConfig: get lsc matrix[0][0][0]: 7, ..., "
+                                                     "matrix[3][32][32]: 9"}},
+        {lsc, 0x05, 80, false, 0, gains},
     };
     for (const Case &c : cases) {
         const BlockCase &b = c.block;

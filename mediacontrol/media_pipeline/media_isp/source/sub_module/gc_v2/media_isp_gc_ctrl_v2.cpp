@@ -1,7 +1,6 @@
 // The gamma-correction block's controls; setting the auto mode with level 0 raises the level to 1.
 #include "cam_device_calls.h"
 #include "ctrl_map.h"
-#include "media_hal_log.h"
 #include "ovra_tesk_uapi.h"
 
 namespace media_isp {
@@ -71,19 +70,13 @@ void ModeRule(const Row &row, uint8_t *record)
     }
 }
 
-// Every configuration get reports the mode first, whatever its field.
-void SayMode(const Block &block, const uint8_t *record, const char *routine)
-{
-    MEDIA_LOGI(block.tag, "%s: get gc mode is %d", routine, static_cast<int>(reinterpret_cast<const Cfg *>(record)->mode));
-}
-
 }  // namespace
 
 extern const Block kGcBlock;
 const Block kGcBlock = {
     "MEDIA_ISP_GC_CTRL_V2", "gc", "ISP_CID_GC_BASE", ISP_CID_GC_BASE, sizeof(Cfg), sizeof(St),
     KvoCamDeviceGcEnable, KvoCamDeviceGcDisable, nullptr, nullptr, MEDIA_ISP_RECORD_CALLS(Gc, Cfg, St), nullptr,
-    kGcRows, ModeRule, SayMode,
+    kGcRows, ModeRule, true,
 };
 
 }  // namespace media_isp
