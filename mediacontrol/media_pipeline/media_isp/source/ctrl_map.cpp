@@ -294,7 +294,9 @@ void Say(const Block &block, const Row &row, const uint8_t *record, const char *
     const char *format = row.message == nullptr ? nullptr : set ? row.message->set : row.message->get;
     const Routine routine(block, entry, row, set);
     if (row.message == nullptr) {
-        MEDIA_LOGI(block.tag, "%s: %s %s", entry, set ? "set" : "get", row.name);
+        if (row.kind != Kind::Value) {
+            MEDIA_LOGI(block.tag, "%s: %s %s", entry, set ? "set" : "get", row.name);
+        }
         return;
     }
     if (format == nullptr) {
@@ -523,6 +525,7 @@ int Get(const Block &block, MediaIspPort_s *port, MediaCtrlAttr_s *attr, const c
             return Failed(block, "get", block.word, row->valueWord, ret);
         }
         std::memcpy(attr->CtrlData, value, row->Size());
+        Say(block, *row, value, func, false);
         return 0;
     }
     case Kind::AllConfig:

@@ -60,7 +60,7 @@ struct SubBlock {
 enum class Say : uint8_t {
     Value,      // the field: an integer, or a float where the record holds one
     FirstLast,  // an array's first and last element
-    FirstTen,   // the first ten float elements
+    FirstTen,   // the first ten float elements (as many as the text prints)
     RowEnds,    // one line per row of the first `rows`: row, first element, row, last element
     Plain,      // the text alone
     Each,       // one line per element: its index and value

@@ -198,6 +198,12 @@ TEST_F(LogLines, FieldMessagesOfOtherBlocks)
         std::snprintf(line, sizeof line, "MediaIspLscGetConfig: get lsc auto gains[%d] is %f", i, 0.25 * i);
         gains.push_back(line);
     }
+    d.rgbirOutPattern = CAMDEV_RGBIR_OUT_PAT_BGGR;
+    for (int i = 0; i < 12; ++i) {
+        d.rgbirConfig.ccMatrix[i] = 0.5f * static_cast<float>(i);
+    }
+    d.rgbirConfig.dpccTh[0] = 5;
+    d.rgbirConfig.dpccTh[3] = 8;
     struct Case {
         const BlockCase &block;
         uint32_t index, size;
@@ -205,7 +211,7 @@ TEST_F(LogLines, FieldMessagesOfOtherBlocks)
         int32_t value;  // of a set
         std::vector<std::string> lines;
     };
-    const BlockCase &ge = kBlocks[12], &lsc = kBlocks[14], &wb = kBlocks[16], &hist64 = kBlocks[18];
+    const BlockCase &ge = kBlocks[12], &lsc = kBlocks[14], &rgbir = kBlocks[15], &wb = kBlocks[16], &hist64 = kBlocks[18];
     const std::vector<Case> cases = {
         {ge, 0x02, 4, true, 64, {"MediaIspGeSetConfig: set ge threshold 0.500000"}},
         {ge, 0x02, 4, false, 0, {"MediaIspGeGetConfig: get ge threshold is 0.500000"}},
@@ -220,6 +226,11 @@ TEST_F(LogLines, FieldMessagesOfOtherBlocks)
          {"MediaIspLscGetConfig: get lsc mode is 1", "MediaIspLscGetConfig: get lsc matrix[0][0][0]: 7, ..., "
                                                      "matrix[3][32][32]: 9"}},
         {lsc, 0x05, 80, false, 0, gains},
+        {rgbir, 0x09, 4, false, 0, {"MediaIspRgbirGetOutPattern: get rgbir out pattern 3"}},
+        {rgbir, 0x04, 48, false, 0,
+         {"MediaIspRgbirGetConfig: get rgbir ccm matrix [0.000000,0.500000,1.000000,1.500000,2.000000,2.500000,"
+          "3.000000,3.500000,4.000000]"}},
+        {rgbir, 0x06, 8, false, 0, {"MediaIspRgbirGetConfig: get rgbir dpcc threshold [5,0,0,8]"}},
     };
     for (const Case &c : cases) {
         const BlockCase &b = c.block;
