@@ -329,10 +329,17 @@ void Say(const Block &block, const Row &row, const uint8_t *record, const char *
     case Say::Plain:
         std::snprintf(text, sizeof text, "%s", format);
         break;
-    case Say::Four:
-        std::snprintf(text, sizeof text, format, static_cast<int>(IntAt(row, record, 0)),
-                      static_cast<int>(IntAt(row, record, 1)), static_cast<int>(IntAt(row, record, 2)),
-                      static_cast<int>(IntAt(row, record, 3)));
+    case Say::Four: {
+        int v[4] = {};
+        for (uint32_t i = 0; i < 4 && i < row.count; ++i) {
+            v[i] = static_cast<int>(IntAt(row, record, i));
+        }
+        std::snprintf(text, sizeof text, format, v[0], v[1], v[2], v[3]);
+        break;
+    }
+    case Say::Ends:
+        std::snprintf(text, sizeof text, format, static_cast<int>(IntAt(row, record, 0)), static_cast<int>(last),
+                      static_cast<int>(IntAt(row, record, last)));
         break;
     case Say::Matrix:
         std::snprintf(text, sizeof text, format, static_cast<int>(IntAt(row, record, 0)),

@@ -64,8 +64,9 @@ enum class Say : uint8_t {
     RowEnds,    // one line per row of the first `rows`: row, first element, row, last element
     Plain,      // the text alone
     Each,       // one line per element: its index and value
-    Four,       // the first four elements (a window)
+    Four,       // the first four elements (a window; fewer where the field has fewer)
     Matrix,     // the first element, then the last one's three indices and value
+    Ends,       // the first element, then the last one's index and value
 };
 
 struct Message {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -38,9 +39,11 @@ protected:
     void SetUp() override
     {
         setenv("TALVERN_TUNING_DIR", kTuning.c_str(), 1);
+        mkdir("/tmp", 01777);
         mkdir(kTuning.c_str(), 0755);
         for (const char *f : {"/imx623.xml", "/m.json", "/a.json", "/o.json"}) {
-            guest::write_file(kTuning + f, "{}");
+            std::ofstream(kTuning + f) << "{}";
+            ASSERT_TRUE(guest::exists(kTuning + f)) << f;
         }
         const CamDeviceContext_t ctx = {0, 0, 0, 0};
         std::memcpy(handle_, &ctx, sizeof ctx);

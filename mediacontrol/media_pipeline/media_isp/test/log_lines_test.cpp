@@ -204,6 +204,9 @@ TEST_F(LogLines, FieldMessagesOfOtherBlocks)
     }
     d.rgbirConfig.dpccTh[0] = 5;
     d.rgbirConfig.dpccTh[3] = 8;
+    d.gtmConfig.manualCfg.curveCfg.pwlKneeXLog = 1.5;
+    d.gtmStatus.currentCfg.curveCfg.userCurve[0] = 1;
+    d.gtmStatus.currentCfg.curveCfg.userCurve[128] = 9;
     struct Case {
         const BlockCase &block;
         uint32_t index, size;
@@ -211,7 +214,7 @@ TEST_F(LogLines, FieldMessagesOfOtherBlocks)
         int32_t value;  // of a set
         std::vector<std::string> lines;
     };
-    const BlockCase &ge = kBlocks[12], &lsc = kBlocks[14], &rgbir = kBlocks[15], &wb = kBlocks[16], &hist64 = kBlocks[18];
+    const BlockCase &ge = kBlocks[12], &gtm = kBlocks[13], &lsc = kBlocks[14], &rgbir = kBlocks[15], &wb = kBlocks[16], &hist64 = kBlocks[18];
     const std::vector<Case> cases = {
         {ge, 0x02, 4, true, 64, {"MediaIspGeSetConfig: set ge threshold 0.500000"}},
         {ge, 0x02, 4, false, 0, {"MediaIspGeGetConfig: get ge threshold is 0.500000"}},
@@ -226,6 +229,12 @@ TEST_F(LogLines, FieldMessagesOfOtherBlocks)
          {"MediaIspLscGetConfig: get lsc mode is 1", "MediaIspLscGetConfig: get lsc matrix[0][0][0]: 7, ..., "
                                                      "matrix[3][32][32]: 9"}},
         {lsc, 0x05, 80, false, 0, gains},
+        // The mode get reports the mode twice: first as every configuration get does.
+        {gtm, 0x03, 4, false, 0, {"MediaIspGtmGetConfig: get gtm mode is 0", "MediaIspGtmGetConfig: get gtm mode is 0"}},
+        {gtm, 0x28, 4, false, 0,
+         {"MediaIspGtmGetConfig: get gtm mode is 0", "MediaIspGtmGetConfig: get gtm manual PWL knee x log is 1.500000"}},
+        {gtm, 0x1f, 3, true, 0x030201, {"MediaIspGtmSetConfig: set gtm manual rgb coefficient is [1 2 3]"}},
+        {gtm, 0x41, 516, false, 0, {"MediaIspGtmGetStatus: get gtm current user curve[0]: 1, ..., curve[128]: 9"}},
         {rgbir, 0x09, 4, false, 0, {"MediaIspRgbirGetOutPattern: get rgbir out pattern 3"}},
         {rgbir, 0x04, 48, false, 0,
          {"MediaIspRgbirGetConfig: get rgbir ccm matrix [0.000000,0.500000,1.000000,1.500000,2.000000,2.500000,"
