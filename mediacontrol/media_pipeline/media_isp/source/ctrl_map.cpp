@@ -266,8 +266,8 @@ struct Routine {
         }
         const size_t n = std::strlen(entry);
         const char *what = set ? "SetConfig" : FromConfig(row) ? "GetConfig" : "GetStatus";
-        if (!set && row.message != nullptr && row.message->getRoutine != nullptr) {
-            what = row.message->getRoutine;
+        if (row.message != nullptr && (set ? row.message->setRoutine : row.message->getRoutine) != nullptr) {
+            what = set ? row.message->setRoutine : row.message->getRoutine;
         }
         std::snprintf(name, sizeof name, "%.*s%s", static_cast<int>(n > 7 ? n - 7 : 0), entry, what);
     }
@@ -331,21 +331,39 @@ void Say(const Block &block, const Row &row, const uint8_t *record, const char *
         break;
     case Say::Four: {
         int v[4] = {};
+        double f[4] = {};
         for (uint32_t i = 0; i < 4 && i < row.count; ++i) {
             v[i] = static_cast<int>(IntAt(row, record, i));
+            f[i] = FloatAt(row, record, i);
         }
-        std::snprintf(text, sizeof text, format, v[0], v[1], v[2], v[3]);
+        if (row.message->floats) {
+            std::snprintf(text, sizeof text, format, f[0], f[1], f[2], f[3]);
+        } else {
+            std::snprintf(text, sizeof text, format, v[0], v[1], v[2], v[3]);
+        }
         break;
     }
     case Say::Ends:
         std::snprintf(text, sizeof text, format, static_cast<int>(IntAt(row, record, 0)), static_cast<int>(last),
                       static_cast<int>(IntAt(row, record, last)));
         break;
-    case Say::Matrix:
-        std::snprintf(text, sizeof text, format, static_cast<int>(IntAt(row, record, 0)),
-                      static_cast<int>(row.message->last[0]), static_cast<int>(row.message->last[1]),
-                      static_cast<int>(row.message->last[2]), static_cast<int>(IntAt(row, record, last)));
+    case Say::Matrix: {
+        const uint16_t *at = row.message->last;
+        const int i = at[0], j = at[1], k = at[2];
+        const bool three = k != 0;
+        if (row.message->floats && three) {
+            std::snprintf(text, sizeof text, format, FloatAt(row, record, 0), i, j, k, FloatAt(row, record, last));
+        } else if (row.message->floats) {
+            std::snprintf(text, sizeof text, format, FloatAt(row, record, 0), i, j, FloatAt(row, record, last));
+        } else if (three) {
+            std::snprintf(text, sizeof text, format, static_cast<int>(IntAt(row, record, 0)), i, j, k,
+                          static_cast<int>(IntAt(row, record, last)));
+        } else {
+            std::snprintf(text, sizeof text, format, static_cast<int>(IntAt(row, record, 0)), i, j,
+                          static_cast<int>(IntAt(row, record, last)));
+        }
         break;
+    }
     case Say::Each:
         for (uint32_t i = 0; i < row.count; ++i) {
             if (row.message->floats) {

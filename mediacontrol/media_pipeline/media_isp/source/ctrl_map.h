@@ -65,7 +65,7 @@ enum class Say : uint8_t {
     Plain,      // the text alone
     Each,       // one line per element: its index and value
     Four,       // the first four elements (a window; fewer where the field has fewer)
-    Matrix,     // the first element, then the last one's three indices and value
+    Matrix,     // the first element, then the last one's indices (two, or three) and value
     Ends,       // the first element, then the last one's index and value
 };
 
@@ -74,8 +74,9 @@ struct Message {
     Say say = Say::Value;
     uint16_t rows = 0, rowLength = 0;  // RowEnds
     const char *getRoutine = nullptr;  // the get routine's own name after the block's ("GetStatistic")
-    bool floats = false;               // Each: the elements are float32
-    uint16_t last[3] = {};             // Matrix: the last element's indices
+    bool floats = false;               // Each, Four, Matrix: the elements print as floats
+    uint16_t last[3] = {};             // Matrix: the last element's indices (a third of 0: two)
+    const char *setRoutine = nullptr;  // the set routine's own name after the block's
 };
 
 struct Block;

@@ -207,6 +207,19 @@ TEST_F(LogLines, FieldMessagesOfOtherBlocks)
     d.gtmConfig.manualCfg.curveCfg.pwlKneeXLog = 1.5;
     d.gtmStatus.currentCfg.curveCfg.userCurve[0] = 1;
     d.gtmStatus.currentCfg.curveCfg.userCurve[128] = 9;
+    d.wdrConfig.manualCfg.gainLimitationCfg.maxGain = 2.5;
+    d.wdrConfig.autoCfg.maxGain[0][0] = 0.5;
+    d.wdrConfig.autoCfg.maxGain[19][19] = 4;
+    d.wdrGammaUp.gammaUpCurveX[0] = 3;
+    d.wdrGammaUp.gammaUpCurveX[64] = 7;
+    d.wdrGammaUpStatus.gammaUpCurveY[64] = 11;
+    std::vector<std::string> wdrGains{"MediaIspWdrGetConfig: get wdr mode is 0"};
+    for (int i = 0; i < 20; ++i) {
+        d.wdrConfig.autoCfg.gain[i] = 0.5f * static_cast<float>(i);
+        char line[96];
+        std::snprintf(line, sizeof line, "MediaIspWdrGetConfig: get wdr auto gains[%d] is %f", i, 0.5 * i);
+        wdrGains.push_back(line);
+    }
     struct Case {
         const BlockCase &block;
         uint32_t index, size;
@@ -214,7 +227,8 @@ TEST_F(LogLines, FieldMessagesOfOtherBlocks)
         int32_t value;  // of a set
         std::vector<std::string> lines;
     };
-    const BlockCase &ge = kBlocks[12], &gtm = kBlocks[13], &lsc = kBlocks[14], &rgbir = kBlocks[15], &wb = kBlocks[16], &hist64 = kBlocks[18];
+    const BlockCase &ge = kBlocks[12], &gtm = kBlocks[13], &lsc = kBlocks[14], &rgbir = kBlocks[15], &wb = kBlocks[16], &wdr = kBlocks[17],
+                    &hist64 = kBlocks[18];
     const std::vector<Case> cases = {
         {ge, 0x02, 4, true, 64, {"MediaIspGeSetConfig: set ge threshold 0.500000"}},
         {ge, 0x02, 4, false, 0, {"MediaIspGeGetConfig: get ge threshold is 0.500000"}},
@@ -235,6 +249,17 @@ TEST_F(LogLines, FieldMessagesOfOtherBlocks)
          {"MediaIspGtmGetConfig: get gtm mode is 0", "MediaIspGtmGetConfig: get gtm manual PWL knee x log is 1.500000"}},
         {gtm, 0x1f, 3, true, 0x030201, {"MediaIspGtmSetConfig: set gtm manual rgb coefficient is [1 2 3]"}},
         {gtm, 0x41, 516, false, 0, {"MediaIspGtmGetStatus: get gtm current user curve[0]: 1, ..., curve[128]: 9"}},
+        // The manual maximum gain's get names it global; its set does not.
+        {wdr, 0x3d, 4, false, 0,
+         {"MediaIspWdrGetConfig: get wdr mode is 0", "MediaIspWdrGetConfig: get wdr manual global max gain is 2.500000"}},
+        {wdr, 0x3d, 4, true, 35, {"MediaIspWdrSetConfig: set wdr manual max gain is 3.500000"}},
+        {wdr, 0x05, 80, false, 0, wdrGains},
+        {wdr, 0x21, 1600, false, 0,
+         {"MediaIspWdrGetConfig: get wdr mode is 0",
+          "MediaIspWdrGetConfig: get wdr auto max gain[0][0]: 0.500000, ..., gain[19][19]: 4.000000"}},
+        // The gamma-up curves are their own records, read and written by their own routines.
+        {wdr, 0x5d, 260, false, 0, {"MediaIspWdrGetGammaUpConfig: get wdr gammaup curve x[0]: 3, ..., curve x[64]: 7"}},
+        {wdr, 0xa9, 260, false, 0, {"MediaIspWdrGetGammaUpStatus: get wdr gammaup curve y[0]: 0, ..., curve y[64]: 11"}},
         {rgbir, 0x09, 4, false, 0, {"MediaIspRgbirGetOutPattern: get rgbir out pattern 3"}},
         {rgbir, 0x04, 48, false, 0,
          {"MediaIspRgbirGetConfig: get rgbir ccm matrix [0.000000,0.500000,1.000000,1.500000,2.000000,2.500000,"
