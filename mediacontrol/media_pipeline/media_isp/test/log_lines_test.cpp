@@ -61,7 +61,7 @@ protected:
     std::unique_ptr<MediaCtrlAttr_s> attr_;
 };
 
-// The blocks, as the Parts name their tags and bases.
+// The blocks: their log tags, entry names and base lines.
 struct BlockCase {
     uint32_t base;
     const char *name;  // of the entry points MediaIsp<name>GetCtrl
