@@ -175,6 +175,19 @@ TEST_F(LogLines, GammaFieldMessages)
     EXPECT_NE(lines.find(Info(tag, "MediaIspGcSetConfig: set gc standard value 2.500000")), std::string::npos) << lines;
 }
 
+// Fills a 20-element auto gain table with step multiples; the lines a get of it logs, after the first.
+std::vector<std::string> FillGains(float (&table)[20], float step, const char *first, const char *format)
+{
+    std::vector<std::string> lines{first};
+    for (int i = 0; i < 20; ++i) {
+        table[i] = step * static_cast<float>(i);
+        char line[96];
+        std::snprintf(line, sizeof line, format, i, static_cast<double>(table[i]));
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 // The information lines of other blocks' fields, after their entry lines.
 TEST_F(LogLines, FieldMessagesOfOtherBlocks)
 {
@@ -191,13 +204,9 @@ TEST_F(LogLines, FieldMessagesOfOtherBlocks)
     }
     d.lscConfig.manualCfg.matrix[0][0][0] = 7;
     d.lscConfig.manualCfg.matrix[3][32][32] = 9;
-    std::vector<std::string> gains{"MediaIspLscGetConfig: get lsc mode is 1"};
-    for (int i = 0; i < 20; ++i) {
-        d.lscConfig.autoCfg.gains[i] = 0.25f * static_cast<float>(i);
-        char line[96];
-        std::snprintf(line, sizeof line, "MediaIspLscGetConfig: get lsc auto gains[%d] is %f", i, 0.25 * i);
-        gains.push_back(line);
-    }
+    const std::vector<std::string> gains =
+        FillGains(d.lscConfig.autoCfg.gains, 0.25f, "MediaIspLscGetConfig: get lsc mode is 1",
+                  "MediaIspLscGetConfig: get lsc auto gains[%d] is %f");
     d.rgbirOutPattern = CAMDEV_RGBIR_OUT_PAT_BGGR;
     for (int i = 0; i < 12; ++i) {
         d.rgbirConfig.ccMatrix[i] = 0.5f * static_cast<float>(i);
@@ -213,13 +222,9 @@ TEST_F(LogLines, FieldMessagesOfOtherBlocks)
     d.wdrGammaUp.gammaUpCurveX[0] = 3;
     d.wdrGammaUp.gammaUpCurveX[64] = 7;
     d.wdrGammaUpStatus.gammaUpCurveY[64] = 11;
-    std::vector<std::string> wdrGains{"MediaIspWdrGetConfig: get wdr mode is 0"};
-    for (int i = 0; i < 20; ++i) {
-        d.wdrConfig.autoCfg.gain[i] = 0.5f * static_cast<float>(i);
-        char line[96];
-        std::snprintf(line, sizeof line, "MediaIspWdrGetConfig: get wdr auto gains[%d] is %f", i, 0.5 * i);
-        wdrGains.push_back(line);
-    }
+    const std::vector<std::string> wdrGains =
+        FillGains(d.wdrConfig.autoCfg.gain, 0.5f, "MediaIspWdrGetConfig: get wdr mode is 0",
+                  "MediaIspWdrGetConfig: get wdr auto gains[%d] is %f");
     struct Case {
         const BlockCase &block;
         uint32_t index, size;
@@ -227,8 +232,8 @@ TEST_F(LogLines, FieldMessagesOfOtherBlocks)
         int32_t value;  // of a set
         std::vector<std::string> lines;
     };
-    const BlockCase &ge = kBlocks[12], &gtm = kBlocks[13], &lsc = kBlocks[14], &rgbir = kBlocks[15], &wb = kBlocks[16], &wdr = kBlocks[17],
-                    &hist64 = kBlocks[18];
+    const BlockCase &ge = kBlocks[12], &gtm = kBlocks[13], &lsc = kBlocks[14], &rgbir = kBlocks[15];
+    const BlockCase &wb = kBlocks[16], &wdr = kBlocks[17], &hist64 = kBlocks[18];
     const std::vector<Case> cases = {
         {ge, 0x02, 4, true, 64, {"MediaIspGeSetConfig: set ge threshold 0.500000"}},
         {ge, 0x02, 4, false, 0, {"MediaIspGeGetConfig: get ge threshold is 0.500000"}},
