@@ -553,7 +553,8 @@ const struct ovra_ctrl_row ovra_ctrl_table[] = {
 	ROW(WDR, 0x1e, "isp_wdr_auto_log_weight", U8, 0, 10, 0, RW, EVENT, 20, 20),
 	ROW(WDR, 0x1f, "isp_wdr_auto_anchor_x_log", U32, 0, U32_MAX, 0, RW, EVENT, 20, 20),
 	ROW(WDR, 0x20, "isp_wdr_auto_anchor_slope", U16, 0, 4096, 0, RW, EVENT, 20, 20),
-	ROW(WDR, 0x21, "isp_wdr_auto_max_gain", U16, 0, 4096, 0, RW, EVENT, 20, 20),
+	/* 400 float32 values, carried as their bits like the other float tables */
+	ROW(WDR, 0x21, "isp_wdr_auto_max_gain", U32, 0, U32_MAX, 0, RW, EVENT, 20, 20),
 	ROW(WDR, 0x22, "isp_wdr_auto_hlc_slope", U8, 0, 255, 0, RW, EVENT, 20, 20),
 	ROW(WDR, 0x23, "isp_wdr_auto_light_enable_tbl", U32, 0, 1, 0, RW, EVENT, 20, 20),
 	ROW(WDR, 0x24, "isp_wdr_auto_color_weight", U8, 0, 128, 0, RW, EVENT, 20, 20, 3),

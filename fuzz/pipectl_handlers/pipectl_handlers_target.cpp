@@ -1,7 +1,8 @@
 // Every control handler over any control id, data size and data, against a recording
 // camera-device client whose records and failing call come from the input too. Input: byte 0
 // direction and failing call, byte 1 block, byte 2 id within the block, bytes 3..6 DataSize,
-// then the control data (the rest also seeds the device's records).
+// then the control data (the rest also seeds the device's records). Controls go through a
+// context's port, so the sensor block gets its port number; its configuration text is absent.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -15,14 +16,18 @@
 namespace {
 
 struct Quiet {
-    Quiet() { setenv("ISP_LOG_LEVEL", "0", 1); }
+    Quiet()
+    {
+        setenv("ISP_LOG_LEVEL", "0", 1);
+        setenv("TALVERN_PROCFS_DIR", "/nonexistent/talvern-fuzz", 1);
+    }
 } quiet;
 
 const uint32_t kBases[] = {ISP_CID_2DNR_BASE, ISP_CID_BLS_BASE, ISP_CID_CCM_BASE, ISP_CID_CPD_BASE, ISP_CID_DG_BASE,
                            ISP_CID_AE_BASE,   ISP_CID_BASE_BASE, ISP_CID_AWB_BASE, ISP_CID_EXP_BASE, ISP_CID_GC_BASE,
                            ISP_CID_GE_BASE,   ISP_CID_LSC_BASE,  ISP_CID_WB_BASE,  ISP_CID_HIST64_BASE, ISP_CID_HIST256_BASE,
                            ISP_CID_DPCC_BASE, ISP_CID_CPROC_BASE, ISP_CID_DMSC_BASE, ISP_CID_EE_BASE, ISP_CID_GTM_BASE,
-                           ISP_CID_RGBIR_BASE, ISP_CID_WDR_BASE};
+                           ISP_CID_RGBIR_BASE, ISP_CID_WDR_BASE, ISP_CID_SENSOR_BASE};
 const char *const kFailing[] = {"",
                                 "KvoCamDevice2DnrGetConfig",
                                 "KvoCamDeviceBlsSetConfig",
@@ -34,7 +39,9 @@ const char *const kFailing[] = {"",
                                 "KvoCamDeviceExpV2GetMeasureWindow",
                                 "KvoCamDeviceReadRegister",
                                 "KvoCamDeviceGcGetConfig",
-                                "KvoCamDeviceHist256GetStatistic"};
+                                "KvoCamDeviceHist256GetStatistic",
+                                "KvoCamDeviceSensorGetRegister",
+                                "KvoCamDeviceSensorGetNumber"};
 
 template <class R>
 void Seed(R &record, const uint8_t *data, size_t size)
@@ -69,6 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Seed(dev.gcConfig, payload, payloadSize);
     Seed(dev.lscStatus, payload, payloadSize);
     Seed(dev.hist64Bins, payload, payloadSize);
+    // Up to 15 sensor drivers: one more than the control data holds.
+    dev.sensorDrivers.resize(payloadSize != 0 ? payload[0] % 16 : 0);
 
     auto attr = std::make_unique<MediaCtrlAttr_s>();
     std::memset(attr.get(), 0, sizeof *attr);
@@ -78,14 +87,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     auto before = std::make_unique<MediaCtrlAttr_s>(*attr);
 
     alignas(8) uint8_t handle[64] = {};
-    MediaIspPort_s port{};
-    port.CamDeviceHandle = handle;
-    const int ret = MediaIspCtrlDispatch(&port, attr.get(), set ? 1 : 0);
+    auto ctx = std::make_unique<MediaIspEventDev_s>();
+    const uint32_t portNo = (data[0] >> 5) & 3;
+    ctx->IspPorts[portNo].CamDeviceHandle = handle;
+    ctx->IspPorts[portNo].CameraConnectRefCnt = data[0] >> 7;
+    const int ret = set ? MediaIspDeviceSetCtrl(ctx.get(), portNo, attr.get())
+                        : MediaIspDeviceGetCtrl(ctx.get(), portNo, attr.get());
+    // A sensor get whose reload or register read failed still answers what it has.
+    const bool answersOnFailure = !set && ret == KVO_ERR_NOTREADY && (attr->Cid & ~0xffu) == ISP_CID_SENSOR_BASE;
     // The exposure block passes a failed read's own result; a selector out of range answers 4.
     FUZZ_CHECK(ret == 0 || ret == KVO_ERR_NOT_SUPPORT || ret == KVO_ERR_NOMEM || ret == KVO_ERR_NOTREADY ||
                ret == KVO_ERR_ILLEGAL_PARAM || ret == dev.failResult);
     FUZZ_CHECK(attr->Cid == before->Cid && attr->DataSize == before->DataSize);
-    if (set || ret != 0) {
+    if (set || (ret != 0 && !answersOnFailure)) {
         // A set or a refused get leaves the control data as it came.
         FUZZ_CHECK(std::memcmp(attr->CtrlData, before->CtrlData, MEDIA_CTRL_DATA_MAX) == 0);
     }

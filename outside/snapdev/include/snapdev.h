@@ -85,6 +85,12 @@ SNAPDEV_API int KvoCamDeviceSensorGetInfo(CamDeviceHandle_t handle, CamDeviceSen
 SNAPDEV_API int KvoCamDeviceSensorGetExposureControl(CamDeviceHandle_t handle, CamDeviceSensorExposureControl_t *exposure);
 SNAPDEV_API int KvoCamDeviceSensorSetExposureControl(CamDeviceHandle_t handle, CamDeviceSensorExposureControl_t *exposure);
 SNAPDEV_API int KvoCamDeviceSensorQuery(CamDeviceHandle_t handle, CamDeviceSensorQuery_t *query);
+SNAPDEV_API int KvoCamDeviceSensorSetRegister(CamDeviceHandle_t handle, CamDeviceSensorRegister_t *reg);
+/* Fills reg->value for reg->addr. */
+SNAPDEV_API int KvoCamDeviceSensorGetRegister(CamDeviceHandle_t handle, CamDeviceSensorRegister_t *reg);
+/* The firmware's sensor drivers: their number and the first count of their list. */
+SNAPDEV_API int KvoCamDeviceSensorGetNumber(uint16_t *number);
+SNAPDEV_API int KvoCamDeviceSensorGetListInfo(CamDeviceSensorListInfo_t *list, uint16_t count);
 
 SNAPDEV_API int KvoCamDeviceAwbEnable(CamDeviceHandle_t handle);
 SNAPDEV_API int KvoCamDeviceAwbDisable(CamDeviceHandle_t handle);

@@ -24,6 +24,7 @@ enum class Layout : uint8_t {
     WordsIn,  // words sent (a register and its value, a bit width)
     WordOut,  // a word sent, the word behind it answered
     ValueOut, // a value answered (a bit width)
+    InOut,    // a record sent and answered in its place (a sensor register by its address)
 };
 
 constexpr uint32_t kInstanceBytes = 4;
@@ -37,7 +38,7 @@ struct CallRow {
     constexpr bool Data() const
     {
         return layout == Layout::Out || layout == Layout::TypeOut || layout == Layout::WordOut ||
-               layout == Layout::ValueOut;
+               layout == Layout::ValueOut || layout == Layout::InOut;
     }
     // Payload bytes sent: the answered part travels too, so the core has room to write it.
     constexpr uint32_t PayloadBytes() const
@@ -127,6 +128,8 @@ struct CallRow {
     X(SensorGetExposureControl, APU_2_RPU_MB_CMD_SENSOR_GET_EXP_CTL, Out, CamDeviceSensorExposureControl_t)   \
     X(SensorSetExposureControl, APU_2_RPU_MB_CMD_SENSOR_SET_EXP_CTL, In, CamDeviceSensorExposureControl_t)    \
     X(SensorQuery, APU_2_RPU_MB_CMD_SENSOR_QUERY, Out, CamDeviceSensorQuery_t)                                \
+    X(SensorSetRegister, APU_2_RPU_MB_CMD_SENSOR_SET_REG, In, CamDeviceSensorRegister_t)                      \
+    X(SensorGetRegister, APU_2_RPU_MB_CMD_SENSOR_GET_REG, InOut, CamDeviceSensorRegister_t)                   \
     B(AwbEnable, APU_2_RPU_MB_CMD_AWB_ENABLE)                                                                 \
     B(AwbDisable, APU_2_RPU_MB_CMD_AWB_DISABLE)                                                               \
     B(AwbReset, APU_2_RPU_MB_CMD_AWB_RESET)                                                                   \
@@ -394,6 +397,8 @@ using snapdev::Transact;
     int KvoCamDevice##Name(CamDeviceHandle_t h, Rec *r) { return Transact(Call::k##Name, h, r, nullptr, nullptr); }
 #define SNAPDEV_ENTRY_Out(Name, Rec) \
     int KvoCamDevice##Name(CamDeviceHandle_t h, Rec *r) { return Transact(Call::k##Name, h, nullptr, nullptr, r); }
+#define SNAPDEV_ENTRY_InOut(Name, Rec) \
+    int KvoCamDevice##Name(CamDeviceHandle_t h, Rec *r) { return Transact(Call::k##Name, h, r, nullptr, r); }
 #define SNAPDEV_ENTRY_TypeIn(Name, Rec)                                            \
     int KvoCamDevice##Name(CamDeviceHandle_t h, CamDeviceCpdType_t t, Rec *r)      \
     {                                                                              \
@@ -448,6 +453,18 @@ int KvoCamDeviceReadRegister(CamDeviceHandle_t h, uint32_t address, uint32_t *va
         return RET_NULL_POINTER;
     }
     return Transact(Call::kReadRegister, h, nullptr, &address, value);
+}
+
+// The sensor-driver catalogue calls carry no handle, so no firmware instance to address: they
+// answer a failure rather than ask an arbitrary core.
+int KvoCamDeviceSensorGetNumber(uint16_t *number)
+{
+    return number == nullptr ? RET_NULL_POINTER : RET_NOT_SUPPORT;
+}
+
+int KvoCamDeviceSensorGetListInfo(CamDeviceSensorListInfo_t *list, uint16_t)
+{
+    return list == nullptr ? RET_NULL_POINTER : RET_NOT_SUPPORT;
 }
 
 // The pattern and path selectors travel as one word.

@@ -138,6 +138,8 @@ inline const std::vector<CallCase> &Calls()
         GET_(SensorGetExposureControl, APU_2_RPU_MB_CMD_SENSOR_GET_EXP_CTL),
         SET_(SensorSetExposureControl, APU_2_RPU_MB_CMD_SENSOR_SET_EXP_CTL),
         GET_(SensorQuery, APU_2_RPU_MB_CMD_SENSOR_QUERY),
+        SET_(SensorSetRegister, APU_2_RPU_MB_CMD_SENSOR_SET_REG),
+        GET_(SensorGetRegister, APU_2_RPU_MB_CMD_SENSOR_GET_REG),
         BARE_(AwbEnable, APU_2_RPU_MB_CMD_AWB_ENABLE),
         BARE_(AwbDisable, APU_2_RPU_MB_CMD_AWB_DISABLE),
         BARE_(AwbReset, APU_2_RPU_MB_CMD_AWB_RESET),

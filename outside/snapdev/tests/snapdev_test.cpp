@@ -130,6 +130,19 @@ TEST_F(Snapdev, SetsCarryTheirRecordAndWordsBehindTheInstance)
             EXPECT_EQ(type, uint32_t{CAMDEV_CPD_TYPE_EXPAND});
         }
     }
+    // A sensor register read sends its address and answers the record in its place.
+    const CallCase reg{"KvoCamDeviceSensorGetRegister", APU_2_RPU_MB_CMD_SENSOR_GET_REG, 8, true, 4, 4,
+                       [](CamDeviceHandle_t h, uint32_t *out) {
+                           CamDeviceSensorRegister_t r{0x3000, 0};
+                           const int ret = KvoCamDeviceSensorGetRegister(h, &r);
+                           std::memcpy(out, &r, sizeof r);
+                           return ret;
+                       }};
+    ASSERT_EQ(Serve(reg, 0, true, sent.get(), &first), 0);
+    CamDeviceSensorRegister_t asked{};
+    std::memcpy(&asked, sent->payload_data + 4, sizeof asked);
+    EXPECT_EQ(asked.addr, 0x3000);
+    EXPECT_EQ(first, kMarker);
 }
 
 TEST_F(Snapdev, AFailingCoreAnswersItsResultAndAFailedGetCopiesNothing)

@@ -6,7 +6,6 @@
 // the default step adds over the finest one.
 //   build/host/mediacontrol/media_pipeline/media_isp/benchmark/control_roundtrip_benchmark
 #include <benchmark/benchmark.h>
-#include <signal.h>
 #include <stdlib.h>
 
 #include <chrono>
@@ -17,12 +16,10 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "core_process.h"
-#include "mailbox_user.h"
+#include "core_six.h"
 #include "media_isp.h"
 #include "ovra_tesk_uapi.h"
 #include "snapdev_testing.h"
-#include "soc_testing.h"
 
 namespace {
 
@@ -96,30 +93,8 @@ int main(int argc, char **argv)
     int count = static_cast<int>(arguments.size());
     benchmark::Initialize(&count, arguments.data());
     setenv("ISP_LOG_LEVEL", "0", 1);
-    soc_testing::ScratchDir dir("control_roundtrip_bench");
-    if (dir.path().empty()) {
-        return 1;
-    }
-    const std::string prefix = dir.path() + "/mailbox_dev";
-    auto core = std::make_unique<coretest::CoreProcess>(6, coretest::CoreProcess::Mailbox::None);
-    if (!core->console_has("Waiting for APU_2_RPU_MB_CMB_INIT_FIRMWARE command")) {
-        std::fprintf(stderr, "control_roundtrip_benchmark: core 6 did not come up\n");
-        return 1;
-    }
-    auto bridge = std::make_unique<soc_testing::Child>(std::vector<std::string>{POSTBOX_BRIDGE, "--node", prefix, "0"},
-                                                       std::vector<std::string>{"SOC_MEMORY_FILE=" + core->memory()});
-    if (!bridge->wait_for("ready " + prefix + "_0")) {
-        std::fprintf(stderr, "control_roundtrip_benchmark: the bridge did not come up\n");
-        return 1;
-    }
-    setenv("TALVERN_MAILBOX_NODE", prefix.c_str(), 1);
-    map_media_to_mbox[0] = 0;
-    auto init = std::make_unique<Payload_packet>();
-    std::memset(init.get(), 0, sizeof *init);
-    init->cookie = 1;
-    if (MailBoxInit(0) != 0 || Send_Command(0, APU_2_RPU_MB_CMB_INIT_FIRMWARE, init.get(), sizeof *init, 0, 0) != 0 ||
-        apu_wait_for_ACK(0, 1) != 0) {
-        std::fprintf(stderr, "control_roundtrip_benchmark: the initialise command was not answered\n");
+    benchcore::CoreSix core("control_roundtrip_bench");
+    if (!core.Start(POSTBOX_BRIDGE)) {
         return 1;
     }
     const CamDeviceContext_t ctx = {0, 0, 0, 1000};
@@ -129,7 +104,5 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     Summary(reporter);
     benchmark::Shutdown();
-    MailBoxDeInit(0);
-    bridge->stop(SIGTERM);
     return 0;
 }

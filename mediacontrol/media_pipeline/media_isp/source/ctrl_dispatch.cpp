@@ -103,6 +103,30 @@ extern "C" MEDIA_ISP_API int MediaIspCtrlDispatch(MediaIspPort_s *IspPort, Media
 
 namespace {
 
+using PortHandler = int (*)(MediaIspPort_s *, uint8_t, MediaCtrlAttr_s *);
+
+// Blocks whose handlers also take the port number; only a context's dispatch knows it.
+struct PortServed {
+    uint32_t base;
+    PortHandler set, get;
+};
+
+constexpr PortServed kPortServed[] = {
+    {ISP_CID_SENSOR_BASE, MediaIspSensorSetCtrl, MediaIspSensorGetCtrl},
+};
+
+int Dispatch(MediaIspEventDev_s *ctx, uint32_t port, MediaCtrlAttr_s *attr, int set)
+{
+    // A size beyond the control record is refused by the block dispatch below.
+    for (const PortServed &s : kPortServed) {
+        if ((attr->Cid & ~0xffu) == s.base && attr->DataSize <= MEDIA_CTRL_DATA_MAX) {
+            const auto n = static_cast<uint8_t>(port);
+            return set != 0 ? s.set(&ctx->IspPorts[port], n, attr) : s.get(&ctx->IspPorts[port], n, attr);
+        }
+    }
+    return MediaIspCtrlDispatch(&ctx->IspPorts[port], attr, set);
+}
+
 int DeviceCtrl(MediaIspEventDev_s *ctx, uint32_t port, MediaCtrlAttr_s *attr, int set, const char *func)
 {
     if (ctx == nullptr || attr == nullptr) {
@@ -113,7 +137,7 @@ int DeviceCtrl(MediaIspEventDev_s *ctx, uint32_t port, MediaCtrlAttr_s *attr, in
         MEDIA_LOGE("ISP_MEDIA_ISP_DEVICE", "%s: port %u out of range\n", func, port);
         return KVO_ERR_ILLEGAL_PARAM;
     }
-    const int ret = MediaIspCtrlDispatch(&ctx->IspPorts[port], attr, set);
+    const int ret = Dispatch(ctx, port, attr, set);
     if (ret != 0) {
         MEDIA_LOGE("ISP_MEDIA_ISP_DEVICE", "%s process command id 0x%08x failed, ret is %d\n", func, attr->Cid, ret);
     }

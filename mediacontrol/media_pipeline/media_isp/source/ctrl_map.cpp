@@ -2,6 +2,7 @@
 #include "ctrl_map.h"
 
 #include <climits>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 
@@ -31,7 +32,7 @@ const Row *FindRow(const Block &block, uint32_t cid, uint8_t dir)
 // "CamDevice <op> <word>[ config|status] failed"
 int Failed(const Block &block, const char *op, const char *word, const char *what, int ret)
 {
-    MEDIA_LOGE(block.tag, "CamDevice %s %s%s failed, ret is %d\n", op, word, what, ret);
+    MEDIA_LOGE(block.tag, "CamDevice %s %s%s failed, ret is %d", op, word, what, ret);
     return KVO_ERR_NOTREADY;
 }
 
@@ -222,7 +223,7 @@ RecordCall WriteCall(const Block &block, const Row &row)
 
 int Unsupported(const Block &block, const char *func, uint32_t cid)
 {
-    MEDIA_LOGE(block.tag, "%s: unsupported cid 0x%08x\n", func, cid);
+    MEDIA_LOGE(block.tag, "%s: unsupported cid 0x%08x", func, cid);
     return KVO_ERR_NOT_SUPPORT;
 }
 
@@ -250,8 +251,139 @@ int OutOfRange(const Block &block, const Row &row, const char *func, const Media
     if (value <= row.maxValue) {
         return 0;
     }
-    MEDIA_LOGE(block.tag, "%s %s %u is out of range(%d, %u).\n", func, row.name, value, 0, row.maxValue);
+    MEDIA_LOGE(block.tag, "%s %s %u is out of range(%d, %u).", func, row.name, value, 0, row.maxValue);
     return KVO_ERR_ILLEGAL_PARAM;
+}
+
+// The name of the routine that serves a field ("MediaIspGcSetConfig" for "MediaIspGcSetCtrl").
+struct Routine {
+    char name[64];
+    Routine(const Block &block, const char *entry, const Row &row, bool set)
+    {
+        if (set && block.setRoutine != nullptr) {
+            std::snprintf(name, sizeof name, "%s", block.setRoutine);
+            return;
+        }
+        const size_t n = std::strlen(entry);
+        const char *what = set ? "SetConfig" : FromConfig(row) ? "GetConfig" : "GetStatus";
+        if (row.message != nullptr && (set ? row.message->setRoutine : row.message->getRoutine) != nullptr) {
+            what = set ? row.message->setRoutine : row.message->getRoutine;
+        }
+        std::snprintf(name, sizeof name, "%.*s%s", static_cast<int>(n > 7 ? n - 7 : 0), entry, what);
+    }
+};
+
+bool FloatField(const Row &row)
+{
+    return row.enc == Enc::Fixed || row.enc == Enc::Whole || row.enc == Enc::Narrowed;
+}
+
+int32_t IntAt(const Row &row, const uint8_t *record, uint32_t i)
+{
+    return ReadInt(ElementIn(row, record, i), row.elemSize, row.isSigned);
+}
+
+double FloatAt(const Row &row, const uint8_t *record, uint32_t i)
+{
+    return ReadFloat(row, ElementIn(row, record, i));
+}
+
+// The field's information lines as its message gives them; a row without one logs its name.
+void Say(const Block &block, const Row &row, const uint8_t *record, const char *entry, bool set)
+{
+    const char *format = row.message == nullptr ? nullptr : set ? row.message->set : row.message->get;
+    const Routine routine(block, entry, row, set);
+    if (row.message == nullptr) {
+        if (row.kind != Kind::Value) {
+            MEDIA_LOGI(block.tag, "%s: %s %s", entry, set ? "set" : "get", row.name);
+        }
+        return;
+    }
+    if (format == nullptr) {
+        return;
+    }
+    char text[512];
+    const uint32_t last = row.count != 0 ? row.count - 1u : 0u;
+    switch (row.message->say) {
+    case Say::Value:
+        if (row.kind == Kind::Switch || row.kind == Kind::SubSwitch) {
+            std::snprintf(text, sizeof text, format, static_cast<int>(ToWord(row, record + row.offset)));
+        } else if (FloatField(row)) {
+            std::snprintf(text, sizeof text, format, FloatAt(row, record, 0));
+        } else {
+            std::snprintf(text, sizeof text, format, static_cast<int>(IntAt(row, record, 0)));
+        }
+        break;
+    case Say::FirstLast:
+        std::snprintf(text, sizeof text, format, static_cast<int>(IntAt(row, record, 0)),
+                      static_cast<int>(IntAt(row, record, last)));
+        break;
+    case Say::FirstTen: {
+        double f[10] = {};
+        for (uint32_t i = 0; i < 10 && i < row.count; ++i) {
+            f[i] = FloatAt(row, record, i);
+        }
+        std::snprintf(text, sizeof text, format, f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9]);
+        break;
+    }
+    case Say::Plain:
+        std::snprintf(text, sizeof text, "%s", format);
+        break;
+    case Say::Four: {
+        int v[4] = {};
+        double f[4] = {};
+        for (uint32_t i = 0; i < 4 && i < row.count; ++i) {
+            v[i] = static_cast<int>(IntAt(row, record, i));
+            f[i] = FloatAt(row, record, i);
+        }
+        if (row.message->floats) {
+            std::snprintf(text, sizeof text, format, f[0], f[1], f[2], f[3]);
+        } else {
+            std::snprintf(text, sizeof text, format, v[0], v[1], v[2], v[3]);
+        }
+        break;
+    }
+    case Say::Ends:
+        std::snprintf(text, sizeof text, format, static_cast<int>(IntAt(row, record, 0)), static_cast<int>(last),
+                      static_cast<int>(IntAt(row, record, last)));
+        break;
+    case Say::Matrix: {
+        const uint16_t *at = row.message->last;
+        const int i = at[0], j = at[1], k = at[2];
+        const bool three = k != 0;
+        if (row.message->floats && three) {
+            std::snprintf(text, sizeof text, format, FloatAt(row, record, 0), i, j, k, FloatAt(row, record, last));
+        } else if (row.message->floats) {
+            std::snprintf(text, sizeof text, format, FloatAt(row, record, 0), i, j, FloatAt(row, record, last));
+        } else if (three) {
+            std::snprintf(text, sizeof text, format, static_cast<int>(IntAt(row, record, 0)), i, j, k,
+                          static_cast<int>(IntAt(row, record, last)));
+        } else {
+            std::snprintf(text, sizeof text, format, static_cast<int>(IntAt(row, record, 0)), i, j,
+                          static_cast<int>(IntAt(row, record, last)));
+        }
+        break;
+    }
+    case Say::Each:
+        for (uint32_t i = 0; i < row.count; ++i) {
+            if (row.message->floats) {
+                std::snprintf(text, sizeof text, format, static_cast<int>(i), FloatAt(row, record, i));
+            } else {
+                std::snprintf(text, sizeof text, format, static_cast<int>(i), static_cast<int>(IntAt(row, record, i)));
+            }
+            MEDIA_LOGI(block.tag, "%s: %s", routine.name, text);
+        }
+        return;
+    case Say::RowEnds:
+        for (uint32_t r = 0; r < row.message->rows; ++r) {
+            const uint32_t first = r * row.message->rowLength;
+            std::snprintf(text, sizeof text, format, static_cast<int>(r), static_cast<int>(IntAt(row, record, first)),
+                          static_cast<int>(r), static_cast<int>(IntAt(row, record, first + row.message->rowLength - 1)));
+            MEDIA_LOGI(block.tag, "%s: %s", routine.name, text);
+        }
+        return;
+    }
+    MEDIA_LOGI(block.tag, "%s: %s", routine.name, text);
 }
 
 // Room for a record and the value carried beside it.
@@ -289,7 +421,7 @@ int SetField(const Block &block, const Row &row, CamDeviceHandle_t h, const Medi
     if (block.afterFieldSet != nullptr) {
         block.afterFieldSet(row, s.record);
     }
-    MEDIA_LOGI(block.tag, "%s: set %s\n", func, row.name);
+    Say(block, row, s.record, func, true);
     const int ret = WriteCall(block, row)(h, s.record);
     return ret != 0 ? WriteFailed(block, row, ret) : 0;
 }
@@ -304,6 +436,12 @@ int GetField(const Block &block, const Row &row, CamDeviceHandle_t h, MediaCtrlA
     if (ret != 0) {
         return ReadFailed(block, row, ret);
     }
+    if (block.saysMode && FromConfig(row) && row.record == nullptr) {
+        int32_t mode;
+        std::memcpy(&mode, s.record, sizeof mode);
+        MEDIA_LOGI(block.tag, "%s: get %s mode is %d", Routine(block, func, row, false).name, block.word,
+                   static_cast<int>(mode));
+    }
     if (!row.getUnchecked && SizeRefused(row, attr->DataSize, n, false)) {
         return KVO_ERR_NOMEM;
     }
@@ -315,7 +453,7 @@ int GetField(const Block &block, const Row &row, CamDeviceHandle_t h, MediaCtrlA
         Gather(row, s.record, Elements(row, s.record), s.value);
     }
     std::memcpy(attr->CtrlData, s.value, n);
-    MEDIA_LOGI(block.tag, "%s: get %s\n", func, row.name);
+    Say(block, row, s.record, func, false);
     return 0;
 }
 
@@ -412,6 +550,7 @@ int Get(const Block &block, MediaIspPort_s *port, MediaCtrlAttr_s *attr, const c
             return Failed(block, "get", block.word, row->valueWord, ret);
         }
         std::memcpy(attr->CtrlData, value, row->Size());
+        Say(block, *row, value, func, false);
         return 0;
     }
     case Kind::AllConfig:
@@ -431,13 +570,13 @@ int Serve(const Block &block, MediaIspPort_s *port, MediaCtrlAttr_s *attr, const
         return KVO_ERR_NULL_PTR;
     }
     if (block.baseName != nullptr) {
-        MEDIA_LOGI(block.tag, "%s: %s 0x%08x\n", func, block.baseName, block.base);
+        MEDIA_LOGI(block.tag, "%s: %s 0x%08x", func, block.baseName, block.base);
     }
-    MEDIA_LOGI(block.tag, "%s: receive cid 0x%08x\n", func, attr->Cid);
-    MEDIA_LOGI(block.tag, "%s: ctrl data size is %d\n", func, static_cast<int>(attr->DataSize));
+    MEDIA_LOGI(block.tag, "%s: receive cid 0x%08x", func, attr->Cid);
+    MEDIA_LOGI(block.tag, "%s: ctrl data size is %d", func, static_cast<int>(attr->DataSize));
     const int ret = serve(block, port, attr, func);
     if (ret != 0) {
-        MEDIA_LOGE(block.tag, "%s process command id 0x%08x failed, ret is %d\n", func, attr->Cid, ret);
+        MEDIA_LOGE(block.tag, "%s process command id 0x%08x failed, ret is %d", func, attr->Cid, ret);
     }
     return ret;
 }

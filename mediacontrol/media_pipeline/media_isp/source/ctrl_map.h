@@ -56,6 +56,29 @@ struct SubBlock {
     const char *word;
 };
 
+// How a field's information message shows the field, after "<routine>: ".
+enum class Say : uint8_t {
+    Value,      // the field: an integer, or a float where the record holds one
+    FirstLast,  // an array's first and last element
+    FirstTen,   // the first ten float elements (as many as the text prints)
+    RowEnds,    // one line per row of the first `rows`: row, first element, row, last element
+    Plain,      // the text alone
+    Each,       // one line per element: its index and value
+    Four,       // the first four elements (a window; fewer where the field has fewer)
+    Matrix,     // the first element, then the last one's indices (two, or three) and value
+    Ends,       // the first element, then the last one's index and value
+};
+
+struct Message {
+    const char *set, *get;  // null: no message in that direction
+    Say say = Say::Value;
+    uint16_t rows = 0, rowLength = 0;  // RowEnds
+    const char *getRoutine = nullptr;  // the get routine's own name after the block's ("GetStatistic")
+    bool floats = false;               // Each, Four, Matrix: the elements print as floats
+    uint16_t last[3] = {};             // Matrix: the last element's indices (a third of 0: two)
+    const char *setRoutine = nullptr;  // the set routine's own name after the block's
+};
+
 struct Block;
 struct Row;
 // A departure of a row from the pattern, with the port for what it keeps there.
@@ -85,6 +108,7 @@ struct Row {
     Hook setHook = nullptr, getHook = nullptr;
     const SubBlock *sub = nullptr;  // a SubSwitch row's own pair, else the block's
     uint32_t maxValue = 0;          // a set above it answers 4 and writes nothing (0: no limit)
+    const Message *message = nullptr;  // the field's information lines; none: "set/get <name>"
 
     // Bytes the control carries.
     constexpr uint32_t Size() const
@@ -106,6 +130,7 @@ struct Row {
     constexpr Row WithSet(Hook h) const { Row x = *this; x.setHook = h; return x; }
     constexpr Row Sub(const SubBlock &b) const { Row x = *this; x.sub = &b; return x; }
     constexpr Row Max(uint32_t v) const { Row x = *this; x.maxValue = v; return x; }
+    constexpr Row Says(const Message &m) const { Row x = *this; x.message = &m; return x; }
 
     constexpr Rule SizeRule() const
     {
@@ -134,6 +159,8 @@ struct Block {
     std::span<const Row> rows;
     // Runs on the record between a field's copy and its write back (a block's mode rule).
     void (*afterFieldSet)(const Row &row, uint8_t *record) = nullptr;
+    bool saysMode = false;              // every configuration field get logs the mode (the record's first word) first
+    const char *setRoutine = nullptr;  // the set routine's name where the block spells it otherwise
 };
 
 // The failure line of a device call, answering 15.

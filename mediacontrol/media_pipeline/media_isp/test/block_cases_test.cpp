@@ -1332,6 +1332,9 @@ const BlockCase kCases[] = {
          EXPECT_EQ(a.CtrlData[1600], 0x42);
      }},
     {"wdr auto max gain get of 3200", ISP_CID_WDR_BASE + 0x21, 3200, false, nullptr, KVO_ERR_NOMEM, nullptr},
+    // 400 u16 would be 800 bytes: the table's values are float32 both ways.
+    {"wdr auto max gain of 800", ISP_CID_WDR_BASE + 0x21, 800, true, nullptr, KVO_ERR_NOMEM, nullptr},
+    {"wdr auto max gain get of 800", ISP_CID_WDR_BASE + 0x21, 800, false, nullptr, KVO_ERR_NOMEM, nullptr},
     {"wdr status set", ISP_CID_WDR_BASE + 0x70, 1, true, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
     {"wdr current gamma-up set", ISP_CID_WDR_BASE + 0xa9, 260, true, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
     {"wdr all status set", ISP_CID_WDR_BASE + 0xb1, 328, true, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},

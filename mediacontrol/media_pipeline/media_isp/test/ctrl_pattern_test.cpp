@@ -1350,13 +1350,6 @@ TEST(CtrlTables, EveryDriverControlOfTheBlocksHasItsRow)
                 EXPECT_EQ(row->Size(), bytes) << k.name;
                 continue;
             }
-            // The driver declares the WDR max-gain table as 400 u16 (800 bytes); its data are 400
-            // float32 (1600 bytes), the only size the handler takes either way.
-            if (std::strcmp(k.name, "isp_wdr_auto_max_gain") == 0) {
-                EXPECT_EQ(bytes, 800u);
-                EXPECT_EQ(row->Size(), 1600u);
-                continue;
-            }
             if (row->kind != media_isp::Kind::Reset) {
                 EXPECT_EQ(row->Size(), bytes) << k.name;
                 EXPECT_EQ((row->dirs & media_isp::kGet) != 0, (k.access & OVRA_CTRL_GET) != 0) << k.name;

@@ -218,4 +218,40 @@ int KvoCamDeviceAwbGetColorTempWeight(CamDeviceHandle_t, CamDeviceAwbTemWeight_t
 }
 int KvoCamDeviceAwbGetResult(CamDeviceHandle_t, CamDeviceAwbResult_t *r) { return Get(__func__, r, d.awbResult); }
 int KvoCamDeviceSensorQuery(CamDeviceHandle_t, CamDeviceSensorQuery_t *q) { return Get(__func__, q, d.sensorQuery); }
+int KvoCamDeviceSensorSetRegister(CamDeviceHandle_t, CamDeviceSensorRegister_t *r)
+{
+    std::lock_guard hold(lock);
+    const int ret = d.Call(__func__);
+    if (ret == 0) {
+        d.sensorRegisters[r->addr] = r->value;
+    }
+    return ret;
+}
+int KvoCamDeviceSensorGetRegister(CamDeviceHandle_t, CamDeviceSensorRegister_t *r)
+{
+    std::lock_guard hold(lock);
+    const int ret = d.Call(__func__);
+    if (ret == 0) {
+        r->value = d.sensorRegisters[r->addr];
+    }
+    return ret;
+}
+int KvoCamDeviceSensorGetNumber(uint16_t *number)
+{
+    std::lock_guard hold(lock);
+    const int ret = d.Call(__func__);
+    if (ret == 0) {
+        *number = static_cast<uint16_t>(d.sensorDrivers.size());
+    }
+    return ret;
+}
+int KvoCamDeviceSensorGetListInfo(CamDeviceSensorListInfo_t *list, uint16_t count)
+{
+    std::lock_guard hold(lock);
+    const int ret = d.Call(__func__);
+    for (uint16_t i = 0; ret == 0 && i < count && i < d.sensorDrivers.size(); ++i) {
+        std::memcpy(&list[i], &d.sensorDrivers[i], sizeof list[i]);
+    }
+    return ret;
+}
 }

@@ -2,6 +2,7 @@
 #ifndef MEDIA_ISP_TEST_RECORDING_CAM_DEVICE_H
 #define MEDIA_ISP_TEST_RECORDING_CAM_DEVICE_H
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -79,14 +80,20 @@ struct RecordingCamDevice {
     CamDeviceWdrStatus_t wdrStatus{};
     CamDeviceWdrGammaUpConfig_t wdrGammaUp{};
     CamDeviceWdrGammaUpConfig_t wdrGammaUpStatus{};
+    std::map<uint16_t, uint16_t> sensorRegisters;
+    std::vector<CamDeviceSensorListInfo_t> sensorDrivers;  // their number and list
     std::vector<std::string> calls;
     std::vector<int> cpdTypes;  // the compand type of every configuration call
     std::string failCall;       // the call that answers failResult
     int failResult = 1;
+    std::function<void(const std::string &)> onCall;  // runs at every call, before it answers
 
     int Call(const char *name)
     {
         calls.emplace_back(name);
+        if (onCall) {
+            onCall(calls.back());
+        }
         return failCall == name ? failResult : 0;
     }
     void Reset() { *this = RecordingCamDevice{}; }

@@ -110,6 +110,9 @@ MEDIA_ISP_API int MediaIspRgbirSetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s 
 MEDIA_ISP_API int MediaIspRgbirGetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr);
 MEDIA_ISP_API int MediaIspWdrSetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr);
 MEDIA_ISP_API int MediaIspWdrGetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr);
+/* The sensor block's handlers take the port number too, for the port's configuration lines. */
+MEDIA_ISP_API int MediaIspSensorSetCtrl(MediaIspPort_s *IspPort, uint8_t Port, MediaCtrlAttr_s *IspCtrlAttr);
+MEDIA_ISP_API int MediaIspSensorGetCtrl(MediaIspPort_s *IspPort, uint8_t Port, MediaCtrlAttr_s *IspCtrlAttr);
 
 #ifdef __cplusplus
 }

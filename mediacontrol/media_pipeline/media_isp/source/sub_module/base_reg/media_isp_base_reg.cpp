@@ -29,10 +29,10 @@ int Address(const Block &block, const Row &, MediaIspPort_s *port, MediaCtrlAttr
     }
     if (set) {
         port->CurIspAddr = Word(attr);
-        MEDIA_LOGI(block.tag, "%s set isp address:0x%x \n", Handler(set), port->CurIspAddr);
+        MEDIA_LOGI(block.tag, "%s set isp address:0x%x ", Handler(set), port->CurIspAddr);
     } else {
         std::memcpy(attr->CtrlData, &port->CurIspAddr, sizeof port->CurIspAddr);
-        MEDIA_LOGI(block.tag, "%s get isp address:0x%x \n", Handler(set), port->CurIspAddr);
+        MEDIA_LOGI(block.tag, "%s get isp address:0x%x ", Handler(set), port->CurIspAddr);
     }
     return 0;
 }
@@ -48,7 +48,7 @@ int Value(const Block &block, const Row &, MediaIspPort_s *port, MediaCtrlAttr_s
         if (ret != 0) {
             return Failed(block, "write", "isp register", "", ret);
         }
-        MEDIA_LOGI(block.tag, "%s write isp address:0x%x value:0x%x\n", Handler(set), port->CurIspAddr, value);
+        MEDIA_LOGI(block.tag, "%s write isp address:0x%x value:0x%x", Handler(set), port->CurIspAddr, value);
         return 0;
     }
     uint32_t value = 0;
@@ -58,7 +58,7 @@ int Value(const Block &block, const Row &, MediaIspPort_s *port, MediaCtrlAttr_s
         return Failed(block, "read", "isp register", "", ret);
     }
     std::memcpy(attr->CtrlData, &value, sizeof value);
-    MEDIA_LOGI(block.tag, "%s read isp address:0x%x value:0x%x\n", Handler(set), port->CurIspAddr, value);
+    MEDIA_LOGI(block.tag, "%s read isp address:0x%x value:0x%x", Handler(set), port->CurIspAddr, value);
     return 0;
 }
 

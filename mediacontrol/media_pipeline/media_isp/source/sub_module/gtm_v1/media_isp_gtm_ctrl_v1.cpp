@@ -21,27 +21,98 @@ int GetBwCorrectionWord(CamDeviceHandle_t h, void *value)
     return KvoCamDeviceGtmBlackWhiteCorrectionEnGetConfig(h, static_cast<uint32_t *>(value));
 }
 
+// The fields' information lines.
+constexpr Message kEnableSays = {nullptr, "get gtm enable is %d"};
+constexpr Message kBwSays = {nullptr, "get gtm black white correction enable is %d"};
+constexpr Message kModeSays = {"set gtm mode is %d", "get gtm mode is %d"};
+constexpr Message kAutoSays[] = {
+    {"set auto level %d", "get auto level %d", Say::Value},
+    {"set auto gain", "get auto gain", Say::Plain},
+    {"set black white Correction log", "get black white Correction log", Say::Plain},
+    {"set black white Correction max log", "get black white Correction max log", Say::Plain},
+    {"set histogram contrast limit level", "get histogram contrast limit level", Say::Plain},
+    {"set histogram HLC factor", "get histogram HLC factor", Say::Plain},
+    {"set histogram luma preserve weight", "get histogram luma preserve weight", Say::Plain},
+    {"set histogram max gain", "get histogram max gain", Say::Plain},
+    {"set histogram min gain", "get histogram min gain", Say::Plain},
+    {"set histogram strength", "get histogram strength", Say::Plain},
+    {"set color weight", "get color weight", Say::Plain},
+    {"set histogram luma weight", "get histogram luma weight", Say::Plain},
+    {"set User curve", "get User curve", Say::Plain},
+    {"set curve mode %d", "get curve mode %d", Say::Value},
+    {"set user curve enable %d", "get user curve enable %d", Say::Value},
+    {"set histogram contrast limit level %d", "get histogram contrast limit level %d", Say::Value},
+    {"set the log of histogram luma threshold", "get gtm auto the log of histogram luma threshold", Say::Plain},
+    {"set the log of histogram luma weight", "get gtm auto the log of histogram luma weight", Say::Plain},
+    {"set highlight compensation factor", "get gtm auto highlight compensation factor", Say::Plain},
+    {"set luminance preservation weight", "get gtm luminance preservation weight", Say::Plain},
+    {"set Copmress preservation weight", "get gtm auto hist Copmress preservation weight", Say::Plain},
+    {"set Maximum histogram gain", "get gtm auto hist Maximum histogram gain", Say::Plain},
+    {"set Minimum histogram gain", "get gtm auto hist Minimum histogram gain", Say::Plain},
+    {"set histogram strength", "get gtm auto histogram strength", Say::Plain},
+    {"set histogram damp coefficient", "get gtm auto histogram damp coefficient", Say::Plain},
+    {"set EDR level %d", "get EDR level %d", Say::Value},
+    {"EDR", "get EDR", Say::Plain},
+};
+constexpr Message kManualSays[] = {
+    {"set gtm manual rgb coefficient is [%d %d %d]", "get gtm manual rgb coefficient is [%d %d %d]", Say::Four},
+    {"set gtm manual lightness weight is %d", "get gtm manual lightness weight is %d", Say::Value},
+    {"set gtm manual color weight is [%d %d %d]", "get gtm manual color weight is [%d %d %d]", Say::Four},
+    {"set gtm manual black white correction mode is %d", "get gtm manual bw correction mode is %d", Say::Value},
+    {"set gtm manual black white correction min log %f", "get gtm manual black white correction min log is %f", Say::Value},
+    {"set gtm manual black white correction max log %f", "get gtm manual black white correction max log is %f", Say::Value},
+    {"set gtm manual black white correction damp coefficient %f", "get gtm manual black white correction damp coefficient is %f", Say::Value},
+    {"set gtm manual curve select is %d", "get gtm manual curve select is %d", Say::Value},
+    {"set gtm manual curve shift bit is %d", "get gtm manual curve shift bit is %d", Say::Value},
+    {"set gtm manual PWL knee x log %f", "get gtm manual PWL knee x log is %f", Say::Value},
+    {"set gtm manual PWL knee y log %f", "get gtm manual PWL knee y log is %f", Say::Value},
+    {"set gtm manual PWL max log %f", "get gtm manual PWL max log is %f", Say::Value},
+    {"set gtm manual PWL min log %f", "get gtm manual PWL min log is %f", Say::Value},
+    {"set gtm manual log knee x log %f", "get gtm manual log knee x log is %f", Say::Value},
+    {"set gtm manual log knee slope %f", "get gtm manual log knee slope is %f", Say::Value},
+    {"set gtm manual user curve[0]: %d, ..., curve[%d]: %d", "get gtm manual user curve[0]: %d, ..., curve[%d]: %d", Say::Ends},
+};
+constexpr Message kCurrentSays[] = {
+    {nullptr, "get gtm current rgb coefficient is [%d %d %d]", Say::Four},
+    {nullptr, "get gtm current lightness weight is %d", Say::Value},
+    {nullptr, "get gtm current color weight is [%d %d %d]", Say::Four},
+    {nullptr, "get gtm current bw correction mode is %d", Say::Value},
+    {nullptr, "get gtm current black white correction min log is %f", Say::Value},
+    {nullptr, "get gtm current black white correction max log is %f", Say::Value},
+    {nullptr, "get gtm current black white correction damp coefficient is %f", Say::Value},
+    {nullptr, "get gtm current curve select is %d", Say::Value},
+    {nullptr, "get gtm current curve shift bit is %d", Say::Value},
+    {nullptr, "get gtm current PWL knee x log is %f", Say::Value},
+    {nullptr, "get gtm current PWL knee y log is %f", Say::Value},
+    {nullptr, "get gtm current PWL max log is %f", Say::Value},
+    {nullptr, "get gtm current PWL min log is %f", Say::Value},
+    {nullptr, "get gtm current log knee x log is %f", Say::Value},
+    {nullptr, "get gtm current log knee slope is %f", Say::Value},
+    {nullptr, "get gtm current user curve[0]: %d, ..., curve[%d]: %d", Say::Ends},
+};
+
 // An auto-part field: exactly its size both ways.
 #define AUTO_(idx, name, member, Elem, cnt, enc, step)                                                          \
     Row{idx, "isp_gtm_" name, Kind::CfgField, kBoth, MEDIA_ISP_FIELD(Cfg, autoCfg.member, Elem, cnt), enc, step, true, \
-     false}.Sized(Rule::Exact)
+     false}.Sized(Rule::Exact).Says(kAutoSays[idx - 0x04])
 // A manual field (pattern rule) and its current value (exact), 0x13 apart.
 #define PAIR_(idx, suffix, member, Elem, cnt, enc, step)                                                          \
-    {idx, "isp_gtm_manu_" suffix, Kind::CfgField, kBoth, offsetof(Cfg, manualCfg) + offsetof(Man, member),        \
-     sizeof(Elem), cnt, enc, step, true, false},                                                                  \
+    Row{idx, "isp_gtm_manu_" suffix, Kind::CfgField, kBoth, offsetof(Cfg, manualCfg) + offsetof(Man, member),     \
+     sizeof(Elem), cnt, enc, step, true, false}.Says(kManualSays[idx - 0x1f]),                                     \
     Row{                                                                                                             \
         idx + 0x13, "isp_gtm_stat_" suffix, Kind::StatusField, kGet, offsetof(St, currentCfg) + offsetof(Man, member), \
-            sizeof(Elem), cnt, enc, step, true, false}.Sized(Rule::Exact)
+            sizeof(Elem), cnt, enc, step, true, false}.Sized(Rule::Exact).Says(kCurrentSays[idx - 0x1f])
 #define RAW_(idx, suffix, member, Elem, cnt) PAIR_(idx, suffix, member, Elem, cnt, Enc::Raw, 0)
 #define TENTHS_(idx, suffix, member, Elem) PAIR_(idx, suffix, member, Elem, 1, Enc::Fixed, 10)
 
 constexpr Row kGtmRows[] = {
-    {0x00, "isp_gtm_enable", Kind::Switch, kBoth, MEDIA_ISP_FIELD(St, enable, uint32_t, 1), Enc::Raw, 0, false, false},
+    Row{0x00, "isp_gtm_enable", Kind::Switch, kBoth, MEDIA_ISP_FIELD(St, enable, uint32_t, 1), Enc::Raw, 0, false,
+        false}.Says(kEnableSays),
     Row{0x01, "isp_gtm_bw_cor_enable", Kind::SubSwitch, kBoth, MEDIA_ISP_FIELD(St, bwCorrectEnable, uint32_t, 1), Enc::Raw,
-     0, false, false}.Sub(kBwCorrection),
+     0, false, false}.Sub(kBwCorrection).Says(kBwSays),
     {0x02, "isp_gtm_reset", Kind::Reset, kSet, 0, 0, 0, Enc::Raw, 0, false, false},
-    {0x03, "isp_gtm_mode", Kind::CfgField, kBoth, MEDIA_ISP_FIELD(Cfg, configMode, uint32_t, 1), Enc::Raw, 0, false,
-     false},
+    Row{0x03, "isp_gtm_mode", Kind::CfgField, kBoth, MEDIA_ISP_FIELD(Cfg, configMode, uint32_t, 1), Enc::Raw, 0, false,
+     false}.Says(kModeSays),
     AUTO_(0x04, "auto_level", autoLevel, uint8_t, 1, Enc::Raw, 0),
     AUTO_(0x05, "auto_gain", gain, float, 20, Enc::Raw, 0),
     AUTO_(0x06, "auto_bw_cor_min_log", bwcorMinLog, uint8_t, 20, Enc::Raw, 0),
@@ -56,7 +127,7 @@ constexpr Row kGtmRows[] = {
     AUTO_(0x0f, "auto_hist_luma_weight", histLumaWeight, uint16_t, 80, Enc::Raw, 0),
     AUTO_(0x10, "auto_user_curve", userCurve, uint32_t, 20 * 129, Enc::Raw, 0),
     Row{0x11, "isp_gtm_auto_curve_mode", Kind::CfgField, kBoth,
-     MEDIA_ISP_FIELD(Cfg, autoCfg.gtmCurveInfo.gtmCurveMode, uint32_t, 1), Enc::Raw, 0, false, false}.Sized(Rule::Exact).Max(CAMDEV_GTM_INTERPOLATION_HISTOGRAM_CURVE_MODE),
+     MEDIA_ISP_FIELD(Cfg, autoCfg.gtmCurveInfo.gtmCurveMode, uint32_t, 1), Enc::Raw, 0, false, false}.Sized(Rule::Exact).Max(CAMDEV_GTM_INTERPOLATION_HISTOGRAM_CURVE_MODE).Says(kAutoSays[0x11 - 0x04]),
     AUTO_(0x12, "auto_user_curve_enable", gtmCurveInfo.userCurveEn, uint32_t, 1, Enc::Raw, 0),
     AUTO_(0x13, "auto_curve_hist_cll", gtmCurveInfo.histContrastLimitLevel, uint8_t, 1, Enc::Raw, 0),
     AUTO_(0x14, "auto_curve_hist_ltl", gtmCurveInfo.histLumaThrLog, uint8_t, 4, Enc::Raw, 0),
@@ -103,7 +174,7 @@ extern const Block kGtmBlock;
 const Block kGtmBlock = {
     "MEDIA_ISP_GTM_CTRL_V1", "gtm", "ISP_CID_GTM_BASE", ISP_CID_GTM_BASE, sizeof(Cfg), sizeof(St),
     KvoCamDeviceGtmEnable, KvoCamDeviceGtmDisable, nullptr, nullptr, MEDIA_ISP_RECORD_CALLS(Gtm, Cfg, St), nullptr,
-    kGtmRows,
+    kGtmRows, nullptr, true,
 };
 
 }  // namespace media_isp

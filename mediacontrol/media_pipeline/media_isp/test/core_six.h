@@ -1,0 +1,125 @@
+// Core 6 as a firmware process behind the host bridge, initialised through libpostbox as the
+// service's mailbox 0: the Linux end the control benchmarks measure against.
+#pragma once
+
+#include <signal.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cam_device_api.h"
+#include "core_process.h"
+#include "mailbox_user.h"
+#include "soc_testing.h"
+
+namespace benchcore {
+
+// A record's bytes behind the instance word, for a command's payload.
+template <class... R>
+std::vector<uint8_t> Payload(uint32_t instance, const R &...records)
+{
+    std::vector<uint8_t> out(4);
+    std::memcpy(out.data(), &instance, 4);
+    (out.insert(out.end(), reinterpret_cast<const uint8_t *>(&records),
+                reinterpret_cast<const uint8_t *>(&records) + sizeof records),
+     ...);
+    return out;
+}
+
+class CoreSix {
+public:
+    explicit CoreSix(const char *name) : dir_(name) {}
+    ~CoreSix()
+    {
+        if (up_) {
+            MailBoxDeInit(0);
+        }
+        if (bridge_) {
+            bridge_->stop(SIGTERM);
+        }
+    }
+
+    bool Start(const char *bridgeProgram)
+    {
+        if (dir_.path().empty()) {
+            return false;
+        }
+        const std::string prefix = dir_.path() + "/mailbox_dev";
+        core_ = std::make_unique<coretest::CoreProcess>(6, coretest::CoreProcess::Mailbox::None);
+        if (!core_->console_has("Waiting for APU_2_RPU_MB_CMB_INIT_FIRMWARE command")) {
+            return Fail("core 6 did not come up");
+        }
+        bridge_ = std::make_unique<soc_testing::Child>(std::vector<std::string>{bridgeProgram, "--node", prefix, "0"},
+                                                       std::vector<std::string>{"SOC_MEMORY_FILE=" + core_->memory()});
+        if (!bridge_->wait_for("ready " + prefix + "_0")) {
+            return Fail("the bridge did not come up");
+        }
+        setenv("TALVERN_MAILBOX_NODE", prefix.c_str(), 1);
+        map_media_to_mbox[0] = 0;
+        if (MailBoxInit(0) != 0) {
+            return Fail("the mailbox did not open");
+        }
+        up_ = true;
+        return Command(APU_2_RPU_MB_CMB_INIT_FIRMWARE, {}) == 0 || Fail("the initialise command was not answered");
+    }
+
+    // One command with its payload, answered by its acknowledgement's result.
+    int Command(uint32_t id, const std::vector<uint8_t> &payload)
+    {
+        auto packet = std::make_unique<Payload_packet>();
+        std::memset(packet.get(), 0, sizeof *packet);
+        packet->type = CMD;
+        packet->cmd_id = id;
+        packet->cookie = ++cookie_;
+        packet->payload_size = static_cast<uint32_t>(payload.size());
+        std::memcpy(packet->payload_data, payload.data(), payload.size());
+        if (Send_Command(0, static_cast<int>(id), packet.get(), sizeof *packet, 0, 0) != 0) {
+            return -1;
+        }
+        return apu_wait_for_ACK(0, cookie_);
+    }
+
+    // A 64 x 64 test-pattern camera on ISP 0 as the given instance, connected.
+    bool ConnectTestPattern(uint32_t instance)
+    {
+        CamDeviceCreateConfig create = {};
+        create.ispHwId = 0;
+        create.inputType = CAMDEV_INPUT_TYPE_TPG;
+        create.workMode = 1;
+        create.mcmPortId = 1;
+        create.mcmOperation = 1;
+        create.outputType = 1;
+        CamDevicePipeInFmt_t in = {};
+        in.width = 64, in.height = 64, in.bitDepth = 2, in.bayerPattern = CAMDEV_RAW_RGB_PAT_RGGB;
+        const uint32_t inputPath = 2, noModules = 0;
+        const int created = Command(APU_2_RPU_MB_CMD_CREATE_INSTANCE, Payload(instance, create));
+        const int format = Command(APU_2_RPU_MB_CMD_SET_IN_FORMAT, Payload(instance, inputPath, in));
+        const int connected = Command(APU_2_RPU_MB_CMD_CONNECT_CAMERA, Payload(instance, noModules));
+        if (created != 0 || format != 0 || connected != 0) {
+            std::fprintf(stderr, "core 6 set-up: create %d, input format %d, connect %d\n", created, format, connected);
+            return false;
+        }
+        return true;
+    }
+
+    const std::string &Folder() const { return dir_.path(); }
+
+private:
+    static bool Fail(const char *what)
+    {
+        std::fprintf(stderr, "core 6 set-up: %s\n", what);
+        return false;
+    }
+
+    soc_testing::ScratchDir dir_;
+    std::unique_ptr<coretest::CoreProcess> core_;
+    std::unique_ptr<soc_testing::Child> bridge_;
+    bool up_ = false;
+    uint32_t cookie_ = 0;
+};
+
+}  // namespace benchcore
