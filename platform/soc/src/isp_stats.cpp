@@ -96,6 +96,12 @@ void preset(SocScene &s, SocScenePreset p, uint32_t width, uint32_t height) {
     }
     case SOC_SCENE_DARK: s.patch[0][0].radiance = 0.005f; break;
     case SOC_SCENE_WARM: s.kelvin = 2800; break;
+    case SOC_SCENE_DARK_WARM:
+      preset(s, SOC_SCENE_COLOR_CHART, width, height);
+      for (uint32_t r = 0; r < s.rows; r++)
+        for (uint32_t c = 0; c < s.cols; c++) s.patch[r][c].radiance /= 50.0f;
+      s.kelvin = 2800;
+      break;
   }
 }
 
@@ -470,7 +476,7 @@ int soc_isp_scene_get(unsigned isp, SocScene *out) {
 }
 
 int soc_isp_scene_preset(unsigned isp, SocScenePreset p, uint32_t width, uint32_t height) {
-  if (isp >= SOC_ISP_COUNT || p < SOC_SCENE_FLAT_GREY || p > SOC_SCENE_WARM) return -EINVAL;
+  if (isp >= SOC_ISP_COUNT || p < SOC_SCENE_FLAT_GREY || p > SOC_SCENE_DARK_WARM) return -EINVAL;
   SocScene s;
   preset(s, p, width, height);
   return soc_isp_scene_set(isp, &s);
