@@ -30,6 +30,7 @@ constexpr uint32_t kBuffers = 4;
 constexpr uint32_t kPoolMode = 1;  // the application's buffers, in the core's private memory
 constexpr uint32_t kFmcMax96716 = 1;
 constexpr uint32_t kMappingNameBytes = 50;
+constexpr uint8_t kMainPath = 1;  // the path mask: streaming starts with the main path, stops with none
 
 // Full-buffer notices as the reader thread hands them over.
 struct Notices {
@@ -49,6 +50,7 @@ struct Host {
   alignas(8) uint8_t handle[64] = {};  // CamDeviceContext_t first, as libsnapdev takes it
   CamDeviceContext_t &ctx() { return *reinterpret_cast<CamDeviceContext_t *>(handle); }
   bool mailbox = false, created = false, registered = false, opened = false, connected = false;
+  bool aeLib = false, awbLib = false;
   bool chain = false, pool = false, managed = false, streaming = false;
   int memory = -1;  // the SoC memory file
   float target = 0;  // the AE set point
@@ -156,6 +158,13 @@ int hostOpen(Session &s) {
   if (int rc = loadTuning(s)) return rc;
   if (int rc = step(s, "connect", APU_2_RPU_MB_CMD_CONNECT_CAMERA, words({0}))) return rc;
   h.connected = true;
+  // The built-in AE and AWB libraries, registered and running from the first frame.
+  if (int rc = step(s, "AE library registration", APU_2_RPU_MB_CMD_REGISTER_AELIB, {})) return rc;
+  h.aeLib = true;
+  if (int rc = step(s, "AWB library registration", APU_2_RPU_MB_CMD_REGISTER_AWB_LIB, {})) return rc;
+  h.awbLib = true;
+  if (int rc = KvoCamDeviceAeEnable(h.handle)) return fail(s, "AE enable", rc);
+  if (int rc = KvoCamDeviceAwbEnable(h.handle)) return fail(s, "AWB enable", rc);
   static CamDeviceAeConfig_t ae;  // 4 KB of window weights
   if (KvoCamDeviceAeGetConfig(h.handle, &ae) == 0) h.target = ae.setPoint;
 
@@ -186,7 +195,7 @@ int hostOpen(Session &s) {
 }
 
 int hostStart(Session &s) {
-  if (int rc = step(s, "start streaming", APU_2_RPU_MB_CMD_START_STREAMING, bytesOf(uint8_t{0}))) return rc;
+  if (int rc = step(s, "start streaming", APU_2_RPU_MB_CMD_START_STREAMING, bytesOf(kMainPath))) return rc;
   host(s).streaming = true;
   return 0;
 }
@@ -268,6 +277,8 @@ void hostClose(Session &s) {
   undo(h.managed, "release buffer management", APU_2_RPU_MB_CMD_RELEASE_BUF_MGMT, words({kChain}));
   undo(h.pool, "destroy buffer pool", APU_2_RPU_MB_CMD_DESTORY_BUFFER_POOL, words({kChain}));
   undo(h.chain, "release buffer chain", APU_2_RPU_MB_CMD_DEINIT_BUF_CHAIN, words({kChain}));
+  undo(h.awbLib, "AWB library release", APU_2_RPU_MB_CMD_UNREGISTER_AWB_LIB, {});
+  undo(h.aeLib, "AE library release", APU_2_RPU_MB_CMD_UNREGISTER_AELIB, {});
   undo(h.connected, "disconnect", APU_2_RPU_MB_CMD_DISCONNECT_CAMERA, {});
   undo(h.opened, "sensor close", APU_2_RPU_MB_CMD_SENSOR_CLOSE, {});
   undo(h.registered, "sensor driver release", APU_2_RPU_MB_CMD_SENSOR_DRV_HANDLE_UNREG, {});

@@ -3,6 +3,7 @@
 #include "media_app.h"
 
 int main(int argc, char **argv) {
+  setvbuf(stdout, nullptr, _IOLBF, 0);
   media_app::Options options;
   std::string error;
   if (media_app::parse(argc, argv, options, error) != 0) {
