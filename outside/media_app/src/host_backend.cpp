@@ -156,13 +156,17 @@ int hostOpen(Session &s) {
   h.opened = true;
   if (int rc = loadCalibration(s, core, h.ctx().instanceId)) return rc;
   if (int rc = loadTuning(s)) return rc;
-  if (int rc = step(s, "connect", APU_2_RPU_MB_CMD_CONNECT_CAMERA, words({0}))) return rc;
+  // The digital gain and the white balance are on for AE and AWB to work through.
+  if (int rc = step(s, "connect", APU_2_RPU_MB_CMD_CONNECT_CAMERA, words({CAMDEV_MODULE_EN_DG | CAMDEV_MODULE_EN_WB})))
+    return rc;
   h.connected = true;
   // The built-in AE and AWB libraries, registered and running from the first frame.
   if (int rc = step(s, "AE library registration", APU_2_RPU_MB_CMD_REGISTER_AELIB, {})) return rc;
   h.aeLib = true;
   if (int rc = step(s, "AWB library registration", APU_2_RPU_MB_CMD_REGISTER_AWB_LIB, {})) return rc;
   h.awbLib = true;
+  // AE and AWB run on the exposure statistics of each frame.
+  if (int rc = KvoCamDeviceExpV2Enable(h.handle)) return fail(s, "exposure statistics enable", rc);
   if (int rc = KvoCamDeviceAeEnable(h.handle)) return fail(s, "AE enable", rc);
   if (int rc = KvoCamDeviceAwbEnable(h.handle)) return fail(s, "AWB enable", rc);
   static CamDeviceAeConfig_t ae;  // 4 KB of window weights

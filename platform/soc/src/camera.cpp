@@ -53,10 +53,6 @@ Running &running() {
 void sensorFrame(SocIspStep *step, void *arg) {
   const auto *r = static_cast<const Running *>(arg);
   if (soc_isp_step_isp(step) == r->isp) (void)soc_i2c_sensor_frame(r->sensor);
-  static unsigned dbg = 0;
-  if (getenv("SOC_CAMERA_DEBUG") && dbg++ % 15 == 0)
-    fprintf(stderr, "DBG isp %u running %d frame %u ctrl %x mi %x\n", soc_isp_step_isp(step), soc_isp_step_running(step),
-            soc_isp_step_frame(step), soc_isp_step_read(step, 0x400), soc_isp_step_read(step, 0x1300));
 }
 
 bool number(const char *env, uint32_t lo, uint32_t hi, uint32_t *out) {
