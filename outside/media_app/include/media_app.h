@@ -48,6 +48,8 @@ struct Buffer {
 };
 
 struct Summary {
+  // given: full buffers the backend handed over (late ones after the stop too); returned:
+  // those given back and taken by the firmware.
   uint32_t streamed = 0, dropped = 0, given = 0, returned = 0;
   int ae_converged = -1, awb_converged = -1;  // first frame of the locked state, or -1
   std::vector<FrameRecord> frames;
@@ -60,7 +62,8 @@ struct Backend {
   const char *name;
   int (*open)(Session &s);       // instance, sensor, calibration, tuning, connect, format, buffers
   int (*start)(Session &s);
-  int (*take)(Session &s, Buffer &b, bool want_bytes);  // the next full buffer
+  // The next full buffer within timeout_ms (0: only one already there); -ETIMEDOUT for none.
+  int (*take)(Session &s, Buffer &b, bool want_bytes, unsigned timeout_ms);
   int (*give)(Session &s, const Buffer &b);
   int (*read)(Session &s, FrameRecord &r);  // AE, AWB and the sensor's controls now
   int (*stop)(Session &s);

@@ -204,11 +204,11 @@ int hostStart(Session &s) {
   return 0;
 }
 
-int hostTake(Session &s, Buffer &b, bool wantBytes) {
+int hostTake(Session &s, Buffer &b, bool wantBytes, unsigned timeoutMs) {
   Notices &n = notices();
   std::unique_lock lk(n.lock);
-  if (!n.arrived.wait_for(lk, std::chrono::milliseconds(s.options.timeout_ms), [&] { return !n.queue.empty(); })) {
-    s.error = "no full buffer within " + std::to_string(s.options.timeout_ms) + " ms";
+  if (!n.arrived.wait_for(lk, std::chrono::milliseconds(timeoutMs), [&] { return !n.queue.empty(); })) {
+    if (timeoutMs) s.error = "no full buffer within " + std::to_string(timeoutMs) + " ms";
     return -ETIMEDOUT;
   }
   b = n.queue.front();

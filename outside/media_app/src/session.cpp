@@ -103,7 +103,7 @@ int run(const Options &o, Summary &summary, std::string &error) {
   for (uint32_t n = 0; rc == 0 && n < o.frames; n++) {
     const bool picture = !o.out.empty() && (n == 0 || n + 1 == o.frames);
     Buffer b;
-    if ((rc = s.backend->take(s, b, picture)) != 0) break;
+    if ((rc = s.backend->take(s, b, picture, o.timeout_ms)) != 0) break;
     summary.given++;
     if (n == 0) firstCount = b.picture.frameCount;
     lastCount = b.picture.frameCount;
@@ -128,6 +128,12 @@ int run(const Options &o, Summary &summary, std::string &error) {
   }
   const int stop = s.backend->stop(s);
   if (rc == 0) rc = stop;
+  // Buffers the firmware finished before it stopped go back too.
+  for (Buffer b; s.backend->take(s, b, false, 0) == 0;) {
+    summary.given++;
+    if (const int give = s.backend->give(s, b); give == 0) summary.returned++;
+    else if (rc == 0) rc = give;
+  }
   s.backend->close(s);
   if (rc == 0 && !s.error.empty()) rc = -EIO;  // a step of the take-down failed
   if (rc == 0 && !o.out.empty()) rc = writeOutputs(o, summary, s.error);

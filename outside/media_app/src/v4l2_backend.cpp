@@ -11,7 +11,7 @@ int notYet(Session &s) {
   s.error = "the V4L2 backend needs the cores in the guest; use --backend=host";
   return -ENOSYS;
 }
-int notYetTake(Session &s, Buffer &, bool) { return notYet(s); }
+int notYetTake(Session &s, Buffer &, bool, unsigned) { return notYet(s); }
 int notYetGive(Session &s, const Buffer &) { return notYet(s); }
 int notYetRead(Session &s, FrameRecord &) { return notYet(s); }
 void nothing(Session &) {}
