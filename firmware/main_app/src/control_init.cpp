@@ -1,7 +1,6 @@
 #include "control.h"
 #include "main_app.h"
 #include "mbox_interface.h"
-#include "sensor_drv.h"
 #include "trace.h"
 
 CREATE_TRACER(CTRL_INIT_ALWAYS, "CTRL_INIT_ALWAYS: ", TRACE_LEVEL_ALWAYS, 1);
@@ -34,8 +33,6 @@ extern "C" void mailbox_memory_init(void) {
 }
 
 extern "C" int control_init(void) {
-  // The sensor mapping command waits on the selection's mutex: made before any command comes.
-  if (SensorDrvSelectionInit() != RET_SUCCESS) trace(0, CTRL_INIT_ERROR, "Error: no sensor selection mutex\n");
   mailbox_memory_init();
   trace(0, CTRL_INIT_ALWAYS, "=====TASKS CREATION DONE=====\n");
   return 0;
