@@ -254,6 +254,49 @@ TEST_F(MiRegs, RegisterCommands) {
 // Which status bit completes which path: the main path on 0x1 with a YUV mode and on 0x2 with
 // a raw one; bit 0x20 only counts the reference frames; 0x800000 runs self path 2's step,
 // which finds no 0x10. What no step takes is left over and traced.
+// The statistics path (0x1300 bit 2) is the exposure and statistics-output drivers': a data
+// path set up after them keeps it while one of them holds its enabled block, and clears it
+// otherwise.
+TEST_F(MiRegs, APathSetUpKeepsTheStatisticsPathOfAHeldBlock) {
+  struct Case {
+    const char *name;
+    uint32_t expOn;
+    uint64_t expBlock;
+    uint32_t staOn;
+    uint64_t staBlock;
+    bool kept;
+  } const kCases[] = {
+      {"neither", 0, 0, 0, 0, false},
+      {"exposure on with its block", 1, 0x10000000, 0, 0, true},
+      {"exposure on without a block", 1, 0, 0, 0, false},
+      {"exposure off holding a block", 0, 0x10000000, 0, 0, false},
+      {"statistics output on with its block", 0, 0, 1, 0x10010000, true},
+      {"statistics output on without a block", 0, 0, 1, 0, false},
+  };
+  for (const Case &c : kCases) {
+    SCOPED_TRACE(c.name);
+    h_->ic_dev.exp.enable = c.expOn;
+    h_->ic_dev.exp.statisticsAddress = c.expBlock;
+    h_->ic_dev.sta.staEnable = c.staOn;
+    h_->ic_dev.sta.statisticsAddress = c.staBlock;
+    isp_write_reg(&h_->ic_dev, 0x1300, isp_read_reg(&h_->ic_dev, 0x1300) | 0x4);  // as the statistics DMA set-up leaves it
+    lower(0) = {};
+    lower(0).enable = 1;
+    lower(0).dataMode = 5;
+    lower(0).layout = 2;
+    lower(0).outWidth = 64;
+    lower(0).outHeight = 32;
+    ASSERT_EQ(mask(0x170a, 0x1), RET_SUCCESS);
+    EXPECT_EQ((peek(0x1300) & 0x4) != 0, c.kept);
+    if (c.kept) {
+      EXPECT_NE(peek(0x1314) & 0x20000, 0u) << "the main path's statistics bit";
+    }
+    ASSERT_EQ(mask(0x170a, 0x0), RET_SUCCESS);
+  }
+  h_->ic_dev.exp = {};
+  h_->ic_dev.sta = {};
+}
+
 TEST_F(MiRegs, StatusBitsToPaths) {
   struct Case {
     const char *name;
