@@ -15,11 +15,11 @@ struct Options {
   std::string backend = "host";  // "host" or "v4l2"
   unsigned isp = 0;              // ISP, 0..5
   unsigned vdev = 0;             // virtual device of the ISP, 0..15
+  unsigned core = 6;             // host backend: the firmware core whose mailbox serves the ISP
   std::string sensor = "imx623"; // imx623, imx728, ox03f10, ox05b1s, ox08b40 or emulator
   unsigned frames = 60;
   std::string out;               // output folder ("" writes nothing)
   std::string scene = "dark-warm";  // the scene preset the camera model was started with
-  std::string tuning;            // a tuning database (JSON) written by tuning_app
   unsigned width = 640, height = 360;
   unsigned every = 5;            // a line printed every so many frames (0: none)
   unsigned timeout_ms = 10000;   // the longest wait for one frame
@@ -60,7 +60,7 @@ struct Summary {
 struct Session;
 struct Backend {
   const char *name;
-  int (*open)(Session &s);       // instance, sensor, calibration, tuning, connect, format, buffers
+  int (*open)(Session &s);       // instance, sensor, connect, AE and AWB, format, buffers
   int (*start)(Session &s);
   // The next full buffer within timeout_ms (0: only one already there); -ETIMEDOUT for none.
   int (*take)(Session &s, Buffer &b, bool want_bytes, unsigned timeout_ms);

@@ -115,7 +115,7 @@ int hostOpen(Session &s) {
   const char *path = getenv(SOC_MEMORY_FILE_ENV);
   h.memory = open(path && *path ? path : SOC_MEMORY_FILE_DEFAULT, O_RDONLY | O_CLOEXEC);
   if (h.memory < 0) return fail(s, "the SoC memory file", -errno);
-  const unsigned core = 6 + o.isp % 4;  // the core serving the ISP's mailbox
+  const unsigned core = o.core;  // on the target the driver tells which core serves the ISP
   h.ctx() = {o.isp, o.vdev, o.isp * 16 + o.vdev, 0};
   map_media_to_mbox[o.isp] = static_cast<int>(core - 6);
   {
@@ -154,8 +154,6 @@ int hostOpen(Session &s) {
   h.registered = true;
   if (int rc = step(s, "sensor open", APU_2_RPU_MB_CMD_SENSOR_OPEN, words({0}))) return rc;
   h.opened = true;
-  if (int rc = loadCalibration(s, core, h.ctx().instanceId)) return rc;
-  if (int rc = loadTuning(s)) return rc;
   // The digital gain and the white balance are on for AE and AWB to work through.
   if (int rc = step(s, "connect", APU_2_RPU_MB_CMD_CONNECT_CAMERA, words({CAMDEV_MODULE_EN_DG | CAMDEV_MODULE_EN_WB})))
     return rc;

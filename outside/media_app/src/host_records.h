@@ -13,8 +13,6 @@
 
 namespace media_app {
 
-struct Session;
-
 // The firmware's open region at the top of a core's private memory (its build table's).
 constexpr uint32_t kOpenRegionBytes = 0x2000;
 
@@ -41,10 +39,5 @@ bool parseBufferNotice(const uint8_t *payload, uint32_t size, Buffer &out);
 // The sensor's gains and integration time (microseconds) and the white-balance gains.
 void fillControls(FrameRecord &r, const CamDeviceSensorGain_t &gain, const CamDeviceSensorExposureControl_t &exposure,
                   const CamDeviceWbConfig_t &wb);
-
-// The calibration written into the core's calibration memory and loaded into the instance,
-// and the tuning database's configuration given to the device (both from options.tuning).
-int loadCalibration(Session &s, unsigned core, uint32_t instance);
-int loadTuning(Session &s);
 
 }  // namespace media_app

@@ -6,10 +6,11 @@
 namespace media_app {
 
 const char kUsage[] =
-    "usage: media_app [--backend=host|v4l2] [--isp=N] [--vdev=N] [--sensor=NAME] [--frames=N]\n"
-    "                 [--out=DIR] [--scene=PRESET] [--tuning=FILE] [--size=WxH] [--every=N]\n"
+    "usage: media_app [--backend=host|v4l2] [--isp=N] [--vdev=N] [--core=N] [--sensor=NAME] [--frames=N]\n"
+    "                 [--out=DIR] [--scene=PRESET] [--size=WxH] [--every=N]\n"
     "                 [--timeout-ms=N]\n"
     "  NAME: imx623, imx728, ox03f10, ox05b1s, ox08b40 or emulator\n"
+    "  --core: the firmware core (6..9) whose mailbox serves the ISP on the host (default 6)\n"
     "  PRESET: the camera's scene (grey, gradient, chart, dark, warm, dark-warm), for the header\n";
 
 namespace {
@@ -48,6 +49,8 @@ int parse(int argc, char **argv, Options &o, std::string &error) {
       o.backend = value;
     } else if (key == "--isp") {
       ok = number(value, 0, 5, o.isp);
+    } else if (key == "--core") {
+      ok = number(value, 6, 9, o.core);
     } else if (key == "--vdev") {
       ok = number(value, 0, 15, o.vdev);
     } else if (key == "--sensor") {
@@ -61,9 +64,6 @@ int parse(int argc, char **argv, Options &o, std::string &error) {
     } else if (key == "--scene") {
       ok = oneOf(value, kScenes);
       o.scene = value;
-    } else if (key == "--tuning") {
-      ok = !value.empty();
-      o.tuning = value;
     } else if (key == "--size") {
       const size_t x = value.find('x');
       ok = x != std::string::npos && number(value.substr(0, x), 16, 4096, o.width) &&

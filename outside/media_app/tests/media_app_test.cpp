@@ -22,6 +22,8 @@ TEST(MediaAppOptions, Table) {
       {{"--frames=-3"}, false},
       {{"--isp=6"}, false},
       {{"--vdev=16"}, false},
+      {{"--core=9"}, true},
+      {{"--core=5"}, false},
       {{"--size=63x32"}, false},   // chroma subsampling needs even sizes
       {{"--size=64"}, false},
       {{"--scene=night"}, false},
