@@ -19,12 +19,13 @@ namespace {
 
 class MediaAppCore : public testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { start("imx623"); }
+  void start(const char *sensor) {
     ASSERT_FALSE(dir_.path().empty());
     prefix_ = dir_.path() + "/mailbox_dev";
     setenv("TALVERN_MAILBOX_NODE", prefix_.c_str(), 1);
     setenv("TALVERN_MAILBOX_WAIT_US", "100", 1);
-    setenv("SOC_CAMERA_SENSOR", "imx623", 1);
+    setenv("SOC_CAMERA_SENSOR", sensor, 1);
     setenv("SOC_CAMERA_SCENE", "dark-warm", 1);
     core_ = std::make_unique<coretest::CoreProcess>(6, coretest::CoreProcess::Mailbox::None);
     ASSERT_TRUE(core_->console_has("Waiting for APU_2_RPU_MB_CMB_INIT_FIRMWARE command")) << core_->console();
@@ -33,7 +34,8 @@ class MediaAppCore : public testing::Test {
                                                    std::vector<std::string>{"SOC_MEMORY_FILE=" + core_->memory()});
     ASSERT_TRUE(bridge_->wait_for("ready " + prefix_ + "_0")) << bridge_->output();
   }
-  void TearDown() override {
+  void TearDown() override { stop(); }
+  void stop() {
     if (bridge_) bridge_->stop(SIGTERM);
     bridge_.reset();
     if (core_) {
@@ -98,5 +100,29 @@ TEST_F(MediaAppCore, ASensorTheBoardDoesNotCarryFailsCleanlyAndTheRightOneStillS
   ASSERT_EQ(media_app::run(options(4), s, error), 0) << error << "\n" << core_->console();
   EXPECT_EQ(s.returned, s.given);
 }
+
+// Each sensor model behind the board, driven by its own driver: the frames arrive, every
+// buffer comes back and the exposure statistics see the scene lit by the applied exposure.
+class MediaAppSensor : public MediaAppCore, public testing::WithParamInterface<const char *> {
+ protected:
+  void SetUp() override { start(GetParam()); }
+};
+
+TEST_P(MediaAppSensor, StreamsALitPicture) {
+  media_app::Options o = options(8);
+  o.sensor = GetParam();
+  media_app::Summary s;
+  std::string error;
+  ASSERT_EQ(media_app::run(o, s, error), 0) << error << "\n" << core_->console();
+  EXPECT_EQ(s.streamed, 8u);
+  EXPECT_EQ(s.returned, s.given);
+  ASSERT_FALSE(s.frames.empty());
+  const media_app::FrameRecord &last = s.frames.back();
+  EXPECT_GT(last.mean_luma, 0.1f * last.target) << "luma " << last.mean_luma << " against " << last.target;
+  EXPECT_GT(last.int_time_s, 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, MediaAppSensor, testing::Values("imx623", "imx728", "ox03f10", "ox05b1s", "ox08b40"),
+                         [](const testing::TestParamInfo<const char *> &i) { return std::string(i.param); });
 
 }  // namespace

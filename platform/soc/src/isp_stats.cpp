@@ -290,7 +290,9 @@ double sensorFactor(const Follow &f) {
   if (f.device < 0) return 1;
   SocI2cSensorExposure e = {};
   if (soc_i2c_sensor_exposure(f.device, &e) != 0) return 1;
-  const double x = static_cast<double>(e.int_time_s[0]) * e.again[0] * e.dgain[0] / f.reference;
+  // A sensor whose gains are fixed codes (the IMX728's) publishes them as 0: they count as unity.
+  const double again = e.again[0] > 0 ? e.again[0] : 1.0, dgain = e.dgain[0] > 0 ? e.dgain[0] : 1.0;
+  const double x = static_cast<double>(e.int_time_s[0]) * again * dgain / f.reference;
   return std::isfinite(x) && x > 0 ? x : 0;
 }
 
