@@ -27,6 +27,7 @@ namespace {
 
 constexpr uint32_t kChain = 0;  // the main path's chain
 constexpr uint32_t kBuffers = 4;
+constexpr size_t kMostNotices = 64;  // queued full-buffer notices
 constexpr uint32_t kPoolMode = 1;  // the application's buffers, in the core's private memory
 constexpr uint32_t kFmcMax96716 = 1;
 constexpr uint32_t kMappingNameBytes = 50;
@@ -311,7 +312,8 @@ int onFirmwareCommand(const Payload_packet &cmd) {
   if (!parseBufferNotice(cmd.payload_data, cmd.payload_size, b)) return 0;
   Notices &n = notices();
   std::lock_guard g(n.lock);
-  if (!n.open) return 0;
+  // The firmware holds at most its pool's buffers: a peer that sends more is not believed.
+  if (!n.open || n.queue.size() >= kMostNotices) return 0;
   n.queue.push_back(std::move(b));
   n.arrived.notify_all();
   return 0;
