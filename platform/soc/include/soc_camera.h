@@ -1,7 +1,7 @@
 /* The camera of a core process: an FMC board with one image-sensor model behind every link,
- * the ISP model's scene seen through that sensor's applied exposure, and the frames made on
- * simulated time (each ISP frame step makes the sensor's next frame first), the output paths
- * rendering the scene.
+ * the ISP model's scene seen through that sensor's applied exposure and sized to the frame the
+ * ISP's acquisition takes in, and the frames made on simulated time (each ISP frame step makes
+ * the sensor's next frame first), the output paths rendering the scene.
  *
  * Environment, read by the core process at its set-up:
  *   SOC_CAMERA_SENSOR     imx623, imx728, ox03f10, ox05b1s or ox08b40 (unset: no camera)

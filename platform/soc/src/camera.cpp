@@ -40,6 +40,8 @@ struct Running {
   std::mutex lock;
   bool on = false;
   unsigned isp = 0;
+  SocScenePreset scene = SOC_SCENE_FLAT_GREY;
+  uint32_t width = 0, height = 0;  // the scene's sensor frame, as the ISP last took it in
   int engine = -1;
   int sensor = -1;
 };
@@ -49,10 +51,17 @@ Running &running() {
   return *r;
 }
 
-// Frame in: the sensor makes the frame this ISP step takes in.
+constexpr uint32_t kAcqWidth = 0x410, kAcqHeight = 0x414, kAcqMask = 0x3FFF;
+
+// Frame in: the sensor makes the frame this ISP step takes in, and the scene fills the
+// sensor's frame as the ISP's acquisition takes it (the modes differ in size).
 void sensorFrame(SocIspStep *step, void *arg) {
-  const auto *r = static_cast<const Running *>(arg);
-  if (soc_isp_step_isp(step) == r->isp) (void)soc_i2c_sensor_frame(r->sensor);
+  auto *r = static_cast<Running *>(arg);
+  if (soc_isp_step_isp(step) != r->isp) return;
+  (void)soc_i2c_sensor_frame(r->sensor);
+  const uint32_t w = soc_isp_step_read(step, kAcqWidth) & kAcqMask, h = soc_isp_step_read(step, kAcqHeight) & kAcqMask;
+  if (w == 0 || h == 0 || (w == r->width && h == r->height)) return;
+  if (soc_isp_scene_preset(r->isp, r->scene, w, h) == 0) r->width = w, r->height = h;
 }
 
 bool number(const char *env, uint32_t lo, uint32_t hi, uint32_t *out) {
@@ -142,6 +151,8 @@ extern "C" int soc_camera_start(const SocCameraConfig *config, unsigned core) {
   if (board.sensor[0] < 0) return -ENODEV;
   r.isp = config->isp;
   r.sensor = board.sensor[0];
+  r.scene = config->scene;
+  r.width = r.height = 0;
   int rc = soc_isp_scene_preset(r.isp, config->scene, 0, 0);
   if (rc == 0) rc = soc_isp_scene_follow_sensor(r.isp, r.sensor, config->reference_s);
   if (rc == 0) rc = soc_isp_set_output_mode(r.isp, SOC_ISP_OUTPUT_RENDER);

@@ -1,12 +1,15 @@
 // The camera of a core process: its settings from the environment, and its start in its own
-// core only, with the scene of its preset.
+// core only, with the scene of its preset sized to the frame the ISP takes in.
 #include <errno.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "soc_bus.h"
 #include "soc_camera.h"
 #include "soc_isp.h"
 #include "soc_isp_scene.h"
@@ -100,6 +103,15 @@ TEST_F(Camera, StartsInItsOwnCoreOnceWithTheDarkWarmChart) {
   ASSERT_EQ(s.cols, 6u);
   ASSERT_EQ(s.rows, 4u);
   EXPECT_NEAR(s.patch[3][0].radiance, 0.5f / 50, 1e-6);
+  // A mode of another size: the scene fills the frame the acquisition takes in.
+  soc_reg_write32(soc_isp_base(3) + 0x410, 3840);
+  soc_reg_write32(soc_isp_base(3) + 0x414, 2160);
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);  // a failure guard
+  while (soc_isp_scene_get(3, &s) == 0 && s.width != 3840 && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(s.width, 3840u);
+  EXPECT_EQ(s.height, 2160u);
+  EXPECT_EQ(s.kelvin, 2800u) << "the same preset";
   soc_camera_stop();
   EXPECT_EQ(soc_camera_start(&c, 6), -EEXIST) << "the board stays on the buses";
 }
