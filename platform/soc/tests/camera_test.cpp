@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "soc_bus.h"
+#include "isp_suite.h"
 #include "soc_camera.h"
 #include "soc_isp.h"
 #include "soc_isp_scene.h"
@@ -68,21 +68,12 @@ TEST(CameraSettings, EverySensorModelHasAName) {
   EXPECT_EQ(soc_camera_scene_of("dark-warm"), SOC_SCENE_DARK_WARM);
 }
 
-class Camera : public testing::Test {
+class Camera : public IspSuite<3> {
  protected:
-  static void SetUpTestSuite() {
-    ASSERT_EQ(soc_isp_attach(), 0);
-    ASSERT_EQ(soc_memory_attach(memory().path().c_str(), SOC_MEM_MASK(SOC_MEM_SHM)), 0);
-  }
-  static void TearDownTestSuite() { soc_memory_detach(); }
-  static soc_testing::ScratchMemoryFile &memory() {
-    static soc_testing::ScratchMemoryFile file;
-    return file;
-  }
   void TearDown() override {
     soc_camera_stop();
-    soc_isp_reset();
     soc_i2c_reset();
+    IspSuite::TearDown();
   }
 };
 
@@ -104,8 +95,8 @@ TEST_F(Camera, StartsInItsOwnCoreOnceWithTheDarkWarmChart) {
   ASSERT_EQ(s.rows, 4u);
   EXPECT_NEAR(s.patch[3][0].radiance, 0.5f / 50, 1e-6);
   // A mode of another size: the scene fills the frame the acquisition takes in.
-  soc_reg_write32(soc_isp_base(3) + 0x410, 3840);
-  soc_reg_write32(soc_isp_base(3) + 0x414, 2160);
+  wr(0x410, 3840);
+  wr(0x414, 2160);
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);  // a failure guard
   while (soc_isp_scene_get(3, &s) == 0 && s.width != 3840 && std::chrono::steady_clock::now() < giveUp)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
