@@ -71,12 +71,11 @@ TEST_F(MediaAppCore, AStreamGivesEveryBufferBackOnceAndASecondRunWorks) {
     EXPECT_GE(s.given, 24u);
     EXPECT_EQ(s.returned, s.given) << "every buffer given back, each once";
     ASSERT_EQ(s.frames.size(), 24u);
-    // AE works from the dark start to its set point (the core's frames run ahead of the
-    // application's, so the first one received may already be there); the controls answered
+    // AE brings the scene to its set point (the core's frames run ahead of the application's,
+    // so where the first frame received stands on the way is not fixed); the controls answered
     // every frame.
-    const media_app::FrameRecord &first = s.frames.front(), &last = s.frames.back();
+    const media_app::FrameRecord &last = s.frames.back();
     EXPECT_GT(last.target, 0.0f);
-    EXPECT_LE(first.mean_luma, last.mean_luma + 1.0f);
     EXPECT_NEAR(last.mean_luma, last.target, 0.2f * last.target);
     EXPECT_GE(s.ae_converged, 0);
     for (const media_app::FrameRecord &r : s.frames) {
@@ -104,23 +103,24 @@ TEST_F(MediaAppCore, ASensorTheBoardDoesNotCarryFailsCleanlyAndTheRightOneStillS
 }
 
 // Each sensor model behind the board, driven by its own driver: the frames arrive, every
-// buffer comes back and the exposure statistics see the scene lit by the applied exposure.
+// buffer comes back and AE brings the scene, lit by the applied exposure, to its target.
 class MediaAppSensor : public MediaAppCore, public testing::WithParamInterface<const char *> {
  protected:
   void SetUp() override { start(GetParam()); }
 };
 
 TEST_P(MediaAppSensor, StreamsALitPicture) {
-  media_app::Options o = options(8);
+  media_app::Options o = options(12);
   o.sensor = GetParam();
   media_app::Summary s;
   std::string error;
   ASSERT_EQ(media_app::run(o, s, error), 0) << error << "\n" << core_->console();
-  EXPECT_EQ(s.streamed, 8u);
+  EXPECT_EQ(s.streamed, 12u);
   EXPECT_EQ(s.returned, s.given);
   ASSERT_FALSE(s.frames.empty());
   const media_app::FrameRecord &last = s.frames.back();
-  EXPECT_GT(last.mean_luma, 0.1f * last.target) << "luma " << last.mean_luma << " against " << last.target;
+  EXPECT_NEAR(last.mean_luma, last.target, 0.2f * last.target);
+  EXPECT_GE(s.ae_converged, 0);
   EXPECT_GT(last.int_time_s, 0.0f);
 }
 
