@@ -117,4 +117,13 @@ TEST_F(BridgeFixture, ASilentCoreTimesOutAndItsLateAnswerIsDiscardedByCookie) {
   EXPECT_EQ(round_trip(0, APU_2_RPU_MB_CMD_CREATE_INSTANCE, 4, false), RET_WRONG_CONFIG);
 }
 
+TEST_F(BridgeFixture, AnOpenerThatClosesGivesTheNodeToTheNextAtOnce) {
+  map_media_to_mbox[0] = 0;
+  for (uint32_t round = 0; round < 20; round++) {
+    ASSERT_EQ(MailBoxInit(0), 0) << "round " << round;
+    EXPECT_EQ(round_trip(0, APU_2_RPU_MB_CMB_INIT_FIRMWARE, 100 + round, false), 0) << "round " << round;
+    MailBoxDeInit(0);
+  }
+}
+
 }  // namespace

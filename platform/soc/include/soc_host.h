@@ -5,7 +5,8 @@
  *
  * Environment: SOC_MEMORY_FILE (the SoC memory file), SOC_MPIDR_CLUSTER, SOC_MPIDR_CORE and
  * SOC_BOOT_STATUS (the same settings as the options; an option wins), SOC_CPU_DUMP (a file
- * that receives the processor's registers when the process exits). */
+ * that receives the processor's registers when the process exits), and the camera's settings
+ * (soc_camera.h). */
 #ifndef SOC_HOST_H
 #define SOC_HOST_H
 

@@ -78,6 +78,7 @@ typedef enum {
   SOC_SCENE_COLOR_CHART,   /* 6 x 4 coloured patches under 6500 K */
   SOC_SCENE_DARK,          /* one grey patch of radiance 0.005 */
   SOC_SCENE_WARM,          /* the flat grey patch under 2800 K */
+  SOC_SCENE_DARK_WARM,     /* the colour chart at 1/50 of its radiance under 2800 K */
 } SocScenePreset;
 
 /* 0, or -EINVAL for another ISP or a scene outside the bounds above. */

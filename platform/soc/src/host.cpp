@@ -12,6 +12,7 @@
 #include "soc/timestamp.h"
 #include "soc/ttc.h"
 #include "soc_buffer_adapter.h"
+#include "soc_camera.h"
 #include "soc_cpu.h"
 #include "soc_isp.h"
 #include "soc_memory.h"
@@ -98,6 +99,12 @@ extern "C" int soc_host_setup(const SocHostConfig *config) {
     return rc;
   }
   soc_boot_status_set(config->cluster, config->cpu, config->boot_status);
+  SocCameraConfig camera;
+  if ((rc = soc_camera_from_env(&camera)) != 0) return rc;
+  if ((rc = soc_camera_start(&camera, config->core)) != 0) {
+    fprintf(stderr, "soc: cannot set up the camera: %s\n", strerror(-rc));
+    return rc;
+  }
   struct sigaction sa = {};
   sa.sa_handler = on_stop_signal;
   sigemptyset(&sa.sa_mask);

@@ -96,6 +96,12 @@ void preset(SocScene &s, SocScenePreset p, uint32_t width, uint32_t height) {
     }
     case SOC_SCENE_DARK: s.patch[0][0].radiance = 0.005f; break;
     case SOC_SCENE_WARM: s.kelvin = 2800; break;
+    case SOC_SCENE_DARK_WARM:
+      preset(s, SOC_SCENE_COLOR_CHART, width, height);
+      for (uint32_t r = 0; r < s.rows; r++)
+        for (uint32_t c = 0; c < s.cols; c++) s.patch[r][c].radiance /= 50.0f;
+      s.kelvin = 2800;
+      break;
   }
 }
 
@@ -284,7 +290,9 @@ double sensorFactor(const Follow &f) {
   if (f.device < 0) return 1;
   SocI2cSensorExposure e = {};
   if (soc_i2c_sensor_exposure(f.device, &e) != 0) return 1;
-  const double x = static_cast<double>(e.int_time_s[0]) * e.again[0] * e.dgain[0] / f.reference;
+  // A sensor whose gains are fixed codes (the IMX728's) publishes them as 0: they count as unity.
+  const double again = e.again[0] > 0 ? e.again[0] : 1.0, dgain = e.dgain[0] > 0 ? e.dgain[0] : 1.0;
+  const double x = static_cast<double>(e.int_time_s[0]) * again * dgain / f.reference;
   return std::isfinite(x) && x > 0 ? x : 0;
 }
 
@@ -470,7 +478,7 @@ int soc_isp_scene_get(unsigned isp, SocScene *out) {
 }
 
 int soc_isp_scene_preset(unsigned isp, SocScenePreset p, uint32_t width, uint32_t height) {
-  if (isp >= SOC_ISP_COUNT || p < SOC_SCENE_FLAT_GREY || p > SOC_SCENE_WARM) return -EINVAL;
+  if (isp >= SOC_ISP_COUNT || p < SOC_SCENE_FLAT_GREY || p > SOC_SCENE_DARK_WARM) return -EINVAL;
   SocScene s;
   preset(s, p, width, height);
   return soc_isp_scene_set(isp, &s);

@@ -76,10 +76,11 @@ struct Work {
   void set(uint32_t &word, mi::Field f, uint32_t path, uint32_t v) const { mi_set_slice(&word, kPath[path].field[f], v); }
 };
 
-bool statsOn(LumicIspDev_t *) {
+bool statsOn(LumicIspDev_t *d) {
   // The statistics path (0x1300 bit 2) belongs to the exposure and statistics-output
-  // drivers; their enable words join here.
-  return false;
+  // drivers: a path set up after them keeps it while either holds its enabled block.
+  return (get(d->exp.enable) == 1 && get(d->exp.statisticsAddress) != 0) ||
+         (get(d->sta.staEnable) == 1 && get(d->sta.statisticsAddress) != 0);
 }
 
 void yuvFormat(LumicIspDev_t *d, uint32_t path, const LumicMiPathConfig_t &c, Work &w) {

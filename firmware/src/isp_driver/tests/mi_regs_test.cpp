@@ -24,6 +24,17 @@ class MiRegs : public MiDriver {
   }
   LumicMiPathCtx_t &path(uint32_t p) { return static_cast<LumicMiContext_t *>(h_->miCtx)->path[p]; }
   LumicMiPathConfig_t &lower(uint32_t p) { return h_->ic_dev.miCfg.path[p]; }
+  // A path enabled for a YUV picture of the data mode and layout, in the lower driver's record.
+  LumicMiPathConfig_t &yuvPath(uint32_t p, uint32_t mode, uint32_t w, uint32_t h) {
+    LumicMiPathConfig_t &c = lower(p);
+    c = {};
+    c.enable = 1;
+    c.dataMode = mode;
+    c.layout = 2;
+    c.outWidth = w;
+    c.outHeight = h;
+    return c;
+  }
   RESULT cmd(uint32_t c, void *arg) { return inTask([&] { return lumic_ioctl(h_, c, arg); }); }
   RESULT mask(uint32_t c, uint8_t m) { return cmd(c, &m); }
   void ispOn(bool on) {
@@ -169,12 +180,7 @@ TEST_F(MiRegs, RegisterCommands) {
   }
   {
     SCOPED_TRACE("mask 0x9 programs main and main raw, the multiplexer sets bit 0x1 once");
-    lower(0) = {};
-    lower(0).enable = 1;
-    lower(0).dataMode = 4;
-    lower(0).layout = 2;
-    lower(0).outWidth = 1920;
-    lower(0).outHeight = 1080;
+    yuvPath(0, 4, 1920, 1080);
     lower(3) = {};
     lower(3).enable = 1;
     lower(3).dataMode = 11;
@@ -199,12 +205,7 @@ TEST_F(MiRegs, RegisterCommands) {
   }
   {
     SCOPED_TRACE("a disable while the ISP runs waits for the second command");
-    lower(2) = {};
-    lower(2).enable = 1;
-    lower(2).dataMode = 4;
-    lower(2).layout = 2;
-    lower(2).outWidth = 64;
-    lower(2).outHeight = 16;
+    yuvPath(2, 4, 64, 16);
     EXPECT_EQ(mask(0x170a, 0x4), RET_SUCCESS);
     ASSERT_NE(peek(0x1300) & 0x10, 0u);
     ispOn(true);
@@ -254,6 +255,44 @@ TEST_F(MiRegs, RegisterCommands) {
 // Which status bit completes which path: the main path on 0x1 with a YUV mode and on 0x2 with
 // a raw one; bit 0x20 only counts the reference frames; 0x800000 runs self path 2's step,
 // which finds no 0x10. What no step takes is left over and traced.
+// The statistics path (0x1300 bit 2) is the exposure and statistics-output drivers': a data
+// path set up after them keeps it while one of them holds its enabled block, and clears it
+// otherwise.
+TEST_F(MiRegs, APathSetUpKeepsTheStatisticsPathOfAHeldBlock) {
+  struct Case {
+    const char *name;
+    uint32_t expOn;
+    uint64_t expBlock;
+    uint32_t staOn;
+    uint64_t staBlock;
+    bool kept;
+  } const kCases[] = {
+      {"neither", 0, 0, 0, 0, false},
+      {"exposure on with its block", 1, 0x10000000, 0, 0, true},
+      {"exposure on without a block", 1, 0, 0, 0, false},
+      {"exposure off holding a block", 0, 0x10000000, 0, 0, false},
+      {"statistics output on with its block", 0, 0, 1, 0x10010000, true},
+      {"statistics output on without a block", 0, 0, 1, 0, false},
+  };
+  for (const Case &c : kCases) {
+    SCOPED_TRACE(c.name);
+    h_->ic_dev.exp.enable = c.expOn;
+    h_->ic_dev.exp.statisticsAddress = c.expBlock;
+    h_->ic_dev.sta.staEnable = c.staOn;
+    h_->ic_dev.sta.statisticsAddress = c.staBlock;
+    isp_write_reg(&h_->ic_dev, 0x1300, isp_read_reg(&h_->ic_dev, 0x1300) | 0x4);  // as the statistics DMA set-up leaves it
+    yuvPath(0, 5, 64, 32);
+    ASSERT_EQ(mask(0x170a, 0x1), RET_SUCCESS);
+    EXPECT_EQ((peek(0x1300) & 0x4) != 0, c.kept);
+    if (c.kept) {
+      EXPECT_NE(peek(0x1314) & 0x20000, 0u) << "the main path's statistics bit";
+    }
+    ASSERT_EQ(mask(0x170a, 0x0), RET_SUCCESS);
+  }
+  h_->ic_dev.exp = {};
+  h_->ic_dev.sta = {};
+}
+
 TEST_F(MiRegs, StatusBitsToPaths) {
   struct Case {
     const char *name;

@@ -170,6 +170,11 @@ struct Bridge::Node {
     }
   }
 
+  static bool hungUp(int fd) {
+    pollfd p = {fd, POLLRDHUP, 0};
+    return poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP)) != 0;
+  }
+
   void accept_loop() {
     while (!stop) {
       pollfd p = {listenFd, POLLIN, 0};
@@ -179,17 +184,22 @@ struct Bridge::Node {
         if (errno == EINTR || errno == ECONNABORTED) continue;
         break;
       }
-      uint64_t g;
       {
         std::lock_guard hold(lock);
-        if (conn >= 0) {
+        if (conn >= 0 && !hungUp(conn)) {
           close(fd);  // one opener at a time
           continue;
         }
+      }
+      // An opener that hung up is gone even before its reader saw the end: the reader ends
+      // at its next look and gives the node back.
+      if (reader.joinable()) reader.join();
+      uint64_t g;
+      {
+        std::lock_guard hold(lock);
         conn = fd;
         g = ++gen;
       }
-      if (reader.joinable()) reader.join();
       reader = std::thread([this, fd, g] { serve(fd, g); });
     }
   }

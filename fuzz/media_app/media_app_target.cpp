@@ -1,0 +1,44 @@
+// A hostile peer's full-buffer notice, or a command line: byte 0 chooses. A notice shorter
+// than its record is refused; a command line gives options inside their ranges or an error.
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "host_records.h"
+#include "media_app.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  if (size < 1) return 0;
+  if (data[0] & 1) {
+    std::vector<uint8_t> notice(data + 1, data + size);
+    media_app::Buffer b;
+    const bool ok = media_app::parseBufferNotice(notice.data(), static_cast<uint32_t>(notice.size()), b);
+    FUZZ_CHECK(ok == (notice.size() >= 1057));
+    return 0;
+  }
+  // Arguments split at NUL bytes.
+  std::vector<std::string> args = {"media_app"};
+  std::string cur;
+  for (size_t i = 1; i < size; i++) {
+    if (data[i] == 0) {
+      args.push_back(cur);
+      cur.clear();
+    } else {
+      cur += static_cast<char>(data[i]);
+    }
+  }
+  if (!cur.empty()) args.push_back(cur);
+  std::vector<char *> argv;
+  for (std::string &a : args) argv.push_back(a.data());
+  media_app::Options o;
+  std::string error;
+  if (media_app::parse(static_cast<int>(argv.size()), argv.data(), o, error) == 0) {
+    FUZZ_CHECK(o.isp <= 5 && o.vdev <= 15 && o.frames >= 1 && o.width % 2 == 0 && o.height % 2 == 0);
+    FUZZ_CHECK(media_app::backend_of(o.backend) != nullptr);
+  } else {
+    FUZZ_CHECK(!error.empty());
+  }
+  return 0;
+}

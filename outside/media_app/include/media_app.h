@@ -1,0 +1,85 @@
+// The media application: drives one camera through a backend (the host's mailbox peer, or
+// the media devices and V4L2 nodes of Linux) and records what every frame showed.
+#pragma once
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "lumic_mi_api.h"
+
+namespace media_app {
+
+struct Options {
+  std::string backend = "host";  // "host" or "v4l2"
+  unsigned isp = 0;              // ISP, 0..5
+  unsigned vdev = 0;             // virtual device of the ISP, 0..15
+  unsigned core = 6;             // host backend: the firmware core whose mailbox serves the ISP
+  std::string sensor = "imx623"; // imx623, imx728, ox03f10, ox05b1s, ox08b40 or emulator
+  unsigned frames = 60;
+  std::string out;               // output folder ("" writes nothing)
+  std::string scene = "dark-warm";  // the scene preset the camera model was started with
+  unsigned width = 640, height = 360;
+  unsigned every = 5;            // a line printed every so many frames (0: none)
+  unsigned timeout_ms = 10000;   // the longest wait for one frame
+};
+
+// 0 and the options, or -1 with the reason in error (usage is the option list).
+int parse(int argc, char **argv, Options &options, std::string &error);
+extern const char kUsage[];
+
+// What one frame showed, as the application read it while streaming.
+struct FrameRecord {
+  uint32_t frame = 0;
+  float int_time_s = 0, again = 0, dgain = 0;
+  float mean_luma = 0, target = 0;
+  float wb[4] = {0, 0, 0, 0};  // R, Gr, Gb, B
+  uint32_t cct = 0;
+  uint32_t ae_state = 0, awb_state = 0;
+};
+
+// A full buffer as the backend hands it over.
+struct Buffer {
+  uint32_t cookie = 0;  // what gives it back
+  uint32_t address = 0, size = 0;
+  PicBufInfo_t picture{};
+  std::vector<uint8_t> bytes;  // the frame's bytes, read when asked
+};
+
+struct Summary {
+  // given: full buffers the backend handed over (late ones after the stop too); returned:
+  // those given back and taken by the firmware.
+  uint32_t streamed = 0, dropped = 0, given = 0, returned = 0;
+  int ae_converged = -1, awb_converged = -1;  // first frame of the locked state, or -1
+  std::vector<FrameRecord> frames;
+};
+
+// A replaceable layer: each call answers 0 or a negative errno / the firmware's result,
+// with what failed in the session's error text.
+struct Session;
+struct Backend {
+  const char *name;
+  int (*open)(Session &s);       // instance, sensor, connect, AE and AWB, format, buffers
+  int (*start)(Session &s);
+  // The next full buffer within timeout_ms (0: only one already there); -ETIMEDOUT for none.
+  int (*take)(Session &s, Buffer &b, bool want_bytes, unsigned timeout_ms);
+  int (*give)(Session &s, const Buffer &b);
+  int (*read)(Session &s, FrameRecord &r);  // AE, AWB and the sensor's controls now
+  int (*stop)(Session &s);
+  void (*close)(Session &s);     // buffers, disconnect, release (whatever open reached)
+};
+const Backend *backend_of(const std::string &name);
+
+struct Session {
+  Options options;
+  const Backend *backend = nullptr;
+  std::string error;
+  void *state = nullptr;  // the backend's own
+};
+
+// Runs the whole stream: 0 when every step succeeded, every buffer was given back once and
+// the frames arrived; the summary holds what was seen either way.
+int run(const Options &options, Summary &summary, std::string &error);
+
+}  // namespace media_app

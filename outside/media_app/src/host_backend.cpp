@@ -1,0 +1,333 @@
+// The host backend: the camera-device commands to the core serving the ISP through the
+// user-space mailbox (over the host bridge), the module calls through libsnapdev, the full
+// buffers from the core's buffer notices and their bytes from the SoC memory file.
+#include <errno.h>
+#include <fcntl.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "cam_device_api.h"
+#include "host_records.h"
+#include "mailbox_user.h"
+#include "mbox_cmd_list.h"
+#include "media_app.h"
+#include "result_codes.h"
+#include "snapdev.h"
+#include "soc_memory.h"
+
+namespace media_app {
+namespace {
+
+constexpr uint32_t kChain = 0;  // the main path's chain
+constexpr uint32_t kBuffers = 4;
+constexpr size_t kMostNotices = 64;  // queued full-buffer notices
+constexpr uint32_t kPoolMode = 1;  // the application's buffers, in the core's private memory
+constexpr uint32_t kFmcMax96716 = 1;
+constexpr uint32_t kMappingNameBytes = 50;
+constexpr uint8_t kMainPath = 1;  // the path mask: streaming starts with the main path, stops with none
+
+// Full-buffer notices as the reader thread hands them over.
+struct Notices {
+  std::mutex lock;
+  std::condition_variable arrived;
+  std::deque<Buffer> queue;
+  uint32_t instance = 0;
+  bool open = false;
+};
+
+Notices &notices() {
+  static Notices n;
+  return n;
+}
+
+struct Host {
+  alignas(8) uint8_t handle[64] = {};  // CamDeviceContext_t first, as libsnapdev takes it
+  CamDeviceContext_t &ctx() { return *reinterpret_cast<CamDeviceContext_t *>(handle); }
+  bool mailbox = false, created = false, registered = false, opened = false, connected = false;
+  bool aeLib = false, awbLib = false;
+  bool chain = false, pool = false, managed = false, streaming = false;
+  int memory = -1;  // the SoC memory file
+  float target = 0;  // the AE set point
+  uint32_t bufSize = 0;
+  std::vector<uint32_t> addresses;
+  IsiCamDrvConfig_t driver{};
+};
+
+Host &host(Session &s) { return *static_cast<Host *>(s.state); }
+
+int fail(Session &s, const std::string &what, int rc) {
+  s.error = what + " answered " + std::to_string(rc);
+  return rc ? rc : -EIO;
+}
+
+// One device command: the words after the instance, its result; a data answer's bytes after
+// the answer offset copied to out.
+int command(Session &s, uint32_t id, const std::vector<uint8_t> &args, void *out = nullptr, uint32_t outAt = 0,
+            uint32_t outBytes = 0) {
+  Host &h = host(s);
+  static Payload_packet packet;  // 16 KB; the application sends from one thread
+  memset(&packet, 0, sizeof packet);
+  packet.type = CMD;
+  packet.cmd_id = id;
+  packet.cookie = ++h.ctx().cookie;
+  const uint32_t size = static_cast<uint32_t>(4 + args.size());
+  if (size > MBOX_MAX_PAYLOAD) return -E2BIG;
+  packet.payload_size = size;
+  memcpy(packet.payload_data, &h.ctx().instanceId, 4);
+  if (!args.empty()) memcpy(packet.payload_data + 4, args.data(), args.size());
+  const int isp = static_cast<int>(h.ctx().ispHwId);
+  int rc = Send_Command(isp, static_cast<int>(id), &packet, sizeof packet, 0, 0);
+  if (rc != 0) return rc;
+  if (!out) return apu_wait_for_ACK(isp, packet.cookie);
+  static uint8_t answer[MBOX_MAX_PAYLOAD];
+  rc = apu_wait_for_mb_data(isp, packet.cookie, answer);
+  if (rc == 0 && outAt + uint64_t{outBytes} <= MBOX_MAX_PAYLOAD) memcpy(out, answer + outAt, outBytes);
+  return rc;
+}
+
+int step(Session &s, const char *what, uint32_t id, const std::vector<uint8_t> &args, void *out = nullptr,
+         uint32_t outAt = 0, uint32_t outBytes = 0) {
+  const int rc = command(s, id, args, out, outAt, outBytes);
+  return rc == 0 ? 0 : fail(s, what, rc);
+}
+
+int readBytes(Host &h, uint32_t pa, uint32_t len, std::vector<uint8_t> &out) {
+  for (unsigned r = 0; r < SOC_MEM_REGION_COUNT; r++) {
+    const SocMemRegion *m = soc_memory_region(static_cast<SocMemRegionId>(r));
+    if (!m || pa < m->pa || uint64_t{pa} + len > uint64_t{m->pa} + m->size) continue;
+    out.resize(len);
+    const ssize_t n = pread(h.memory, out.data(), len, static_cast<off_t>(m->file_offset + (pa - m->pa)));
+    return n == static_cast<ssize_t>(len) ? 0 : -EIO;
+  }
+  return -EFAULT;
+}
+
+int hostOpen(Session &s) {
+  s.state = new Host;
+  Host &h = host(s);
+  const Options &o = s.options;
+  const char *path = getenv(SOC_MEMORY_FILE_ENV);
+  h.memory = open(path && *path ? path : SOC_MEMORY_FILE_DEFAULT, O_RDONLY | O_CLOEXEC);
+  if (h.memory < 0) return fail(s, "the SoC memory file", -errno);
+  const unsigned core = o.core;  // on the target the driver tells which core serves the ISP
+  h.ctx() = {o.isp, o.vdev, o.isp * 16 + o.vdev, 0};
+  map_media_to_mbox[o.isp] = static_cast<int>(core - 6);
+  {
+    Notices &n = notices();
+    std::lock_guard g(n.lock);
+    n.queue.clear();
+    n.instance = h.ctx().instanceId;
+    n.open = true;
+  }
+  if (MailBoxInit(static_cast<int>(o.isp)) != 0) return fail(s, "the mailbox of core " + std::to_string(core), -1);
+  h.mailbox = true;
+  if (int rc = step(s, "initialise firmware", APU_2_RPU_MB_CMB_INIT_FIRMWARE, {})) return rc;
+  if (int rc = step(s, "FMC selection", APU_2_RPU_MB_CMD_FMC_ID_SELECT, bytesOf(uint8_t{kFmcMax96716}))) return rc;
+
+  CamDeviceCreateConfig create = {};
+  create.ispHwId = o.isp;
+  create.inputType = CAMDEV_INPUT_TYPE_SENSOR;
+  strncpy(create.sensorName, o.sensor.c_str(), sizeof create.sensorName - 1);
+  create.workMode = 1;
+  create.mcmPortId = 1;
+  create.mcmOperation = 1;
+  create.outputType = 1;
+  if (int rc = step(s, "create instance", APU_2_RPU_MB_CMD_CREATE_INSTANCE, bytesOf(create))) return rc;
+  h.created = true;
+
+  // The driver record the firmware maps the sensor's name to, registered back as it came.
+  std::vector<uint8_t> mapping(kMappingNameBytes + 4 + sizeof(IsiCamDrvConfig_t));
+  const std::string driver = o.sensor == "emulator" ? "semu" : o.sensor;
+  memcpy(mapping.data(), driver.c_str(), std::min<size_t>(driver.size(), kMappingNameBytes - 1));
+  if (int rc = step(s, "sensor mapping", APU_2_RPU_MB_CMD_SENSOR_MAPPING, mapping, &h.driver,
+                    4 + kMappingNameBytes + 4, sizeof h.driver))
+    return rc;
+  h.driver.instanceId = h.ctx().instanceId;
+  if (int rc = step(s, "sensor driver registration", APU_2_RPU_MB_CMD_SENSOR_DRV_HANDLE_REG, bytesOf(h.driver)))
+    return rc;
+  h.registered = true;
+  if (int rc = step(s, "sensor open", APU_2_RPU_MB_CMD_SENSOR_OPEN, words({0}))) return rc;
+  h.opened = true;
+  // The digital gain and the white balance are on for AE and AWB to work through.
+  if (int rc = step(s, "connect", APU_2_RPU_MB_CMD_CONNECT_CAMERA, words({CAMDEV_MODULE_EN_DG | CAMDEV_MODULE_EN_WB})))
+    return rc;
+  h.connected = true;
+  // The built-in AE and AWB libraries, registered and running from the first frame.
+  if (int rc = step(s, "AE library registration", APU_2_RPU_MB_CMD_REGISTER_AELIB, {})) return rc;
+  h.aeLib = true;
+  if (int rc = step(s, "AWB library registration", APU_2_RPU_MB_CMD_REGISTER_AWB_LIB, {})) return rc;
+  h.awbLib = true;
+  // AE and AWB run on the exposure statistics of each frame.
+  if (int rc = KvoCamDeviceExpV2Enable(h.handle)) return fail(s, "exposure statistics enable", rc);
+  if (int rc = KvoCamDeviceAeEnable(h.handle)) return fail(s, "AE enable", rc);
+  if (int rc = KvoCamDeviceAwbEnable(h.handle)) return fail(s, "AWB enable", rc);
+  static CamDeviceAeConfig_t ae;  // 4 KB of window weights
+  if (KvoCamDeviceAeGetConfig(h.handle, &ae) == 0) h.target = ae.setPoint;
+
+  CamDevicePipeOutFmt_t out = {};
+  out.width = o.width, out.height = o.height, out.outType = 0, out.format = 0, out.bitDepth = 8;
+  if (int rc = step(s, "output format", APU_2_RPU_MB_CMD_SET_OUT_FORMAT, words({0}) + bytesOf(out))) return rc;
+  const CamDeviceBufChainConfig_t chain = {0, kBuffers, 0, 0, 0, 0};
+  if (int rc = step(s, "buffer chain", APU_2_RPU_MB_CMD_INIT_BUF_CHAIN, words({kChain}) + bytesOf(chain))) return rc;
+  h.chain = true;
+  if (int rc = step(s, "buffer size", APU_2_RPU_MB_CMD_GET_BUFFER_SIZE, words({kChain, 0}), &h.bufSize, 8, 4))
+    return rc;
+  if (h.bufSize == 0) return fail(s, "buffer size", 0);
+  // The pool at the top of the core's private memory, below the firmware's open region: the
+  // firmware's own blocks come from the bottom.
+  const SocMemRegion *region = soc_memory_region(static_cast<SocMemRegionId>(SOC_MEM_CORE6 + (core - 6)));
+  const uint32_t stride = (h.bufSize + 4095) & ~4095u;
+  const uint32_t top = region->pa + region->size - kOpenRegionBytes;
+  std::vector<uint32_t> pool = {kChain, kPoolMode, kBuffers, h.bufSize};
+  for (uint32_t i = 0; i < kBuffers; i++) h.addresses.push_back(top - (i + 1) * stride);
+  pool.insert(pool.end(), h.addresses.begin(), h.addresses.end());
+  pool.push_back(0);                                       // no second addresses
+  for (uint32_t i = 0; i < kBuffers; i++) pool.push_back(0);  // nor Linux-side ones
+  if (int rc = step(s, "buffer pool", APU_2_RPU_MB_CMD_CREATE_BUFFER_POOL, wordsOf(pool))) return rc;
+  h.pool = true;
+  if (int rc = step(s, "buffer management", APU_2_RPU_MB_CMD_SETUP_BUF_MGMT, words({kChain}))) return rc;
+  h.managed = true;
+  return 0;
+}
+
+int hostStart(Session &s) {
+  if (int rc = step(s, "start streaming", APU_2_RPU_MB_CMD_START_STREAMING, bytesOf(kMainPath))) return rc;
+  host(s).streaming = true;
+  return 0;
+}
+
+int hostTake(Session &s, Buffer &b, bool wantBytes, unsigned timeoutMs) {
+  Notices &n = notices();
+  std::unique_lock lk(n.lock);
+  if (!n.arrived.wait_for(lk, std::chrono::milliseconds(timeoutMs), [&] { return !n.queue.empty(); })) {
+    if (timeoutMs) s.error = "no full buffer within " + std::to_string(timeoutMs) + " ms";
+    return -ETIMEDOUT;
+  }
+  b = n.queue.front();
+  n.queue.pop_front();
+  lk.unlock();
+  if (!wantBytes) return 0;
+  if (int rc = readBytes(host(s), b.address, b.size, b.bytes)) {
+    s.error = "buffer " + std::to_string(b.address) + " lies outside the SoC memory";
+    return rc;
+  }
+  return 0;
+}
+
+int hostGive(Session &s, const Buffer &b) {
+  // Chain, then the long record whose cookie sits at 29.
+  std::vector<uint8_t> rec = words({kChain}) + std::vector<uint8_t>(21) + words({b.cookie});
+  return step(s, "enqueue", APU_2_RPU_MB_CMD_ENQUE_BUFFER, rec);
+}
+
+int hostRead(Session &s, FrameRecord &r) {
+  void *d = host(s).handle;
+  CamDeviceAeResult_t ae{};
+  CamDeviceAwbResult_t awb{};
+  CamDeviceAeState_t aeState{};
+  CamDeviceAwbState_t awbState{};
+  CamDeviceSensorGain_t gain{};
+  CamDeviceSensorExposureControl_t exposure{};
+  CamDeviceWbConfig_t wb{};
+  const struct {
+    const char *what;
+    int rc;
+  } calls[] = {
+      {"AE result", KvoCamDeviceAeGetResult(d, &ae)},
+      {"AWB result", KvoCamDeviceAwbGetResult(d, &awb)},
+      {"AE state", KvoCamDeviceAeGetStatus(d, &aeState)},
+      {"AWB state", KvoCamDeviceAwbGetStatus(d, &awbState)},
+      {"sensor gain", KvoCamDeviceSensorGetGain(d, &gain)},
+      {"sensor exposure", KvoCamDeviceSensorGetExposureControl(d, &exposure)},
+      {"white-balance configuration", KvoCamDeviceWbGetConfig(d, &wb)},
+  };
+  for (const auto &c : calls)
+    if (c.rc != 0) return fail(s, c.what, c.rc);
+  r.mean_luma = ae.meanluma;
+  r.target = host(s).target;
+  r.cct = awb.awbCCT;
+  r.ae_state = aeState;
+  r.awb_state = awbState;
+  fillControls(r, gain, exposure, wb);
+  return 0;
+}
+
+int hostStop(Session &s) {
+  Host &h = host(s);
+  if (!h.streaming) return 0;
+  h.streaming = false;
+  return step(s, "stop streaming", APU_2_RPU_MB_CMD_STOP_STREAMING, bytesOf(uint8_t{0}));
+}
+
+void hostClose(Session &s) {
+  if (!s.state) return;
+  Host &h = host(s);
+  // Each step undone in reverse; the first failure is kept in the error text.
+  const std::string kept = s.error;
+  auto undo = [&](bool &done, const char *what, uint32_t id, const std::vector<uint8_t> &args) {
+    if (!done) return;
+    done = false;
+    if (step(s, what, id, args) != 0 && kept.empty() && s.error.empty()) s.error = what;
+  };
+  s.error.clear();
+  undo(h.managed, "release buffer management", APU_2_RPU_MB_CMD_RELEASE_BUF_MGMT, words({kChain}));
+  undo(h.pool, "destroy buffer pool", APU_2_RPU_MB_CMD_DESTORY_BUFFER_POOL, words({kChain}));
+  undo(h.chain, "release buffer chain", APU_2_RPU_MB_CMD_DEINIT_BUF_CHAIN, words({kChain}));
+  undo(h.awbLib, "AWB library release", APU_2_RPU_MB_CMD_UNREGISTER_AWB_LIB, {});
+  undo(h.aeLib, "AE library release", APU_2_RPU_MB_CMD_UNREGISTER_AELIB, {});
+  undo(h.connected, "disconnect", APU_2_RPU_MB_CMD_DISCONNECT_CAMERA, {});
+  undo(h.opened, "sensor close", APU_2_RPU_MB_CMD_SENSOR_CLOSE, {});
+  undo(h.registered, "sensor driver release", APU_2_RPU_MB_CMD_SENSOR_DRV_HANDLE_UNREG, {});
+  undo(h.created, "destroy instance", APU_2_RPU_MB_CMD_DESTORY, {});
+  if (!kept.empty()) s.error = kept;
+  {
+    Notices &n = notices();
+    std::lock_guard g(n.lock);
+    n.open = false;
+    n.queue.clear();
+  }
+  if (h.mailbox) MailBoxDeInit(static_cast<int>(s.options.isp));
+  map_media_to_mbox[s.options.isp] = MAILBOX_INVALID_MBOX;
+  if (h.memory >= 0) close(h.memory);
+  delete &h;
+  s.state = nullptr;
+}
+
+}  // namespace
+
+extern const Backend kHostBackend = {"host", hostOpen, hostStart, hostTake, hostGive, hostRead, hostStop, hostClose};
+
+// Firmware commands on the mailbox's reader thread: a full-buffer notice is queued for the
+// application's thread, which alone sends (an enqueue from here would wait on this thread).
+int onFirmwareCommand(const Payload_packet &cmd) {
+  if (cmd.cmd_id != RPU_2_APU_MB_CMD_FULL_BUFFER_INFORM) return 0;
+  Buffer b;
+  if (!parseBufferNotice(cmd.payload_data, cmd.payload_size, b)) return 0;
+  Notices &n = notices();
+  std::lock_guard g(n.lock);
+  // The firmware holds at most its pool's buffers: a peer that sends more is not believed.
+  if (!n.open || n.queue.size() >= kMostNotices) return 0;
+  n.queue.push_back(std::move(b));
+  n.arrived.notify_all();
+  return 0;
+}
+
+}  // namespace media_app
+
+extern "C" {
+// The calibration pointer the media libraries take from the process: the firmware's area is
+// written through the SoC memory file instead.
+__attribute__((visibility("default"))) uint8_t *cam_load_calib = nullptr;
+}
+
+extern "C" __attribute__((visibility("default"))) int ParseAndProcessRpuCmd(int isp_id, Payload_packet *cmd) {
+  (void)isp_id;
+  return cmd ? media_app::onFirmwareCommand(*cmd) : 0;
+}

@@ -1,0 +1,37 @@
+#include "host_records.h"
+
+namespace media_app {
+namespace {
+
+// The notice's record: instance, chain, address, size, in use, full, index (byte), mode
+// (word at 25), the firmware's cookie at 29, then the buffer's metadata.
+constexpr uint32_t kAddressAt = 8, kSizeAt = 12, kCookieAt = 29, kMetadataAt = 33, kMetadataBytes = 1024;
+static_assert(sizeof(PicBufInfo_t) <= kMetadataBytes, "the picture description leads the metadata");
+
+uint32_t wordAt(const uint8_t *p, uint32_t at) {
+  uint32_t w;
+  memcpy(&w, p + at, 4);
+  return w;
+}
+
+}  // namespace
+
+bool parseBufferNotice(const uint8_t *payload, uint32_t size, Buffer &out) {
+  if (!payload || size < kMetadataAt + kMetadataBytes) return false;
+  out = Buffer{};
+  out.address = wordAt(payload, kAddressAt);
+  out.size = wordAt(payload, kSizeAt);
+  out.cookie = wordAt(payload, kCookieAt);
+  memcpy(&out.picture, payload + kMetadataAt, sizeof out.picture);
+  return true;
+}
+
+void fillControls(FrameRecord &r, const CamDeviceSensorGain_t &gain, const CamDeviceSensorExposureControl_t &exposure,
+                  const CamDeviceWbConfig_t &wb) {
+  r.again = gain.aGain[0];
+  r.dgain = gain.dGain[0];
+  r.int_time_s = exposure.integrationTime[0] / 1e6f;
+  for (unsigned i = 0; i < 4; i++) r.wb[i] = wb.manualCfg.gain[i];
+}
+
+}  // namespace media_app

@@ -1,0 +1,19 @@
+#include <stdio.h>
+
+#include "media_app.h"
+
+int main(int argc, char **argv) {
+  setvbuf(stdout, nullptr, _IOLBF, 0);
+  media_app::Options options;
+  std::string error;
+  if (media_app::parse(argc, argv, options, error) != 0) {
+    fprintf(stderr, "media_app: %s\n%s", error.c_str(), media_app::kUsage);
+    return 2;
+  }
+  media_app::Summary summary;
+  if (media_app::run(options, summary, error) != 0) {
+    fprintf(stderr, "media_app: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}

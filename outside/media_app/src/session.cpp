@@ -1,0 +1,153 @@
+// One stream from open to close through a backend, what every frame showed, and the pictures
+// and the plot of the output folder.
+#include <errno.h>
+#include <stdio.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "cam_device_api.h"
+#include "frame_png.h"
+#include "media_app.h"
+
+namespace media_app {
+
+extern const Backend kHostBackend;
+extern const Backend kV4l2Backend;
+
+const Backend *backend_of(const std::string &name) {
+  for (const Backend *b : {&kHostBackend, &kV4l2Backend})
+    if (name == b->name) return b;
+  return nullptr;
+}
+
+namespace {
+
+const char *aeState(uint32_t s) {
+  static const char *const kNames[] = {"invalid", "init", "stopped", "running", "locked"};
+  return s < 5 ? kNames[s] : "?";
+}
+
+void printLine(const FrameRecord &r) {
+  printf("media_app: frame %4u  int %7.3f ms  again %6.2f  dgain %5.2f  luma %6.1f / %5.1f  "
+         "wb %5.2f %5.2f %5.2f %5.2f  cct %5u K  AE %-7s AWB %s\n",
+         r.frame, r.int_time_s * 1e3, r.again, r.dgain, r.mean_luma, r.target, r.wb[0], r.wb[1], r.wb[2], r.wb[3],
+         r.cct, aeState(r.ae_state), aeState(r.awb_state));
+}
+
+int writeFrame(const Buffer &b, const std::string &path, std::string &error) {
+  frame_png::Rgb8 rgb;
+  if (int rc = frame_png::decode(b.picture, b.bytes.data(), b.bytes.size(), rgb); rc != 0) {
+    error = "the frame's picture description does not fit its buffer";
+    return rc;
+  }
+  if (int rc = frame_png::writePng(rgb, path.c_str()); rc != 0) {
+    error = "cannot write " + path;
+    return rc;
+  }
+  return 0;
+}
+
+int writeOutputs(const Options &o, const Summary &s, std::string &error) {
+  const std::string csv = o.out + "/frames.csv";
+  FILE *f = fopen(csv.c_str(), "w");
+  if (!f) {
+    error = "cannot write " + csv;
+    return -EIO;
+  }
+  fprintf(f, "frame,int_time_ms,again,dgain,luma,target,wb_r,wb_gr,wb_gb,wb_b,cct,ae_state,awb_state\n");
+  for (const FrameRecord &r : s.frames)
+    fprintf(f, "%u,%.4f,%.4f,%.4f,%.2f,%.2f,%.4f,%.4f,%.4f,%.4f,%u,%u,%u\n", r.frame, r.int_time_s * 1e3, r.again,
+            r.dgain, r.mean_luma, r.target, r.wb[0], r.wb[1], r.wb[2], r.wb[3], r.cct, r.ae_state, r.awb_state);
+  if (fclose(f) != 0) {
+    error = "cannot write " + csv;
+    return -EIO;
+  }
+  std::vector<frame_png::Series> series = {{"luma", {}}, {"AE target", {}}, {"exposure x gain", {}},
+                                           {"WB R", {}},  {"WB B", {}}};
+  for (const FrameRecord &r : s.frames) {
+    series[0].values.push_back(r.mean_luma);
+    series[1].values.push_back(r.target);
+    series[2].values.push_back(double{r.int_time_s} * r.again * r.dgain);
+    series[3].values.push_back(r.wb[0]);
+    series[4].values.push_back(r.wb[3]);
+  }
+  const std::string plot = o.out + "/plot.png";
+  if (frame_png::writePng(frame_png::plot(series, 800, 400), plot.c_str()) != 0) {
+    error = "cannot write " + plot;
+    return -EIO;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int run(const Options &o, Summary &summary, std::string &error) {
+  summary = Summary{};
+  Session s;
+  s.options = o;
+  s.backend = backend_of(o.backend);
+  if (!s.backend) {
+    error = "no backend " + o.backend;
+    return -EINVAL;
+  }
+  if (!o.out.empty() && mkdir(o.out.c_str(), 0755) != 0 && errno != EEXIST) {
+    error = "cannot make " + o.out;
+    return -errno;
+  }
+  printf("media_app: %s backend, ISP %u device %u, sensor %s, %u frames of %ux%u YUV 4:2:0, scene %s\n",
+         s.backend->name, o.isp, o.vdev, o.sensor.c_str(), o.frames, o.width, o.height, o.scene.c_str());
+  int rc = s.backend->open(s);
+  if (rc == 0) rc = s.backend->start(s);
+  uint32_t firstCount = 0, lastCount = 0;
+  for (uint32_t n = 0; rc == 0 && n < o.frames; n++) {
+    const bool picture = !o.out.empty() && (n == 0 || n + 1 == o.frames);
+    Buffer b;
+    if ((rc = s.backend->take(s, b, picture, o.timeout_ms)) != 0) break;
+    summary.given++;
+    if (n == 0) firstCount = b.picture.frameCount;
+    lastCount = b.picture.frameCount;
+    FrameRecord r;
+    r.frame = n;
+    const int read = s.backend->read(s, r);
+    if (picture && rc == 0) rc = writeFrame(b, o.out + (n == 0 ? "/first.png" : "/last.png"), s.error);
+    // The buffer goes back whatever happened to its reading.
+    if (const int give = s.backend->give(s, b); give == 0) summary.returned++;
+    else if (rc == 0) rc = give;
+    if (rc == 0) rc = read;
+    if (rc != 0) break;
+    summary.streamed++;
+    summary.frames.push_back(r);
+    if (summary.ae_converged < 0 && r.ae_state == CAMDEV_AE_STATE_LOCKED) summary.ae_converged = static_cast<int>(n);
+    if (summary.awb_converged < 0 && r.awb_state == CAMDEV_AWB_STATE_LOCKED) summary.awb_converged = static_cast<int>(n);
+    if (o.every && (n % o.every == 0 || n + 1 == o.frames)) printLine(r);
+  }
+  if (summary.streamed > 1 && lastCount >= firstCount) {
+    const uint32_t made = lastCount - firstCount + 1;
+    summary.dropped = made > summary.streamed ? made - summary.streamed : 0;
+  }
+  const int stop = s.backend->stop(s);
+  if (rc == 0) rc = stop;
+  // Buffers the firmware finished before it stopped go back too.
+  for (Buffer b; s.backend->take(s, b, false, 0) == 0;) {
+    summary.given++;
+    if (const int give = s.backend->give(s, b); give == 0) summary.returned++;
+    else if (rc == 0) rc = give;
+  }
+  s.backend->close(s);
+  if (rc == 0 && !s.error.empty()) rc = -EIO;  // a step of the take-down failed
+  if (rc == 0 && !o.out.empty()) rc = writeOutputs(o, summary, s.error);
+  if (rc == 0 && summary.returned != summary.given) {
+    s.error = "buffers given " + std::to_string(summary.given) + ", returned " + std::to_string(summary.returned);
+    rc = -EIO;
+  }
+  printf("media_app: summary: frames streamed %u, dropped %u, buffers given %u, returned %u, AE converged at %s, "
+         "AWB converged at %s\n",
+         summary.streamed, summary.dropped, summary.given, summary.returned,
+         summary.ae_converged < 0 ? "never" : ("frame " + std::to_string(summary.ae_converged)).c_str(),
+         summary.awb_converged < 0 ? "never" : ("frame " + std::to_string(summary.awb_converged)).c_str());
+  error = s.error;
+  return rc;
+}
+
+}  // namespace media_app

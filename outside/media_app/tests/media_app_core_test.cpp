@@ -1,0 +1,130 @@
+// media_app against a firmware core process with a camera (the IMX623 model behind a board,
+// the dark warm chart) through the host bridge: a short stream, every buffer back once, AE
+// and AWB results and the controls read while streaming, and a second run on the same core.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core_process.h"
+#include "host_records.h"
+#include "media_app.h"
+#include "soc_testing.h"
+
+namespace {
+
+class MediaAppCore : public testing::Test {
+ protected:
+  void SetUp() override { start("imx623"); }
+  void start(const char *sensor) {
+    ASSERT_FALSE(dir_.path().empty());
+    prefix_ = dir_.path() + "/mailbox_dev";
+    setenv("TALVERN_MAILBOX_NODE", prefix_.c_str(), 1);
+    setenv("TALVERN_MAILBOX_WAIT_US", "100", 1);
+    setenv("SOC_CAMERA_SENSOR", sensor, 1);
+    setenv("SOC_CAMERA_SCENE", "dark-warm", 1);
+    core_ = std::make_unique<coretest::CoreProcess>(6, coretest::CoreProcess::Mailbox::None);
+    ASSERT_TRUE(core_->console_has("Waiting for APU_2_RPU_MB_CMB_INIT_FIRMWARE command")) << core_->console();
+    setenv("SOC_MEMORY_FILE", core_->memory().c_str(), 1);
+    bridge_ = std::make_unique<soc_testing::Child>(std::vector<std::string>{POSTBOX_BRIDGE, "--node", prefix_, "0"},
+                                                   std::vector<std::string>{"SOC_MEMORY_FILE=" + core_->memory()});
+    ASSERT_TRUE(bridge_->wait_for("ready " + prefix_ + "_0")) << bridge_->output();
+  }
+  void TearDown() override { stop(); }
+  void stop() {
+    if (bridge_) bridge_->stop(SIGTERM);
+    bridge_.reset();
+    if (core_) {
+      EXPECT_TRUE(core_->alive()) << core_->console();
+    }
+    core_.reset();
+    for (const char *v : {"TALVERN_MAILBOX_NODE", "TALVERN_MAILBOX_WAIT_US", "SOC_CAMERA_SENSOR", "SOC_CAMERA_SCENE",
+                          "SOC_MEMORY_FILE"})
+      unsetenv(v);
+  }
+  media_app::Options options(unsigned frames) {
+    media_app::Options o;
+    o.frames = frames;
+    o.every = 0;
+    o.width = 320, o.height = 180;
+    o.out = dir_.path() + "/out";
+    return o;
+  }
+
+  soc_testing::ScratchDir dir_{"media_app_core"};
+  std::string prefix_;
+  std::unique_ptr<coretest::CoreProcess> core_;
+  std::unique_ptr<soc_testing::Child> bridge_;
+};
+
+TEST_F(MediaAppCore, AStreamGivesEveryBufferBackOnceAndASecondRunWorks) {
+  for (int run = 0; run < 2; run++) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    media_app::Summary s;
+    std::string error;
+    ASSERT_EQ(media_app::run(options(24), s, error), 0) << error << "\n" << core_->console();
+    EXPECT_EQ(s.streamed, 24u);
+    EXPECT_GE(s.given, 24u);
+    EXPECT_EQ(s.returned, s.given) << "every buffer given back, each once";
+    ASSERT_EQ(s.frames.size(), 24u);
+    // AE brings the scene to its set point (the core's frames run ahead of the application's,
+    // so where the first frame received stands on the way is not fixed); the controls answered
+    // every frame.
+    const media_app::FrameRecord &last = s.frames.back();
+    EXPECT_GT(last.target, 0.0f);
+    EXPECT_NEAR(last.mean_luma, last.target, 0.2f * last.target);
+    EXPECT_GE(s.ae_converged, 0);
+    for (const media_app::FrameRecord &r : s.frames) {
+      EXPECT_GT(r.int_time_s, 0.0f) << r.frame;
+      EXPECT_GT(r.again, 0.0f) << r.frame;
+      EXPECT_GE(r.awb_state, uint32_t{CAMDEV_AWB_STATE_RUNNING}) << r.frame;
+      EXPECT_GT(r.wb[0], 0.0f) << r.frame;
+    }
+  }
+  // The pictures and the plot of the last run.
+  for (const char *f : {"/first.png", "/last.png", "/plot.png", "/frames.csv"})
+    EXPECT_EQ(access((dir_.path() + "/out" + f).c_str(), R_OK), 0) << f;
+}
+
+TEST_F(MediaAppCore, ASensorTheBoardDoesNotCarryFailsCleanlyAndTheRightOneStillStreams) {
+  media_app::Options o = options(4);
+  o.sensor = "ox03f10";  // the board carries the IMX623
+  media_app::Summary s;
+  std::string error;
+  EXPECT_NE(media_app::run(o, s, error), 0);
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(s.streamed, 0u);
+  ASSERT_EQ(media_app::run(options(4), s, error), 0) << error << "\n" << core_->console();
+  EXPECT_EQ(s.returned, s.given);
+}
+
+// Each sensor model behind the board, driven by its own driver: the frames arrive, every
+// buffer comes back and AE brings the scene, lit by the applied exposure, to its target.
+class MediaAppSensor : public MediaAppCore, public testing::WithParamInterface<const char *> {
+ protected:
+  void SetUp() override { start(GetParam()); }
+};
+
+TEST_P(MediaAppSensor, StreamsALitPicture) {
+  media_app::Options o = options(12);
+  o.sensor = GetParam();
+  media_app::Summary s;
+  std::string error;
+  ASSERT_EQ(media_app::run(o, s, error), 0) << error << "\n" << core_->console();
+  EXPECT_EQ(s.streamed, 12u);
+  EXPECT_EQ(s.returned, s.given);
+  ASSERT_FALSE(s.frames.empty());
+  const media_app::FrameRecord &last = s.frames.back();
+  EXPECT_NEAR(last.mean_luma, last.target, 0.2f * last.target);
+  EXPECT_GE(s.ae_converged, 0);
+  EXPECT_GT(last.int_time_s, 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, MediaAppSensor, testing::Values("imx623", "imx728", "ox03f10", "ox05b1s", "ox08b40"),
+                         [](const testing::TestParamInfo<const char *> &i) { return std::string(i.param); });
+
+}  // namespace

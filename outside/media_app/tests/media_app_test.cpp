@@ -1,0 +1,76 @@
+// The application's options and the firmware's full-buffer notice, without a core.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host_records.h"
+#include "media_app.h"
+
+namespace {
+
+TEST(MediaAppOptions, Table) {
+  struct Case {
+    std::vector<std::string> args;
+    bool ok;
+  } const kCases[] = {
+      {{}, true},
+      {{"--sensor=ox05b1s", "--frames=5", "--isp=5", "--vdev=15", "--size=64x32"}, true},
+      {{"--sensor=emulator", "--scene=chart", "--backend=v4l2"}, true},
+      {{"--sensor=imx999"}, false},
+      {{"--frames=0"}, false},
+      {{"--frames=-3"}, false},
+      {{"--isp=6"}, false},
+      {{"--vdev=16"}, false},
+      {{"--core=9"}, true},
+      {{"--core=5"}, false},
+      {{"--size=63x32"}, false},   // chroma subsampling needs even sizes
+      {{"--size=64"}, false},
+      {{"--scene=night"}, false},
+      {{"--backend=other"}, false},
+      {{"--frames"}, false},
+      {{"--out="}, false},
+      {{"--unknown=1"}, false},
+  };
+  for (const Case &c : kCases) {
+    std::vector<char *> argv = {const_cast<char *>("media_app")};
+    for (const std::string &a : c.args) argv.push_back(const_cast<char *>(a.c_str()));
+    media_app::Options o;
+    std::string error;
+    EXPECT_EQ(media_app::parse(static_cast<int>(argv.size()), argv.data(), o, error) == 0, c.ok)
+        << (c.args.empty() ? "" : c.args[0]) << " " << error;
+  }
+}
+
+TEST(MediaAppNotice, TheRecordItsFieldsAndAShortOneRefused) {
+  std::vector<uint8_t> rec(1057, 0);
+  const uint32_t addr = 0x10000000, size = 86400, cookie = 0x0f900040;
+  memcpy(&rec[8], &addr, 4);
+  memcpy(&rec[12], &size, 4);
+  memcpy(&rec[29], &cookie, 4);
+  PicBufInfo_t pi{};
+  pi.type = LUMIC_MI_DATAMODE_YUV420;
+  pi.frameCount = 7;
+  memcpy(&rec[33], &pi, sizeof pi);
+  media_app::Buffer b;
+  ASSERT_TRUE(media_app::parseBufferNotice(rec.data(), 1057, b));
+  EXPECT_EQ(b.address, addr);
+  EXPECT_EQ(b.size, size);
+  EXPECT_EQ(b.cookie, cookie);
+  EXPECT_EQ(b.picture.type, LUMIC_MI_DATAMODE_YUV420);
+  EXPECT_EQ(b.picture.frameCount, 7u);
+  EXPECT_FALSE(media_app::parseBufferNotice(rec.data(), 1056, b));
+  EXPECT_FALSE(media_app::parseBufferNotice(nullptr, 1057, b));
+}
+
+TEST(MediaAppBackend, TheV4l2PlaceSaysWhatItNeedsInsteadOfStreaming) {
+  media_app::Options o;
+  o.backend = "v4l2";
+  media_app::Summary s;
+  std::string error;
+  EXPECT_NE(media_app::run(o, s, error), 0);
+  EXPECT_NE(error.find("guest"), std::string::npos) << error;
+  EXPECT_EQ(s.streamed, 0u);
+}
+
+}  // namespace
