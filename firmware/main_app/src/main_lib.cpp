@@ -3,7 +3,6 @@
 #include "brn_sysreg.h"
 #include "main_app.h"
 #include "oslayer.h"
-#include "sensor_drv.h"
 #include "trace.h"
 
 using namespace brn;
@@ -32,8 +31,6 @@ extern "C" void main_lib(void) {
   trace(0, MAIN_ALWAYS, kStars);
 
   amp_core_data_init();
-  // The sensor mapping command waits on the selection's mutex: made before any command comes.
-  if (SensorDrvSelectionInit() != RET_SUCCESS) trace(0, MAIN_ALWAYS, "Error: no sensor selection mutex\n");
   control_init();
   osStartScheduler();
 }
