@@ -29,9 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const RESULT rc = control::ControlModuleCommand(p.get(), r.id);
   const bool record = copiesIn(r.copy) || copiesOut(r.copy);
   const bool refusedInstance = r.copy != Copy::Zero && r.checksInstance && instance >= MBOX_INSTANCE_COUNT;
-  // The auto-focus placeholders answer 0 whatever the handle.
+  // The auto-focus placeholders and the FuSa reset answer 0 whatever the handle.
   const IspBlockId_t block = control::cmdEntry(r.id).block;
-  const bool placeholder = block == ISP_BLOCK_AF || block == ISP_BLOCK_AFM;
+  const bool placeholder = block == ISP_BLOCK_AF || block == ISP_BLOCK_AFM || r.id == APU_2_RPU_MB_CMD_Fusa_RESET;
   if (r.copy == Copy::Zero) FUZZ_CHECK(rc == RET_SUCCESS);
   else if (refusedInstance) FUZZ_CHECK(rc == RET_OUT_OF_RANGE);
   else if (record && r.offset + r.size > payloadSize) FUZZ_CHECK(rc == RET_WRONG_CONFIG);

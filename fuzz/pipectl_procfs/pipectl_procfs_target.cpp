@@ -86,8 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         // One setting: one '=', and nothing after it that could start another line or field.
         const char *eq = std::strchr(written, '=');
         FUZZ_CHECK(eq != nullptr && std::strchr(eq + 1, '=') == nullptr);
+        // Bytes above 0x7f are no separators: compared unsigned.
         for (const char *p = eq + 1; *p != 0; ++p) {
-            FUZZ_CHECK(*p > ' ' && *p != 0x7f);
+            const auto c = static_cast<unsigned char>(*p);
+            FUZZ_CHECK(c > ' ' && c != 0x7f);
         }
     }
     return 0;

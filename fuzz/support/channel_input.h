@@ -43,10 +43,13 @@ inline void play(const uint8_t *data, size_t size, fifo_control &control, const 
     return v;
   };
   auto *pWords = reinterpret_cast<uint32_t *>(&control);
-  while (p != end) {
+  while (p < end) {
     switch (take(1) % 3) {
       case 0: {
-        const size_t bytes = std::min<size_t>(take(2), static_cast<size_t>(end - p));
+        // The length is taken before what is left is measured (the two as arguments of one
+        // call have no order).
+        const size_t length = take(2);
+        const size_t bytes = std::min<size_t>(length, static_cast<size_t>(end - p));
         peer.slot(p, bytes);
         p += bytes;
         break;

@@ -213,16 +213,16 @@ SocI2cAnswer bus_start(Shared *s, unsigned bus, uint8_t addr, bool read, int32_t
     SocI2cAnswer a;
     switch (d.fault) {
       case SOC_I2C_FAULT_NACK_ADDRESS:
-        if (d.faultArg > 0) {  // address phases still answered before the refusals
+      case SOC_I2C_FAULT_HOLD:
+        if (d.faultArg > 0) {  // address phases still answered before the fault
           d.faultArg--;
           a = kind_of(d)->start(d.state, read);
         } else {
+          a = d.fault == SOC_I2C_FAULT_HOLD ? SOC_I2C_HOLD : SOC_I2C_NACK;
           spend(d);
-          a = SOC_I2C_NACK;
         }
         break;
       case SOC_I2C_FAULT_ARB_LOST: spend(d); a = SOC_I2C_ARB_LOST; break;
-      case SOC_I2C_FAULT_HOLD: spend(d); a = SOC_I2C_HOLD; break;
       default: a = kind_of(d)->start(d.state, read);
     }
     if (a == SOC_I2C_ACK && answer == SOC_I2C_NACK) answer = a;

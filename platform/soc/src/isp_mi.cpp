@@ -158,7 +158,7 @@ struct Line {
 
 // The picture of one path: every output pixel shows the patch its point of the acquisition
 // window (scaled to the output size) falls in; outside the sensor frame it is black.
-struct RenderFill : Filler {
+struct RenderFill final : Filler {
   const OutPath &p;
   const SocIspPicture &pic;
   uint32_t w, h, fmt;

@@ -122,6 +122,27 @@ TEST_F(Mcm, WritesReachTheIspOnlyThroughTheDevicesFetchedList) {
   EXPECT_EQ(r18[1] & 0xf0000c, 1u << 20);
 }
 
+// The last device closed while its fetch still runs (its frame never came, or its end is
+// not yet handled): the close succeeds and the teardown gives everything back (checked by
+// the fixture), the fetch interrupt disconnected before the switch goes.
+TEST_F(Mcm, TheLastDeviceClosedWhileItsFetchRunsGivesEverythingBack) {
+  for (uint32_t devices : {1u, 2u}) {
+    SCOPED_TRACE(devices);
+    const size_t heap = routingtest::freeHeap();
+    Device &a = dev(), &b = dev();
+    ASSERT_TRUE(open(a, 1));
+    if (devices == 2) {
+      ASSERT_TRUE(open(b, 1));
+    }
+    (devices == 2 ? b : a).request();
+    ASSERT_TRUE(fetchArmed());
+    closeAll();
+    EXPECT_EQ(inTask([] { return SwitchGetHandle(kIsp); }), nullptr);
+    EXPECT_EQ(routingtest::freeHeap(), heap);
+    soc_isp_reset();
+  }
+}
+
 TEST_F(Mcm, TheDeviceNumberIsPatchedIntoEveryRunList) {
   struct {
     uint32_t id, bits;

@@ -3,6 +3,7 @@
 // undoes the steps it built, newest first, and frees the slot, so the next create on the
 // pipe takes the same slot as the Linux side's table does.
 #include "cam_device_internal.h"
+#include "cam_device_word.h"
 
 CREATE_TRACER(CAM_DEV_INFO, "CAM_DEV_INFO: ", TRACE_LEVEL_INFO, 1);
 CREATE_TRACER(CAM_DEV_WARN, "CAM_DEV_WARN: ", TRACE_LEVEL_WARN, 1);
@@ -140,8 +141,8 @@ RESULT refuse(const CamDeviceCreateConfig &k, const FieldCheck &f, const char *f
 }
 
 RESULT checkConfig(const CamDeviceCreateConfig &k, const char *fn) {
-  if (k.inputType < CAMDEV_INPUT_TYPE_SENSOR || k.inputType > CAMDEV_INPUT_TYPE_TPG) {
-    trace(0, CAM_DEV_WARN, " %s: cam device input type not config right:%d\n", fn, k.inputType);
+  if (const uint32_t input = camdev_word(k.inputType); input < CAMDEV_INPUT_TYPE_SENSOR || input > CAMDEV_INPUT_TYPE_TPG) {
+    trace(0, CAM_DEV_WARN, " %s: cam device input type not config right:%d\n", fn, static_cast<int>(input));
     return RET_WRONG_CONFIG;
   }
   switch (k.workMode) {

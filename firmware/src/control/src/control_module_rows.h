@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "cam_device_module_api.h"
+#include "cam_device_word.h"
 #include "control.h"
 #include "control_device.h"
 #include "isp_block_list.h"
@@ -155,8 +156,12 @@ struct CpdRecord {
   CamDeviceExpandConfig_t config;
 };
 static_assert(sizeof(CpdRecord) == 4 + 516 && offsetof(CpdRecord, config) == 4, "type word, then the record");
-inline RESULT cpdSetConfig(CamDeviceHandle_t h, const CpdRecord *p) { return KvoCamDeviceCpdSetConfig(h, p->type, &p->config); }
-inline RESULT cpdGetConfig(CamDeviceHandle_t h, CpdRecord *p) { return KvoCamDeviceCpdGetConfig(h, p->type, &p->config); }
+// The type word may hold any number: one that names no type goes on as the invalid type.
+inline CamDeviceCpdType_t cpdType(const CpdRecord *p) {
+  return camdev_word(p->type) == CAMDEV_CPD_TYPE_EXPAND ? CAMDEV_CPD_TYPE_EXPAND : CAMDEV_CPD_TYPE_INAVLID;
+}
+inline RESULT cpdSetConfig(CamDeviceHandle_t h, const CpdRecord *p) { return KvoCamDeviceCpdSetConfig(h, cpdType(p), &p->config); }
+inline RESULT cpdGetConfig(CamDeviceHandle_t h, CpdRecord *p) { return KvoCamDeviceCpdGetConfig(h, cpdType(p), &p->config); }
 inline RESULT blsSetBitWidth(CamDeviceHandle_t h, const uint8_t *width) { return KvoCamDeviceBlsSetBitWidth(h, *width); }
 // The device cannot read the test pattern back: command 98 answers what 97 last set on that
 // device, zeros before.

@@ -354,7 +354,10 @@ RESULT SwitchDestroy(SwitchContext_t *ctx) {
     trace(0, SWITCH_WORKER_ERROR, "%s (Destory WDR Buffer Function failed)\n", __func__);
     return RET_FAILURE;
   }
-  if (IspStartEngineDeregisterEventCb(ctx->hStartEngine) != RET_SUCCESS) {
+  // A fetch still running (the last device closed while its frame completes, or before its
+  // frame came) refuses the deregistration with 12; the teardown goes on: the engine's deinit
+  // disconnects the fetch interrupt and waits for its handler, so nothing calls back after it.
+  if (const RESULT rc = IspStartEngineDeregisterEventCb(ctx->hStartEngine); rc != RET_SUCCESS && rc != RET_WRONG_STATE) {
     trace(0, SWITCH_WORKER_ERROR, "%s (De Register Start Engine CallBack Function failed)\n", __func__);
     return RET_FAILURE;
   }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "cam_device_word.h"
 #include "lumic_drv_api.h"
 #include "tuning_param_rows.h"
 #include "tuning_pattern.h"
@@ -189,8 +190,8 @@ RESULT getCurrentConfigure(Ctx &c, ColorCfg &out) {
 
 RESULT bwRangeCheck(const BwCfg &b) {
   const char *fn = "AGtmBwCorConfigRangeCheck";
-  if (static_cast<uint32_t>(b.bwcorMode) >= CAMDEV_BW_COR_MODE_MAX) {
-    trace(0, tr.error, "%s: GtmBwCorConfig Out Of Range, bwcorMode: %d\n", fn, static_cast<int>(b.bwcorMode));
+  if (camdev_word(b.bwcorMode) >= CAMDEV_BW_COR_MODE_MAX) {
+    trace(0, tr.error, "%s: GtmBwCorConfig Out Of Range, bwcorMode: %d\n", fn, static_cast<int>(camdev_word(b.bwcorMode)));
     return RET_OUT_OF_RANGE;
   }
   if (!isDoubleWithinRange(b.bwcorMinLog, 0, 24)) {

@@ -254,7 +254,7 @@ typedef enum {
   SOC_I2C_FAULT_NACK_ADDRESS, /* the address is not acknowledged (after arg address phases) */
   SOC_I2C_FAULT_NACK_DATA,    /* written byte number arg of a transfer (0 = the first) */
   SOC_I2C_FAULT_ARB_LOST,     /* arbitration is lost on the address */
-  SOC_I2C_FAULT_HOLD          /* the bus is held once the address is sent */
+  SOC_I2C_FAULT_HOLD          /* the bus is held once the address is sent (after arg address phases) */
 } SocI2cFault;
 /* Sets the device's fault for its next `times` transfers (0: until changed). 0 or -ENOENT. */
 int soc_i2c_fault(unsigned bus, uint8_t addr, SocI2cFault fault, uint32_t arg, uint32_t times);

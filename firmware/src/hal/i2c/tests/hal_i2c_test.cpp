@@ -276,8 +276,8 @@ TEST_F(HalI2c, ADeviceHoldingTheBusGivesTheTimeOutAndTheBusRecovers) {
   });
 }
 
-// A transaction refused at each of its transfers in turn: a NACK of the address, of every byte
-// written (register address, then data), and a device holding the bus once addressed, on a
+// A transaction refused at each of its transfers in turn: a NACK of each address, of every byte
+// written (register address, then data), and a device holding the bus at each address, on a
 // write and on a read, on the PS and the AXI kind. Each answers its failure within its bound,
 // leaves the device's other registers as they were, and the same transaction then works.
 TEST_F(HalI2c, ATransactionRefusedAtEachTransferFailsCleanly) {
@@ -304,14 +304,16 @@ TEST_F(HalI2c, ATransactionRefusedAtEachTransferFailsCleanly) {
     for (uint8_t bus : {0, 1}) {
       const unsigned mbus = kModelBus[bus];
       for (const Transaction &t : transactions) {
-        std::vector<Fault> faults = {{SOC_I2C_FAULT_NACK_ADDRESS, 0, RET_FAILURE},
-                                     {SOC_I2C_FAULT_HOLD, 0, RET_TIMEOUT}};
-        // Every byte the transaction writes: the register address, then a write's data. On the
-        // AXI kind the last byte is left out: a refusal of it, sent again, is at times taken
-        // for a completed send when its interrupts come late, which the retry does not yet tell.
+        // Each transfer's address phase refused or held: a read's second transfer too.
+        std::vector<Fault> faults;
+        for (uint32_t n = 0; n < (t.write ? 1u : 2u); n++) {
+          faults.push_back({SOC_I2C_FAULT_NACK_ADDRESS, n, RET_FAILURE});
+          faults.push_back({SOC_I2C_FAULT_HOLD, n, RET_TIMEOUT});
+        }
+        // Every byte the transaction writes: the register address, then a write's data, the
+        // last one too (its refusal and the bus-free after it come in one event on the AXI kind).
         const uint32_t written = t.addrBytes + (t.write ? t.length : 0);
-        const uint32_t refusable = bus == 0 ? written : written - 1;
-        for (uint32_t k = 0; k < refusable; k++) faults.push_back({SOC_I2C_FAULT_NACK_DATA, k, RET_FAILURE});
+        for (uint32_t k = 0; k < written; k++) faults.push_back({SOC_I2C_FAULT_NACK_DATA, k, RET_FAILURE});
         for (const Fault &f : faults) {
           const std::string where = std::string(t.what) + ", bus " + std::to_string(bus) + ", fault " +
                                     std::to_string(f.kind) + " at " + std::to_string(f.arg);

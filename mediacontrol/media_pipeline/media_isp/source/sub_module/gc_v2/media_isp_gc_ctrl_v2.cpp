@@ -1,5 +1,6 @@
 // The gamma-correction block's controls; setting the auto mode with level 0 raises the level to 1.
 #include "cam_device_calls.h"
+#include "cam_device_word.h"
 #include "ctrl_map.h"
 #include "ovra_tesk_uapi.h"
 
@@ -65,7 +66,7 @@ constexpr Row kGcRows[] = {
 void ModeRule(const Row &row, uint8_t *record)
 {
     auto *cfg = reinterpret_cast<Cfg *>(record);
-    if (row.index == kModeIndex && cfg->mode == CAMDEV_CFG_MODE_AUTO && cfg->autoCfg.autoLevel == 0) {
+    if (row.index == kModeIndex && camdev_word(cfg->mode) == CAMDEV_CFG_MODE_AUTO && cfg->autoCfg.autoLevel == 0) {
         cfg->autoCfg.autoLevel = 1;
     }
 }
