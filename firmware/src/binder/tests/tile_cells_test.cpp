@@ -11,11 +11,9 @@
 #include <mutex>
 #include <vector>
 
-#include "buf_mgmt.h"
 #include "lumic_drv_api.h"
 #include "lumic_isp_pipe_api.h"
-#include "lumic_mi_api.h"
-#include "lumic_mi_internal.h"
+#include "pattern_buffers.h"
 #include "soc_isp_scene.h"
 #include "tile_fixture.h"
 #include "virtual_hal_api.h"
@@ -28,7 +26,7 @@ using tiletest::inTask;
 constexpr uint16_t kW = 3840, kH = 2160;
 constexpr uint32_t kCells = 12, kSlice = SOC_ISP_EXP_BLOCK_BYTES;
 constexpr uint32_t kOutW = 1024, kOutH = 12;  // cells of 256 x 4 output pixels
-constexpr uint32_t kBuffers = 4, kBufSize = 0x6000, kMeta = 1024;
+constexpr uint32_t kBuffers = 4, kBufSize = 0x6000;
 
 void noCompletion(uint32_t, uint32_t, uint32_t, void *) {}
 
@@ -44,44 +42,16 @@ class TileCells : public tiletest::OnTiles {
     for (uint32_t t = 0; t < kCells; t++) sc.patch[t / 4][t % 4] = {(1.0f + t) / 16, 1, 1, 1};
     ASSERT_EQ(soc_isp_scene_set(0, &sc), 0);
     ASSERT_EQ(soc_isp_tile_cells(0, 4, 3, 256), 0);
-    const uint32_t base = soc_memory_region(SOC_MEM_SHM)->pa + 0x10000;
-    for (uint32_t i = 0; i < kBuffers; i++) addr_[i] = base + i * kBufSize, ipl_[i] = 0x60000000 + i * kBufSize;
-    memset(reinterpret_cast<void *>(uintptr_t{base}), 0, kBuffers * kBufSize);
-    const BufMgmtConfig_t cfg = {kBuffers, BUF_MGMT_QUE_NONBLOCKING, 0, BUF_MGMT_QUE_NONBLOCKING, 0, nullptr,
-                                 nullptr, nullptr, nullptr};
-    const BufMgmtPoolConfig_t pool = {1, kBuffers, kBufSize, 16, addr_, kMeta, 1, ipl_};
-    ASSERT_EQ(inTask([&] { return BufMgmtInit(&cfg, &mgr_); }), RET_SUCCESS);
-    ASSERT_EQ(inTask([&] { return BufMgmtCreatePool(&pool, mgr_); }), RET_SUCCESS);
-    ASSERT_EQ(inTask([&] { return BufMgmtStart(mgr_); }), RET_SUCCESS);
+    ASSERT_NO_FATAL_FAILURE(buffers_.start());
   }
   void TearDown() override {
-    if (h_) {
-      inTask([&] {
-        if (h_->state == LUMIC_DRV_STATE_RUNNING) LumicDriverStop(h_);
-        return LumicDriverRelease(&h_);
-      });
-    }
-    if (mgr_) {
-      inTask([&] { return BufMgmtStop(mgr_); });
-      inTask([&] { return BufMgmtDestroyPool(mgr_); });
-      inTask([&] { return BufMgmtDeInit(mgr_); });
-    }
+    tiletest::releaseDriver(h_);
+    buffers_.stop();
     soc_isp_tile_cells(0, 0, 0, 0);
     OnTiles::TearDown();
   }
   void create() {
-    LumicDrvConfig_t c = {};
-    c.word2 = 0x600000;
-    c.hMmb = mmb_;
-    c.instanceId = 7;
-    c.inputType = 1;
-    c.outputType = 1;
-    c.workMode = 1;
-    c.portId = 1;
-    c.priority = 1;
-    c.tileProcess = BINDER_TYPE_TILE;
-    c.tileJointMode = 2;
-    c.ispIndex = 0;
+    LumicDrvConfig_t c = tiletest::driverConfig(mmb_, 2);
     ASSERT_EQ(inTask([&] { return LumicDriverInit(&c); }), RET_SUCCESS);
     h_ = c.drvHandle;
   }
@@ -95,37 +65,6 @@ class TileCells : public tiletest::OnTiles {
     auto *w = static_cast<const uint32_t *>(result);
     std::lock_guard g(self->m_);
     self->merged_.assign(w, w + kSlice / 4);
-  }
-  static int request(uint32_t, BufMgmtBuffer_t **out, void *user) {
-    auto *self = static_cast<TileCells *>(user);
-    return BufMgmtRequestEmptyBuffer(self->mgr_, out) == RET_SUCCESS && *out ? 0 : RET_NOT_AVAILABLE;
-  }
-  static uint32_t word(uint32_t pa) { return *reinterpret_cast<const volatile uint32_t *>(uintptr_t{pa}); }
-  // Every plane of a done buffer against the pattern of the picture it carries.
-  static void onBuffer(uint32_t id, BufMgmtBuffer_t *buf, void *user) {
-    auto *self = static_cast<TileCells *>(user);
-    if (!buf) return;
-    if (id == uint32_t{LUMIC_MI_EVENT_FRAME_DONE} + uint32_t{LUMIC_MI_PATH_MAIN}) {
-      const auto *pi = static_cast<const PicBufInfo_t *>(buf->pMetaData);
-      const uint32_t frame = word(pi->plane[0].baseAddr) >> 24;
-      bool intact = true;
-      uint32_t planes = 0;
-      for (unsigned p = 0; p < 3; p++) {
-        const PicBufPlaneInfo_t &pl = pi->plane[p];
-        if (pl.lineLength <= 0) continue;
-        planes++;
-        const uint32_t line = static_cast<uint32_t>(pl.lineLength), bytes = line * pl.height;
-        for (uint32_t off = 0; off + 4 <= bytes && intact; off += 4)
-          intact = word(pl.baseAddr + off) == soc_isp_mi_pattern(frame, p, off % line, off / line);
-      }
-      std::lock_guard g(self->m_);
-      self->buffers_.push_back(intact && planes == 2);
-    }
-    BufMgmtReturnEmptyBuffer(self->mgr_, buf);
-  }
-  size_t buffers() {
-    std::lock_guard g(m_);
-    return buffers_.size();
   }
   // One picture: each cell asks the switch for its frame (bit 15 of 0x1300, as its read DMA's
   // start does), and its frame runs once the switch has armed the fetch of its list.
@@ -153,11 +92,9 @@ class TileCells : public tiletest::OnTiles {
   LumicDrvHandle_t h_ = nullptr;
   LumicDrvCmdCompletion_t capture_ = {noCompletion, nullptr, 0};
   std::atomic<uint32_t> frameEnds_{0};
-  BufMgmtCtx_t *mgr_ = nullptr;
-  uint32_t addr_[kBuffers] = {}, ipl_[kBuffers] = {};
+  tiletest::PatternBuffers<kBuffers, kBufSize> buffers_;
   std::mutex m_;
   std::vector<uint32_t> merged_;
-  std::vector<bool> buffers_;
 };
 
 TEST_F(TileCells, EachPictureEndsOnceWithItsCellsStatisticsAndOutputInPlace) {
@@ -165,8 +102,8 @@ TEST_F(TileCells, EachPictureEndsOnceWithItsCellsStatisticsAndOutputInPlace) {
   ASSERT_EQ(tiles()->ispCount, kCells);
   ASSERT_EQ(LumicIspRegisterEventCb(h_, onEvent, this), RET_SUCCESS);
   ASSERT_EQ(LumicIspExpV2RegisterEventCb(h_, onStatistics, this), RET_SUCCESS);
-  ASSERT_EQ(LumicMiRegisterRequestCb(h_, request, this), RET_SUCCESS);
-  ASSERT_EQ(LumicMiRegisterEventCb(h_, onBuffer, this), RET_SUCCESS);
+  ASSERT_EQ(LumicMiRegisterRequestCb(h_, buffers_.request, &buffers_), RET_SUCCESS);
+  ASSERT_EQ(LumicMiRegisterEventCb(h_, buffers_.event, &buffers_), RET_SUCCESS);
   ASSERT_EQ(inTask([&] { return LumicIspSetAcqResolution(h_, 0, 0, kW, kH); }), RET_SUCCESS);
   ASSERT_EQ(inTask([&] { return LumicIspSetOutputFormatterResolution(h_, 0, 0, kW, kH); }), RET_SUCCESS);
   const uint32_t path = LUMIC_MI_PATH_MAIN;
@@ -186,12 +123,9 @@ TEST_F(TileCells, EachPictureEndsOnceWithItsCellsStatisticsAndOutputInPlace) {
     SCOPED_TRACE(testing::Message() << "picture " << n);
     ASSERT_NO_FATAL_FAILURE(picture());
     ASSERT_TRUE(eventually([&] { return frameEnds_.load() == n; }));
-    ASSERT_TRUE(eventually([&] { return buffers() == n; }));
+    ASSERT_TRUE(eventually([&] { return buffers_.done().size() == n; }));
   }
-  {
-    std::lock_guard g(m_);
-    for (size_t i = 0; i < buffers_.size(); i++) EXPECT_TRUE(buffers_[i]) << "buffer " << i;
-  }
+  for (const auto &[frame, intact] : buffers_.done()) EXPECT_TRUE(intact) << "frame " << frame;
   std::vector<uint32_t> slices(kCells * kSlice / 4), want(kSlice / 4);
   ASSERT_EQ(inTask([&] { return KvoMmbRead(mmb_, block, slices.data(), kCells * kSlice); }), RET_SUCCESS);
   // Each slot holds its own cell: the last block of a cell lies in its own patch (the overlap
