@@ -65,6 +65,11 @@ class TileCells : public tiletest::OnTiles {
     auto *w = static_cast<const uint32_t *>(result);
     std::lock_guard g(self->m_);
     self->merged_.assign(w, w + kSlice / 4);
+    self->merges_++;
+  }
+  uint32_t merges() {
+    std::lock_guard g(m_);
+    return merges_;
   }
   // One picture: each cell asks the switch for its frame (bit 15 of 0x1300, as its read DMA's
   // start does), and its frame runs once the switch has armed the fetch of its list.
@@ -95,6 +100,7 @@ class TileCells : public tiletest::OnTiles {
   tiletest::PatternBuffers<kBuffers, kBufSize> buffers_;
   std::mutex m_;
   std::vector<uint32_t> merged_;
+  uint32_t merges_ = 0;
 };
 
 TEST_F(TileCells, EachPictureEndsOnceWithItsCellsStatisticsAndOutputInPlace) {
@@ -124,6 +130,8 @@ TEST_F(TileCells, EachPictureEndsOnceWithItsCellsStatisticsAndOutputInPlace) {
     ASSERT_NO_FATAL_FAILURE(picture());
     ASSERT_TRUE(eventually([&] { return frameEnds_.load() == n; }));
     ASSERT_TRUE(eventually([&] { return buffers_.done().size() == n; }));
+    // The merge has read the slices before the next picture's cells write theirs.
+    ASSERT_TRUE(eventually([&] { return merges() == n; }));
   }
   for (const auto &[frame, intact] : buffers_.done()) EXPECT_TRUE(intact) << "frame " << frame;
   std::vector<uint32_t> slices(kCells * kSlice / 4), want(kSlice / 4);
