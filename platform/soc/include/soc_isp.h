@@ -290,7 +290,10 @@ int soc_isp_tile_frame(SocIspTileOrder order, unsigned n);
 /* Cells of one ISP (4 x 3 on the switch): ISP isp's frames measure the cells of a columns x
  * rows grid over its own scene, one cell a frame: the cell whose number the run list that
  * configured the frame put in 0x18 (bits 20-21, bits 2-3 above them), the overlap taken as
- * for a tile set. The memory interface writes as without cells. 0 columns and rows end it.
+ * for a tile set. A cell's output paths write as a tile's: its own width of each line at its
+ * place in the picture (after the widths of the cells left of it and the lines of the rows
+ * above, as those last ran), with the whole picture's pattern and the frame number of the
+ * picture's first cell (cell 0). 0 columns and rows end it.
  * 0, or -EINVAL for an ISP out of range or more than SOC_ISP_TILE_MAX cells. */
 int soc_isp_tile_cells(unsigned isp, unsigned columns, unsigned rows, unsigned overlap);
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "soc/irq.h"
+#include "isp_tile.h"
 #include "soc_bus.h"
 #include "soc_memory.h"
 #include "soc_time.h"
@@ -547,6 +548,11 @@ void stepLocked(unsigned n) {
   for (const Delayed &d : due) word(isp, kGroups[d.group].raw) |= d.bits;
   isp.readDue = false;
   runEngines(s, SOC_ISP_PHASE_FRAME_IN);
+  // A cell's frame writes into the buffers its own list programmed: its output paths' buffer
+  // registers latch as the frame comes in (one ISP runs every cell of a picture in turn).
+  if (SocIspTilePlace cell; soc_isp_tile_cell(n, eff(isp, 0x18), &cell))
+    for (uint16_t i : map().shadowRows)
+      if (map().rows[i].gate == kMiCtrl && (map().rows[i].bits & kAtFrameEnd)) latch(isp, map().rows[i]);
   const bool readFrame = isp.readDue;
   if (readFrame) soc_isp_rdma_read(&s);
   const bool on = enabled(isp);

@@ -55,12 +55,22 @@ struct Stall {
   uint32_t paths = 0;  // enable bits of the stalled paths
   unsigned frames = 0;
 };
+constexpr size_t kPaths = sizeof kOut / sizeof kOut[0];
+
+// Cells of one ISP: the width and lines of each cell's path at its last frame, from which a
+// later cell finds its origin as a tile does from its neighbours' registers.
+struct CellShape {
+  std::atomic<uint32_t> width{0}, lines{0};
+};
+
 struct Knobs {
   std::atomic<bool> tagOnly[SOC_ISP_COUNT] = {};
   std::atomic<int> mode[SOC_ISP_COUNT] = {};  // SocIspOutputMode
   std::atomic<uint32_t> guard[SOC_ISP_COUNT] = {};
   std::mutex stallLock;  // taken under the model's lock, never the other way round
   Stall stall[SOC_ISP_COUNT];
+  CellShape cell[SOC_ISP_COUNT][SOC_ISP_TILE_MAX][kPaths];
+  std::atomic<uint32_t> cellPicture[SOC_ISP_COUNT] = {};  // the frame of the picture's first cell
 };
 Knobs &knobs() {
   static Knobs k;
@@ -132,6 +142,15 @@ uint32_t tileOrigin(SocIspStep *s, const SocIspTilePlace &place, const OutPath &
     if (soc_isp_tile_at(c, place.row, &isp)) x += soc_isp_step_read_of(s, isp, p.line + 4);
   for (unsigned r = 0; r < place.row; r++)
     if (soc_isp_tile_at(0, r, &isp)) y += soc_isp_step_read_of(s, isp, p.height);
+  return x + y * line;
+}
+
+// A cell's origin in the picture: the widths of the cells to its left in its row and the lines
+// of the rows above, as those cells last wrote them (they run before it in a picture).
+uint32_t cellOrigin(unsigned isp, const SocIspTilePlace &place, size_t path, uint32_t line) {
+  uint32_t x = 0, y = 0;
+  for (unsigned c = 0; c < place.column; c++) x += knobs().cell[isp][c + place.columns * place.row][path].width.load();
+  for (unsigned r = 0; r < place.row; r++) y += knobs().cell[isp][place.columns * r][path].lines.load();
   return x + y * line;
 }
 
@@ -264,15 +283,21 @@ void soc_isp_mi_engine(SocIspStep *s, void *) {
   const PatternFill pattern(frame);
   const bool rendering = knobs().mode[soc_isp_step_isp(s)].load() == SOC_ISP_OUTPUT_RENDER;
   std::unique_ptr<SocIspPicture> picture;  // made once per frame, for the first path that renders
-  for (const OutPath &p : kOut) {
+  const unsigned isp = soc_isp_step_isp(s);
+  SocIspTilePlace place;
+  const bool tiled = soc_isp_tile_place(isp, &place);
+  const bool cell = !tiled && soc_isp_tile_cell(isp, soc_isp_step_read(s, 0x18), &place);
+  // The cells of a picture carry one frame number: the first cell's.
+  if (cell && place.column == 0 && place.row == 0) knobs().cellPicture[isp].store(frame);
+  const uint32_t tag = cell ? knobs().cellPicture[isp].load() : frame;
+  for (size_t pi = 0; pi < kPaths; pi++) {
+    const OutPath &p = kOut[pi];
     if (!(ctrl & p.enableBit)) continue;
     if (stalled & p.enableBit) {
       if (timeoutOn && (soc_isp_step_read(s, p.timeout) & kTimeoutOn)) timedOut |= p.timeoutFault;
       continue;
     }
     const uint32_t line = soc_isp_step_read(s, p.line), height = soc_isp_step_read(s, p.height);
-    SocIspTilePlace place;
-    const bool tiled = soc_isp_tile_place(soc_isp_step_isp(s), &place);
     const uint32_t width = soc_isp_step_read(s, p.width) & 0x7FFF;
     std::optional<RenderFill> render;
     if (rendering && width != 0 && height != 0 && height <= 0x4000) {
@@ -288,12 +313,18 @@ void soc_isp_mi_engine(SocIspStep *s, void *) {
       const uint32_t base = soc_isp_step_read(s, p.shadow + 8 * i) & ~0xFu;
       const uint32_t size = soc_isp_step_read(s, p.shadow + 8 * i + 4);
       if (i > 0 && (base == 0 || size == 0)) continue;  // a plane the picture does not use
-      if (tiled) {
-        const uint32_t width = soc_isp_step_read(s, p.line + 4);
-        if (!writeTilePlane(s, i, base, size, line, width, height, frame, tileOrigin(s, place, p, line))) ok = false;
+      if (tiled || cell) {
+        const uint32_t own = soc_isp_step_read(s, p.line + 4);
+        const uint32_t origin = tiled ? tileOrigin(s, place, p, line) : cellOrigin(isp, place, pi, line);
+        if (!writeTilePlane(s, i, base, size, line, own, height, tag, origin)) ok = false;
       } else if (!writePlane(s, i, base, size, line, height, fill)) {
         ok = false;
       }
+    }
+    if (cell) {
+      CellShape &shape = knobs().cell[isp][place.column + place.columns * place.row][pi];
+      shape.width.store(soc_isp_step_read(s, p.line + 4));
+      shape.lines.store(height);
     }
     done |= p.doneBit;  // the frame ended for the path, written or not
     if (!ok) failed |= p.doneBit;
@@ -391,6 +422,10 @@ void soc_isp_mi_reset() {
     std::lock_guard g(knobs().stallLock);
     for (Stall &st : knobs().stall) st = Stall{};
   }
+  for (auto &isp : knobs().cell)
+    for (auto &c : isp)
+      for (CellShape &shape : c) shape.width.store(0), shape.lines.store(0);
+  for (auto &f : knobs().cellPicture) f.store(0);
   std::lock_guard g(reads().m);
   for (auto &log : reads().log) log.clear();
 }

@@ -156,6 +156,47 @@ TEST_F(IspTiles, TilesWriteTheirColumnsOfOnePictureWithItsPattern) {
     }
 }
 
+// 2 x 2 cells of one ISP, each a frame programmed at its own part of one buffer: together
+// they write the whole picture's pattern with the first cell's frame number, and no cell
+// writes outside its part (cell 2 runs before cell 1, whose part stays untouched till then).
+TEST_F(IspTiles, CellsOfOneIspWriteTheirPartsOfOnePicture) {
+  constexpr uint32_t kBuf = 0x30000, kLine = 256, kLines = 8;
+  constexpr uint32_t kWidths[2] = {112, 144}, kRows[2] = {3, 5};
+  memset(shm(kBuf), 0xEE, kLine * kLines);
+  ASSERT_EQ(soc_isp_tile_cells(2, 2, 2, 0), 0);
+  wr(2, 0x1300, 1);
+  wr(2, 0x1328, kLine * kLines);
+  wr(2, 0x1330, kLine);
+  const uint32_t listWord[4] = {0, 1u << 20, 2u << 20, 3u << 20};
+  uint32_t first = 0;
+  for (uint32_t t : {0u, 2u, 1u, 3u}) {
+    SCOPED_TRACE(t);
+    const uint32_t col = t % 2, row = t / 2;
+    wr(2, 0x400, 0);
+    wr(2, 0x18, listWord[t]);
+    wr(2, 0x1324, shmPa(kBuf) + (col ? kWidths[0] : 0) + (row ? kRows[0] * kLine : 0));
+    wr(2, 0x1334, kWidths[col]);
+    wr(2, 0x1338, kRows[row]);
+    wr(2, 0x1310, 0x38);  // the buffer reaches its shadow at once, the ISP off
+    wr(2, 0x400, 1);
+    ASSERT_EQ(soc_isp_frame(2, 1), 0);
+    if (t == 0) first = soc_isp_frame_count(2);
+    if (t == 2) {
+      uint32_t v;
+      memcpy(&v, shm(kBuf + kWidths[0]), 4);
+      EXPECT_EQ(v, 0xEEEEEEEEu) << "cell 1's part before it ran";
+    }
+  }
+  for (uint32_t y = 0; y < kLines; y++)
+    for (uint32_t x = 0; x < kLine; x += 4) {
+      uint32_t v;
+      memcpy(&v, shm(kBuf + y * kLine + x), 4);
+      const uint32_t want = x < kWidths[0] + kWidths[1] ? soc_isp_mi_pattern(first, 0, x, y) : 0xEEEEEEEEu;
+      ASSERT_EQ(v, want) << x << ", " << y;
+    }
+  ASSERT_EQ(soc_isp_tile_cells(2, 0, 0, 0), 0);
+}
+
 TEST_F(IspTiles, ATileReadsItsLinesOutOfTheInputPicture) {
   constexpr uint32_t kIn = 0x38000, kLine = 64, kLines = 4, kPart = 24;
   for (uint32_t i = 0; i < kLine * kLines; i++) shm(kIn)[i] = static_cast<uint8_t>(i % kLine);

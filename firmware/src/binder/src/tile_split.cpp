@@ -126,7 +126,7 @@ RESULT DgSetConfig(Ctx *c, uint16_t cmd, void *arg) {
   RESULT rc = RET_SUCCESS;
   for (uint32_t t = 0; t < c->ispCount; t++) {
     c->icDev[t]->dgain.gains = in.gains;
-    rc = tracedIoctl(c, t, cmd, &c->icDev[t]->dgain, kErr, "BinderTileModeDgSetConfig");
+    rc = firstFailure(rc, tracedIoctl(c, t, cmd, &c->icDev[t]->dgain, kErr, "BinderTileModeDgSetConfig"));
   }
   return rc;
 }
@@ -138,7 +138,7 @@ RESULT DgEnable(Ctx *c, uint16_t cmd, void *arg) {
   for (uint32_t t = 0; t < c->ispCount; t++) {
     LumicIspDgDev_t &mine = c->icDev[t]->dgain;
     mine.enable = in.enable;
-    rc = tracedIoctl(c, t, cmd, &mine, kErr, "BinderTileModeDgEnable");
+    rc = firstFailure(rc, tracedIoctl(c, t, cmd, &mine, kErr, "BinderTileModeDgEnable"));
     if (c->driverIcDev)
       std::atomic_ref<uint32_t>(c->driverIcDev->dgain.changed)
           .store(std::atomic_ref<uint32_t>(mine.changed).load(std::memory_order_acquire), std::memory_order_release);
@@ -169,7 +169,7 @@ RESULT CfgDpccBpt(Ctx *c, uint16_t cmd, void *arg) {
     mine.bptEnable = kept ? 1 : 0;
     if (kept) mine.bptOutMode = in.bptOutMode;
     mine.bptChanged = in.bptChanged;
-    rc = tracedIoctl(c, t, cmd, &mine, kErr, "BinderTileModeCfgDpccBpt");
+    rc = firstFailure(rc, tracedIoctl(c, t, cmd, &mine, kErr, "BinderTileModeCfgDpccBpt"));
   }
   return rc;
 }

@@ -3,6 +3,9 @@
 // splits (ISP input, crop, defect pixels, both histograms, statistics DMA).
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <numeric>
+
 #include "tile_fixture.h"
 
 namespace {
@@ -128,6 +131,54 @@ TEST_F(TileBinder, AnUnroutedCommandOnTheFourByThreeGridStopsAtTheRefusingTile) 
   EXPECT_EQ(ioctl(0x0006, &on), RET_FAILURE);
   EXPECT_EQ(tiletest::RefusingLower::sent, (std::vector<uint32_t>{0, 1, 2, 3, 4, 5}));
   EXPECT_EQ(dev_->hVirtualHal, ctx()->virtualHal[5]);
+}
+
+// The digital-gain and defect-pixel splits on the 4 x 3 grid: a refusing tile, in the middle
+// or first, does not stop the others, and the answer is its refusal, not the last tile's
+// success.
+TEST_F(TileBinder, DigitalGainAndDefectPixelSplitsAnswerTheFirstRefusal) {
+  std::vector<uint32_t> all(12);
+  std::iota(all.begin(), all.end(), 0u);
+  struct Case {
+    const char *name;
+    uint16_t cmd;
+    std::function<void *(LumicIspDev_t &)> arg;
+    std::function<bool(const LumicIspDev_t &)> programmed;  // the last tile's copy
+  };
+  const Case cases[] = {
+      {"DgSetConfig", 0x0a00,
+       [](LumicIspDev_t &d) {
+         d.dgain.gains = {300, 301, 302, 303};
+         return &d.dgain;
+       },
+       [](const LumicIspDev_t &t) { return t.dgain.gains.gainGb == 303; }},
+      {"DgEnable", 0x0a01,
+       [](LumicIspDev_t &d) {
+         d.dgain.enable = 1;
+         return &d.dgain;
+       },
+       [](const LumicIspDev_t &t) { return t.dgain.enable == 1; }},
+      {"CfgDpccBpt", 0x2901,
+       [](LumicIspDev_t &d) {
+         d.dpcc_bpt.entry[0] = {2000, 3800};  // in the last tile
+         d.dpcc_bpt.bptNum = 1;
+         d.dpcc_bpt.bptChanged = 1;
+         return &d.dpcc_bpt;
+       },
+       [](const LumicIspDev_t &t) { return t.dpcc_bpt.bptNum == 1; }},
+  };
+  for (const Case &k : cases) {
+    for (uint32_t refused : {5u, 0u}) {
+      SCOPED_TRACE(testing::Message() << k.name << " refused by tile " << refused);
+      ASSERT_TRUE(open(2));
+      ASSERT_EQ(input(3840, 2160), RET_SUCCESS);
+      tiletest::RefusingLower::install(ctx(), refused);
+      EXPECT_EQ(ioctl(k.cmd, k.arg(*dev_)), RET_FAILURE);
+      EXPECT_EQ(tiletest::RefusingLower::sent, all);
+      EXPECT_TRUE(k.programmed(tile(11))) << "the tiles after the refusal are programmed";
+      close();
+    }
+  }
 }
 
 TEST_F(TileBinder, TheIspInputIsWidenedByTheOverlapOnEverySideWithANeighbour) {

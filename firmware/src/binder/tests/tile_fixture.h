@@ -10,6 +10,7 @@
 
 #include "binder_hal_api.h"
 #include "kvo_mmb.h"
+#include "lumic_drv_api.h"
 #include "lumic_isp_dev.h"
 #include "routing_fixture.h"
 #include "soc_memory.h"
@@ -39,6 +40,32 @@ struct RefusingLower {
     return t == refused ? RET_FAILURE : isp_drv_priv_cmd(dev, command, arg);
   }
 };
+
+// The ISP driver's configuration in tile mode on ISP 0: joint mode 1 (2 x 1) or 2 (4 x 3).
+inline LumicDrvConfig_t driverConfig(KvoMmbHandle_t *mmb, uint32_t jointMode) {
+  LumicDrvConfig_t c = {};
+  c.word2 = 0x600000;
+  c.hMmb = mmb;
+  c.instanceId = 7;
+  c.inputType = 1;
+  c.outputType = 1;
+  c.workMode = 1;
+  c.portId = 1;
+  c.priority = 1;
+  c.tileProcess = BINDER_TYPE_TILE;
+  c.tileJointMode = jointMode;
+  c.ispIndex = 0;
+  return c;
+}
+
+// Stops a running driver and releases it; nothing without one.
+inline void releaseDriver(LumicDrvHandle_t &h) {
+  if (!h) return;
+  inTask([&] {
+    if (h->state == LUMIC_DRV_STATE_RUNNING) LumicDriverStop(h);
+    return LumicDriverRelease(&h);
+  });
+}
 
 class OnTiles : public testing::Test {
  protected:

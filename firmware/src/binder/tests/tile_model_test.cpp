@@ -12,12 +12,12 @@
 #include <mutex>
 #include <vector>
 
-#include "buf_mgmt.h"
 #include "lumic_drv_api.h"
 #include "lumic_isp_pipe_api.h"
 #include "lumic_isp_tone_api.h"
 #include "lumic_mi_api.h"
 #include "lumic_mi_internal.h"
+#include "pattern_buffers.h"
 #include "soc_isp_scene.h"
 #include "tile_fixture.h"
 
@@ -59,38 +59,18 @@ void noCompletion(uint32_t, uint32_t, uint32_t, void *) {}
 
 class TileModel : public tiletest::OnTiles {
  protected:
-  static LumicDrvConfig_t config(KvoMmbHandle_t *mmb) {
-    LumicDrvConfig_t c = {};
-    c.word2 = 0x600000;
-    c.hMmb = mmb;
-    c.instanceId = 7;
-    c.inputType = 1;
-    c.outputType = 1;
-    c.workMode = 1;
-    c.portId = 1;
-    c.priority = 1;
-    c.tileProcess = BINDER_TYPE_TILE;
-    c.tileJointMode = 1;
-    c.ispIndex = 0;
-    return c;
-  }
   void SetUp() override {
     OnTiles::SetUp();
     ASSERT_EQ(soc_isp_scene_preset(0, SOC_SCENE_GRADIENT, kW, kH), 0);
     ASSERT_EQ(soc_isp_tile_set(kTiles, 2, 2, 256), 0);
   }
   void TearDown() override {
-    if (h_) {
-      inTask([&] {
-        if (h_->state == LUMIC_DRV_STATE_RUNNING) LumicDriverStop(h_);
-        return LumicDriverRelease(&h_);
-      });
-    }
+    tiletest::releaseDriver(h_);
     soc_isp_tile_set(nullptr, 0, 0, 0);
     OnTiles::TearDown();
   }
   void create() {
-    LumicDrvConfig_t cfg = config(mmb_);
+    LumicDrvConfig_t cfg = tiletest::driverConfig(mmb_, 1);
     ASSERT_EQ(inTask([&] { return LumicDriverInit(&cfg); }), RET_SUCCESS);
     h_ = cfg.drvHandle;
   }
@@ -207,67 +187,17 @@ TEST_F(TileModel, CacCentresReachEachIspInItsOwnCoordinates) {
 // the whole picture's pattern.
 class TileModelMi : public TileModel {
  protected:
-  static constexpr uint32_t kBuffers = 6, kBufSize = 0x6000, kMeta = 1024, kOutH = 8;
+  static constexpr uint32_t kBuffers = 6, kBufSize = 0x6000, kOutH = 8;
   void SetUp() override {
     TileModel::SetUp();
-    const uint32_t base = soc_memory_region(SOC_MEM_SHM)->pa + 0x10000;
-    for (uint32_t i = 0; i < kBuffers; i++) {
-      addr_[i] = base + i * kBufSize;
-      ipl_[i] = 0x60000000 + i * kBufSize;
-    }
-    memset(reinterpret_cast<void *>(uintptr_t{base}), 0, kBuffers * kBufSize);
-    const BufMgmtConfig_t cfg = {kBuffers, BUF_MGMT_QUE_NONBLOCKING, 0, BUF_MGMT_QUE_NONBLOCKING, 0, nullptr,
-                                 nullptr, nullptr, nullptr};
-    const BufMgmtPoolConfig_t pool = {1, kBuffers, kBufSize, 16, addr_, kMeta, 1, ipl_};
-    ASSERT_EQ(inTask([&] { return BufMgmtInit(&cfg, &mgr_); }), RET_SUCCESS);
-    ASSERT_EQ(inTask([&] { return BufMgmtCreatePool(&pool, mgr_); }), RET_SUCCESS);
-    ASSERT_EQ(inTask([&] { return BufMgmtStart(mgr_); }), RET_SUCCESS);
+    ASSERT_NO_FATAL_FAILURE(buffers_.start());
   }
   void TearDown() override {
-    if (h_) {
-      inTask([&] {
-        if (h_->state == LUMIC_DRV_STATE_RUNNING) LumicDriverStop(h_);
-        return LumicDriverRelease(&h_);
-      });
-    }
-    if (mgr_) {
-      inTask([&] { return BufMgmtStop(mgr_); });
-      inTask([&] { return BufMgmtDestroyPool(mgr_); });
-      inTask([&] { return BufMgmtDeInit(mgr_); });
-    }
+    tiletest::releaseDriver(h_);
+    buffers_.stop();
     TileModel::TearDown();
   }
-  static int request(uint32_t, BufMgmtBuffer_t **out, void *user) {
-    auto *self = static_cast<TileModelMi *>(user);
-    return BufMgmtRequestEmptyBuffer(self->mgr_, out) == RET_SUCCESS && *out ? 0 : RET_NOT_AVAILABLE;
-  }
-  static uint32_t word(uint32_t pa) { return *reinterpret_cast<const volatile uint32_t *>(uintptr_t{pa}); }
-  // Checks every plane of a done buffer against the pattern of the frame it carries.
-  static void event(uint32_t id, BufMgmtBuffer_t *buf, void *user) {
-    auto *self = static_cast<TileModelMi *>(user);
-    if (!buf) return;
-    if (id == uint32_t{LUMIC_MI_EVENT_FRAME_DONE} + uint32_t{LUMIC_MI_PATH_MAIN}) {
-      const auto *pi = static_cast<const PicBufInfo_t *>(buf->pMetaData);
-      const uint32_t frame = word(pi->plane[0].baseAddr) >> 24;
-      bool intact = true;
-      uint32_t planes = 0;
-      for (unsigned p = 0; p < 3; p++) {
-        const PicBufPlaneInfo_t &pl = pi->plane[p];
-        if (pl.lineLength <= 0) continue;
-        planes++;
-        const uint32_t line = static_cast<uint32_t>(pl.lineLength), bytes = line * pl.height;
-        for (uint32_t off = 0; off + 4 <= bytes && intact; off += 4)
-          intact = word(pl.baseAddr + off) == soc_isp_mi_pattern(frame, p, off % line, off / line);
-      }
-      std::lock_guard g(self->m_);
-      self->done_.push_back({frame, intact && planes == 2});
-    }
-    BufMgmtReturnEmptyBuffer(self->mgr_, buf);
-  }
-  std::vector<std::pair<uint32_t, bool>> done() {
-    std::lock_guard g(m_);
-    return done_;
-  }
+  std::vector<std::pair<uint32_t, bool>> done() { return buffers_.done(); }
   // A buffer's event goes out before its path has the next buffer programmed on both tiles;
   // the path mutexes are held until it has, so the next frame waits for them.
   void settle() {
@@ -279,16 +209,13 @@ class TileModelMi : public TileModel {
       return 0;
     });
   }
-  BufMgmtCtx_t *mgr_ = nullptr;
-  uint32_t addr_[kBuffers] = {}, ipl_[kBuffers] = {};
-  std::mutex m_;
-  std::vector<std::pair<uint32_t, bool>> done_;
+  tiletest::PatternBuffers<kBuffers, kBufSize> buffers_;
 };
 
 TEST_F(TileModelMi, TheAssembledOutputBufferHoldsTheWholePicturesPattern) {
   ASSERT_NO_FATAL_FAILURE(stream());
-  ASSERT_EQ(LumicMiRegisterRequestCb(h_, request, this), RET_SUCCESS);
-  ASSERT_EQ(LumicMiRegisterEventCb(h_, event, this), RET_SUCCESS);
+  ASSERT_EQ(LumicMiRegisterRequestCb(h_, buffers_.request, &buffers_), RET_SUCCESS);
+  ASSERT_EQ(LumicMiRegisterEventCb(h_, buffers_.event, &buffers_), RET_SUCCESS);
   const uint32_t path = LUMIC_MI_PATH_MAIN;
   ASSERT_EQ(inTask([&] { return LumicMiSetResolution(h_, path, kW, kOutH, kW, kOutH, 4); }), RET_SUCCESS);
   ASSERT_EQ(inTask([&] { return LumicMiSetDataMode(h_, path, LUMIC_MI_DATAMODE_YUV420); }), RET_SUCCESS);
@@ -304,8 +231,8 @@ TEST_F(TileModelMi, TheAssembledOutputBufferHoldsTheWholePicturesPattern) {
   ASSERT_EQ(got.size(), 6u) << "one buffer a picture";
   for (const auto &[frame, intact] : got) EXPECT_TRUE(intact) << "frame " << frame;
   // Each tile wrote its half: tile 1's plane base is the buffer's plus the left tile's line.
-  EXPECT_EQ((soc_isp_peek(0, 0x1370) - addr_[0]) % kBufSize, 0u);
-  EXPECT_EQ((soc_isp_peek(1, 0x1370) - addr_[0]) % kBufSize, kW / 2);
+  EXPECT_EQ((soc_isp_peek(0, 0x1370) - buffers_.addr(0)) % kBufSize, 0u);
+  EXPECT_EQ((soc_isp_peek(1, 0x1370) - buffers_.addr(0)) % kBufSize, kW / 2);
 }
 
 // Lens shading through the driver: each ISP's sector registers and gain tables hold that ISP's

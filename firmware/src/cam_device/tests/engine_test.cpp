@@ -305,7 +305,7 @@ TEST_F(Device, TestPatternRecordRefusals) {
 }
 
 // An image from memory: the record from the first input path, or from the second while
-// chain 7 runs.
+// chain 7 runs; the first as the connected engine received it.
 TEST_F(Device, ImageStartRecord) {
   CamDeviceCtx_t *c = make(createConfig(CAMDEV_INPUT_TYPE_IMAGE, 3));
   ASSERT_NE(c, nullptr);
@@ -331,6 +331,27 @@ TEST_F(Device, ImageStartRecord) {
   EXPECT_EQ(k.sensor.subSampling, 1u);
   EXPECT_EQ(k.sensor.ccirSequence, 1u);
   EXPECT_EQ(k.sensor.fieldSelection, 1u);
+  // The record as the connected engine and its ISP driver hold it.
+  const uint32_t none = 0;
+  ASSERT_EQ(inTask([&] { return KvoCamDeviceConnectCamera(c, &none); }), RET_SUCCESS);
+  const CamEngineContext_t *e = c->hCamEngine;
+  EXPECT_EQ(e->inputBitWidth, 10u);
+  EXPECT_EQ(e->sensorType, 0u);
+  EXPECT_EQ(e->hSensor.load(), nullptr);
+  EXPECT_EQ(e->inMode, 4u);
+  for (const CamEngineWindow_t *w : {&e->acqWindow, &e->outFormWindow, &e->isWindow}) {
+    EXPECT_EQ(w->width, 320u);
+    EXPECT_EQ(w->height, 240u);
+  }
+  const LumicIspInputCfg_t &hw = e->hLumic->ic_dev.input;
+  EXPECT_EQ(hw.mode, 3u);
+  EXPECT_EQ(hw.acqWindow.width, 320u);
+  EXPECT_EQ(hw.isWindow.height, 240u);
+  EXPECT_EQ(hw.sampleEdge, 1u);
+  EXPECT_EQ(hw.hSyncPol, 0u);
+  EXPECT_EQ(hw.vSyncPol, 1u);
+  EXPECT_EQ(hw.bayerPattern, 1u) << "GRBG";
+  ASSERT_EQ(inTask([&] { return KvoCamDeviceDisconnectCamera(c); }), RET_SUCCESS);
   // inFormat 11 has no bit width: 12 while chain 7 is not running.
   c->inFmt[0].inFormat = 11;
   EXPECT_EQ(inTask([&] { return CamDeviceConfigEngineImage(c, &k); }), RET_WRONG_STATE);

@@ -17,6 +17,8 @@
 #include "ox03f10.h"
 #include "ox05b1s.h"
 #include "ox08b40.h"
+#include "receiver_model_port.h"
+#include "soc_receiver.h"
 #include "vin_drv.h"
 
 namespace {
@@ -395,8 +397,15 @@ TEST_F(Controls, ReceiverConfigurationOfTheMode) {
 }
 
 // The receiver of a sensor device: set up on the sensor's port from its mode, streaming with
-// the sensor, released at close; configurations it cannot take are refused before it exists.
+// the sensor, released at close, all as the receiver model sees it; configurations it cannot
+// take are refused before it exists.
 TEST_F(Controls, ReceiverFollowsTheSensor) {
+  receiver_model::Attached model;
+  const auto at = [](unsigned id) {
+    SocReceiverState st = {};
+    EXPECT_EQ(soc_receiver_state(id, &st), 0);
+    return st;
+  };
   opened([&](CamDeviceCtx_t *c) {
     CamDeviceSensorCtx_t &s = c->sensor;
     s.inputType = 1;  // the receiver belongs to the sensor
@@ -417,12 +426,18 @@ TEST_F(Controls, ReceiverFollowsTheSensor) {
     EXPECT_EQ(s.hVinDrv->vinType, uint32_t{VIN_DRV_TYPE_MIPI});
     EXPECT_EQ(s.hVinDrv->drvCtx->receiverId, 2u);
     EXPECT_EQ(s.hVinDrv->drvCtx->state, VIN_DRV_STATE_CONFIGURED);
+    EXPECT_EQ(at(2).setups, 1u) << "the refused configurations never reached the receiver";
+    EXPECT_EQ(at(2).mipi.lanes, 4u);
     ASSERT_EQ(CamDeviceSensorIsiSetStreamEnable(&s, 1), RET_SUCCESS);
     EXPECT_EQ(s.hVinDrv->drvCtx->state, VIN_DRV_STATE_STREAMING);
+    EXPECT_EQ(at(2).streaming, 1u);
     ASSERT_EQ(CamDeviceSensorIsiSetStreamEnable(&s, 0), RET_SUCCESS);
     EXPECT_EQ(s.hVinDrv->drvCtx->state, VIN_DRV_STATE_STOPPED);
+    EXPECT_EQ(at(2).streaming, 0u);
+    EXPECT_EQ(at(2).stream_ons, 1u);
     ASSERT_EQ(KvoCamDeviceSensorClose(c), RET_SUCCESS);
     EXPECT_EQ(s.hVinDrv, nullptr);
+    EXPECT_EQ(at(2).open, 0u) << "closed with the sensor";
     ASSERT_EQ(KvoCamDeviceSensorOpen(c, 0), RET_SUCCESS);  // the fixture closes it again
   });
 }
