@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "cam_device_fixture.h"
+#include "cam_engine_ctx.h"
+#include "lumic_drv_api.h"
 #include "control_cmd_table.h"
 #include "control_device.h"
 #include "control_device_rows.h"
@@ -21,6 +23,7 @@
 #include "calib_memory.h"
 #include "rtos_host.h"
 #include "soc_bus.h"
+#include "soc_isp.h"
 #include "soc_sysctl.h"
 
 namespace {
@@ -118,6 +121,11 @@ const std::map<uint32_t, NoDevice> kNoDevice = {
     {APU_2_RPU_MB_CMD_GET_OUT_FORMAT, {RET_NULL_POINTER}},
     {APU_2_RPU_MB_CMD_GET_IN_FORMAT, {RET_NULL_POINTER}},
     {APU_2_RPU_MB_CMD_CONNECT_CAMERA, {RET_NULL_POINTER}},
+    {APU_2_RPU_MB_CMD_WRITE_REGISTER, {RET_INVALID_PARM}},  // 0xA5A5A5A5 is no ISP register
+    {APU_2_RPU_MB_CMD_READ_REGISTER, {RET_INVALID_PARM}},
+    {APU_2_RPU_MB_CMD_NrRelocEnable, {RET_NULL_POINTER}},
+    {APU_2_RPU_MB_CMD_NrRelocDisable, {RET_NULL_POINTER}},
+    {APU_2_RPU_MB_CMD_Isp_Notifer_Register_EventCb, {RET_NOT_SUPPORT}},  // nor an event
     {APU_2_RPU_MB_CMD_SENSOR_DRV_HANDLE_UNREG, {RET_NULL_POINTER}},
     {APU_2_RPU_MB_CMD_FREE_RES_MEMORY, {RET_FAILURE}},        // not a block of this instance
     {APU_2_RPU_MB_CMD_FMC_ID_SELECT, {RET_SUCCESS}},          // 0 whatever the selection says
@@ -257,6 +265,132 @@ TEST_F(DeviceWrappers, SystemCommandsSetTheirStateAndAnswer0) {
   Packet i2c(0, 16);
   EXPECT_EQ(dispatch(i2c, APU_2_RPU_MB_CMD_I2C_INIT), RET_SUCCESS);
   EXPECT_EQ(i2c.changed(), std::make_pair(0u, 0u));
+}
+
+// Raw register access reaches only aligned words of the device's own ISP window: any other
+// address answers 13 before the device is asked (the connected device's driver, not running,
+// answers 12 for a word inside), and a read leaves its answer word as sent.
+TEST_F(DeviceWrappers, RegisterCommandsReachOnlyTheIspWindow) {
+  struct Case {
+    uint32_t id, addr;
+    RESULT rc;
+  };
+  const Case cases[] = {
+      {APU_2_RPU_MB_CMD_WRITE_REGISTER, 0x5d4, RET_WRONG_STATE},
+      {APU_2_RPU_MB_CMD_WRITE_REGISTER, 0xfffc, RET_WRONG_STATE},
+      {APU_2_RPU_MB_CMD_WRITE_REGISTER, 0x10000, RET_INVALID_PARM},
+      {APU_2_RPU_MB_CMD_WRITE_REGISTER, 0x5d6, RET_INVALID_PARM},
+      {APU_2_RPU_MB_CMD_WRITE_REGISTER, 0x88500014, RET_INVALID_PARM},
+      {APU_2_RPU_MB_CMD_WRITE_REGISTER, 0xfffffffc, RET_INVALID_PARM},
+      {APU_2_RPU_MB_CMD_READ_REGISTER, 0x5d4, RET_WRONG_STATE},
+      {APU_2_RPU_MB_CMD_READ_REGISTER, 0x10000, RET_INVALID_PARM},
+      {APU_2_RPU_MB_CMD_READ_REGISTER, 0x88510000, RET_INVALID_PARM},
+  };
+  for (const Case &c : cases) {
+    const size_t isp = soc_isp_access_count(), sys = soc_sysctl_write_count();
+    Packet k(0, 12);
+    k.word(1, c.addr);
+    EXPECT_EQ(dispatch(k, c.id), c.rc) << c.id << " " << c.addr;
+    EXPECT_EQ(k.changed(), std::make_pair(4u, 8u)) << c.id << " " << c.addr << ": only the address the test wrote";
+    if (c.rc == RET_INVALID_PARM) {
+      EXPECT_EQ(soc_isp_access_count(), isp) << c.addr;
+    }
+    EXPECT_EQ(soc_sysctl_write_count(), sys) << c.addr;
+  }
+}
+
+// The metadata command takes only the 412 bytes the device reads, and needs all of them.
+TEST_F(DeviceWrappers, MetadataTakesTheLeadingPartOfItsRecord) {
+  auto meta = std::make_unique<CamDeviceMetadataConfig_t>();
+  memset(meta.get(), 0, sizeof *meta);
+  meta->modeAwb = CAMDEV_AWB_WORK_MODE_METADATA_CTRL;
+  meta->modeAe = CAMDEV_AE_WORK_MODE_METADATA_CTRL;
+  meta->metaInfo.frameCount = 0x100000029ull;
+  meta->metaInfo.junctionTemperature = 38.5f;
+  meta->metaInfo.integrationTime[1] = 16666;
+  meta->metaInfo.ccmConfig.enable = BOOL_TRUE;
+  meta->metaInfo.ccmConfig.currentCfg.ccOffset[2] = 0.75f;  // the last bytes read
+  constexpr uint32_t kRead = control::device::kMetadataReadSize;
+  Packet shortOne(0, 4 + kRead - 1);
+  memcpy(shortOne.p->payload + 4, meta.get(), kRead);
+  EXPECT_EQ(dispatch(shortOne, APU_2_RPU_MB_CMD_IMAGE_SET_METADATA), RET_WRONG_CONFIG);
+  const CamEngineFrameMetadata_t &stored = static_cast<CamDeviceCtx_t *>(gInst[0])->hCamEngine->chain.frameMetadata;
+  EXPECT_NE(stored.frameCount, 0x29u);
+
+  Packet k(0, 4 + kRead);
+  memcpy(k.p->payload + 4, meta.get(), kRead);
+  ASSERT_EQ(dispatch(k, APU_2_RPU_MB_CMD_IMAGE_SET_METADATA), RET_SUCCESS);
+  CamEngineFrameMetadata_t want;
+  CamDeviceMetadataToEngine(meta.get(), &want);
+  EXPECT_EQ(memcmp(&stored, &want, sizeof want), 0);
+  EXPECT_EQ(stored.frameCount, 0x29u);
+  EXPECT_EQ(stored.ccOffset[2], 0.75f);
+  EXPECT_EQ(k.changed().second, 4 + kRead) << "nothing answered past the record";
+}
+
+// Relocation, low power and the auto-control switch reach the device; a get answers its word
+// at offset 4 only on success.
+TEST_F(DeviceWrappers, ServiceCommandsReachTheDevice) {
+  const CamDeviceCtx_t *c = static_cast<CamDeviceCtx_t *>(gInst[0]);
+  const LumicDrvContext_t *drv = c->hCamEngine->hLumic;
+  Packet off(0, 4);
+  ASSERT_EQ(dispatch(off, APU_2_RPU_MB_CMD_NrRelocDisable), RET_SUCCESS);
+  EXPECT_EQ(drv->nrRelocEnabled, 0u);
+  Packet on(0, 4);
+  ASSERT_EQ(dispatch(on, APU_2_RPU_MB_CMD_NrRelocEnable), RET_SUCCESS);
+  EXPECT_EQ(drv->nrRelocEnabled, 1u);
+
+  Packet low(0, 8);
+  low.word(1, 0x5a);
+  ASSERT_EQ(dispatch(low, APU_2_RPU_MB_CMD_SET_ISP_LOW_POWER), RET_SUCCESS);
+  EXPECT_EQ(drv->ic_dev.lowPower, 0x5au);
+
+  struct Case {
+    uint32_t mode;
+    RESULT rc;
+    uint32_t readBack;
+  };
+  for (const Case &k : {Case{1, RET_SUCCESS, 1}, Case{2, RET_WRONG_CONFIG, 1}, Case{0, RET_SUCCESS, 0}}) {
+    Packet set(0, 8);
+    set.word(1, k.mode);
+    EXPECT_EQ(dispatch(set, APU_2_RPU_MB_CMD_ModuleAutoCtrlSetConfig), k.rc) << k.mode;
+    Packet get(0, 8);
+    ASSERT_EQ(dispatch(get, APU_2_RPU_MB_CMD_ModuleAutoCtrlGetConfig), RET_SUCCESS);
+    EXPECT_EQ(get.get<uint32_t>(4), k.readBack) << k.mode;
+    EXPECT_EQ(get.changed(), std::make_pair(4u, 8u));
+  }
+  Packet none(9, 8);
+  EXPECT_EQ(dispatch(none, APU_2_RPU_MB_CMD_ModuleAutoCtrlGetConfig), RET_WRONG_HANDLE);
+  EXPECT_EQ(none.changed(), std::make_pair(0u, 0u)) << "a failing get leaves the data as sent";
+}
+
+// Commands 91 to 94 share the driver's one safety slot: a table of the sequence and its results.
+TEST_F(DeviceWrappers, NotifyRegistrationSharesTheSafetySlot) {
+  struct Step {
+    uint32_t id, event;
+    RESULT rc;
+  };
+  const Step steps[] = {
+      {APU_2_RPU_MB_CMD_Isp_Notifer_Register_EventCb, 0x1000, RET_NOT_SUPPORT},
+      {APU_2_RPU_MB_CMD_Isp_Notifer_Register_EventCb, 0x2100, RET_NOT_SUPPORT},
+      {APU_2_RPU_MB_CMD_Fusa_Register_EventCb, 0, RET_SUCCESS},
+      {APU_2_RPU_MB_CMD_Isp_Notifer_Register_EventCb, 0x1011, RET_BUSY},
+      {APU_2_RPU_MB_CMD_Fusa_Register_EventCb, 0, RET_BUSY},
+      {APU_2_RPU_MB_CMD_Isp_Notifer_Deregister_EventCb, 0x1011, RET_SUCCESS},  // ends 91's as well
+      {APU_2_RPU_MB_CMD_Isp_Notifer_Register_EventCb, 0x1011, RET_SUCCESS},
+      {APU_2_RPU_MB_CMD_Fusa_Register_EventCb, 0, RET_BUSY},
+      {APU_2_RPU_MB_CMD_Fusa_Deregister_EventCb, 0, RET_SUCCESS},  // ends 93's as well
+      {APU_2_RPU_MB_CMD_Fusa_Register_EventCb, 0, RET_SUCCESS},
+      {APU_2_RPU_MB_CMD_Isp_Notifer_Register_EventCb, 0x5000, RET_SUCCESS},  // the exception hook
+      {APU_2_RPU_MB_CMD_Isp_Notifer_Register_EventCb, 0x5000, RET_BUSY},
+      {APU_2_RPU_MB_CMD_Isp_Notifer_Deregister_EventCb, 0, RET_SUCCESS},
+      {APU_2_RPU_MB_CMD_Isp_Notifer_Register_EventCb, 0x5000, RET_BUSY},  // no removal of that one
+  };
+  for (const Step &s : steps) {
+    Packet k(0, 8);
+    k.word(1, s.event);
+    EXPECT_EQ(dispatch(k, s.id), s.rc) << s.id << " " << s.event;
+  }
 }
 
 // Command 354: per selector and codes the writes at the resizer's registers.
