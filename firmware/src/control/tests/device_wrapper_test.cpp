@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <bit>
 #include <functional>
 #include <map>
 #include <memory>
@@ -468,6 +469,54 @@ TEST_F(DeviceWrappers, MappingAnswersTheDriverRecordAndOnlySuchARecordRegisters)
   Packet ok(0, 24);
   ok.at(4, rec);
   EXPECT_NE(dispatch(ok, APU_2_RPU_MB_CMD_SENSOR_DRV_HANDLE_REG), RET_INVALID_PARM);
+}
+
+// A sensor device on the fake driver through its commands: the frame-rate word read by the
+// compatibility flag (whole frames per second, or float bits), the register read answering
+// the address as sent and the value the driver gave (it writes none: the cleared word).
+TEST_F(DeviceWrappers, SensorFrameRateWordAndRegisterRead) {
+  gInst[4] = make(camdevtest::createConfig(CAMDEV_INPUT_TYPE_SENSOR));
+  Packet m(4, 78);
+  const char name[50] = "ox03f10";
+  m.at(4, name).at<uint32_t>(54, 0);
+  ASSERT_EQ(dispatch(m, APU_2_RPU_MB_CMD_SENSOR_MAPPING), RET_SUCCESS);
+  Packet r(4, 24);
+  r.at(4, m.get<IsiCamDrvConfig_t>(58));
+  ASSERT_EQ(dispatch(r, APU_2_RPU_MB_CMD_SENSOR_DRV_HANDLE_REG), RET_SUCCESS);
+
+  struct Case {
+    uint8_t compat;
+    uint32_t word;
+    uint64_t thousandths;  // what the driver is given
+  };
+  const Case cases[] = {
+      {1, 25, 25000},
+      {1, 0x101, 257000},
+      {0, std::bit_cast<uint32_t>(25.0f), 25000},
+      {0, std::bit_cast<uint32_t>(29.97f), 29970},
+      {0, 30, 0},  // bits of a tiny float: no whole frame
+  };
+  for (const Case &c : cases) {
+    LinuxCompatFlag = c.compat;
+    fake_sensor::calls.clear();
+    Packet k(4, 8);
+    k.word(1, c.word);
+    ASSERT_EQ(dispatch(k, APU_2_RPU_MB_CMD_SENSOR_SET_FRAMERATE), RET_SUCCESS) << c.word;
+    ASSERT_EQ(fake_sensor::calls.size(), 1u) << c.word;
+    EXPECT_EQ(fake_sensor::calls[0].slot, 22u);
+    EXPECT_EQ(fake_sensor::calls[0].arg[0], c.thousandths) << int(c.compat) << " " << c.word;
+  }
+  LinuxCompatFlag = 0;
+
+  Packet reg(4, 4 + sizeof(CamDeviceSensorRegister_t));
+  reg.at<uint16_t>(4, 0x3012);
+  ASSERT_EQ(dispatch(reg, APU_2_RPU_MB_CMD_SENSOR_GET_REG), RET_SUCCESS);
+  EXPECT_EQ(reg.get<uint16_t>(4), 0x3012);
+  EXPECT_EQ(reg.get<uint16_t>(6), 0u) << "the value word is cleared before the driver reads";
+  EXPECT_EQ(reg.changed(), std::make_pair(4u, 8u));
+
+  Packet unreg(4, 4);
+  EXPECT_EQ(dispatch(unreg, APU_2_RPU_MB_CMD_SENSOR_DRV_HANDLE_UNREG), RET_SUCCESS);
 }
 
 TEST_F(DeviceWrappers, SensorListCountsUpToFive) {
