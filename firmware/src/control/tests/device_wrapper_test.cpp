@@ -603,6 +603,20 @@ TEST_F(BufferWrappers, PoolDescriptionsAreCheckedBeforeAPoolIsMade) {
   EXPECT_EQ(onChain(APU_2_RPU_MB_CMD_DEINIT_BUF_CHAIN, 1), RET_SUCCESS);
 }
 
+// A mode-2 pool the open region cannot hold: refused, and every block it took given back.
+TEST_F(BufferWrappers, AModeTwoPoolTooLargeGivesItsBlocksBack) {
+  chain(0);
+  Packet big = pool(0, 0, 2, 2, 8192, {});
+  EXPECT_NE(dispatch(big, APU_2_RPU_MB_CMD_CREATE_BUFFER_POOL), RET_SUCCESS);
+  Packet a(0, 16);
+  a.word(1, 8192);
+  ASSERT_EQ(dispatch(a, APU_2_RPU_MB_CMD_ALLOC_RES_MEMORY), RET_SUCCESS) << "the region is whole again";
+  Packet f(0, 8);
+  f.word(1, a.get<uint32_t>(8));
+  EXPECT_EQ(dispatch(f, APU_2_RPU_MB_CMD_FREE_RES_MEMORY), RET_SUCCESS);
+  EXPECT_EQ(onChain(APU_2_RPU_MB_CMD_DEINIT_BUF_CHAIN, 0), RET_SUCCESS);
+}
+
 // Each mode's lists are released once: mode 2 at once, mode 1 with its pool or its device (the
 // fixture checks the heap after each test).
 TEST_F(BufferWrappers, PoolListsAreReleasedOnceWithTheirPool) {
