@@ -268,6 +268,75 @@ TEST_F(ModelFlow, ModelFramesReachLinuxOnceOverFiftyCycles) {
   EXPECT_EQ(call(APU_2_RPU_MB_LINUX_COMPAT, 0, words({0})), 0u);
 }
 
+// An image device reading its pictures from memory: Linux takes an input buffer of chain 6
+// (37), enqueues it (38), and the answer comes once the read DMA has read that very buffer;
+// the picture then leaves the output path as 390, or in compatibility mode as 394's long form
+// (an image input) with the buffer's metadata.
+TEST_F(ModelFlow, InputEnqueueAnswersAfterTheReadDma) {
+  constexpr uint32_t kInst = 2;
+  const uint32_t mem = KvoMmbRegionConfig.privStart;
+  for (uint32_t compat : {0u, 1u}) {
+    SCOPED_TRACE(testing::Message() << "compat " << compat);
+    ASSERT_EQ(call(APU_2_RPU_MB_LINUX_COMPAT, 0, words({compat})), 0u);
+    ASSERT_EQ(call(APU_2_RPU_MB_CMD_CREATE_INSTANCE, kInst, bytes(camdevtest::createConfig(CAMDEV_INPUT_TYPE_IMAGE, 3))), 0u);
+    CamDevicePipeInFmt_t in = camdevtest::tpgFormat();
+    in.inFormat = 3;  // 10-bit in 16-bit containers
+    ASSERT_EQ(call(APU_2_RPU_MB_CMD_SET_IN_FORMAT, kInst, words({0}) + bytes(in)), 0u);
+    ASSERT_EQ(call(APU_2_RPU_MB_CMD_CONNECT_CAMERA, kInst, words({0})), 0u);
+    ASSERT_EQ(call(APU_2_RPU_MB_CMD_SET_OUT_FORMAT, kInst, words({0}) + bytes(camdevtest::yuvFormat())), 0u);
+    for (uint32_t chain : {0u, 6u}) {
+      const CamDeviceBufChainConfig_t cfg = {0, 3, 0, 0, 0, 0};
+      ASSERT_EQ(call(APU_2_RPU_MB_CMD_INIT_BUF_CHAIN, kInst, words({chain}) + bytes(cfg)), 0u);
+      const uint32_t base = mem + (chain ? 0x30000 : 0);
+      ASSERT_EQ(call(APU_2_RPU_MB_CMD_CREATE_BUFFER_POOL, kInst,
+                     words({chain, 1, 3, 0x8000, base, base + 0x8000, base + 0x10000, 0, 0, 0, 0})),
+                0u);
+      ASSERT_EQ(call(APU_2_RPU_MB_CMD_SETUP_BUF_MGMT, kInst, words({chain})), 0u);
+    }
+    ASSERT_EQ(call(APU_2_RPU_MB_CMD_SET_PATH_STREAMING, kInst, std::vector<uint8_t>{1}), 0u);
+    for (int picture = 0; picture < 3; picture++) {
+      Message taken;
+      ASSERT_EQ(call(APU_2_RPU_MB_CMD_DEQUE_BUFFER, kInst, words({6}), 1057, &taken), 0u);
+      const uint32_t addr = wordAt(taken, 8), cookie = wordAt(taken, 29);
+      const size_t reads = soc_isp_rdma_reads(drvtest::kIsp, nullptr, 0);
+      ASSERT_EQ(call(APU_2_RPU_MB_CMD_ENQUE_BUFFER, kInst, words({6}) + std::vector<uint8_t>(21) + words({cookie})), 0u);
+      std::vector<SocIspRdmaRead> r(reads + 1);
+      ASSERT_EQ(soc_isp_rdma_reads(drvtest::kIsp, r.data(), r.size()), reads + 1) << "read before the answer";
+      EXPECT_EQ(r[reads].addr, addr);
+      EXPECT_EQ(r[reads].ok, 1u);
+      // The read runs the picture's frame.
+      Message out;
+      ASSERT_EQ(box_->next_command(&out, kAnswerMs), Status::Ok) << picture;
+      EXPECT_EQ(wordAt(out, 0), kInst);
+      uint32_t outCookie = 0, outAddr = 0;
+      if (!compat) {
+        ASSERT_EQ(out.msgId, uint32_t{RPU_2_APU_MB_CMD_FULL_BUFFER_INFORM});
+        outAddr = wordAt(out, 8), outCookie = wordAt(out, 29);
+      } else {
+        // The long form: five words, 1024 metadata bytes, address, size, in use, full, the
+        // index byte, mode, second address, cookie.
+        ASSERT_EQ(out.msgId, uint32_t{RPU_2_APU_CMD_DISPLAY_BUFFER});
+        ASSERT_EQ(out.payload.size(), 1073u);
+        EXPECT_EQ(wordAt(out, 16), 0u);
+        EXPECT_EQ(wordAt(out, 1048), 0x8000u);
+        EXPECT_EQ(wordAt(out, 1056), 1u) << "full";
+        outAddr = wordAt(out, 1044), outCookie = wordAt(out, 1069);
+      }
+      EXPECT_TRUE(outAddr == mem || outAddr == mem + 0x8000 || outAddr == mem + 0x10000) << outAddr;
+      EXPECT_EQ(call(APU_2_RPU_MB_CMD_ENQUE_BUFFER, kInst, words({0}) + std::vector<uint8_t>(21) + words({outCookie})), 0u);
+    }
+    ASSERT_EQ(call(APU_2_RPU_MB_CMD_SET_PATH_STREAMING, kInst, std::vector<uint8_t>{0}), 0u);
+    for (uint32_t chain : {0u, 6u}) {
+      EXPECT_EQ(call(APU_2_RPU_MB_CMD_RELEASE_BUF_MGMT, kInst, words({chain})), 0u);
+      EXPECT_EQ(call(APU_2_RPU_MB_CMD_DESTORY_BUFFER_POOL, kInst, words({chain})), 0u);
+      EXPECT_EQ(call(APU_2_RPU_MB_CMD_DEINIT_BUF_CHAIN, kInst, words({chain})), 0u);
+    }
+    EXPECT_EQ(call(APU_2_RPU_MB_CMD_DISCONNECT_CAMERA, kInst), 0u);
+    EXPECT_EQ(call(APU_2_RPU_MB_CMD_DESTORY, kInst), 0u);
+  }
+  EXPECT_EQ(call(APU_2_RPU_MB_LINUX_COMPAT, 0, words({0})), 0u);
+}
+
 // Two devices at once: full buffers put on the engine's side in tasks of their own while Linux
 // enqueues on the instance threads; every buffer reaches Linux once, every firmware cookie is
 // new.
