@@ -17,6 +17,7 @@
 #include "control_cmd_table.h"
 #include "control_device.h"
 #include "control_device_rows.h"
+#include "control_module_rows.h"
 #include "control_sensor_rows.h"
 #include "fake_sensor.h"
 #include "fw_addr.h"
@@ -817,6 +818,48 @@ TEST_F(CalibLoad, TheStreamLoadsIntoTheDeviceOfItsInstance) {
   EXPECT_STREQ(dev_->calibCtx.defaultIllum, "D65");
   EXPECT_EQ(k.get<uint32_t>(0), 3u);
   EXPECT_EQ(k.p->payload_size, 8u);
+}
+
+// Lens shading through its commands: without a calibration its reset configures nothing and
+// the grid it answers (every sector 0) is one the block refuses (6); after the load its reset
+// applies the default profile's grid, which a get answers and a set takes back unchanged.
+TEST_F(CalibLoad, LensShadingRoundTripsOnTheCalibrationsGrid) {
+  const uint32_t size = control::module::rowOf(APU_2_RPU_MB_CMD_LSC_GET_CONFIG)->size;
+  ASSERT_EQ(control::module::rowOf(APU_2_RPU_MB_CMD_LSC_SET_CONFIG)->size, size);
+  auto roundTrip = [&](uint32_t instance, RESULT setRc) {
+    Packet reset(instance, 4);
+    ASSERT_EQ(dispatch(reset, APU_2_RPU_MB_CMD_LSC_RESET), RET_SUCCESS);
+    Packet k(instance, 4 + size);
+    ASSERT_EQ(dispatch(k, APU_2_RPU_MB_CMD_LSC_GET_CONFIG), RET_SUCCESS);
+    const std::vector<uint8_t> first(k.p->payload + 4, k.p->payload + 4 + size);
+    EXPECT_EQ(dispatch(k, APU_2_RPU_MB_CMD_LSC_SET_CONFIG), setRc);
+    memset(k.p->payload + 4, kSent, size);
+    ASSERT_EQ(dispatch(k, APU_2_RPU_MB_CMD_LSC_GET_CONFIG), RET_SUCCESS);
+    EXPECT_EQ(memcmp(k.p->payload + 4, first.data(), size), 0);
+    const auto cfg = k.get<CamDeviceLscConfig_t>(4);
+    if (setRc == RET_SUCCESS) {
+      EXPECT_EQ(cfg.manualCfg.xSize[1], 60u) << "the profile's sectors";
+      EXPECT_EQ(cfg.manualCfg.matrix[0][0][5], 1029u) << "the profile's red samples";
+    } else {
+      EXPECT_EQ(cfg.manualCfg.xSize[1], 0u);
+    }
+  };
+  roundTrip(0, RET_OUT_OF_RANGE);  // the fixture's connected device has no calibration
+  // The calibration is loaded before the device is connected.
+  CalibArea a(3);
+  a.write();
+  Packet load(0, 4);
+  ASSERT_EQ(dispatch(load, APU_2_RPU_MB_CMD_LOAD_CALIBRATION), RET_SUCCESS);
+  // At the calibration's resolution.
+  rtosRunAsTask([&] {
+    const CamDevicePipeInFmt_t in = camdevtest::tpgFormat(1920, 1080);
+    const uint32_t none = 0;
+    const CamDevicePipeOutFmt_t out = camdevtest::yuvFormat(1920, 1080);
+    EXPECT_EQ(KvoCamDeviceSetInFormat(dev_, 2, &in), RET_SUCCESS);
+    EXPECT_EQ(KvoCamDeviceConnectCamera(dev_, &none), RET_SUCCESS);
+    EXPECT_EQ(KvoCamDeviceSetOutFormat(dev_, 0, &out), RET_SUCCESS);
+  });
+  roundTrip(3, RET_SUCCESS);
 }
 
 // Counts past the area, an identifier without a device: refused before anything is copied.
