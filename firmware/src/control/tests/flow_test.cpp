@@ -337,6 +337,64 @@ TEST_F(ModelFlow, InputEnqueueAnswersAfterTheReadDma) {
   EXPECT_EQ(call(APU_2_RPU_MB_LINUX_COMPAT, 0, words({0})), 0u);
 }
 
+// A safety fault injected in the ISP model after command 91's registration: the raising
+// thread sends 391 with the status words and waits for Linux's acknowledgement, so a second
+// fault is sent only once the first is answered; command 91 again finds the slot taken until
+// command 92 empties it.
+TEST_F(ModelFlow, SafetyFaultReachesLinuxAs391AndWaitsForItsAnswer) {
+  constexpr uint32_t kInst = 3;
+  ASSERT_GT(bringUp(kInst, 0, 1), 0u);
+  ASSERT_EQ(call(APU_2_RPU_MB_CMD_Fusa_Register_EventCb, kInst), 0u);
+  ASSERT_EQ(call(APU_2_RPU_MB_CMD_Fusa_Ecc_Enable, kInst), 0u);
+  ASSERT_EQ(call(APU_2_RPU_MB_CMD_SET_PATH_STREAMING, kInst, std::vector<uint8_t>{1}), 0u);
+  // The next command from the core that is not a buffer (those are enqueued back).
+  auto nextEvent = [&](int ms, Message *event) {
+    Message cmd;
+    while (box_->next_command(&cmd, ms) == Status::Ok) {
+      if (cmd.msgId != RPU_2_APU_MB_CMD_FULL_BUFFER_INFORM) {
+        *event = cmd;
+        return true;
+      }
+      EXPECT_EQ(call(APU_2_RPU_MB_CMD_ENQUE_BUFFER, kInst, enqueueRecord(false, wordAt(cmd, 29))), 0u);
+    }
+    return false;
+  };
+  struct Fault {
+    uint32_t status, bits;
+    unsigned word;  // of the nine status words
+  };
+  const Fault faults[] = {{0x5b5c, 0x1, 0}, {0x5b70, 0x80000000, 1}};
+  for (const Fault &f : faults) {
+    ASSERT_EQ(soc_isp_fault_safety(drvtest::kIsp, f.status, soc_isp_frame_count(drvtest::kIsp) + 1, f.bits), 0);
+    ASSERT_EQ(soc_isp_frame(drvtest::kIsp, 1), 0);
+    haltest::flush();
+  }
+  std::vector<uint32_t> cookies;
+  for (const Fault &f : faults) {
+    Message ev;
+    ASSERT_TRUE(nextEvent(kAnswerMs, &ev));
+    EXPECT_EQ(ev.msgId, uint32_t{RPU_2_APU_MB_CMD_FUSA_EVENT_CB});
+    EXPECT_EQ(ev.type, uint32_t{CMD});
+    ASSERT_EQ(ev.payload.size(), 44u);
+    EXPECT_EQ(wordAt(ev, 0), kInst);
+    EXPECT_EQ(wordAt(ev, 4), 0x1011u);
+    EXPECT_EQ(wordAt(ev, 8 + 4 * f.word), f.bits) << f.status;
+    cookies.push_back(ev.cookie);
+    if (&f == &faults[0]) {
+      Message early;
+      EXPECT_FALSE(nextEvent(200, &early)) << "the second fault waits for the first's answer";
+    }
+    ASSERT_EQ(box_->answer(ev, 0, 0, kAnswerMs), Status::Ok);
+  }
+  EXPECT_NE(cookies[0], cookies[1]);
+  ASSERT_EQ(call(APU_2_RPU_MB_CMD_SET_PATH_STREAMING, kInst, std::vector<uint8_t>{0}), 0u);
+  EXPECT_EQ(call(APU_2_RPU_MB_CMD_Fusa_Register_EventCb, kInst), uint32_t{RET_BUSY});
+  EXPECT_EQ(call(APU_2_RPU_MB_CMD_Fusa_Deregister_EventCb, kInst), 0u);
+  Message left;
+  EXPECT_FALSE(nextEvent(0, &left));
+  EXPECT_NE(takeDown(kInst, 0), 0u);
+}
+
 // Two devices at once: full buffers put on the engine's side in tasks of their own while Linux
 // enqueues on the instance threads; every buffer reaches Linux once, every firmware cookie is
 // new.
