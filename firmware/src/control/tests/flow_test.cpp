@@ -179,11 +179,16 @@ class ModelFlow : public Flow {
     EXPECT_EQ(call(APU_2_RPU_MB_CMD_DESTORY, inst), 0u);
     return block;
   }
-  // One model frame; the buffer it filled, as Linux receives it.
+  // Model frames until one buffer reaches Linux: a frame that ends before the engine has
+  // given the memory interface its next buffer is dropped, as on the hardware. False when four
+  // frames bring none.
   bool frameToLinux(Message *cmd) {
-    if (soc_isp_frame(drvtest::kIsp, 1) != 0) return false;
-    haltest::flush();
-    return box_->next_command(cmd, kAnswerMs) == Status::Ok;
+    for (int i = 0; i < 4; i++) {
+      if (soc_isp_frame(drvtest::kIsp, 1) != 0) return false;
+      haltest::flush();
+      if (box_->next_command(cmd, i < 3 ? 200 : kAnswerMs) == Status::Ok) return true;
+    }
+    return false;
   }
   // The memory interface hands a frame on only while it has a third buffer to turn to; the
   // core's open region (8 KB), where mode 2 takes its blocks, holds one frame buffer.
@@ -192,7 +197,7 @@ class ModelFlow : public Flow {
 };
 
 // Model frames on chains 0 to 3, natively and in compatibility mode, over 50 create-to-destroy
-// cycles (100 frames in the first of each mode): every frame's buffer reaches Linux once, as 390
+// cycles (100 buffers in the first of each mode): every full buffer reaches Linux once, as 390
 // or as 394's short form (a test-pattern input), at one of its pool's buffers; enqueuing its
 // cookie gives the descriptor back, once. Pools alternate between mode 1 (Linux's buffers,
 // frames flowing) and mode 2 (the core's block, taken from the allocator while the pool
