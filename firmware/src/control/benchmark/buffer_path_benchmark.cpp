@@ -120,11 +120,33 @@ uint32_t setOf(const control::module::Row &get) {
   return 0;
 }
 
+// The reset of the get's block: the rows of a block stand together and end with its version.
+uint32_t resetOf(const control::module::Row &get) {
+  using control::module::Copy;
+  const control::module::Row *rows = control::module::kRows;
+  const size_t n = sizeof control::module::kRows / sizeof *rows;
+  const size_t at = static_cast<size_t>(&get - rows);
+  for (size_t i = at; i < n; i++) {
+    if (rows[i].copy == Copy::Reset) return rows[i].id;
+    if (rows[i].copy == Copy::Version) break;
+  }
+  for (size_t i = at; i-- > 0 && rows[i].copy != Copy::Version;)
+    if (rows[i].copy == Copy::Reset) return rows[i].id;
+  return 0;
+}
+
 void BM_ModuleSetGet(benchmark::State &state) {
   const control::module::Row *get = moduleRow(state.range(0) != 0);
   const uint32_t set = get ? setOf(*get) : 0;
-  if (!get || !set) {
+  const uint32_t reset = get ? resetOf(*get) : 0;
+  if (!get || !set || !reset) {
     state.SkipWithError("no module row");
+    return;
+  }
+  // A block configures nothing until its reset: a get before it answers its defaults unset
+  // and the set refuses them.
+  if (call(reset, {}) != 0) {
+    state.SkipWithError("reset failed");
     return;
   }
   Message answer;
