@@ -48,8 +48,8 @@ inline CamDevicePipeOutFmt_t yuvFormat(uint32_t w = 64, uint32_t h = 64) {
 class Device : public enginetest::Engine {
  protected:
   void TearDown() override {
-    for (CamDeviceHandle_t d : devices_) EXPECT_EQ(destroy(d), RET_SUCCESS);
-    devices_.clear();
+    // destroy() takes the device off the list: never walk the list it changes.
+    while (!devices_.empty()) EXPECT_EQ(destroy(devices_.front()), RET_SUCCESS);
     Engine::TearDown();
   }
   RESULT create(const CamDeviceCreateConfig &k, CamDeviceHandle_t *out) {

@@ -8,6 +8,8 @@
 #include <string.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -73,24 +75,27 @@ bool setUp() {
   return true;
 }
 
+// One buffer put full, its 390 at the peer and its enqueue back; the failure, or null.
+const char *oneBuffer() {
+  BufMgmtBuffer_t *b = nullptr;
+  rtosRunAsTask([&] {
+    (void)BufMgmtRequestEmptyBuffer(gChain, &b);
+    (void)BufMgmtPutFullBuffer(gChain, b);
+  });
+  Message cmd;
+  if (gBox->next_command(&cmd, kAnswerMs) != Status::Ok || cmd.payload.size() != 1057) return "no 390";
+  uint32_t cookie;
+  memcpy(&cookie, cmd.payload.data() + 29, 4);
+  if (call(APU_2_RPU_MB_CMD_ENQUE_BUFFER, enqueueRecord(false, cookie)) != 0) return "enqueue refused";
+  return nullptr;
+}
+
 void BM_FullBufferTo390AndBack(benchmark::State &state) {
   const uint32_t saved = glb_level;
   glb_level = state.range(0) ? 0x1F : 0;
   for (auto _ : state) {
-    BufMgmtBuffer_t *b = nullptr;
-    rtosRunAsTask([&] {
-      (void)BufMgmtRequestEmptyBuffer(gChain, &b);
-      (void)BufMgmtPutFullBuffer(gChain, b);
-    });
-    Message cmd;
-    if (gBox->next_command(&cmd, kAnswerMs) != Status::Ok || cmd.payload.size() != 1057) {
-      state.SkipWithError("no 390");
-      break;
-    }
-    uint32_t cookie;
-    memcpy(&cookie, cmd.payload.data() + 29, 4);
-    if (call(APU_2_RPU_MB_CMD_ENQUE_BUFFER, enqueueRecord(false, cookie)) != 0) {
-      state.SkipWithError("enqueue refused");
+    if (const char *e = oneBuffer()) {
+      state.SkipWithError(e);
       break;
     }
   }
@@ -115,11 +120,33 @@ uint32_t setOf(const control::module::Row &get) {
   return 0;
 }
 
+// The reset of the get's block: the rows of a block stand together and end with its version.
+uint32_t resetOf(const control::module::Row &get) {
+  using control::module::Copy;
+  const control::module::Row *rows = control::module::kRows;
+  const size_t n = sizeof control::module::kRows / sizeof *rows;
+  const size_t at = static_cast<size_t>(&get - rows);
+  for (size_t i = at; i < n; i++) {
+    if (rows[i].copy == Copy::Reset) return rows[i].id;
+    if (rows[i].copy == Copy::Version) break;
+  }
+  for (size_t i = at; i-- > 0 && rows[i].copy != Copy::Version;)
+    if (rows[i].copy == Copy::Reset) return rows[i].id;
+  return 0;
+}
+
 void BM_ModuleSetGet(benchmark::State &state) {
   const control::module::Row *get = moduleRow(state.range(0) != 0);
   const uint32_t set = get ? setOf(*get) : 0;
-  if (!get || !set) {
+  const uint32_t reset = get ? resetOf(*get) : 0;
+  if (!get || !set || !reset) {
     state.SkipWithError("no module row");
+    return;
+  }
+  // A block configures nothing until its reset: a get before it answers its defaults unset
+  // and the set refuses them.
+  if (call(reset, {}) != 0) {
+    state.SkipWithError("reset failed");
     return;
   }
   Message answer;
@@ -138,14 +165,29 @@ void BM_ModuleSetGet(benchmark::State &state) {
 }
 BENCHMARK(BM_ModuleSetGet)->ArgName("largest")->Arg(0)->Arg(1)->UseRealTime();
 
+// --buffers N (scripts/callgrind-budget --buffer): N buffers with the traces off after one
+// unmeasured, nothing else; the script takes the difference of two such runs.
+int buffers(int n) {
+  glb_level = 0;
+  for (int i = 0; i <= n; i++)
+    if (const char *e = oneBuffer()) {
+      std::fprintf(stderr, "buffer_path_benchmark: %s\n", e);
+      return 1;
+    }
+  std::printf("buffers %d\n", n);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
-  benchmark::Initialize(&argc, argv);
+  const bool fixed = argc == 3 && std::strcmp(argv[1], "--buffers") == 0;
+  if (!fixed) benchmark::Initialize(&argc, argv);
   if (!setUp()) {
     std::fprintf(stderr, "buffer_path_benchmark: set-up failed\n");
     return 1;
   }
+  if (fixed) return buffers(std::atoi(argv[2]));
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

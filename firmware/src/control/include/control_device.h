@@ -49,6 +49,23 @@ RESULT ControlKvoCamDeviceAllocResMemory(payload_template *packet);
 /* Only a block an allocation of the same instance gave: any other address answers
  * RET_FAILURE and frees nothing. */
 RESULT ControlKvoCamDeviceFreeResMemory(payload_template *packet);
+/* The register address must be one aligned word of the device's ISP window (below 0x10000):
+ * any other answers RET_INVALID_PARM and reaches nothing. */
+RESULT ControlKvoCamDeviceWriteRegister(payload_template *packet);
+RESULT ControlKvoCamDeviceReadRegister(payload_template *packet);
+/* Takes from the payload only the leading 412 bytes of the metadata record, the part the
+ * device reads; a shorter payload answers RET_WRONG_CONFIG. */
+RESULT ControlKvoCamDeviceConfigMetadata(payload_template *packet);
+RESULT ControlKvoCamDeviceNrRelocEnable(payload_template *packet);
+RESULT ControlKvoCamDeviceNrRelocDisable(payload_template *packet);
+RESULT ControlKvoCamDeviceSetIspLowPower(payload_template *packet);
+RESULT ControlKvoCamDeviceModuleAutoCtrlSetConfig(payload_template *packet);
+RESULT ControlKvoCamDeviceModuleAutoCtrlGetConfig(payload_template *packet);
+/* Events 0x1011 and 0x5000 go to Linux as 392; any other answers RET_NOT_SUPPORT. 0x1011
+ * takes the safety slot that command 91 also takes (RET_BUSY while it is held). */
+RESULT ControlKvoCamDeviceIspNotifyRegisterEventCb(payload_template *packet);
+/* Empties that safety slot; an exception registration stays. */
+RESULT ControlKvoCamDeviceIspNotifyDeRegisterEventCb(payload_template *packet);
 RESULT ControlKvoCamDeviceSwFastStop(payload_template *packet);
 RESULT ControlKvoCamDeviceHwSystemReset(payload_template *packet);
 RESULT ControlKvoCamDeviceSwFastStart(payload_template *packet);

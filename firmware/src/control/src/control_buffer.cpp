@@ -85,7 +85,7 @@ void sendBufferToApu(const BufMgmtBuffer_t *b, const ChainReg &reg, bool longFor
     brn_printf("%s: Failed to allocate memory for packet\n", "SendBufferToAPU");
     return;
   }
-  memset(p, 0, sizeof *p);
+  memset(p, 0, MBOX_PACKET_HEADER_SIZE);  // the writer below writes every payload byte it sends
   p->type = CMD;
   p->cookie = kDisplayCookie;
   Writer w{p};
@@ -107,7 +107,7 @@ void send390(const BufMgmtBuffer_t *b, const ChainReg &reg) {
     brn_printf("%s: Failed to allocate memory for packet\n", "CtrlCamDeviceFullBufferQueNotifyCb");
     return;
   }
-  memset(p, 0, sizeof *p);
+  memset(p, 0, MBOX_PACKET_HEADER_SIZE);  // the record is written whole
   p->type = CMD;
   p->cookie = mbox_next_cookie();
   packBufferRecord(p->payload, reg.instance, reg.chainId, b);

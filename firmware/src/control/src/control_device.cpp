@@ -65,6 +65,17 @@ std::atomic<uint32_t> atmWords[3];
 
 CamDeviceCtx_t *ctxOf(CamDeviceHandle_t h) { return static_cast<CamDeviceCtx_t *>(h); }
 
+// Raw register access reaches one aligned word of the device's own ISP window; an address
+// from Linux outside it is refused before the device is asked.
+constexpr uint32_t kIspRegisterWindow = 0x10000;
+bool ownIspWord(uint32_t addr) { return (addr & 3u) == 0 && addr < kIspRegisterWindow; }
+
+constexpr uint32_t kFusaEvent = ISP_NOTIFY_EVENT_ISP_FUSA;
+constexpr uint32_t kAutoCtrlEvent = ISP_NOTIFY_EVENT_SW_EXCEPTION_AUTO_CTRL;
+void notifyEvent(const ispNotifyEventId_t e, void *data, void *device) {
+  NotifyEventCbFunc(static_cast<uint32_t>(e), data, device);
+}
+
 constexpr uint8_t kOutputPaths = 0x0F;  // the HDR raw path (bit 4) does not count
 constexpr uint32_t kResizerBase[2] = {0x88500000u, 0x88510000u};
 constexpr uint32_t kResetOffset = 0x14;
@@ -154,6 +165,37 @@ RESULT freeResMemory(Call &c) {
     ResBlocks &b = resBlocks[c.instance];
     b.addr[at] = b.addr[--b.n];
   }
+  return rc;
+}
+
+RESULT writeRegister(Call &c) {
+  if (!ownIspWord(c.word(1))) return RET_INVALID_PARM;
+  return KvoCamDeviceWriteRegister(c.h, c.word(1), c.word(2));
+}
+
+RESULT readRegister(Call &c) {
+  if (!ownIspWord(c.word(1))) return RET_INVALID_PARM;
+  return KvoCamDeviceReadRegister(c.h, c.word(1), c.answer<uint32_t>());
+}
+
+// Only the leading part the device reads comes from the payload: the device reads no field
+// past it, so it is handed this part where the call names the whole record.
+RESULT configMetadata(Call &c) {
+  alignas(CamDeviceMetadataConfig_t) uint8_t head[kMetadataReadSize];
+  memcpy(head, c.p->payload + 4, sizeof head);
+  return KvoCamDeviceConfigMetadata(c.h, reinterpret_cast<const CamDeviceMetadataConfig_t *>(head));
+}
+
+RESULT notifyRegister(Call &c) {
+  const uint32_t event = c.word(1);
+  if (event != kFusaEvent && event != kAutoCtrlEvent) {
+    trace(0, CNTRL_API_ERR, "cannot support EventId: %d\n", static_cast<int>(event));
+    return RET_NOT_SUPPORT;
+  }
+  ispNotifyEventId_t e;
+  memcpy(&e, &event, sizeof e);
+  const RESULT rc = KvoCamDeviceIspNotifyRegisterEventCb(c.h, e, notifyEvent, c.h);
+  if (rc != RET_SUCCESS) trace(0, CNTRL_API_ERR, "Cam device can not Register FUSA eventcb, the result is %d.\n", rc);
   return rc;
 }
 
@@ -259,6 +301,16 @@ RESULT ControlKvoCamDeviceFreeResMemory(payload_template *p) { return control::r
 RESULT ControlKvoCamDeviceSwFastStop(payload_template *p) { return control::runRow(p, APU_2_RPU_MB_CMD_SwFastStop); }
 RESULT ControlKvoCamDeviceHwSystemReset(payload_template *p) { return control::runRow(p, APU_2_RPU_MB_CMD_HwSystemReset); }
 RESULT ControlKvoCamDeviceSwFastStart(payload_template *p) { return control::runRow(p, APU_2_RPU_MB_CMD_SwFastStart); }
+RESULT ControlKvoCamDeviceWriteRegister(payload_template *p) { return control::runRow(p, APU_2_RPU_MB_CMD_WRITE_REGISTER); }
+RESULT ControlKvoCamDeviceReadRegister(payload_template *p) { return control::runRow(p, APU_2_RPU_MB_CMD_READ_REGISTER); }
+RESULT ControlKvoCamDeviceConfigMetadata(payload_template *p) { return control::runRow(p, APU_2_RPU_MB_CMD_IMAGE_SET_METADATA); }
+RESULT ControlKvoCamDeviceNrRelocEnable(payload_template *p) { return control::runRow(p, APU_2_RPU_MB_CMD_NrRelocEnable); }
+RESULT ControlKvoCamDeviceNrRelocDisable(payload_template *p) { return control::runRow(p, APU_2_RPU_MB_CMD_NrRelocDisable); }
+RESULT ControlKvoCamDeviceSetIspLowPower(payload_template *p) { return control::runRow(p, APU_2_RPU_MB_CMD_SET_ISP_LOW_POWER); }
+RESULT ControlKvoCamDeviceModuleAutoCtrlSetConfig(payload_template *p) { return control::runRow(p, APU_2_RPU_MB_CMD_ModuleAutoCtrlSetConfig); }
+RESULT ControlKvoCamDeviceModuleAutoCtrlGetConfig(payload_template *p) { return control::runRow(p, APU_2_RPU_MB_CMD_ModuleAutoCtrlGetConfig); }
+RESULT ControlKvoCamDeviceIspNotifyRegisterEventCb(payload_template *p) { return control::runRow(p, APU_2_RPU_MB_CMD_Isp_Notifer_Register_EventCb); }
+RESULT ControlKvoCamDeviceIspNotifyDeRegisterEventCb(payload_template *p) { return control::runRow(p, APU_2_RPU_MB_CMD_Isp_Notifer_Deregister_EventCb); }
 RESULT copy_FMC_ID(payload_template *p) { return control::runRow(p, APU_2_RPU_MB_CMD_FMC_ID_SELECT); }
 RESULT ControlHalI2cInit(payload_template *p) { return control::runRow(p, APU_2_RPU_MB_CMD_I2C_INIT); }
 RESULT SetATM(payload_template *p) { return control::runRow(p, APU_2_RPU_MB_CMD_SET_ATM); }

@@ -6,6 +6,7 @@
 #define CONTROL_DEVICE_ROWS_H
 
 #include "cam_device.h"
+#include "cam_device_module_api.h"
 #include "control_rows.h"
 #include "sensor_drv.h"
 
@@ -16,6 +17,10 @@ RESULT destroy(rows::Call &c);
 RESULT setPathStreaming(rows::Call &c);
 RESULT allocResMemory(rows::Call &c);
 RESULT freeResMemory(rows::Call &c);
+RESULT writeRegister(rows::Call &c);
+RESULT readRegister(rows::Call &c);
+RESULT configMetadata(rows::Call &c);
+RESULT notifyRegister(rows::Call &c);
 RESULT selectFmc(rows::Call &c);
 RESULT i2cInit(rows::Call &c);
 RESULT setAtm(rows::Call &c);
@@ -35,6 +40,11 @@ using rows::Call;
 using rows::Row;
 
 inline constexpr uint16_t kBufferRecordSize = 1057;
+// The part of the per-frame metadata record the device reads (up to and with the colour
+// matrix); the whole record is far larger than a payload.
+inline constexpr uint32_t kMetadataReadSize =
+    offsetof(CamDeviceMetadataConfig_t, metaInfo) + offsetof(CamDeviceMetadataInfo_t, histBins);
+static_assert(kMetadataReadSize == 412);
 
 inline constexpr Row kRows[] = {
     {APU_2_RPU_MB_CMD_CREATE_INSTANCE, 4 + sizeof(CamDeviceCreateConfig), 0, 0, create,
@@ -96,13 +106,37 @@ inline constexpr Row kRows[] = {
      "Cam device can not Allocate Res Memory, the result is %d.\n"},
     {APU_2_RPU_MB_CMD_FREE_RES_MEMORY, 8, 0, 0, freeResMemory,
      "Cam device can not osFree Res Memory, the result is %d.\n"},
+    {APU_2_RPU_MB_CMD_WRITE_REGISTER, 12, 0, 0, writeRegister, "Cam device can not write register, the result is %d.\n"},
+    {APU_2_RPU_MB_CMD_READ_REGISTER, 12, 8, 4, readRegister, "Cam device can not read register, the result is %d.\n"},
+    {APU_2_RPU_MB_CMD_IMAGE_SET_METADATA, 4 + kMetadataReadSize, 0, 0, configMetadata,
+     "Cam device can not set meta data, the result is %d.\n"},
+    {APU_2_RPU_MB_CMD_NrRelocEnable, 4, 0, 0, [](Call &c) { return KvoCamDeviceNrRelocEnable(c.h); },
+     "can not enable NrReloc, the result is %d.\n"},
+    {APU_2_RPU_MB_CMD_NrRelocDisable, 4, 0, 0, [](Call &c) { return KvoCamDeviceNrRelocDisable(c.h); },
+     "can not disable NrReloc, the result is %d.\n"},
     {APU_2_RPU_MB_CMD_SwFastStop, 4, 0, 0, [](Call &c) { return KvoCamDeviceSwFastStop(c.h); },
      "Sw Fast Stop fail, the result is %d.\n"},
     {APU_2_RPU_MB_CMD_HwSystemReset, 4, 0, 0, [](Call &c) { return KvoCamDeviceHwSystemReset(c.h); },
      "Hw System Reset fail, the result is %d.\n"},
     {APU_2_RPU_MB_CMD_SwFastStart, 4, 0, 0, [](Call &c) { return KvoCamDeviceSwFastStart(c.h); },
      "Sw Fast Start fail, the result is %d.\n"},
+    {APU_2_RPU_MB_CMD_SET_ISP_LOW_POWER, 8, 0, 0, [](Call &c) { return KvoCamDeviceSetIspLowPower(c.h, c.word(1)); },
+     "set low power fail, the result is %d.\n"},
+    {APU_2_RPU_MB_CMD_ModuleAutoCtrlSetConfig, 8, 0, 0,
+     [](Call &c) {
+       const auto k = c.at<CamDeviceModuleAutoCtrlConfig_t>(4);
+       return KvoCamDeviceModuleAutoCtrlSetConfig(c.h, &k);
+     },
+     "Cam device can not set module auto control config, the result is %d.\n"},
+    {APU_2_RPU_MB_CMD_ModuleAutoCtrlGetConfig, 8, 4, sizeof(CamDeviceModuleAutoCtrlConfig_t),
+     [](Call &c) { return KvoCamDeviceModuleAutoCtrlGetConfig(c.h, c.answer<CamDeviceModuleAutoCtrlConfig_t>()); },
+     "Cam device can not get module auto control config, the result is %d.\r\n"},
     {APU_2_RPU_MB_CMD_FMC_ID_SELECT, 5, 0, 0, selectFmc, nullptr},
+    // ISP notifications: 94 empties the safety slot that 93's 0x1011 shares with command 91
+    {APU_2_RPU_MB_CMD_Isp_Notifer_Register_EventCb, 8, 0, 0, notifyRegister, nullptr},
+    {APU_2_RPU_MB_CMD_Isp_Notifer_Deregister_EventCb, 8, 0, 0,
+     [](Call &c) { return KvoCamDeviceFusaDeRegisterEventCb(c.h); },
+     "Cam device can not Register FUSA eventcb, the result is %d.\n"},
     // Buffers
     {APU_2_RPU_MB_CMD_INIT_BUF_CHAIN, 8 + sizeof(CamDeviceBufChainConfig_t), 0, 0, initBufChain,
      "can not init kvo cam device buffer, the result is %d.\n", rows::Sink::Buffer},

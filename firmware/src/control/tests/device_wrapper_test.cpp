@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <bit>
 #include <functional>
 #include <map>
 #include <memory>
@@ -11,9 +12,12 @@
 #include <vector>
 
 #include "cam_device_fixture.h"
+#include "cam_engine_ctx.h"
+#include "lumic_drv_api.h"
 #include "control_cmd_table.h"
 #include "control_device.h"
 #include "control_device_rows.h"
+#include "control_module_rows.h"
 #include "control_sensor_rows.h"
 #include "fake_sensor.h"
 #include "fw_addr.h"
@@ -21,6 +25,7 @@
 #include "calib_memory.h"
 #include "rtos_host.h"
 #include "soc_bus.h"
+#include "soc_isp.h"
 #include "soc_sysctl.h"
 
 namespace {
@@ -118,6 +123,11 @@ const std::map<uint32_t, NoDevice> kNoDevice = {
     {APU_2_RPU_MB_CMD_GET_OUT_FORMAT, {RET_NULL_POINTER}},
     {APU_2_RPU_MB_CMD_GET_IN_FORMAT, {RET_NULL_POINTER}},
     {APU_2_RPU_MB_CMD_CONNECT_CAMERA, {RET_NULL_POINTER}},
+    {APU_2_RPU_MB_CMD_WRITE_REGISTER, {RET_INVALID_PARM}},  // 0xA5A5A5A5 is no ISP register
+    {APU_2_RPU_MB_CMD_READ_REGISTER, {RET_INVALID_PARM}},
+    {APU_2_RPU_MB_CMD_NrRelocEnable, {RET_NULL_POINTER}},
+    {APU_2_RPU_MB_CMD_NrRelocDisable, {RET_NULL_POINTER}},
+    {APU_2_RPU_MB_CMD_Isp_Notifer_Register_EventCb, {RET_NOT_SUPPORT}},  // nor an event
     {APU_2_RPU_MB_CMD_SENSOR_DRV_HANDLE_UNREG, {RET_NULL_POINTER}},
     {APU_2_RPU_MB_CMD_FREE_RES_MEMORY, {RET_FAILURE}},        // not a block of this instance
     {APU_2_RPU_MB_CMD_FMC_ID_SELECT, {RET_SUCCESS}},          // 0 whatever the selection says
@@ -259,6 +269,132 @@ TEST_F(DeviceWrappers, SystemCommandsSetTheirStateAndAnswer0) {
   EXPECT_EQ(i2c.changed(), std::make_pair(0u, 0u));
 }
 
+// Raw register access reaches only aligned words of the device's own ISP window: any other
+// address answers 13 before the device is asked (the connected device's driver, not running,
+// answers 12 for a word inside), and a read leaves its answer word as sent.
+TEST_F(DeviceWrappers, RegisterCommandsReachOnlyTheIspWindow) {
+  struct Case {
+    uint32_t id, addr;
+    RESULT rc;
+  };
+  const Case cases[] = {
+      {APU_2_RPU_MB_CMD_WRITE_REGISTER, 0x5d4, RET_WRONG_STATE},
+      {APU_2_RPU_MB_CMD_WRITE_REGISTER, 0xfffc, RET_WRONG_STATE},
+      {APU_2_RPU_MB_CMD_WRITE_REGISTER, 0x10000, RET_INVALID_PARM},
+      {APU_2_RPU_MB_CMD_WRITE_REGISTER, 0x5d6, RET_INVALID_PARM},
+      {APU_2_RPU_MB_CMD_WRITE_REGISTER, 0x88500014, RET_INVALID_PARM},
+      {APU_2_RPU_MB_CMD_WRITE_REGISTER, 0xfffffffc, RET_INVALID_PARM},
+      {APU_2_RPU_MB_CMD_READ_REGISTER, 0x5d4, RET_WRONG_STATE},
+      {APU_2_RPU_MB_CMD_READ_REGISTER, 0x10000, RET_INVALID_PARM},
+      {APU_2_RPU_MB_CMD_READ_REGISTER, 0x88510000, RET_INVALID_PARM},
+  };
+  for (const Case &c : cases) {
+    const size_t isp = soc_isp_access_count(), sys = soc_sysctl_write_count();
+    Packet k(0, 12);
+    k.word(1, c.addr);
+    EXPECT_EQ(dispatch(k, c.id), c.rc) << c.id << " " << c.addr;
+    EXPECT_EQ(k.changed(), std::make_pair(4u, 8u)) << c.id << " " << c.addr << ": only the address the test wrote";
+    if (c.rc == RET_INVALID_PARM) {
+      EXPECT_EQ(soc_isp_access_count(), isp) << c.addr;
+    }
+    EXPECT_EQ(soc_sysctl_write_count(), sys) << c.addr;
+  }
+}
+
+// The metadata command takes only the 412 bytes the device reads, and needs all of them.
+TEST_F(DeviceWrappers, MetadataTakesTheLeadingPartOfItsRecord) {
+  auto meta = std::make_unique<CamDeviceMetadataConfig_t>();
+  memset(meta.get(), 0, sizeof *meta);
+  meta->modeAwb = CAMDEV_AWB_WORK_MODE_METADATA_CTRL;
+  meta->modeAe = CAMDEV_AE_WORK_MODE_METADATA_CTRL;
+  meta->metaInfo.frameCount = 0x100000029ull;
+  meta->metaInfo.junctionTemperature = 38.5f;
+  meta->metaInfo.integrationTime[1] = 16666;
+  meta->metaInfo.ccmConfig.enable = BOOL_TRUE;
+  meta->metaInfo.ccmConfig.currentCfg.ccOffset[2] = 0.75f;  // the last bytes read
+  constexpr uint32_t kRead = control::device::kMetadataReadSize;
+  Packet shortOne(0, 4 + kRead - 1);
+  memcpy(shortOne.p->payload + 4, meta.get(), kRead);
+  EXPECT_EQ(dispatch(shortOne, APU_2_RPU_MB_CMD_IMAGE_SET_METADATA), RET_WRONG_CONFIG);
+  const CamEngineFrameMetadata_t &stored = static_cast<CamDeviceCtx_t *>(gInst[0])->hCamEngine->chain.frameMetadata;
+  EXPECT_NE(stored.frameCount, 0x29u);
+
+  Packet k(0, 4 + kRead);
+  memcpy(k.p->payload + 4, meta.get(), kRead);
+  ASSERT_EQ(dispatch(k, APU_2_RPU_MB_CMD_IMAGE_SET_METADATA), RET_SUCCESS);
+  CamEngineFrameMetadata_t want;
+  CamDeviceMetadataToEngine(meta.get(), &want);
+  EXPECT_EQ(memcmp(&stored, &want, sizeof want), 0);
+  EXPECT_EQ(stored.frameCount, 0x29u);
+  EXPECT_EQ(stored.ccOffset[2], 0.75f);
+  EXPECT_EQ(k.changed().second, 4 + kRead) << "nothing answered past the record";
+}
+
+// Relocation, low power and the auto-control switch reach the device; a get answers its word
+// at offset 4 only on success.
+TEST_F(DeviceWrappers, ServiceCommandsReachTheDevice) {
+  const CamDeviceCtx_t *c = static_cast<CamDeviceCtx_t *>(gInst[0]);
+  const LumicDrvContext_t *drv = c->hCamEngine->hLumic;
+  Packet off(0, 4);
+  ASSERT_EQ(dispatch(off, APU_2_RPU_MB_CMD_NrRelocDisable), RET_SUCCESS);
+  EXPECT_EQ(drv->nrRelocEnabled, 0u);
+  Packet on(0, 4);
+  ASSERT_EQ(dispatch(on, APU_2_RPU_MB_CMD_NrRelocEnable), RET_SUCCESS);
+  EXPECT_EQ(drv->nrRelocEnabled, 1u);
+
+  Packet low(0, 8);
+  low.word(1, 0x5a);
+  ASSERT_EQ(dispatch(low, APU_2_RPU_MB_CMD_SET_ISP_LOW_POWER), RET_SUCCESS);
+  EXPECT_EQ(drv->ic_dev.lowPower, 0x5au);
+
+  struct Case {
+    uint32_t mode;
+    RESULT rc;
+    uint32_t readBack;
+  };
+  for (const Case &k : {Case{1, RET_SUCCESS, 1}, Case{2, RET_WRONG_CONFIG, 1}, Case{0, RET_SUCCESS, 0}}) {
+    Packet set(0, 8);
+    set.word(1, k.mode);
+    EXPECT_EQ(dispatch(set, APU_2_RPU_MB_CMD_ModuleAutoCtrlSetConfig), k.rc) << k.mode;
+    Packet get(0, 8);
+    ASSERT_EQ(dispatch(get, APU_2_RPU_MB_CMD_ModuleAutoCtrlGetConfig), RET_SUCCESS);
+    EXPECT_EQ(get.get<uint32_t>(4), k.readBack) << k.mode;
+    EXPECT_EQ(get.changed(), std::make_pair(4u, 8u));
+  }
+  Packet none(9, 8);
+  EXPECT_EQ(dispatch(none, APU_2_RPU_MB_CMD_ModuleAutoCtrlGetConfig), RET_WRONG_HANDLE);
+  EXPECT_EQ(none.changed(), std::make_pair(0u, 0u)) << "a failing get leaves the data as sent";
+}
+
+// Commands 91 to 94 share the driver's one safety slot: a table of the sequence and its results.
+TEST_F(DeviceWrappers, NotifyRegistrationSharesTheSafetySlot) {
+  struct Step {
+    uint32_t id, event;
+    RESULT rc;
+  };
+  const Step steps[] = {
+      {APU_2_RPU_MB_CMD_Isp_Notifer_Register_EventCb, 0x1000, RET_NOT_SUPPORT},
+      {APU_2_RPU_MB_CMD_Isp_Notifer_Register_EventCb, 0x2100, RET_NOT_SUPPORT},
+      {APU_2_RPU_MB_CMD_Fusa_Register_EventCb, 0, RET_SUCCESS},
+      {APU_2_RPU_MB_CMD_Isp_Notifer_Register_EventCb, 0x1011, RET_BUSY},
+      {APU_2_RPU_MB_CMD_Fusa_Register_EventCb, 0, RET_BUSY},
+      {APU_2_RPU_MB_CMD_Isp_Notifer_Deregister_EventCb, 0x1011, RET_SUCCESS},  // ends 91's as well
+      {APU_2_RPU_MB_CMD_Isp_Notifer_Register_EventCb, 0x1011, RET_SUCCESS},
+      {APU_2_RPU_MB_CMD_Fusa_Register_EventCb, 0, RET_BUSY},
+      {APU_2_RPU_MB_CMD_Fusa_Deregister_EventCb, 0, RET_SUCCESS},  // ends 93's as well
+      {APU_2_RPU_MB_CMD_Fusa_Register_EventCb, 0, RET_SUCCESS},
+      {APU_2_RPU_MB_CMD_Isp_Notifer_Register_EventCb, 0x5000, RET_SUCCESS},  // the exception hook
+      {APU_2_RPU_MB_CMD_Isp_Notifer_Register_EventCb, 0x5000, RET_BUSY},
+      {APU_2_RPU_MB_CMD_Isp_Notifer_Deregister_EventCb, 0, RET_SUCCESS},
+      {APU_2_RPU_MB_CMD_Isp_Notifer_Register_EventCb, 0x5000, RET_BUSY},  // no removal of that one
+  };
+  for (const Step &s : steps) {
+    Packet k(0, 8);
+    k.word(1, s.event);
+    EXPECT_EQ(dispatch(k, s.id), s.rc) << s.id << " " << s.event;
+  }
+}
+
 // Command 354: per selector and codes the writes at the resizer's registers.
 TEST_F(DeviceWrappers, ResizerCodesWriteTheirValues) {
   ResetRecorder rec;
@@ -334,6 +470,54 @@ TEST_F(DeviceWrappers, MappingAnswersTheDriverRecordAndOnlySuchARecordRegisters)
   Packet ok(0, 24);
   ok.at(4, rec);
   EXPECT_NE(dispatch(ok, APU_2_RPU_MB_CMD_SENSOR_DRV_HANDLE_REG), RET_INVALID_PARM);
+}
+
+// A sensor device on the fake driver through its commands: the frame-rate word read by the
+// compatibility flag (whole frames per second, or float bits), the register read answering
+// the address as sent and the value the driver gave (it writes none: the cleared word).
+TEST_F(DeviceWrappers, SensorFrameRateWordAndRegisterRead) {
+  gInst[4] = make(camdevtest::createConfig(CAMDEV_INPUT_TYPE_SENSOR));
+  Packet m(4, 78);
+  const char name[50] = "ox03f10";
+  m.at(4, name).at<uint32_t>(54, 0);
+  ASSERT_EQ(dispatch(m, APU_2_RPU_MB_CMD_SENSOR_MAPPING), RET_SUCCESS);
+  Packet r(4, 24);
+  r.at(4, m.get<IsiCamDrvConfig_t>(58));
+  ASSERT_EQ(dispatch(r, APU_2_RPU_MB_CMD_SENSOR_DRV_HANDLE_REG), RET_SUCCESS);
+
+  struct Case {
+    uint8_t compat;
+    uint32_t word;
+    uint64_t thousandths;  // what the driver is given
+  };
+  const Case cases[] = {
+      {1, 25, 25000},
+      {1, 0x101, 257000},
+      {0, std::bit_cast<uint32_t>(25.0f), 25000},
+      {0, std::bit_cast<uint32_t>(29.97f), 29970},
+      {0, 30, 0},  // bits of a tiny float: no whole frame
+  };
+  for (const Case &c : cases) {
+    LinuxCompatFlag = c.compat;
+    fake_sensor::calls.clear();
+    Packet k(4, 8);
+    k.word(1, c.word);
+    ASSERT_EQ(dispatch(k, APU_2_RPU_MB_CMD_SENSOR_SET_FRAMERATE), RET_SUCCESS) << c.word;
+    ASSERT_EQ(fake_sensor::calls.size(), 1u) << c.word;
+    EXPECT_EQ(fake_sensor::calls[0].slot, 22u);
+    EXPECT_EQ(fake_sensor::calls[0].arg[0], c.thousandths) << int(c.compat) << " " << c.word;
+  }
+  LinuxCompatFlag = 0;
+
+  Packet reg(4, 4 + sizeof(CamDeviceSensorRegister_t));
+  reg.at<uint16_t>(4, 0x3012);
+  ASSERT_EQ(dispatch(reg, APU_2_RPU_MB_CMD_SENSOR_GET_REG), RET_SUCCESS);
+  EXPECT_EQ(reg.get<uint16_t>(4), 0x3012);
+  EXPECT_EQ(reg.get<uint16_t>(6), 0u) << "the value word is cleared before the driver reads";
+  EXPECT_EQ(reg.changed(), std::make_pair(4u, 8u));
+
+  Packet unreg(4, 4);
+  EXPECT_EQ(dispatch(unreg, APU_2_RPU_MB_CMD_SENSOR_DRV_HANDLE_UNREG), RET_SUCCESS);
 }
 
 TEST_F(DeviceWrappers, SensorListCountsUpToFive) {
@@ -418,6 +602,20 @@ TEST_F(BufferWrappers, PoolDescriptionsAreCheckedBeforeAPoolIsMade) {
   EXPECT_EQ(dispatch(ok, APU_2_RPU_MB_CMD_CREATE_BUFFER_POOL), RET_SUCCESS);
   EXPECT_EQ(onChain(APU_2_RPU_MB_CMD_DESTORY_BUFFER_POOL, 1), RET_SUCCESS);
   EXPECT_EQ(onChain(APU_2_RPU_MB_CMD_DEINIT_BUF_CHAIN, 1), RET_SUCCESS);
+}
+
+// A mode-2 pool the open region cannot hold: refused, and every block it took given back.
+TEST_F(BufferWrappers, AModeTwoPoolTooLargeGivesItsBlocksBack) {
+  chain(0);
+  Packet big = pool(0, 0, 2, 2, 8192, {});
+  EXPECT_NE(dispatch(big, APU_2_RPU_MB_CMD_CREATE_BUFFER_POOL), RET_SUCCESS);
+  Packet a(0, 16);
+  a.word(1, 8192);
+  ASSERT_EQ(dispatch(a, APU_2_RPU_MB_CMD_ALLOC_RES_MEMORY), RET_SUCCESS) << "the region is whole again";
+  Packet f(0, 8);
+  f.word(1, a.get<uint32_t>(8));
+  EXPECT_EQ(dispatch(f, APU_2_RPU_MB_CMD_FREE_RES_MEMORY), RET_SUCCESS);
+  EXPECT_EQ(onChain(APU_2_RPU_MB_CMD_DEINIT_BUF_CHAIN, 0), RET_SUCCESS);
 }
 
 // Each mode's lists are released once: mode 2 at once, mode 1 with its pool or its device (the
@@ -620,6 +818,48 @@ TEST_F(CalibLoad, TheStreamLoadsIntoTheDeviceOfItsInstance) {
   EXPECT_STREQ(dev_->calibCtx.defaultIllum, "D65");
   EXPECT_EQ(k.get<uint32_t>(0), 3u);
   EXPECT_EQ(k.p->payload_size, 8u);
+}
+
+// Lens shading through its commands: without a calibration its reset configures nothing and
+// the grid it answers (every sector 0) is one the block refuses (6); after the load its reset
+// applies the default profile's grid, which a get answers and a set takes back unchanged.
+TEST_F(CalibLoad, LensShadingRoundTripsOnTheCalibrationsGrid) {
+  const uint32_t size = control::module::rowOf(APU_2_RPU_MB_CMD_LSC_GET_CONFIG)->size;
+  ASSERT_EQ(control::module::rowOf(APU_2_RPU_MB_CMD_LSC_SET_CONFIG)->size, size);
+  auto roundTrip = [&](uint32_t instance, RESULT setRc) {
+    Packet reset(instance, 4);
+    ASSERT_EQ(dispatch(reset, APU_2_RPU_MB_CMD_LSC_RESET), RET_SUCCESS);
+    Packet k(instance, 4 + size);
+    ASSERT_EQ(dispatch(k, APU_2_RPU_MB_CMD_LSC_GET_CONFIG), RET_SUCCESS);
+    const std::vector<uint8_t> first(k.p->payload + 4, k.p->payload + 4 + size);
+    EXPECT_EQ(dispatch(k, APU_2_RPU_MB_CMD_LSC_SET_CONFIG), setRc);
+    memset(k.p->payload + 4, kSent, size);
+    ASSERT_EQ(dispatch(k, APU_2_RPU_MB_CMD_LSC_GET_CONFIG), RET_SUCCESS);
+    EXPECT_EQ(memcmp(k.p->payload + 4, first.data(), size), 0);
+    const auto cfg = k.get<CamDeviceLscConfig_t>(4);
+    if (setRc == RET_SUCCESS) {
+      EXPECT_EQ(cfg.manualCfg.xSize[1], 60u) << "the profile's sectors";
+      EXPECT_EQ(cfg.manualCfg.matrix[0][0][5], 1029u) << "the profile's red samples";
+    } else {
+      EXPECT_EQ(cfg.manualCfg.xSize[1], 0u);
+    }
+  };
+  roundTrip(0, RET_OUT_OF_RANGE);  // the fixture's connected device has no calibration
+  // The calibration is loaded before the device is connected.
+  CalibArea a(3);
+  a.write();
+  Packet load(0, 4);
+  ASSERT_EQ(dispatch(load, APU_2_RPU_MB_CMD_LOAD_CALIBRATION), RET_SUCCESS);
+  // At the calibration's resolution.
+  rtosRunAsTask([&] {
+    const CamDevicePipeInFmt_t in = camdevtest::tpgFormat(1920, 1080);
+    const uint32_t none = 0;
+    const CamDevicePipeOutFmt_t out = camdevtest::yuvFormat(1920, 1080);
+    EXPECT_EQ(KvoCamDeviceSetInFormat(dev_, 2, &in), RET_SUCCESS);
+    EXPECT_EQ(KvoCamDeviceConnectCamera(dev_, &none), RET_SUCCESS);
+    EXPECT_EQ(KvoCamDeviceSetOutFormat(dev_, 0, &out), RET_SUCCESS);
+  });
+  roundTrip(3, RET_SUCCESS);
 }
 
 // Counts past the area, an identifier without a device: refused before anything is copied.

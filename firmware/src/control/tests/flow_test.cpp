@@ -4,6 +4,7 @@
 // enqueued back, then everything taken down with the heap as it was.
 #include <string.h>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <thread>
@@ -30,7 +31,8 @@ class Flow : public camdevtest::Device {
  protected:
   static void SetUpTestSuite() {
     setenv("TALVERN_TICK_US", "1000", 1);
-    ASSERT_TRUE(attachCoreNine());
+    static const bool attached = attachCoreNine();  // once per process, for every suite
+    ASSERT_TRUE(attached);
     Device::SetUpTestSuite();
   }
   void SetUp() override {
@@ -128,6 +130,274 @@ TEST_F(Flow, BuffersReachLinuxOnceAndComeBackByTheirCookies) {
     EXPECT_EQ(gInst[kInst], nullptr);
   }
   EXPECT_EQ(call(APU_2_RPU_MB_LINUX_COMPAT, 0, words({0})), 0u);
+}
+
+class ModelFlow : public Flow {
+ protected:
+  // One cycle's set-up through the commands: a test-pattern device with output path `chain`
+  // (chain 3, the raw path, takes raw), its chain's pool in mode 1 (Linux's buffers in the
+  // core's memory) or mode 2 (the core's own); answers the buffer size.
+  uint32_t bringUp(uint32_t inst, uint32_t chain, uint32_t mode) {
+    EXPECT_EQ(call(APU_2_RPU_MB_CMD_CREATE_INSTANCE, inst, bytes(camdevtest::createConfig())), 0u);
+    EXPECT_EQ(call(APU_2_RPU_MB_CMD_SET_IN_FORMAT, inst, words({2}) + bytes(camdevtest::tpgFormat())), 0u);
+    EXPECT_EQ(call(APU_2_RPU_MB_CMD_CONNECT_CAMERA, inst, words({0})), 0u);
+    CamDevicePipeOutFmt_t f = camdevtest::yuvFormat();
+    if (chain == 3) f.format = kRawFormat, f.bitDepth = 10;
+    EXPECT_EQ(call(APU_2_RPU_MB_CMD_SET_OUT_FORMAT, inst, words({chain}) + bytes(f)), 0u);
+    const uint32_t n = buffers(mode);
+    const CamDeviceBufChainConfig_t cfg = {0, n, 0, 0, 0, 0};
+    EXPECT_EQ(call(APU_2_RPU_MB_CMD_INIT_BUF_CHAIN, inst, words({chain}) + bytes(cfg)), 0u);
+    Message size;
+    EXPECT_EQ(call(APU_2_RPU_MB_CMD_GET_BUFFER_SIZE, inst, words({chain, 0}), 0, &size), 0u);
+    const uint32_t bufSize = wordAt(size, 8);
+    // The pool description: chain, mode, N, size, N addresses, the mapped flag, N second addresses.
+    const uint32_t step = (bufSize + 4095) & ~4095u;
+    std::vector<uint32_t> w = {chain, mode, n, bufSize};
+    for (uint32_t i = 0; i < n; i++) w.push_back(mode == 1 ? KvoMmbRegionConfig.privStart + i * step : 0);
+    w.push_back(0);
+    for (uint32_t i = 0; i < n; i++) w.push_back(0);
+    std::vector<uint8_t> desc(4 * w.size());
+    memcpy(desc.data(), w.data(), desc.size());
+    EXPECT_EQ(call(APU_2_RPU_MB_CMD_CREATE_BUFFER_POOL, inst, desc), 0u);
+    EXPECT_EQ(call(APU_2_RPU_MB_CMD_SETUP_BUF_MGMT, inst, words({chain})), 0u);
+    return bufSize;
+  }
+  // The resource block of 4096 bytes the allocator gives now (given back at once), or 0.
+  uint32_t probeBlock(uint32_t inst) {
+    Message b;
+    if (call(APU_2_RPU_MB_CMD_ALLOC_RES_MEMORY, inst, words({4096, 0, 0}), 0, &b) != 0) return 0;
+    EXPECT_EQ(call(APU_2_RPU_MB_CMD_FREE_RES_MEMORY, inst, words({wordAt(b, 8)})), 0u);
+    return wordAt(b, 8);
+  }
+  // Takes the chain and the device down; the block the allocator gives once the pool is gone.
+  uint32_t takeDown(uint32_t inst, uint32_t chain) {
+    EXPECT_EQ(call(APU_2_RPU_MB_CMD_RELEASE_BUF_MGMT, inst, words({chain})), 0u);
+    EXPECT_EQ(call(APU_2_RPU_MB_CMD_DESTORY_BUFFER_POOL, inst, words({chain})), 0u);
+    const uint32_t block = probeBlock(inst);
+    EXPECT_EQ(call(APU_2_RPU_MB_CMD_DEINIT_BUF_CHAIN, inst, words({chain})), 0u);
+    EXPECT_EQ(call(APU_2_RPU_MB_CMD_DISCONNECT_CAMERA, inst), 0u);
+    EXPECT_EQ(call(APU_2_RPU_MB_CMD_DESTORY, inst), 0u);
+    return block;
+  }
+  // Model frames until one buffer reaches Linux: a frame that ends before the engine has
+  // given the memory interface its next buffer is dropped, as on the hardware. False when four
+  // frames bring none.
+  bool frameToLinux(Message *cmd) {
+    for (int i = 0; i < 4; i++) {
+      if (soc_isp_frame(drvtest::kIsp, 1) != 0) return false;
+      haltest::flush();
+      if (box_->next_command(cmd, i < 3 ? 200 : kAnswerMs) == Status::Ok) return true;
+    }
+    return false;
+  }
+  // The memory interface hands a frame on only while it has a third buffer to turn to; the
+  // core's open region (8 KB), where mode 2 takes its blocks, holds one frame buffer.
+  static uint32_t buffers(uint32_t mode) { return mode == 1 ? 3 : 1; }
+  static constexpr uint32_t kRawFormat = 20;
+};
+
+// Model frames on chains 0 to 3, natively and in compatibility mode, over 50 create-to-destroy
+// cycles (100 buffers in the first of each mode): every full buffer reaches Linux once, as 390
+// or as 394's short form (a test-pattern input), at one of its pool's buffers; enqueuing its
+// cookie gives the descriptor back, once. Pools alternate between mode 1 (Linux's buffers,
+// frames flowing) and mode 2 (the core's block, taken from the allocator while the pool
+// lives). After every pool the allocator gives the block it gave first: whole again (the
+// fixture checks the heap at the end).
+TEST_F(ModelFlow, ModelFramesReachLinuxOnceOverFiftyCycles) {
+  constexpr uint32_t kInst = 1;
+  uint32_t firstBlock = 0;
+  std::set<uint32_t> fwCookies;
+  for (uint32_t cycle = 0; cycle < 50; cycle++) {
+    const uint32_t compat = cycle % 2, chain = (cycle / 2) % 4, mode = 1 + (cycle / 8) % 2;
+    const int frames = mode == 2 ? 0 : cycle < 2 ? 100 : 3;
+    SCOPED_TRACE(testing::Message() << "cycle " << cycle << " chain " << chain << " mode " << mode);
+    ASSERT_EQ(call(APU_2_RPU_MB_LINUX_COMPAT, 0, words({compat})), 0u);
+    const uint32_t bufSize = bringUp(kInst, chain, mode);
+    ASSERT_GT(bufSize, 0u);
+    if (mode == 2) {
+      EXPECT_EQ(probeBlock(kInst), 0u) << "the pool holds the open region";
+    }
+
+    // One buffer cannot stream: the mode-2 pool lives and goes without frames.
+    const uint8_t mask = mode == 1 ? uint8_t(1u << chain) : 0;
+    ASSERT_EQ(call(APU_2_RPU_MB_CMD_SET_PATH_STREAMING, kInst, std::vector<uint8_t>{mask}), 0u);
+    if (cycle == 0) {
+      // Raw register access reaches the streaming ISP (a colour-matrix word: plain storage).
+      EXPECT_EQ(call(APU_2_RPU_MB_CMD_WRITE_REGISTER, kInst, words({0x5d4, 0x155})), 0u);
+      Message reg;
+      EXPECT_EQ(call(APU_2_RPU_MB_CMD_READ_REGISTER, kInst, words({0x5d4, 0}), 0, &reg), 0u);
+      EXPECT_EQ(wordAt(reg, 8), 0x155u);
+      EXPECT_EQ(soc_isp_peek(drvtest::kIsp, 0x5d4), 0x155u);
+    }
+    std::map<uint32_t, int> perBuffer;
+    for (int f = 0; f < frames; f++) {
+      Message cmd;
+      ASSERT_TRUE(frameToLinux(&cmd)) << "frame " << f;
+      uint32_t cookie = 0, addr = 0;
+      if (!compat) {
+        ASSERT_EQ(cmd.msgId, uint32_t{RPU_2_APU_MB_CMD_FULL_BUFFER_INFORM});
+        ASSERT_EQ(cmd.payload.size(), 1057u);
+        EXPECT_TRUE(fwCookies.insert(cmd.cookie).second) << "cookie " << cmd.cookie << " twice";
+        EXPECT_EQ(wordAt(cmd, 4), chain);
+        EXPECT_EQ(wordAt(cmd, 12), bufSize);
+        addr = wordAt(cmd, 8), cookie = wordAt(cmd, 29);
+      } else {
+        ASSERT_EQ(cmd.msgId, uint32_t{RPU_2_APU_CMD_DISPLAY_BUFFER});
+        EXPECT_EQ(cmd.cookie, 51u);
+        ASSERT_EQ(cmd.payload.size(), 29u);
+        EXPECT_EQ(wordAt(cmd, 16), chain);
+        addr = wordAt(cmd, 20), cookie = wordAt(cmd, 25);
+      }
+      EXPECT_EQ(wordAt(cmd, 0), kInst);
+      perBuffer[addr]++;
+      std::vector<uint8_t> rec = words({chain}) + std::vector<uint8_t>(compat ? 1 : 21) + words({cookie});
+      EXPECT_EQ(call(APU_2_RPU_MB_CMD_ENQUE_BUFFER, kInst, rec), 0u) << "frame " << f;
+      EXPECT_EQ(call(APU_2_RPU_MB_CMD_ENQUE_BUFFER, kInst, rec), uint32_t{RET_WRONG_CONFIG}) << "frame " << f;
+    }
+    EXPECT_LE(perBuffer.size(), size_t{buffers(mode)}) << "only the pool's buffers";
+    const uint32_t mem = KvoMmbRegionConfig.privStart, step = (bufSize + 4095) & ~4095u;
+    for (const auto &[addr, n] : perBuffer) {
+      if (mode == 1) {
+        EXPECT_TRUE(addr >= mem && addr < mem + buffers(mode) * step && (addr - mem) % step == 0) << addr;
+      }
+    }
+    ASSERT_EQ(call(APU_2_RPU_MB_CMD_SET_PATH_STREAMING, kInst, std::vector<uint8_t>{0}), 0u);
+    Message none;
+    EXPECT_EQ(box_->next_command(&none, 0), Status::Timeout) << "each buffer once";
+    const uint32_t block = takeDown(kInst, chain);
+    if (cycle == 0) firstBlock = block;
+    EXPECT_NE(block, 0u);
+    EXPECT_EQ(block, firstBlock);
+    ASSERT_EQ(gInst[kInst], nullptr);
+  }
+  EXPECT_EQ(call(APU_2_RPU_MB_LINUX_COMPAT, 0, words({0})), 0u);
+}
+
+// An image device reading its pictures from memory: Linux takes an input buffer of chain 6
+// (37), enqueues it (38), and the answer comes once the read DMA has read that very buffer;
+// the picture then leaves the output path as 390, or in compatibility mode as 394's long form
+// (an image input) with the buffer's metadata.
+TEST_F(ModelFlow, InputEnqueueAnswersAfterTheReadDma) {
+  constexpr uint32_t kInst = 2;
+  const uint32_t mem = KvoMmbRegionConfig.privStart;
+  for (uint32_t compat : {0u, 1u}) {
+    SCOPED_TRACE(testing::Message() << "compat " << compat);
+    ASSERT_EQ(call(APU_2_RPU_MB_LINUX_COMPAT, 0, words({compat})), 0u);
+    ASSERT_EQ(call(APU_2_RPU_MB_CMD_CREATE_INSTANCE, kInst, bytes(camdevtest::createConfig(CAMDEV_INPUT_TYPE_IMAGE, 3))), 0u);
+    CamDevicePipeInFmt_t in = camdevtest::tpgFormat();
+    in.inFormat = 3;  // 10-bit in 16-bit containers
+    ASSERT_EQ(call(APU_2_RPU_MB_CMD_SET_IN_FORMAT, kInst, words({0}) + bytes(in)), 0u);
+    ASSERT_EQ(call(APU_2_RPU_MB_CMD_CONNECT_CAMERA, kInst, words({0})), 0u);
+    ASSERT_EQ(call(APU_2_RPU_MB_CMD_SET_OUT_FORMAT, kInst, words({0}) + bytes(camdevtest::yuvFormat())), 0u);
+    for (uint32_t chain : {0u, 6u}) {
+      const CamDeviceBufChainConfig_t cfg = {0, 3, 0, 0, 0, 0};
+      ASSERT_EQ(call(APU_2_RPU_MB_CMD_INIT_BUF_CHAIN, kInst, words({chain}) + bytes(cfg)), 0u);
+      const uint32_t base = mem + (chain ? 0x30000 : 0);
+      ASSERT_EQ(call(APU_2_RPU_MB_CMD_CREATE_BUFFER_POOL, kInst,
+                     words({chain, 1, 3, 0x8000, base, base + 0x8000, base + 0x10000, 0, 0, 0, 0})),
+                0u);
+      ASSERT_EQ(call(APU_2_RPU_MB_CMD_SETUP_BUF_MGMT, kInst, words({chain})), 0u);
+    }
+    ASSERT_EQ(call(APU_2_RPU_MB_CMD_SET_PATH_STREAMING, kInst, std::vector<uint8_t>{1}), 0u);
+    for (int picture = 0; picture < 3; picture++) {
+      Message taken;
+      ASSERT_EQ(call(APU_2_RPU_MB_CMD_DEQUE_BUFFER, kInst, words({6}), 1057, &taken), 0u);
+      const uint32_t addr = wordAt(taken, 8), cookie = wordAt(taken, 29);
+      const size_t reads = soc_isp_rdma_reads(drvtest::kIsp, nullptr, 0);
+      ASSERT_EQ(call(APU_2_RPU_MB_CMD_ENQUE_BUFFER, kInst, words({6}) + std::vector<uint8_t>(21) + words({cookie})), 0u);
+      std::vector<SocIspRdmaRead> r(reads + 1);
+      ASSERT_EQ(soc_isp_rdma_reads(drvtest::kIsp, r.data(), r.size()), reads + 1) << "read before the answer";
+      EXPECT_EQ(r[reads].addr, addr);
+      EXPECT_EQ(r[reads].ok, 1u);
+      // The read runs the picture's frame.
+      Message out;
+      ASSERT_EQ(box_->next_command(&out, kAnswerMs), Status::Ok) << picture;
+      EXPECT_EQ(wordAt(out, 0), kInst);
+      uint32_t outCookie = 0, outAddr = 0;
+      if (!compat) {
+        ASSERT_EQ(out.msgId, uint32_t{RPU_2_APU_MB_CMD_FULL_BUFFER_INFORM});
+        outAddr = wordAt(out, 8), outCookie = wordAt(out, 29);
+      } else {
+        // The long form: five words, 1024 metadata bytes, address, size, in use, full, the
+        // index byte, mode, second address, cookie.
+        ASSERT_EQ(out.msgId, uint32_t{RPU_2_APU_CMD_DISPLAY_BUFFER});
+        ASSERT_EQ(out.payload.size(), 1073u);
+        EXPECT_EQ(wordAt(out, 16), 0u);
+        EXPECT_EQ(wordAt(out, 1048), 0x8000u);
+        EXPECT_EQ(wordAt(out, 1056), 1u) << "full";
+        outAddr = wordAt(out, 1044), outCookie = wordAt(out, 1069);
+      }
+      EXPECT_TRUE(outAddr == mem || outAddr == mem + 0x8000 || outAddr == mem + 0x10000) << outAddr;
+      EXPECT_EQ(call(APU_2_RPU_MB_CMD_ENQUE_BUFFER, kInst, words({0}) + std::vector<uint8_t>(21) + words({outCookie})), 0u);
+    }
+    ASSERT_EQ(call(APU_2_RPU_MB_CMD_SET_PATH_STREAMING, kInst, std::vector<uint8_t>{0}), 0u);
+    for (uint32_t chain : {0u, 6u}) {
+      EXPECT_EQ(call(APU_2_RPU_MB_CMD_RELEASE_BUF_MGMT, kInst, words({chain})), 0u);
+      EXPECT_EQ(call(APU_2_RPU_MB_CMD_DESTORY_BUFFER_POOL, kInst, words({chain})), 0u);
+      EXPECT_EQ(call(APU_2_RPU_MB_CMD_DEINIT_BUF_CHAIN, kInst, words({chain})), 0u);
+    }
+    EXPECT_EQ(call(APU_2_RPU_MB_CMD_DISCONNECT_CAMERA, kInst), 0u);
+    EXPECT_EQ(call(APU_2_RPU_MB_CMD_DESTORY, kInst), 0u);
+  }
+  EXPECT_EQ(call(APU_2_RPU_MB_LINUX_COMPAT, 0, words({0})), 0u);
+}
+
+// A safety fault injected in the ISP model after command 91's registration: the raising
+// thread sends 391 with the status words and waits for Linux's acknowledgement, so a second
+// fault is sent only once the first is answered; command 91 again finds the slot taken until
+// command 92 empties it.
+TEST_F(ModelFlow, SafetyFaultReachesLinuxAs391AndWaitsForItsAnswer) {
+  constexpr uint32_t kInst = 3;
+  ASSERT_GT(bringUp(kInst, 0, 1), 0u);
+  ASSERT_EQ(call(APU_2_RPU_MB_CMD_Fusa_Register_EventCb, kInst), 0u);
+  ASSERT_EQ(call(APU_2_RPU_MB_CMD_Fusa_Ecc_Enable, kInst), 0u);
+  ASSERT_EQ(call(APU_2_RPU_MB_CMD_SET_PATH_STREAMING, kInst, std::vector<uint8_t>{1}), 0u);
+  // The next command from the core that is not a buffer (those are enqueued back).
+  auto nextEvent = [&](int ms, Message *event) {
+    Message cmd;
+    while (box_->next_command(&cmd, ms) == Status::Ok) {
+      if (cmd.msgId != RPU_2_APU_MB_CMD_FULL_BUFFER_INFORM) {
+        *event = cmd;
+        return true;
+      }
+      EXPECT_EQ(call(APU_2_RPU_MB_CMD_ENQUE_BUFFER, kInst, enqueueRecord(false, wordAt(cmd, 29))), 0u);
+    }
+    return false;
+  };
+  struct Fault {
+    uint32_t status, bits;
+    unsigned word;  // of the nine status words
+  };
+  const Fault faults[] = {{0x5b5c, 0x1, 0}, {0x5b70, 0x80000000, 1}};
+  for (const Fault &f : faults) {
+    ASSERT_EQ(soc_isp_fault_safety(drvtest::kIsp, f.status, soc_isp_frame_count(drvtest::kIsp) + 1, f.bits), 0);
+    ASSERT_EQ(soc_isp_frame(drvtest::kIsp, 1), 0);
+    haltest::flush();
+  }
+  std::vector<uint32_t> cookies;
+  for (const Fault &f : faults) {
+    Message ev;
+    ASSERT_TRUE(nextEvent(kAnswerMs, &ev));
+    EXPECT_EQ(ev.msgId, uint32_t{RPU_2_APU_MB_CMD_FUSA_EVENT_CB});
+    EXPECT_EQ(ev.type, uint32_t{CMD});
+    ASSERT_EQ(ev.payload.size(), 44u);
+    EXPECT_EQ(wordAt(ev, 0), kInst);
+    EXPECT_EQ(wordAt(ev, 4), 0x1011u);
+    EXPECT_EQ(wordAt(ev, 8 + 4 * f.word), f.bits) << f.status;
+    cookies.push_back(ev.cookie);
+    if (&f == &faults[0]) {
+      Message early;
+      EXPECT_FALSE(nextEvent(200, &early)) << "the second fault waits for the first's answer";
+    }
+    ASSERT_EQ(box_->answer(ev, 0, 0, kAnswerMs), Status::Ok);
+  }
+  EXPECT_NE(cookies[0], cookies[1]);
+  ASSERT_EQ(call(APU_2_RPU_MB_CMD_SET_PATH_STREAMING, kInst, std::vector<uint8_t>{0}), 0u);
+  EXPECT_EQ(call(APU_2_RPU_MB_CMD_Fusa_Register_EventCb, kInst), uint32_t{RET_BUSY});
+  EXPECT_EQ(call(APU_2_RPU_MB_CMD_Fusa_Deregister_EventCb, kInst), 0u);
+  Message left;
+  EXPECT_FALSE(nextEvent(0, &left));
+  EXPECT_NE(takeDown(kInst, 0), 0u);
 }
 
 // Two devices at once: full buffers put on the engine's side in tasks of their own while Linux

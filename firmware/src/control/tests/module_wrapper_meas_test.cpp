@@ -235,6 +235,49 @@ TEST_F(MeasWrappers, TestPatternReadsBackWhatWasSet) {
   }
 }
 
+// HIST64's reset applies its fixed defaults (a 1920 x 1080 window): on the fixture's 64 x 64
+// input the engine refuses the window (6) and the window set before stays; on a 1920 x 1080
+// input the defaults apply and a get, set, get round trip holds.
+TEST_F(MeasWrappers, Hist64ResetByInputSize) {
+  constexpr uint32_t kSize = sizeof(CamDeviceHist64Config_t);
+  auto config = [&](uint32_t instance) {
+    Packet g(instance, 4 + kSize);
+    EXPECT_EQ(dispatch(g, APU_2_RPU_MB_CMD_HIST64_GET_CONFIG), RET_SUCCESS);
+    CamDeviceHist64Config_t c;
+    memcpy(&c, g.p->payload + 4, kSize);
+    return c;
+  };
+  prepare(APU_2_RPU_MB_CMD_HIST64_SET_CONFIG);  // a 64 x 64 window
+  Packet reset(0, 4);
+  EXPECT_EQ(dispatch(reset, APU_2_RPU_MB_CMD_HIST64_RESET), RET_OUT_OF_RANGE);
+  EXPECT_EQ(config(0).window.width, 64u);
+  EXPECT_EQ(config(0).window.height, 64u);
+
+  CamDeviceCtx_t *big = make();
+  ASSERT_NE(big, nullptr);
+  rtosRunAsTask([&] {
+    const CamDevicePipeInFmt_t in = camdevtest::tpgFormat(1920, 1080);
+    const uint32_t none = 0;
+    const CamDevicePipeOutFmt_t out = camdevtest::yuvFormat(1920, 1080);
+    EXPECT_EQ(KvoCamDeviceSetInFormat(big, 2, &in), RET_SUCCESS);
+    EXPECT_EQ(KvoCamDeviceConnectCamera(big, &none), RET_SUCCESS);
+    EXPECT_EQ(KvoCamDeviceSetOutFormat(big, 0, &out), RET_SUCCESS);
+  });
+  gInst[1] = big;
+  Packet resetBig(1, 4);
+  ASSERT_EQ(dispatch(resetBig, APU_2_RPU_MB_CMD_HIST64_RESET), RET_SUCCESS);
+  const CamDeviceHist64Config_t d = config(1);
+  EXPECT_EQ(d.window.width, 1920u);
+  EXPECT_EQ(d.window.height, 1080u);
+  EXPECT_EQ(d.mode, CAMDEV_HIST64_MODE_ONE_FROM_YRGB);
+  Packet k(1, 4 + kSize);
+  memcpy(k.p->payload + 4, &d, kSize);
+  EXPECT_EQ(dispatch(k, APU_2_RPU_MB_CMD_HIST64_SET_CONFIG), RET_SUCCESS);
+  const CamDeviceHist64Config_t again = config(1);
+  EXPECT_EQ(memcmp(&again, &d, kSize), 0);
+  gInst[1] = nullptr;
+}
+
 // The named special wrappers reach their rows; a failing special get leaves the data as sent.
 TEST_F(MeasWrappers, MeasSpecialWrappersByName) {
   prepare(APU_2_RPU_MB_CMD_CPROC_RESET);

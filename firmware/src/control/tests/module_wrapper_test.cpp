@@ -116,4 +116,25 @@ TEST(ModuleRows, TheTableServesExactlyTheRows) {
   }
 }
 
+// Three connected devices at once: a module command reaches its own instance's device only
+// (and the fixture takes all three down).
+TEST_F(ModuleWrappers, ThreeDevicesEachTakeTheirOwnCommands) {
+  gInst[1] = connectedTpg();
+  gInst[2] = connectedTpg();
+  ASSERT_NE(gInst[2], nullptr);
+  const uint32_t status = control::module::rowOf(APU_2_RPU_MB_CMD_CCM_GET_STATUS)->size;
+  for (uint32_t on = 0; on < 3; on++) {
+    for (uint32_t i = 0; i < 3; i++) {
+      Packet k(i, 4);
+      ASSERT_EQ(dispatch(k, i == on ? APU_2_RPU_MB_CMD_CCM_ENABLE : APU_2_RPU_MB_CMD_CCM_DISABLE), RET_SUCCESS);
+    }
+    for (uint32_t i = 0; i < 3; i++) {
+      Packet k(i, 4 + status);
+      ASSERT_EQ(dispatch(k, APU_2_RPU_MB_CMD_CCM_GET_STATUS), RET_SUCCESS);
+      EXPECT_EQ(k.word(4), i == on ? 1u : 0u) << "instance " << i << ", enabled on " << on;
+    }
+  }
+  gInst[1] = gInst[2] = nullptr;
+}
+
 }  // namespace
