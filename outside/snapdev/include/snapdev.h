@@ -231,6 +231,43 @@ SNAPDEV_API int KvoCamDeviceWdrGetGammaUpConfig(CamDeviceHandle_t handle, CamDev
 SNAPDEV_API int KvoCamDeviceWdrSetGammaUpConfig(CamDeviceHandle_t handle, CamDeviceWdrGammaUpConfig_t *config);
 SNAPDEV_API int KvoCamDeviceWdrGetGammaUpStatus(CamDeviceHandle_t handle, CamDeviceWdrGammaUpConfig_t *status);
 
+/* Device set-up, automatic control and the safety mechanisms. The libraries run in the
+ * firmware: a register call's word only tells that one is registered. */
+SNAPDEV_API int KvoCamDeviceLoadCalibration(CamDeviceHandle_t handle);
+SNAPDEV_API int KvoCamDeviceRegisterAeLib(CamDeviceHandle_t handle, uint32_t *lib);
+SNAPDEV_API int KvoCamDeviceRegisterAwbLib(CamDeviceHandle_t handle, uint32_t *lib);
+SNAPDEV_API int KvoCamDeviceModuleAutoCtrlSetConfig(CamDeviceHandle_t handle, CamDeviceModuleAutoCtrlConfig_t *config);
+SNAPDEV_API int KvoCamDeviceModuleAutoCtrlGetConfig(CamDeviceHandle_t handle, CamDeviceModuleAutoCtrlConfig_t *config);
+SNAPDEV_API int KvoCamDeviceFusaReset(CamDeviceHandle_t handle);
+SNAPDEV_API int KvoCamDeviceFusaEccEnable(CamDeviceHandle_t handle);
+SNAPDEV_API int KvoCamDeviceFusaEccDisable(CamDeviceHandle_t handle);
+SNAPDEV_API int KvoCamDeviceFusaPixelCountEnable(CamDeviceHandle_t handle);
+SNAPDEV_API int KvoCamDeviceFusaPixelCountDisable(CamDeviceHandle_t handle);
+SNAPDEV_API int KvoCamDeviceFusaPixelCountSetConfig(CamDeviceHandle_t handle);
+SNAPDEV_API int KvoCamDeviceFusaPixelCountGetConfig(CamDeviceHandle_t handle, CamDeviceFusaPixelCountConfig_t *config);
+SNAPDEV_API int KvoCamDeviceFusaTimeoutEnable(CamDeviceHandle_t handle, uint8_t pathMask);
+SNAPDEV_API int KvoCamDeviceFusaTimeoutDisable(CamDeviceHandle_t handle);
+SNAPDEV_API int KvoCamDeviceFusaBistEnable(CamDeviceHandle_t handle);
+SNAPDEV_API int KvoCamDeviceFusaBistDisable(CamDeviceHandle_t handle);
+SNAPDEV_API int KvoCamDeviceFuSaBistPowerUpEnable(CamDeviceHandle_t handle);
+SNAPDEV_API int KvoCamDeviceFuSaBistPowerUpDisable(CamDeviceHandle_t handle);
+SNAPDEV_API int KvoCamDeviceFusaCrcEnable(CamDeviceHandle_t handle);
+SNAPDEV_API int KvoCamDeviceFusaCrcDisable(CamDeviceHandle_t handle);
+SNAPDEV_API int KvoCamDeviceFusaCrcSetConfig(CamDeviceHandle_t handle, CamDeviceFusaCrcConfig_t *config);
+SNAPDEV_API int KvoCamDeviceFusaCrcGetConfig(CamDeviceHandle_t handle, CamDeviceFusaCrcConfig_t *config);
+SNAPDEV_API int KvoCamDeviceFusaBistGetConfig(CamDeviceHandle_t handle, CamDeviceFusaBistConfig_t *config);
+SNAPDEV_API int KvoCamDeviceFusaFaultInjectEnable(CamDeviceHandle_t handle, CamDeviceFaultInjectConfig_t *config);
+SNAPDEV_API int KvoCamDeviceFusaGetVersion(CamDeviceHandle_t handle, uint32_t *version);
+SNAPDEV_API int KvoCamDeviceFusaRegisterEventCb(CamDeviceHandle_t handle, CamDeviceEventFunc_t func, void *context);
+SNAPDEV_API int KvoCamDeviceFusaDeRegisterEventCb(CamDeviceHandle_t handle);
+SNAPDEV_API int KvoCamDeviceIspNotifyRegisterEventCb(CamDeviceHandle_t handle, ispNotifyEventId_t event,
+                                                     ispNotifyEventFunc_t func, void *context);
+SNAPDEV_API int KvoCamDeviceIspNotifyDeRegisterEventCb(CamDeviceHandle_t handle, ispNotifyEventId_t event);
+
+/* The handler of safety events the pipeline control service registers, both as a
+ * CamDeviceEventFunc_t and as an ispNotifyEventFunc_t (the same three words). */
+SNAPDEV_API void ApuIspNotifyFusaEventCallback(const ispNotifyEventId_t eventId, void *pEventData, void *pUserContext);
+
 #ifdef __cplusplus
 }
 #endif
