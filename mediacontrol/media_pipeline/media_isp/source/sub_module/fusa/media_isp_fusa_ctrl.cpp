@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -223,7 +224,11 @@ MEDIA_ISP_API int MediaIspParseFusaParam(MediaIspPort_s *IspPort)
         MEDIA_LOGE(kTag, "File: %s does not exist\n", path);
     } else {
         MEDIA_LOGI(kTag, "File: %s exists\n", path);
-        text = ReadFile(path);
+        // The path comes from the driver's configuration: only a file below the tuning folder.
+        char resolved[PATH_MAX] = {};
+        if (MediaIspCalibCheckPath(path, resolved) == 0) {
+            text = ReadFile(resolved);
+        }
     }
     if (text == nullptr) {
         MEDIA_LOGE(kTag, "read file %s failed\n", path);
