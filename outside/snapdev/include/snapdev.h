@@ -9,6 +9,7 @@
 #include <stdint.h>
 
 #include "cam_device_api.h"
+#include "mbox_msg.h"
 
 #define SNAPDEV_API __attribute__((visibility("default")))
 
@@ -267,6 +268,17 @@ SNAPDEV_API int KvoCamDeviceIspNotifyDeRegisterEventCb(CamDeviceHandle_t handle,
 /* The handler of safety events the pipeline control service registers, both as a
  * CamDeviceEventFunc_t and as an ispNotifyEventFunc_t (the same three words). */
 SNAPDEV_API void ApuIspNotifyFusaEventCallback(const ispNotifyEventId_t eventId, void *pEventData, void *pUserContext);
+
+/* Firmware commands (ParseAndProcessRpuCmd, on the mailbox's reader thread): the virtual
+ * sensor's (360 to 388) go to the sensor server set here, which answers like libsnapsens's
+ * snapsens_serve (0 answer now, 1 no answer, 2 answer late, -1 refused); without one they are
+ * answered 2. Safety (391) and ISP events (392) go to the handler the instance registered and
+ * are acknowledged; full buffers (390) wait in the instance's queue (the oldest dropped beyond
+ * 64) for SnapdevTakeFullBuffer: 10 none waiting, 6 more than room bytes. */
+typedef int (*SnapdevSensorServe_t)(void *context, uint32_t commandId, const payload_template *command,
+                                    payload_template *answer, uint32_t *answerId);
+SNAPDEV_API void SnapdevSetSensorServer(SnapdevSensorServe_t serve, void *context);
+SNAPDEV_API int SnapdevTakeFullBuffer(uint32_t isp, uint32_t instance, uint8_t *payload, uint32_t room, uint32_t *size);
 
 #ifdef __cplusplus
 }

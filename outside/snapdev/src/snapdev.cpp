@@ -11,17 +11,10 @@
 #include "mbox_msg.h"
 #include "result_codes.h"
 #include "snapdev.h"
+#include "snapdev_handlers.h"
 #include "snapdev_testing.h"
 
 namespace snapdev {
-
-// A handler of firmware events, kept per ISP and instance while it is registered.
-enum class HandlerKind : uint8_t { Fusa, Notify };
-struct Handler {
-    void *func;
-    void *context;
-    uint32_t event;
-};
 
 namespace {
 
