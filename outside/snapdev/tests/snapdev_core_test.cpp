@@ -5,6 +5,8 @@
 #include <signal.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,6 +113,175 @@ TEST_F(SnapdevCore, ASilentCoreReachesTheHandlerAs15)
     const auto log = snapdev::TakeCallLog();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].result, snapdev::kNoAnswer);
+}
+
+}  // namespace
+
+namespace {
+
+// A core with camera instance 16: a test-pattern input connected, every block enabled.
+class SnapdevConnected : public SnapdevCore {
+protected:
+    void SetUp() override
+    {
+        SnapdevCore::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        CamDeviceCreateConfig k{};
+        k.ispHwId = 0;
+        k.inputType = CAMDEV_INPUT_TYPE_TPG;
+        k.workMode = 1;
+        k.mcmPortId = 1;
+        k.mcmOperation = 1;
+        k.outputType = 1;
+        ASSERT_EQ(Command(APU_2_RPU_MB_CMD_CREATE_INSTANCE, Bytes(k)), 0);
+        CamDevicePipeInFmt_t in{};
+        in.width = 64, in.height = 64, in.bitDepth = 2, in.bayerPattern = CAMDEV_RAW_RGB_PAT_RGGB;
+        ASSERT_EQ(Command(APU_2_RPU_MB_CMD_SET_IN_FORMAT, Words({2}) + Bytes(in)), 0);
+        ASSERT_EQ(Command(APU_2_RPU_MB_CMD_CONNECT_CAMERA, Words({0xFFFFFFFFu})), 0);
+        snapdev::TakeCallLog();
+    }
+    void TearDown() override
+    {
+        if (core_ && core_->alive()) {
+            (void)Command(APU_2_RPU_MB_CMD_DISCONNECT_CAMERA, {});
+            (void)Command(APU_2_RPU_MB_CMD_DESTORY, {});
+        }
+        SnapdevCore::TearDown();
+    }
+    template <class T>
+    static std::string Bytes(const T &v)
+    {
+        return std::string(reinterpret_cast<const char *>(&v), sizeof v);
+    }
+    static std::string Words(std::initializer_list<uint32_t> w)
+    {
+        std::string s;
+        for (uint32_t x : w) {
+            s += Bytes(x);
+        }
+        return s;
+    }
+    // A device command of instance 16, acknowledged.
+    int Command(uint32_t id, const std::string &after)
+    {
+        auto p = std::make_unique<Payload_packet>();
+        std::memset(p.get(), 0, sizeof *p);
+        p->type = CMD;
+        p->cookie = ++cookie_;
+        const uint32_t instance = 16;
+        std::memcpy(p->payload_data, &instance, 4);
+        std::memcpy(p->payload_data + 4, after.data(), after.size());
+        p->payload_size = static_cast<uint32_t>(4 + after.size());
+        const int sent = Send_Command(1, static_cast<int>(id), p.get(), sizeof *p, 0, 0);
+        return sent != 0 ? sent : apu_wait_for_ACK(1, cookie_);
+    }
+    int Ctrl(uint32_t cid, uint32_t size, const void *data, int set, void *out = nullptr)
+    {
+        auto attr = std::make_unique<MediaCtrlAttr_s>();
+        std::memset(attr.get(), 0, sizeof *attr);
+        attr->Cid = cid;
+        attr->DataSize = size;
+        // data holds the value's bytes, at most the control data's room.
+        const size_t n = std::min<size_t>(size, MEDIA_CTRL_DATA_MAX);
+        if (data != nullptr) {
+            std::memcpy(attr->CtrlData, data, n);
+        }
+        const int ret = MediaIspCtrlDispatch(&port_, attr.get(), set);
+        if (out != nullptr) {
+            std::memcpy(out, attr->CtrlData, n);
+        }
+        return ret;
+    }
+    uint32_t cookie_ = 5000;
+};
+
+// Set then get through the handler, libsnapdev, libpostbox, the bridge and the core's device.
+TEST_F(SnapdevConnected, ControlsSetThenGetAtTheCore)
+{
+    struct Case {
+        const char *what;
+        uint32_t cid;
+        uint32_t size;
+        std::vector<uint8_t> value;
+    };
+    auto word = [](uint32_t v) {
+        std::vector<uint8_t> b(4);
+        std::memcpy(b.data(), &v, 4);
+        return b;
+    };
+    std::vector<uint8_t> curve(24);
+    for (size_t i = 0; i < 12; i++) {
+        const uint16_t x = static_cast<uint16_t>(i * 300);
+        std::memcpy(curve.data() + 2 * i, &x, 2);
+    }
+    const Case cases[] = {
+        {"dg on", ISP_CID_DG_BASE + 0x00, 4, word(1)},
+        {"dg off", ISP_CID_DG_BASE + 0x00, 4, word(0)},
+        {"dg r gain 1.5", ISP_CID_DG_BASE + 0x05, 4, word(384)},
+        {"dg b gain 2.0", ISP_CID_DG_BASE + 0x02, 4, word(512)},
+        {"2dnr on", ISP_CID_2DNR_BASE + 0x00, 4, word(1)},
+        {"2dnr manual strength", ISP_CID_2DNR_BASE + 0x0d, 1, {40}},
+        {"2dnr manual sigma 2.5", ISP_CID_2DNR_BASE + 0x0e, 4, word(25)},
+        {"2dnr sigma offset", ISP_CID_2DNR_BASE + 0x12, 4, word(300)},
+        {"2dnr luma curve x", ISP_CID_2DNR_BASE + 0x10, 24, curve},
+        {"ge on", ISP_CID_GE_BASE + 0x00, 4, word(1)},
+        {"ge threshold 4.0", ISP_CID_GE_BASE + 0x02, 4, word(512)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(Ctrl(c.cid, c.size, c.value.data(), 1), 0);
+        std::vector<uint8_t> got(c.size, 0xEE);
+        ASSERT_EQ(Ctrl(c.cid, c.size, nullptr, 0, got.data()), 0);
+        EXPECT_EQ(got, c.value);
+    }
+    for (const auto &call : snapdev::TakeCallLog()) {
+        EXPECT_EQ(call.result, 0) << call.call;
+    }
+    EXPECT_TRUE(core_->alive());
+}
+
+// A refused size or an unregistered id changes nothing at the firmware, read back through its
+// own record; a failing device call answers 15.
+TEST_F(SnapdevConnected, RefusalsChangeNothingAtTheFirmware)
+{
+    CamDeviceDgConfig_t before{};
+    ASSERT_EQ(KvoCamDeviceDgGetConfig(handle_, &before), 0);
+    std::vector<uint8_t> value(MEDIA_CTRL_DATA_MAX, 0);
+    const uint32_t big = 1000;
+    std::memcpy(value.data(), &big, 4);
+    struct Case {
+        const char *what;
+        uint32_t cid;
+        uint32_t size;
+        int result;
+    };
+    const Case cases[] = {
+        {"a gain of 5 bytes", ISP_CID_DG_BASE + 0x05, 5, KVO_ERR_NOMEM},
+        {"a switch of 5 bytes", ISP_CID_DG_BASE + 0x00, 5, KVO_ERR_NOMEM},
+        {"whole configuration a byte short", ISP_CID_DG_BASE + 0x10, sizeof(CamDeviceDgConfig_t) - 1, KVO_ERR_NOMEM},
+        {"an id the block does not have", ISP_CID_DG_BASE + 0x0c, 4, KVO_ERR_NOT_SUPPORT},
+        {"a status field set", ISP_CID_DG_BASE + 0x06, 4, KVO_ERR_NOT_SUPPORT},
+        {"beyond the control data", ISP_CID_DG_BASE + 0x05, MEDIA_CTRL_DATA_MAX + 1, KVO_ERR_NOMEM},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        snapdev::TakeCallLog();
+        EXPECT_EQ(Ctrl(c.cid, c.size, value.data(), 1), c.result);
+        CamDeviceDgConfig_t after{};
+        ASSERT_EQ(KvoCamDeviceDgGetConfig(handle_, &after), 0);
+        EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
+        for (const auto &call : snapdev::TakeCallLog()) {
+            EXPECT_NE(call.call, "KvoCamDeviceDgSetConfig");
+        }
+    }
+    snapdev::InjectFault("KvoCamDeviceDgSetConfig", RET_WRONG_STATE);
+    EXPECT_EQ(Ctrl(ISP_CID_DG_BASE + 0x05, 4, &big, 1), KVO_ERR_NOTREADY);
+    snapdev::ClearFaults();
+    CamDeviceDgConfig_t after{};
+    ASSERT_EQ(KvoCamDeviceDgGetConfig(handle_, &after), 0);
+    EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
 }
 
 }  // namespace
