@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "snapdev_calls.h"
 #include "snapdev_testing.h"
 #include "soc_testing.h"
+#include "t_database.h"
+#include "t_database_ext.h"
 
 namespace {
 
@@ -282,6 +285,74 @@ TEST_F(SnapdevConnected, RefusalsChangeNothingAtTheFirmware)
     CamDeviceDgConfig_t after{};
     ASSERT_EQ(KvoCamDeviceDgGetConfig(handle_, &after), 0);
     EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
+}
+
+}  // namespace
+
+namespace {
+
+template <class R>
+R *Record(TDatabaseHandle_t db, const char *key)
+{
+    void *p = nullptr;
+    EXPECT_EQ(TDatabase_query(db, key, &p), 0) << key;
+    return static_cast<R *>(p);
+}
+
+// A memory-fed ISP's JSON load at the core: the tuning's records end as the firmware's, equal
+// to what the bridge gives, block by block until the first the engine refuses.
+TEST_F(SnapdevConnected, TheTuningEndsAsTheFirmwaresRecords)
+{
+    soc_testing::ScratchDir tuning{"snapdev_tuning"};
+    setenv("TALVERN_TUNING_DIR", tuning.path().c_str(), 1);
+    const std::string file = tuning.path() + "/tuning.json";
+    TDatabaseOpenParam_t param{};
+    TDatabaseHandle_t db = 0;
+    ASSERT_EQ(TDatabase_open(&param, &db), 0);
+    auto *dg = Record<TDatabaseDigitalGain_t>(db, "DG");
+    dg->enable = true, dg->digitalGainB = 1.5f, dg->digitalGainGb = 1.25f, dg->digitalGainGr = 1.125f;
+    dg->digitalGainR = 2.0f;
+    auto *wb = Record<TDatabaseWhiteBalance_1_1_t>(db, "WB_1_1");
+    wb->enable = true, wb->gain[0] = 1.75f, wb->gain[1] = 1.0f, wb->gain[2] = 1.0f, wb->gain[3] = 2.5f;
+    ASSERT_EQ(TDatabase_save(db, file.c_str()), 0);
+
+    auto ctx = std::make_unique<MediaIspEventDev_s>();
+    ctx->io_mode = 1;
+    MediaIspPort_s &p = ctx->IspPorts[0];
+    p.CamDeviceHandle = handle_;
+    std::snprintf(p.SensorInfo.ManuJson, sizeof p.SensorInfo.ManuJson, "%s", file.c_str());
+    std::snprintf(p.SensorInfo.AutoJson, sizeof p.SensorInfo.AutoJson, "%s", file.c_str());
+    const int ret = MediaIspDeviceLoadJson(ctx.get(), 0, nullptr);
+    // The engine refuses the database's default lens-shading record (no table): the load answers
+    // the refusal there, after the blocks before it were applied.
+    const auto log = snapdev::TakeCallLog();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back().call, "KvoCamDeviceLscSetConfig");
+    EXPECT_EQ(ret, log.back().result);
+    EXPECT_NE(ret, 0);
+    for (size_t i = 0; i + 1 < log.size(); i++) {
+        EXPECT_EQ(log[i].result, 0) << log[i].call;
+    }
+
+    bool_t enable = BOOL_FALSE;
+    CamDeviceDgConfig_t wantDg{}, gotDg{};
+    ASSERT_EQ(TDatabaseDigitalGain_get(db, &enable, &wantDg), 0);
+    ASSERT_EQ(KvoCamDeviceDgGetConfig(handle_, &gotDg), 0);
+    EXPECT_EQ(std::memcmp(&wantDg, &gotDg, sizeof gotDg), 0);
+    CamDeviceDgStatus_t dgStatus{};
+    ASSERT_EQ(KvoCamDeviceDgGetStatus(handle_, &dgStatus), 0);
+    EXPECT_EQ(dgStatus.enable, BOOL_TRUE);
+    CamDeviceWbConfig_t wantWb{}, gotWb{};
+    ASSERT_EQ(TDatabaseWhiteBalance_1_1_get(db, &enable, &wantWb), 0);
+    ASSERT_EQ(KvoCamDeviceWbGetConfig(handle_, &gotWb), 0);
+    EXPECT_EQ(std::memcmp(&wantWb, &gotWb, sizeof gotWb), 0);
+    bool_t hdr = BOOL_FALSE;
+    CamDeviceGeConfig_t wantGe{}, gotGe{};
+    ASSERT_EQ(TDatabaseGreenEquilibration_get(db, &enable, &hdr, &wantGe), 0);
+    ASSERT_EQ(KvoCamDeviceGeGetConfig(handle_, &gotGe), 0);
+    EXPECT_EQ(std::memcmp(&wantGe, &gotGe, sizeof gotGe), 0);
+    TDatabase_close(&db);
+    unsetenv("TALVERN_TUNING_DIR");
 }
 
 }  // namespace
