@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "snapdev_calls.h"
 #include "snapdev_testing.h"
 #include "soc_testing.h"
+#include "sub_module/fusa/media_isp_fusa_ctrl.h"
 #include "t_database.h"
 #include "t_database_ext.h"
 
@@ -352,6 +354,54 @@ TEST_F(SnapdevConnected, TheTuningEndsAsTheFirmwaresRecords)
     ASSERT_EQ(KvoCamDeviceGeGetConfig(handle_, &gotGe), 0);
     EXPECT_EQ(std::memcmp(&wantGe, &gotGe, sizeof gotGe), 0);
     TDatabase_close(&db);
+    unsetenv("TALVERN_TUNING_DIR");
+}
+
+}  // namespace
+
+namespace {
+
+// The safety load at the core: the calls in the order of the load, each answered by the
+// firmware, and its CRC configuration read back. The core does not serve the ISP notification's
+// registration yet (2): the load answers that refusal and arms no channel.
+TEST_F(SnapdevConnected, ASafetyLoadReachesTheFirmware)
+{
+    soc_testing::ScratchDir dir{"snapdev_fusa"};
+    setenv("TALVERN_TUNING_DIR", dir.path().c_str(), 1);
+    const std::string file = dir.path() + "/fusa.json";
+    std::ofstream(file) << R"({"fusaInfo": {"enable": 1, "crcEn": 1, "crcLevel": 1, "crcInRevEn": 2, "crcOutRevEn": 1,
+        "timeOutEn": 1}})";
+    auto ctx = std::make_unique<MediaIspEventDev_s>();
+    MediaIspPort_s &p = ctx->IspPorts[0];
+    p.CamDeviceHandle = handle_;
+    char data[256] = {};
+    std::snprintf(data, sizeof data, "%s", file.c_str());
+    const int ret = MediaIspDeviceLoadFusa(ctx.get(), 0, 1, data);
+    std::vector<std::string> calls;
+    const auto log = snapdev::TakeCallLog();
+    for (const auto &c : log) {
+        calls.push_back(c.call);
+    }
+    const std::vector<std::string> expected = {
+        "KvoCamDeviceFusaReset", "KvoCamDeviceFusaEccDisable", "KvoCamDeviceFusaPixelCountDisable",
+        "KvoCamDeviceFusaTimeoutDisable", "KvoCamDeviceFuSaBistPowerUpDisable", "KvoCamDeviceFusaCrcDisable",
+        "KvoCamDeviceFusaFaultInjectEnable", "KvoCamDeviceFusaCrcEnable", "KvoCamDeviceFusaCrcSetConfig",
+        "KvoCamDeviceFusaCrcGetConfig", "KvoCamDeviceFusaBistGetConfig", "KvoCamDeviceFusaPixelCountGetConfig",
+        "KvoCamDeviceFusaGetVersion", "KvoCamDeviceFusaTimeoutEnable", "KvoCamDeviceFusaRegisterEventCb",
+        "KvoCamDeviceFusaDeRegisterEventCb", "KvoCamDeviceIspNotifyRegisterEventCb"};
+    EXPECT_EQ(calls, expected);
+    for (size_t i = 0; i + 1 < log.size(); i++) {
+        EXPECT_EQ(log[i].result, 0) << log[i].call;
+    }
+    EXPECT_EQ(ret, log.back().result);
+    EXPECT_EQ(ret, RET_NOT_SUPPORT);
+    EXPECT_EQ(p.PathMask, 0u);
+    CamDeviceFusaCrcConfig_t crc{};
+    EXPECT_EQ(KvoCamDeviceFusaCrcGetConfig(handle_, &crc), 0);
+    EXPECT_EQ(crc.crcLevel, CAMDEV_FUSA_CRC_FRAME_LEVEL);
+    EXPECT_EQ(crc.crcInRevEnMode, CAMDEV_FUSA_CRC_BYTE_REVERSE);
+    EXPECT_EQ(crc.crcOutRevEn, BOOL_TRUE);
+    MediaIspFusaFree(&p);
     unsetenv("TALVERN_TUNING_DIR");
 }
 
