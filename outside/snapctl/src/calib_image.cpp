@@ -112,14 +112,19 @@ struct Image {
 
 uint32_t DefaultIllumination(const TDatabaseCalibration_t &calib)
 {
+    // The firmware numbers the default illuminant in its list of standard illuminants.
+    static constexpr const char *kStandard[] = {"A", "D50", "D65", "D75", "F2", "F11", "F12", "H"};
+    constexpr uint32_t kD65 = 2;
     const TDatabaseCalibrationSensorAwb_t &awb = calib.sensor.awb;
     const uint8_t n = std::min<uint8_t>(awb.illuminationNumber, std::size(awb.illuminations));
     for (uint8_t i = 0; i < n; i++) {
-        if (std::strncmp(awb.illuminations[i].name, "D65", sizeof awb.illuminations[i].name) == 0) {
-            return i;
+        for (uint32_t k = 0; k < std::size(kStandard); k++) {
+            if (std::strncmp(awb.illuminations[i].name, kStandard[k], sizeof awb.illuminations[i].name) == 0) {
+                return k;
+            }
         }
     }
-    return 0;
+    return kD65;
 }
 
 int WriteCalibImage(const TDatabaseCalibration_t &c, uint32_t instance, uint8_t *area, size_t room, size_t *used)

@@ -208,7 +208,7 @@ TEST_F(DeviceLoad, TheCalibrationMemoryHoldsTheDatabasesCalibration)
     const TDatabaseCalibrationSensor_t &s = calib->sensor;
     EXPECT_EQ(h.illuminationNumber, s.awb.illuminationNumber);
     EXPECT_EQ(std::memcmp(h.awbGlobal, &s.awb.globals[0], sizeof h.awbGlobal), 0);
-    ASSERT_LT(h.defaultIllum, s.awb.illuminationNumber);
+    EXPECT_EQ(h.defaultIllum, 2u) << "D65 in the firmware's list of standard illuminants";
     at += sizeof h;
     for (unsigned i = 0; i < h.illuminationNumber; i++, at += CALIB_MEMORY_ILLUMINATION_SIZE) {
         EXPECT_STREQ(reinterpret_cast<const char *>(at), s.awb.illuminations[i].name) << i;
