@@ -20,7 +20,10 @@
 #include "result_codes.h"
 #include "snapdev_calls.h"
 #include "snapdev_testing.h"
+#include "snapctl.h"
+#include "soc_memory.h"
 #include "soc_testing.h"
+#include "t_database_calibration.h"
 #include "sub_module/fusa/media_isp_fusa_ctrl.h"
 #include "t_database.h"
 #include "t_database_ext.h"
@@ -141,11 +144,17 @@ protected:
         k.mcmOperation = 1;
         k.outputType = 1;
         ASSERT_EQ(Command(APU_2_RPU_MB_CMD_CREATE_INSTANCE, Bytes(k)), 0);
+        if (connectAtStart_) {
+            Connect();
+        }
+        snapdev::TakeCallLog();
+    }
+    void Connect(uint32_t blocks = 0xFFFFFFFFu)
+    {
         CamDevicePipeInFmt_t in{};
         in.width = 64, in.height = 64, in.bitDepth = 2, in.bayerPattern = CAMDEV_RAW_RGB_PAT_RGGB;
         ASSERT_EQ(Command(APU_2_RPU_MB_CMD_SET_IN_FORMAT, Words({2}) + Bytes(in)), 0);
-        ASSERT_EQ(Command(APU_2_RPU_MB_CMD_CONNECT_CAMERA, Words({0xFFFFFFFFu})), 0);
-        snapdev::TakeCallLog();
+        ASSERT_EQ(Command(APU_2_RPU_MB_CMD_CONNECT_CAMERA, Words({blocks})), 0);
     }
     void TearDown() override
     {
@@ -200,6 +209,13 @@ protected:
         return ret;
     }
     uint32_t cookie_ = 5000;
+    bool connectAtStart_ = true;
+};
+
+// Instance 16 created; the test connects it (the calibration loads before).
+class SnapdevCreated : public SnapdevConnected {
+protected:
+    SnapdevCreated() { connectAtStart_ = false; }
 };
 
 // Set then get through the handler, libsnapdev, libpostbox, the bridge and the core's device.
@@ -403,6 +419,68 @@ TEST_F(SnapdevConnected, ASafetyLoadReachesTheFirmware)
     EXPECT_EQ(crc.crcOutRevEn, BOOL_TRUE);
     MediaIspFusaFree(&p);
     unsetenv("TALVERN_TUNING_DIR");
+}
+
+}  // namespace
+
+namespace {
+
+// A calibration database file loaded into the core's calibration store: its default colour
+// profile (the default illuminant's, by saturation) is what the white-balance and colour
+// Resets take afterwards.
+TEST_F(SnapdevCreated, TheCalibrationEndsInTheFirmwaresStore)
+{
+    ASSERT_EQ(soc_memory_attach(core_->memory().c_str(), SOC_MEM_MASK(SOC_MEM_CORE6)), 0);
+    cam_load_calib = reinterpret_cast<uint8_t *>(static_cast<uintptr_t>(soc_memory_region(SOC_MEM_CORE6)->pa));
+    soc_testing::ScratchDir dir{"snapdev_calib"};
+    setenv("TALVERN_TUNING_DIR", dir.path().c_str(), 1);
+    setenv("TALVERN_PROCFS_DIR", dir.path().c_str(), 1);
+    const std::string file = dir.path() + "/calibration.json";
+    TDatabaseOpenParam_t param{};
+    TDatabaseHandle_t db = 0;
+    ASSERT_EQ(TDatabase_open(&param, &db), 0);
+    ASSERT_EQ(TDatabase_load(db, TUNEBANK_TEST_DATA "/calibration.json"), 0);
+    auto *calib = Record<TDatabaseCalibration_t>(db, "CLB");
+    ASSERT_GE(calib->sensor.ccNumber, 2u);
+    TDatabaseCalibrationSensorCc_t &cc = calib->sensor.cc[1];
+    std::snprintf(cc.name, sizeof cc.name, "D65_100");
+    cc.saturation = 100.0f;
+    const float wb[4] = {1.25f, 1.0f, 1.0f, 1.75f};
+    std::memcpy(cc.wb, wb, sizeof wb);
+    const float matrix[9] = {1.5f, -0.25f, -0.25f, -0.125f, 1.25f, -0.125f, 0.0f, -0.5f, 1.5f};
+    std::memcpy(cc.ccMatrix, matrix, sizeof matrix);
+    calib->sensor.lscNumber = 0;
+    // The firmware looks the profile up by the input's size.
+    calib->header.resolutions[0].width = 64;
+    calib->header.resolutions[0].height = 64;
+    ASSERT_EQ(TDatabase_save(db, file.c_str()), 0);
+    TDatabase_close(&db);
+
+    auto ctx = std::make_unique<MediaIspEventDev_s>();
+    MediaIspPort_s &p = ctx->IspPorts[0];
+    p.CamDeviceHandle = handle_;
+    std::snprintf(p.SensorInfo.Calib, sizeof p.SensorInfo.Calib, "%s", file.c_str());
+    EXPECT_EQ(MediaIspDeviceLoadCalib(ctx.get(), 0, nullptr), 0);
+    EXPECT_EQ(snapdev::TakeCallLog().back().call, "KvoCamDeviceLoadCalibration");
+    // The two blocks whose Reset takes the default profile.
+    Connect(CAMDEV_MODULE_EN_WB | CAMDEV_MODULE_EN_CCM);
+
+    CamDeviceWbConfig_t after{};
+    ASSERT_EQ(KvoCamDeviceWbReset(handle_), 0);
+    ASSERT_EQ(KvoCamDeviceWbGetConfig(handle_, &after), 0);
+    EXPECT_EQ(std::memcmp(after.manualCfg.gain, wb, sizeof wb), 0) << "the default profile's gains";
+    CamDeviceCcmConfig_t ccm{};
+    ASSERT_EQ(KvoCamDeviceCcmReset(handle_), 0);
+    ASSERT_EQ(KvoCamDeviceCcmGetConfig(handle_, &ccm), 0);
+    EXPECT_EQ(std::memcmp(ccm.manualCfg.ccMatrix, matrix, sizeof matrix), 0);
+
+    if (p.CamCommon != 0) {
+        KvoCamCommonDestroy(&p.CamCommon);
+    }
+    cam_load_calib = nullptr;
+    soc_memory_detach();
+    unsetenv("TALVERN_TUNING_DIR");
+    unsetenv("TALVERN_PROCFS_DIR");
 }
 
 }  // namespace
