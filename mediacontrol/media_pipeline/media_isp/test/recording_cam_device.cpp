@@ -280,7 +280,9 @@ int KvoCamDeviceFusaTimeoutEnable(CamDeviceHandle_t, uint8_t mask)
 int KvoCamDeviceFusaCrcSetConfig(CamDeviceHandle_t, CamDeviceFusaCrcConfig_t *c)
 {
     // The device knows two CRC levels.
-    if (c->crcLevel > CAMDEV_FUSA_CRC_FRAME_LEVEL) {
+    uint32_t level = 0;
+    std::memcpy(&level, &c->crcLevel, sizeof level);
+    if (level > CAMDEV_FUSA_CRC_FRAME_LEVEL) {
         d.Call(__func__);
         return 13;
     }

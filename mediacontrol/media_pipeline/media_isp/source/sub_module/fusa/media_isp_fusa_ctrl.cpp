@@ -154,12 +154,28 @@ constexpr Step kStopOff[] = {
 
 bool_t B(bool v) { return v ? BOOL_TRUE : BOOL_FALSE; }
 
+// A file's number into a 32-bit enumerated field as the number it is (the device refuses what it
+// does not know); converting one outside the enumeration would be undefined.
+template <typename E>
+void PutNumber(E &field, uint32_t v)
+{
+    static_assert(sizeof field == sizeof v);
+    std::memcpy(&field, &v, sizeof v);
+}
+template <typename E>
+uint32_t NumberOf(const E &field)
+{
+    uint32_t v = 0;
+    std::memcpy(&v, &field, sizeof v);
+    return v;
+}
+
 void LogReadBack(const CamDeviceFusaCrcConfig_t &crc)
 {
     MEDIA_LOGI(kTag, "crcOutRevEn: %d \n", static_cast<int>(crc.crcOutRevEn));
     MEDIA_LOGI(kTag, "crcXorEn: %d \n", static_cast<int>(crc.crcXorEn));
-    MEDIA_LOGI(kTag, "crcInRevEnMode: %d \n", static_cast<int>(crc.crcInRevEnMode));
-    MEDIA_LOGI(kTag, "crcLevel: %d \n", static_cast<int>(crc.crcLevel));
+    MEDIA_LOGI(kTag, "crcInRevEnMode: %u \n", NumberOf(crc.crcInRevEnMode));
+    MEDIA_LOGI(kTag, "crcLevel: %u \n", NumberOf(crc.crcLevel));
     MEDIA_LOGI(kTag, "crcMpRoi.crcRoiH: %d \n", static_cast<int>(crc.crcMpRoi.crcRoiH));
     MEDIA_LOGI(kTag, "crcMpRoi.crcRoiV: %d \n", static_cast<int>(crc.crcMpRoi.crcRoiV));
     MEDIA_LOGI(kTag, "crcSp1Roi.crcRoiH: %d \n", static_cast<int>(crc.crcSp1Roi.crcRoiH));
@@ -293,7 +309,7 @@ MEDIA_ISP_API int MediaIspLoadFusaConfig(MediaIspPort_s *IspPort)
     if (cfg->bistEn) {
         crcSet.crcOutRevEn = B(cfg->crcOutRevEn);
         crcSet.crcXorEn = B(cfg->crcXorEn);
-        crcSet.crcInRevEnMode = static_cast<CamDeviceFusaCrcReverseMode_t>(cfg->crcInRevEn);
+        PutNumber(crcSet.crcInRevEnMode, cfg->crcInRevEn);
         if (KvoCamDeviceFusaBistEnable(h) != 0) {
             MEDIA_LOGE(kTag, "Enable Fusa Bist failed!\n");
             return -1;
@@ -310,8 +326,8 @@ MEDIA_ISP_API int MediaIspLoadFusaConfig(MediaIspPort_s *IspPort)
     if (cfg->crcEn) {
         crcSet.crcOutRevEn = B(cfg->crcOutRevEn);
         crcSet.crcXorEn = B(cfg->crcXorEn);
-        crcSet.crcInRevEnMode = static_cast<CamDeviceFusaCrcReverseMode_t>(cfg->crcInRevEn);
-        crcSet.crcLevel = static_cast<CamDeviceFusaCrcLevel_t>(cfg->crcLevel);
+        PutNumber(crcSet.crcInRevEnMode, cfg->crcInRevEn);
+        PutNumber(crcSet.crcLevel, cfg->crcLevel);
         crcSet.crcMpRoi = {cfg->crcMpRoiH, cfg->crcMpRoiV};
         crcSet.crcSp1Roi = {cfg->crcSp1RoiH, cfg->crcSp1RoiV};
         crcSet.crcSp2Roi = {cfg->crcSp2RoiH, cfg->crcSp2RoiV};
