@@ -87,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const char *eq = std::strchr(written, '=');
         FUZZ_CHECK(eq != nullptr && std::strchr(eq + 1, '=') == nullptr);
         for (const char *p = eq + 1; *p != 0; ++p) {
-            FUZZ_CHECK(*p > ' ' && *p != 0x7f);
+            const unsigned char c = static_cast<unsigned char>(*p);
+            FUZZ_CHECK(c > ' ' && c != 0x7f);
         }
     }
     return 0;
