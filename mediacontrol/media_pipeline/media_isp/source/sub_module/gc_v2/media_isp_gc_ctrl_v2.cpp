@@ -1,4 +1,6 @@
 // The gamma-correction block's controls; setting the auto mode with level 0 raises the level to 1.
+#include <cstring>
+
 #include "cam_device_calls.h"
 #include "ctrl_map.h"
 #include "ovra_tesk_uapi.h"
@@ -43,7 +45,11 @@ constexpr Row kGcRows[] = {
 void ModeRule(const Row &row, uint8_t *record)
 {
     auto *cfg = reinterpret_cast<Cfg *>(record);
-    if (row.index == kModeIndex && cfg->mode == CAMDEV_CFG_MODE_AUTO && cfg->autoCfg.autoLevel == 0) {
+    // The mode as the caller's number: one outside the enumeration is no enumerated value.
+    uint32_t mode = 0;
+    static_assert(sizeof cfg->mode == sizeof mode);
+    std::memcpy(&mode, &cfg->mode, sizeof mode);
+    if (row.index == kModeIndex && mode == CAMDEV_CFG_MODE_AUTO && cfg->autoCfg.autoLevel == 0) {
         cfg->autoCfg.autoLevel = 1;
     }
 }
