@@ -9,8 +9,6 @@ std::atomic<unsigned> commands{0};
 }  // namespace
 
 extern "C" {
-__attribute__((visibility("default"))) uint8_t *cam_load_calib = nullptr;
-
 __attribute__((visibility("default"))) int ParseAndProcessRpuCmd(int isp_id, Payload_packet *cmd) {
   commands++;
   const media_outside::RpuHandler fn = handler.load();

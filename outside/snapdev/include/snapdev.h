@@ -9,6 +9,7 @@
 #include <stdint.h>
 
 #include "cam_device_api.h"
+#include "mbox_msg.h"
 
 #define SNAPDEV_API __attribute__((visibility("default")))
 
@@ -236,6 +237,54 @@ SNAPDEV_API int KvoCamDeviceWdrHaloColorFadingDisable(CamDeviceHandle_t handle);
 SNAPDEV_API int KvoCamDeviceWdrGetGammaUpConfig(CamDeviceHandle_t handle, CamDeviceWdrGammaUpConfig_t *config);
 SNAPDEV_API int KvoCamDeviceWdrSetGammaUpConfig(CamDeviceHandle_t handle, CamDeviceWdrGammaUpConfig_t *config);
 SNAPDEV_API int KvoCamDeviceWdrGetGammaUpStatus(CamDeviceHandle_t handle, CamDeviceWdrGammaUpConfig_t *status);
+
+/* Device set-up, automatic control and the safety mechanisms. The libraries run in the
+ * firmware: a register call's word only tells that one is registered. */
+SNAPDEV_API int KvoCamDeviceLoadCalibration(CamDeviceHandle_t handle);
+SNAPDEV_API int KvoCamDeviceRegisterAeLib(CamDeviceHandle_t handle, uint32_t *lib);
+SNAPDEV_API int KvoCamDeviceRegisterAwbLib(CamDeviceHandle_t handle, uint32_t *lib);
+SNAPDEV_API int KvoCamDeviceModuleAutoCtrlSetConfig(CamDeviceHandle_t handle, CamDeviceModuleAutoCtrlConfig_t *config);
+SNAPDEV_API int KvoCamDeviceModuleAutoCtrlGetConfig(CamDeviceHandle_t handle, CamDeviceModuleAutoCtrlConfig_t *config);
+SNAPDEV_API int KvoCamDeviceFusaReset(CamDeviceHandle_t handle);
+SNAPDEV_API int KvoCamDeviceFusaEccEnable(CamDeviceHandle_t handle);
+SNAPDEV_API int KvoCamDeviceFusaEccDisable(CamDeviceHandle_t handle);
+SNAPDEV_API int KvoCamDeviceFusaPixelCountEnable(CamDeviceHandle_t handle);
+SNAPDEV_API int KvoCamDeviceFusaPixelCountDisable(CamDeviceHandle_t handle);
+SNAPDEV_API int KvoCamDeviceFusaPixelCountSetConfig(CamDeviceHandle_t handle);
+SNAPDEV_API int KvoCamDeviceFusaPixelCountGetConfig(CamDeviceHandle_t handle, CamDeviceFusaPixelCountConfig_t *config);
+SNAPDEV_API int KvoCamDeviceFusaTimeoutEnable(CamDeviceHandle_t handle, uint8_t pathMask);
+SNAPDEV_API int KvoCamDeviceFusaTimeoutDisable(CamDeviceHandle_t handle);
+SNAPDEV_API int KvoCamDeviceFusaBistEnable(CamDeviceHandle_t handle);
+SNAPDEV_API int KvoCamDeviceFusaBistDisable(CamDeviceHandle_t handle);
+SNAPDEV_API int KvoCamDeviceFuSaBistPowerUpEnable(CamDeviceHandle_t handle);
+SNAPDEV_API int KvoCamDeviceFuSaBistPowerUpDisable(CamDeviceHandle_t handle);
+SNAPDEV_API int KvoCamDeviceFusaCrcEnable(CamDeviceHandle_t handle);
+SNAPDEV_API int KvoCamDeviceFusaCrcDisable(CamDeviceHandle_t handle);
+SNAPDEV_API int KvoCamDeviceFusaCrcSetConfig(CamDeviceHandle_t handle, CamDeviceFusaCrcConfig_t *config);
+SNAPDEV_API int KvoCamDeviceFusaCrcGetConfig(CamDeviceHandle_t handle, CamDeviceFusaCrcConfig_t *config);
+SNAPDEV_API int KvoCamDeviceFusaBistGetConfig(CamDeviceHandle_t handle, CamDeviceFusaBistConfig_t *config);
+SNAPDEV_API int KvoCamDeviceFusaFaultInjectEnable(CamDeviceHandle_t handle, CamDeviceFaultInjectConfig_t *config);
+SNAPDEV_API int KvoCamDeviceFusaGetVersion(CamDeviceHandle_t handle, uint32_t *version);
+SNAPDEV_API int KvoCamDeviceFusaRegisterEventCb(CamDeviceHandle_t handle, CamDeviceEventFunc_t func, void *context);
+SNAPDEV_API int KvoCamDeviceFusaDeRegisterEventCb(CamDeviceHandle_t handle);
+SNAPDEV_API int KvoCamDeviceIspNotifyRegisterEventCb(CamDeviceHandle_t handle, ispNotifyEventId_t event,
+                                                     ispNotifyEventFunc_t func, void *context);
+SNAPDEV_API int KvoCamDeviceIspNotifyDeRegisterEventCb(CamDeviceHandle_t handle, ispNotifyEventId_t event);
+
+/* The handler of safety events the pipeline control service registers, both as a
+ * CamDeviceEventFunc_t and as an ispNotifyEventFunc_t (the same three words). */
+SNAPDEV_API void ApuIspNotifyFusaEventCallback(const ispNotifyEventId_t eventId, void *pEventData, void *pUserContext);
+
+/* Firmware commands (ParseAndProcessRpuCmd, on the mailbox's reader thread): the virtual
+ * sensor's (360 to 388) go to the sensor server set here, which answers like libsnapsens's
+ * snapsens_serve (0 answer now, 1 no answer, 2 answer late, -1 refused); without one they are
+ * answered 2. Safety (391) and ISP events (392) go to the handler the instance registered and
+ * are acknowledged; full buffers (390) wait in the instance's queue (the oldest dropped beyond
+ * 64) for SnapdevTakeFullBuffer: 10 none waiting, 6 more than room bytes. */
+typedef int (*SnapdevSensorServe_t)(void *context, uint32_t commandId, const payload_template *command,
+                                    payload_template *answer, uint32_t *answerId);
+SNAPDEV_API void SnapdevSetSensorServer(SnapdevSensorServe_t serve, void *context);
+SNAPDEV_API int SnapdevTakeFullBuffer(uint32_t isp, uint32_t instance, uint8_t *payload, uint32_t room, uint32_t *size);
 
 #ifdef __cplusplus
 }

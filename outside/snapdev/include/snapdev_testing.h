@@ -25,6 +25,14 @@ SNAPDEV_API std::vector<LoggedCall> TakeCallLog();
 SNAPDEV_API void InjectFault(const std::string &call, int result, bool silent = false);
 SNAPDEV_API void ClearFaults();
 
+// A safety event as ApuIspNotifyFusaEventCallback received it.
+struct SafetyEvent {
+    uint32_t event;
+    CamDeviceFuSaMisVal_t values;
+    void *context;
+};
+SNAPDEV_API std::vector<SafetyEvent> TakeSafetyEvents();
+
 // The mailbox's answer when no reply came in time.
 constexpr int kNoAnswer = 255;
 

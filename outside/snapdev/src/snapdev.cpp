@@ -2,16 +2,20 @@
 // copy-back}, one send-and-wait routine over the user-space mailbox, the entry points as
 // one-line lookups of their row.
 #include <cstring>
+#include <map>
 #include <mutex>
+#include <tuple>
 #include <string_view>
 
 #include "mailbox_user.h"
 #include "mbox_msg.h"
 #include "result_codes.h"
 #include "snapdev.h"
+#include "snapdev_handlers.h"
 #include "snapdev_testing.h"
 
 namespace snapdev {
+
 namespace {
 
 // Where the call's arguments lie in the payload, after the instance word.
@@ -25,6 +29,7 @@ enum class Layout : uint8_t {
     WordOut,  // a word sent, the word behind it answered
     ValueOut, // a value answered (a bit width)
     InOut,    // a record sent and answered in its place (a sensor register by its address)
+    Handler,  // the instance only, acknowledged; the entry point has arguments of its own
 };
 
 constexpr uint32_t kInstanceBytes = 4;
@@ -45,6 +50,7 @@ struct CallRow {
     {
         switch (layout) {
         case Layout::Bare:
+        case Layout::Handler:
             return kInstanceBytes;
         case Layout::TypeIn:
         case Layout::TypeOut:
@@ -260,7 +266,36 @@ struct CallRow {
     B(WdrHaloColorFadingDisable, APU_2_RPU_MB_CMD_WDR_HCF_DISABLE)                                         \
     X(WdrGetGammaUpConfig, APU_2_RPU_MB_CMD_WDR_GET_GAMMA_UP_CFG, Out, CamDeviceWdrGammaUpConfig_t)        \
     X(WdrSetGammaUpConfig, APU_2_RPU_MB_CMD_WDR_SET_GAMMA_UP_CFG, In, CamDeviceWdrGammaUpConfig_t)         \
-    X(WdrGetGammaUpStatus, APU_2_RPU_MB_CMD_WDR_GET_GAMMA_UP_STATUS, Out, CamDeviceWdrGammaUpConfig_t)
+    X(WdrGetGammaUpStatus, APU_2_RPU_MB_CMD_WDR_GET_GAMMA_UP_STATUS, Out, CamDeviceWdrGammaUpConfig_t)     \
+    B(LoadCalibration, APU_2_RPU_MB_CMD_LOAD_CALIBRATION)                                                  \
+    X(RegisterAeLib, APU_2_RPU_MB_CMD_REGISTER_AELIB, Handler, uint32_t)                                   \
+    X(RegisterAwbLib, APU_2_RPU_MB_CMD_REGISTER_AWB_LIB, Handler, uint32_t)                                \
+    X(ModuleAutoCtrlSetConfig, APU_2_RPU_MB_CMD_ModuleAutoCtrlSetConfig, In, CamDeviceModuleAutoCtrlConfig_t) \
+    X(ModuleAutoCtrlGetConfig, APU_2_RPU_MB_CMD_ModuleAutoCtrlGetConfig, Out, CamDeviceModuleAutoCtrlConfig_t) \
+    B(FusaReset, APU_2_RPU_MB_CMD_Fusa_RESET)                                                              \
+    B(FusaEccEnable, APU_2_RPU_MB_CMD_Fusa_Ecc_Enable)                                                     \
+    B(FusaEccDisable, APU_2_RPU_MB_CMD_Fusa_Ecc_Disable)                                                   \
+    B(FusaPixelCountEnable, APU_2_RPU_MB_CMD_Fusa_Pixel_Count_Enable)                                      \
+    B(FusaPixelCountDisable, APU_2_RPU_MB_CMD_Fusa_Pixel_Count_Disable)                                    \
+    B(FusaPixelCountSetConfig, APU_2_RPU_MB_CMD_SET_Fusa_Pixel_Count)                                      \
+    X(FusaPixelCountGetConfig, APU_2_RPU_MB_CMD_GET_Fusa_Pixel_Count, Out, CamDeviceFusaPixelCountConfig_t) \
+    X(FusaTimeoutEnable, APU_2_RPU_MB_CMD_Fusa_Timeout_Enable, WordsIn, uint8_t)                           \
+    B(FusaTimeoutDisable, APU_2_RPU_MB_CMD_Fusa_Timeout_Disable)                                           \
+    B(FusaBistEnable, APU_2_RPU_MB_CMD_Fusa_Bist_Enable)                                                   \
+    B(FusaBistDisable, APU_2_RPU_MB_CMD_Fusa_Bist_Disable)                                                 \
+    B(FuSaBistPowerUpEnable, APU_2_RPU_MB_CMD_Fusa_Bist_Power_Up_Enable)                                   \
+    B(FuSaBistPowerUpDisable, APU_2_RPU_MB_CMD_Fusa_Bist_Power_Up_Disable)                                 \
+    B(FusaCrcEnable, APU_2_RPU_MB_CMD_Fusa_Crc_Enable)                                                     \
+    B(FusaCrcDisable, APU_2_RPU_MB_CMD_Fusa_Crc_Disable)                                                   \
+    X(FusaCrcSetConfig, APU_2_RPU_MB_CMD_SET_Fusa_Crc, In, CamDeviceFusaCrcConfig_t)                       \
+    X(FusaCrcGetConfig, APU_2_RPU_MB_CMD_GET_Fusa_Crc, Out, CamDeviceFusaCrcConfig_t)                      \
+    X(FusaBistGetConfig, APU_2_RPU_MB_CMD_GET_Fusa_Bist, Out, CamDeviceFusaBistConfig_t)                   \
+    X(FusaFaultInjectEnable, APU_2_RPU_MB_CMD_Fusa_FaultInject_Enable, In, CamDeviceFaultInjectConfig_t)   \
+    X(FusaGetVersion, APU_2_RPU_MB_CMD_Fusa_GET_VERSION, ValueOut, uint32_t)                               \
+    X(FusaRegisterEventCb, APU_2_RPU_MB_CMD_Fusa_Register_EventCb, Handler, uint32_t)                      \
+    X(FusaDeRegisterEventCb, APU_2_RPU_MB_CMD_Fusa_Deregister_EventCb, Handler, uint32_t)                  \
+    X(IspNotifyRegisterEventCb, APU_2_RPU_MB_CMD_Isp_Notifer_Register_EventCb, WordsIn, uint32_t)          \
+    X(IspNotifyDeRegisterEventCb, APU_2_RPU_MB_CMD_Isp_Notifer_Deregister_EventCb, WordsIn, uint32_t)
 
 enum class Call : uint16_t {
 #define SNAPDEV_ENUM_(Name, ...) k##Name,
@@ -367,6 +402,80 @@ int Transact(Call id, CamDeviceHandle_t handle, const void *in, const uint32_t *
 
 }  // namespace
 
+// The firmware-event handlers registered per ISP and instance.
+namespace {
+struct HandlerKey {
+    uint32_t isp, instance;
+    HandlerKind kind;
+    bool operator<(const HandlerKey &o) const
+    {
+        return std::tie(isp, instance, kind) < std::tie(o.isp, o.instance, o.kind);
+    }
+};
+struct Handlers {
+    std::mutex lock;
+    std::map<HandlerKey, Handler> byKey;
+    std::vector<SafetyEvent> events;
+};
+Handlers &handlers()
+{
+    static Handlers h;
+    return h;
+}
+}  // namespace
+
+void KeepHandler(CamDeviceHandle_t h, HandlerKind kind, const Handler &handler)
+{
+    const auto *ctx = static_cast<const CamDeviceContext_t *>(h);
+    std::lock_guard hold(handlers().lock);
+    const HandlerKey key{ctx->ispHwId, ctx->instanceId, kind};
+    if (handler.func == nullptr) {
+        handlers().byKey.erase(key);
+    } else {
+        handlers().byKey[key] = handler;
+    }
+}
+
+bool FindHandler(uint32_t isp, uint32_t instance, HandlerKind kind, Handler &out)
+{
+    std::lock_guard hold(handlers().lock);
+    auto it = handlers().byKey.find({isp, instance, kind});
+    if (it == handlers().byKey.end()) {
+        return false;
+    }
+    out = it->second;
+    return true;
+}
+
+void CountSafetyEvent(uint32_t event, const void *data, void *context)
+{
+    SafetyEvent e{event, {}, context};
+    if (data != nullptr) {
+        std::memcpy(&e.values, data, sizeof e.values);
+    }
+    std::lock_guard hold(handlers().lock);
+    handlers().events.push_back(e);
+}
+
+std::vector<SafetyEvent> TakeSafetyEvents()
+{
+    std::lock_guard hold(handlers().lock);
+    std::vector<SafetyEvent> taken;
+    taken.swap(handlers().events);
+    return taken;
+}
+
+int RegisterLib(Call id, CamDeviceHandle_t h, uint32_t *lib)
+{
+    if (lib == nullptr) {
+        return RET_NULL_POINTER;
+    }
+    // The library runs in the firmware; the word only says one is registered.
+    const int ret = Transact(id, h, nullptr, nullptr, nullptr);
+    *lib = ret == 0 ? 1u : 0u;
+    return ret;
+}
+
 std::vector<LoggedCall> TakeCallLog()
 {
     std::lock_guard hold(state().lock);
@@ -415,6 +524,7 @@ using snapdev::Transact;
 #define SNAPDEV_ENTRY_WordsIn(Name, Rec)
 #define SNAPDEV_ENTRY_WordOut(Name, Rec)
 #define SNAPDEV_ENTRY_ValueOut(Name, Rec)
+#define SNAPDEV_ENTRY_Handler(Name, Rec)
 #define SNAPDEV_ENTRY_BARE_(Name, cmd) \
     int KvoCamDevice##Name(CamDeviceHandle_t h) { return Transact(Call::k##Name, h, nullptr, nullptr, nullptr); }
 
@@ -478,6 +588,81 @@ int KvoCamDeviceRgbirSetIrPathSelect(CamDeviceHandle_t h, CamDeviceRgbirIrPathSe
 {
     const uint32_t word = static_cast<uint32_t>(path);
     return Transact(Call::kRgbirSetIrPathSelect, h, &word, nullptr, nullptr);
+}
+
+int KvoCamDeviceRegisterAeLib(CamDeviceHandle_t h, uint32_t *lib)
+{
+    return snapdev::RegisterLib(Call::kRegisterAeLib, h, lib);
+}
+
+int KvoCamDeviceRegisterAwbLib(CamDeviceHandle_t h, uint32_t *lib)
+{
+    return snapdev::RegisterLib(Call::kRegisterAwbLib, h, lib);
+}
+
+int KvoCamDeviceFusaTimeoutEnable(CamDeviceHandle_t h, uint8_t pathMask)
+{
+    return Transact(Call::kFusaTimeoutEnable, h, &pathMask, nullptr, nullptr);
+}
+
+int KvoCamDeviceFusaGetVersion(CamDeviceHandle_t h, uint32_t *version)
+{
+    if (version == nullptr) {
+        return RET_NULL_POINTER;
+    }
+    return Transact(Call::kFusaGetVersion, h, nullptr, nullptr, version);
+}
+
+int KvoCamDeviceFusaRegisterEventCb(CamDeviceHandle_t h, CamDeviceEventFunc_t func, void *context)
+{
+    if (func == nullptr) {
+        return RET_NULL_POINTER;
+    }
+    const int ret = Transact(Call::kFusaRegisterEventCb, h, nullptr, nullptr, nullptr);
+    if (ret == 0) {
+        snapdev::KeepHandler(h, snapdev::HandlerKind::Fusa, {reinterpret_cast<void *>(func), context, 0});
+    }
+    return ret;
+}
+
+int KvoCamDeviceFusaDeRegisterEventCb(CamDeviceHandle_t h)
+{
+    const int ret = Transact(Call::kFusaDeRegisterEventCb, h, nullptr, nullptr, nullptr);
+    if (ret == 0) {
+        snapdev::KeepHandler(h, snapdev::HandlerKind::Fusa, {});
+    }
+    return ret;
+}
+
+int KvoCamDeviceIspNotifyRegisterEventCb(CamDeviceHandle_t h, ispNotifyEventId_t event, ispNotifyEventFunc_t func,
+                                         void *context)
+{
+    if (func == nullptr) {
+        return RET_NULL_POINTER;
+    }
+    const uint32_t word = static_cast<uint32_t>(event);
+    const int ret = Transact(Call::kIspNotifyRegisterEventCb, h, &word, nullptr, nullptr);
+    if (ret == 0) {
+        snapdev::KeepHandler(h, snapdev::HandlerKind::Notify, {reinterpret_cast<void *>(func), context, word});
+    }
+    return ret;
+}
+
+int KvoCamDeviceIspNotifyDeRegisterEventCb(CamDeviceHandle_t h, ispNotifyEventId_t event)
+{
+    const uint32_t word = static_cast<uint32_t>(event);
+    const int ret = Transact(Call::kIspNotifyDeRegisterEventCb, h, &word, nullptr, nullptr);
+    if (ret == 0) {
+        snapdev::KeepHandler(h, snapdev::HandlerKind::Notify, {});
+    }
+    return ret;
+}
+
+// The handler the pipeline control service registers for safety events: the event is counted
+// per instance for whoever watches the port.
+void ApuIspNotifyFusaEventCallback(const ispNotifyEventId_t event, void *data, void *context)
+{
+    snapdev::CountSafetyEvent(static_cast<uint32_t>(event), data, context);
 }
 
 }  // extern "C"

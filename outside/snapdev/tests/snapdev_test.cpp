@@ -13,8 +13,9 @@
 
 #include "fake_node.h"
 #include "mailbox_user.h"
+#include "result_codes.h"
 #include "snapdev_calls.h"
-#include "media_outside_stub.h"
+#include "snapctl.h"
 #include "snapdev.h"
 #include "snapdev_testing.h"
 #include "soc_testing.h"
@@ -195,3 +196,93 @@ TEST_F(Snapdev, AnIspBeyondTheMailboxTableSendsNothing)
 }
 
 }  // namespace
+
+namespace {
+
+// A sensor server that answers each command with its identifier as result.
+int EchoSensor(void *ctx, uint32_t id, const payload_template *cmd, payload_template *answer, uint32_t *answerId)
+{
+    ++*static_cast<int *>(ctx);
+    std::memset(answer, 0, offsetof(payload_template, payload));
+    answer->type = RESP;
+    answer->cookie = cmd->cookie;
+    answer->resp_field.processed_cmdid = id;
+    answer->resp_field.error_subcode_t = id;
+    *answerId = MB_CMD_GET_SUCCESS;
+    return 0;
+}
+
+}  // namespace
+
+// Firmware commands: each reaches what serves it and is answered with its cookie.
+TEST_F(Snapdev, FirmwareCommandsReachTheirHandlerAndAreAcknowledged)
+{
+    // The handlers of instance 35: the safety callback and the ISP notification of event 4113.
+    auto sent = std::make_unique<Payload_packet>();
+    for (const char *name : {"KvoCamDeviceFusaRegisterEventCb", "KvoCamDeviceIspNotifyRegisterEventCb"}) {
+        for (const CallCase &c : Calls()) {
+            if (c.call == std::string(name)) {
+                uint32_t first = 0;
+                ASSERT_EQ(Serve(c, 0, false, sent.get(), &first), 0) << name;
+            }
+        }
+    }
+    snapdev::TakeSafetyEvents();
+    int served = 0;
+    struct Case {
+        const char *what;
+        uint32_t command;
+        uint32_t instance, event;
+        uint32_t bytes;        // payload bytes sent
+        uint32_t answerId;     // the answer's message identifier
+        uint32_t result;       // its error sub-code
+        bool handled;          // a safety event reached the handler
+    };
+    const Case cases[] = {
+        {"ISP notification", RPU_2_APU_MB_CMD_ISP_NOTIFY_EVENT_CB, 35, 4113, 8 + 36, MB_CMD_RES_SUCCESS, 0, true},
+        {"safety callback", RPU_2_APU_MB_CMD_FUSA_EVENT_CB, 35, 4113, 8 + 36, MB_CMD_RES_SUCCESS, 0, true},
+        {"values cut short", RPU_2_APU_MB_CMD_FUSA_EVENT_CB, 35, 4113, 8 + 4, MB_CMD_RES_SUCCESS, 0, true},
+        {"another instance", RPU_2_APU_MB_CMD_ISP_NOTIFY_EVENT_CB, 36, 4113, 44, MB_CMD_RES_SUCCESS, RET_NOT_AVAILABLE,
+         false},
+        {"another event", RPU_2_APU_MB_CMD_ISP_NOTIFY_EVENT_CB, 35, 0x5000, 44, MB_CMD_RES_SUCCESS, RET_NOT_AVAILABLE,
+         false},
+        {"no event words", RPU_2_APU_MB_CMD_ISP_NOTIFY_EVENT_CB, 35, 4113, 4, MB_CMD_RES_SUCCESS, RET_INVALID_PARM, false},
+        {"an unknown command", 500, 35, 0, 8, MB_CMD_RES_SUCCESS, RET_NOT_SUPPORT, false},
+        {"a sensor command without a server", RPU_2_APU_MB_CMD_IsiOpenIss, 35, 0, 8, MB_CMD_RES_SUCCESS, RET_NOT_SUPPORT,
+         false},
+    };
+    uint32_t cookie = 900;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> payload(MBOX_MAX_PAYLOAD, 0);
+        std::memcpy(payload.data(), &c.instance, 4);
+        std::memcpy(payload.data() + 4, &c.event, 4);
+        for (uint32_t i = 0; i < 9; i++) {
+            const uint32_t v = 100 + i;
+            std::memcpy(payload.data() + 8 + 4 * i, &v, 4);
+        }
+        // The node writes the bytes given as the packet's payload size.
+        ASSERT_TRUE(node_->write(c.command, CMD, ++cookie, 0, payload.data(), c.bytes));
+        ASSERT_TRUE(node_->read(sent.get(), kGuardMs));
+        EXPECT_EQ(sent->cmd_id, c.answerId);
+        EXPECT_EQ(sent->type, uint32_t{RESP});
+        EXPECT_EQ(sent->cookie, cookie);
+        EXPECT_EQ(sent->resp_field.processed_cmdid, c.command);
+        EXPECT_EQ(sent->resp_field.error_subcode_t, c.result);
+        const auto events = snapdev::TakeSafetyEvents();
+        ASSERT_EQ(events.size(), c.handled ? 1u : 0u);
+        if (c.handled) {
+            EXPECT_EQ(events[0].event, c.event);
+            EXPECT_EQ(events[0].values.fusaEcc1MisVal, 100u);
+            EXPECT_EQ(events[0].values.fusaLv1MisVal, c.bytes == 44 ? 108u : 0u) << "unsent values read as zero";
+        }
+    }
+    SnapdevSetSensorServer(EchoSensor, &served);
+    ASSERT_TRUE(node_->write(RPU_2_APU_MB_CMD_IsiOpenIss, CMD, 1234, 0, nullptr, 0));
+    ASSERT_TRUE(node_->read(sent.get(), kGuardMs));
+    SnapdevSetSensorServer(nullptr, nullptr);
+    EXPECT_EQ(served, 1);
+    EXPECT_EQ(sent->cmd_id, uint32_t{MB_CMD_GET_SUCCESS});
+    EXPECT_EQ(sent->cookie, 1234u);
+    EXPECT_EQ(sent->resp_field.error_subcode_t, uint32_t{RPU_2_APU_MB_CMD_IsiOpenIss});
+}

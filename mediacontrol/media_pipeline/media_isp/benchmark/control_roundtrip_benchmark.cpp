@@ -1,9 +1,9 @@
 // Controls through the handler, libsnapdev, libpostbox, the host bridge and one firmware core
 // process (core 6): a field set (DG gain), a field get (DG gain) and a whole-record get (the
-// 4336-byte AE configuration), at three polling steps of the mailbox waits (1000 us, the
-// default, then 100 and 10 us). The core holds no camera instance, so it refuses each control's
-// first device call and every control here costs one round trip; the share of the step is what
-// the default step adds over the finest one.
+// 1228-byte 2DNR configuration), at three polling steps of the mailbox waits (1000 us, the
+// default, then 100 and 10 us). The core holds camera instance 0 with a test-pattern camera
+// connected: a field set is two round trips (the record read, then written), a get one; the
+// share of the step is what the default step adds over the finest one.
 //   build/host/mediacontrol/media_pipeline/media_isp/benchmark/control_roundtrip_benchmark
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -33,7 +33,7 @@ struct Kind {
 };
 constexpr Kind kKinds[] = {{"FieldSet", ISP_CID_DG_BASE + 0x05, 4, 1},
                            {"FieldGet", ISP_CID_DG_BASE + 0x05, 4, 0},
-                           {"WholeGet", ISP_CID_AE_BASE + 0x41, sizeof(CamDeviceAeConfig_t), 0}};
+                           {"WholeGet", ISP_CID_2DNR_BASE + 0x30, sizeof(CamDevice2DnrConfig_t), 0}};
 constexpr unsigned kSteps[] = {1000, 100, 10};
 
 void Controls(benchmark::State &state, const Kind &k, unsigned stepUs)
@@ -49,8 +49,8 @@ void Controls(benchmark::State &state, const Kind &k, unsigned stepUs)
         const int ret = MediaIspCtrlDispatch(&port, attr.get(), k.set);
         micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
         const auto log = snapdev::TakeCallLog();
-        if (ret != KVO_ERR_NOTREADY || log.size() != 1 || log[0].result == snapdev::kNoAnswer) {
-            state.SkipWithError("the core did not answer");
+        if (ret != 0 || log.size() != (k.set ? 2u : 1u)) {
+            state.SkipWithError("the core's device did not serve the control");
             break;
         }
     }
@@ -78,6 +78,35 @@ void Summary(const benchsupport::MedianReporter &reporter)
     }
 }
 
+// One device command of instance 0, acknowledged.
+bool Command(uint32_t id, const void *after, uint32_t bytes)
+{
+    static uint32_t cookie = 10;
+    auto p = std::make_unique<Payload_packet>();
+    std::memset(p.get(), 0, sizeof *p);
+    p->type = CMD;
+    p->cookie = ++cookie;
+    p->payload_size = 4 + bytes;
+    std::memcpy(p->payload_data + 4, after, bytes);
+    return Send_Command(0, static_cast<int>(id), p.get(), sizeof *p, 0, 0) == 0 && apu_wait_for_ACK(0, cookie) == 0;
+}
+
+// Instance 0 on ISP 0: a 64x64 test pattern, every block enabled.
+bool ConnectCamera()
+{
+    CamDeviceCreateConfig k{};
+    k.inputType = CAMDEV_INPUT_TYPE_TPG;
+    k.workMode = 1, k.mcmPortId = 1, k.mcmOperation = 1, k.outputType = 1;
+    struct {
+        uint32_t path;
+        CamDevicePipeInFmt_t format;
+    } in{2, {64, 64, 0, 2, CAMDEV_RAW_RGB_PAT_RGGB, {}}};
+    const uint32_t everyBlock = 0xFFFFFFFFu;
+    return Command(APU_2_RPU_MB_CMD_CREATE_INSTANCE, &k, sizeof k) &&
+           Command(APU_2_RPU_MB_CMD_SET_IN_FORMAT, &in, sizeof in) &&
+           Command(APU_2_RPU_MB_CMD_CONNECT_CAMERA, &everyBlock, sizeof everyBlock);
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -95,6 +124,10 @@ int main(int argc, char **argv)
     setenv("ISP_LOG_LEVEL", "0", 1);
     benchcore::CoreSix core("control_roundtrip_bench");
     if (!core.Start(POSTBOX_BRIDGE)) {
+        return 1;
+    }
+    if (!ConnectCamera()) {
+        std::fprintf(stderr, "control_roundtrip_benchmark: the camera was not connected\n");
         return 1;
     }
     const CamDeviceContext_t ctx = {0, 0, 0, 1000};

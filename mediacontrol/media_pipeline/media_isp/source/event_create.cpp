@@ -4,6 +4,8 @@
 
 #include "media_hal_log.h"
 #include "media_isp.h"
+#include "snapctl.h"
+#include "sub_module/fusa/media_isp_fusa_ctrl.h"
 
 extern "C" {
 MEDIA_ISP_API MediaIspEventDev_s *g_IspEvent[MEDIA_ISP_EVENT_MAX];
@@ -138,6 +140,11 @@ extern "C" MEDIA_ISP_API int MediaIspEventDestroy(MediaEntityAttr_s *MediaEntity
     }
     StopListener(ctx);
     for (MediaIspPort_s &port : ctx->IspPorts) {
+        // What a load left behind: a handle whose JSON load never came, a safety record.
+        if (port.CamCommon != 0) {
+            KvoCamCommonDestroy(&port.CamCommon);
+        }
+        MediaIspFusaFree(&port);
         if (port.CamDeviceHandle != nullptr) {
             os_destroy_mutex(&port.MainLock);
             os_free(port.CamDeviceHandle);

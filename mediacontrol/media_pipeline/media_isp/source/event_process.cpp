@@ -23,9 +23,37 @@ int GetCtrl(MediaIspEventDev_s *ctx, uint32_t port, int, void *data)
     return MediaIspDeviceGetCtrl(ctx, port, static_cast<MediaCtrlAttr_s *>(data));
 }
 
+int LoadCalib(MediaIspEventDev_s *ctx, uint32_t port, int, void *data)
+{
+    return MediaIspDeviceLoadCalib(ctx, static_cast<uint8_t>(port), data);
+}
+
+int LoadJson(MediaIspEventDev_s *ctx, uint32_t port, int, void *data)
+{
+    return MediaIspDeviceLoadJson(ctx, static_cast<uint8_t>(port), data);
+}
+
+// The sink pad has no channel (-1): no bit of the path mask to arm.
+int LoadFusa(MediaIspEventDev_s *ctx, uint32_t port, int chn, void *data)
+{
+    if (chn < 0 || chn >= MEDIA_ISP_PATH_MAX) {
+        return KVO_ERR_ILLEGAL_PARAM;
+    }
+    return MediaIspDeviceLoadFusa(ctx, static_cast<uint8_t>(port), static_cast<uint8_t>(chn), data);
+}
+
+int StopFusa(MediaIspEventDev_s *ctx, uint32_t port, int chn, void *)
+{
+    return MediaIspDeviceStopFusa(ctx, static_cast<uint8_t>(port), static_cast<uint8_t>(chn < 0 ? 0 : chn));
+}
+
 constexpr EventRow kEvents[] = {
     {MEDIA_EID_S_CTRL, "MEDIA_EID_S_CTRL", SetCtrl},
     {MEDIA_EID_G_CTRL, "MEDIA_EID_G_CTRL", GetCtrl},
+    {MEDIA_EID_LOAD_CALIB, "MEDIA_EID_LOAD_CALIB", LoadCalib},
+    {MEDIA_EID_LOAD_JSON, "MEDIA_EID_LOAD_JSON", LoadJson},
+    {MEDIA_EID_LOAD_FUSA, "MEDIA_EID_LOAD_FUSA", LoadFusa},
+    {MEDIA_EID_STOP_FUSA, "MEDIA_EID_STOP_FUSA", StopFusa},
 };
 
 }  // namespace

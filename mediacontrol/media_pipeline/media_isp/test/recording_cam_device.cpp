@@ -254,4 +254,106 @@ int KvoCamDeviceSensorGetListInfo(CamDeviceSensorListInfo_t *list, uint16_t coun
     }
     return ret;
 }
+
+int KvoCamDeviceLoadCalibration(CamDeviceHandle_t)
+{
+    const int ret = d.Call(__func__);
+    d.calibLoads += ret == 0;
+    return ret;
 }
+int KvoCamDeviceRegisterAeLib(CamDeviceHandle_t, uint32_t *lib) { return *lib = 1, d.Call(__func__); }
+int KvoCamDeviceRegisterAwbLib(CamDeviceHandle_t, uint32_t *lib) { return *lib = 1, d.Call(__func__); }
+int KvoCamDeviceModuleAutoCtrlSetConfig(CamDeviceHandle_t, CamDeviceModuleAutoCtrlConfig_t *c)
+{
+    return Put(__func__, d.autoCtrl, c);
+}
+int KvoCamDeviceModuleAutoCtrlGetConfig(CamDeviceHandle_t, CamDeviceModuleAutoCtrlConfig_t *c)
+{
+    return Get(__func__, c, d.autoCtrl);
+}
+
+namespace {
+const bool kTrue = true;
+const bool kFalse = false;
+}  // namespace
+#define FUSA_SWITCH_(fn, flag, value) \
+    int fn(CamDeviceHandle_t) { return Put(__func__, d.fusa.flag, &value); }
+int KvoCamDeviceFusaReset(CamDeviceHandle_t)
+{
+    std::lock_guard hold(lock);
+    const int ret = d.Call(__func__);
+    if (ret == 0) {
+        d.fusa.ecc = d.fusa.pixCount = d.fusa.timeout = d.fusa.bist = d.fusa.bistPowerUp = d.fusa.crc = false;
+    }
+    return ret;
+}
+FUSA_SWITCH_(KvoCamDeviceFusaEccEnable, ecc, kTrue)
+FUSA_SWITCH_(KvoCamDeviceFusaEccDisable, ecc, kFalse)
+FUSA_SWITCH_(KvoCamDeviceFusaPixelCountEnable, pixCount, kTrue)
+FUSA_SWITCH_(KvoCamDeviceFusaPixelCountDisable, pixCount, kFalse)
+FUSA_SWITCH_(KvoCamDeviceFusaTimeoutDisable, timeout, kFalse)
+FUSA_SWITCH_(KvoCamDeviceFusaBistEnable, bist, kTrue)
+FUSA_SWITCH_(KvoCamDeviceFusaBistDisable, bist, kFalse)
+FUSA_SWITCH_(KvoCamDeviceFuSaBistPowerUpEnable, bistPowerUp, kTrue)
+FUSA_SWITCH_(KvoCamDeviceFuSaBistPowerUpDisable, bistPowerUp, kFalse)
+FUSA_SWITCH_(KvoCamDeviceFusaCrcEnable, crc, kTrue)
+FUSA_SWITCH_(KvoCamDeviceFusaCrcDisable, crc, kFalse)
+#undef FUSA_SWITCH_
+int KvoCamDeviceFusaPixelCountSetConfig(CamDeviceHandle_t) { return d.Call(__func__); }
+int KvoCamDeviceFusaPixelCountGetConfig(CamDeviceHandle_t, CamDeviceFusaPixelCountConfig_t *c)
+{
+    return Get(__func__, c, CamDeviceFusaPixelCountConfig_t{});
+}
+int KvoCamDeviceFusaTimeoutEnable(CamDeviceHandle_t, uint8_t mask)
+{
+    std::lock_guard hold(lock);
+    const int ret = d.Call(__func__);
+    if (ret == 0) {
+        d.fusa.timeout = true, d.fusa.timeoutMask = mask;
+    }
+    return ret;
+}
+int KvoCamDeviceFusaCrcSetConfig(CamDeviceHandle_t, CamDeviceFusaCrcConfig_t *c)
+{
+    // The device knows two CRC levels.
+    uint32_t level = 0;
+    std::memcpy(&level, &c->crcLevel, sizeof level);
+    if (level > CAMDEV_FUSA_CRC_FRAME_LEVEL) {
+        d.Call(__func__);
+        return 13;
+    }
+    return Put(__func__, d.fusa.crcConfig, c);
+}
+int KvoCamDeviceFusaCrcGetConfig(CamDeviceHandle_t, CamDeviceFusaCrcConfig_t *c) { return Get(__func__, c, d.fusa.crcConfig); }
+int KvoCamDeviceFusaBistGetConfig(CamDeviceHandle_t, CamDeviceFusaBistConfig_t *c)
+{
+    return Get(__func__, c, CamDeviceFusaBistConfig_t{});
+}
+int KvoCamDeviceFusaFaultInjectEnable(CamDeviceHandle_t, CamDeviceFaultInjectConfig_t *c)
+{
+    return Put(__func__, d.fusa.inject, c);
+}
+int KvoCamDeviceFusaGetVersion(CamDeviceHandle_t, uint32_t *v) { return Get(__func__, v, d.fusa.version); }
+int KvoCamDeviceFusaRegisterEventCb(CamDeviceHandle_t, CamDeviceEventFunc_t, void *) { return Put(__func__, d.fusa.eventCb, &kTrue); }
+int KvoCamDeviceFusaDeRegisterEventCb(CamDeviceHandle_t) { return Put(__func__, d.fusa.eventCb, &kFalse); }
+int KvoCamDeviceIspNotifyRegisterEventCb(CamDeviceHandle_t, ispNotifyEventId_t event, ispNotifyEventFunc_t, void *context)
+{
+    std::lock_guard hold(lock);
+    const int ret = d.Call(__func__);
+    if (ret == 0) {
+        d.fusa.notifyContext = context, d.fusa.notifyEvent = event;
+    }
+    return ret;
+}
+int KvoCamDeviceIspNotifyDeRegisterEventCb(CamDeviceHandle_t, ispNotifyEventId_t)
+{
+    std::lock_guard hold(lock);
+    const int ret = d.Call(__func__);
+    if (ret == 0) {
+        d.fusa.notifyContext = nullptr, d.fusa.notifyEvent = 0;
+    }
+    return ret;
+}
+void ApuIspNotifyFusaEventCallback(const ispNotifyEventId_t, void *, void *) {}
+}
+

@@ -82,6 +82,18 @@ struct RecordingCamDevice {
     CamDeviceWdrGammaUpConfig_t wdrGammaUpStatus{};
     std::map<uint16_t, uint16_t> sensorRegisters;
     std::vector<CamDeviceSensorListInfo_t> sensorDrivers;  // their number and list
+    CamDeviceModuleAutoCtrlConfig_t autoCtrl{};
+    uint32_t calibLoads = 0;
+    // The safety mechanisms as the calls left them.
+    struct Fusa {
+        bool ecc, pixCount, timeout, bist, bistPowerUp, crc, eventCb;
+        uint8_t timeoutMask;
+        CamDeviceFaultInjectConfig_t inject;
+        CamDeviceFusaCrcConfig_t crcConfig;
+        void *notifyContext;  // the context of the registered notify handler; null: none
+        uint32_t notifyEvent;
+        uint32_t version;
+    } fusa{};
     std::vector<std::string> calls;
     std::vector<int> cpdTypes;  // the compand type of every configuration call
     std::string failCall;       // the call that answers failResult

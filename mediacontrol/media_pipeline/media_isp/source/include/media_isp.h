@@ -66,6 +66,17 @@ MEDIA_ISP_API int MediaIspCalibQuerySensor(MediaIspEventDev_s *IspEventDev, uint
  * the tuning folder (TALVERN_TUNING_DIR, default "/etc/kvo"); else 4. */
 MEDIA_ISP_API int MediaIspCalibCheckPath(const char *Path, char *Resolved);
 
+/* The port's loads at bring-up and the safety stop at stream-off; a port above 3 answers 4, a
+ * safety channel above 3 too. The calibration load reads the configuration text first, parses
+ * the one-JSON or the calibration file (a regular file below the tuning folder, else 4) and
+ * keeps its libsnapctl handle for the JSON load, which destroys it. */
+MEDIA_ISP_API int MediaIspDeviceLoadCalib(MediaIspEventDev_s *IspEventDev, uint8_t Port, void *Data);
+MEDIA_ISP_API int MediaIspDeviceLoadJson(MediaIspEventDev_s *IspEventDev, uint8_t Port, void *Data);
+MEDIA_ISP_API int MediaIspDeviceLoadFusa(MediaIspEventDev_s *IspEventDev, uint8_t Port, uint8_t Channel, void *Data);
+MEDIA_ISP_API int MediaIspDeviceStopFusa(MediaIspEventDev_s *IspEventDev, uint8_t Port, uint8_t Channel);
+MEDIA_ISP_API int MediaIspCalibLoadCalibration(MediaIspPort_s *IspPort, uint8_t Port, uintptr_t Handle);
+MEDIA_ISP_API int MediaIspCalibLoadJsonControl(MediaIspEventDev_s *IspEventDev, uint8_t Port, uintptr_t Handle);
+
 MEDIA_ISP_API int MediaIsp2DnrSetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr);
 MEDIA_ISP_API int MediaIsp2DnrGetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr);
 MEDIA_ISP_API int MediaIspBlsSetCtrl(MediaIspPort_s *IspPort, MediaCtrlAttr_s *IspCtrlAttr);
