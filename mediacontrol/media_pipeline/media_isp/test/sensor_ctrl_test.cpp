@@ -79,7 +79,7 @@ protected:
         for (size_t i = 0; i < n; ++i) {
             CamDeviceSensorListInfo_t &e = g_camDevice.sensorDrivers[i];
             std::memset(&e, static_cast<int>(i + 1), sizeof e);
-            std::snprintf(e.name, sizeof e.name, "drv%zu", i);
+            std::snprintf(e.name, sizeof e.name, "drv%u", static_cast<unsigned>(i));
         }
     }
 
