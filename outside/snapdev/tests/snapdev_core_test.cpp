@@ -378,8 +378,8 @@ TEST_F(SnapdevConnected, TheTuningEndsAsTheFirmwaresRecords)
 namespace {
 
 // The safety load at the core: the calls in the order of the load, each answered by the
-// firmware, and its CRC configuration read back. The core does not serve the ISP notification's
-// registration yet (2): the load answers that refusal and arms no channel.
+// firmware, the ISP notification's registration last, and its CRC configuration read back; the
+// load arms the channel it was given.
 TEST_F(SnapdevConnected, ASafetyLoadReachesTheFirmware)
 {
     soc_testing::ScratchDir dir{"snapdev_fusa"};
@@ -406,12 +406,11 @@ TEST_F(SnapdevConnected, ASafetyLoadReachesTheFirmware)
         "KvoCamDeviceFusaGetVersion", "KvoCamDeviceFusaTimeoutEnable", "KvoCamDeviceFusaRegisterEventCb",
         "KvoCamDeviceFusaDeRegisterEventCb", "KvoCamDeviceIspNotifyRegisterEventCb"};
     EXPECT_EQ(calls, expected);
-    for (size_t i = 0; i + 1 < log.size(); i++) {
-        EXPECT_EQ(log[i].result, 0) << log[i].call;
+    for (const auto &c : log) {
+        EXPECT_EQ(c.result, 0) << c.call;
     }
-    EXPECT_EQ(ret, log.back().result);
-    EXPECT_EQ(ret, RET_NOT_SUPPORT);
-    EXPECT_EQ(p.PathMask, 0u);
+    EXPECT_EQ(ret, 0);
+    EXPECT_EQ(p.PathMask, 1u << 1);
     CamDeviceFusaCrcConfig_t crc{};
     EXPECT_EQ(KvoCamDeviceFusaCrcGetConfig(handle_, &crc), 0);
     EXPECT_EQ(crc.crcLevel, CAMDEV_FUSA_CRC_FRAME_LEVEL);
