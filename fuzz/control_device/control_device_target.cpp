@@ -1,4 +1,4 @@
-// Input: row index (1 byte), payload size (2 bytes, little-endian), then the payload bytes.
+// Input: as control_input.h reads it.
 // Any device, buffer, sensor or system row on any payload with no device: a payload short of
 // the row's words is refused with nothing written, a failure writes nothing, a success writes
 // only its answer.
@@ -11,6 +11,7 @@
 #include "control_device.h"
 #include "control_device_rows.h"
 #include "control_sensor_rows.h"
+#include "control_input.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -32,17 +33,11 @@ const std::vector<control::rows::Row> &rows() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  if (size < 3) return 0;
-  const control::rows::Row &r = rows()[data[0] % rows().size()];
-  const uint32_t payloadSize = uint32_t(data[1] | data[2] << 8) % (MBOX_MAX_PAYLOAD + 1);
-  data += 3, size -= 3;
-  auto p = std::make_unique<payload_template>();
-  memset(p.get(), 0, sizeof *p);
-  memcpy(p->payload, data, size < MBOX_MAX_PAYLOAD ? size : MBOX_MAX_PAYLOAD);
-  p->payload_size = payloadSize;
-  auto before = std::make_unique<payload_template>(*p);
-  const uint32_t instance = mbox_instance_of(p.get());
-  if (instance < MBOX_INSTANCE_COUNT) gInst[instance] = nullptr;
+  fuzz::ControlInput in;
+  if (!fuzz::controlInput(data, size, rows().size(), &in)) return 0;
+  const control::rows::Row &r = rows()[in.row];
+  const uint32_t payloadSize = in.payloadSize, instance = in.instance;
+  const auto &p = in.packet, &before = in.sent;
 
   const RESULT rc = control::runRow(p.get(), r.id);
   LinuxCompatFlag = 0;

@@ -1,4 +1,4 @@
-// Input: row index (1 byte), payload size (2 bytes, little-endian), then the payload bytes.
+// Input: as control_input.h reads it.
 // Any row on any payload: the result is the row's or a refusal, nothing past the record is
 // written, and a refused record or instance writes nothing.
 #include <stdint.h>
@@ -8,23 +8,16 @@
 
 #include "control_cmd_table.h"
 #include "control_module_rows.h"
+#include "control_input.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   using namespace control::module;
-  if (size < 3) return 0;
-  constexpr size_t kRowCount = sizeof kRows / sizeof kRows[0];
-  const Row &r = kRows[data[0] % kRowCount];
-  const uint32_t payloadSize = uint32_t(data[1] | data[2] << 8) % (MBOX_MAX_PAYLOAD + 1);
-  data += 3, size -= 3;
-  auto p = std::make_unique<payload_template>();
-  memset(p.get(), 0, sizeof *p);
-  memcpy(p->payload, data, size < MBOX_MAX_PAYLOAD ? size : MBOX_MAX_PAYLOAD);
-  p->payload_size = payloadSize;
-  auto before = std::make_unique<payload_template>(*p);
-  // Only slots the table leaves empty: the wrappers meet the null handle of an absent device.
-  const uint32_t instance = mbox_instance_of(p.get());
-  if (instance < MBOX_INSTANCE_COUNT) gInst[instance] = nullptr;
+  fuzz::ControlInput in;
+  if (!fuzz::controlInput(data, size, sizeof kRows / sizeof kRows[0], &in)) return 0;
+  const Row &r = kRows[in.row];
+  const uint32_t payloadSize = in.payloadSize, instance = in.instance;
+  const auto &p = in.packet, &before = in.sent;
 
   const RESULT rc = control::ControlModuleCommand(p.get(), r.id);
   const bool record = copiesIn(r.copy) || copiesOut(r.copy);
