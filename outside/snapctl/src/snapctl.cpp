@@ -26,6 +26,7 @@ struct Common {
     int mode;
     TDatabaseHandle_t db;
     CamDeviceSensorInfo_t sensor;
+    CamDeviceSensorModeInfo_t sensorMode;  // zero (linear) until the sensor is asked
 };
 
 struct Fault {
@@ -109,7 +110,7 @@ int KvoCamCommonCreate(CamCommonHandle_t *pHandle, int mode)
             (mode != CAM_COMMON_MODE_CALIBRATION && mode != CAM_COMMON_MODE_JSON)) {
             return RET_INVALID_PARM;
         }
-        auto *c = new (std::nothrow) Common{mode, 0, {}};
+        auto *c = new (std::nothrow) Common{mode, 0, {}, {}};
         if (c == nullptr) {
             return RET_OUT_OF_MEMORY;
         }
@@ -183,9 +184,14 @@ int KvoCamCommonSensorGetModeInfo(CamCommonHandle_t handle, CamDeviceHandle_t de
             return RET_INVALID_PARM;
         }
         CamDeviceSensorInfo_t info{};
-        const int ret = KvoCamDeviceSensorGetInfo(device, &info);
+        CamDeviceSensorModeInfo_t mode{};
+        int ret = KvoCamDeviceSensorGetInfo(device, &info);
+        if (ret == 0) {
+            ret = KvoCamDeviceSensorGetModeInfo(device, &mode);
+        }
         if (ret == 0) {
             Of(handle)->sensor = info;
+            Of(handle)->sensorMode = mode;
         }
         return ret;
     });
@@ -197,7 +203,8 @@ int KvoCamCommonPipelineLoadConfig(CamCommonHandle_t handle, CamDeviceHandle_t d
         if (handle == 0 || device == nullptr) {
             return RET_INVALID_PARM;
         }
-        return snapctl::LoadPipeline(Of(handle)->db, device);
+        // Stitching and native HDR modes both take the tuning's HDR tables.
+        return snapctl::LoadPipeline(Of(handle)->db, device, Of(handle)->sensorMode.sensorType != CAMDEV_SENSOR_TYPE_LINEAR);
     });
 }
 

@@ -83,6 +83,8 @@ SNAPDEV_API int KvoCamDeviceAeGetResult(CamDeviceHandle_t handle, CamDeviceAeRes
 SNAPDEV_API int KvoCamDeviceSensorGetGain(CamDeviceHandle_t handle, CamDeviceSensorGain_t *gain);
 SNAPDEV_API int KvoCamDeviceSensorSetGain(CamDeviceHandle_t handle, CamDeviceSensorGain_t *gain);
 SNAPDEV_API int KvoCamDeviceSensorGetInfo(CamDeviceHandle_t handle, CamDeviceSensorInfo_t *info);
+/* The opened mode: its sensor type (linear or HDR), stitching and native modes among them. */
+SNAPDEV_API int KvoCamDeviceSensorGetModeInfo(CamDeviceHandle_t handle, CamDeviceSensorModeInfo_t *info);
 SNAPDEV_API int KvoCamDeviceSensorGetExposureControl(CamDeviceHandle_t handle, CamDeviceSensorExposureControl_t *exposure);
 SNAPDEV_API int KvoCamDeviceSensorSetExposureControl(CamDeviceHandle_t handle, CamDeviceSensorExposureControl_t *exposure);
 SNAPDEV_API int KvoCamDeviceSensorQuery(CamDeviceHandle_t handle, CamDeviceSensorQuery_t *query);

@@ -131,6 +131,7 @@ struct CallRow {
     X(SensorGetGain, APU_2_RPU_MB_CMD_SENSOR_GET_GAIN, Out, CamDeviceSensorGain_t)                            \
     X(SensorSetGain, APU_2_RPU_MB_CMD_SENSOR_SET_GAIN, In, CamDeviceSensorGain_t)                             \
     X(SensorGetInfo, APU_2_RPU_MB_CMD_SENSOR_GET_INFO, Out, CamDeviceSensorInfo_t)                            \
+    X(SensorGetModeInfo, APU_2_RPU_MB_CMD_SENSOR_GET_MODE_INFO, Out, CamDeviceSensorModeInfo_t)               \
     X(SensorGetExposureControl, APU_2_RPU_MB_CMD_SENSOR_GET_EXP_CTL, Out, CamDeviceSensorExposureControl_t)   \
     X(SensorSetExposureControl, APU_2_RPU_MB_CMD_SENSOR_SET_EXP_CTL, In, CamDeviceSensorExposureControl_t)    \
     X(SensorQuery, APU_2_RPU_MB_CMD_SENSOR_QUERY, Out, CamDeviceSensorQuery_t)                                \

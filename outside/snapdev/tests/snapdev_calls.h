@@ -135,6 +135,7 @@ inline const std::vector<CallCase> &Calls()
         GET_(SensorGetGain, APU_2_RPU_MB_CMD_SENSOR_GET_GAIN),
         SET_(SensorSetGain, APU_2_RPU_MB_CMD_SENSOR_SET_GAIN),
         GET_(SensorGetInfo, APU_2_RPU_MB_CMD_SENSOR_GET_INFO),
+        GET_(SensorGetModeInfo, APU_2_RPU_MB_CMD_SENSOR_GET_MODE_INFO),
         GET_(SensorGetExposureControl, APU_2_RPU_MB_CMD_SENSOR_GET_EXP_CTL),
         SET_(SensorSetExposureControl, APU_2_RPU_MB_CMD_SENSOR_SET_EXP_CTL),
         GET_(SensorQuery, APU_2_RPU_MB_CMD_SENSOR_QUERY),

@@ -83,8 +83,9 @@ public:
         return apu_wait_for_ACK(0, cookie_);
     }
 
-    // A 64 x 64 test-pattern camera on ISP 0 as the given instance, connected.
-    bool ConnectTestPattern(uint32_t instance)
+    // A 64 x 64 test-pattern camera on ISP 0 as the given instance, connected with the blocks
+    // of the module mask.
+    bool ConnectTestPattern(uint32_t instance, uint32_t modules = 0)
     {
         CamDeviceCreateConfig create = {};
         create.ispHwId = 0;
@@ -95,10 +96,10 @@ public:
         create.outputType = 1;
         CamDevicePipeInFmt_t in = {};
         in.width = 64, in.height = 64, in.bitDepth = 2, in.bayerPattern = CAMDEV_RAW_RGB_PAT_RGGB;
-        const uint32_t inputPath = 2, noModules = 0;
+        const uint32_t inputPath = 2;
         const int created = Command(APU_2_RPU_MB_CMD_CREATE_INSTANCE, Payload(instance, create));
         const int format = Command(APU_2_RPU_MB_CMD_SET_IN_FORMAT, Payload(instance, inputPath, in));
-        const int connected = Command(APU_2_RPU_MB_CMD_CONNECT_CAMERA, Payload(instance, noModules));
+        const int connected = Command(APU_2_RPU_MB_CMD_CONNECT_CAMERA, Payload(instance, modules));
         if (created != 0 || format != 0 || connected != 0) {
             std::fprintf(stderr, "core 6 set-up: create %d, input format %d, connect %d\n", created, format, connected);
             return false;
@@ -107,6 +108,8 @@ public:
     }
 
     const std::string &Folder() const { return dir_.path(); }
+    // The core's console, for a failure's message.
+    std::string Console() const { return core_ ? core_->console() : std::string(); }
 
 private:
     static bool Fail(const char *what)

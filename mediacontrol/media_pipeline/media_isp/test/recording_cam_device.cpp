@@ -194,6 +194,10 @@ int KvoCamDeviceAeGetResult(CamDeviceHandle_t, CamDeviceAeResult_t *r) { return 
 int KvoCamDeviceSensorGetGain(CamDeviceHandle_t, CamDeviceSensorGain_t *g) { return Get(__func__, g, d.sensorGain); }
 int KvoCamDeviceSensorSetGain(CamDeviceHandle_t, CamDeviceSensorGain_t *g) { return Put(__func__, d.sensorGain, g); }
 int KvoCamDeviceSensorGetInfo(CamDeviceHandle_t, CamDeviceSensorInfo_t *i) { return Get(__func__, i, d.sensorInfo); }
+int KvoCamDeviceSensorGetModeInfo(CamDeviceHandle_t, CamDeviceSensorModeInfo_t *i)
+{
+    return Get(__func__, i, d.sensorModeInfo);
+}
 int KvoCamDeviceSensorGetExposureControl(CamDeviceHandle_t, CamDeviceSensorExposureControl_t *e)
 {
     return Get(__func__, e, d.sensorExposure);

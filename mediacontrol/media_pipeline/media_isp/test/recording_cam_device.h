@@ -35,6 +35,7 @@ struct RecordingCamDevice {
     CamDeviceAeResult_t aeResult{};
     CamDeviceSensorGain_t sensorGain{};
     CamDeviceSensorInfo_t sensorInfo{};
+    CamDeviceSensorModeInfo_t sensorModeInfo{};
     CamDeviceSensorExposureControl_t sensorExposure{};
     CamDeviceAwbConfig_t awbConfig{};
     CamDeviceAwbState_t awbState = CAMDEV_AWB_STATE_INVALID;
