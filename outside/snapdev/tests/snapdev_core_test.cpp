@@ -318,7 +318,7 @@ R *Record(TDatabaseHandle_t db, const char *key)
 }
 
 // A memory-fed ISP's JSON load at the core: the tuning's records end as the firmware's, equal
-// to what the bridge gives, block by block until the first the engine refuses.
+// to what the bridge gives; blocks whose untuned records the engine refuses are switched off.
 TEST_F(SnapdevConnected, TheTuningEndsAsTheFirmwaresRecords)
 {
     soc_testing::ScratchDir tuning{"snapdev_tuning"};
@@ -341,16 +341,24 @@ TEST_F(SnapdevConnected, TheTuningEndsAsTheFirmwaresRecords)
     std::snprintf(p.SensorInfo.ManuJson, sizeof p.SensorInfo.ManuJson, "%s", file.c_str());
     std::snprintf(p.SensorInfo.AutoJson, sizeof p.SensorInfo.AutoJson, "%s", file.c_str());
     const int ret = MediaIspDeviceLoadJson(ctx.get(), 0, nullptr);
-    // The engine refuses the database's default lens-shading record (no table): the load answers
-    // the refusal there, after the blocks before it were applied.
+    // The engine refuses several of the database's untuned records (the lens shading's zero
+    // sector sizes among them); those blocks are switched off and the load goes on.
+    EXPECT_EQ(ret, 0);
     const auto log = snapdev::TakeCallLog();
     ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log.back().call, "KvoCamDeviceLscSetConfig");
-    EXPECT_EQ(ret, log.back().result);
-    EXPECT_NE(ret, 0);
-    for (size_t i = 0; i + 1 < log.size(); i++) {
-        EXPECT_EQ(log[i].result, 0) << log[i].call;
+    EXPECT_EQ(log.back().call, "KvoCamDeviceModuleAutoCtrlGetConfig");
+    for (size_t i = 0; i < log.size(); i++) {
+        if (log[i].result == 0) {
+            continue;
+        }
+        EXPECT_NE(log[i].call.find("Set"), std::string::npos) << log[i].call;
+        ASSERT_LT(i + 1, log.size());
+        EXPECT_NE(log[i + 1].call.find("Disable"), std::string::npos) << log[i].call << " then " << log[i + 1].call;
     }
+    const auto lsc = std::find_if(log.begin(), log.end(), [](const auto &c) { return c.call == "KvoCamDeviceLscSetConfig"; });
+    ASSERT_NE(lsc, log.end());
+    EXPECT_EQ(lsc->result, RET_OUT_OF_RANGE);
+    EXPECT_EQ((lsc + 1)->call, "KvoCamDeviceLscDisable");
 
     bool_t enable = BOOL_FALSE;
     CamDeviceDgConfig_t wantDg{}, gotDg{};

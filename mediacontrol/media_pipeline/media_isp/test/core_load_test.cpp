@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <typeinfo>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -29,7 +31,8 @@ protected:
         setenv("ISP_LOG_LEVEL", "0", 1);
         setenv("TALVERN_MAILBOX_WAIT_US", "100", 1);
         setenv("TALVERN_TUNING_DIR", tuning_.path().c_str(), 1);
-        ASSERT_TRUE(core_.Start(POSTBOX_BRIDGE) && core_.ConnectTestPattern(kInstance, 0xFFFFFFFFu));
+        core_ = std::make_unique<benchcore::CoreSix>("pipectl_core_load");
+        ASSERT_TRUE(core_->Start(POSTBOX_BRIDGE) && core_->ConnectTestPattern(kInstance, 0xFFFFFFFFu));
         const CamDeviceContext_t ctx = {0, 0, kInstance, 3000};
         std::memcpy(handle_, &ctx, sizeof ctx);
         TDatabaseOpenParam_t param{};
@@ -39,6 +42,7 @@ protected:
     void TearDown() override
     {
         TDatabase_close(&db_);
+        core_.reset();
         for (const char *v : {"ISP_LOG_LEVEL", "TALVERN_MAILBOX_WAIT_US", "TALVERN_TUNING_DIR", "TALVERN_MAILBOX_NODE"}) {
             unsetenv(v);
         }
@@ -61,7 +65,7 @@ protected:
     }
 
     soc_testing::ScratchDir tuning_{"pipectl_core_tuning"};
-    benchcore::CoreSix core_{"pipectl_core_load"};
+    std::unique_ptr<benchcore::CoreSix> core_;
     alignas(8) uint8_t handle_[64] = {};
     TDatabaseHandle_t db_ = 0;
 };
@@ -80,29 +84,151 @@ testing::AssertionResult Same(const char *what, const R &want, const R &got)
     return testing::AssertionFailure() << what << " differs first at byte " << at << " of " << sizeof want;
 }
 
-TEST_F(CoreLoad, TheFullDefaultTuningLoadsAndEndsAsTheFirmwaresRecords)
+template <class R>
+R *Record(TDatabaseHandle_t db, const char *key)
 {
-    { void *r = nullptr; TDatabase_query(db_, "DG", &r); auto *dg = static_cast<TDatabaseDigitalGain_t *>(r);
+    void *p = nullptr;
+    EXPECT_EQ(TDatabase_query(db, key, &p), 0) << key;
+    return static_cast<R *>(p);
+}
+
+bool EndsWith(const std::string &s, const std::string &end)
+{
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+// A block's record at the firmware against the bridge's, for a block whose configuration the
+// load set.
+struct Check {
+    const char *set;
+    testing::AssertionResult (*same)(TDatabaseHandle_t db, CamDeviceHandle_t d);
+};
+
+template <class Cfg, int (*Bridge)(TDatabaseHandle_t, bool_t *, bool_t *, Cfg *), int (*Device)(CamDeviceHandle_t, Cfg *)>
+testing::AssertionResult SameWithHdr(TDatabaseHandle_t db, CamDeviceHandle_t d)
+{
+    bool_t enable = BOOL_FALSE, hdr = BOOL_FALSE;
+    Cfg want{}, got{};
+    if (Bridge(db, &enable, &hdr, &want) != 0 || Device(d, &got) != 0) {
+        return testing::AssertionFailure() << "unread";
+    }
+    return Same(typeid(Cfg).name(), want, got);
+}
+
+template <class Cfg, int (*Bridge)(TDatabaseHandle_t, bool_t *, Cfg *), int (*Device)(CamDeviceHandle_t, Cfg *)>
+testing::AssertionResult SamePlain(TDatabaseHandle_t db, CamDeviceHandle_t d)
+{
+    bool_t enable = BOOL_FALSE;
+    Cfg want{}, got{};
+    if (Bridge(db, &enable, &want) != 0 || Device(d, &got) != 0) {
+        return testing::AssertionFailure() << "unread";
+    }
+    return Same(typeid(Cfg).name(), want, got);
+}
+
+const Check kChecks[] = {
+    {"KvoCamDeviceDgSetConfig", SamePlain<CamDeviceDgConfig_t, TDatabaseDigitalGain_get, KvoCamDeviceDgGetConfig>},
+    {"KvoCamDeviceWbSetConfig", SamePlain<CamDeviceWbConfig_t, TDatabaseWhiteBalance_1_1_get, KvoCamDeviceWbGetConfig>},
+    {"KvoCamDeviceGeSetConfig",
+     SameWithHdr<CamDeviceGeConfig_t, TDatabaseGreenEquilibration_get, KvoCamDeviceGeGetConfig>},
+    {"KvoCamDeviceLscSetConfig",
+     SameWithHdr<CamDeviceLscConfig_t, TDatabaseLensShadingCorrection_3_get, KvoCamDeviceLscGetConfig>},
+    {"KvoCamDeviceDpccSetConfig",
+     SameWithHdr<CamDeviceDpccConfig_t, TDatabaseDefectPixelClusterCorrection_get, KvoCamDeviceDpccGetConfig>},
+    {"KvoCamDeviceCprocSetConfig", [](TDatabaseHandle_t db, CamDeviceHandle_t d) {
+         bool_t enable = BOOL_FALSE, hdr = BOOL_FALSE;
+         CamDeviceCprocConfig_t want{}, got{};
+         CamDeviceCprocYuvRangeS_t range{};
+         if (TDatabaseColorProcess_1_0_get(db, &enable, &hdr, &want, &range) != 0 ||
+             KvoCamDeviceCprocGetConfig(d, &got) != 0) {
+             return testing::AssertionFailure() << "unread";
+         }
+         return Same("CPROC", want, got);
+     }},
+    {"KvoCamDeviceCpdSetConfig", [](TDatabaseHandle_t db, CamDeviceHandle_t d) {
+         bool_t enable = BOOL_FALSE;
+         CamDeviceCpdConfig_t want{}, got{};
+         if (TDatabaseCompand_1_1_get(db, &enable, &want) != 0 ||
+             KvoCamDeviceCpdGetConfig(d, CAMDEV_CPD_TYPE_EXPAND, &got) != 0) {
+             return testing::AssertionFailure() << "unread";
+         }
+         return Same("CPD", want, got);
+     }},
+};
+
+// Every switch answered; a refused configuration step only where the load then switched that
+// block off; the accepted records as the bridge gives them.
+void ExpectLoaded(const std::vector<snapdev::LoggedCall> &log, TDatabaseHandle_t db, CamDeviceHandle_t d,
+                  std::vector<std::string> mustSet)
+{
+    for (size_t i = 0; i < log.size(); i++) {
+        const std::string &call = log[i].call;
+        if (log[i].result == 0) {
+            continue;
+        }
+        const size_t set = call.find("Set");
+        ASSERT_NE(set, std::string::npos) << call << " answered " << log[i].result;
+        const std::string block = call.substr(0, set);
+        size_t next = i + 1;
+        while (next < log.size() && !EndsWith(log[next].call, "Disable") && !EndsWith(log[next].call, "Enable")) {
+            next++;
+        }
+        ASSERT_LT(next, log.size()) << call;
+        EXPECT_EQ(log[next].call.rfind(block, 0), 0u) << call << " then " << log[next].call;
+        EXPECT_TRUE(EndsWith(log[next].call, "Disable")) << call << " refused, its block switched on";
+        EXPECT_FALSE(std::find(mustSet.begin(), mustSet.end(), call) != mustSet.end()) << call << " refused";
+    }
+    for (const Check &c : kChecks) {
+        const auto at = std::find_if(log.begin(), log.end(), [&](const auto &l) { return l.call == c.set; });
+        ASSERT_NE(at, log.end()) << c.set;
+        if (at->result == 0) {
+            EXPECT_TRUE(c.same(db, d)) << c.set;
+            mustSet.erase(std::remove(mustSet.begin(), mustSet.end(), c.set), mustSet.end());
+        }
+    }
+    EXPECT_TRUE(mustSet.empty()) << mustSet.front() << " not compared";
+}
+
+// The database as it opens: every block but the black levels off, most of their records zero.
+// The device refuses several of those (zero sector sizes, zero gains and curves); the load
+// switches those blocks off and succeeds.
+TEST_F(CoreLoad, TheFullDefaultTuningLoads)
+{
+    ASSERT_EQ(LoadJson(), 0) << core_->Console();
+    ExpectLoaded(snapdev::TakeCallLog(), db_, handle_, {"KvoCamDeviceDgSetConfig", "KvoCamDeviceGeSetConfig"});
+}
+
+// A tuning that switches DG, WB and LSC on with usable records: they end as the firmware's
+// records and switched on.
+TEST_F(CoreLoad, ATunedBlockEndsAsTheFirmwaresRecord)
+{
+    auto *dg = Record<TDatabaseDigitalGain_t>(db_, "DG");
     dg->enable = true, dg->digitalGainB = 1.5f, dg->digitalGainGb = 1.25f, dg->digitalGainGr = 1.125f;
     dg->digitalGainR = 2.0f;
-    r = nullptr; TDatabase_query(db_, "WB_1_1", &r); auto *wb = static_cast<TDatabaseWhiteBalance_1_1_t *>(r);
-    wb->enable = true, wb->gain[0] = 1.75f, wb->gain[1] = 1.0f, wb->gain[2] = 1.0f, wb->gain[3] = 2.5f; }
-    if (getenv("XP")) { bool_t e = BOOL_FALSE; CamDeviceWbConfig_t w{}; TDatabaseWhiteBalance_1_1_get(db_, &e, &w); fprintf(stderr, "WB %d %f %f %f %f\n", e, w.manualCfg.gain[0], w.manualCfg.gain[1], w.manualCfg.gain[2], w.manualCfg.gain[3]); }
-    if (getenv("XP")) { void *r = nullptr; TDatabase_query(db_, "LSC_3", &r); auto *l = static_cast<TDatabaseLensShadingCorrection_3_t *>(r); for (auto &x : l->xSize) x = 60; for (auto &y : l->ySize) y = 60; for (auto &m : l->matrix) for (auto &v : m) v = 1024; }
-    EXPECT_EQ(LoadJson(), 0) << core_.Console();
-    const auto log = snapdev::TakeCallLog();
-    for (const auto &c : log) {
-        EXPECT_EQ(c.result, 0) << c.call;
-        if (getenv("XP")) fprintf(stderr, "CALL %s %d\n", c.call.c_str(), c.result);
+    auto *wb = Record<TDatabaseWhiteBalance_1_1_t>(db_, "WB_1_1");
+    wb->enable = true, wb->gain[0] = 1.75f, wb->gain[1] = 1.0f, wb->gain[2] = 1.0f, wb->gain[3] = 2.5f;
+    auto *lsc = Record<TDatabaseLensShadingCorrection_3_t>(db_, "LSC_3");
+    lsc->enable = true;
+    for (auto &x : lsc->xSize) {
+        x = 60;
     }
-    const bool_t hdr = BOOL_FALSE;
-    bool_t enable = BOOL_FALSE, h = hdr;
-    {
-        CamDeviceLscConfig_t want{}, got{};
-        ASSERT_EQ(TDatabaseLensShadingCorrection_3_get(db_, &enable, &h, &want), 0);
-        ASSERT_EQ(KvoCamDeviceLscGetConfig(handle_, &got), 0);
-        EXPECT_TRUE(Same("LSC", want, got));
+    for (auto &y : lsc->ySize) {
+        y = 60;
     }
+    for (int t = 0; t < 4; t++) {
+        for (int i = 0; i < 1089; i++) {
+            lsc->matrix[t][i] = static_cast<uint16_t>(1024 + t * 100 + i % 33);
+        }
+    }
+    ASSERT_EQ(LoadJson(), 0) << core_->Console();
+    ExpectLoaded(snapdev::TakeCallLog(), db_, handle_,
+                 {"KvoCamDeviceDgSetConfig", "KvoCamDeviceWbSetConfig", "KvoCamDeviceLscSetConfig"});
+    CamDeviceDgStatus_t dg_{};
+    ASSERT_EQ(KvoCamDeviceDgGetStatus(handle_, &dg_), 0);
+    EXPECT_EQ(dg_.enable, BOOL_TRUE);
+    CamDeviceLscStatus_t lsc_{};
+    ASSERT_EQ(KvoCamDeviceLscGetStatus(handle_, &lsc_), 0);
+    EXPECT_EQ(lsc_.enable, BOOL_TRUE);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -370,6 +371,202 @@ TEST_F(DeviceLoad, AFailedLoadAnswersItsResultAndLeavesNoHandle)
     }
     EXPECT_EQ(MediaIspDeviceLoadCalib(ctx_.get(), 4, nullptr), KVO_ERR_ILLEGAL_PARAM) << "port 4";
     EXPECT_EQ(MediaIspDeviceLoadJson(nullptr, 0, nullptr), KVO_ERR_NULL_PTR);
+}
+
+// A tuning with every block off but a few: EE with its colour-artefact sub-block, DMSC with
+// its sharpening, AE, and GTM off with its black-white correction on.
+void SomeBlocksOn(TDatabaseHandle_t db)
+{
+    auto *ee = Record<TDatabaseEdgeEnhance_2_t>(db, "EE_2");
+    ee->enable = true, ee->caEnable = true;
+    auto *dmsc = Record<TDatabaseDeMosaic_2_t>(db, "DMSC_2");
+    dmsc->enable = true, dmsc->dmscSharpenEnable = true;
+    Record<TDatabaseAutoExposure_4_t>(db, "AE_4")->enable = true;
+    Record<TDatabaseGlobalToneMapping_t>(db, "GTM")->bwCorEnable = true;
+}
+
+// The device calls of the pipeline load: from the first block's configuration up to the
+// automatic control that follows the load.
+std::vector<std::string> PipelineCalls()
+{
+    const auto &calls = g_camDevice.calls;
+    auto from = std::find(calls.begin(), calls.end(), "KvoCamDeviceBlsSetConfig");
+    auto to = std::find(from, calls.end(), "KvoCamDeviceModuleAutoCtrlSetConfig");
+    return {from, to};
+}
+
+// Each block: its configuration set, then its switch and its sub-blocks' switches as the
+// tuning says, block after block.
+TEST_F(DeviceLoad, ThePipelineLoadConfiguresEveryBlockThenSwitchesIt)
+{
+    SaveTuning(Path("all.json"), SomeBlocksOn);
+    ctx_->io_mode = 1;
+    Paths(Path("all.json"), Path("all.json"));
+    ASSERT_EQ(MediaIspDeviceLoadJson(ctx_.get(), 0, nullptr), 0);
+    const std::vector<std::string> expected = {
+        "BlsSetConfig", "BlsSetBitWidth",
+        "DgSetConfig", "DgDisable",
+        "2DnrSetConfig", "2DnrDisable", "2DnrLumaDisable",
+        "WbSetConfig", "WbDisable",
+        "CcmSetConfig", "CcmDisable",
+        "GeSetConfig", "GeDisable",
+        "DpccSetConfig", "DpccDisable",
+        "LscSetConfig", "LscDisable",
+        "GcSetConfig", "GcDisable",
+        "CpdSetConfig", "CpdExpandDisable",
+        "EeSetConfig", "EeEnable", "EeCaEnable", "EeCurveDisable", "EeDciDisable",
+        "GtmSetConfig", "GtmDisable", "GtmBlackWhiteCorrectionEnable",
+        "WdrSetConfig", "WdrSetGammaUpConfig", "WdrDisable",
+        "DmscSetConfig", "DmscEnable", "DmscCacDisable", "DmscDemoireDisable", "DmscDepurpleDisable",
+        "DmscSharpenEnable", "DmscSharpenLineDisable", "DmscSkinDisable",
+        "CprocSetConfig", "CprocSetRange", "CprocDisable",
+        "AeSetConfig", "AeSetMode", "AeSetRoi", "AeSetExpTable", "AeEnable",
+        "AwbSetConfig", "AwbSetMode", "AwbSetRoi", "AwbDisable",
+    };
+    std::vector<std::string> want;
+    for (const std::string &c : expected) {
+        want.push_back("KvoCamDevice" + c);
+    }
+    EXPECT_EQ(PipelineCalls(), want);
+    EXPECT_EQ(g_camDevice.cpdTypes, std::vector<int>{CAMDEV_CPD_TYPE_EXPAND});
+
+    // The new blocks' records as the bridge gives them.
+    TDatabaseOpenParam_t param{};
+    TDatabaseHandle_t db = 0;
+    ASSERT_EQ(TDatabase_open(&param, &db), 0);
+    ASSERT_EQ(TDatabase_load(db, Path("all.json").c_str()), 0);
+    bool_t enable = BOOL_FALSE, hdr = BOOL_FALSE, a = BOOL_FALSE, b = BOOL_FALSE, c = BOOL_FALSE;
+    CamDeviceEeConfig_t ee{};
+    ASSERT_EQ(TDatabaseEdgeEnhance_2_get(db, &enable, &hdr, &ee, &a, &b, &c), 0);
+    EXPECT_EQ(std::memcmp(&ee, &g_camDevice.eeConfig, sizeof ee), 0);
+    CamDeviceWdrConfig_t wdr{};
+    CamDeviceWdrGammaUpConfig_t gammaUp{};
+    ASSERT_EQ(TDatabaseWideDynamicRange_5_2_get(db, &enable, &hdr, &wdr, &gammaUp), 0);
+    EXPECT_EQ(std::memcmp(&wdr, &g_camDevice.wdrConfig, sizeof wdr), 0);
+    EXPECT_EQ(std::memcmp(&gammaUp, &g_camDevice.wdrGammaUp, sizeof gammaUp), 0);
+    CamDeviceAeConfig_t ae{};
+    CamDeviceAeMode_t aeMode{};
+    CamDeviceRoi_t roi{}, roi2{};
+    CamDeviceExpTable_t table{};
+    CamDeviceAeFrontGroundConfig_t front{};
+    ASSERT_EQ(TDatabaseAutoExposure_4_get(db, &enable, &ae, &aeMode, &roi, &roi2, &table, &front), 0);
+    EXPECT_EQ(std::memcmp(&ae, &g_camDevice.aeConfig, sizeof ae), 0);
+    EXPECT_EQ(std::memcmp(&roi, &g_camDevice.aeRoi, sizeof roi), 0);
+    EXPECT_EQ(std::memcmp(&table, &g_camDevice.aeTable, sizeof table), 0);
+    TDatabase_close(&db);
+}
+
+// A refused configuration of a block the tuning switches on, or a refused switch, ends the load
+// with its result; one of a block switched off leaves it off and the load goes on, the block's
+// later configuration steps skipped.
+TEST_F(DeviceLoad, ARefusalEndsThePipelineLoadUnlessItsBlockIsSwitchedOff)
+{
+    SaveTuning(Path("all.json"), SomeBlocksOn);
+    ctx_->io_mode = 1;
+    Paths(Path("all.json"), Path("all.json"));
+    struct Case {
+        const char *what;
+        const char *refused;
+        int result;        // of the load
+        const char *last;  // the pipeline's last device call
+        const char *skipped;
+    };
+    const Case cases[] = {
+        {"an enabled block's configuration", "KvoCamDeviceEeSetConfig", 6, "KvoCamDeviceEeSetConfig", "KvoCamDeviceEeEnable"},
+        {"an enabled block's later step", "KvoCamDeviceAeSetRoi", 6, "KvoCamDeviceAeSetRoi", "KvoCamDeviceAeEnable"},
+        {"a switch", "KvoCamDeviceGcDisable", 6, "KvoCamDeviceGcDisable", "KvoCamDeviceCpdSetConfig"},
+        {"a sub-block's switch", "KvoCamDeviceDmscSharpenEnable", 6, "KvoCamDeviceDmscSharpenEnable",
+         "KvoCamDeviceDmscSkinDisable"},
+        {"a switched-off block's configuration", "KvoCamDeviceLscSetConfig", 0, "KvoCamDeviceAwbDisable", nullptr},
+        {"a switched-off block's first step", "KvoCamDeviceWdrSetConfig", 0, "KvoCamDeviceAwbDisable",
+         "KvoCamDeviceWdrSetGammaUpConfig"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        g_camDevice.Reset();
+        g_camDevice.failCall = c.refused;
+        g_camDevice.failResult = 6;
+        EXPECT_EQ(MediaIspDeviceLoadJson(ctx_.get(), 0, nullptr), c.result);
+        const std::vector<std::string> calls = PipelineCalls();
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.back(), c.last);
+        if (c.skipped != nullptr) {
+            EXPECT_EQ(std::count(calls.begin(), calls.end(), c.skipped), 0);
+        }
+        EXPECT_EQ(Port().CamCommon, 0u);
+    }
+    // The block after a switched-off refusal is still switched off.
+    g_camDevice.Reset();
+    g_camDevice.failCall = "KvoCamDeviceLscSetConfig";
+    ASSERT_EQ(MediaIspDeviceLoadJson(ctx_.get(), 0, nullptr), 0);
+    const std::vector<std::string> calls = PipelineCalls();
+    const auto lsc = std::find(calls.begin(), calls.end(), "KvoCamDeviceLscSetConfig");
+    ASSERT_NE(lsc, calls.end());
+    ASSERT_NE(lsc + 1, calls.end());
+    EXPECT_EQ(*(lsc + 1), "KvoCamDeviceLscDisable");
+}
+
+// An automatic gamma record with a linear and an HDR table.
+void TwoGammaTables(TDatabaseHandle_t db)
+{
+    ManualTuning(db);
+    auto *agc = Record<TDatabaseAutoGammaCorrection_2_t>(db, "AGC_2");
+    agc->enable = true;
+    agc->tableNumber = 2;
+    for (int t = 0; t < 2; t++) {
+        for (int g = 0; g < 3; g++) {
+            agc->tables[t].gain[g] = static_cast<float>((g + 1) * (t + 1));
+            for (int i = 0; i < 64; i++) {
+                agc->tables[t].curve[g][i] = static_cast<uint16_t>(i * 16 * (t + 1) + g);
+            }
+        }
+    }
+    agc->tables[1].hdr = true;
+}
+
+// The sensor's mode decides the tables: linear ones for a linear mode, the HDR ones for a
+// stitching or a native HDR mode.
+TEST_F(DeviceLoad, AnHdrSensorModeTakesTheTuningsHdrTables)
+{
+    SaveTuning(Path("manu.json"), TwoGammaTables, {"DG", "AWM", "GC_2", "AGC_2"});
+    TDatabaseOpenParam_t param{};
+    TDatabaseHandle_t db = 0;
+    ASSERT_EQ(TDatabase_open(&param, &db), 0);
+    ASSERT_EQ(TDatabase_load(db, Path("manu.json").c_str()), 0);
+    CamDeviceGcConfig_t linear{}, hdr{};
+    bool_t enable = BOOL_FALSE, flag = BOOL_FALSE;
+    ASSERT_EQ(TDatabaseGammaCorrection_2_get(db, &enable, &flag, &linear), 0);
+    flag = BOOL_TRUE;
+    ASSERT_EQ(TDatabaseGammaCorrection_2_get(db, &enable, &flag, &hdr), 0);
+    TDatabase_close(&db);
+    ASSERT_NE(std::memcmp(&linear, &hdr, sizeof hdr), 0) << "the two tables differ";
+
+    struct Case {
+        CamDeviceSensorType_t type;
+        const CamDeviceGcConfig_t *want;
+    };
+    const Case cases[] = {
+        {CAMDEV_SENSOR_TYPE_LINEAR, &linear},
+        {CAMDEV_SENSOR_TYPE_STITCHING_HDR, &hdr},
+        {CAMDEV_SENSOR_TYPE_NATIVE_HDR, &hdr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.type);
+        g_camDevice.Reset();
+        g_camDevice.sensorModeInfo.sensorType = c.type;
+        g_camDevice.sensorModeInfo.stitchingMode = CAMDEV_STITCHING_3DOL;
+        Paths(Path("manu.json"), Path("auto.json"), Calibration());
+        ASSERT_EQ(MediaIspDeviceLoadCalib(ctx_.get(), 0, nullptr), 0);
+        ASSERT_EQ(MediaIspDeviceLoadJson(ctx_.get(), 0, nullptr), 0);
+        EXPECT_EQ(std::memcmp(c.want, &g_camDevice.gcConfig, sizeof *c.want), 0);
+        EXPECT_EQ(std::count(g_camDevice.calls.begin(), g_camDevice.calls.end(), "KvoCamDeviceSensorGetModeInfo"), 1);
+    }
+    // A sensor whose mode cannot be read fails the load with the device's answer.
+    g_camDevice.Reset();
+    g_camDevice.failCall = "KvoCamDeviceSensorGetModeInfo";
+    ASSERT_EQ(MediaIspDeviceLoadCalib(ctx_.get(), 0, nullptr), 0);
+    EXPECT_EQ(MediaIspDeviceLoadJson(ctx_.get(), 0, nullptr), 1);
+    EXPECT_TRUE(PipelineCalls().empty());
 }
 
 // The paths come from the driver's configuration text when it names them.
