@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "cam_device_api.h"
+#include "isi_sensor_types.h"
 #include "core_process.h"
 #include "mailbox_user.h"
 #include "soc_testing.h"
@@ -83,6 +85,71 @@ public:
         return apu_wait_for_ACK(0, cookie_);
     }
 
+    // One command whose answer's bytes from at on are copied to out.
+    int Query(uint32_t id, const std::vector<uint8_t> &payload, void *out, uint32_t at, uint32_t bytes)
+    {
+        auto packet = std::make_unique<Payload_packet>();
+        std::memset(packet.get(), 0, sizeof *packet);
+        packet->type = CMD;
+        packet->cmd_id = id;
+        packet->cookie = ++cookie_;
+        packet->payload_size = static_cast<uint32_t>(payload.size());
+        std::memcpy(packet->payload_data, payload.data(), payload.size());
+        if (Send_Command(0, static_cast<int>(id), packet.get(), sizeof *packet, 0, 0) != 0) {
+            return -1;
+        }
+        auto answer = std::make_unique<uint8_t[]>(MBOX_MAX_PAYLOAD);
+        const int ret = apu_wait_for_mb_data(0, cookie_, answer.get());
+        if (ret == 0 && at + bytes <= MBOX_MAX_PAYLOAD) {
+            std::memcpy(out, answer.get() + at, bytes);
+        }
+        return ret;
+    }
+
+    // A camera with the sensor the core's board carries (SOC_CAMERA_SENSOR when the core
+    // started) on ISP 0 as the given instance: created, its driver mapped and registered, the
+    // sensor opened in mode 0; connected with the module mask when asked.
+    bool SetUpSensor(uint32_t instance, const char *sensor, bool connect, uint32_t modules = 0)
+    {
+        constexpr uint8_t kFmcMax96716 = 1;
+        constexpr uint32_t kMappingNameBytes = 50;
+        CamDeviceCreateConfig create = {};
+        create.ispHwId = 0;
+        create.inputType = CAMDEV_INPUT_TYPE_SENSOR;
+        std::snprintf(create.sensorName, sizeof create.sensorName, "%s", sensor);
+        create.workMode = 1;
+        create.mcmPortId = 1;
+        create.mcmOperation = 1;
+        create.outputType = 1;
+        std::vector<uint8_t> mapping = Payload(instance);
+        mapping.resize(4 + kMappingNameBytes + 4 + sizeof(IsiCamDrvConfig_t));
+        std::memcpy(mapping.data() + 4, sensor, std::min<size_t>(std::strlen(sensor), kMappingNameBytes - 1));
+        IsiCamDrvConfig_t driver = {};
+        const uint32_t mode = 0;
+        int steps[5] = {Command(APU_2_RPU_MB_CMD_FMC_ID_SELECT, Payload(instance, kFmcMax96716)),
+                        Command(APU_2_RPU_MB_CMD_CREATE_INSTANCE, Payload(instance, create)), -1, -1, -1};
+        if (steps[0] == 0 && steps[1] == 0) {
+            steps[2] = Query(APU_2_RPU_MB_CMD_SENSOR_MAPPING, mapping, &driver, 4 + kMappingNameBytes + 4,
+                             sizeof driver);
+        }
+        if (steps[2] == 0) {
+            driver.instanceId = instance;
+            steps[3] = Command(APU_2_RPU_MB_CMD_SENSOR_DRV_HANDLE_REG, Payload(instance, driver));
+        }
+        if (steps[3] == 0) {
+            steps[4] = Command(APU_2_RPU_MB_CMD_SENSOR_OPEN, Payload(instance, mode));
+        }
+        const int connected = steps[4] == 0 && connect
+                                  ? Command(APU_2_RPU_MB_CMD_CONNECT_CAMERA, Payload(instance, modules))
+                                  : 0;
+        if (steps[4] != 0 || connected != 0) {
+            std::fprintf(stderr, "core 6 sensor set-up: FMC %d, create %d, mapping %d, registration %d, open %d, connect %d\n",
+                         steps[0], steps[1], steps[2], steps[3], steps[4], connected);
+            return false;
+        }
+        return true;
+    }
+
     // A 64 x 64 test-pattern camera on ISP 0 as the given instance, connected with the blocks
     // of the module mask.
     bool ConnectTestPattern(uint32_t instance, uint32_t modules = 0)
@@ -108,6 +175,8 @@ public:
     }
 
     const std::string &Folder() const { return dir_.path(); }
+    // The core's SoC memory file, where the device models' state lies.
+    std::string Memory() const { return core_ ? core_->memory() : std::string(); }
     // The core's console, for a failure's message.
     std::string Console() const { return core_ ? core_->console() : std::string(); }
 

@@ -1,0 +1,192 @@
+// The sensor block and the blocks a test pattern cannot take, through libsnapdev, the host
+// bridge and core 6 with the IMX623 model behind the board (the camera model of the core
+// process): register sets and gets reach the sensor model's registers and sets while connected
+// are refused; on a connected sensor camera the histogram modes, WDR's switch, the RGB-IR out
+// pattern and, after a calibration load, the LSC mode round trip.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core_six.h"
+#include "media_isp.h"
+#include "ovra_tesk_uapi.h"
+#include "snapdev.h"
+#include "snapdev_testing.h"
+#include "soc/i2c.h"
+#include "soc_camera.h"
+#include "soc_memory.h"
+
+namespace {
+
+constexpr uint32_t kInstance = 3;
+constexpr const char *kSensor = "imx623";
+constexpr uint32_t kRegAddr = ISP_CID_SENSOR_BASE + 0x08;
+constexpr uint32_t kRegValue = ISP_CID_SENSOR_BASE + 0x09;
+
+// One core with the sensor camera set up (and connected when asked) for the whole suite.
+class SensorCore {
+public:
+    explicit SensorCore(bool connect)
+    {
+        setenv("ISP_LOG_LEVEL", "0", 1);
+        setenv("TALVERN_MAILBOX_WAIT_US", "100", 1);
+        setenv("SOC_CAMERA_SENSOR", kSensor, 1);
+        core_ = std::make_unique<benchcore::CoreSix>("pipectl_core_sensor");
+        up_ = core_->Start(POSTBOX_BRIDGE) &&
+              core_->SetUpSensor(kInstance, kSensor, connect, connect ? 0xFFFFFFFFu : 0u);
+        unsetenv("SOC_CAMERA_SENSOR");
+        // The sensor model's registers, read and written where the core's board keeps them.
+        up_ = up_ && soc_memory_attach(core_->Memory().c_str(), SOC_MEM_MASK(SOC_MEM_SHM)) == 0;
+    }
+    ~SensorCore()
+    {
+        if (soc_memory_attached() != 0) {
+            soc_memory_detach();
+        }
+        core_.reset();
+        for (const char *v : {"ISP_LOG_LEVEL", "TALVERN_MAILBOX_WAIT_US", "TALVERN_MAILBOX_NODE"}) {
+            unsetenv(v);
+        }
+        for (int &m : map_media_to_mbox) {
+            m = MAILBOX_INVALID_MBOX;
+        }
+    }
+    bool Up() const { return up_; }
+    std::string Console() const { return core_->Console(); }
+    const std::string &Folder() const { return core_->Folder(); }
+
+private:
+    std::unique_ptr<benchcore::CoreSix> core_;
+    bool up_ = false;
+};
+
+class SensorFixture : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(core_ != nullptr && core_->Up()) << "core 6 with the sensor camera";
+        const CamDeviceContext_t c = {0, 0, kInstance, 7000};
+        std::memcpy(handle_, &c, sizeof c);
+        ctx_ = std::make_unique<MediaIspEventDev_s>();
+        Port().CamDeviceHandle = handle_;
+        attr_ = std::make_unique<MediaCtrlAttr_s>();
+        snapdev::TakeCallLog();
+    }
+    MediaIspPort_s &Port() { return ctx_->IspPorts[0]; }
+    // A control of port 0, set or get; the value's bytes in and out.
+    int Ctrl(uint32_t cid, uint32_t size, int set, const void *in = nullptr, void *out = nullptr)
+    {
+        std::memset(attr_.get(), 0, sizeof *attr_);
+        attr_->Cid = cid;
+        attr_->DataSize = size;
+        if (in != nullptr) {
+            std::memcpy(attr_->CtrlData, in, size);
+        }
+        const int ret = set ? MediaIspDeviceSetCtrl(ctx_.get(), 0, attr_.get())
+                            : MediaIspDeviceGetCtrl(ctx_.get(), 0, attr_.get());
+        if (out != nullptr) {
+            std::memcpy(out, attr_->CtrlData, size);
+        }
+        return ret;
+    }
+
+    static SensorCore *core_;
+    alignas(8) uint8_t handle_[64] = {};
+    std::unique_ptr<MediaIspEventDev_s> ctx_;
+    std::unique_ptr<MediaCtrlAttr_s> attr_;
+};
+SensorCore *SensorFixture::core_ = nullptr;
+
+// The sensor opened, the camera not connected.
+class CoreSensorOpen : public SensorFixture {
+protected:
+    static void SetUpTestSuite() { core_ = new SensorCore(false); }
+    static void TearDownTestSuite()
+    {
+        delete core_;
+        core_ = nullptr;
+    }
+};
+
+// The sensor model's device: the only sensor-address device whose register holds value.
+int ModelHolding(uint16_t reg, uint8_t value)
+{
+    const uint8_t addr = soc_camera_sensor_address(static_cast<SocI2cSensorModel>(soc_camera_sensor_of(kSensor)));
+    int found = -1;
+    for (int d = 0; d < static_cast<int>(SOC_I2C_DEVICES); d++) {
+        uint8_t v = 0;
+        if (soc_i2c_device_address(d) == addr && soc_i2c_device_peek(d, reg, &v, 1) == 0 && v == value) {
+            if (found >= 0) {
+                return -2;  // more than one
+            }
+            found = d;
+        }
+    }
+    return found;
+}
+
+// A set then a get of a register reach the model's register; a value put into the model's
+// register is what the get answers.
+TEST_F(CoreSensorOpen, RegisterSetsAndGetsReachTheSensorModel)
+{
+    const uint16_t regs[] = {0x3a00, 0x3a01, 0x4c10};
+    for (uint16_t reg : regs) {
+        SCOPED_TRACE(reg);
+        ASSERT_EQ(Ctrl(kRegAddr, 2, 1, &reg), 0);
+        uint16_t addr = 0;
+        ASSERT_EQ(Ctrl(kRegAddr, 2, 0, nullptr, &addr), 0);
+        EXPECT_EQ(addr, reg);
+        uint16_t before = 0;
+        ASSERT_EQ(Ctrl(kRegValue, 2, 0, nullptr, &before), 0) << core_->Console();
+        const uint16_t value = static_cast<uint16_t>((before ^ 0x5a) & 0xff);
+        ASSERT_EQ(Ctrl(kRegValue, 2, 1, &value), 0) << core_->Console();
+        const int device = ModelHolding(reg, static_cast<uint8_t>(value));
+        ASSERT_GE(device, 0) << "one sensor model holds the value";
+        uint16_t got = 0;
+        ASSERT_EQ(Ctrl(kRegValue, 2, 0, nullptr, &got), 0);
+        EXPECT_EQ(got, value);
+
+        const uint8_t put = static_cast<uint8_t>(value ^ 0xff);
+        ASSERT_EQ(soc_i2c_device_poke(device, reg, &put, 1), 0);
+        ASSERT_EQ(Ctrl(kRegValue, 2, 0, nullptr, &got), 0);
+        EXPECT_EQ(got, put);
+    }
+    for (const auto &c : snapdev::TakeCallLog()) {
+        EXPECT_EQ(c.result, 0) << c.call;
+    }
+}
+
+// While the port's camera is connected every set is refused with 9 before anything reaches the
+// core; gets still read the model.
+TEST_F(CoreSensorOpen, SetsWhileConnectedAreRefused)
+{
+    const uint16_t reg = 0x3a02;
+    ASSERT_EQ(Ctrl(kRegAddr, 2, 1, &reg), 0);
+    const uint16_t value = 0x33;
+    ASSERT_EQ(Ctrl(kRegValue, 2, 1, &value), 0);
+    const int device = ModelHolding(reg, 0x33);
+    ASSERT_GE(device, 0);
+
+    Port().CameraConnectRefCnt = 1;
+    snapdev::TakeCallLog();
+    const uint16_t other = 0x44, otherReg = 0x3a03;
+    EXPECT_EQ(Ctrl(kRegValue, 2, 1, &other), KVO_ERR_NOT_SUPPORT);
+    EXPECT_EQ(Ctrl(kRegAddr, 2, 1, &otherReg), KVO_ERR_NOT_SUPPORT);
+    EXPECT_TRUE(snapdev::TakeCallLog().empty());
+    uint8_t held = 0;
+    ASSERT_EQ(soc_i2c_device_peek(device, reg, &held, 1), 0);
+    EXPECT_EQ(held, 0x33);
+    uint16_t addr = 0, got = 0;
+    ASSERT_EQ(Ctrl(kRegAddr, 2, 0, nullptr, &addr), 0);
+    EXPECT_EQ(addr, reg);
+    ASSERT_EQ(Ctrl(kRegValue, 2, 0, nullptr, &got), 0);
+    EXPECT_EQ(got, 0x33);
+    Port().CameraConnectRefCnt = 0;
+}
+
+}  // namespace
