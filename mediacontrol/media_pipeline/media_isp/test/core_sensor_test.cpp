@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,14 +32,14 @@ constexpr uint32_t kRegValue = ISP_CID_SENSOR_BASE + 0x09;
 // One core with the sensor camera set up (and connected when asked) for the whole suite.
 class SensorCore {
 public:
-    explicit SensorCore(bool connect)
+    SensorCore(const char *sensor, bool connect)
     {
         setenv("ISP_LOG_LEVEL", "0", 1);
         setenv("TALVERN_MAILBOX_WAIT_US", "100", 1);
-        setenv("SOC_CAMERA_SENSOR", kSensor, 1);
+        setenv("SOC_CAMERA_SENSOR", sensor, 1);
         core_ = std::make_unique<benchcore::CoreSix>("pipectl_core_sensor");
         up_ = core_->Start(POSTBOX_BRIDGE) &&
-              core_->SetUpSensor(kInstance, kSensor, connect, connect ? 0xFFFFFFFFu : 0u);
+              core_->SetUpSensor(kInstance, sensor, connect, connect ? 0xFFFFFFFFu : 0u);
         unsetenv("SOC_CAMERA_SENSOR");
         // The sensor model's registers, read and written where the core's board keeps them.
         up_ = up_ && soc_memory_attach(core_->Memory().c_str(), SOC_MEM_MASK(SOC_MEM_SHM)) == 0;
@@ -63,6 +64,14 @@ public:
 private:
     std::unique_ptr<benchcore::CoreSix> core_;
     bool up_ = false;
+};
+
+struct Case {
+    const char *what;
+    uint32_t cid;
+    std::vector<uint8_t> value;
+    int result = 0;
+    std::vector<uint8_t> reads = {};  // what a refused set leaves (none: the get is refused too)
 };
 
 class SensorFixture : public testing::Test {
@@ -95,6 +104,29 @@ protected:
         return ret;
     }
 
+    // Each case set, then got: the value set, or for a refusal its result and what stays.
+    template <size_t N>
+    void RoundTrip(const Case (&cases)[N])
+    {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.what);
+            const uint32_t size = static_cast<uint32_t>(c.value.size());
+            snapdev::TakeCallLog();
+            const int set = Ctrl(c.cid, size, 1, c.value.data());
+            for (const auto &l : snapdev::TakeCallLog()) {
+                EXPECT_TRUE(l.result == 0 || c.result != 0) << l.call << " answered " << l.result;
+            }
+            ASSERT_EQ(set, c.result);
+            if (c.result != 0 && c.reads.empty()) {
+                EXPECT_NE(Ctrl(c.cid, size, 0), 0);
+                continue;
+            }
+            std::vector<uint8_t> got(size, 0xEE);
+            ASSERT_EQ(Ctrl(c.cid, size, 0, nullptr, got.data()), 0);
+            EXPECT_EQ(got, c.result == 0 ? c.value : c.reads);
+        }
+    }
+
     static SensorCore *core_;
     alignas(8) uint8_t handle_[64] = {};
     std::unique_ptr<MediaIspEventDev_s> ctx_;
@@ -105,7 +137,7 @@ SensorCore *SensorFixture::core_ = nullptr;
 // The sensor opened, the camera not connected.
 class CoreSensorOpen : public SensorFixture {
 protected:
-    static void SetUpTestSuite() { core_ = new SensorCore(false); }
+    static void SetUpTestSuite() { core_ = new SensorCore(kSensor, false); }
     static void TearDownTestSuite()
     {
         delete core_;
@@ -187,6 +219,75 @@ TEST_F(CoreSensorOpen, SetsWhileConnectedAreRefused)
     ASSERT_EQ(Ctrl(kRegValue, 2, 0, nullptr, &got), 0);
     EXPECT_EQ(got, 0x33);
     Port().CameraConnectRefCnt = 0;
+}
+
+// The camera connected with every block.
+class CoreSensorConnected : public SensorFixture {
+protected:
+    static void SetUpTestSuite() { core_ = new SensorCore(kSensor, true); }
+    static void TearDownTestSuite()
+    {
+        delete core_;
+        core_ = nullptr;
+    }
+};
+
+// A control's value from its elements.
+template <class T>
+std::vector<uint8_t> Bytes(std::initializer_list<T> items)
+{
+    std::vector<uint8_t> b(items.size() * sizeof(T));
+    std::memcpy(b.data(), std::data(items), b.size());
+    return b;
+}
+std::vector<uint8_t> Words(std::initializer_list<uint32_t> w) { return Bytes(w); }
+std::vector<uint8_t> Halves(std::initializer_list<uint16_t> h) { return Bytes(h); }
+
+// Sets the test pattern's camera refuses (the histograms' modes, WDR, the RGB-IR out pattern)
+// round trip on the sensor camera, within a window inside the sensor's frame.
+TEST_F(CoreSensorConnected, ModesAndSwitchesRoundTrip)
+{
+    const Case cases[] = {
+        {"hist64 window", ISP_CID_HIST64_BASE + 0x05, Halves({16, 8, 256, 128})},
+        {"hist64 mode R", ISP_CID_HIST64_BASE + 0x02, Words({CAMDEV_HIST64_MODE_R})},
+        {"hist64 mode GB", ISP_CID_HIST64_BASE + 0x02, Words({CAMDEV_HIST64_MODE_GB})},
+        {"hist64 mode one from YRGB", ISP_CID_HIST64_BASE + 0x02, Words({CAMDEV_HIST64_MODE_ONE_FROM_YRGB})},
+        {"hist256 window", ISP_CID_HIST256_BASE + 0x04, Halves({0, 0, 320, 240})},
+        {"hist256 mode Y", ISP_CID_HIST256_BASE + 0x02, Words({CAMDEV_HIST256_MODE_Y})},
+        {"hist256 mode G", ISP_CID_HIST256_BASE + 0x02, Words({CAMDEV_HIST256_MODE_G})},
+        {"hist256 mode combined refused", ISP_CID_HIST256_BASE + 0x02, Words({CAMDEV_HIST256_MODE_RGB_COMBINED}),
+         KVO_ERR_NOTREADY, Words({CAMDEV_HIST256_MODE_G})},
+        {"hist64 mode beyond the modes refused", ISP_CID_HIST64_BASE + 0x02, Words({6}), KVO_ERR_NOTREADY,
+         Words({CAMDEV_HIST64_MODE_ONE_FROM_YRGB})},
+        {"wdr on", ISP_CID_WDR_BASE + 0x00, Words({1})},
+        {"wdr off", ISP_CID_WDR_BASE + 0x00, Words({0})},
+        {"rgbir out pattern on a Bayer sensor refused", ISP_CID_RGBIR_BASE + 0x09, Words({CAMDEV_RGBIR_OUT_PAT_BGGR}),
+         KVO_ERR_NOTREADY},
+    };
+    RoundTrip(cases);
+}
+
+// The RGB-IR sensor (the OX05B1S model) connected: its output pattern round trips.
+class CoreRgbirSensor : public SensorFixture {
+protected:
+    static void SetUpTestSuite() { core_ = new SensorCore("ox05b1s", true); }
+    static void TearDownTestSuite()
+    {
+        delete core_;
+        core_ = nullptr;
+    }
+};
+
+TEST_F(CoreRgbirSensor, TheOutPatternRoundTrips)
+{
+    const Case cases[] = {
+        {"rgbir out pattern BGGR", ISP_CID_RGBIR_BASE + 0x09, Words({CAMDEV_RGBIR_OUT_PAT_BGGR})},
+        {"rgbir out pattern GRBG", ISP_CID_RGBIR_BASE + 0x09, Words({CAMDEV_RGBIR_OUT_PAT_GRBG})},
+        {"rgbir out pattern RGGB", ISP_CID_RGBIR_BASE + 0x09, Words({CAMDEV_RGBIR_OUT_PAT_RGGB})},
+        {"rgbir out pattern beyond the patterns refused", ISP_CID_RGBIR_BASE + 0x09, Words({CAMDEV_RGBIR_OUT_PAT_MAX}),
+         KVO_ERR_ILLEGAL_PARAM, Words({CAMDEV_RGBIR_OUT_PAT_RGGB})},
+    };
+    RoundTrip(cases);
 }
 
 }  // namespace
