@@ -15,9 +15,13 @@
 #include "core_six.h"
 #include "media_isp.h"
 #include "snapdev.h"
+#include "ovra_tesk_uapi.h"
+#include "snapctl.h"
 #include "snapdev_testing.h"
+#include "soc_memory.h"
 #include "soc_testing.h"
 #include "t_database.h"
+#include "t_database_calibration.h"
 #include "t_database_ext.h"
 
 namespace {
@@ -229,6 +233,116 @@ TEST_F(CoreLoad, ATunedBlockEndsAsTheFirmwaresRecord)
     CamDeviceLscStatus_t lsc_{};
     ASSERT_EQ(KvoCamDeviceLscGetStatus(handle_, &lsc_), 0);
     EXPECT_EQ(lsc_.enable, BOOL_TRUE);
+}
+
+// The LSC mode's control at the camera: a read of the whole record and its write back.
+int LscMode(CamDeviceHandle_t handle, uint32_t *mode, int set)
+{
+    MediaIspPort_s port{};
+    port.CamDeviceHandle = handle;
+    auto attr = std::make_unique<MediaCtrlAttr_s>();
+    attr->Cid = ISP_CID_LSC_BASE + 0x02;
+    attr->DataSize = 4;
+    std::memcpy(attr->CtrlData, mode, 4);
+    const int ret = MediaIspCtrlDispatch(&port, attr.get(), set);
+    std::memcpy(mode, attr->CtrlData, 4);
+    return ret;
+}
+
+int LscReset(CamDeviceHandle_t handle)
+{
+    MediaIspPort_s port{};
+    port.CamDeviceHandle = handle;
+    auto attr = std::make_unique<MediaCtrlAttr_s>();
+    attr->Cid = ISP_CID_LSC_BASE + 0x01;
+    attr->DataSize = 4;
+    return MediaIspCtrlDispatch(&port, attr.get(), 1);
+}
+
+// Without a calibration the reset leaves no usable lens-shading grid, so the manual mode's write
+// is refused.
+TEST_F(CoreLoad, WithoutACalibrationTheLscModeIsRefused)
+{
+    ASSERT_EQ(LscReset(handle_), 0);
+    uint32_t mode = CAMDEV_CFG_MODE_MANUAL;
+    EXPECT_EQ(LscMode(handle_, &mode, 1), KVO_ERR_NOTREADY);
+}
+
+// After a calibration load whose lens-shading profile fits the input, the reset takes the
+// profile and the mode's set and get round trip.
+TEST(CoreCalibratedLsc, TheLscModeSetsAfterACalibrationLoad)
+{
+    setenv("ISP_LOG_LEVEL", "0", 1);
+    setenv("TALVERN_MAILBOX_WAIT_US", "100", 1);
+    soc_testing::ScratchDir dir{"pipectl_core_calib"};
+    setenv("TALVERN_TUNING_DIR", dir.path().c_str(), 1);
+    setenv("TALVERN_PROCFS_DIR", dir.path().c_str(), 1);
+    auto core = std::make_unique<benchcore::CoreSix>("pipectl_core_calib_lsc");
+    ASSERT_TRUE(core->Start(POSTBOX_BRIDGE) && core->CreateTestPattern(kInstance));
+    ASSERT_EQ(soc_memory_attach(core->Memory().c_str(), SOC_MEM_MASK(SOC_MEM_CORE6)), 0);
+    cam_load_calib = reinterpret_cast<uint8_t *>(static_cast<uintptr_t>(soc_memory_region(SOC_MEM_CORE6)->pa));
+
+    TDatabaseOpenParam_t param{};
+    TDatabaseHandle_t db = 0;
+    ASSERT_EQ(TDatabase_open(&param, &db), 0);
+    ASSERT_EQ(TDatabase_load(db, TUNEBANK_TEST_DATA "/calibration.json"), 0);
+    auto *calib = Record<TDatabaseCalibration_t>(db, "CLB");
+    // One resolution, the input's, and its lens-shading profile with a whole grid.
+    calib->header.resolutions[0].width = 64;
+    calib->header.resolutions[0].height = 64;
+    ASSERT_GE(calib->sensor.lscNumber, 1u);
+    TDatabaseCalibrationSensorLsc_t &lsc = calib->sensor.lsc[0];
+    for (uint16_t &x : lsc.sectSizeX) {
+        x = 2;
+    }
+    for (uint16_t &y : lsc.sectSizeY) {
+        y = 4;
+    }
+    for (auto *t : {lsc.sampleRed, lsc.sampleGreenR, lsc.sampleGreenB, lsc.sampleBlue}) {
+        for (int i = 0; i < 33; i++) {
+            for (int j = 0; j < 33; j++) {
+                t[i][j] = static_cast<uint16_t>(1024 + i + j);
+            }
+        }
+    }
+    const std::string file = dir.path() + "/calibration.json";
+    ASSERT_EQ(TDatabase_save(db, file.c_str()), 0);
+    TDatabase_close(&db);
+
+    const CamDeviceContext_t c = {0, 0, kInstance, 9000};
+    alignas(8) uint8_t handle[64] = {};
+    std::memcpy(handle, &c, sizeof c);
+    auto ctx = std::make_unique<MediaIspEventDev_s>();
+    MediaIspPort_s &p = ctx->IspPorts[0];
+    p.CamDeviceHandle = handle;
+    std::snprintf(p.SensorInfo.Calib, sizeof p.SensorInfo.Calib, "%s", file.c_str());
+    EXPECT_EQ(MediaIspDeviceLoadCalib(ctx.get(), 0, nullptr), 0) << core->Console();
+    ASSERT_TRUE(core->Connect(kInstance, 0xFFFFFFFFu));
+
+    EXPECT_EQ(LscReset(handle), 0) << core->Console();
+    uint32_t mode = CAMDEV_CFG_MODE_MANUAL;
+    EXPECT_EQ(LscMode(handle, &mode, 1), 0) << core->Console();
+    mode = 0xEEEEEEEEu;
+    EXPECT_EQ(LscMode(handle, &mode, 0), 0);
+    EXPECT_EQ(mode, static_cast<uint32_t>(CAMDEV_CFG_MODE_MANUAL));
+    CamDeviceLscConfig_t got{};
+    ASSERT_EQ(KvoCamDeviceLscGetConfig(handle, &got), 0);
+    EXPECT_EQ(got.manualCfg.xSize[31], 2u) << "the profile's grid";
+    EXPECT_EQ(got.manualCfg.matrix[0][1][1], 1026u);
+
+    if (p.CamCommon != 0) {
+        KvoCamCommonDestroy(&p.CamCommon);
+    }
+    cam_load_calib = nullptr;
+    soc_memory_detach();
+    core.reset();
+    for (const char *v : {"ISP_LOG_LEVEL", "TALVERN_MAILBOX_WAIT_US", "TALVERN_TUNING_DIR", "TALVERN_PROCFS_DIR",
+                          "TALVERN_MAILBOX_NODE"}) {
+        unsetenv(v);
+    }
+    for (int &m : map_media_to_mbox) {
+        m = MAILBOX_INVALID_MBOX;
+    }
 }
 
 }  // namespace

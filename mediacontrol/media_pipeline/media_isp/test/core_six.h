@@ -150,9 +150,8 @@ public:
         return true;
     }
 
-    // A 64 x 64 test-pattern camera on ISP 0 as the given instance, connected with the blocks
-    // of the module mask.
-    bool ConnectTestPattern(uint32_t instance, uint32_t modules = 0)
+    // A 64 x 64 test-pattern camera on ISP 0 as the given instance, created with its input.
+    bool CreateTestPattern(uint32_t instance)
     {
         CamDeviceCreateConfig create = {};
         create.ispHwId = 0;
@@ -166,12 +165,24 @@ public:
         const uint32_t inputPath = 2;
         const int created = Command(APU_2_RPU_MB_CMD_CREATE_INSTANCE, Payload(instance, create));
         const int format = Command(APU_2_RPU_MB_CMD_SET_IN_FORMAT, Payload(instance, inputPath, in));
-        const int connected = Command(APU_2_RPU_MB_CMD_CONNECT_CAMERA, Payload(instance, modules));
-        if (created != 0 || format != 0 || connected != 0) {
-            std::fprintf(stderr, "core 6 set-up: create %d, input format %d, connect %d\n", created, format, connected);
+        if (created != 0 || format != 0) {
+            std::fprintf(stderr, "core 6 set-up: create %d, input format %d\n", created, format);
             return false;
         }
         return true;
+    }
+    bool Connect(uint32_t instance, uint32_t modules)
+    {
+        const int connected = Command(APU_2_RPU_MB_CMD_CONNECT_CAMERA, Payload(instance, modules));
+        if (connected != 0) {
+            std::fprintf(stderr, "core 6 set-up: connect %d\n", connected);
+        }
+        return connected == 0;
+    }
+    // The test-pattern camera, connected with the blocks of the module mask.
+    bool ConnectTestPattern(uint32_t instance, uint32_t modules = 0)
+    {
+        return CreateTestPattern(instance) && Connect(instance, modules);
     }
 
     const std::string &Folder() const { return dir_.path(); }
