@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -16,11 +17,15 @@
 #include "core_six.h"
 #include "media_isp.h"
 #include "ovra_tesk_uapi.h"
+#include "snapctl.h"
 #include "snapdev.h"
 #include "snapdev_testing.h"
 #include "soc/i2c.h"
 #include "soc_camera.h"
 #include "soc_memory.h"
+#include "soc_testing.h"
+#include "t_database.h"
+#include "t_database_ext.h"
 
 namespace {
 
@@ -41,8 +46,10 @@ public:
         up_ = core_->Start(POSTBOX_BRIDGE) &&
               core_->SetUpSensor(kInstance, sensor, connect, connect ? 0xFFFFFFFFu : 0u);
         unsetenv("SOC_CAMERA_SENSOR");
-        // The sensor model's registers, read and written where the core's board keeps them.
-        up_ = up_ && soc_memory_attach(core_->Memory().c_str(), SOC_MEM_MASK(SOC_MEM_SHM)) == 0;
+        // The sensor model's registers, where the core's board keeps them, and the core's
+        // calibration memory.
+        up_ = up_ && soc_memory_attach(core_->Memory().c_str(),
+                                       SOC_MEM_MASK(SOC_MEM_SHM) | SOC_MEM_MASK(SOC_MEM_CORE6)) == 0;
     }
     ~SensorCore()
     {
@@ -59,6 +66,7 @@ public:
     }
     bool Up() const { return up_; }
     std::string Console() const { return core_->Console(); }
+    bool Connect(uint32_t modules) { return core_->Connect(kInstance, modules); }
     const std::string &Folder() const { return core_->Folder(); }
 
 private:
@@ -288,6 +296,90 @@ TEST_F(CoreRgbirSensor, TheOutPatternRoundTrips)
          KVO_ERR_ILLEGAL_PARAM, Words({CAMDEV_RGBIR_OUT_PAT_RGGB})},
     };
     RoundTrip(cases);
+}
+
+template <class R>
+R *Record(TDatabaseHandle_t db, const char *key)
+{
+    void *p = nullptr;
+    EXPECT_EQ(TDatabase_query(db, key, &p), 0) << key;
+    return static_cast<R *>(p);
+}
+
+// A 2DNR auto record with a linear and an HDR table that differ.
+void TwoNoiseTables(TDatabaseHandle_t db)
+{
+    auto *a = Record<TDatabaseAuto2DNoiseReduction_5_2_t>(db, "A2DNR_5_2");
+    a->tableNumber = 2;
+    for (int t = 0; t < 2; t++) {
+        a->tables[t].hdr = t == 1;
+        for (int g = 0; g < 4; g++) {
+            a->tables[t].gain[g] = static_cast<float>(g + 1);
+            a->tables[t].sigma[g] = static_cast<float>(t + 1) * 0.5f + static_cast<float>(g);
+            a->tables[t].strength[g] = static_cast<uint8_t>(10 * (t + 1) + g);
+        }
+    }
+}
+
+// The OX08B40 opens in a native HDR mode: the JSON load reads the sensor's mode and applies the
+// tuning's HDR tables, which end as the firmware's record.
+TEST(CoreHdrSensor, AnHdrModeLoadsTheTuningsHdrTables)
+{
+    SensorCore core("ox08b40", false);
+    ASSERT_TRUE(core.Up());
+    soc_testing::ScratchDir dir{"pipectl_core_hdr"};
+    setenv("TALVERN_TUNING_DIR", dir.path().c_str(), 1);
+    setenv("TALVERN_PROCFS_DIR", dir.path().c_str(), 1);
+    cam_load_calib = reinterpret_cast<uint8_t *>(static_cast<uintptr_t>(soc_memory_region(SOC_MEM_CORE6)->pa));
+
+    const std::string calibration = dir.path() + "/calibration.json", tuning = dir.path() + "/tuning.json";
+    TDatabaseOpenParam_t param{};
+    TDatabaseHandle_t db = 0;
+    ASSERT_EQ(TDatabase_open(&param, &db), 0);
+    ASSERT_EQ(TDatabase_load(db, TUNEBANK_TEST_DATA "/calibration.json"), 0);
+    ASSERT_EQ(TDatabase_save(db, calibration.c_str()), 0);
+    TDatabase_close(&db);
+    ASSERT_EQ(TDatabase_open(&param, &db), 0);
+    TwoNoiseTables(db);
+    ASSERT_EQ(TDatabase_save(db, tuning.c_str()), 0);
+
+    const CamDeviceContext_t c = {0, 0, kInstance, 11000};
+    alignas(8) uint8_t handle[64] = {};
+    std::memcpy(handle, &c, sizeof c);
+    auto ctx = std::make_unique<MediaIspEventDev_s>();
+    MediaIspPort_s &p = ctx->IspPorts[0];
+    p.CamDeviceHandle = handle;
+    std::snprintf(p.SensorInfo.Calib, sizeof p.SensorInfo.Calib, "%s", calibration.c_str());
+    std::snprintf(p.SensorInfo.ManuJson, sizeof p.SensorInfo.ManuJson, "%s", tuning.c_str());
+    std::snprintf(p.SensorInfo.AutoJson, sizeof p.SensorInfo.AutoJson, "%s", tuning.c_str());
+    EXPECT_EQ(MediaIspDeviceLoadCalib(ctx.get(), 0, nullptr), 0) << core.Console();
+    ASSERT_TRUE(core.Connect(0)) << core.Console();
+    CamDeviceSensorModeInfo_t mode{};
+    ASSERT_EQ(KvoCamDeviceSensorGetModeInfo(handle, &mode), 0);
+    EXPECT_EQ(mode.sensorType, CAMDEV_SENSOR_TYPE_NATIVE_HDR);
+    snapdev::TakeCallLog();
+    EXPECT_EQ(MediaIspDeviceLoadJson(ctx.get(), 0, nullptr), 0) << core.Console();
+    const auto log = snapdev::TakeCallLog();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const auto &l) {
+        return l.call == "KvoCamDeviceSensorGetModeInfo" && l.result == 0;
+    }));
+
+    bool_t enable = BOOL_FALSE, hdr = BOOL_TRUE, luma = BOOL_FALSE;
+    CamDevice2DnrConfig_t want{}, linear{}, got{};
+    ASSERT_EQ(TDatabase2DNoiseReduction_5_2_get(db, &enable, &hdr, &luma, &want), 0);
+    hdr = BOOL_FALSE;
+    ASSERT_EQ(TDatabase2DNoiseReduction_5_2_get(db, &enable, &hdr, &luma, &linear), 0);
+    ASSERT_NE(std::memcmp(&want, &linear, sizeof want), 0) << "the tables differ";
+    ASSERT_EQ(KvoCamDevice2DnrGetConfig(handle, &got), 0);
+    EXPECT_EQ(std::memcmp(&want, &got, sizeof want), 0);
+    TDatabase_close(&db);
+
+    if (p.CamCommon != 0) {
+        KvoCamCommonDestroy(&p.CamCommon);
+    }
+    cam_load_calib = nullptr;
+    unsetenv("TALVERN_TUNING_DIR");
+    unsetenv("TALVERN_PROCFS_DIR");
 }
 
 }  // namespace
