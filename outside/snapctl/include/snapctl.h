@@ -35,8 +35,11 @@ SNAPCTL_API int KvoCamCommonParseFile(CamCommonHandle_t *pHandle, const char *pF
 /* 12 when no calibration was parsed, 9 without calibration memory, 6 when the calibration does
  * not fit the memory (nothing written), else the load command's result. */
 SNAPCTL_API int KvoCamCommonLoadCalibration(CamCommonHandle_t *pHandle, CamDeviceHandle_t device, int memory);
+/* The sensor's information and its opened mode (linear, stitching or native HDR). */
 SNAPCTL_API int KvoCamCommonSensorGetModeInfo(CamCommonHandle_t handle, CamDeviceHandle_t device);
-/* Each block of the tuning: its configuration set, then its switch; the first failure ends it. */
+/* Each block of the tuning: its configuration set, then its switch and its sub-blocks'; the first
+ * failure ends it, except a refused configuration of a block the tuning switches off, which is
+ * switched off. The HDR tables of the tuning serve an HDR sensor mode. */
 SNAPCTL_API int KvoCamCommonPipelineLoadConfig(CamCommonHandle_t handle, CamDeviceHandle_t device);
 SNAPCTL_API int KvoCamCommonConfigureAutoCtrl(CamCommonHandle_t handle, CamDeviceHandle_t device);
 

@@ -204,7 +204,8 @@ int KvoCamCommonPipelineLoadConfig(CamCommonHandle_t handle, CamDeviceHandle_t d
             return RET_INVALID_PARM;
         }
         // Stitching and native HDR modes both take the tuning's HDR tables.
-        return snapctl::LoadPipeline(Of(handle)->db, device, Of(handle)->sensorMode.sensorType != CAMDEV_SENSOR_TYPE_LINEAR);
+        const bool hdr = Of(handle)->sensorMode.sensorType != CAMDEV_SENSOR_TYPE_LINEAR;
+        return snapctl::LoadPipeline(Of(handle)->db, device, hdr);
     });
 }
 
