@@ -71,14 +71,16 @@ int writeOutputs(const Options &o, const Summary &s, std::string &error) {
     error = "cannot write " + csv;
     return -EIO;
   }
+  // The white-balance gains as the green and blue ones against the red one, which AWB keeps
+  // at 1 under warm light.
   std::vector<frame_png::Series> series = {{"luma", {}}, {"AE target", {}}, {"exposure x gain", {}},
-                                           {"WB R", {}},  {"WB B", {}}};
+                                           {"WB G/R", {}}, {"WB B/R", {}}};
   for (const FrameRecord &r : s.frames) {
     series[0].values.push_back(r.mean_luma);
     series[1].values.push_back(r.target);
     series[2].values.push_back(double{r.int_time_s} * r.again * r.dgain);
-    series[3].values.push_back(r.wb[0]);
-    series[4].values.push_back(r.wb[3]);
+    series[3].values.push_back(r.wb[0] > 0 ? double{r.wb[1]} / r.wb[0] : 0.0);
+    series[4].values.push_back(r.wb[0] > 0 ? double{r.wb[3]} / r.wb[0] : 0.0);
   }
   const std::string plot = o.out + "/plot.png";
   if (frame_png::writePng(frame_png::plot(series, 800, 400), plot.c_str()) != 0) {
