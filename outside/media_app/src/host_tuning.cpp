@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 
 #include "calib_memory.h"
@@ -41,7 +42,8 @@ class CalibArea {
       error = std::string("the SoC memory file ") + path + ": " + strerror(err);
       return -err;
     }
-    void *p = mmap(nullptr, CALIB_MEMORY_SIZE, PROT_READ | PROT_WRITE, MAP_SHARED, fd, static_cast<off_t>(r->file_offset));
+    void *p =
+        mmap(nullptr, CALIB_MEMORY_SIZE, PROT_READ | PROT_WRITE, MAP_SHARED, fd, static_cast<off_t>(r->file_offset));
     const int err = errno;
     close(fd);
     if (p == MAP_FAILED) {
@@ -118,9 +120,10 @@ int loadPipeline(Session &s, Tuning &t, void *device) {
   if (int rc = KvoCamCommonPipelineLoadConfig(t.handle, device)) return failed(s, "the pipeline configuration", rc);
   if (int rc = KvoCamCommonConfigureAutoCtrl(t.handle, device)) return failed(s, "the auto-control mode", rc);
   // The controller reads the calibration's AWB data when its configuration is set.
-  static CamDeviceAwbConfig_t awb;  // kilobytes of points and curves; one thread opens
-  if (int rc = KvoCamDeviceAwbGetConfig(device, &awb)) return failed(s, "AWB configuration read", rc);
-  if (int rc = KvoCamDeviceAwbSetConfig(device, &awb)) return failed(s, "AWB configuration with the calibration", rc);
+  const auto awb = std::make_unique<CamDeviceAwbConfig_t>();  // kilobytes of points and curves
+  if (int rc = KvoCamDeviceAwbGetConfig(device, awb.get())) return failed(s, "AWB configuration read", rc);
+  if (int rc = KvoCamDeviceAwbSetConfig(device, awb.get()))
+    return failed(s, "AWB configuration with the calibration", rc);
   return 0;
 }
 
