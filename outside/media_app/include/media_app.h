@@ -23,7 +23,13 @@ struct Options {
   unsigned width = 640, height = 360;
   unsigned every = 5;            // a line printed every so many frames (0: none)
   unsigned timeout_ms = 10000;   // the longest wait for one frame
+  // The tuning database (calibration and tuning) written with tuning_app; "" takes the one the
+  // build writes for the sensor (tuning_path).
+  std::string tuning;
 };
+
+// The database the options name.
+std::string tuning_path(const Options &options);
 
 // 0 and the options, or -1 with the reason in error (usage is the option list).
 int parse(int argc, char **argv, Options &options, std::string &error);
@@ -37,6 +43,7 @@ struct FrameRecord {
   float wb[4] = {0, 0, 0, 0};  // R, Gr, Gb, B
   uint32_t cct = 0;
   uint32_t ae_state = 0, awb_state = 0;
+  float rgb[3] = {0, 0, 0};  // the picture's mean R, G, B (0..255), when its bytes were read
 };
 
 // A full buffer as the backend hands it over.

@@ -15,6 +15,7 @@
 
 #include "cam_device_api.h"
 #include "host_records.h"
+#include "host_tuning.h"
 #include "mailbox_user.h"
 #include "mbox_cmd_list.h"
 #include "media_app.h"
@@ -58,6 +59,7 @@ struct Host {
   uint32_t bufSize = 0;
   std::vector<uint32_t> addresses;
   IsiCamDrvConfig_t driver{};
+  Tuning tuning;
 };
 
 Host &host(Session &s) { return *static_cast<Host *>(s.state); }
@@ -155,6 +157,7 @@ int hostOpen(Session &s) {
   h.registered = true;
   if (int rc = step(s, "sensor open", APU_2_RPU_MB_CMD_SENSOR_OPEN, words({0}))) return rc;
   h.opened = true;
+  if (int rc = loadCalibration(s, h.tuning, h.handle, core)) return rc;
   // The digital gain and the white balance are on for AE and AWB to work through.
   if (int rc = step(s, "connect", APU_2_RPU_MB_CMD_CONNECT_CAMERA, words({CAMDEV_MODULE_EN_DG | CAMDEV_MODULE_EN_WB})))
     return rc;
@@ -164,6 +167,7 @@ int hostOpen(Session &s) {
   h.aeLib = true;
   if (int rc = step(s, "AWB library registration", APU_2_RPU_MB_CMD_REGISTER_AWB_LIB, {})) return rc;
   h.awbLib = true;
+  if (int rc = loadPipeline(s, h.tuning, h.handle)) return rc;
   // AE and AWB run on the exposure statistics of each frame.
   if (int rc = KvoCamDeviceExpV2Enable(h.handle)) return fail(s, "exposure statistics enable", rc);
   if (int rc = KvoCamDeviceAeEnable(h.handle)) return fail(s, "AE enable", rc);
@@ -235,7 +239,7 @@ int hostRead(Session &s, FrameRecord &r) {
   CamDeviceAwbState_t awbState{};
   CamDeviceSensorGain_t gain{};
   CamDeviceSensorExposureControl_t exposure{};
-  CamDeviceWbConfig_t wb{};
+  CamDeviceWbStatus_t wb{};
   const struct {
     const char *what;
     int rc;
@@ -246,7 +250,7 @@ int hostRead(Session &s, FrameRecord &r) {
       {"AWB state", KvoCamDeviceAwbGetStatus(d, &awbState)},
       {"sensor gain", KvoCamDeviceSensorGetGain(d, &gain)},
       {"sensor exposure", KvoCamDeviceSensorGetExposureControl(d, &exposure)},
-      {"white-balance configuration", KvoCamDeviceWbGetConfig(d, &wb)},
+      {"white-balance status", KvoCamDeviceWbGetStatus(d, &wb)},
   };
   for (const auto &c : calls)
     if (c.rc != 0) return fail(s, c.what, c.rc);
@@ -320,12 +324,6 @@ int onFirmwareCommand(const Payload_packet &cmd) {
 }
 
 }  // namespace media_app
-
-extern "C" {
-// The calibration pointer the media libraries take from the process: the firmware's area is
-// written through the SoC memory file instead.
-__attribute__((visibility("default"))) uint8_t *cam_load_calib = nullptr;
-}
 
 extern "C" __attribute__((visibility("default"))) int ParseAndProcessRpuCmd(int isp_id, Payload_packet *cmd) {
   (void)isp_id;

@@ -27,11 +27,11 @@ bool parseBufferNotice(const uint8_t *payload, uint32_t size, Buffer &out) {
 }
 
 void fillControls(FrameRecord &r, const CamDeviceSensorGain_t &gain, const CamDeviceSensorExposureControl_t &exposure,
-                  const CamDeviceWbConfig_t &wb) {
+                  const CamDeviceWbStatus_t &wb) {
   r.again = gain.aGain[0];
   r.dgain = gain.dGain[0];
   r.int_time_s = exposure.integrationTime[0] / 1e6f;
-  for (unsigned i = 0; i < 4; i++) r.wb[i] = wb.manualCfg.gain[i];
+  for (unsigned i = 0; i < 4; i++) r.wb[i] = wb.currentCfg.gain[i];
 }
 
 }  // namespace media_app

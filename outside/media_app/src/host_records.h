@@ -36,8 +36,8 @@ inline std::vector<uint8_t> operator+(std::vector<uint8_t> a, const std::vector<
 // A full-buffer notice of size bytes: false when it is too short to hold the record.
 bool parseBufferNotice(const uint8_t *payload, uint32_t size, Buffer &out);
 
-// The sensor's gains and integration time (microseconds) and the white-balance gains.
+// The sensor's gains and integration time (microseconds) and the white-balance gains in force.
 void fillControls(FrameRecord &r, const CamDeviceSensorGain_t &gain, const CamDeviceSensorExposureControl_t &exposure,
-                  const CamDeviceWbConfig_t &wb);
+                  const CamDeviceWbStatus_t &wb);
 
 }  // namespace media_app

@@ -8,10 +8,12 @@ namespace media_app {
 const char kUsage[] =
     "usage: media_app [--backend=host|v4l2] [--isp=N] [--vdev=N] [--core=N] [--sensor=NAME] [--frames=N]\n"
     "                 [--out=DIR] [--scene=PRESET] [--size=WxH] [--every=N]\n"
-    "                 [--timeout-ms=N]\n"
+    "                 [--timeout-ms=N] [--tuning=FILE]\n"
     "  NAME: imx623, imx728, ox03f10, ox05b1s, ox08b40 or emulator\n"
     "  --core: the firmware core (6..9) whose mailbox serves the ISP on the host (default 6)\n"
-    "  PRESET: the camera's scene (grey, gradient, chart, dark, warm, dark-warm), for the header\n";
+    "  PRESET: the camera's scene (grey, gradient, chart, dark, warm, dark-warm), for the header\n"
+    "  FILE: the tuning database (calibration and tuning, written with tuning_app); by default\n"
+    "        the one the build writes for the sensor\n";
 
 namespace {
 
@@ -70,6 +72,9 @@ int parse(int argc, char **argv, Options &o, std::string &error) {
            number(value.substr(x + 1), 16, 4096, o.height) && o.width % 2 == 0 && o.height % 2 == 0;
     } else if (key == "--every") {
       ok = number(value, 0, 100000, o.every);
+    } else if (key == "--tuning") {
+      ok = !value.empty();
+      o.tuning = value;
     } else if (key == "--timeout-ms") {
       ok = number(value, 1, 600000, o.timeout_ms);
     } else {
@@ -81,6 +86,10 @@ int parse(int argc, char **argv, Options &o, std::string &error) {
     }
   }
   return 0;
+}
+
+std::string tuning_path(const Options &o) {
+  return o.tuning.empty() ? std::string(MEDIA_APP_TUNING_DIR) + "/" + o.sensor + ".json" : o.tuning;
 }
 
 }  // namespace media_app

@@ -35,15 +35,21 @@ void printLine(const FrameRecord &r) {
          r.cct, aeState(r.ae_state), aeState(r.awb_state));
 }
 
-int writeFrame(const Buffer &b, const std::string &path, std::string &error) {
+// The frame as RGB, its mean colour in the record, and the picture written when path is set.
+int takePicture(const Buffer &b, FrameRecord &r, const std::string &path, std::string &error) {
   frame_png::Rgb8 rgb;
   if (int rc = frame_png::decode(b.picture, b.bytes.data(), b.bytes.size(), rgb); rc != 0) {
     error = "the frame's picture description does not fit its buffer";
     return rc;
   }
-  if (int rc = frame_png::writePng(rgb, path.c_str()); rc != 0) {
+  double sum[3] = {0, 0, 0};
+  for (size_t i = 0; i + 2 < rgb.pixels.size(); i += 3)
+    for (int c = 0; c < 3; c++) sum[c] += rgb.pixels[i + c];
+  const double n = static_cast<double>(rgb.pixels.size() / 3);
+  for (int c = 0; c < 3; c++) r.rgb[c] = n > 0 ? static_cast<float>(sum[c] / n) : 0.0f;
+  if (!path.empty() && frame_png::writePng(rgb, path.c_str()) != 0) {
     error = "cannot write " + path;
-    return rc;
+    return -EIO;
   }
   return 0;
 }
@@ -55,22 +61,26 @@ int writeOutputs(const Options &o, const Summary &s, std::string &error) {
     error = "cannot write " + csv;
     return -EIO;
   }
-  fprintf(f, "frame,int_time_ms,again,dgain,luma,target,wb_r,wb_gr,wb_gb,wb_b,cct,ae_state,awb_state\n");
+  fprintf(f, "frame,int_time_ms,again,dgain,luma,target,wb_r,wb_gr,wb_gb,wb_b,cct,ae_state,awb_state,mean_r,mean_g,"
+             "mean_b\n");
   for (const FrameRecord &r : s.frames)
-    fprintf(f, "%u,%.4f,%.4f,%.4f,%.2f,%.2f,%.4f,%.4f,%.4f,%.4f,%u,%u,%u\n", r.frame, r.int_time_s * 1e3, r.again,
-            r.dgain, r.mean_luma, r.target, r.wb[0], r.wb[1], r.wb[2], r.wb[3], r.cct, r.ae_state, r.awb_state);
+    fprintf(f, "%u,%.4f,%.4f,%.4f,%.2f,%.2f,%.4f,%.4f,%.4f,%.4f,%u,%u,%u,%.2f,%.2f,%.2f\n", r.frame, r.int_time_s * 1e3,
+            r.again, r.dgain, r.mean_luma, r.target, r.wb[0], r.wb[1], r.wb[2], r.wb[3], r.cct, r.ae_state, r.awb_state,
+            r.rgb[0], r.rgb[1], r.rgb[2]);
   if (fclose(f) != 0) {
     error = "cannot write " + csv;
     return -EIO;
   }
+  // The white-balance gains as the green and blue ones against the red one, which AWB keeps
+  // at 1 under warm light.
   std::vector<frame_png::Series> series = {{"luma", {}}, {"AE target", {}}, {"exposure x gain", {}},
-                                           {"WB R", {}},  {"WB B", {}}};
+                                           {"WB G/R", {}}, {"WB B/R", {}}};
   for (const FrameRecord &r : s.frames) {
     series[0].values.push_back(r.mean_luma);
     series[1].values.push_back(r.target);
     series[2].values.push_back(double{r.int_time_s} * r.again * r.dgain);
-    series[3].values.push_back(r.wb[0]);
-    series[4].values.push_back(r.wb[3]);
+    series[3].values.push_back(r.wb[0] > 0 ? double{r.wb[1]} / r.wb[0] : 0.0);
+    series[4].values.push_back(r.wb[0] > 0 ? double{r.wb[3]} / r.wb[0] : 0.0);
   }
   const std::string plot = o.out + "/plot.png";
   if (frame_png::writePng(frame_png::plot(series, 800, 400), plot.c_str()) != 0) {
@@ -101,7 +111,9 @@ int run(const Options &o, Summary &summary, std::string &error) {
   if (rc == 0) rc = s.backend->start(s);
   uint32_t firstCount = 0, lastCount = 0;
   for (uint32_t n = 0; rc == 0 && n < o.frames; n++) {
-    const bool picture = !o.out.empty() && (n == 0 || n + 1 == o.frames);
+    // With an output folder every frame is read for its mean colour; the first and last are kept.
+    const bool picture = !o.out.empty();
+    const bool kept = picture && (n == 0 || n + 1 == o.frames);
     Buffer b;
     if ((rc = s.backend->take(s, b, picture, o.timeout_ms)) != 0) break;
     summary.given++;
@@ -110,7 +122,8 @@ int run(const Options &o, Summary &summary, std::string &error) {
     FrameRecord r;
     r.frame = n;
     const int read = s.backend->read(s, r);
-    if (picture && rc == 0) rc = writeFrame(b, o.out + (n == 0 ? "/first.png" : "/last.png"), s.error);
+    if (picture && rc == 0)
+      rc = takePicture(b, r, kept ? o.out + (n == 0 ? "/first.png" : "/last.png") : std::string(), s.error);
     // The buffer goes back whatever happened to its reading.
     if (const int give = s.backend->give(s, b); give == 0) summary.returned++;
     else if (rc == 0) rc = give;

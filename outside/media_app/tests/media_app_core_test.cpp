@@ -1,11 +1,15 @@
 // media_app against a firmware core process with a camera (the IMX623 model behind a board,
 // the dark warm chart) through the host bridge: a short stream, every buffer back once, AE
-// and AWB results and the controls read while streaming, and a second run on the same core.
+// and AWB results and the controls read while streaming, and a second run on the same core;
+// AWB balancing a warm scene from the loaded calibration; a tuning database that cannot be
+// loaded failing cleanly.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,6 +104,75 @@ TEST_F(MediaAppCore, ASensorTheBoardDoesNotCarryFailsCleanlyAndTheRightOneStillS
   EXPECT_EQ(s.streamed, 0u);
   ASSERT_EQ(media_app::run(options(4), s, error), 0) << error << "\n" << core_->console();
   EXPECT_EQ(s.returned, s.given);
+}
+
+TEST_F(MediaAppCore, ATuningDatabaseThatCannotBeLoadedFailsCleanlyAndTheNextRunStreams) {
+  const std::string garbage = dir_.path() + "/garbage.json", tuningOnly = dir_.path() + "/tuning.json";
+  for (const auto &[path, text] : {std::pair{garbage, std::string("{ \"header\": [1, 2")},
+                                   std::pair{tuningOnly, std::string("{\"tuning\": {}}")}}) {
+    FILE *f = fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fputs(text.c_str(), f);
+    fclose(f);
+  }
+  const struct {
+    std::string file, error;
+  } kCases[] = {
+      {dir_.path() + "/missing.json", "no tuning database"},
+      {dir_.path(), "no tuning database"},  // a folder
+      {garbage, "reading the tuning database"},
+      {tuningOnly, "the calibration load"},  // no calibration in it
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.file);
+    media_app::Options o = options(4);
+    o.tuning = c.file;
+    media_app::Summary s;
+    std::string error;
+    EXPECT_NE(media_app::run(o, s, error), 0);
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    EXPECT_EQ(s.streamed, 0u);
+  }
+  media_app::Summary s;
+  std::string error;
+  ASSERT_EQ(media_app::run(options(4), s, error), 0) << error << "\n" << core_->console();
+  EXPECT_EQ(s.streamed, 4u);
+  EXPECT_EQ(s.returned, s.given);
+}
+
+// The chart under 2800 K: the first frame comes out warm; with the calibration loaded AWB
+// moves the gains from their start to the illuminant's and locks, and the picture is balanced.
+TEST_F(MediaAppCore, AwbBalancesTheWarmSceneFromTheCalibration) {
+  media_app::Summary s;
+  std::string error;
+  ASSERT_EQ(media_app::run(options(48), s, error), 0) << error << "\n" << core_->console();
+  ASSERT_EQ(s.frames.size(), 48u);
+  const media_app::FrameRecord &first = s.frames.front(), &last = s.frames.back();
+  ASSERT_GT(first.rgb[1], 0.0f);
+  EXPECT_GT(first.rgb[0], 1.5f * first.rgb[1]) << "the first frame is warm";
+  EXPECT_GE(s.awb_converged, 0);
+  EXPECT_EQ(last.awb_state, uint32_t{CAMDEV_AWB_STATE_LOCKED});
+  // The camera model's light at 2800 K scales red by (6500 / 2800)^0.9 and blue by its
+  // inverse, so grey needs green and blue gains of 2.13 and 4.55 times the red one. AWB locks
+  // once its estimate is within 3 % of its last gains, approaching from the start's side; its
+  // estimate divides each frame's statistics by the gains in force when it runs, which while
+  // the gains move can be a frame newer than the statistics' own, so on a loaded machine it
+  // locks up to about 10 % short (3 % on an idle one): within 12 %.
+  const float green = std::pow(6500.0f / 2800.0f, 0.9f), blue = green * green;
+  ASSERT_GT(last.wb[0], 0.0f);
+  EXPECT_NEAR(last.wb[1] / last.wb[0], green, 0.12f * green);
+  EXPECT_NEAR(last.wb[3] / last.wb[0], blue, 0.12f * blue);
+  // The picture's mean: the chart's own mean colour at balance is R/G 1.08 and B/G 0.92 (its
+  // reflectances), with the gains' 12 % on top: within 0.2 of grey, against the first frame's
+  // red of more than 1.5 times its green.
+  ASSERT_GT(last.rgb[1], 0.0f);
+  EXPECT_NEAR(last.rgb[0] / last.rgb[1], 1.0f, 0.2f);
+  EXPECT_NEAR(last.rgb[2] / last.rgb[1], 1.0f, 0.2f);
+  // From the start's gains of 1 toward those: the first frame's are still further off (single
+  // frames may step back while the statistics lag the gains, as above).
+  ASSERT_GT(first.wb[0], 0.0f);
+  EXPECT_LT(first.wb[3] / first.wb[0], last.wb[3] / last.wb[0]);
+  EXPECT_LT(first.wb[1] / first.wb[0], last.wb[1] / last.wb[0]);
 }
 
 // Each sensor model behind the board, driven by its own driver: the frames arrive, every

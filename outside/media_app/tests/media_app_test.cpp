@@ -31,6 +31,8 @@ TEST(MediaAppOptions, Table) {
       {{"--frames"}, false},
       {{"--out="}, false},
       {{"--unknown=1"}, false},
+      {{"--tuning=/tmp/camera.json"}, true},
+      {{"--tuning="}, false},
   };
   for (const Case &c : kCases) {
     std::vector<char *> argv = {const_cast<char *>("media_app")};
@@ -40,6 +42,17 @@ TEST(MediaAppOptions, Table) {
     EXPECT_EQ(media_app::parse(static_cast<int>(argv.size()), argv.data(), o, error) == 0, c.ok)
         << (c.args.empty() ? "" : c.args[0]) << " " << error;
   }
+}
+
+TEST(MediaAppOptions, TheTuningDatabaseIsTheNamedOneOrTheBuildsForTheSensor) {
+  media_app::Options o;
+  o.sensor = "ox05b1s";
+  const std::string built = media_app::tuning_path(o);
+  ASSERT_GT(built.size(), 13u);
+  EXPECT_EQ(built.substr(built.size() - 13), "/ox05b1s.json") << built;
+  EXPECT_EQ(built[0], '/') << built;
+  o.tuning = "/tmp/camera.json";
+  EXPECT_EQ(media_app::tuning_path(o), "/tmp/camera.json");
 }
 
 TEST(MediaAppNotice, TheRecordItsFieldsAndAShortOneRefused) {

@@ -1,0 +1,130 @@
+#include "host_tuning.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+
+#include "calib_memory.h"
+#include "snapdev.h"
+#include "soc_memory.h"
+#include "t_common_tracer.h"
+
+namespace media_app {
+namespace {
+
+int failed(Session &s, const std::string &what, int rc) {
+  s.error = what + " answered " + std::to_string(rc);
+  return rc ? rc : -EIO;
+}
+
+// The core's calibration memory, the first bytes of its region of the SoC memory file, mapped
+// for one load: libsnapctl writes through cam_load_calib, which points there meanwhile.
+class CalibArea {
+ public:
+  int map(unsigned core, std::string &error) {
+    const SocMemRegion *r = soc_memory_region(static_cast<SocMemRegionId>(SOC_MEM_CORE6 + (core - 6)));
+    if (core < 6 || core > 9 || !r || r->size < CALIB_MEMORY_SIZE) {
+      error = "core " + std::to_string(core) + " has no calibration memory";
+      return -EINVAL;
+    }
+    const char *path = getenv(SOC_MEMORY_FILE_ENV);
+    path = path && *path ? path : SOC_MEMORY_FILE_DEFAULT;
+    const int fd = open(path, O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+      const int err = errno;
+      error = std::string("the SoC memory file ") + path + ": " + strerror(err);
+      return -err;
+    }
+    void *p =
+        mmap(nullptr, CALIB_MEMORY_SIZE, PROT_READ | PROT_WRITE, MAP_SHARED, fd, static_cast<off_t>(r->file_offset));
+    const int err = errno;
+    close(fd);
+    if (p == MAP_FAILED) {
+      error = std::string("the calibration memory of core ") + std::to_string(core) + ": " + strerror(err);
+      return -err;
+    }
+    area_ = p;
+    cam_load_calib = static_cast<uint8_t *>(p);
+    return 0;
+  }
+  ~CalibArea() {
+    if (!area_) return;
+    cam_load_calib = nullptr;
+    munmap(area_, CALIB_MEMORY_SIZE);
+  }
+
+ private:
+  void *area_ = nullptr;
+};
+
+// The database's own lines while it reads a file: warnings and errors only, on standard error,
+// so that the stream's table stays readable.
+class QuietDatabase {
+ public:
+  QuietDatabase() {
+    const TCommonTracerOpenParam_t param = {TCommonTracerLevel_Warning, false, stderr, true, false};
+    if (TCommonTracer_open(&param, &mine_) == RET_SUCCESS) {
+      kept_ = hTracer;
+      hTracer = mine_;
+    }
+  }
+  ~QuietDatabase() {
+    if (!mine_) return;
+    hTracer = kept_;
+    TCommonTracer_close(&mine_);
+  }
+  QuietDatabase(const QuietDatabase &) = delete;
+  QuietDatabase &operator=(const QuietDatabase &) = delete;
+
+ private:
+  TCommonTracerHandle_t mine_ = 0, kept_ = 0;
+};
+
+}  // namespace
+
+Tuning::~Tuning() {
+  if (handle) KvoCamCommonDestroy(&handle);
+}
+
+int loadCalibration(Session &s, Tuning &t, void *device, unsigned core) {
+  const std::string path = tuning_path(s.options);
+  struct stat st {};
+  // The database's own answer to a missing file is a bare number: name what is missing.
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    s.error = "no tuning database " + path + " (write one with tuning_app, or name it with --tuning)";
+    return -ENOENT;
+  }
+  {
+    QuietDatabase quiet;
+    if (int rc = KvoCamCommonCreate(&t.handle, CAM_COMMON_MODE_CALIBRATION))
+      return failed(s, "the tuning database", rc);
+    if (int rc = KvoCamCommonParseFile(&t.handle, path.c_str()))
+      return failed(s, "reading the tuning database " + path, rc);
+  }
+  CalibArea area;
+  if (int rc = area.map(core, s.error)) return rc;
+  if (int rc = KvoCamCommonLoadCalibration(&t.handle, device, CAM_COMMON_CALIB_MEMORY))
+    return failed(s, "the calibration load of " + path, rc);
+  return 0;
+}
+
+int loadPipeline(Session &s, Tuning &t, void *device) {
+  if (int rc = KvoCamCommonSensorGetModeInfo(t.handle, device)) return failed(s, "the sensor's mode", rc);
+  if (int rc = KvoCamCommonPipelineLoadConfig(t.handle, device)) return failed(s, "the pipeline configuration", rc);
+  if (int rc = KvoCamCommonConfigureAutoCtrl(t.handle, device)) return failed(s, "the auto-control mode", rc);
+  // The controller reads the calibration's AWB data when its configuration is set.
+  const auto awb = std::make_unique<CamDeviceAwbConfig_t>();  // kilobytes of points and curves
+  if (int rc = KvoCamDeviceAwbGetConfig(device, awb.get())) return failed(s, "AWB configuration read", rc);
+  if (int rc = KvoCamDeviceAwbSetConfig(device, awb.get()))
+    return failed(s, "AWB configuration with the calibration", rc);
+  return 0;
+}
+
+}  // namespace media_app

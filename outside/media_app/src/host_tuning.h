@@ -1,0 +1,27 @@
+// The tuning database of the host backend through libsnapctl: its calibration written into
+// the serving core's calibration memory and loaded before the camera connects, its pipeline
+// blocks and auto-control mode applied once the 3A libraries are registered.
+#pragma once
+
+#include "media_app.h"
+#include "snapctl.h"
+
+namespace media_app {
+
+// The parsed database, held from the calibration load to the pipeline load.
+struct Tuning {
+  CamCommonHandle_t handle = 0;
+  Tuning() = default;
+  Tuning(const Tuning &) = delete;
+  Tuning &operator=(const Tuning &) = delete;
+  ~Tuning();
+};
+
+// Parses the options' database and loads its calibration into the device of the instance
+// served by core (6..9); 0, or the failing step's result with the reason in the session's error.
+int loadCalibration(Session &s, Tuning &t, void *device, unsigned core);
+// The pipeline's blocks, the auto-control mode, and the AWB configuration set again so that
+// the controller takes the loaded calibration.
+int loadPipeline(Session &s, Tuning &t, void *device);
+
+}  // namespace media_app
