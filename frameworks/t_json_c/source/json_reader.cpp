@@ -76,6 +76,56 @@ inline bool extendedScale(uint64_t mantissa, long scale, double* pValue) {
 }
 #endif
 
+// Powers of five for mantissa * 10^scale by one 64-bit multiplication, |scale| <= 27: 5^q
+// cut to its top 64 bits (its highest bit set), so that 5^q lies in [top, top + 1) * 2^shift.
+struct FivePower {
+  uint64_t top;
+  int shift;
+};
+constexpr int kFiveMax = 27;
+struct FivePowers {
+  FivePower powers[2 * kFiveMax + 1] = {};
+  constexpr FivePowers() {
+    uint64_t five = 1;
+    for (int q = 0; q <= kFiveMax; ++q, five *= 5) {
+      int bits = 64 - __builtin_clzll(five);
+      powers[kFiveMax + q] = {five << (64 - bits), bits - 64};
+      // 2^(63 + bits) / 5^q lies in (2^63, 2^64): five is no power of two beyond q = 0.
+      if (q != 0)
+        powers[kFiveMax - q] = {static_cast<uint64_t>((static_cast<unsigned __int128>(1) << (63 + bits)) / five), -(63 + bits)};
+    }
+  }
+};
+constexpr FivePowers kFive;
+
+// mantissa * 10^scale (mantissa non-zero, |scale| <= kFiveMax) correctly rounded to a double:
+// the product of the normalised mantissa and the cut power is below the exact one by less than
+// one unit of its upper word, so the bits kept and the rounding bit are known unless the bits
+// dropped below the rounding bit lie within one unit of zero or of all ones (perhaps a tie),
+// where false is returned; so is a result outside the normal doubles.
+inline bool productScale(uint64_t mantissa, long scale, double* pValue) {
+  const FivePower& five = kFive.powers[kFiveMax + scale];
+  int zeros = __builtin_clzll(mantissa);
+  auto product = static_cast<unsigned __int128>(mantissa << zeros) * five.top;
+  auto upper = static_cast<uint64_t>(product >> 64);
+  int top = static_cast<int>(upper >> 63);
+  int cut = 9 + top; // leaves 54 bits: 53 and the rounding bit
+  uint64_t dropped = upper & ((1ull << cut) - 1);
+  if (dropped <= 1 || dropped >= (1ull << cut) - 2) return false;
+  uint64_t bits = ((upper >> cut) + 1) >> 1;
+  // value = bits * 2^exponent, bits in [2^52, 2^53]
+  long exponent = 64 + cut + 1 + five.shift + scale - zeros;
+  if (bits == (1ull << 53)) {
+    bits >>= 1;
+    ++exponent;
+  }
+  long biased = exponent + 52 + 1023;
+  if (biased <= 0 || biased >= 0x7FF) return false;
+  uint64_t word = (static_cast<uint64_t>(biased) << 52) | (bits & ((1ull << 52) - 1));
+  memcpy(pValue, &word, sizeof word);
+  return true;
+}
+
 // The double nearest to the plain decimal number text [pBegin, pStop), whose digits make
 // mantissa * 10^scale when exact (up to 19 of them); false when it lies beyond the double range
 // either way, which the caller tells apart.
@@ -95,6 +145,10 @@ bool decimal(const char* pBegin, const char* pStop, uint64_t mantissa, long scal
       // Both operands exact, so one rounding: the correctly rounded value.
       value = static_cast<double>(mantissa);
       value = scale < 0 ? value / kPow10[-scale] : value * kPow10[scale];
+      *pValue = negative ? -value : value;
+      return true;
+    }
+    if (scale >= -kFiveMax && scale <= kFiveMax && productScale(mantissa, scale, &value)) {
       *pValue = negative ? -value : value;
       return true;
     }

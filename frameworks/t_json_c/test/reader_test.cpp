@@ -154,6 +154,36 @@ TEST_F(ReaderTest, NumbersAreCorrectlyRounded) {
     texts.push_back(text);
     snprintf(text, sizeof text, "0.%019llu", static_cast<unsigned long long>(mantissa));
     texts.push_back(text);
+    // Exact ties of up to 19 digits: k * 10^q and odd * 5^t * 10^-t, where k * 5^q and odd
+    // need 54 bits, so that they lie halfway between two doubles; and their neighbours. From the
+    // generator's high bits: its low ones repeat in short cycles.
+    int q = static_cast<int>((next() >> 40) % 24);
+    uint64_t five = 1;
+    for (int j = 0; j < q; ++j) five *= 5;
+    uint64_t low = ((1ull << 53) + five - 1) / five, high = (1ull << 54) / five;
+    if (low < high) {
+      uint64_t k = (low + (next() >> 11) % (high - low)) | 1;
+      if (k * five < (1ull << 54)) {
+        snprintf(text, sizeof text, "%llue%d", static_cast<unsigned long long>(k), q);
+        texts.push_back(text);
+        // The same tie with a mantissa beyond 2^53, doubled until it is.
+        uint64_t wide = k;
+        while (wide <= (1ull << 53)) wide <<= 1;
+        snprintf(text, sizeof text, "%llue%d", static_cast<unsigned long long>(wide), q);
+        texts.push_back(text);
+        for (int step : {-1, 1}) {
+          snprintf(text, sizeof text, "%llde%d", static_cast<long long>(k * 10 + step), q - 1);
+          texts.push_back(text);
+        }
+      }
+    }
+    int t = static_cast<int>(next() >> 62);
+    uint64_t scaledOdd = ((1ull << 53) + (next() >> 11)) | 1;
+    for (int j = 0; j < t; ++j) scaledOdd *= 5;
+    for (int step : {-1, 0, 1}) {
+      snprintf(text, sizeof text, "%llue-%d", static_cast<unsigned long long>(scaledOdd + step), t);
+      texts.push_back(text);
+    }
   }
   for (const std::string& number : texts) {
     // Alone, and with blanks behind it as inside a document.
