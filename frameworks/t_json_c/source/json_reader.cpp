@@ -164,7 +164,34 @@ bool decimal(const char* pBegin, const char* pStop, uint64_t mantissa, long scal
   return error == std::errc() && pEnd == pStop;
 }
 
-constexpr uint64_t kPow10Integer[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+constexpr uint64_t kPow10Integer[] = {1,
+                                      10,
+                                      100,
+                                      1000,
+                                      10000,
+                                      100000,
+                                      1000000,
+                                      10000000,
+                                      100000000,
+                                      1000000000,
+                                      10000000000,
+                                      100000000000,
+                                      1000000000000,
+                                      10000000000000,
+                                      100000000000000,
+                                      1000000000000000,
+                                      10000000000000000,
+                                      100000000000000000,
+                                      1000000000000000000,
+                                      10000000000000000000ull};
+
+// The eight-digit number of eight digit values (0-9) in the bytes of digits, the lowest byte the
+// highest digit: pairs, then quadruples, then the whole, by one multiplication each.
+inline uint64_t eightDigits(uint64_t digits) {
+  digits = ((digits & 0x0F0F0F0F0F0F0F0Full) * (10 * 256 + 1)) >> 8;
+  digits = ((digits & 0x00FF00FF00FF00FFull) * (100 * 65536 + 1)) >> 16;
+  return ((digits & 0x0000FFFF0000FFFFull) * (10000ull * 4294967296ull + 1)) >> 32;
+}
 
 // The run of decimal digits at p into *pMantissa (times ten for each digit; it wraps beyond 19
 // digits, which the caller counts), eight bytes at a time while the text has them: the length of
@@ -182,10 +209,7 @@ inline const char* digitRun(const char* p, const char* pEnd, uint64_t* pMantissa
     int n = other == 0 ? 8 : __builtin_ctzll(other) >> 3;
     if (n == 0) break;
     // The n digits as the low end of an eight-digit number, the first byte the highest digit.
-    uint64_t digits = (word - kThrees) << (8 * (8 - n));
-    digits = ((digits & 0x0F0F0F0F0F0F0F0Full) * (10 * 256 + 1)) >> 8;
-    digits = ((digits & 0x00FF00FF00FF00FFull) * (100 * 65536 + 1)) >> 16;
-    digits = ((digits & 0x0000FFFF0000FFFFull) * (10000ull * 4294967296ull + 1)) >> 32;
+    uint64_t digits = eightDigits((word - kThrees) << (8 * (8 - n)));
     mantissa = mantissa * kPow10Integer[n] + digits;
     p += n;
     if (n < 8) {
@@ -200,27 +224,6 @@ inline const char* digitRun(const char* p, const char* pEnd, uint64_t* pMantissa
 }
 
 #if defined(__SSE2__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-constexpr uint64_t kPow10Wide[] = {1,
-                                   10,
-                                   100,
-                                   1000,
-                                   10000,
-                                   100000,
-                                   1000000,
-                                   10000000,
-                                   100000000,
-                                   1000000000,
-                                   10000000000,
-                                   100000000000,
-                                   1000000000000,
-                                   10000000000000,
-                                   100000000000000,
-                                   1000000000000000,
-                                   10000000000000000,
-                                   100000000000000000,
-                                   1000000000000000000,
-                                   10000000000000000000ull};
-
 // Bit i set when byte i of the 32 at p is a decimal digit.
 inline uint32_t digitMask(const char* p) {
   // Digits move to -128..-119 and nothing else does.
@@ -240,11 +243,8 @@ inline uint64_t digitsValue(const char* p, int n) {
     uint64_t word;
     memcpy(&word, p, 8);
     // The digits as the low end of an eight-digit number, the first byte the highest digit.
-    uint64_t digits = (word - kThrees) << (8 * (8 - take));
-    digits = ((digits & 0x0F0F0F0F0F0F0F0Full) * (10 * 256 + 1)) >> 8;
-    digits = ((digits & 0x00FF00FF00FF00FFull) * (100 * 65536 + 1)) >> 16;
-    digits = ((digits & 0x0000FFFF0000FFFFull) * (10000ull * 4294967296ull + 1)) >> 32;
-    value = value * kPow10Wide[take] + digits;
+    uint64_t digits = eightDigits((word - kThrees) << (8 * (8 - take)));
+    value = value * kPow10Integer[take] + digits;
   }
   return value;
 }
@@ -850,7 +850,7 @@ __attribute__((always_inline)) inline int Parser::number(TJsonValue_t* pNode) {
       uint32_t rest = others >> (whole + 1);
       fraction = rest == 0 ? 32 : __builtin_ctz(rest);
       if (fraction == 0 || whole + fraction > 19) return numberFull(pNode);
-      mantissa = digitsValue(p, whole) * kPow10Wide[fraction] + digitsValue(p + whole + 1, fraction);
+      mantissa = digitsValue(p, whole) * kPow10Integer[fraction] + digitsValue(p + whole + 1, fraction);
       p += whole + 1 + fraction;
       isFloat = true;
     } else {
