@@ -58,6 +58,16 @@ int readLevels(TJsonValue_t* pNode, const size_t* pExtents, int levels, size_t b
   for (int i = 1; i < levels; ++i) inner *= pExtents[i];
   const size_t count = std::min(pExtents[0], TJsonValue_size(pNode));
   int result = RET_SUCCESS;
+  if (levels == 1 && pNode != nullptr && pNode->type == TJsonValueType_Array) {
+    // The innermost level, the bulk of a table: the items straight from the array's block
+    // (count is within its number).
+    TJsonValue_t* pItems = pNode->holder.pArray->pValues;
+    for (size_t i = 0; i < count; ++i) {
+      int answer = store(&pItems[i], base + i);
+      if (result == RET_SUCCESS) result = answer;
+    }
+    return result;
+  }
   for (size_t i = 0; i < count; ++i) {
     TJsonValue_t* pItem = itemOf(pNode, i);
     int answer = levels == 1 ? store(pItem, base + i) : readLevels(pItem, pExtents + 1, levels - 1, base + i * inner, store);
@@ -102,7 +112,8 @@ int readValue(TJsonValue_t* pValue, const char* pKey, T* pData, Convert convert)
 
 auto integerStore(void* pData, size_t stride) {
   return [pData, stride](TJsonValue_t* pItem, size_t i) {
-    return TCommonConvert_integer2Binary(pData, stride, i, TJsonValue_asInteger(pItem));
+    int64_t value = pItem != nullptr && pItem->type == TJsonValueType_Integer ? pItem->holder.integer : TJsonValue_asInteger(pItem);
+    return TCommonConvert_integer2Binary(pData, stride, i, value);
   };
 }
 

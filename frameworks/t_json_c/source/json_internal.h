@@ -5,6 +5,8 @@
 #include <stddef.h>
 #include <string.h>
 
+#include <atomic>
+
 #include "t_json_value.h"
 
 namespace jot {
@@ -16,6 +18,17 @@ namespace jot {
  * belongs to the node's memory and never moves with its contents. */
 constexpr unsigned kTextBorrowed = 1;
 constexpr unsigned kNodeInBody = 2;
+/* kBodyInBlock: the container's body lies in a block shared with other bodies the reader made,
+ * which goes with the last of them (bodyRelease); this bit moves with the contents. */
+constexpr unsigned kBodyInBlock = 4;
+
+/* A block of bodies: its count of live bodies, then each body behind a pointer to the block.
+ * Bodies of one block may end up in trees used by different threads, so the count is atomic. */
+struct BodyBlock {
+  std::atomic<size_t> references;
+};
+/* Frees a container's body by the storage bits of its node. */
+void bodyRelease(void* pBody, unsigned storage);
 
 /* The node's type as a plain number: a client may have stored a value outside the enumeration,
  * which must be refused, not read as an enumerator. */

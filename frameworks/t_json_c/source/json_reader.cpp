@@ -12,6 +12,7 @@
 #include <string.h>
 
 #include <charconv>
+#include <new>
 #include <system_error>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -76,6 +77,56 @@ inline bool extendedScale(uint64_t mantissa, long scale, double* pValue) {
 }
 #endif
 
+// Powers of five for mantissa * 10^scale by one 64-bit multiplication, |scale| <= 27: 5^q
+// cut to its top 64 bits (its highest bit set), so that 5^q lies in [top, top + 1) * 2^shift.
+struct FivePower {
+  uint64_t top;
+  int shift;
+};
+constexpr int kFiveMax = 27;
+struct FivePowers {
+  FivePower powers[2 * kFiveMax + 1] = {};
+  constexpr FivePowers() {
+    uint64_t five = 1;
+    for (int q = 0; q <= kFiveMax; ++q, five *= 5) {
+      int bits = 64 - __builtin_clzll(five);
+      powers[kFiveMax + q] = {five << (64 - bits), bits - 64};
+      // 2^(63 + bits) / 5^q lies in (2^63, 2^64): five is no power of two beyond q = 0.
+      if (q != 0)
+        powers[kFiveMax - q] = {static_cast<uint64_t>((static_cast<unsigned __int128>(1) << (63 + bits)) / five), -(63 + bits)};
+    }
+  }
+};
+constexpr FivePowers kFive;
+
+// mantissa * 10^scale (mantissa non-zero, |scale| <= kFiveMax) correctly rounded to a double:
+// the product of the normalised mantissa and the cut power is below the exact one by less than
+// one unit of its upper word, so the bits kept and the rounding bit are known unless the bits
+// dropped below the rounding bit lie within one unit of zero or of all ones (perhaps a tie),
+// where false is returned; so is a result outside the normal doubles.
+inline bool productScale(uint64_t mantissa, long scale, double* pValue) {
+  const FivePower& five = kFive.powers[kFiveMax + scale];
+  int zeros = __builtin_clzll(mantissa);
+  auto product = static_cast<unsigned __int128>(mantissa << zeros) * five.top;
+  auto upper = static_cast<uint64_t>(product >> 64);
+  int top = static_cast<int>(upper >> 63);
+  int cut = 9 + top; // leaves 54 bits: 53 and the rounding bit
+  uint64_t dropped = upper & ((1ull << cut) - 1);
+  if (dropped <= 1 || dropped >= (1ull << cut) - 2) return false;
+  uint64_t bits = ((upper >> cut) + 1) >> 1;
+  // value = bits * 2^exponent, bits in [2^52, 2^53]
+  long exponent = 64 + cut + 1 + five.shift + scale - zeros;
+  if (bits == (1ull << 53)) {
+    bits >>= 1;
+    ++exponent;
+  }
+  long biased = exponent + 52 + 1023;
+  if (biased <= 0 || biased >= 0x7FF) return false;
+  uint64_t word = (static_cast<uint64_t>(biased) << 52) | (bits & ((1ull << 52) - 1));
+  memcpy(pValue, &word, sizeof word);
+  return true;
+}
+
 // The double nearest to the plain decimal number text [pBegin, pStop), whose digits make
 // mantissa * 10^scale when exact (up to 19 of them); false when it lies beyond the double range
 // either way, which the caller tells apart.
@@ -98,6 +149,10 @@ bool decimal(const char* pBegin, const char* pStop, uint64_t mantissa, long scal
       *pValue = negative ? -value : value;
       return true;
     }
+    if (scale >= -kFiveMax && scale <= kFiveMax && productScale(mantissa, scale, &value)) {
+      *pValue = negative ? -value : value;
+      return true;
+    }
 #if LDBL_MANT_DIG == 64
     if (scale >= -27 && scale <= 27 && extendedScale(mantissa, scale, &value)) {
       *pValue = negative ? -value : value;
@@ -109,7 +164,34 @@ bool decimal(const char* pBegin, const char* pStop, uint64_t mantissa, long scal
   return error == std::errc() && pEnd == pStop;
 }
 
-constexpr uint64_t kPow10Integer[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+constexpr uint64_t kPow10Integer[] = {1,
+                                      10,
+                                      100,
+                                      1000,
+                                      10000,
+                                      100000,
+                                      1000000,
+                                      10000000,
+                                      100000000,
+                                      1000000000,
+                                      10000000000,
+                                      100000000000,
+                                      1000000000000,
+                                      10000000000000,
+                                      100000000000000,
+                                      1000000000000000,
+                                      10000000000000000,
+                                      100000000000000000,
+                                      1000000000000000000,
+                                      10000000000000000000ull};
+
+// The eight-digit number of eight digit values (0-9) in the bytes of digits, the lowest byte the
+// highest digit: pairs, then quadruples, then the whole, by one multiplication each.
+inline uint64_t eightDigits(uint64_t digits) {
+  digits = ((digits & 0x0F0F0F0F0F0F0F0Full) * (10 * 256 + 1)) >> 8;
+  digits = ((digits & 0x00FF00FF00FF00FFull) * (100 * 65536 + 1)) >> 16;
+  return ((digits & 0x0000FFFF0000FFFFull) * (10000ull * 4294967296ull + 1)) >> 32;
+}
 
 // The run of decimal digits at p into *pMantissa (times ten for each digit; it wraps beyond 19
 // digits, which the caller counts), eight bytes at a time while the text has them: the length of
@@ -127,10 +209,7 @@ inline const char* digitRun(const char* p, const char* pEnd, uint64_t* pMantissa
     int n = other == 0 ? 8 : __builtin_ctzll(other) >> 3;
     if (n == 0) break;
     // The n digits as the low end of an eight-digit number, the first byte the highest digit.
-    uint64_t digits = (word - kThrees) << (8 * (8 - n));
-    digits = ((digits & 0x0F0F0F0F0F0F0F0Full) * (10 * 256 + 1)) >> 8;
-    digits = ((digits & 0x00FF00FF00FF00FFull) * (100 * 65536 + 1)) >> 16;
-    digits = ((digits & 0x0000FFFF0000FFFFull) * (10000ull * 4294967296ull + 1)) >> 32;
+    uint64_t digits = eightDigits((word - kThrees) << (8 * (8 - n)));
     mantissa = mantissa * kPow10Integer[n] + digits;
     p += n;
     if (n < 8) {
@@ -143,6 +222,33 @@ inline const char* digitRun(const char* p, const char* pEnd, uint64_t* pMantissa
   *pMantissa = mantissa;
   return p;
 }
+
+#if defined(__SSE2__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+// Bit i set when byte i of the 32 at p is a decimal digit.
+inline uint32_t digitMask(const char* p) {
+  // Digits move to -128..-119 and nothing else does.
+  const __m128i bias = _mm_set1_epi8(static_cast<char>(0x80 - '0')), limit = _mm_set1_epi8(static_cast<char>(-128 + 10));
+  __m128i low = _mm_add_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), bias);
+  __m128i high = _mm_add_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)), bias);
+  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(low, limit))) |
+         static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(high, limit))) << 16;
+}
+
+// The value of the n <= 19 decimal digits at p, with 8 bytes readable at every multiple of 8.
+inline uint64_t digitsValue(const char* p, int n) {
+  constexpr uint64_t kThrees = 0x3030303030303030ull;
+  uint64_t value = 0;
+  for (; n > 0; n -= 8, p += 8) {
+    int take = n < 8 ? n : 8;
+    uint64_t word;
+    memcpy(&word, p, 8);
+    // The digits as the low end of an eight-digit number, the first byte the highest digit.
+    uint64_t digits = eightDigits((word - kThrees) << (8 * (8 - take)));
+    value = value * kPow10Integer[take] + digits;
+  }
+  return value;
+}
+#endif
 
 // The first byte at or after p that is not a blank, eight bytes at a time: indentation comes
 // in runs.
@@ -233,7 +339,60 @@ struct Context {
   bool hasLast;
   char* pPending;     // comments waiting for the next value
   char* pPending2;
+  jot::BodyBlock* pBlock; // where container bodies are cut from, kept from one read to the next
+  char* pBlockNext;
+  char* pBlockEnd;
+  size_t blockBodies;     // bodies cut from it so far
 };
+
+// A block holds this many bytes of bodies; a larger body gets a block of its own.
+constexpr size_t kBlockBytes = 64 * 1024;
+constexpr size_t kBlockOwn = kBlockBytes / 4;
+// While the reader cuts bodies from a block, its count carries this bias instead of the
+// bodies cut, so that it stays above zero whatever trees are released meanwhile.
+constexpr size_t kBlockBias = SIZE_MAX / 2;
+
+// Gives up the reader's hold on its block: the block goes now if no body of it is alive.
+void blockDrop(Context& c) {
+  if (c.pBlock == nullptr) return;
+  size_t hold = kBlockBias - c.blockBodies;
+  if (c.pBlock->references.fetch_sub(hold, std::memory_order_acq_rel) == hold) free(c.pBlock);
+  c.pBlock = nullptr;
+  c.pBlockNext = c.pBlockEnd = nullptr;
+  c.blockBodies = 0;
+}
+
+jot::BodyBlock* blockNew(size_t bytes, size_t references) {
+  auto* pBlock = static_cast<jot::BodyBlock*>(malloc(bytes));
+  if (pBlock != nullptr) new (&pBlock->references) std::atomic<size_t>(references);
+  return pBlock;
+}
+
+// Room for a body of bytes (8-aligned) behind the pointer to its block; NULL when memory runs
+// out. Its node gets kBodyInBlock.
+void* bodyTake(Context& c, size_t bytes) {
+  constexpr size_t kLink = sizeof(jot::BodyBlock*);
+  if (bytes > SIZE_MAX / 2) return nullptr;
+  size_t need = kLink + ((bytes + 7) & ~static_cast<size_t>(7));
+  if (need > static_cast<size_t>(c.pBlockEnd - c.pBlockNext)) {
+    if (need > kBlockOwn) {
+      jot::BodyBlock* pOwn = blockNew(sizeof(jot::BodyBlock) + need, 1);
+      if (pOwn == nullptr) return nullptr;
+      char* p = reinterpret_cast<char*>(pOwn + 1);
+      memcpy(p, &pOwn, kLink);
+      return p + kLink;
+    }
+    blockDrop(c);
+    if ((c.pBlock = blockNew(kBlockBytes, kBlockBias)) == nullptr) return nullptr;
+    c.pBlockNext = reinterpret_cast<char*>(c.pBlock + 1);
+    c.pBlockEnd = reinterpret_cast<char*>(c.pBlock) + kBlockBytes;
+  }
+  char* p = c.pBlockNext;
+  memcpy(p, &c.pBlock, kLink);
+  c.pBlockNext += need;
+  ++c.blockBodies;
+  return p + kLink;
+}
 
 constexpr size_t aligned(size_t n) { return (n + 7) & ~static_cast<size_t>(7); }
 
@@ -677,20 +836,42 @@ __attribute__((always_inline)) inline int Parser::number(TJsonValue_t* pNode) {
   if (pEnd_ - p < 24 || !isDigit(*p) || (*p == '0' && isDigit(p[1]))) return numberFull(pNode);
   uint64_t mantissa = 0;
   const char* pDigits = p;
-  p = digitRun(p, pEnd_, &mantissa);
-  // 19 digits at most, so that every byte looked at below lies within the 24.
-  if (p - pDigits > 19) return numberFull(pNode);
   int fraction = 0;
   long exponent = 0;
   bool isFloat = false;
-  if (*p == '.') {
-    const char* pFraction = ++p;
+#if defined(__SSE2__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  if (pEnd_ - p >= 32) {
+    // The digits before and after the point found from one mask of 32 bytes, so that the next
+    // number's position does not wait on the digits' value.
+    uint32_t others = ~digitMask(p);
+    int whole = others == 0 ? 32 : __builtin_ctz(others);
+    if (whole > 19) return numberFull(pNode);
+    if (p[whole] == '.') {
+      uint32_t rest = others >> (whole + 1);
+      fraction = rest == 0 ? 32 : __builtin_ctz(rest);
+      if (fraction == 0 || whole + fraction > 19) return numberFull(pNode);
+      mantissa = digitsValue(p, whole) * kPow10Integer[fraction] + digitsValue(p + whole + 1, fraction);
+      p += whole + 1 + fraction;
+      isFloat = true;
+    } else {
+      mantissa = digitsValue(p, whole);
+      p += whole;
+    }
+  } else
+#endif
+  {
     p = digitRun(p, pEnd_, &mantissa);
-    fraction = static_cast<int>(p - pFraction);
-    if (fraction == 0) return numberFull(pNode);
-    isFloat = true;
+    // 19 digits at most, so that every byte looked at below lies within the 24.
+    if (p - pDigits > 19) return numberFull(pNode);
+    if (*p == '.') {
+      const char* pFraction = ++p;
+      p = digitRun(p, pEnd_, &mantissa);
+      fraction = static_cast<int>(p - pFraction);
+      if (fraction == 0) return numberFull(pNode);
+      isFloat = true;
+    }
+    if (p - pDigits - isFloat > 19) return numberFull(pNode);
   }
-  if (p - pDigits - isFloat > 19) return numberFull(pNode);
   if ((*p | 0x20) == 'e') {
     ++p;
     bool down = *p == '-';
@@ -846,8 +1027,9 @@ int Parser::close() {
     size_t filled = c_.valueNumber - frame.base;
     // Every comma beyond those between the values adds a Null at the end.
     size_t number = frame.any ? frame.commas + 1 : 0;
-    TJsonValueArray_t* pArray = jot::arrayBodyNew(number, bytes);
+    auto* pArray = static_cast<TJsonValueArray_t*>(bodyTake(c_, sizeof(TJsonValueArray_t) + number * sizeof(TJsonValue_t) + bytes));
     if (pArray == nullptr) return RET_OUT_OF_MEMORY;
+    *pArray = {number, jot::inlineValues(pArray), number};
     TJsonValue_t* pValues = pArray->pValues;
     if (filled != 0) memcpy(pValues, c_.pValues + frame.base, filled * sizeof(TJsonValue_t));
     memset(pValues + filled, 0, (number - filled) * sizeof(TJsonValue_t));
@@ -863,10 +1045,12 @@ int Parser::close() {
     pNode = at(frame.container);
     pNode->type = TJsonValueType_Array;
     pNode->holder.pArray = pArray;
+    pNode->storage |= jot::kBodyInBlock;
   } else {
     size_t number = c_.memberNumber - frame.base;
-    TJsonValueObject_t* pObject = jot::objectBodyNew(number, bytes);
+    auto* pObject = static_cast<TJsonValueObject_t*>(bodyTake(c_, sizeof(TJsonValueObject_t) + number * sizeof(TJsonValuePair_t) + bytes));
     if (pObject == nullptr) return RET_OUT_OF_MEMORY;
+    *pObject = {number, jot::inlinePairs(pObject), number, nullptr};
     char* pRecords = reinterpret_cast<char*>(pObject->pPairs + number);
     if (bytes != 0) memcpy(pRecords, pArena, bytes);
     for (size_t i = 0; i < number; ++i) {
@@ -882,6 +1066,7 @@ int Parser::close() {
     pNode = at(frame.container);
     pNode->type = TJsonValueType_Object;
     pNode->holder.pObject = pObject;
+    pNode->storage |= jot::kBodyInBlock;
   }
   // Comments in an empty container stay with the container.
   int result = attachPending(frame.container);
@@ -1018,6 +1203,7 @@ int TJsonReader_close(TJsonReaderHandle_t* pHandle) {
   free(pContext->pValues);
   free(pContext->pMembers);
   free(pContext->pArena);
+  blockDrop(*pContext);
   free(pContext);
   *pHandle = 0;
   return RET_SUCCESS;

@@ -321,7 +321,7 @@ void nodeRelease(TJsonValue_t* pValue) {
           if (owns || pItem->pComment != nullptr || pItem->pComment2 != nullptr) nodeRelease(pItem);
         }
         if (pArray->pValues != inlineValues(pArray)) free(pArray->pValues);
-        free(pArray);
+        bodyRelease(pArray, pValue->storage);
       }
       pValue->holder.pArray = nullptr;
       break;
@@ -342,7 +342,7 @@ void nodeRelease(TJsonValue_t* pValue) {
         }
         if (pObject->pPairs != inlinePairs(pObject)) free(pObject->pPairs);
         free(pObject->pIndex);
-        free(pObject);
+        bodyRelease(pObject, pValue->storage);
       }
       pValue->holder.pObject = nullptr;
       break;
@@ -366,6 +366,15 @@ void nodeDelete(TJsonValue_t* pValue) {
   if (pValue == nullptr) return;
   nodeRelease(pValue);
   if (!(pValue->storage & kNodeInBody)) free(pValue);
+}
+
+void bodyRelease(void* pBody, unsigned storage) {
+  if (!(storage & kBodyInBlock)) {
+    free(pBody);
+    return;
+  }
+  BodyBlock* pBlock = *(static_cast<BodyBlock**>(pBody) - 1);
+  if (pBlock->references.fetch_sub(1, std::memory_order_acq_rel) == 1) free(pBlock);
 }
 
 char* textCopy(const char* pText, size_t length) {

@@ -154,6 +154,36 @@ TEST_F(ReaderTest, NumbersAreCorrectlyRounded) {
     texts.push_back(text);
     snprintf(text, sizeof text, "0.%019llu", static_cast<unsigned long long>(mantissa));
     texts.push_back(text);
+    // Exact ties of up to 19 digits: k * 10^q and odd * 5^t * 10^-t, where k * 5^q and odd
+    // need 54 bits, so that they lie halfway between two doubles; and their neighbours. From the
+    // generator's high bits: its low ones repeat in short cycles.
+    int q = static_cast<int>((next() >> 40) % 24);
+    uint64_t five = 1;
+    for (int j = 0; j < q; ++j) five *= 5;
+    uint64_t low = ((1ull << 53) + five - 1) / five, high = (1ull << 54) / five;
+    if (low < high) {
+      uint64_t k = (low + (next() >> 11) % (high - low)) | 1;
+      if (k * five < (1ull << 54)) {
+        snprintf(text, sizeof text, "%llue%d", static_cast<unsigned long long>(k), q);
+        texts.push_back(text);
+        // The same tie with a mantissa beyond 2^53, doubled until it is.
+        uint64_t wide = k;
+        while (wide <= (1ull << 53)) wide <<= 1;
+        snprintf(text, sizeof text, "%llue%d", static_cast<unsigned long long>(wide), q);
+        texts.push_back(text);
+        for (int step : {-1, 1}) {
+          snprintf(text, sizeof text, "%llde%d", static_cast<long long>(k * 10 + step), q - 1);
+          texts.push_back(text);
+        }
+      }
+    }
+    int t = static_cast<int>(next() >> 62);
+    uint64_t scaledOdd = ((1ull << 53) + (next() >> 11)) | 1;
+    for (int j = 0; j < t; ++j) scaledOdd *= 5;
+    for (int step : {-1, 0, 1}) {
+      snprintf(text, sizeof text, "%llue-%d", static_cast<unsigned long long>(scaledOdd + step), t);
+      texts.push_back(text);
+    }
   }
   for (const std::string& number : texts) {
     // Alone, and with blanks behind it as inside a document.
@@ -308,6 +338,50 @@ TEST_F(ReaderTest, LoadReadsAWholeFile) {
   Tree missing;
   EXPECT_EQ(TJsonReader_load(reader_, "/nonexistent/jot.json", &missing.p), RET_FAILURE);
   EXPECT_EQ(missing.p, nullptr);
+}
+
+// Containers read together share blocks of memory: each must live as long as its own node,
+// whichever tree it moved to, whichever read made it, and after the reader closes; a failed
+// read leaves nothing behind. The address sanitizer build catches a block freed early or kept.
+TEST_F(ReaderTest, ContainersOutliveTheTreeAndTheReaderTheyCameFrom) {
+  std::string text = "[";
+  for (int i = 0; i < 3000; ++i) text += "{\"i\":" + std::to_string(i) + ",\"v\":[" + std::to_string(i) + ",1],\"s\":\"x\"},";
+  text += "[";
+  for (int i = 0; i < 2000; ++i) text += std::to_string(i) + ",";
+  text += "7]]";
+  const char* pItem = R"({"i":1500,"v":[1500,1],"s":"x"})";
+  Tree first, second, item, table;
+  read(text, first);
+  read(text, second);
+  ASSERT_EQ(TJsonValue_createNull(&item.p), RET_SUCCESS);
+  ASSERT_EQ(TJsonValue_createNull(&table.p), RET_SUCCESS);
+  ASSERT_EQ(TJsonValue_swap(item.p, TJsonValue_item(first.p, 1500)), RET_SUCCESS);
+  ASSERT_EQ(TJsonValue_swap(table.p, TJsonValue_item(second.p, 3000)), RET_SUCCESS);
+  TJsonValue_delete(&first.p);
+  TJsonValue_delete(&second.p);
+  EXPECT_EQ(compact(item.p), pItem);
+  EXPECT_EQ(TJsonValue_size(table.p), 2001u);
+  EXPECT_EQ(TJsonValue_itemAsInteger(table.p, 1999), 1999);
+
+  // Failed reads of many containers, then a good one kept past the reader's close.
+  for (const std::string& bad : {text + ",", text.substr(0, text.size() - 1), text + "x"}) {
+    Tree refused;
+    EXPECT_NE(parse(bad, refused), RET_SUCCESS);
+    EXPECT_EQ(refused.p, nullptr);
+  }
+  Tree third;
+  read(text, third);
+  ASSERT_EQ(TJsonReader_close(&reader_), RET_SUCCESS);
+  ASSERT_EQ(TJsonReader_open(&reader_), RET_SUCCESS);
+  EXPECT_EQ(compact(TJsonValue_item(third.p, 1500)), pItem);
+
+  // Moved containers still grow and shrink as any other.
+  TJsonValue_t* pValues = TJsonValue_member(item.p, "v");
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(TJsonValue_addIntegerToArray(pValues, i), RET_SUCCESS);
+  ASSERT_EQ(TJsonValue_addStringToObject(item.p, "t", "y"), RET_SUCCESS);
+  ASSERT_EQ(TJsonValue_removeMemberFromObject(item.p, "s"), RET_SUCCESS);
+  EXPECT_EQ(TJsonValue_size(pValues), 102u);
+  EXPECT_STREQ(TJsonValue_memberKey(item.p, 2), "t");
 }
 
 TEST_F(ReaderTest, MissingArgumentsAreRefused) {
