@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "compliance_run.h"
 #include "fw_end.h"
 #include "guest_env.h"
 #include "isp_stack.h"
@@ -185,7 +186,7 @@ protected:
             return;
         }
         guest::KernelLog log;
-        if (!isp::up({"io_mode=tesk", "init_firmware=1 reply_timeout_ms=30000"})) {
+        if (!isp::up({"io_mode=tesk media_under_isp=1", "init_firmware=1 reply_timeout_ms=30000"})) {
             return;
         }
         for (int i = 0; i < 300 && log.since().find("core 0: firmware initialised") == std::string::npos; ++i) {
@@ -349,6 +350,25 @@ TEST_F(GuestService, AControlOfEveryBlockReadsBackThroughTheSubdevice)
     isp::CtrlValue reg;
     ASSERT_EQ(isp::get_ctrl(fd_, ISP_CID_SENSOR_BASE + 0x09, reg, 2), 0);
     EXPECT_EQ(reg.bytes, (std::vector<uint8_t>{0x58, 0x00}));
+}
+
+// v4l2-compliance against the sub-device with the real service answering every control
+// request through the firmware: besides the pad tests' failures (the driver's pad interface),
+// the control tests fail at the first control the driver registers with a set that the
+// service does not serve.
+TEST_F(GuestService, V4l2ComplianceFailsOnlyWhereTheInterfaceRequires)
+{
+    const std::string node = isp::node(0);
+    const isp::ComplianceRun run = isp::run_compliance(node);
+    std::cout << run.out << "v4l2-compliance exit status " << run.status << "\n";
+    isp::expect_failures(run, isp::required_failures({
+        {"test VIDIOC_G/S_CTRL",
+         {1, "isp_ae_state, a status, is registered with a set; the service answers it 9 (EINVAL)"}},
+        {"test VIDIOC_G/S/TRY_EXT_CTRLS", {1, "the same through the extended ioctls"}},
+    }));
+    // Refused by the service (EINVAL), not by the driver's table (EACCES).
+    EXPECT_NE(run.out.find("s_ctrl returned an error (22)"), std::string::npos);
+    EXPECT_NE(run.out.find("s_ext_ctrls returned an error (22)"), std::string::npos);
 }
 
 }  // namespace
