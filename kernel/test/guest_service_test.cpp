@@ -34,6 +34,7 @@
 #include "ovra_tesk_uapi.h"
 #include "snapdev.h"
 #include "snapdev_testing.h"
+#include "soc_isp.h"
 #include "t_database.h"
 #include "t_database_calibration.h"
 #include "t_database_gc.h"
@@ -57,6 +58,7 @@ const std::string kTuning = "/tmp/gsvc_tuning";
 const std::string kCalibration = kTuning + "/calibration.json";
 const std::string kManual = kTuning + "/manu.json";
 const std::string kAuto = kTuning + "/auto.json";
+const std::string kSafety = kTuning + "/fusa.json";
 
 // What the calibration's default profile and the manual tuning give the firmware.
 constexpr float kProfileWb[4] = {1.25f, 1.0f, 1.0f, 1.75f};
@@ -172,6 +174,7 @@ protected:
         setenv("TALVERN_MAILBOX_WAIT_US", "100", 1);
         mkdir("/tmp", 01777);
         mkdir(kTuning.c_str(), 0755);
+        std::ofstream(kSafety) << R"({"fusaInfo": {"enable": 1, "eccEn": 1}})";
         files_ = WriteCalibration() && WriteTuning(kManual, {"DG", "LSC_3", "GC_2"}, ManualTuning) && WriteTuning(kAuto, {"WB_1_1"}, AutoTuning);
         // What earlier programs left in the channels while the cores were stopped goes first.
         {
@@ -208,6 +211,9 @@ protected:
         f.format.height = 1080;
         f.format.code = 0x100e;
         setup_ = ioctl(fd_, VIDIOC_SUBDEV_S_FMT, &f) == 0 ? 0 : errno;
+        // The safety file only now: the set-up would post its load before the connect, where
+        // the firmware refuses safety calls (12); the stream start loads it on the connected device.
+        paths_ = paths_ && guest::write_file(isp::proc_file(0), "fusa_json=" + kSafety + "\n") == 0;
         ovra_pad_stream on{1, 1};
         stream_ = ioctl(fd_, OVRA_PAD_S_STREAM, &on) == 0 ? 0 : errno;
         setup_log_ = new std::string(log.since());
@@ -298,6 +304,34 @@ TEST_F(GuestService, AControlSetOnTheSubdeviceIsHeldByTheFirmwareAndReadsBack)
     EXPECT_EQ(back.value, 384);
     ASSERT_EQ(KvoCamDeviceDgGetConfig(Handle(), &dg), 0);
     EXPECT_EQ(dg.manualCfg.digitalGainB, 1.5f);
+}
+
+// A fault of the first ECC monitor, injected into core 6's ISP model through the firmware's
+// register access, reaches the service as the ISP notification (392) the safety load
+// registered: ApuIspNotifyFusaEventCallback gets it with the port as its context, and its
+// acknowledgement lets the core send the next fault.
+TEST_F(GuestService, ASafetyFaultInTheIspModelReachesTheServicesHandlerAndIsAcknowledged)
+{
+    snapdev::TakeSafetyEvents();
+    struct Fault {
+        uint32_t status, bits;
+        uint32_t CamDeviceFuSaMisVal_t::*word;
+    };
+    const Fault faults[] = {{0x5B5C, 0x1, &CamDeviceFuSaMisVal_t::fusaEcc1MisVal},
+                            {0x5B70, 0x80000000, &CamDeviceFuSaMisVal_t::fusaEcc2MisVal}};
+    for (const Fault &f : faults) {
+        SCOPED_TRACE(f.status);
+        ASSERT_EQ(KvoCamDeviceWriteRegister(Handle(), SOC_ISP_SAFETY_INJECT(f.status), f.bits), 0);
+        std::vector<snapdev::SafetyEvent> events;
+        for (int i = 0; i < 200 && events.empty(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            events = snapdev::TakeSafetyEvents();
+        }
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].event, 0x1011u);
+        EXPECT_EQ(events[0].context, &g_IspEvent[0]->IspPorts[0]) << "the notification's context, not the safety callback's";
+        EXPECT_EQ(events[0].values.*f.word, f.bits);
+    }
 }
 
 // One control of each block of the service's second part, set then read back through the
