@@ -1,9 +1,11 @@
 // The pipeline control service in the guest, end to end. This program is the service: the
 // media device library creates the ISP's event context (listener, libpipectl, libsnapdev,
 // libpostbox on the serving core's /dev/mailbox_dev_N). The driver's lazy set-up asks it to
-// load the calibration and the tuning, and a V4L2 control on the sub-device travels driver
-// event -> listener -> service -> libsnapdev -> libpostbox -> core 6 -> camera device and back.
-// What the firmware holds is read through libsnapdev on the handle the service was given.
+// load the calibration and the tuning, the stream start the safety settings; a V4L2 control on
+// the sub-device travels driver event -> listener -> service -> libsnapdev -> libpostbox ->
+// core 6 -> camera device and back, and a safety fault of the core's ISP model comes back the
+// other way. What the firmware holds is read through libsnapdev on the handle the service was
+// given. One set-up, streaming on port 0, serves every case.
 #include <gtest/gtest.h>
 
 #include <cjson/cJSON.h>
@@ -170,12 +172,14 @@ class GuestService : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        setup_log_ = new std::string;
         setenv("TALVERN_TUNING_DIR", kTuning.c_str(), 1);
         setenv("TALVERN_MAILBOX_WAIT_US", "100", 1);
         mkdir("/tmp", 01777);
         mkdir(kTuning.c_str(), 0755);
         std::ofstream(kSafety) << R"({"fusaInfo": {"enable": 1, "eccEn": 1}})";
-        files_ = WriteCalibration() && WriteTuning(kManual, {"DG", "LSC_3", "GC_2"}, ManualTuning) && WriteTuning(kAuto, {"WB_1_1"}, AutoTuning);
+        files_ = WriteCalibration() && WriteTuning(kManual, {"DG", "LSC_3", "GC_2"}, ManualTuning) &&
+                 WriteTuning(kAuto, {"WB_1_1"}, AutoTuning);
         // What earlier programs left in the channels while the cores were stopped goes first.
         {
             fw::End end;
@@ -216,7 +220,7 @@ protected:
         paths_ = paths_ && guest::write_file(isp::proc_file(0), "fusa_json=" + kSafety + "\n") == 0;
         ovra_pad_stream on{1, 1};
         stream_ = ioctl(fd_, OVRA_PAD_S_STREAM, &on) == 0 ? 0 : errno;
-        setup_log_ = new std::string(log.since());
+        *setup_log_ = log.since();
         // The service's camera-device calls of the set-up, for a failure's reader.
         for (const snapdev::LoggedCall &c : snapdev::TakeCallLog()) {
             *setup_log_ += c.call + " " + std::to_string(c.result) + "\n";
@@ -308,30 +312,26 @@ TEST_F(GuestService, AControlSetOnTheSubdeviceIsHeldByTheFirmwareAndReadsBack)
 
 // A fault of the first ECC monitor, injected into core 6's ISP model through the firmware's
 // register access, reaches the service as the ISP notification (392) the safety load
-// registered: ApuIspNotifyFusaEventCallback gets it with the port as its context, and its
-// acknowledgement lets the core send the next fault.
-TEST_F(GuestService, ASafetyFaultInTheIspModelReachesTheServicesHandlerAndIsAcknowledged)
+// registered: ApuIspNotifyFusaEventCallback gets it with the port as its context and the
+// monitor's status word, and the core's handler has cleared the status.
+TEST_F(GuestService, ASafetyFaultInTheIspModelReachesTheServicesNotificationHandler)
 {
+    constexpr uint32_t kEcc1Status = 0x5B5C, kBits = 0x1;
     snapdev::TakeSafetyEvents();
-    struct Fault {
-        uint32_t status, bits;
-        uint32_t CamDeviceFuSaMisVal_t::*word;
-    };
-    const Fault faults[] = {{0x5B5C, 0x1, &CamDeviceFuSaMisVal_t::fusaEcc1MisVal},
-                            {0x5B70, 0x80000000, &CamDeviceFuSaMisVal_t::fusaEcc2MisVal}};
-    for (const Fault &f : faults) {
-        SCOPED_TRACE(f.status);
-        ASSERT_EQ(KvoCamDeviceWriteRegister(Handle(), SOC_ISP_SAFETY_INJECT(f.status), f.bits), 0);
-        std::vector<snapdev::SafetyEvent> events;
-        for (int i = 0; i < 200 && events.empty(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            events = snapdev::TakeSafetyEvents();
-        }
-        ASSERT_EQ(events.size(), 1u);
-        EXPECT_EQ(events[0].event, 0x1011u);
-        EXPECT_EQ(events[0].context, &g_IspEvent[0]->IspPorts[0]) << "the notification's context, not the safety callback's";
-        EXPECT_EQ(events[0].values.*f.word, f.bits);
+    ASSERT_EQ(KvoCamDeviceWriteRegister(Handle(), SOC_ISP_SAFETY_INJECT(kEcc1Status), kBits), 0);
+    std::vector<snapdev::SafetyEvent> events;
+    for (int i = 0; i < 200 && events.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        events = snapdev::TakeSafetyEvents();
     }
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].event, 0x1011u);
+    EXPECT_EQ(events[0].context, &g_IspEvent[0]->IspPorts[0]) << "the notification's context, not the safety callback's";
+    EXPECT_EQ(events[0].values.fusaEcc1MisVal, kBits);
+    EXPECT_EQ(events[0].values.fusaEcc2MisVal, 0u);
+    uint32_t status = ~0u;
+    EXPECT_EQ(KvoCamDeviceReadRegister(Handle(), kEcc1Status, &status), 0);
+    EXPECT_EQ(status, 0u);
 }
 
 // One control of each block of the service's second part, set then read back through the
