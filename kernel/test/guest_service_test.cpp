@@ -31,6 +31,7 @@
 #include "fw_end.h"
 #include "guest_env.h"
 #include "isp_stack.h"
+#include "mailbox_user.h"
 #include "media_device.h"
 #include "media_isp.h"
 #include "ovra_tesk_uapi.h"
@@ -235,6 +236,9 @@ protected:
             fd_ = -1;
         }
         MediaDeviceRelease(0, 0);
+        // The listener leaves the mailbox open (ISPs of one core share it): closed here, so the
+        // mailbox module unloads for the programs after this one.
+        MailBoxDeInit(0);
         isp::down();
         delete cores_;
         cores_ = nullptr;
