@@ -18,9 +18,9 @@
 #include <iostream>
 #include <map>
 #include <memory>
-#include <regex>
 #include <string>
 
+#include "compliance_run.h"
 #include "fw_script.h"
 #include "guest_env.h"
 #include "isp_stack.h"
@@ -28,28 +28,13 @@
 
 namespace {
 
-// Test name as v4l2-compliance prints it, how often (once per pad for the pad tests), and
-// the behaviour of the driver's interface that fails it.
-struct Required {
-    unsigned count;
-    const char* why;
-};
-
-const std::map<std::string, Required> kRequiredFailures = {
-    {"test Try VIDIOC_SUBDEV_ENUM_MBUS_CODE/FRAME_SIZE/FRAME_INTERVAL",
-     {5, "the fourcc travels in the enumeration record's first reserved word; the sink pad has "
-         "no table and refuses every index"}},
-    {"test Active VIDIOC_SUBDEV_ENUM_MBUS_CODE/FRAME_SIZE/FRAME_INTERVAL", {5, "the same"}},
-    {"test Try VIDIOC_SUBDEV_G/S_FMT",
-     {5, "the fourcc travels in the format's first reserved word"}},
-    {"test Active VIDIOC_SUBDEV_G/S_FMT", {5, "the same"}},
-    {"test VIDIOC_SUBDEV_G/S_FRAME_INTERVAL",
-     {5, "frame intervals are read and set per pad, without an interval enumeration"}},
+// Test name as v4l2-compliance prints it, how often, and the behaviour of the driver's
+// interface that fails it.
+const std::map<std::string, isp::Required> kRequiredFailures = isp::required_failures({
     {"test VIDIOC_G/S_CTRL",
      {1, "a control whose row serves no set is refused with EACCES, not flagged read-only"}},
     {"test VIDIOC_G/S/TRY_EXT_CTRLS", {1, "the same through the extended ioctls"}},
-};
-
+});
 
 // The user-space end of the control requests, as the pipeline control service answers them:
 // a set is kept, a get answers what was set (zeros before), every request succeeds.
@@ -181,29 +166,9 @@ TEST(GuestCompliance, SubdeviceRun)
     auto answerer = std::make_unique<Answerer>(node);
     ASSERT_TRUE(answerer->ready());
 
-    int status = 0;
-    std::string out = guest::sh_output("v4l2-compliance -u " + node + " 2>&1", &status);
-    std::cout << out << "v4l2-compliance exit status " << status << "\n";
-    std::smatch summary;
-    ASSERT_TRUE(std::regex_search(out, summary,
-                                  std::regex("Total for [^\n]*" + node + ": (\\d+), Succeeded: (\\d+), Failed: "
-                                             "(\\d+), Warnings: (\\d+)")))
-        << "v4l2-compliance printed no summary";
-    std::map<std::string, unsigned> failed;
-    std::regex fail_line("\\t?(test [^\n:]+): FAIL");
-    for (auto it = std::sregex_iterator(out.begin(), out.end(), fail_line); it != std::sregex_iterator(); ++it) {
-        ++failed[(*it)[1]];
-    }
-    unsigned listed = 0;
-    for (const auto& [name, count] : failed) {
-        EXPECT_TRUE(kRequiredFailures.count(name)) << "unexpected failure: " << name;
-    }
-    for (const auto& [name, required] : kRequiredFailures) {
-        EXPECT_EQ(failed[name], required.count) << name << " (" << required.why << ")";
-        listed += required.count;
-    }
-    EXPECT_EQ(std::stoul(summary[3]), listed);
-    EXPECT_EQ(std::stoul(summary[4]), 0u) << "warnings";
+    const isp::ComplianceRun run = isp::run_compliance(node);
+    std::cout << run.out << "v4l2-compliance exit status " << run.status << "\n";
+    isp::expect_failures(run, kRequiredFailures);
     ovra_pad_stream off{1, 0};
     EXPECT_EQ(ioctl(fd, OVRA_PAD_S_STREAM, &off), 0);
     answerer.reset();

@@ -310,6 +310,11 @@ int soc_isp_tile_cells(unsigned isp, unsigned columns, unsigned rows, unsigned o
  * fault knob; one per group, arming again replaces it. 0, or -EINVAL for another ISP, a
  * group that is not a safety group, or bits 0. */
 int soc_isp_fault_safety(unsigned isp, uint32_t status_offset, uint32_t frame, uint32_t bits);
+/* Knob through the registers: a write to the word after a safety group's masked status
+ * (0x5B60, 0x5B74, 0x5B88, 0x5B9C, 0x5BB0, 0x5C50, 0x5BC4, 0x5BD8, 0x5B4C) raises those raw
+ * bits of the group at once, frames running or not; it reads 0. The firmware's register
+ * access reaches it, so a fault can be injected into a core's model from outside it. */
+#define SOC_ISP_SAFETY_INJECT(status_offset) ((status_offset) + 4u)
 
 #ifdef __cplusplus
 }

@@ -96,6 +96,7 @@ enum class Kind : uint8_t {
   Mask,        // a group's mask: the lines follow
   Status,      // raw AND mask of its group, read only
   Clear,       // write 1 to clear raw bits of its group, reads 0
+  Inject,      // write 1 to raise raw bits of its safety group, reads 0
   Trigger,     // bits act on the write and read back as 0
   Busy,        // bits read 1 from the write that sets them until an engine clears them
   Index,       // index register of a data port
@@ -197,6 +198,7 @@ struct Map {
       add({kGroups[g].raw, Kind::ReadOnly, 0, g});
       add({kGroups[g].status, Kind::Status, 0, g});
       add({kGroups[g].clear, Kind::Clear, 0, g});
+      if (kGroups[g].line == 1) add({kGroups[g].status + 4, Kind::Inject, 0, g});
     }
     for (uint32_t t = 0; t < kTableCount; t++) {
       if (kTables[t].index) add({kTables[t].index, Kind::Index, 0, t});
@@ -344,7 +346,8 @@ uint32_t readLocked(Isp &isp, uint32_t offset, bool advance) {
   if (!r) return eff(isp, offset);
   switch (r->kind) {
     case Kind::Status: return eff(isp, kGroups[r->ref].raw) & eff(isp, kGroups[r->ref].mask);
-    case Kind::Clear: return 0;
+    case Kind::Clear:
+    case Kind::Inject: return 0;
     case Kind::Data: {
       uint32_t &i = isp.tableIndex[r->ref];
       const uint32_t v = i < kTables[r->ref].words ? isp.tables[r->ref][i] : 0;
@@ -408,6 +411,10 @@ void writeLocked(unsigned n, uint32_t offset, uint32_t value) {
       return;
     case Kind::Mask:
       word(isp, offset) = value;
+      updateLines(n);
+      return;
+    case Kind::Inject:
+      word(isp, kGroups[r->ref].raw) |= value;
       updateLines(n);
       return;
     case Kind::Trigger: {

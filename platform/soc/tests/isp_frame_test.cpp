@@ -426,6 +426,24 @@ TEST_F(IspFrames, SafetyFaultsAndAStalledPath) {
   ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);  // once only
   EXPECT_EQ(rd(0x5BC0), 0u);
   EXPECT_FALSE(safetyLine());
+  // Injected through each group's register, at once and without a frame; only unmasked bits show.
+  struct Inject {
+    uint32_t mask, status, bits;
+  };
+  const Inject injects[] = {{0x5B54, 0x5B5C, 0x1},  {0x5B68, 0x5B70, 0x80000000}, {0x5B7C, 0x5B84, 0x2},
+                            {0x5B90, 0x5B98, 0x4},  {0x5BA4, 0x5BAC, 0x8},        {0x5C44, 0x5C4C, 0x10},
+                            {0x5BB8, 0x5BC0, 0x20}, {0x5BCC, 0x5BD4, 0x40},       {0x5B40, 0x5B48, 0x4}};
+  for (const Inject &i : injects) {
+    SCOPED_TRACE(i.status);
+    wr(i.mask, i.bits);
+    wr(SOC_ISP_SAFETY_INJECT(i.status), i.bits | 0x100);
+    EXPECT_EQ(rd(SOC_ISP_SAFETY_INJECT(i.status)), 0u);
+    EXPECT_EQ(rd(i.status), i.bits);
+    EXPECT_TRUE(safetyLine());
+    wr(i.status + 8, ~0u);  // its clear register
+    EXPECT_EQ(rd(i.status), 0u);
+    EXPECT_FALSE(safetyLine());
+  }
   for (uint32_t status : {0x5C4u, 0x16D0u, 0x5B5Du}) EXPECT_EQ(soc_isp_fault_safety(kIsp, status, 1, 1), -EINVAL);
   EXPECT_EQ(soc_isp_fault_safety(kIsp, 0x5B48, 1, 0), -EINVAL);
   EXPECT_EQ(soc_isp_fault_safety(SOC_ISP_COUNT, 0x5B48, 1, 1), -EINVAL);

@@ -1,0 +1,412 @@
+// The pipeline control service in the guest, end to end. This program is the service: the
+// media device library creates the ISP's event context (listener, libpipectl, libsnapdev,
+// libpostbox on the serving core's /dev/mailbox_dev_N). The driver's lazy set-up asks it to
+// load the calibration and the tuning, the stream start the safety settings; a V4L2 control on
+// the sub-device travels driver event -> listener -> service -> libsnapdev -> libpostbox ->
+// core 6 -> camera device and back, and a safety fault of the core's ISP model comes back the
+// other way. What the firmware holds is read through libsnapdev on the handle the service was
+// given. One set-up, streaming on port 0, serves every case.
+#include <gtest/gtest.h>
+
+#include <cjson/cJSON.h>
+#include <fcntl.h>
+#include <linux/v4l2-subdev.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "compliance_run.h"
+#include "fw_end.h"
+#include "guest_env.h"
+#include "isp_stack.h"
+#include "mailbox_user.h"
+#include "media_device.h"
+#include "media_isp.h"
+#include "ovra_tesk_uapi.h"
+#include "snapdev.h"
+#include "snapdev_testing.h"
+#include "soc_isp.h"
+#include "t_database.h"
+#include "t_database_calibration.h"
+#include "t_database_gc.h"
+#include "t_database_lsc.h"
+
+// The tuning database's calibration file, carried in the program (the guest has no source tree).
+asm(".section .rodata\n"
+    ".global gsvc_calibration\n"
+    "gsvc_calibration:\n"
+    ".incbin \"" GSVC_CALIBRATION_JSON "\"\n"
+    ".global gsvc_calibration_end\n"
+    "gsvc_calibration_end:\n"
+    ".byte 0\n"
+    ".previous\n");
+extern "C" const char gsvc_calibration[];
+extern "C" const char gsvc_calibration_end[];
+
+namespace {
+
+const std::string kTuning = "/tmp/gsvc_tuning";
+const std::string kCalibration = kTuning + "/calibration.json";
+const std::string kManual = kTuning + "/manu.json";
+const std::string kAuto = kTuning + "/auto.json";
+const std::string kSafety = kTuning + "/fusa.json";
+
+// What the calibration's default profile and the manual tuning give the firmware.
+constexpr float kProfileWb[4] = {1.25f, 1.0f, 1.0f, 1.75f};
+constexpr float kManualDg[4] = {1.5f, 1.25f, 1.125f, 2.0f};  // B, Gb, Gr, R
+
+template <class R>
+R *Record(TDatabaseHandle_t db, const char *key)
+{
+    void *p = nullptr;
+    return TDatabase_query(db, key, &p) == 0 ? static_cast<R *>(p) : nullptr;
+}
+
+// The calibration with a default profile of known gains, for the sensor's 1920 x 1080 mode.
+bool WriteCalibration()
+{
+    const std::string raw = kTuning + "/source.json";
+    std::ofstream(raw, std::ios::binary).write(gsvc_calibration, gsvc_calibration_end - gsvc_calibration);
+    TDatabaseOpenParam_t param{};
+    TDatabaseHandle_t db = 0;
+    if (TDatabase_open(&param, &db) != 0) {
+        return false;
+    }
+    bool ok = TDatabase_load(db, raw.c_str()) == 0;
+    auto *calib = ok ? Record<TDatabaseCalibration_t>(db, "CLB") : nullptr;
+    ok = calib != nullptr && calib->sensor.ccNumber >= 2;
+    if (ok) {
+        TDatabaseCalibrationSensorCc_t &cc = calib->sensor.cc[1];
+        std::snprintf(cc.name, sizeof cc.name, "D65_100");
+        cc.saturation = 100.0f;
+        std::memcpy(cc.wb, kProfileWb, sizeof kProfileWb);
+        calib->sensor.lscNumber = 0;
+        calib->header.resolutions[0].width = 1920;
+        calib->header.resolutions[0].height = 1080;
+        ok = TDatabase_save(db, kCalibration.c_str()) == 0;
+    }
+    TDatabase_close(&db);
+    return ok;
+}
+
+// A tuning document of the given records only, edited on the defaults.
+bool WriteTuning(const std::string &file, const std::vector<std::string> &keys, void (*edit)(TDatabaseHandle_t))
+{
+    TDatabaseOpenParam_t param{};
+    TDatabaseHandle_t db = 0;
+    if (TDatabase_open(&param, &db) != 0) {
+        return false;
+    }
+    edit(db);
+    const bool saved = TDatabase_save(db, file.c_str()) == 0;
+    TDatabase_close(&db);
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    cJSON *doc = saved ? cJSON_Parse(text.c_str()) : nullptr;
+    cJSON *tuning = doc != nullptr ? cJSON_GetObjectItem(doc, "tuning") : nullptr;
+    if (tuning == nullptr) {
+        cJSON_Delete(doc);
+        return false;
+    }
+    cJSON *kept = cJSON_CreateObject();
+    for (const std::string &k : keys) {
+        if (cJSON *item = cJSON_DetachItemFromObject(tuning, k.c_str())) {
+            cJSON_AddItemToObject(kept, k.c_str(), item);
+        }
+    }
+    cJSON_ReplaceItemInObject(doc, "tuning", kept);
+    char *out = cJSON_Print(doc);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << out;
+    cJSON_free(out);
+    cJSON_Delete(doc);
+    return true;
+}
+
+void ManualTuning(TDatabaseHandle_t db)
+{
+    if (auto *dg = Record<TDatabaseDigitalGain_t>(db, "DG")) {
+        *dg = {};
+        dg->enable = true;
+        dg->digitalGainB = kManualDg[0], dg->digitalGainGb = kManualDg[1];
+        dg->digitalGainGr = kManualDg[2], dg->digitalGainR = kManualDg[3];
+    }
+    // The database's default lens shading has no sectors, which the engine refuses.
+    if (auto *lsc = Record<TDatabaseLensShadingCorrection_3_t>(db, "LSC_3")) {
+        for (auto &row : lsc->matrix) {
+            std::fill(std::begin(row), std::end(row), uint16_t{1024});
+        }
+        std::fill(std::begin(lsc->xSize), std::end(lsc->xSize), uint16_t{30});
+        std::fill(std::begin(lsc->ySize), std::end(lsc->ySize), uint16_t{34});
+    }
+    // Nor does it take the default all-zero gamma.
+    if (auto *gc = Record<TDatabaseGammaCorrection_2_t>(db, "GC_2")) {
+        gc->standard = true;
+        gc->standardVal = 2.2f;
+        for (uint16_t i = 0; i < 64; ++i) {
+            gc->curve[i] = static_cast<uint16_t>(i * 16);
+        }
+    }
+}
+
+// The default white balance has zero gains, which the engine refuses.
+void AutoTuning(TDatabaseHandle_t db)
+{
+    if (auto *wb = Record<TDatabaseWhiteBalance_1_1_t>(db, "WB_1_1")) {
+        *wb = {};
+        wb->enable = true, wb->gain[0] = 1.75f, wb->gain[1] = 1.0f, wb->gain[2] = 1.0f, wb->gain[3] = 2.5f;
+    }
+}
+
+class GuestService : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        setup_log_ = new std::string;
+        setenv("TALVERN_TUNING_DIR", kTuning.c_str(), 1);
+        setenv("TALVERN_MAILBOX_WAIT_US", "100", 1);
+        mkdir("/tmp", 01777);
+        mkdir(kTuning.c_str(), 0755);
+        std::ofstream(kSafety) << R"({"fusaInfo": {"enable": 1, "eccEn": 1}})";
+        files_ = WriteCalibration() && WriteTuning(kManual, {"DG", "LSC_3", "GC_2"}, ManualTuning) &&
+                 WriteTuning(kAuto, {"WB_1_1"}, AutoTuning);
+        // What earlier programs left in the channels while the cores were stopped goes first.
+        {
+            fw::End end;
+            for (unsigned rpu = 0; rpu < 4 && end.mapped(); ++rpu) {
+                while (end.take(rpu, 0)) {
+                }
+            }
+        }
+        cores_ = new guest::Cores;
+        if (!cores_->running()) {
+            return;
+        }
+        guest::KernelLog log;
+        if (!isp::up({"io_mode=tesk media_under_isp=1", "init_firmware=1 reply_timeout_ms=30000"})) {
+            return;
+        }
+        for (int i = 0; i < 300 && log.since().find("core 0: firmware initialised") == std::string::npos; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        created_ = MediaDeviceCreate(0, 0);
+        fd_ = open(isp::node(0).c_str(), O_RDWR);
+        if (created_ != 0 || fd_ < 0 || g_IspEvent[0] == nullptr) {
+            return;
+        }
+        // The port's files, in the driver's configuration text.
+        paths_ = guest::write_file(isp::proc_file(0),
+                                   "calib=" + kCalibration + " manu_json=" + kManual + " auto_json=" + kAuto + "\n") == 0;
+        log.mark();
+        v4l2_subdev_format f{};
+        f.which = V4L2_SUBDEV_FORMAT_ACTIVE;
+        f.pad = 1;
+        f.format.width = 1920;
+        f.format.height = 1080;
+        f.format.code = 0x100e;
+        setup_ = ioctl(fd_, VIDIOC_SUBDEV_S_FMT, &f) == 0 ? 0 : errno;
+        // The safety file only now: the set-up would post its load before the connect, where
+        // the firmware refuses safety calls (12); the stream start loads it on the connected device.
+        paths_ = paths_ && guest::write_file(isp::proc_file(0), "fusa_json=" + kSafety + "\n") == 0;
+        ovra_pad_stream on{1, 1};
+        stream_ = ioctl(fd_, OVRA_PAD_S_STREAM, &on) == 0 ? 0 : errno;
+        *setup_log_ = log.since();
+        // The service's camera-device calls of the set-up, for a failure's reader.
+        for (const snapdev::LoggedCall &c : snapdev::TakeCallLog()) {
+            *setup_log_ += c.call + " " + std::to_string(c.result) + "\n";
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        if (fd_ >= 0) {
+            ovra_pad_stream off{1, 0};
+            ioctl(fd_, OVRA_PAD_S_STREAM, &off);
+            close(fd_);
+            fd_ = -1;
+        }
+        MediaDeviceRelease(0, 0);
+        // The listener leaves the mailbox open (ISPs of one core share it): closed here, so the
+        // mailbox module unloads for the programs after this one.
+        MailBoxDeInit(0);
+        isp::down();
+        delete cores_;
+        cores_ = nullptr;
+        delete setup_log_;
+        setup_log_ = nullptr;
+        unsetenv("TALVERN_TUNING_DIR");
+        unsetenv("TALVERN_MAILBOX_WAIT_US");
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(files_) << "tuning files";
+        ASSERT_TRUE(cores_ != nullptr && cores_->running());
+        ASSERT_EQ(created_, 0) << "MediaDeviceCreate";
+        ASSERT_GE(fd_, 0);
+        ASSERT_TRUE(paths_) << "the port's files in the driver's text";
+        ASSERT_EQ(setup_, 0) << *setup_log_;
+        ASSERT_EQ(stream_, 0) << *setup_log_;
+    }
+    void TearDown() override
+    {
+        if (HasFailure()) {
+            std::string log = cores_->log(6);
+            std::cout << "core 6 console (end):\n" << log.substr(log.size() > 8000 ? log.size() - 8000 : 0) << "\n";
+        }
+    }
+
+    // The camera-device handle the driver's events gave the service for port 0.
+    static CamDeviceHandle_t Handle() { return g_IspEvent[0]->IspPorts[0].CamDeviceHandle; }
+
+    static inline guest::Cores *cores_ = nullptr;
+    static inline bool files_ = false, paths_ = false;
+    static inline int created_ = -1, setup_ = -1, stream_ = -1, fd_ = -1;
+    static inline std::string *setup_log_ = nullptr;
+};
+
+TEST_F(GuestService, TheLazySetUpsLoadsAreServedAndTheCalibrationReachesTheFirmware)
+{
+    const std::string &log = *setup_log_;
+    EXPECT_EQ(log.find("EVENT_FAIL"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Proceed without"), std::string::npos) << "a load was not served:\n" << log;
+    // The JSON load applied the manual tuning's digital gains.
+    CamDeviceDgConfig_t dg{};
+    ASSERT_EQ(KvoCamDeviceDgGetConfig(Handle(), &dg), 0);
+    const float got[4] = {dg.manualCfg.digitalGainB, dg.manualCfg.digitalGainGb, dg.manualCfg.digitalGainGr,
+                          dg.manualCfg.digitalGainR};
+    EXPECT_EQ(std::memcmp(got, kManualDg, sizeof got), 0) << got[0] << " " << got[1] << " " << got[2] << " " << got[3];
+    // A white-balance reset through the sub-device takes the calibration's default profile.
+    isp::CtrlValue on{1, {}};
+    ASSERT_EQ(isp::set_ctrl(fd_, ISP_CID_WB_BASE + 0x01, on), 0);
+    CamDeviceWbConfig_t wb{};
+    ASSERT_EQ(KvoCamDeviceWbGetConfig(Handle(), &wb), 0);
+    EXPECT_EQ(std::memcmp(wb.manualCfg.gain, kProfileWb, sizeof kProfileWb), 0)
+        << wb.manualCfg.gain[0] << " " << wb.manualCfg.gain[1] << " " << wb.manualCfg.gain[2] << " "
+        << wb.manualCfg.gain[3];
+}
+
+TEST_F(GuestService, AControlSetOnTheSubdeviceIsHeldByTheFirmwareAndReadsBack)
+{
+    // Digital gain R, fixed point with step 256: 3.0.
+    ASSERT_EQ(isp::set_ctrl(fd_, ISP_CID_DG_BASE + 0x05, {768, {}}), 0);
+    isp::CtrlValue back;
+    ASSERT_EQ(isp::get_ctrl(fd_, ISP_CID_DG_BASE + 0x05, back), 0);
+    EXPECT_EQ(back.value, 768);
+    CamDeviceDgConfig_t dg{};
+    ASSERT_EQ(KvoCamDeviceDgGetConfig(Handle(), &dg), 0);
+    EXPECT_EQ(dg.manualCfg.digitalGainR, 3.0f);
+    // The same through the per-pad request naming port 0's main pad.
+    ASSERT_EQ(isp::set_pad_ctrl(fd_, 1, ISP_CID_DG_BASE + 0x02, {384, {}}), 0);
+    ASSERT_EQ(isp::get_pad_ctrl(fd_, 1, ISP_CID_DG_BASE + 0x02, back), 0);
+    EXPECT_EQ(back.value, 384);
+    ASSERT_EQ(KvoCamDeviceDgGetConfig(Handle(), &dg), 0);
+    EXPECT_EQ(dg.manualCfg.digitalGainB, 1.5f);
+}
+
+// A fault of the first ECC monitor, injected into core 6's ISP model through the firmware's
+// register access, reaches the service as the ISP notification (392) the safety load
+// registered: ApuIspNotifyFusaEventCallback gets it with the port as its context and the
+// monitor's status word, and the core's handler has cleared the status.
+TEST_F(GuestService, ASafetyFaultInTheIspModelReachesTheServicesNotificationHandler)
+{
+    constexpr uint32_t kEcc1Status = 0x5B5C, kBits = 0x1;
+    snapdev::TakeSafetyEvents();
+    ASSERT_EQ(KvoCamDeviceWriteRegister(Handle(), SOC_ISP_SAFETY_INJECT(kEcc1Status), kBits), 0);
+    std::vector<snapdev::SafetyEvent> events;
+    for (int i = 0; i < 200 && events.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        events = snapdev::TakeSafetyEvents();
+    }
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].event, 0x1011u);
+    EXPECT_EQ(events[0].context, &g_IspEvent[0]->IspPorts[0]) << "the notification's context, not the safety callback's";
+    EXPECT_EQ(events[0].values.fusaEcc1MisVal, kBits);
+    EXPECT_EQ(events[0].values.fusaEcc2MisVal, 0u);
+    uint32_t status = ~0u;
+    EXPECT_EQ(KvoCamDeviceReadRegister(Handle(), kEcc1Status, &status), 0);
+    EXPECT_EQ(status, 0u);
+}
+
+// One control of each block of the service's second part, set then read back through the
+// sub-device.
+TEST_F(GuestService, AControlOfEveryBlockReadsBackThroughTheSubdevice)
+{
+    struct Case {
+        const char *what;
+        uint32_t id;
+        int32_t value;     // an integer control
+        size_t elemBytes;  // an array control of one element this wide, 0 for an integer
+        int refused;       // the errno of a control the camera device does not serve
+    };
+    const Case cases[] = {
+        {"gc manual standard value", ISP_CID_GC_BASE + 0x07, 180, 0, 0},
+        {"ge manual threshold", ISP_CID_GE_BASE + 0x02, 256, 0, 0},
+        {"wb red gain", ISP_CID_WB_BASE + 0x02, 150, 0, 0},
+        {"dpcc manual bpt enable", ISP_CID_DPCC_BASE + 0x0f, 1, 0, 0},
+        {"cproc manual brightness", ISP_CID_CPROC_BASE + 0x0b, -20, 0, 0},
+        {"dmsc skin cb minimum", ISP_CID_DMSC_BASE + 0x3d, -300, 0, 0},
+        {"ee manual strength", ISP_CID_EE_BASE + 0x13, 100, 1, 0},
+        {"gtm black-white maximum", ISP_CID_GTM_BASE + 0x24, 200, 0, 0},
+        {"lsc damping", ISP_CID_LSC_BASE + 0x04, 50, 0, 0},
+        // A Bayer camera has no RGB-IR unit: the device answers 2, the service 15.
+        {"rgbir ir threshold", ISP_CID_RGBIR_BASE + 0x07, 1000, 4, EINVAL},
+        {"wdr manual contrast", ISP_CID_WDR_BASE + 0x28, -400, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        isp::CtrlValue v{c.value, {}};
+        if (c.elemBytes != 0) {
+            v.bytes.assign(c.elemBytes, 0);
+            std::memcpy(v.bytes.data(), &c.value, c.elemBytes);
+        }
+        EXPECT_EQ(isp::set_ctrl(fd_, c.id, v), c.refused);
+        isp::CtrlValue back;
+        EXPECT_EQ(isp::get_ctrl(fd_, c.id, back, c.elemBytes), c.refused);
+        if (c.refused != 0) {
+            continue;
+        }
+        if (c.elemBytes != 0) {
+            EXPECT_EQ(back.bytes, v.bytes);
+        } else {
+            EXPECT_EQ(back.value, c.value);
+        }
+    }
+    // The sensor block: register access at the port's address reaches the sensor model through
+    // the core (the OX03F10's chip id).
+    ASSERT_EQ(isp::set_ctrl(fd_, ISP_CID_SENSOR_BASE + 0x08, {0, {0x0a, 0x30}}), 0);
+    isp::CtrlValue reg;
+    ASSERT_EQ(isp::get_ctrl(fd_, ISP_CID_SENSOR_BASE + 0x09, reg, 2), 0);
+    EXPECT_EQ(reg.bytes, (std::vector<uint8_t>{0x58, 0x00}));
+}
+
+// v4l2-compliance against the sub-device with the real service answering every control
+// request through the firmware: besides the pad tests' failures (the driver's pad interface),
+// the control tests fail at the first control the driver registers with a set that the
+// service does not serve.
+TEST_F(GuestService, V4l2ComplianceFailsOnlyWhereTheInterfaceRequires)
+{
+    const std::string node = isp::node(0);
+    const isp::ComplianceRun run = isp::run_compliance(node);
+    std::cout << run.out << "v4l2-compliance exit status " << run.status << "\n";
+    isp::expect_failures(run, isp::required_failures({
+        {"test VIDIOC_G/S_CTRL",
+         {1, "isp_ae_state, a status, is registered with a set; the service answers it 9 (EINVAL)"}},
+        {"test VIDIOC_G/S/TRY_EXT_CTRLS", {1, "the same through the extended ioctls"}},
+    }));
+    // Refused by the service (EINVAL), not by the driver's table (EACCES).
+    EXPECT_NE(run.out.find("s_ctrl returned an error (22)"), std::string::npos);
+    EXPECT_NE(run.out.find("s_ext_ctrls returned an error (22)"), std::string::npos);
+}
+
+}  // namespace
