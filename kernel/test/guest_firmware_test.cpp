@@ -344,15 +344,7 @@ TEST_F(Firmware, CoreKilledDuringSetUp)
     const int err = setup.get();
     EXPECT_TRUE(err == EIO || err == ETIMEDOUT) << strerror(err) << "\n" << log.since();
     stop();
-    {
-        // The core comes back to its channels as a reset of the mailbox area leaves them.
-        fw::End end;
-        ASSERT_TRUE(end.mapped());
-        for (unsigned channel : {0u, 1u}) {
-            __atomic_store_n(&end.control(channel).read_index, 0u, __ATOMIC_SEQ_CST);
-            __atomic_store_n(&end.control(channel).write_index, 0u, __ATOMIC_SEQ_CST);
-        }
-    }
+    // The core comes back to its channels as its killed run left them.
     ASSERT_TRUE(cores_->restart(6)) << cores_->log(6);
     start({});
     EXPECT_EQ(set_fmt(fd_, 1), 0) << cores_->log(6);
