@@ -264,8 +264,6 @@ TEST_F(Firmware, FormatRequestSetsUpAtTheFirmwareAndStreamingFollows)
 }
 
 // The kernel's instance table against the firmware's: the same identifiers at every step.
-// (The refusal of one more create than the pipe's 16 slots is the driver's own, before
-// anything is sent: the scripted firmware end shows it.)
 TEST_F(Firmware, InstanceTablesAgree)
 {
     const std::string dir = isp::debugfs_dir(0);
@@ -294,6 +292,40 @@ TEST_F(Firmware, InstanceTablesAgree)
     EXPECT_EQ(instance("create 0"), 4u);
     EXPECT_TRUE(firmware_holds(0, 4));
     for (uint32_t id = 0; id <= 4; ++id) {
+        EXPECT_EQ(instance("destroy " + std::to_string(id)), id);
+        EXPECT_FALSE(firmware_holds(0, id)) << id;
+    }
+}
+
+// One more create than the pipe's 16 slots: the kernel refuses it before sending, the firmware
+// refuses one sent past its slots with its own result, and the core serves all 16 throughout.
+TEST_F(Firmware, OneMoreCreateThanThePipeHasSlots)
+{
+    constexpr uint32_t kSlots = 16;
+    const std::string dir = isp::debugfs_dir(0);
+    auto instance = [&](const std::string& request) {
+        EXPECT_EQ(guest::write_file(dir + "/instance", request), 0) << request;
+        return static_cast<uint32_t>(std::stoul(guest::read_file(dir + "/camdev_result")));
+    };
+    for (uint32_t slot = 0; slot < kSlots; ++slot) {
+        ASSERT_EQ(instance("create 0"), slot);
+        ASSERT_TRUE(firmware_holds(0, slot)) << slot << "\n" << cores_->log(6);
+    }
+    EXPECT_EQ(instance("create 0"), 0x80000001u);
+    EXPECT_FALSE(firmware_holds(0, kSlots));
+    Answer past = ask(0, APU_2_RPU_MB_CMD_CREATE_INSTANCE, kSlots, 92, create_config());
+    ASSERT_TRUE(past.came);
+    EXPECT_EQ(past.result, uint32_t(RET_FAILURE));
+    EXPECT_FALSE(firmware_holds(0, kSlots));
+    for (uint32_t slot = 0; slot < kSlots; ++slot) {
+        EXPECT_TRUE(firmware_holds(0, slot)) << slot;
+    }
+    // A slot freed at both ends is the next create's again.
+    EXPECT_EQ(instance("destroy 11"), 11u);
+    EXPECT_FALSE(firmware_holds(0, 11));
+    EXPECT_EQ(instance("create 0"), 11u);
+    EXPECT_TRUE(firmware_holds(0, 11));
+    for (uint32_t id = 0; id < kSlots; ++id) {
         EXPECT_EQ(instance("destroy " + std::to_string(id)), id);
         EXPECT_FALSE(firmware_holds(0, id)) << id;
     }
@@ -350,6 +382,33 @@ TEST_F(Firmware, CoreKilledDuringSetUp)
     EXPECT_EQ(set_fmt(fd_, 1), 0) << cores_->log(6);
     EXPECT_TRUE(firmware_holds(0, 0));
     EXPECT_EQ(stream(1, 0), 0);
+}
+
+// A memory-fed board ("mipi-mem") creates its device with the firmware's image input, and the
+// firmware opens sensors only on a device created with a sensor input: the set-up stops at the
+// sensor open with the firmware's refusal, the device created but never connected.
+TEST_F(Firmware, MemoryInputBoardStopsAtTheSensorOpen)
+{
+    restart({"io_mode=mipi-mem", ""});
+    guest::KernelLog log;
+    EXPECT_EQ(set_fmt(fd_, 1), EOPNOTSUPP) << log.since();
+    EXPECT_NE(log.since().find("port 0 chn 0 open sensor failed, ret is 2"), std::string::npos) << log.since();
+    EXPECT_TRUE(firmware_holds(0, 0));
+    EXPECT_FALSE(firmware_connected(0, 0));
+    // Mapped and registered: the sensor answers its query, and refuses an open as before.
+    Answer q = ask(0, APU_2_RPU_MB_CMD_SENSOR_QUERY, 0, 824);
+    ASSERT_TRUE(q.came);
+    EXPECT_EQ(q.result, 0u);
+    Answer open = ask(0, APU_2_RPU_MB_CMD_SENSOR_OPEN, 0, 8);
+    ASSERT_TRUE(open.came);
+    EXPECT_EQ(open.result, uint32_t(RET_NOT_SUPPORT));
+    stop();
+    if (firmware_holds(0, 0)) {
+        (void)ask(0, APU_2_RPU_MB_CMD_SENSOR_DRV_HANDLE_UNREG, 0, 4);
+        EXPECT_TRUE(ask(0, APU_2_RPU_MB_CMD_DESTORY, 0, 4).came);
+    }
+    EXPECT_FALSE(firmware_holds(0, 0));
+    start({});
 }
 
 }  // namespace
