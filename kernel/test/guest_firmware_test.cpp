@@ -187,7 +187,8 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         ASSERT_NE(log.since().find("core 0: firmware initialised"), std::string::npos) << log.since();
-        fd_ = open(isp::node(0).c_str(), O_RDWR);
+        // Not inherited by a core the test restarts: it would hold the driver loaded.
+        fd_ = open(isp::node(0).c_str(), O_RDWR | O_CLOEXEC);
         ASSERT_GE(fd_, 0);
     }
     void stop()
@@ -360,28 +361,44 @@ TEST_F(Firmware, TwoIspsAtOnce)
 }
 
 // A core that dies in the middle of the set-up (the device created, the FMC board next): a
-// clear errno, no hang, and once the core is back the next request sets up. Killed between
-// two commands: a core killed inside one may hold a lock the cores share, as on the chip.
+// clear errno, no hang, and once the core is back the next request sets up. The core comes
+// back to its channels as its killed run left them: restarted with the modules unloaded, or
+// under the loaded modules and initialised through them (a core that started reading its
+// channels from slot 0 again would serve the earlier run's commands once more). Killed
+// between two commands: a core killed inside one may hold a lock the cores share, as on the
+// chip.
 TEST_F(Firmware, CoreKilledDuringSetUp)
 {
-    // Every command after the kill waits out the time-out: a short one keeps the run short.
-    ASSERT_EQ(guest::write_file("/sys/module/ovra_postbox/parameters/reply_timeout_ms", "3000"), 0);
-    guest::KernelLog log;
-    auto setup = std::async(std::launch::async, [&] { return set_fmt(fd_, 1); });
-    for (int i = 0; i < 1000 && log.since().find("senosr in  RPU") == std::string::npos; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (bool modules_kept : {false, true}) {
+        SCOPED_TRACE(modules_kept ? "restarted under the loaded modules" : "restarted with the modules unloaded");
+        // Every command after the kill waits out the time-out: a short one keeps the run short.
+        ASSERT_EQ(guest::write_file("/sys/module/ovra_postbox/parameters/reply_timeout_ms", "3000"), 0);
+        guest::KernelLog log;
+        auto setup = std::async(std::launch::async, [&] { return set_fmt(fd_, 1); });
+        for (int i = 0; i < 1000 && log.since().find("senosr in  RPU") == std::string::npos; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        cores_->kill(6);
+        ASSERT_EQ(setup.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+        const int err = setup.get();
+        EXPECT_TRUE(err == EIO || err == ETIMEDOUT) << strerror(err) << "\n" << log.since();
+        if (modules_kept) {
+            ASSERT_TRUE(cores_->restart(6)) << cores_->log(6);
+            Answer init = ask(0, APU_2_RPU_MB_CMB_INIT_FIRMWARE, 0, 4);
+            ASSERT_TRUE(init.came) << cores_->log(6);
+            EXPECT_EQ(init.result, 0u);
+            EXPECT_FALSE(firmware_holds(0, 0));
+            stop();
+        } else {
+            stop();
+            ASSERT_TRUE(cores_->restart(6)) << cores_->log(6);
+        }
+        start({});
+        EXPECT_EQ(set_fmt(fd_, 1), 0) << cores_->log(6);
+        EXPECT_TRUE(firmware_holds(0, 0));
+        EXPECT_EQ(stream(1, 0), 0);
+        EXPECT_FALSE(firmware_holds(0, 0));
     }
-    cores_->kill(6);
-    ASSERT_EQ(setup.wait_for(std::chrono::seconds(60)), std::future_status::ready);
-    const int err = setup.get();
-    EXPECT_TRUE(err == EIO || err == ETIMEDOUT) << strerror(err) << "\n" << log.since();
-    stop();
-    // The core comes back to its channels as its killed run left them.
-    ASSERT_TRUE(cores_->restart(6)) << cores_->log(6);
-    start({});
-    EXPECT_EQ(set_fmt(fd_, 1), 0) << cores_->log(6);
-    EXPECT_TRUE(firmware_holds(0, 0));
-    EXPECT_EQ(stream(1, 0), 0);
 }
 
 // A memory-fed board ("mipi-mem") creates its device with the firmware's image input, and the
