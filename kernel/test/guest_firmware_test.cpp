@@ -388,6 +388,17 @@ TEST_F(Firmware, CoreKilledDuringSetUp)
             ASSERT_TRUE(init.came) << cores_->log(6);
             EXPECT_EQ(init.result, 0u);
             EXPECT_FALSE(firmware_holds(0, 0));
+            // Of the commands the restarted core served, only that query: nothing of the
+            // killed run's read again.
+            const std::string served = cores_->log(6);
+            size_t commands = 0, queries = 0;
+            for (size_t at = served.find("APU_2_RPU_MB_CMD_"); at != std::string::npos;
+                 at = served.find("APU_2_RPU_MB_CMD_", at + 1)) {
+                ++commands;
+                queries += served.compare(at, 35, "APU_2_RPU_MB_CMD_GET_PATH_STREAMING") == 0;
+            }
+            EXPECT_EQ(commands, queries) << served;
+            EXPECT_GE(queries, 1u) << served;
             stop();
         } else {
             stop();
