@@ -187,7 +187,8 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         ASSERT_NE(log.since().find("core 0: firmware initialised"), std::string::npos) << log.since();
-        fd_ = open(isp::node(0).c_str(), O_RDWR);
+        // Not inherited by a core the test restarts: it would hold the driver loaded.
+        fd_ = open(isp::node(0).c_str(), O_RDWR | O_CLOEXEC);
         ASSERT_GE(fd_, 0);
     }
     void stop()
@@ -264,8 +265,6 @@ TEST_F(Firmware, FormatRequestSetsUpAtTheFirmwareAndStreamingFollows)
 }
 
 // The kernel's instance table against the firmware's: the same identifiers at every step.
-// (The refusal of one more create than the pipe's 16 slots is the driver's own, before
-// anything is sent: the scripted firmware end shows it.)
 TEST_F(Firmware, InstanceTablesAgree)
 {
     const std::string dir = isp::debugfs_dir(0);
@@ -294,6 +293,40 @@ TEST_F(Firmware, InstanceTablesAgree)
     EXPECT_EQ(instance("create 0"), 4u);
     EXPECT_TRUE(firmware_holds(0, 4));
     for (uint32_t id = 0; id <= 4; ++id) {
+        EXPECT_EQ(instance("destroy " + std::to_string(id)), id);
+        EXPECT_FALSE(firmware_holds(0, id)) << id;
+    }
+}
+
+// One more create than the pipe's 16 slots: the kernel refuses it before sending, the firmware
+// refuses one sent past its slots with its own result, and the core serves all 16 throughout.
+TEST_F(Firmware, OneMoreCreateThanThePipeHasSlots)
+{
+    constexpr uint32_t kSlots = 16;
+    const std::string dir = isp::debugfs_dir(0);
+    auto instance = [&](const std::string& request) {
+        EXPECT_EQ(guest::write_file(dir + "/instance", request), 0) << request;
+        return static_cast<uint32_t>(std::stoul(guest::read_file(dir + "/camdev_result")));
+    };
+    for (uint32_t slot = 0; slot < kSlots; ++slot) {
+        ASSERT_EQ(instance("create 0"), slot);
+        ASSERT_TRUE(firmware_holds(0, slot)) << slot << "\n" << cores_->log(6);
+    }
+    EXPECT_EQ(instance("create 0"), 0x80000001u);
+    EXPECT_FALSE(firmware_holds(0, kSlots));
+    Answer past = ask(0, APU_2_RPU_MB_CMD_CREATE_INSTANCE, kSlots, 92, create_config());
+    ASSERT_TRUE(past.came);
+    EXPECT_EQ(past.result, uint32_t(RET_FAILURE));
+    EXPECT_FALSE(firmware_holds(0, kSlots));
+    for (uint32_t slot = 0; slot < kSlots; ++slot) {
+        EXPECT_TRUE(firmware_holds(0, slot)) << slot;
+    }
+    // A slot freed at both ends is the next create's again.
+    EXPECT_EQ(instance("destroy 11"), 11u);
+    EXPECT_FALSE(firmware_holds(0, 11));
+    EXPECT_EQ(instance("create 0"), 11u);
+    EXPECT_TRUE(firmware_holds(0, 11));
+    for (uint32_t id = 0; id < kSlots; ++id) {
         EXPECT_EQ(instance("destroy " + std::to_string(id)), id);
         EXPECT_FALSE(firmware_holds(0, id)) << id;
     }
@@ -328,36 +361,82 @@ TEST_F(Firmware, TwoIspsAtOnce)
 }
 
 // A core that dies in the middle of the set-up (the device created, the FMC board next): a
-// clear errno, no hang, and once the core is back the next request sets up. Killed between
-// two commands: a core killed inside one may hold a lock the cores share, as on the chip.
+// clear errno, no hang, and once the core is back the next request sets up. The core comes
+// back to its channels as its killed run left them: restarted with the modules unloaded, or
+// under the loaded modules and initialised through them (a core that started reading its
+// channels from slot 0 again would serve the earlier run's commands once more). Killed
+// between two commands: a core killed inside one may hold a lock the cores share, as on the
+// chip.
 TEST_F(Firmware, CoreKilledDuringSetUp)
 {
-    // Every command after the kill waits out the time-out: a short one keeps the run short.
-    ASSERT_EQ(guest::write_file("/sys/module/ovra_postbox/parameters/reply_timeout_ms", "3000"), 0);
-    guest::KernelLog log;
-    auto setup = std::async(std::launch::async, [&] { return set_fmt(fd_, 1); });
-    for (int i = 0; i < 1000 && log.since().find("senosr in  RPU") == std::string::npos; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    cores_->kill(6);
-    ASSERT_EQ(setup.wait_for(std::chrono::seconds(60)), std::future_status::ready);
-    const int err = setup.get();
-    EXPECT_TRUE(err == EIO || err == ETIMEDOUT) << strerror(err) << "\n" << log.since();
-    stop();
-    {
-        // The core comes back to its channels as a reset of the mailbox area leaves them.
-        fw::End end;
-        ASSERT_TRUE(end.mapped());
-        for (unsigned channel : {0u, 1u}) {
-            __atomic_store_n(&end.control(channel).read_index, 0u, __ATOMIC_SEQ_CST);
-            __atomic_store_n(&end.control(channel).write_index, 0u, __ATOMIC_SEQ_CST);
+    for (bool modules_kept : {false, true}) {
+        SCOPED_TRACE(modules_kept ? "restarted under the loaded modules" : "restarted with the modules unloaded");
+        // Every command after the kill waits out the time-out: a short one keeps the run short.
+        ASSERT_EQ(guest::write_file("/sys/module/ovra_postbox/parameters/reply_timeout_ms", "3000"), 0);
+        guest::KernelLog log;
+        auto setup = std::async(std::launch::async, [&] { return set_fmt(fd_, 1); });
+        for (int i = 0; i < 1000 && log.since().find("senosr in  RPU") == std::string::npos; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
+        cores_->kill(6);
+        ASSERT_EQ(setup.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+        const int err = setup.get();
+        EXPECT_TRUE(err == EIO || err == ETIMEDOUT) << strerror(err) << "\n" << log.since();
+        if (modules_kept) {
+            ASSERT_TRUE(cores_->restart(6)) << cores_->log(6);
+            Answer init = ask(0, APU_2_RPU_MB_CMB_INIT_FIRMWARE, 0, 4);
+            ASSERT_TRUE(init.came) << cores_->log(6);
+            EXPECT_EQ(init.result, 0u);
+            EXPECT_FALSE(firmware_holds(0, 0));
+            // Of the commands the restarted core served, only that query: nothing of the
+            // killed run's read again.
+            const std::string served = cores_->log(6);
+            size_t commands = 0, queries = 0;
+            for (size_t at = served.find("APU_2_RPU_MB_CMD_"); at != std::string::npos;
+                 at = served.find("APU_2_RPU_MB_CMD_", at + 1)) {
+                ++commands;
+                queries += served.compare(at, 35, "APU_2_RPU_MB_CMD_GET_PATH_STREAMING") == 0;
+            }
+            EXPECT_EQ(commands, queries) << served;
+            EXPECT_GE(queries, 1u) << served;
+            stop();
+        } else {
+            stop();
+            ASSERT_TRUE(cores_->restart(6)) << cores_->log(6);
+        }
+        start({});
+        EXPECT_EQ(set_fmt(fd_, 1), 0) << cores_->log(6);
+        EXPECT_TRUE(firmware_holds(0, 0));
+        EXPECT_EQ(stream(1, 0), 0);
+        EXPECT_FALSE(firmware_holds(0, 0));
     }
-    ASSERT_TRUE(cores_->restart(6)) << cores_->log(6);
-    start({});
-    EXPECT_EQ(set_fmt(fd_, 1), 0) << cores_->log(6);
+}
+
+// A memory-fed board ("mipi-mem") creates its device with the firmware's image input, and the
+// firmware opens sensors only on a device created with a sensor input: the set-up stops at the
+// sensor open with the firmware's refusal, the device created but never connected.
+TEST_F(Firmware, MemoryInputBoardStopsAtTheSensorOpen)
+{
+    restart({"io_mode=mipi-mem", ""});
+    guest::KernelLog log;
+    EXPECT_EQ(set_fmt(fd_, 1), EOPNOTSUPP) << log.since();
+    EXPECT_NE(log.since().find("port 0 chn 0 open sensor failed, ret is 2"), std::string::npos) << log.since();
     EXPECT_TRUE(firmware_holds(0, 0));
-    EXPECT_EQ(stream(1, 0), 0);
+    EXPECT_FALSE(firmware_connected(0, 0));
+    // Mapped and registered: the sensor answers its query, and refuses an open as before.
+    Answer q = ask(0, APU_2_RPU_MB_CMD_SENSOR_QUERY, 0, 824);
+    ASSERT_TRUE(q.came);
+    EXPECT_EQ(q.result, 0u);
+    Answer open = ask(0, APU_2_RPU_MB_CMD_SENSOR_OPEN, 0, 8);
+    ASSERT_TRUE(open.came);
+    EXPECT_EQ(open.result, uint32_t(RET_NOT_SUPPORT));
+    stop();
+    if (firmware_holds(0, 0)) {
+        (void)ask(0, APU_2_RPU_MB_CMD_SENSOR_DRV_HANDLE_UNREG, 0, 4);
+        EXPECT_TRUE(ask(0, APU_2_RPU_MB_CMD_DESTORY, 0, 4).came);
+    }
+    EXPECT_FALSE(firmware_holds(0, 0));
+    start({});
 }
 
 }  // namespace

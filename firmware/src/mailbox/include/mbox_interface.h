@@ -68,8 +68,9 @@ int rpu_wait_for_reply(uint32_t instance, uint32_t cmdId, uint32_t cookie, paylo
 
 /* The running core's mailbox index (0 to 3), or 15 on any other core. */
 uint32_t mbox_get_core_id(void);
-/* The instance queue bound to instance, binding the next free one on first sight; -1 when all
- * eight are bound to other identifiers (or instance is not one, 96 or more). */
+/* The instance queue bound to instance, binding it on first sight to the queue with the
+ * fewest identifiers (the lowest of those): the first eight get a queue each, later ones
+ * share. -1 when instance is not one (96 or more). */
 int instanceid_to_queue(uint32_t instance);
 /* 1 for 360 to 389 and 391 to 393, else 0. */
 uint32_t is_pipe_host_cmd(uint32_t id);

@@ -59,8 +59,11 @@ int setupChannel(End end, uint32_t shm_start, uint32_t channel, const MboxPair &
   shared->item_total = item_total;
   shared->buffer_size = item_size * item_total;
   shared->zero = 0;
-  // Each end resets only the index it owns; Linux's index stays as Linux left it.
-  __atomic_store_n(end == End::Send ? &shared->write_index : &shared->read_index, 0u, __ATOMIC_RELEASE);
+  // Each end sets only the index it owns; Linux's stays as Linux left it. A restarted core
+  // resumes where its previous run left its own index (0 in a fresh area): starting it at 0
+  // again would replay what that run read and show Linux stale slots as new messages.
+  uint32_t *own = end == End::Send ? &shared->write_index : &shared->read_index;
+  if (__atomic_load_n(own, __ATOMIC_ACQUIRE) >= item_total) __atomic_store_n(own, 0u, __ATOMIC_RELEASE);
   dmb_memory_barrier();
   mbox_fifo_control[slotOf(pair)] = ctrl;
   trace(0, MBOX_HAL_INFO, end == End::Send ? "MBOX_SETUP: Send channel initialized\n"

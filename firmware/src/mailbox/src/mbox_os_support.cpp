@@ -27,8 +27,11 @@ constexpr uint32_t kClearAll = 0xFFFFFFFFu;
 
 osQueue instance_queues[MBOX_INSTANCE_QUEUES][2];
 osQueue outbound_queue;
-int32_t queue_taken[MBOX_INSTANCE_QUEUES];
-uint32_t next_queue_slot = 0;
+// Each identifier keeps the queue it was first bound to; a new one takes the queue with the
+// fewest identifiers, so the first eight get a queue each and every later one shares: a pipe
+// alone holds sixteen devices, and a message with no queue would go unanswered.
+int8_t queue_of[MBOX_INSTANCE_COUNT];
+uint32_t queue_load[MBOX_INSTANCE_QUEUES];
 osMutex queue_mapping_mutex;
 osMutex outbound_queue_mutex;
 osTaskHandle inbound_task_handle = nullptr;
@@ -56,8 +59,43 @@ struct SentCommand {
   uint32_t id;
   uint32_t cookie;
   bool valid;
+  uint64_t tick;  // when it was queued
 };
 SentCommand last_sent[MBOX_INSTANCE_COUNT];
+
+// Firmware threads waiting for Linux's answer, per instance: an answer read from a shared
+// response queue by another instance's waiter goes back for its own.
+uint32_t reply_waiters[MBOX_INSTANCE_COUNT];
+
+class ReplyWait {
+ public:
+  explicit ReplyWait(uint32_t instance) : count_(reply_waiters[instance]) {
+    __atomic_add_fetch(&count_, 1u, __ATOMIC_ACQ_REL);
+  }
+  ~ReplyWait() { __atomic_sub_fetch(&count_, 1u, __ATOMIC_ACQ_REL); }
+  ReplyWait(const ReplyWait &) = delete;
+  ReplyWait &operator=(const ReplyWait &) = delete;
+
+ private:
+  uint32_t &count_;
+};
+
+// An answer of another instance that its waiter takes, or will take once it waits: someone
+// waits on that instance, or it answers the instance's last command within the wait's time.
+bool awaitedElsewhere(const MboxPostMsg &m, uint32_t instance) {
+  if (m.packet.payload_size < sizeof(uint32_t)) return false;
+  const uint32_t other = mbox_instance_of(&m.packet);
+  if (other == instance || other >= MBOX_INSTANCE_COUNT) return false;
+  if (__atomic_load_n(&reply_waiters[other], __ATOMIC_ACQUIRE) > 0) return true;
+  SentCommand sent{};
+  {
+    osMutexGuard lock(&outbound_queue_mutex);
+    if (!lock.ok()) return false;
+    sent = last_sent[other];
+  }
+  return sent.valid && sent.cookie == m.packet.cookie && sent.id == m.packet.resp_field.processed_cmdid &&
+         (osGetTick() - sent.tick) * OSLAYER_MS_PER_TICK < MBOX_REPLY_TIMEOUT_MS;
+}
 
 bool started() {
   if (osEventWait(&start_gate) != OSLAYER_OK) return false;
@@ -226,8 +264,8 @@ void mailbox_outbound_thread(void *) {
 }
 
 int mbox_os_init_queue_mapping() {
-  for (int32_t &taken : queue_taken) taken = -1;
-  next_queue_slot = 0;
+  for (int8_t &q : queue_of) q = -1;
+  for (uint32_t &load : queue_load) load = 0;
   return 0;
 }
 
@@ -369,11 +407,12 @@ extern "C" int instanceid_to_queue(uint32_t instance) {
   if (instance > kMaxInstance) return -1;
   osMutexGuard lock(&queue_mapping_mutex);
   if (!lock.ok()) return -1;
-  for (uint32_t q = 0; q < MBOX_INSTANCE_QUEUES; q++)
-    if (queue_taken[q] == static_cast<int32_t>(instance)) return static_cast<int>(q);
-  if (next_queue_slot >= MBOX_INSTANCE_QUEUES) return -1;
-  const uint32_t q = next_queue_slot++;
-  queue_taken[q] = static_cast<int32_t>(instance);
+  if (queue_of[instance] >= 0) return queue_of[instance];
+  uint32_t q = 0;
+  for (uint32_t i = 1; i < MBOX_INSTANCE_QUEUES; i++)
+    if (queue_load[i] < queue_load[q]) q = i;
+  queue_load[q]++;
+  queue_of[instance] = static_cast<int8_t>(q);
   return static_cast<int>(q);
 }
 
@@ -420,7 +459,7 @@ extern "C" int mailbox_os_send_command(uint32_t commandId, payload_template *pay
     msg.length = payload->payload_size + MBOX_MSG_HEADER_SIZE;
     memcpy(&msg.packet, payload, MBOX_PACKET_HEADER_SIZE + payload->payload_size);
     const uint32_t instance = payload->payload_size >= sizeof(uint32_t) ? mbox_instance_of(payload) : MBOX_INSTANCE_COUNT;
-    if (instance < MBOX_INSTANCE_COUNT) last_sent[instance] = SentCommand{commandId, payload->cookie, true};
+    if (instance < MBOX_INSTANCE_COUNT) last_sent[instance] = SentCommand{commandId, payload->cookie, true, osGetTick()};
     st = osQueueWrite(&outbound_queue, &msg);
   }
   if (st != OSLAYER_OK) {
@@ -441,6 +480,7 @@ extern "C" int mailbox_os_wait_for_reply(uint32_t instance, uint32_t cmdId, uint
   trace(0, MBOX_OS_DEBUG, "WaitForResp: instance=%d queue=%d expect=%s\n", static_cast<int>(instance), q,
         expectData ? "GET_SUCCESS" : "RES_SUCCESS");
   const uint64_t start = osGetTick();
+  const ReplyWait waiting(instance);
   MboxPostMsg reply;
   for (;;) {
     const uint64_t waited = (osGetTick() - start) * OSLAYER_MS_PER_TICK;
@@ -451,6 +491,10 @@ extern "C" int mailbox_os_wait_for_reply(uint32_t instance, uint32_t cmdId, uint
       return -1;
     }
     if (answers(reply, instance, cmdId, cookie, expected)) break;
+    if (awaitedElsewhere(reply, instance) && osQueueTryWrite(&instance_queues[q][MBOX_QUEUE_RESP], &reply) == OSLAYER_OK) {
+      osSleep(1);  // its waiter reads next
+      continue;
+    }
     // An answer to another command, or one that came after its waiter gave up.
     trace(0, MBOX_OS_WARN, "WaitForResp: MISMATCH! expected=%d got=%d cmd=%u cookie=%u instance=%d queue=%d\n",
           static_cast<int>(expected), static_cast<int>(reply.msg_id), reply.packet.resp_field.processed_cmdid,

@@ -123,10 +123,10 @@ TEST_F(Channel, SetUpFillsOnlyTheCoresTwoEntriesAndItsOwnIndices) {
     SCOPED_TRACE(core);
     fifo_control *send = controlOf(MBOX_SEND_CHANNEL(core));
     fifo_control *recv = controlOf(MBOX_RECV_CHANNEL(core));
-    // Linux's indices as Linux left them; the firmware's own ones stale.
+    // Linux's indices as Linux left them; the firmware's own ones out of range.
     send->read_index = 7;
-    send->write_index = 9;
-    recv->read_index = 11;
+    send->write_index = 30;
+    recv->read_index = 0xFFFFFFFFu;
     recv->write_index = 3;
     open(core);
     for (unsigned i = 0; i < std::size(mbox_fifo_control); i++)
@@ -147,6 +147,37 @@ TEST_F(Channel, SetUpFillsOnlyTheCoresTwoEntriesAndItsOwnIndices) {
   }
   EXPECT_EQ(hal_mbox_get_ctrl(5, 4, 0), nullptr);
   EXPECT_EQ(hal_mbox_get_ctrl(0, 4, 2), nullptr);
+}
+
+// A core that starts again on the channels of its previous run (its process killed, the
+// shared area kept): it resumes at its own indices, so nothing it read is read again, the
+// message Linux wrote meanwhile is read, and Linux finds no stale slot presented as new.
+TEST_F(Channel, ARestartedCoreResumesAtItsOwnIndices) {
+  open(1);
+  const MboxFifo toCore = linuxEnd(MBOX_RECV_CHANNEL(1));
+  const MboxFifo fromCore = linuxEnd(MBOX_SEND_CHANNEL(1));
+  auto got = message(0, 0);
+  for (uint32_t cookie = 1; cookie <= 4; cookie++) {
+    auto in = message(APU_2_RPU_MB_CMD_CREATE_INSTANCE, cookie);
+    ASSERT_EQ(mbox_fifo_put(&toCore, in.get()), MBOX_FIFO_OK);
+    ASSERT_EQ(hal_mbox_read_msg(got.get(), MBOX_LINUX_PROCESSOR), 0);
+    ASSERT_EQ(hal_mbox_write_msg(message(MB_CMD_RES_SUCCESS, cookie).get(), MBOX_LINUX_PROCESSOR), 0);
+    ASSERT_EQ(mbox_fifo_get(&fromCore, got.get(), nullptr), MBOX_FIFO_OK);
+  }
+  // One more each way that nobody reads before the core dies.
+  ASSERT_EQ(mbox_fifo_put(&toCore, message(APU_2_RPU_MB_CMB_INIT_FIRMWARE, 5).get()), MBOX_FIFO_OK);
+  ASSERT_EQ(hal_mbox_write_msg(message(MB_CMD_RES_SUCCESS, 6).get(), MBOX_LINUX_PROCESSOR), 0);
+  hal_mbox_teardown();
+  open(1);
+  ASSERT_EQ(hal_mbox_read_msg(got.get(), MBOX_LINUX_PROCESSOR), 0);
+  EXPECT_EQ(got->packet.cookie, 5u) << "the unread message, not a replay of the first";
+  EXPECT_EQ(hal_mbox_read_msg(got.get(), MBOX_LINUX_PROCESSOR), -1);
+  ASSERT_EQ(mbox_fifo_get(&fromCore, got.get(), nullptr), MBOX_FIFO_OK);
+  EXPECT_EQ(got->packet.cookie, 6u);
+  EXPECT_EQ(mbox_fifo_get(&fromCore, got.get(), nullptr), MBOX_FIFO_EMPTY) << "no stale slot shown as new";
+  ASSERT_EQ(hal_mbox_write_msg(message(MB_CMD_RES_SUCCESS, 7).get(), MBOX_LINUX_PROCESSOR), 0);
+  ASSERT_EQ(mbox_fifo_get(&fromCore, got.get(), nullptr), MBOX_FIFO_OK);
+  EXPECT_EQ(got->packet.cookie, 7u);
 }
 
 TEST_F(Channel, MessagesCrossInBothDirectionsMovingOnlyTheirBytes) {

@@ -1,6 +1,7 @@
 // The mailbox threads of core 9 in this process, with a dispatcher of the test's own, and the
-// Linux end (postbox_host) beside them: instances served in parallel, a firmware command's
-// wait that takes only its own answer, and the cookie counter.
+// Linux end (postbox_host) beside them: instances served in parallel, every instance served
+// beyond the eighth queue, a firmware command's wait that takes only its own answer, and the
+// cookie counter.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <string.h>
@@ -103,6 +104,76 @@ TEST_F(MailboxThreads, InstancesAreServedInParallelAndEachInOrder) {
   ASSERT_EQ(box_->wait(behind, &second, kAnswerMs), Status::Ok);
   EXPECT_GT(first.arrival, lastOther);
   EXPECT_GT(second.arrival, first.arrival) << "instance 1 answered in order";
+}
+
+// Identifiers beyond the eighth share the queue of one bound before: every one of the 96 is
+// served, each behind the commands of the identifiers it shares with.
+TEST_F(MailboxThreads, EveryInstanceIsServedBeyondTheEighthSharingAQueue) {
+  released = false;
+  postbox::Ticket blocked, sharing;
+  ASSERT_EQ(box_->send(Message::command(kBlock, 1, 100), &blocked, kAnswerMs), Status::Ok);
+  for (uint32_t instance = 2; instance <= 8; instance++) {
+    Message reply;
+    ASSERT_EQ(box_->call(Message::command(kEcho, instance, instance), &reply, kAnswerMs), Status::Ok) << instance;
+  }
+  // The ninth takes instance 1's queue, the tenth instance 2's.
+  ASSERT_EQ(box_->send(Message::command(kEcho, 9, 109), &sharing, kAnswerMs), Status::Ok);
+  Message reply;
+  ASSERT_EQ(box_->call(Message::command(kEcho, 10, 110), &reply, kAnswerMs), Status::Ok);
+  EXPECT_EQ(instanceid_to_queue(1), instanceid_to_queue(9));
+  EXPECT_EQ(instanceid_to_queue(2), instanceid_to_queue(10));
+  released = true;
+  Message first, second;
+  ASSERT_EQ(box_->wait(blocked, &first, kAnswerMs), Status::Ok);
+  ASSERT_EQ(box_->wait(sharing, &second, kAnswerMs), Status::Ok);
+  EXPECT_GT(second.arrival, first.arrival) << "behind instance 1";
+  EXPECT_GT(second.arrival, reply.arrival);
+  for (uint32_t instance = 0; instance < MBOX_INSTANCE_COUNT; instance++) {
+    ASSERT_EQ(box_->call(Message::command(kEcho, instance, 200 + instance), &reply, kAnswerMs), Status::Ok) << instance;
+    EXPECT_EQ(reply.instance(), instance);
+    EXPECT_EQ(reply.cookie, 200 + instance);
+  }
+  EXPECT_EQ(instanceid_to_queue(MBOX_INSTANCE_COUNT), -1);
+}
+
+// Two firmware threads waiting for Linux on instances that share a response queue: the answer
+// of the later waiter comes first and is read by the earlier one, which leaves it for its own.
+TEST_F(MailboxThreads, WaitsOfInstancesSharingAQueueEachGetTheirAnswer) {
+  for (uint32_t instance = 0; instance <= 8; instance++) ASSERT_EQ(instanceid_to_queue(instance), int(instance % 8));
+  struct Waiter {
+    uint32_t instance;
+    std::atomic<bool> go{false};
+    uint32_t cookie = 0;
+    int rc = -2;
+    payload_template answer{};
+  };
+  Waiter waiters[2] = {{0}, {8}};
+  waiters[0].go = true;
+  std::vector<std::thread> threads;
+  for (Waiter &w : waiters)
+    threads.emplace_back([&w] {
+      rtosRunAsTask([&w] {
+        payload_template cmd{};
+        cmd.cookie = w.cookie = mbox_next_cookie();
+        cmd.payload_size = 8;
+        setWord(cmd, 0, w.instance);
+        Send_Command(RPU_2_APU_MB_CMD_ISP_NOTIFY_EVENT_CB, &cmd, cmd.payload_size, MBOX_LINUX_PROCESSOR, 0);
+        while (!w.go) osSleep(1);
+        w.rc = mailbox_os_wait_for_reply(w.instance, RPU_2_APU_MB_CMD_ISP_NOTIFY_EVENT_CB, w.cookie, &w.answer, 0);
+      });
+    });
+  Message cmds[2];
+  for (Message &c : cmds) ASSERT_EQ(box_->next_command(&c, kAnswerMs), Status::Ok);
+  if (cmds[0].instance() != 8) std::swap(cmds[0], cmds[1]);
+  for (const Message &c : cmds) ASSERT_EQ(box_->answer(c, 0, 30 + c.instance(), kAnswerMs), Status::Ok);
+  waiters[1].go = true;
+  for (std::thread &t : threads) t.join();
+  for (const Waiter &w : waiters) {
+    SCOPED_TRACE(w.instance);
+    EXPECT_EQ(w.rc, 0);
+    EXPECT_EQ(w.answer.cookie, w.cookie);
+    EXPECT_EQ(w.answer.resp_field.error_subcode_t, 30 + w.instance);
+  }
 }
 
 TEST_F(MailboxThreads, AWaitForLinuxTakesOnlyTheAnswerToItsCommand) {

@@ -166,7 +166,7 @@ TEST(ServerCommands, EveryIdentifierGetsItsReplyKind) {
   EXPECT_TRUE(core.alive());
 }
 
-TEST(ServerRouting, EightInstancesGetQueuesAndOthersAreDropped) {
+TEST(ServerRouting, EveryInstanceGetsAQueueAndOtherWordsAreDropped) {
   CoreProcess core(8);
   ASSERT_EQ(core.init(), Status::Ok) << core.console();
   Message reply;
@@ -181,10 +181,11 @@ TEST(ServerRouting, EightInstancesGetQueuesAndOthersAreDropped) {
   EXPECT_EQ(core.box().call(odd, &reply, kSilenceMs), Status::Timeout);
   EXPECT_TRUE(answered(7, kAnswerMs));
   EXPECT_TRUE(answered(6, kAnswerMs)) << "instance 6 has the seventh queue";
-  // A ninth identifier finds no queue; words of 96 or more are no instance at all, whatever
-  // their low byte says.
-  for (uint32_t instance : {8u, 96u, 0x100u, 0xFFFFFF00u, 0x80000007u}) EXPECT_FALSE(answered(instance, kSilenceMs)) << instance;
-  for (uint32_t instance : {0u, 95u, 7u}) EXPECT_TRUE(answered(instance, kAnswerMs)) << instance;
+  // A ninth identifier and later ones share the queues; words of 96 or more are no instance
+  // at all, whatever their low byte says.
+  for (uint32_t instance : {8u, 9u, 40u, 94u}) EXPECT_TRUE(answered(instance, kAnswerMs)) << instance;
+  for (uint32_t instance : {96u, 0x100u, 0xFFFFFF00u, 0x80000007u}) EXPECT_FALSE(answered(instance, kSilenceMs)) << instance;
+  for (uint32_t instance : {0u, 95u, 7u, 8u}) EXPECT_TRUE(answered(instance, kAnswerMs)) << instance;
 
   // One instance's commands are answered in the order they came.
   std::vector<postbox::Ticket> tickets(25);
