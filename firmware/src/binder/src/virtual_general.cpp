@@ -162,7 +162,9 @@ void VirtualGeneralWriteTableRegisterAll(void *h, uint32_t offset, const uint32_
     trace(0, VIRTUAL_GENERAL_ERROR, "pVal is NULL\n");
     return;
   }
-  for (uint16_t i = 0; i < count; i++) halWrite(c, offset, values[i]);
+  // One HAL call per table: the same words to the same register in the same order.
+  if (HalWriteRegTable(c->halHandle, offset, values, count) != RET_SUCCESS)
+    trace(0, VIRTUAL_GENERAL_ERROR, "Failed to HalWriteReg\n");
 }
 
 RESULT VirtualGeneralConnectIrq(void *h, HalIrqCtx_t *irqCtx, uint32_t a, uint32_t b, HalIsrFunc_t isr,

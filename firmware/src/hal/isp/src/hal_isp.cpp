@@ -169,6 +169,20 @@ RESULT HalWriteReg(HalIspContext_t *pHalCtx, uint32_t offset, uint32_t value) {
   return RET_SUCCESS;
 }
 
+RESULT HalWriteRegTable(HalIspContext_t *pHalCtx, uint32_t offset, const uint32_t *values, uint32_t count) {
+  if (!pHalCtx) return RET_NULL_POINTER;
+  const uint32_t address = pHalCtx->regBase + offset;
+  if (pHalCtx->regLog) {
+    for (uint32_t i = 0; i < count; i++) {
+      fprintf(pHalCtx->regLog, "0 %08x %08x\n", static_cast<unsigned>(offset), static_cast<unsigned>(values[i]));
+      Brn_Out32(address, values[i]);
+    }
+    return RET_SUCCESS;
+  }
+  for (uint32_t i = 0; i < count; i++) Brn_Out32(address, values[i]);
+  return RET_SUCCESS;
+}
+
 RESULT HalAddRef(HalIspContext_t *pHalCtx, uint8_t devType) { return changeRef(__func__, pHalCtx, devType, 1); }
 
 RESULT HalDelRef(HalIspContext_t *pHalCtx, uint8_t devType) { return changeRef(__func__, pHalCtx, devType, -1); }
