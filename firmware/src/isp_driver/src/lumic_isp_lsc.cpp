@@ -39,14 +39,24 @@ constexpr uint32_t kSelectFirst = 0, kSelectSecond = 1;
 namespace isp_lsc {
 
 // The hardware form of one table: per row, words 0-15 carry columns 2k and 2k+1 (low 12 bits
-// at 0 and 12, high 4 bits at 24 and 28), word 16 carries column 32 alone.
+// at 0 and 12, high 4 bits at 24 and 28), word 16 carries column 32 alone. With x = a | b << 16
+// every field is x's own bits masked or shifted once, so two words are made in one 64-bit lane
+// pair (no field crosses from one half into the other).
 void packTable(uint16_t (&m)[LUMIC_LSC_GRID][LUMIC_LSC_GRID], uint32_t *out) {
-  auto word = [](uint32_t a, uint32_t b) { return (a & 0xfff) | (b & 0xfff) << 12 | (a >> 12) << 24 | (b >> 12) << 28; };
+  auto words = [](uint64_t x) {
+    return (x & 0xf0000ffff0000fffull) | (x >> 4 & 0x00fff00000fff000ull) | (x & 0x0000f0000000f000ull) << 12;
+  };
   for (uint32_t r = 0; r < LUMIC_LSC_GRID; r++) {
     uint16_t *row = m[r];
     uint32_t *w = out + r * LUMIC_LSC_ROW_WORDS;
-    for (uint32_t k = 0; k < LUMIC_LSC_ROW_WORDS - 1; k++) w[k] = word(get(row[2 * k]), get(row[2 * k + 1]));
-    w[LUMIC_LSC_ROW_WORDS - 1] = word(get(row[LUMIC_LSC_GRID - 1]), 0);
+    for (uint32_t k = 0; k < LUMIC_LSC_ROW_WORDS - 1; k += 2) {
+      const uint64_t x = uint64_t{get(row[2 * k])} | uint64_t{get(row[2 * k + 1])} << 16 |
+                         uint64_t{get(row[2 * k + 2])} << 32 | uint64_t{get(row[2 * k + 3])} << 48;
+      const uint64_t pair = words(x);
+      w[k] = static_cast<uint32_t>(pair);
+      w[k + 1] = static_cast<uint32_t>(pair >> 32);
+    }
+    w[LUMIC_LSC_ROW_WORDS - 1] = static_cast<uint32_t>(words(get(row[LUMIC_LSC_GRID - 1])));
   }
 }
 
