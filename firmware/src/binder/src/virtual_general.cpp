@@ -19,12 +19,17 @@ using Ctx = VirtualGeneralContext_t;
 // The safety registers of the masking sequence.
 constexpr uint32_t kLevel1Mask = 0x5B40, kLevel1Raw = 0x5B44, kLevel1Clear = 0x5B50, kLevel1Bit = 0x20;
 constexpr uint32_t kParityMask = 0x5BCC, kParityRaw = 0x5BD0, kParityClear = 0x5BDC, kParityBit = 0x4;
-constexpr uint32_t kMaskedOffsets[] = {0x1314, 0x1430, 0x14E8, 0x1604, 0x1750, 0x5004};
-
+// The registers whose writes the masks bracket (a switch: every register write asks).
 bool masked(uint32_t offset) {
-  for (uint32_t o : kMaskedOffsets)
-    if (o == offset) return true;
-  return false;
+  switch (offset) {
+    case 0x1314:
+    case 0x1430:
+    case 0x14E8:
+    case 0x1604:
+    case 0x1750:
+    case 0x5004: return true;
+    default: return false;
+  }
 }
 
 // One lock per hardware ISP serialises the masking sequence with every other write of the two
