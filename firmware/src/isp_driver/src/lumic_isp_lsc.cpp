@@ -49,6 +49,7 @@ void packTable(uint16_t (&m)[LUMIC_LSC_GRID][LUMIC_LSC_GRID], uint32_t *out) {
   for (uint32_t r = 0; r < LUMIC_LSC_GRID; r++) {
     uint16_t *row = m[r];
     uint32_t *w = out + r * LUMIC_LSC_ROW_WORDS;
+#pragma GCC unroll 8
     for (uint32_t k = 0; k < LUMIC_LSC_ROW_WORDS - 1; k += 2) {
       const uint64_t x = uint64_t{get(row[2 * k])} | uint64_t{get(row[2 * k + 1])} << 16 |
                          uint64_t{get(row[2 * k + 2])} << 32 | uint64_t{get(row[2 * k + 3])} << 48;

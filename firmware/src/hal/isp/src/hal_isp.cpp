@@ -179,6 +179,7 @@ RESULT HalWriteRegTable(HalIspContext_t *pHalCtx, uint32_t offset, const uint32_
     }
     return RET_SUCCESS;
   }
+#pragma GCC unroll 4
   for (uint32_t i = 0; i < count; i++) Brn_Out32(address, values[i]);
   return RET_SUCCESS;
 }
