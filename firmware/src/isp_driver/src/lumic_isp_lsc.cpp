@@ -40,24 +40,18 @@ namespace isp_lsc {
 
 // The hardware form of one table: per row, words 0-15 carry columns 2k and 2k+1 (low 12 bits
 // at 0 and 12, high 4 bits at 24 and 28), word 16 carries column 32 alone. With x = a | b << 16
-// every field is x's own bits masked or shifted once, so two words are made in one 64-bit lane
-// pair (no field crosses from one half into the other).
+// every field is x's own bits masked or shifted once. Each row is read word by word into a
+// plain copy first (the table is shared), so the packing itself runs over plain memory.
 void packTable(uint16_t (&m)[LUMIC_LSC_GRID][LUMIC_LSC_GRID], uint32_t *out) {
-  auto words = [](uint64_t x) {
-    return (x & 0xf0000ffff0000fffull) | (x >> 4 & 0x00fff00000fff000ull) | (x & 0x0000f0000000f000ull) << 12;
-  };
   for (uint32_t r = 0; r < LUMIC_LSC_GRID; r++) {
-    uint16_t *row = m[r];
+    uint16_t row[2 * LUMIC_LSC_ROW_WORDS];
+    isp_block::getAll(row, m[r], LUMIC_LSC_GRID);
+    row[LUMIC_LSC_GRID] = 0;  // column 32 goes alone
     uint32_t *w = out + r * LUMIC_LSC_ROW_WORDS;
-#pragma GCC unroll 8
-    for (uint32_t k = 0; k < LUMIC_LSC_ROW_WORDS - 1; k += 2) {
-      const uint64_t x = uint64_t{get(row[2 * k])} | uint64_t{get(row[2 * k + 1])} << 16 |
-                         uint64_t{get(row[2 * k + 2])} << 32 | uint64_t{get(row[2 * k + 3])} << 48;
-      const uint64_t pair = words(x);
-      w[k] = static_cast<uint32_t>(pair);
-      w[k + 1] = static_cast<uint32_t>(pair >> 32);
+    for (uint32_t k = 0; k < LUMIC_LSC_ROW_WORDS; k++) {
+      const uint32_t x = uint32_t{row[2 * k]} | uint32_t{row[2 * k + 1]} << 16;
+      w[k] = (x & 0xf0000fffu) | (x >> 4 & 0x00fff000u) | (x & 0x0000f000u) << 12;
     }
-    w[LUMIC_LSC_ROW_WORDS - 1] = static_cast<uint32_t>(words(get(row[LUMIC_LSC_GRID - 1])));
   }
 }
 
