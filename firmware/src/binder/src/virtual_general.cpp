@@ -131,21 +131,25 @@ RESULT VirtualGeneralClose(void *h) {
   return RET_SUCCESS;
 }
 
+// The writes that take the mask lock, out of line: the plain write stays a short path.
+__attribute__((noinline)) void lockedWrite(Ctx *c, uint32_t offset, uint32_t value) {
+  MaskGuard g(c->ispId);
+  if (masked(offset))
+    maskedWrite(c, offset, value);
+  else
+    halWrite(c, offset, value);
+}
+
 void VirtualGeneralWriteRegister(void *h, uint32_t offset, uint32_t value) {
   auto *c = static_cast<Ctx *>(h);
   if (!c) {
     trace(0, VIRTUAL_GENERAL_ERROR, "Wrong handle\n");
     return;
   }
-  if (masked(offset)) {
-    MaskGuard g(c->ispId);
-    maskedWrite(c, offset, value);
-  } else if (offset == kLevel1Mask || offset == kParityMask) {
-    MaskGuard g(c->ispId);
+  if (masked(offset) || offset == kLevel1Mask || offset == kParityMask)
+    lockedWrite(c, offset, value);
+  else
     halWrite(c, offset, value);
-  } else {
-    halWrite(c, offset, value);
-  }
 }
 
 uint32_t VirtualGeneralReadRegister(void *h, uint32_t offset) {
