@@ -2,6 +2,9 @@
 // sectors. The table memory holds two sets; a new set goes into the half not in use and the
 // select switches halves at frame end while the ISP runs. The sector sizes and their
 // gradients wait for frame end too.
+#include <bit>
+#include <cstring>
+
 #include "brn_sleep.h"
 #include "cam_device_api.h"
 
@@ -47,11 +50,15 @@ void packTable(uint16_t (&m)[LUMIC_LSC_GRID][LUMIC_LSC_GRID], uint32_t *out) {
     uint16_t row[2 * LUMIC_LSC_ROW_WORDS];
     isp_block::getAll(row, m[r], LUMIC_LSC_GRID);
     row[LUMIC_LSC_GRID] = 0;  // column 32 goes alone
-    uint32_t *w = out + r * LUMIC_LSC_ROW_WORDS;
-    for (uint32_t k = 0; k < LUMIC_LSC_ROW_WORDS; k++) {
-      const uint32_t x = uint32_t{row[2 * k]} | uint32_t{row[2 * k + 1]} << 16;
-      w[k] = (x & 0xf0000fffu) | (x >> 4 & 0x00fff000u) | (x & 0x0000f000u) << 12;
+    uint32_t x[LUMIC_LSC_ROW_WORDS];
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(x, row, sizeof x);  // each pair of columns is already a | b << 16
+    } else {
+      for (uint32_t k = 0; k < LUMIC_LSC_ROW_WORDS; k++) x[k] = uint32_t{row[2 * k]} | uint32_t{row[2 * k + 1]} << 16;
     }
+    uint32_t *w = out + r * LUMIC_LSC_ROW_WORDS;
+    for (uint32_t k = 0; k < LUMIC_LSC_ROW_WORDS; k++)
+      w[k] = (x[k] & 0xf0000fffu) | (x[k] >> 4 & 0x00fff000u) | (x[k] & 0x0000f000u) << 12;
   }
 }
 
