@@ -19,12 +19,17 @@ using Ctx = VirtualGeneralContext_t;
 // The safety registers of the masking sequence.
 constexpr uint32_t kLevel1Mask = 0x5B40, kLevel1Raw = 0x5B44, kLevel1Clear = 0x5B50, kLevel1Bit = 0x20;
 constexpr uint32_t kParityMask = 0x5BCC, kParityRaw = 0x5BD0, kParityClear = 0x5BDC, kParityBit = 0x4;
-constexpr uint32_t kMaskedOffsets[] = {0x1314, 0x1430, 0x14E8, 0x1604, 0x1750, 0x5004};
-
+// The registers whose writes the masks bracket (a switch: every register write asks).
 bool masked(uint32_t offset) {
-  for (uint32_t o : kMaskedOffsets)
-    if (o == offset) return true;
-  return false;
+  switch (offset) {
+    case 0x1314:
+    case 0x1430:
+    case 0x14E8:
+    case 0x1604:
+    case 0x1750:
+    case 0x5004: return true;
+    default: return false;
+  }
 }
 
 // One lock per hardware ISP serialises the masking sequence with every other write of the two
@@ -126,21 +131,25 @@ RESULT VirtualGeneralClose(void *h) {
   return RET_SUCCESS;
 }
 
+// The writes that take the mask lock, out of line: the plain write stays a short path.
+__attribute__((noinline)) void lockedWrite(Ctx *c, uint32_t offset, uint32_t value) {
+  MaskGuard g(c->ispId);
+  if (masked(offset))
+    maskedWrite(c, offset, value);
+  else
+    halWrite(c, offset, value);
+}
+
 void VirtualGeneralWriteRegister(void *h, uint32_t offset, uint32_t value) {
   auto *c = static_cast<Ctx *>(h);
   if (!c) {
     trace(0, VIRTUAL_GENERAL_ERROR, "Wrong handle\n");
     return;
   }
-  if (masked(offset)) {
-    MaskGuard g(c->ispId);
-    maskedWrite(c, offset, value);
-  } else if (offset == kLevel1Mask || offset == kParityMask) {
-    MaskGuard g(c->ispId);
+  if (masked(offset) || offset == kLevel1Mask || offset == kParityMask)
+    lockedWrite(c, offset, value);
+  else
     halWrite(c, offset, value);
-  } else {
-    halWrite(c, offset, value);
-  }
 }
 
 uint32_t VirtualGeneralReadRegister(void *h, uint32_t offset) {
@@ -162,7 +171,9 @@ void VirtualGeneralWriteTableRegisterAll(void *h, uint32_t offset, const uint32_
     trace(0, VIRTUAL_GENERAL_ERROR, "pVal is NULL\n");
     return;
   }
-  for (uint16_t i = 0; i < count; i++) halWrite(c, offset, values[i]);
+  // One HAL call per table: the same words to the same register in the same order.
+  if (HalWriteRegTable(c->halHandle, offset, values, count) != RET_SUCCESS)
+    trace(0, VIRTUAL_GENERAL_ERROR, "Failed to HalWriteReg\n");
 }
 
 RESULT VirtualGeneralConnectIrq(void *h, HalIrqCtx_t *irqCtx, uint32_t a, uint32_t b, HalIsrFunc_t isr,

@@ -124,13 +124,16 @@ T get(T &word) {
   return std::atomic_ref<T>(word).load();
 }
 
-// Tables shared between the setters' threads and the lower half, copied word by word.
+// Tables shared between the setters' threads and the lower half, copied word by word (the
+// loops unrolled: an atomic word is never merged into a wider copy, so the loop is the cost).
 template <class T>
 void putAll(T *to, const T *from, size_t n) {
+#pragma GCC unroll 8
   for (size_t i = 0; i < n; i++) put(to[i], from[i]);
 }
 template <class T>
 void getAll(T *to, T *from, size_t n) {
+#pragma GCC unroll 8
   for (size_t i = 0; i < n; i++) to[i] = get(from[i]);
 }
 

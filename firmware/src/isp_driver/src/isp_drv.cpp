@@ -55,15 +55,26 @@ constexpr std::array<IspDrvGroupHandler_t, 256> kByGroup = [] {
   return t;
 }();
 
-// Commands after which no configuration update is requested.
-constexpr uint16_t kNoCfgUpdate[] = {0x0010, 0x0011, 0x0013, 0x0014, 0x0401, 0x1502, 0x1700, 0x2801};
+// Commands after which no configuration update is requested (a switch: every command asks).
+bool noCfgUpdate(uint32_t cmd) {
+  switch (cmd) {
+    case 0x0010:
+    case 0x0011:
+    case 0x0013:
+    case 0x0014:
+    case 0x0401:
+    case 0x1502:
+    case 0x1700:
+    case 0x2801: return true;
+    default: return false;
+  }
+}
 
 constexpr uint32_t kIspCtrl = 0x0400, kCfgUpd = 1u << 10;
 constexpr uint32_t kWindowEnd = 0x10000;
 
 void isp_drv_auto_cfg_upd(LumicIspDev_t *dev, uint32_t cmd) {
-  for (uint16_t c : kNoCfgUpdate)
-    if (c == cmd) return;
+  if (noCfgUpdate(cmd)) return;
   isp_write_reg(dev, kIspCtrl, isp_read_reg(dev, kIspCtrl) | kCfgUpd);
 }
 

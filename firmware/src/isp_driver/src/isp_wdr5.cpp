@@ -14,35 +14,50 @@ namespace isp_wdr5 {
 
 namespace {
 
+// One fixed shape: whole words of `PerWord` values, then the values left over in one word
+// (from the bottom when `PlainTail`). The shape as template arguments gives constant shifts.
+template <uint32_t Bits, uint32_t PerWord, bool FromTop, bool PlainTail, class T>
+uint32_t packShape(T *v, uint32_t n, uint32_t *out) {
+  using isp_block::get;
+  auto shift = [](bool top, uint32_t k) { return Bits * (top ? PerWord - 1 - k : k); };
+  uint32_t words = 0, i = 0;
+  for (; n - i >= PerWord; i += PerWord) {
+    uint32_t w = 0;
+    for (uint32_t k = 0; k < PerWord; k++) w |= static_cast<uint32_t>(get(v[i + k])) << shift(FromTop, k);
+    out[words++] = w;
+  }
+  if (i < n) {
+    uint32_t w = 0;
+    for (uint32_t k = 0; i + k < n; k++) w |= static_cast<uint32_t>(get(v[i + k])) << shift(FromTop && !PlainTail, k);
+    out[words++] = w;
+  }
+  return words;
+}
+
 template <class T>
 uint32_t packAny(T *v, uint32_t n, Packing p, uint32_t *out) {
   using isp_block::get;
   auto at = [&](uint32_t i) { return static_cast<uint32_t>(get(v[i])); };
-  uint32_t words = 0;
-  if (p == Packing::A) {
-    for (uint32_t k = 0; 3 * k + 2 < n; k++) {
-      const uint32_t mid = at(3 * k + 1);
-      out[words++] = at(3 * k) | (mid & 0x3ffu) << 20;
-      out[words++] = (mid >> 10 & 0x3ffu) << 20 | at(3 * k + 2);
+  switch (p) {
+    case Packing::A: {
+      uint32_t words = 0;
+      for (uint32_t k = 0; 3 * k + 2 < n; k++) {
+        const uint32_t mid = at(3 * k + 1);
+        out[words++] = at(3 * k) | (mid & 0x3ffu) << 20;
+        out[words++] = (mid >> 10 & 0x3ffu) << 20 | at(3 * k + 2);
+      }
+      for (uint32_t i = n - n % 3; i < n; i++) out[words++] = at(i);
+      return words;
     }
-    for (uint32_t i = n - n % 3; i < n; i++) out[words++] = at(i);
-    return words;
+    case Packing::B: return packShape<10, 3, true, false>(v, n, out);
+    case Packing::C: return packShape<9, 3, true, false>(v, n, out);
+    case Packing::D: return packShape<16, 2, false, true>(v, n, out);
+    case Packing::E: return packShape<5, 6, true, false>(v, n, out);
+    case Packing::F: return packShape<4, 8, true, false>(v, n, out);
+    case Packing::FPlain: return packShape<4, 8, true, true>(v, n, out);
+    case Packing::G: return packShape<7, 4, true, true>(v, n, out);
   }
-  struct Shape {
-    uint8_t bits, perWord;
-    bool fromTop, plainTail;
-  };
-  static constexpr Shape kShapes[] = {{}, {10, 3, true, false}, {9, 3, true, false}, {16, 2, false, true},
-                                      {5, 6, true, false}, {4, 8, true, false}, {4, 8, true, true}, {7, 4, true, true}};
-  const Shape s = kShapes[static_cast<uint8_t>(p)];
-  for (uint32_t i = 0; i < n; i += s.perWord) {
-    const uint32_t left = std::min<uint32_t>(s.perWord, n - i);
-    const bool top = s.fromTop && !(left < s.perWord && s.plainTail);
-    uint32_t w = 0;
-    for (uint32_t k = 0; k < left; k++) w |= at(i + k) << (s.bits * (top ? s.perWord - 1 - k : k));
-    out[words++] = w;
-  }
-  return words;
+  return 0;
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // sectors. The table memory holds two sets; a new set goes into the half not in use and the
 // select switches halves at frame end while the ISP runs. The sector sizes and their
 // gradients wait for frame end too.
+#include <bit>
+#include <cstring>
+
 #include "brn_sleep.h"
 #include "cam_device_api.h"
 
@@ -39,14 +42,23 @@ constexpr uint32_t kSelectFirst = 0, kSelectSecond = 1;
 namespace isp_lsc {
 
 // The hardware form of one table: per row, words 0-15 carry columns 2k and 2k+1 (low 12 bits
-// at 0 and 12, high 4 bits at 24 and 28), word 16 carries column 32 alone.
+// at 0 and 12, high 4 bits at 24 and 28), word 16 carries column 32 alone. With x = a | b << 16
+// every field is x's own bits masked or shifted once. Each row is read word by word into a
+// plain copy first (the table is shared), so the packing itself runs over plain memory.
 void packTable(uint16_t (&m)[LUMIC_LSC_GRID][LUMIC_LSC_GRID], uint32_t *out) {
-  auto word = [](uint32_t a, uint32_t b) { return (a & 0xfff) | (b & 0xfff) << 12 | (a >> 12) << 24 | (b >> 12) << 28; };
   for (uint32_t r = 0; r < LUMIC_LSC_GRID; r++) {
-    uint16_t *row = m[r];
+    uint16_t row[2 * LUMIC_LSC_ROW_WORDS];
+    isp_block::getAll(row, m[r], LUMIC_LSC_GRID);
+    row[LUMIC_LSC_GRID] = 0;  // column 32 goes alone
+    uint32_t x[LUMIC_LSC_ROW_WORDS];
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(x, row, sizeof x);  // each pair of columns is already a | b << 16
+    } else {
+      for (uint32_t k = 0; k < LUMIC_LSC_ROW_WORDS; k++) x[k] = uint32_t{row[2 * k]} | uint32_t{row[2 * k + 1]} << 16;
+    }
     uint32_t *w = out + r * LUMIC_LSC_ROW_WORDS;
-    for (uint32_t k = 0; k < LUMIC_LSC_ROW_WORDS - 1; k++) w[k] = word(get(row[2 * k]), get(row[2 * k + 1]));
-    w[LUMIC_LSC_ROW_WORDS - 1] = word(get(row[LUMIC_LSC_GRID - 1]), 0);
+    for (uint32_t k = 0; k < LUMIC_LSC_ROW_WORDS; k++)
+      w[k] = (x[k] & 0xf0000fffu) | (x[k] >> 4 & 0x00fff000u) | (x[k] & 0x0000f000u) << 12;
   }
 }
 

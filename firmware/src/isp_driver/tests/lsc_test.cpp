@@ -121,6 +121,8 @@ TEST(Lsc, TablePackingAndGradients) {
       {"the last column alone in word 16", 3, 32, 0xffff, 3 * 17 + 16, 0x0f000fff},
       {"rows 17 words apart", 1, 0, 5, 17, 5},
       {"last word of the table", 32, 32, 0x1fff, 560, 0x01000fff},
+      {"an odd word's even column", 0, 2, 0xffff, 1, 0x0f000fff},
+      {"an odd word's odd column", 2, 3, 0xffff, 2 * 17 + 1, 0xf0fff000},
   };
   for (const Case &c : cases) {
     auto m = std::make_unique<LumicIspLscTables_t>();
@@ -131,6 +133,19 @@ TEST(Lsc, TablePackingAndGradients) {
     for (uint32_t w = 0; w < LUMIC_LSC_HW_WORDS; w++) EXPECT_EQ(out[w], w == c.word ? c.value : 0u) << c.what << " " << w;
     EXPECT_EQ(out[LUMIC_LSC_HW_WORDS], 0xaaaaaaaau) << c.what;  // 561 words, no more
   }
+  // Every word of a table of arbitrary 16-bit gains against the field layout, one word at a time.
+  auto m = std::make_unique<LumicIspLscTables_t>();
+  uint32_t seed = 12345;
+  for (auto &row : m->matrix[1])
+    for (uint16_t &g : row) g = static_cast<uint16_t>((seed = seed * 1103515245u + 12345u) >> 16);
+  uint32_t out[LUMIC_LSC_HW_WORDS];
+  isp_lsc::packTable(m->matrix[1], out);
+  auto word = [](uint32_t a, uint32_t b) { return (a & 0xfff) | (b & 0xfff) << 12 | (a >> 12) << 24 | (b >> 12) << 28; };
+  for (uint32_t r = 0; r < LUMIC_LSC_GRID; r++)
+    for (uint32_t k = 0; k < LUMIC_LSC_ROW_WORDS; k++) {
+      const uint32_t a = m->matrix[1][r][2 * k], b = k < LUMIC_LSC_ROW_WORDS - 1 ? m->matrix[1][r][2 * k + 1] : 0;
+      EXPECT_EQ(out[r * LUMIC_LSC_ROW_WORDS + k], word(a, b)) << r << " " << k;
+    }
   const struct {
     uint16_t size, grad;
   } grads[] = {{0, 0}, {1, 0x7fff}, {28, 1170}, {38, 862}, {0x7fff, 1}, {0x8000, 0}, {0xffff, 0}};

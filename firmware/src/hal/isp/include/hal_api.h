@@ -157,6 +157,9 @@ RESULT HalIspClose(HalIspContext_t *pHalCtx);
 /* The 32-bit register at the window's base plus offset; 9 for a null context. */
 uint32_t HalReadReg(HalIspContext_t *pHalCtx, uint32_t offset);
 RESULT HalWriteReg(HalIspContext_t *pHalCtx, uint32_t offset, uint32_t value);
+/* count values written one by one to the one register at offset, as that many HalWriteReg
+ * calls would (a table's data port); 0, or 9 for a null context. */
+RESULT HalWriteRegTable(HalIspContext_t *pHalCtx, uint32_t offset, const uint32_t *values, uint32_t count);
 /* 0; 9 null; 13 another device type; 12 the addressed count is 0. */
 RESULT HalAddRef(HalIspContext_t *pHalCtx, uint8_t devType);
 RESULT HalDelRef(HalIspContext_t *pHalCtx, uint8_t devType);

@@ -63,6 +63,18 @@ RESULT changeRef(const char *fn, HalIspContext_t *ctx, uint8_t devType, int delt
   return RET_SUCCESS;
 }
 
+// The accesses with the register log attached, out of line, so that the plain access stays a
+// short leaf path: a read logs after it, a write before it.
+__attribute__((noinline, cold)) uint32_t loggedRead(HalIspContext_t *ctx, uint32_t offset) {
+  const uint32_t value = Brn_In32(ctx->regBase + offset);
+  fprintf(ctx->regLog, "1 %08x %08x\n", static_cast<unsigned>(offset), static_cast<unsigned>(value));
+  return value;
+}
+__attribute__((noinline, cold)) void loggedWrite(HalIspContext_t *ctx, uint32_t offset, uint32_t value) {
+  fprintf(ctx->regLog, "0 %08x %08x\n", static_cast<unsigned>(offset), static_cast<unsigned>(value));
+  Brn_Out32(ctx->regBase + offset, value);
+}
+
 }  // namespace
 
 namespace hal {
@@ -157,15 +169,29 @@ RESULT HalIspSoftReset(uint8_t ispId) {
 
 uint32_t HalReadReg(HalIspContext_t *pHalCtx, uint32_t offset) {
   if (!pHalCtx) return RET_NULL_POINTER;
-  const uint32_t value = Brn_In32(pHalCtx->regBase + offset);
-  if (pHalCtx->regLog) fprintf(pHalCtx->regLog, "1 %08x %08x\n", static_cast<unsigned>(offset), static_cast<unsigned>(value));
-  return value;
+  if (pHalCtx->regLog) [[unlikely]]
+    return loggedRead(pHalCtx, offset);
+  return Brn_In32(pHalCtx->regBase + offset);
 }
 
 RESULT HalWriteReg(HalIspContext_t *pHalCtx, uint32_t offset, uint32_t value) {
   if (!pHalCtx) return RET_NULL_POINTER;
-  if (pHalCtx->regLog) fprintf(pHalCtx->regLog, "0 %08x %08x\n", static_cast<unsigned>(offset), static_cast<unsigned>(value));
-  Brn_Out32(pHalCtx->regBase + offset, value);
+  if (pHalCtx->regLog) [[unlikely]]
+    loggedWrite(pHalCtx, offset, value);
+  else
+    Brn_Out32(pHalCtx->regBase + offset, value);
+  return RET_SUCCESS;
+}
+
+RESULT HalWriteRegTable(HalIspContext_t *pHalCtx, uint32_t offset, const uint32_t *values, uint32_t count) {
+  if (!pHalCtx) return RET_NULL_POINTER;
+  const uint32_t address = pHalCtx->regBase + offset;
+  if (pHalCtx->regLog) [[unlikely]] {
+    for (uint32_t i = 0; i < count; i++) loggedWrite(pHalCtx, offset, values[i]);
+    return RET_SUCCESS;
+  }
+#pragma GCC unroll 4
+  for (uint32_t i = 0; i < count; i++) Brn_Out32(address, values[i]);
   return RET_SUCCESS;
 }
 

@@ -147,14 +147,31 @@ TEST_F(HalIsp, RegistersAreReachedAtTheWindowWithAnOptionalLog) {
   ASSERT_NE(hal->regLog, nullptr);
   HalWriteReg(hal, 0x400, 0xABC);
   HalReadReg(hal, 0x5C4);
+  const uint32_t table[] = {0x11, 0x22};
+  EXPECT_EQ(HalWriteRegTable(hal, 0x2214, table, 2), RET_SUCCESS);
   fclose(hal->regLog);
   hal->regLog = nullptr;
-  EXPECT_STREQ(text, "0 00000400 00000abc\n1 000005c4 00000000\n");
+  EXPECT_STREQ(text, "0 00000400 00000abc\n1 000005c4 00000000\n0 00002214 00000011\n0 00002214 00000022\n");
   free(text);
 
   EXPECT_EQ(HalReadReg(nullptr, 0), static_cast<uint32_t>(RET_NULL_POINTER));
   EXPECT_EQ(HalWriteReg(nullptr, 0, 0), RET_NULL_POINTER);
-  EXPECT_EQ(soc_isp_access_count(), 4u);
+  EXPECT_EQ(HalWriteRegTable(nullptr, 0x2214, table, 2), RET_NULL_POINTER);
+  EXPECT_EQ(soc_isp_access_count(), 6u);
+
+  // Without a log: the words reach the one register in order, as single writes would.
+  const uint32_t words[] = {7, 8, 9};
+  EXPECT_EQ(HalWriteRegTable(hal, 0x2218, words, 3), RET_SUCCESS);
+  EXPECT_EQ(HalWriteRegTable(hal, 0x2218, words, 0), RET_SUCCESS);
+  ASSERT_EQ(soc_isp_access_count(), 9u);
+  for (size_t i = 0; i < 3; i++) {
+    SocIspAccess a = {};
+    ASSERT_EQ(soc_isp_access_entry(6 + i, &a), 0);
+    EXPECT_EQ(a.isp, 5u);
+    EXPECT_EQ(a.write, 1u);
+    EXPECT_EQ(a.offset, 0x2218u);
+    EXPECT_EQ(a.value, words[i]);
+  }
   EXPECT_EQ(inTask([&] { return HalIspClose(hal); }), RET_SUCCESS);
 }
 
