@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cam_device_api.h"
+#include "firmware_commands.h"
 #include "host_records.h"
 #include "mailbox_user.h"
 #include "mbox_cmd_list.h"
@@ -328,6 +329,6 @@ __attribute__((visibility("default"))) uint8_t *cam_load_calib = nullptr;
 }
 
 extern "C" __attribute__((visibility("default"))) int ParseAndProcessRpuCmd(int isp_id, Payload_packet *cmd) {
-  (void)isp_id;
+  if (int served = 0; cmd && media_app::v4l2FirmwareCommand(isp_id, cmd, &served)) return served;
   return cmd ? media_app::onFirmwareCommand(*cmd) : 0;
 }

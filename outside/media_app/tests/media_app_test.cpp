@@ -63,14 +63,19 @@ TEST(MediaAppNotice, TheRecordItsFieldsAndAShortOneRefused) {
   EXPECT_FALSE(media_app::parseBufferNotice(nullptr, 1057, b));
 }
 
-TEST(MediaAppBackend, TheV4l2PlaceSaysWhatItNeedsInsteadOfStreaming) {
+// Without the driver's media device (a host, or a guest without the modules) the V4L2 backend
+// fails at its first step, streams nothing and leaves nothing for the next run.
+TEST(MediaAppBackend, V4l2WithoutTheDriversMediaDeviceFailsCleanly) {
   media_app::Options o;
   o.backend = "v4l2";
-  media_app::Summary s;
-  std::string error;
-  EXPECT_NE(media_app::run(o, s, error), 0);
-  EXPECT_NE(error.find("guest"), std::string::npos) << error;
-  EXPECT_EQ(s.streamed, 0u);
+  for (int run = 0; run < 2; run++) {
+    media_app::Summary s;
+    std::string error;
+    EXPECT_NE(media_app::run(o, s, error), 0);
+    EXPECT_NE(error.find("media device"), std::string::npos) << error;
+    EXPECT_EQ(s.streamed, 0u);
+    EXPECT_EQ(s.given, 0u);
+  }
 }
 
 }  // namespace
