@@ -14,6 +14,9 @@ include_guard(GLOBAL)
 set(TALVERN_GUEST_DIR "${CMAKE_CURRENT_LIST_DIR}" CACHE INTERNAL "guest harness scripts")
 set(TALVERN_GUEST_BUILD "${CMAKE_BINARY_DIR}/guest" CACHE INTERNAL "guest build folder")
 set(TALVERN_GUEST_LOG "${TALVERN_GUEST_BUILD}/console.log" CACHE INTERNAL "guest console log")
+# The tuning database in the service's folder (/etc/kvo), which the cameras' set-up loads.
+set(TALVERN_GUEST_TUNING "${CMAKE_SOURCE_DIR}/frameworks/t_database_c/test/data/calibration.json"
+  CACHE INTERNAL "guest tuning database")
 
 function(talvern_guest_module target)
   set_property(GLOBAL APPEND PROPERTY TALVERN_GUEST_MODULES ${target})
@@ -74,7 +77,9 @@ function(_talvern_guest_finish)
     COMMAND "${TALVERN_GUEST_DIR}/make-initramfs" --out "${initramfs}"
             --kernel-modules "${TALVERN_KERNEL_MODULES}" --modules "${module_arg}"
             --cores "${core_arg}" --board "$<TARGET_FILE:guest_soc_board>" --tests "${test_arg}" --init "${TALVERN_GUEST_DIR}/init"
+            --files "${TALVERN_GUEST_TUNING}:/etc/kvo/tuning.json"
     DEPENDS ${modules} ${cores} guest_soc_board ${tests} "${TALVERN_GUEST_DIR}/make-initramfs" "${TALVERN_GUEST_DIR}/init"
+            "${TALVERN_GUEST_TUNING}"
             "${TALVERN_GUEST_DIR}/start-core"
     COMMENT "guest initramfs"
     VERBATIM)

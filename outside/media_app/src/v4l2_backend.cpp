@@ -11,6 +11,7 @@
 #include <linux/media-bus-format.h>
 #include <linux/v4l2-subdev.h>
 #include <linux/videodev2.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -48,6 +49,7 @@ constexpr unsigned kPollMs = 2;  // libsnapdev's queue is polled
 constexpr int kMediaDevice = 0;  // /dev/media0, the driver's media device, in slot 0
 constexpr uint32_t kNoticeBytes = 2048;  // a full-buffer notice's record with its metadata
 constexpr const char *kMemory = "/dev/mem";
+constexpr const char *kCalibrationFile = "calibration.json", *kTuningFile = "tuning.json";
 
 // The media device and its event handlers serve every camera of the process: made by the first
 // session, released by the last.
@@ -61,15 +63,52 @@ Media &media() {
 }
 std::atomic<int> sessionsOpen{0};
 
+// In the compatibility mode the driver's set-up turns on, a sensor input's frames come as the
+// short display notice (394): instance, pipe, work mode, port, chain, buffer address, index (a
+// byte), the firmware's cookie. libsnapdev queues the full-buffer notice (390) only: these wait
+// here, by instance, for the camera's thread.
+constexpr uint32_t kShortNoticeBytes = 29, kShortAddressAt = 20, kShortCookieAt = 25;
+constexpr size_t kMostNotices = 64;
+struct ShortNotice {
+  uint32_t address = 0, cookie = 0;
+};
+struct ShortNotices {
+  std::mutex lock;
+  std::vector<std::pair<uint32_t, ShortNotice>> queue;  // by instance, in arrival order
+};
+ShortNotices &shortNotices() {
+  static ShortNotices n;
+  return n;
+}
+
+uint32_t wordAt(const uint8_t *p, uint32_t at) {
+  uint32_t w;
+  memcpy(&w, p + at, 4);
+  return w;
+}
+
+bool takeShort(uint32_t instance, ShortNotice &out) {
+  ShortNotices &n = shortNotices();
+  std::lock_guard g(n.lock);
+  for (auto it = n.queue.begin(); it != n.queue.end(); ++it)
+    if (it->first == instance) {
+      out = it->second;
+      n.queue.erase(it);
+      return true;
+    }
+  return false;
+}
+
 struct V4l2 {
   alignas(8) uint8_t handle[64] = {};  // CamDeviceContext_t first, as libsnapdev takes it
   CamDeviceContext_t &ctx() { return *reinterpret_cast<CamDeviceContext_t *>(handle); }
   bool media = false, counted = false, formatted = false, streamOn = false;
-  bool aeLib = false, awbLib = false, chain = false, pool = false, managed = false, streaming = false;
+  bool chain = false, pool = false, managed = false, streaming = false;
   int subdev = -1, memory = -1;
   unsigned core = 6;
   float target = 0;
   uint32_t bufSize = 0;
+  uint32_t frames = 0;  // buffers taken, the frame count of a short notice
 };
 
 V4l2 &v4l2(Session &s) { return *static_cast<V4l2 *>(s.state); }
@@ -120,6 +159,22 @@ int ctrl(Session &s, uint32_t id, int32_t &value) {
   return 0;
 }
 
+// The port's calibration and tuning files in the service's folder, which the driver's set-up has
+// the service load.
+int setTuning(Session &s) {
+  const char *dir = getenv("TALVERN_TUNING_DIR");
+  const std::string folder = std::string(dir && *dir ? dir : "/etc/kvo") + "/";
+  const std::string db = folder + kTuningFile;
+  const std::string line = "0 calib=" + folder + kCalibrationFile + " manu_json=" + db + " auto_json=" + db + "\n";
+  const std::string proc = "/proc/kvo/isp_subdev" + std::to_string(s.options.isp);
+  const int fd = open(proc.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return fail(s, proc, -errno);
+  const ssize_t n = write(fd, line.data(), line.size());
+  const int err = errno;
+  close(fd);
+  return n == static_cast<ssize_t>(line.size()) ? 0 : fail(s, "the tuning files in " + proc, -err);
+}
+
 int v4l2Open(Session &s) {
   s.state = new V4l2;
   V4l2 &v = v4l2(s);
@@ -140,6 +195,7 @@ int v4l2Open(Session &s) {
   if (v.memory < 0) return fail(s, kMemory, -errno);
   v.ctx() = {o.isp, o.vdev, o.isp * 16 + o.vdev, 0};
 
+  if (int rc = setTuning(s)) return rc;
   // The format of port 0's main path: the driver sets the pipeline up at the firmware (device,
   // sensor, calibration and tuning through the service's events, connect).
   v4l2_subdev_format f = {};
@@ -152,16 +208,14 @@ int v4l2Open(Session &s) {
   memcpy(f.format.reserved, &nv12, sizeof nv12);
   if (ioctl(v.subdev, VIDIOC_SUBDEV_S_FMT, &f) != 0) return fail(s, "the sub-device's format", -errno);
   v.formatted = true;
-  if (f.format.width != o.width || f.format.height != o.height) {
-    s.error = "the driver gave " + std::to_string(f.format.width) + "x" + std::to_string(f.format.height);
-    return -EINVAL;
-  }
+  // The driver rounds the size to its steps: the buffers take what it gave.
+  s.options.width = f.format.width;
+  s.options.height = f.format.height;
 
-  // AE and AWB on the exposure statistics from the first frame, as on the host.
+  // AE and AWB on the exposure statistics from the first frame, as on the host. The driver's
+  // take-down releases the libraries.
   if (int rc = step(s, "AE library registration", APU_2_RPU_MB_CMD_REGISTER_AELIB, {})) return rc;
-  v.aeLib = true;
   if (int rc = step(s, "AWB library registration", APU_2_RPU_MB_CMD_REGISTER_AWB_LIB, {})) return rc;
-  v.awbLib = true;
   if (int rc = KvoCamDeviceExpV2Enable(v.handle)) return fail(s, "exposure statistics enable", rc);
   if (int rc = KvoCamDeviceAeEnable(v.handle)) return fail(s, "AE enable", rc);
   if (int rc = KvoCamDeviceAwbEnable(v.handle)) return fail(s, "AWB enable", rc);
@@ -199,6 +253,8 @@ int v4l2Open(Session &s) {
   std::vector<uint8_t> stale(kNoticeBytes);
   for (uint32_t n = 0; SnapdevTakeFullBuffer(o.isp, v.ctx().instanceId, stale.data(), kNoticeBytes, &n) == 0;) {
   }
+  for (ShortNotice n; takeShort(v.ctx().instanceId, n);) {
+  }
   return 0;
 }
 
@@ -210,21 +266,56 @@ int v4l2Start(Session &s) {
   return 0;
 }
 
-int v4l2Take(Session &s, Buffer &b, bool wantBytes, unsigned timeoutMs) {
+// A short notice carries no picture description: the buffer holds the NV12 picture of the
+// format the stream was set up with, its two planes one after the other.
+void describeNv12(const Options &o, uint32_t address, PicBufInfo_t &p) {
+  p = PicBufInfo_t{};
+  p.type = LUMIC_MI_DATAMODE_YUV420;
+  p.layout = 0x20;
+  p.alignment = 16;
+  for (unsigned i = 0; i < 2; i++) {
+    p.plane[i].baseAddr = address + (i ? o.width * o.height : 0);
+    p.plane[i].width = o.width;
+    p.plane[i].lineLength = static_cast<int32_t>(o.width);
+    p.plane[i].height = i ? o.height / 2 : o.height;
+  }
+  p.planeOffset[1] = o.width * o.height;
+}
+
+// The next notice of either form; 10 for none yet.
+int nextNotice(Session &s, Buffer &b) {
   V4l2 &v = v4l2(s);
+  if (ShortNotice n; takeShort(v.ctx().instanceId, n)) {
+    b = Buffer{};
+    b.address = n.address;
+    b.size = v.bufSize;
+    b.cookie = n.cookie;
+    b.shortForm = true;
+    describeNv12(s.options, n.address, b.picture);
+    b.picture.frameCount = v.frames;
+    return 0;
+  }
   std::vector<uint8_t> notice(kNoticeBytes);
   uint32_t size = 0;
+  const int rc = SnapdevTakeFullBuffer(s.options.isp, v.ctx().instanceId, notice.data(), kNoticeBytes, &size);
+  if (rc != 0) return rc;
+  if (!parseBufferNotice(notice.data(), size, b)) return fail(s, "a full-buffer notice of " + std::to_string(size), -EPROTO);
+  return 0;
+}
+
+int v4l2Take(Session &s, Buffer &b, bool wantBytes, unsigned timeoutMs) {
+  V4l2 &v = v4l2(s);
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   int rc;
-  while ((rc = SnapdevTakeFullBuffer(s.options.isp, v.ctx().instanceId, notice.data(), kNoticeBytes, &size)) != 0) {
-    if (rc != 10) return fail(s, "the full-buffer queue", rc);
+  while ((rc = nextNotice(s, b)) != 0) {
+    if (rc != 10) return rc < 0 ? rc : fail(s, "the full-buffer queue", rc);
     if (std::chrono::steady_clock::now() >= giveUp) {
       if (timeoutMs) s.error = "no full buffer within " + std::to_string(timeoutMs) + " ms";
       return -ETIMEDOUT;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
   }
-  if (!parseBufferNotice(notice.data(), size, b)) return fail(s, "a full-buffer notice of " + std::to_string(size), -EPROTO);
+  v.frames++;
   if (!wantBytes) return 0;
   const SocMemRegion *region = soc_memory_region(static_cast<SocMemRegionId>(SOC_MEM_CORE6 + (v.core - 6)));
   if (b.address < region->pa || uint64_t{b.address} + b.size > uint64_t{region->pa} + region->size) {
@@ -238,8 +329,8 @@ int v4l2Take(Session &s, Buffer &b, bool wantBytes, unsigned timeoutMs) {
 }
 
 int v4l2Give(Session &s, const Buffer &b) {
-  // Chain, then the long record whose cookie sits at 29.
-  std::vector<uint8_t> rec = words({kChain}) + std::vector<uint8_t>(21) + words({b.cookie});
+  // Chain, then the record whose cookie sits at 29 (long) or 9 (the short form of a short notice).
+  std::vector<uint8_t> rec = words({kChain}) + std::vector<uint8_t>(b.shortForm ? 1 : 21) + words({b.cookie});
   return step(s, "enqueue", APU_2_RPU_MB_CMD_ENQUE_BUFFER, rec);
 }
 
@@ -298,8 +389,6 @@ void v4l2Close(Session &s) {
   undo(v.managed, "release buffer management", APU_2_RPU_MB_CMD_RELEASE_BUF_MGMT, words({kChain}));
   undo(v.pool, "destroy buffer pool", APU_2_RPU_MB_CMD_DESTORY_BUFFER_POOL, words({kChain}));
   undo(v.chain, "release buffer chain", APU_2_RPU_MB_CMD_DEINIT_BUF_CHAIN, words({kChain}));
-  undo(v.awbLib, "AWB library release", APU_2_RPU_MB_CMD_UNREGISTER_AWB_LIB, {});
-  undo(v.aeLib, "AE library release", APU_2_RPU_MB_CMD_UNREGISTER_AELIB, {});
   // Off on the sub-device: the driver disconnects and destroys at the firmware. A format
   // without a stream is taken down the same way.
   if (v.formatted) {
@@ -313,7 +402,16 @@ void v4l2Close(Session &s) {
   if (v.media) {
     Media &m = media();
     std::lock_guard g(m.lock);
-    if (--m.users == 0) (void)MediaDeviceRelease(kMediaDevice, kMediaDevice);
+    if (--m.users == 0) {
+      (void)MediaDeviceRelease(kMediaDevice, kMediaDevice);
+      // The listeners opened the mailboxes of the ISPs they served and leave them open: closed
+      // here, so the mailbox module can go and a later process can open them.
+      for (int isp = 0; isp < MAILBOX_ISP_COUNT; isp++) {
+        if (map_media_to_mbox[isp] == MAILBOX_INVALID_MBOX) continue;
+        MailBoxDeInit(isp);
+        map_media_to_mbox[isp] = MAILBOX_INVALID_MBOX;
+      }
+    }
   }
   if (v.counted) sessionsOpen--;
   delete &v;
@@ -326,6 +424,17 @@ extern const Backend kV4l2Backend = {"v4l2", v4l2Open, v4l2Start, v4l2Take, v4l2
 
 bool v4l2FirmwareCommand(int isp, Payload_packet *cmd, int *result) {
   if (sessionsOpen.load() == 0) return false;
+  if (cmd->cmd_id == RPU_2_APU_CMD_DISPLAY_BUFFER) {
+    *result = 0;
+    if (cmd->payload_size < kShortNoticeBytes || cmd->payload_size > MBOX_MAX_PAYLOAD) return true;
+    ShortNotices &n = shortNotices();
+    std::lock_guard g(n.lock);
+    // The firmware holds at most its pools' buffers: a peer that sends more is not believed.
+    if (n.queue.size() < kMostNotices)
+      n.queue.push_back({wordAt(cmd->payload_data, 0),
+                         {wordAt(cmd->payload_data, kShortAddressAt), wordAt(cmd->payload_data, kShortCookieAt)}});
+    return true;
+  }
   // libsnapdev's handler, which this program's own handler stands in front of.
   using Handler = int (*)(int, Payload_packet *);
   static const auto next = reinterpret_cast<Handler>(dlsym(RTLD_NEXT, "ParseAndProcessRpuCmd"));
