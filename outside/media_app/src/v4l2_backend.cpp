@@ -160,12 +160,14 @@ int ctrl(Session &s, uint32_t id, int32_t &value) {
 }
 
 // The port's calibration and tuning files in the service's folder, which the driver's set-up has
-// the service load.
+// the service load, and the link of its sensor: ISP k's camera is the one on pipe k of the board
+// (as the SoC's camera model wires them).
 int setTuning(Session &s) {
   const char *dir = getenv("TALVERN_TUNING_DIR");
   const std::string folder = std::string(dir && *dir ? dir : "/etc/kvo") + "/";
   const std::string db = folder + kTuningFile;
-  const std::string line = "0 calib=" + folder + kCalibrationFile + " manu_json=" + db + " auto_json=" + db + "\n";
+  const std::string line = "0 calib=" + folder + kCalibrationFile + " manu_json=" + db + " auto_json=" + db +
+                           " sensor_id=" + std::to_string(s.options.isp) + "\n";
   const std::string proc = "/proc/kvo/isp_subdev" + std::to_string(s.options.isp);
   const int fd = open(proc.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) return fail(s, proc, -errno);
