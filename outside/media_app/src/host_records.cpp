@@ -1,5 +1,7 @@
 #include "host_records.h"
 
+#include "snapdev.h"
+
 namespace media_app {
 namespace {
 
@@ -32,6 +34,39 @@ void fillControls(FrameRecord &r, const CamDeviceSensorGain_t &gain, const CamDe
   r.dgain = gain.dGain[0];
   r.int_time_s = exposure.integrationTime[0] / 1e6f;
   for (unsigned i = 0; i < 4; i++) r.wb[i] = wb.manualCfg.gain[i];
+}
+
+int readResults(void *d, FrameRecord &r, const char *&failed) {
+  CamDeviceAeResult_t ae{};
+  CamDeviceAwbResult_t awb{};
+  CamDeviceAeState_t aeState{};
+  CamDeviceAwbState_t awbState{};
+  CamDeviceSensorGain_t gain{};
+  CamDeviceSensorExposureControl_t exposure{};
+  CamDeviceWbConfig_t wb{};
+  const struct {
+    const char *what;
+    int rc;
+  } calls[] = {
+      {"AE result", KvoCamDeviceAeGetResult(d, &ae)},
+      {"AWB result", KvoCamDeviceAwbGetResult(d, &awb)},
+      {"AE state", KvoCamDeviceAeGetStatus(d, &aeState)},
+      {"AWB state", KvoCamDeviceAwbGetStatus(d, &awbState)},
+      {"sensor gain", KvoCamDeviceSensorGetGain(d, &gain)},
+      {"sensor exposure", KvoCamDeviceSensorGetExposureControl(d, &exposure)},
+      {"white-balance configuration", KvoCamDeviceWbGetConfig(d, &wb)},
+  };
+  for (const auto &c : calls)
+    if (c.rc != 0) {
+      failed = c.what;
+      return c.rc;
+    }
+  r.mean_luma = ae.meanluma;
+  r.cct = awb.awbCCT;
+  r.ae_state = aeState;
+  r.awb_state = awbState;
+  fillControls(r, gain, exposure, wb);
+  return 0;
 }
 
 }  // namespace media_app

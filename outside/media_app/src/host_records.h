@@ -36,6 +36,11 @@ inline std::vector<uint8_t> operator+(std::vector<uint8_t> a, const std::vector<
 // A full-buffer notice of size bytes: false when it is too short to hold the record.
 bool parseBufferNotice(const uint8_t *payload, uint32_t size, Buffer &out);
 
+// What one frame showed at the camera device `handle`, through libsnapdev: the AE and AWB
+// results and states, the sensor's gains and integration time and the white-balance gains.
+// 0, or the failing call's result with its name in failed.
+int readResults(void *handle, FrameRecord &r, const char *&failed);
+
 // The sensor's gains and integration time (microseconds) and the white-balance gains.
 void fillControls(FrameRecord &r, const CamDeviceSensorGain_t &gain, const CamDeviceSensorExposureControl_t &exposure,
                   const CamDeviceWbConfig_t &wb);

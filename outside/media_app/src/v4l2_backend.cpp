@@ -336,34 +336,16 @@ int v4l2Give(Session &s, const Buffer &b) {
   return step(s, "enqueue", APU_2_RPU_MB_CMD_ENQUE_BUFFER, rec);
 }
 
+// The results through libsnapdev; the AE and AWB states as the sub-device's controls give them.
 int v4l2Read(Session &s, FrameRecord &r) {
-  void *d = v4l2(s).handle;
-  CamDeviceAeResult_t ae{};
-  CamDeviceAwbResult_t awb{};
-  CamDeviceSensorGain_t gain{};
-  CamDeviceSensorExposureControl_t exposure{};
-  CamDeviceWbConfig_t wb{};
-  const struct {
-    const char *what;
-    int rc;
-  } calls[] = {
-      {"AE result", KvoCamDeviceAeGetResult(d, &ae)},
-      {"AWB result", KvoCamDeviceAwbGetResult(d, &awb)},
-      {"sensor gain", KvoCamDeviceSensorGetGain(d, &gain)},
-      {"sensor exposure", KvoCamDeviceSensorGetExposureControl(d, &exposure)},
-      {"white-balance configuration", KvoCamDeviceWbGetConfig(d, &wb)},
-  };
-  for (const auto &c : calls)
-    if (c.rc != 0) return fail(s, c.what, c.rc);
+  const char *failed = "";
+  if (int rc = readResults(v4l2(s).handle, r, failed)) return fail(s, failed, rc);
   int32_t aeState = 0, awbState = 0;
   if (int rc = ctrl(s, kAeState, aeState)) return rc;
   if (int rc = ctrl(s, kAwbState, awbState)) return rc;
-  r.mean_luma = ae.meanluma;
   r.target = v4l2(s).target;
-  r.cct = awb.awbCCT;
   r.ae_state = static_cast<uint32_t>(aeState);
   r.awb_state = static_cast<uint32_t>(awbState);
-  fillControls(r, gain, exposure, wb);
   return 0;
 }
 
