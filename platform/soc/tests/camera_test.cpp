@@ -90,15 +90,20 @@ class Camera : public IspSuite<3> {
     soc_i2c_reset();
     IspSuite::TearDown();
   }
+  // Core 6's camera on the dark warm chart at 30 frames per second.
+  static SocCameraConfig config(SocI2cSensorModel sensor, SocI2cBoardKind board, unsigned isps) {
+    SocCameraConfig c = {};
+    c.present = 1;
+    c.sensor = sensor;
+    c.scene = SOC_SCENE_DARK_WARM;
+    c.board = board;
+    c.core = 6, c.isps = isps, c.fps = 30, c.reference_s = 0.002f;
+    return c;
+  }
 };
 
 TEST_F(Camera, StartsInItsOwnCoreOnceWithTheDarkWarmChart) {
-  SocCameraConfig c = {};
-  c.present = 1;
-  c.sensor = SOC_I2C_SENSOR_IMX623;
-  c.scene = SOC_SCENE_DARK_WARM;
-  c.board = SOC_I2C_BOARD_MAX96716;
-  c.core = 6, c.isps = 1u << 3, c.fps = 30, c.reference_s = 0.002f;
+  const SocCameraConfig c = config(SOC_I2C_SENSOR_IMX623, SOC_I2C_BOARD_MAX96716, 1u << 3);
   ASSERT_EQ(soc_camera_start(&c, 7), 0);  // another core's camera
   SocScene s;
   ASSERT_EQ(soc_isp_scene_get(3, &s), 0);
@@ -125,12 +130,7 @@ TEST_F(Camera, StartsInItsOwnCoreOnceWithTheDarkWarmChart) {
 // restart) is taken as it is: each ISP follows its own pipe's sensor, and nothing is attached
 // twice.
 TEST_F(Camera, TakesTheBoardOnTheBusesAndFollowsEachIspsPipe) {
-  SocCameraConfig c = {};
-  c.present = 1;
-  c.sensor = SOC_I2C_SENSOR_OX03F10;
-  c.scene = SOC_SCENE_DARK_WARM;
-  c.board = SOC_I2C_BOARD_MAX9296;
-  c.core = 6, c.isps = 0x3, c.fps = 30, c.reference_s = 0.002f;
+  const SocCameraConfig c = config(SOC_I2C_SENSOR_OX03F10, SOC_I2C_BOARD_MAX9296, 0x3);
   SocI2cBoard built;
   ASSERT_EQ(soc_camera_board_build(&c, &built), 0);
   SocI2cBoard again;
