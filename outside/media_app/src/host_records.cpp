@@ -28,6 +28,17 @@ bool parseBufferNotice(const uint8_t *payload, uint32_t size, Buffer &out) {
   return true;
 }
 
+bool parseShortNotice(const uint8_t *payload, uint32_t size, uint32_t &instance, Buffer &out) {
+  constexpr uint32_t kAddressAt = 20, kCookieAt = 25, kBytes = 29;
+  if (!payload || size < kBytes) return false;
+  out = Buffer{};
+  instance = wordAt(payload, 0);
+  out.address = wordAt(payload, kAddressAt);
+  out.cookie = wordAt(payload, kCookieAt);
+  out.shortForm = true;
+  return true;
+}
+
 void fillControls(FrameRecord &r, const CamDeviceSensorGain_t &gain, const CamDeviceSensorExposureControl_t &exposure,
                   const CamDeviceWbConfig_t &wb) {
   r.again = gain.aGain[0];

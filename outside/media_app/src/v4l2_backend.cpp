@@ -67,27 +67,17 @@ std::atomic<int> sessionsOpen{0};
 // short display notice (394): instance, pipe, work mode, port, chain, buffer address, index (a
 // byte), the firmware's cookie. libsnapdev queues the full-buffer notice (390) only: these wait
 // here, by instance, for the camera's thread.
-constexpr uint32_t kShortNoticeBytes = 29, kShortAddressAt = 20, kShortCookieAt = 25;
 constexpr size_t kMostNotices = 64;
-struct ShortNotice {
-  uint32_t address = 0, cookie = 0;
-};
 struct ShortNotices {
   std::mutex lock;
-  std::vector<std::pair<uint32_t, ShortNotice>> queue;  // by instance, in arrival order
+  std::vector<std::pair<uint32_t, Buffer>> queue;  // by instance, in arrival order
 };
 ShortNotices &shortNotices() {
   static ShortNotices n;
   return n;
 }
 
-uint32_t wordAt(const uint8_t *p, uint32_t at) {
-  uint32_t w;
-  memcpy(&w, p + at, 4);
-  return w;
-}
-
-bool takeShort(uint32_t instance, ShortNotice &out) {
+bool takeShort(uint32_t instance, Buffer &out) {
   ShortNotices &n = shortNotices();
   std::lock_guard g(n.lock);
   for (auto it = n.queue.begin(); it != n.queue.end(); ++it)
@@ -102,7 +92,7 @@ bool takeShort(uint32_t instance, ShortNotice &out) {
 struct V4l2 {
   alignas(8) uint8_t handle[64] = {};  // CamDeviceContext_t first, as libsnapdev takes it
   CamDeviceContext_t &ctx() { return *reinterpret_cast<CamDeviceContext_t *>(handle); }
-  bool media = false, counted = false, formatted = false, streamOn = false;
+  bool media = false, counted = false, formatted = false;
   bool chain = false, pool = false, managed = false, streaming = false;
   int subdev = -1, memory = -1;
   unsigned core = 6;
@@ -255,7 +245,7 @@ int v4l2Open(Session &s) {
   std::vector<uint8_t> stale(kNoticeBytes);
   for (uint32_t n = 0; SnapdevTakeFullBuffer(o.isp, v.ctx().instanceId, stale.data(), kNoticeBytes, &n) == 0;) {
   }
-  for (ShortNotice n; takeShort(v.ctx().instanceId, n);) {
+  for (Buffer n; takeShort(v.ctx().instanceId, n);) {
   }
   return 0;
 }
@@ -264,7 +254,7 @@ int v4l2Start(Session &s) {
   V4l2 &v = v4l2(s);
   ovra_pad_stream on = {kSourcePad, 1};
   if (ioctl(v.subdev, OVRA_PAD_S_STREAM, &on) != 0) return fail(s, "stream on", -errno);
-  v.streamOn = v.streaming = true;
+  v.streaming = true;
   return 0;
 }
 
@@ -287,13 +277,9 @@ void describeNv12(const Options &o, uint32_t address, PicBufInfo_t &p) {
 // The next notice of either form; 10 for none yet.
 int nextNotice(Session &s, Buffer &b) {
   V4l2 &v = v4l2(s);
-  if (ShortNotice n; takeShort(v.ctx().instanceId, n)) {
-    b = Buffer{};
-    b.address = n.address;
+  if (takeShort(v.ctx().instanceId, b)) {
     b.size = v.bufSize;
-    b.cookie = n.cookie;
-    b.shortForm = true;
-    describeNv12(s.options, n.address, b.picture);
+    describeNv12(s.options, b.address, b.picture);
     b.picture.frameCount = v.frames;
     return 0;
   }
@@ -410,13 +396,14 @@ bool v4l2FirmwareCommand(int isp, Payload_packet *cmd, int *result) {
   if (sessionsOpen.load() == 0) return false;
   if (cmd->cmd_id == RPU_2_APU_CMD_DISPLAY_BUFFER) {
     *result = 0;
-    if (cmd->payload_size < kShortNoticeBytes || cmd->payload_size > MBOX_MAX_PAYLOAD) return true;
+    uint32_t instance = 0;
+    Buffer b;
+    if (cmd->payload_size > MBOX_MAX_PAYLOAD || !parseShortNotice(cmd->payload_data, cmd->payload_size, instance, b))
+      return true;
     ShortNotices &n = shortNotices();
     std::lock_guard g(n.lock);
     // The firmware holds at most its pools' buffers: a peer that sends more is not believed.
-    if (n.queue.size() < kMostNotices)
-      n.queue.push_back({wordAt(cmd->payload_data, 0),
-                         {wordAt(cmd->payload_data, kShortAddressAt), wordAt(cmd->payload_data, kShortCookieAt)}});
+    if (n.queue.size() < kMostNotices) n.queue.push_back({instance, std::move(b)});
     return true;
   }
   // libsnapdev's handler, which this program's own handler stands in front of.
