@@ -18,10 +18,11 @@
 
 namespace {
 
-// The emulated guest runs a frame in tens of milliseconds of its own clock at best: the counts
-// keep the guest's share of CI small.
-constexpr unsigned kOneCameraFrames = 16;
-constexpr unsigned kTwoCameraFrames = 30;
+// A frame costs the emulated guest a few hundred milliseconds (two cameras on one core's
+// mailbox about twice that) and each set-up seconds: the counts keep the guest's share of CI
+// small. The second run shows that nothing was left behind; fewer frames do.
+constexpr unsigned kOneCameraFrames = 12;
+constexpr unsigned kTwoCameraFrames = 30, kSecondRunFrames = 10;
 
 class GuestMediaApp : public testing::Test {
  protected:
@@ -101,15 +102,16 @@ TEST_F(GuestMediaApp, OneCameraStreamsAndAeBringsTheDarkSceneUp) {
 TEST_F(GuestMediaApp, TwoCamerasOfTwoIspsAtOnceAndASecondRun) {
   for (int run = 0; run < 2; run++) {
     SCOPED_TRACE("run " + std::to_string(run));
+    const unsigned frames = run == 0 ? kTwoCameraFrames : kSecondRunFrames;
     media_app::Summary s0, s1;
     std::string e0, e1;
-    auto second = std::async(std::launch::async, [&] { return media_app::run(options(1, kTwoCameraFrames), s1, e1); });
-    const int rc0 = media_app::run(options(0, kTwoCameraFrames), s0, e0);
+    auto second = std::async(std::launch::async, [&] { return media_app::run(options(1, frames), s1, e1); });
+    const int rc0 = media_app::run(options(0, frames), s0, e0);
     const int rc1 = second.get();
     ASSERT_EQ(rc0, 0) << e0;
     ASSERT_EQ(rc1, 0) << e1;
     for (const media_app::Summary *s : {&s0, &s1}) {
-      expectStream(*s, kTwoCameraFrames);
+      expectStream(*s, frames);
       ASSERT_FALSE(s->frames.empty());
       const media_app::FrameRecord &last = s->frames.back();
       // Within the frames the guest has time for AE reaches its target and locks.
