@@ -83,7 +83,7 @@ class GuestMediaApp : public testing::Test {
   static inline guest::Cores *cores_ = nullptr;
 };
 
-TEST_F(GuestMediaApp, OneCameraStreamsAndAeBringsTheDarkSceneUp) {
+TEST_F(GuestMediaApp, OneCameraStreamsAndAeReachesItsTarget) {
   media_app::Summary s;
   std::string error;
   media_app::Options o = options(0, kOneCameraFrames);
@@ -95,8 +95,12 @@ TEST_F(GuestMediaApp, OneCameraStreamsAndAeBringsTheDarkSceneUp) {
   std::cout << "guest media_app: " << kOneCameraFrames << " frames of one camera, set-up and take-down included, in "
             << ms << " ms (" << ms / kOneCameraFrames << " ms a frame), " << s.dropped << " dropped\n";
   expectStream(s, kOneCameraFrames);
+  // AE brings the dark scene to its set point and locks (where the first frame received stands
+  // on the way is not fixed: the core's frames run ahead of the application's).
   ASSERT_FALSE(s.frames.empty());
-  EXPECT_GT(s.frames.back().mean_luma, s.frames.front().mean_luma) << "AE brightens the dark scene";
+  const media_app::FrameRecord &last = s.frames.back();
+  EXPECT_NEAR(last.mean_luma, last.target, 0.2f * last.target);
+  EXPECT_GE(s.ae_converged, 0);
 }
 
 TEST_F(GuestMediaApp, TwoCamerasOfTwoIspsAtOnceAndASecondRun) {
