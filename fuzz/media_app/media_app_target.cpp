@@ -1,5 +1,6 @@
-// A hostile peer's full-buffer notice, or a command line: byte 0 chooses. A notice shorter
-// than its record is refused; a command line gives options inside their ranges or an error.
+// A hostile peer's full-buffer notice (long, or the compatibility mode's short one), or a
+// command line: byte 0 chooses. A notice shorter than its record is refused; a command line
+// gives options inside their ranges or an error.
 #include <string.h>
 
 #include <string>
@@ -14,6 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (data[0] & 1) {
     std::vector<uint8_t> notice(data + 1, data + size);
     media_app::Buffer b;
+    if (data[0] & 2) {
+      uint32_t instance = 0;
+      const bool ok = media_app::parseShortNotice(notice.data(), static_cast<uint32_t>(notice.size()), instance, b);
+      FUZZ_CHECK(ok == (notice.size() >= 29) && (!ok || b.shortForm));
+      return 0;
+    }
     const bool ok = media_app::parseBufferNotice(notice.data(), static_cast<uint32_t>(notice.size()), b);
     FUZZ_CHECK(ok == (notice.size() >= 1057));
     return 0;

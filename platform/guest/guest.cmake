@@ -14,6 +14,10 @@ include_guard(GLOBAL)
 set(TALVERN_GUEST_DIR "${CMAKE_CURRENT_LIST_DIR}" CACHE INTERNAL "guest harness scripts")
 set(TALVERN_GUEST_BUILD "${CMAKE_BINARY_DIR}/guest" CACHE INTERNAL "guest build folder")
 set(TALVERN_GUEST_LOG "${TALVERN_GUEST_BUILD}/console.log" CACHE INTERNAL "guest console log")
+# The calibration and the tuning database in the service's folder (/etc/kvo), which the
+# driver's set-up of a camera has the service load (the tuning written by tuning_app).
+set(TALVERN_GUEST_CALIBRATION "${CMAKE_CURRENT_LIST_DIR}/tuning/calibration.json" CACHE INTERNAL "guest calibration")
+set(TALVERN_GUEST_TUNING "${TALVERN_GUEST_BUILD}/tuning.json" CACHE INTERNAL "guest tuning database")
 
 function(talvern_guest_module target)
   set_property(GLOBAL APPEND PROPERTY TALVERN_GUEST_MODULES ${target})
@@ -74,7 +78,9 @@ function(_talvern_guest_finish)
     COMMAND "${TALVERN_GUEST_DIR}/make-initramfs" --out "${initramfs}"
             --kernel-modules "${TALVERN_KERNEL_MODULES}" --modules "${module_arg}"
             --cores "${core_arg}" --board "$<TARGET_FILE:guest_soc_board>" --tests "${test_arg}" --init "${TALVERN_GUEST_DIR}/init"
+            --files "${TALVERN_GUEST_CALIBRATION}:/etc/kvo/calibration.json,${TALVERN_GUEST_TUNING}:/etc/kvo/tuning.json"
     DEPENDS ${modules} ${cores} guest_soc_board ${tests} "${TALVERN_GUEST_DIR}/make-initramfs" "${TALVERN_GUEST_DIR}/init"
+            "${TALVERN_GUEST_CALIBRATION}" "${TALVERN_GUEST_TUNING}"
             "${TALVERN_GUEST_DIR}/start-core"
     COMMENT "guest initramfs"
     VERBATIM)

@@ -51,6 +51,7 @@ struct Buffer {
   uint32_t cookie = 0;  // what gives it back
   uint32_t address = 0, size = 0;
   PicBufInfo_t picture{};
+  bool shortForm = false;  // from the compatibility mode's short notice, given back in its form
   std::vector<uint8_t> bytes;  // the frame's bytes, read when asked
 };
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cam_device_api.h"
+#include "firmware_commands.h"
 #include "host_records.h"
 #include "host_tuning.h"
 #include "mailbox_user.h"
@@ -232,34 +233,9 @@ int hostGive(Session &s, const Buffer &b) {
 }
 
 int hostRead(Session &s, FrameRecord &r) {
-  void *d = host(s).handle;
-  CamDeviceAeResult_t ae{};
-  CamDeviceAwbResult_t awb{};
-  CamDeviceAeState_t aeState{};
-  CamDeviceAwbState_t awbState{};
-  CamDeviceSensorGain_t gain{};
-  CamDeviceSensorExposureControl_t exposure{};
-  CamDeviceWbStatus_t wb{};
-  const struct {
-    const char *what;
-    int rc;
-  } calls[] = {
-      {"AE result", KvoCamDeviceAeGetResult(d, &ae)},
-      {"AWB result", KvoCamDeviceAwbGetResult(d, &awb)},
-      {"AE state", KvoCamDeviceAeGetStatus(d, &aeState)},
-      {"AWB state", KvoCamDeviceAwbGetStatus(d, &awbState)},
-      {"sensor gain", KvoCamDeviceSensorGetGain(d, &gain)},
-      {"sensor exposure", KvoCamDeviceSensorGetExposureControl(d, &exposure)},
-      {"white-balance status", KvoCamDeviceWbGetStatus(d, &wb)},
-  };
-  for (const auto &c : calls)
-    if (c.rc != 0) return fail(s, c.what, c.rc);
-  r.mean_luma = ae.meanluma;
+  const char *failed = "";
+  if (int rc = readResults(host(s).handle, r, failed)) return fail(s, failed, rc);
   r.target = host(s).target;
-  r.cct = awb.awbCCT;
-  r.ae_state = aeState;
-  r.awb_state = awbState;
-  fillControls(r, gain, exposure, wb);
   return 0;
 }
 
@@ -326,6 +302,6 @@ int onFirmwareCommand(const Payload_packet &cmd) {
 }  // namespace media_app
 
 extern "C" __attribute__((visibility("default"))) int ParseAndProcessRpuCmd(int isp_id, Payload_packet *cmd) {
-  (void)isp_id;
+  if (int served = 0; cmd && media_app::v4l2FirmwareCommand(isp_id, cmd, &served)) return served;
   return cmd ? media_app::onFirmwareCommand(*cmd) : 0;
 }

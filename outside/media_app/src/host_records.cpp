@@ -1,5 +1,7 @@
 #include "host_records.h"
 
+#include "snapdev.h"
+
 namespace media_app {
 namespace {
 
@@ -26,12 +28,56 @@ bool parseBufferNotice(const uint8_t *payload, uint32_t size, Buffer &out) {
   return true;
 }
 
+bool parseShortNotice(const uint8_t *payload, uint32_t size, uint32_t &instance, Buffer &out) {
+  constexpr uint32_t kAddressAt = 20, kCookieAt = 25, kBytes = 29;
+  if (!payload || size < kBytes) return false;
+  out = Buffer{};
+  instance = wordAt(payload, 0);
+  out.address = wordAt(payload, kAddressAt);
+  out.cookie = wordAt(payload, kCookieAt);
+  out.shortForm = true;
+  return true;
+}
+
 void fillControls(FrameRecord &r, const CamDeviceSensorGain_t &gain, const CamDeviceSensorExposureControl_t &exposure,
                   const CamDeviceWbStatus_t &wb) {
   r.again = gain.aGain[0];
   r.dgain = gain.dGain[0];
   r.int_time_s = exposure.integrationTime[0] / 1e6f;
   for (unsigned i = 0; i < 4; i++) r.wb[i] = wb.currentCfg.gain[i];
+}
+
+int readResults(void *d, FrameRecord &r, const char *&failed) {
+  CamDeviceAeResult_t ae{};
+  CamDeviceAwbResult_t awb{};
+  CamDeviceAeState_t aeState{};
+  CamDeviceAwbState_t awbState{};
+  CamDeviceSensorGain_t gain{};
+  CamDeviceSensorExposureControl_t exposure{};
+  CamDeviceWbStatus_t wb{};
+  const struct {
+    const char *what;
+    int rc;
+  } calls[] = {
+      {"AE result", KvoCamDeviceAeGetResult(d, &ae)},
+      {"AWB result", KvoCamDeviceAwbGetResult(d, &awb)},
+      {"AE state", KvoCamDeviceAeGetStatus(d, &aeState)},
+      {"AWB state", KvoCamDeviceAwbGetStatus(d, &awbState)},
+      {"sensor gain", KvoCamDeviceSensorGetGain(d, &gain)},
+      {"sensor exposure", KvoCamDeviceSensorGetExposureControl(d, &exposure)},
+      {"white-balance status", KvoCamDeviceWbGetStatus(d, &wb)},
+  };
+  for (const auto &c : calls)
+    if (c.rc != 0) {
+      failed = c.what;
+      return c.rc;
+    }
+  r.mean_luma = ae.meanluma;
+  r.cct = awb.awbCCT;
+  r.ae_state = aeState;
+  r.awb_state = awbState;
+  fillControls(r, gain, exposure, wb);
+  return 0;
 }
 
 }  // namespace media_app

@@ -36,6 +36,16 @@ inline std::vector<uint8_t> operator+(std::vector<uint8_t> a, const std::vector<
 // A full-buffer notice of size bytes: false when it is too short to hold the record.
 bool parseBufferNotice(const uint8_t *payload, uint32_t size, Buffer &out);
 
+// The compatibility mode's short display notice (instance, pipe, work mode, port, chain, buffer
+// address, index byte, the firmware's cookie): its instance, and the address and cookie in out;
+// false when size bytes cannot hold it.
+bool parseShortNotice(const uint8_t *payload, uint32_t size, uint32_t &instance, Buffer &out);
+
+// What one frame showed at the camera device `handle`, through libsnapdev: the AE and AWB
+// results and states, the sensor's gains and integration time and the white-balance gains.
+// 0, or the failing call's result with its name in failed.
+int readResults(void *handle, FrameRecord &r, const char *&failed);
+
 // The sensor's gains and integration time (microseconds) and the white-balance gains in force.
 void fillControls(FrameRecord &r, const CamDeviceSensorGain_t &gain, const CamDeviceSensorExposureControl_t &exposure,
                   const CamDeviceWbStatus_t &wb);

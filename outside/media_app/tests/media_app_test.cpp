@@ -76,14 +76,39 @@ TEST(MediaAppNotice, TheRecordItsFieldsAndAShortOneRefused) {
   EXPECT_FALSE(media_app::parseBufferNotice(nullptr, 1057, b));
 }
 
-TEST(MediaAppBackend, TheV4l2PlaceSaysWhatItNeedsInsteadOfStreaming) {
+// The compatibility mode's display notice as the firmware packs it: instance, pipe, work mode,
+// port, chain, buffer address, index byte, the cookie right after it.
+TEST(MediaAppNotice, TheShortFormItsFieldsAndAShorterOneRefused) {
+  std::vector<uint8_t> rec(29, 0xee);
+  const uint32_t instance = 16, addr = 0x1e000000, cookie = 0x0f900123;
+  memcpy(&rec[0], &instance, 4);
+  memcpy(&rec[20], &addr, 4);
+  rec[24] = 3;
+  memcpy(&rec[25], &cookie, 4);
+  media_app::Buffer b;
+  uint32_t got = 0;
+  ASSERT_TRUE(media_app::parseShortNotice(rec.data(), 29, got, b));
+  EXPECT_EQ(got, instance);
+  EXPECT_EQ(b.address, addr);
+  EXPECT_EQ(b.cookie, cookie);
+  EXPECT_TRUE(b.shortForm) << "given back in the short record";
+  EXPECT_FALSE(media_app::parseShortNotice(rec.data(), 28, got, b));
+  EXPECT_FALSE(media_app::parseShortNotice(nullptr, 29, got, b));
+}
+
+// Without the driver's media device (a host, or a guest without the modules) the V4L2 backend
+// fails at its first step, streams nothing and leaves nothing for the next run.
+TEST(MediaAppBackend, V4l2WithoutTheDriversMediaDeviceFailsCleanly) {
   media_app::Options o;
   o.backend = "v4l2";
-  media_app::Summary s;
-  std::string error;
-  EXPECT_NE(media_app::run(o, s, error), 0);
-  EXPECT_NE(error.find("guest"), std::string::npos) << error;
-  EXPECT_EQ(s.streamed, 0u);
+  for (int run = 0; run < 2; run++) {
+    media_app::Summary s;
+    std::string error;
+    EXPECT_NE(media_app::run(o, s, error), 0);
+    EXPECT_NE(error.find("media device"), std::string::npos) << error;
+    EXPECT_EQ(s.streamed, 0u);
+    EXPECT_EQ(s.given, 0u);
+  }
 }
 
 }  // namespace

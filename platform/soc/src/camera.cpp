@@ -36,14 +36,21 @@ constexpr Named kScenes[] = {
     {"dark", SOC_SCENE_DARK},      {"warm", SOC_SCENE_WARM},         {"dark-warm", SOC_SCENE_DARK_WARM},
 };
 
+constexpr Named kBoards[] = {{"max96716", SOC_I2C_BOARD_MAX96716}, {"max9296", SOC_I2C_BOARD_MAX9296}};
+
+// What one ISP of the camera sees: its pipe's sensor and the frame size it last took in.
+struct View {
+  int sensor = -1;
+  uint32_t width = 0, height = 0;
+};
+
 struct Running {
   std::mutex lock;
   bool on = false;
-  unsigned isp = 0;
+  unsigned isps = 0;
   SocScenePreset scene = SOC_SCENE_FLAT_GREY;
-  uint32_t width = 0, height = 0;  // the scene's sensor frame, as the ISP last took it in
+  View view[SOC_ISP_COUNT];
   int engine = -1;
-  int sensor = -1;
 };
 
 Running &running() {
@@ -57,11 +64,39 @@ constexpr uint32_t kAcqWidth = 0x410, kAcqHeight = 0x414, kAcqMask = 0x3FFF;
 // sensor's frame as the ISP's acquisition takes it (the modes differ in size).
 void sensorFrame(SocIspStep *step, void *arg) {
   auto *r = static_cast<Running *>(arg);
-  if (soc_isp_step_isp(step) != r->isp) return;
-  (void)soc_i2c_sensor_frame(r->sensor);
+  const unsigned isp = soc_isp_step_isp(step);
+  if (isp >= SOC_ISP_COUNT || !(r->isps & (1u << isp))) return;
+  View &v = r->view[isp];
+  (void)soc_i2c_sensor_frame(v.sensor);
   const uint32_t w = soc_isp_step_read(step, kAcqWidth) & kAcqMask, h = soc_isp_step_read(step, kAcqHeight) & kAcqMask;
-  if (w == 0 || h == 0 || (w == r->width && h == r->height)) return;
-  if (soc_isp_scene_preset(r->isp, r->scene, w, h) == 0) r->width = w, r->height = h;
+  if (w == 0 || h == 0 || (w == v.width && h == v.height)) return;
+  if (soc_isp_scene_preset(isp, r->scene, w, h) == 0) v.width = w, v.height = h;
+}
+
+// The sensors of the board on the buses, pipe by pipe: the builder attaches them in pipe
+// order into the device slots, which nothing frees but a reset of the buses.
+int boardSensors(SocI2cBoard *board) {
+  unsigned n = 0;
+  SocI2cSensorExposure e;
+  for (int d = 0; d < static_cast<int>(SOC_I2C_DEVICES) && n < 12; d++)
+    if (soc_i2c_sensor_exposure(d, &e) == 0) board->sensor[n++] = d;
+  return n ? 0 : -ENODEV;
+}
+
+// "0,1": a bit per ISP.
+bool ispList(const char *text, unsigned *out) {
+  unsigned mask = 0;
+  for (const char *p = text;; p++) {
+    if (*p < '0' || *p > '9') return false;
+    char *end = nullptr;
+    const unsigned long v = strtoul(p, &end, 10);
+    if (v >= SOC_ISP_COUNT || (*end != ',' && *end != '\0')) return false;
+    mask |= 1u << v;
+    if (*end == '\0') break;
+    p = end;
+  }
+  *out = mask;
+  return true;
 }
 
 bool number(const char *env, uint32_t lo, uint32_t hi, uint32_t *out) {
@@ -100,6 +135,8 @@ extern "C" uint8_t soc_camera_sensor_address(SocI2cSensorModel model) {
 extern "C" int soc_camera_from_env(SocCameraConfig *config) {
   *config = SocCameraConfig{};
   config->scene = SOC_SCENE_FLAT_GREY;
+  config->board = SOC_I2C_BOARD_MAX96716;
+  config->isps = 1;
   config->core = 6;
   config->fps = 30;
   config->reference_s = 0.002f;
@@ -120,11 +157,22 @@ extern "C" int soc_camera_from_env(SocCameraConfig *config) {
     }
     config->scene = static_cast<SocScenePreset>(p);
   }
-  uint32_t isp = config->isp;
-  if (!number("SOC_CAMERA_CORE", 6, 9, &config->core) || !number("SOC_CAMERA_ISP", 0, SOC_ISP_COUNT - 1, &isp) ||
-      !number("SOC_CAMERA_FPS", 1, 240, &config->fps))
+  if (const char *board = getenv("SOC_CAMERA_BOARD"); board && *board) {
+    const Named *b = nullptr;
+    for (const Named &n : kBoards)
+      if (strcmp(board, n.name) == 0) b = &n;
+    if (!b) {
+      fprintf(stderr, "soc: bad SOC_CAMERA_BOARD value '%s'\n", board);
+      return -EINVAL;
+    }
+    config->board = static_cast<SocI2cBoardKind>(b->value);
+  }
+  if (const char *isps = getenv("SOC_CAMERA_ISP"); isps && *isps && !ispList(isps, &config->isps)) {
+    fprintf(stderr, "soc: bad SOC_CAMERA_ISP value '%s' (ISPs 0..%u, comma-separated)\n", isps, SOC_ISP_COUNT - 1);
     return -EINVAL;
-  config->isp = isp;
+  }
+  if (!number("SOC_CAMERA_CORE", 6, 9, &config->core) || !number("SOC_CAMERA_FPS", 1, 240, &config->fps))
+    return -EINVAL;
   if (const char *ref = getenv("SOC_CAMERA_REFERENCE"); ref && *ref) {
     char *end = nullptr;
     const float v = strtof(ref, &end);
@@ -137,31 +185,50 @@ extern "C" int soc_camera_from_env(SocCameraConfig *config) {
   return 0;
 }
 
+extern "C" int soc_camera_board_build(const SocCameraConfig *config, SocI2cBoard *board) {
+  SocI2cBoardConfig b = {};
+  b.kind = config->board;
+  b.sensor_addr = soc_camera_sensor_address(config->sensor);
+  b.sensor_model = static_cast<uint32_t>(config->sensor) + 1;
+  return soc_i2c_board_build(&b, board);
+}
+
 extern "C" int soc_camera_start(const SocCameraConfig *config, unsigned core) {
   if (!config->present || core != config->core) return 0;
+  if (!config->isps || config->isps >> SOC_ISP_COUNT) return -EINVAL;
   Running &r = running();
   std::lock_guard g(r.lock);
   if (r.on) return -EBUSY;
-  SocI2cBoardConfig b = {};
-  b.kind = SOC_I2C_BOARD_MAX96716;
-  b.sensor_addr = soc_camera_sensor_address(config->sensor);
-  b.sensor_model = static_cast<uint32_t>(config->sensor) + 1;
   SocI2cBoard board;
-  if (const int rc = soc_i2c_board_build(&b, &board); rc != 0) return rc;
-  if (board.sensor[0] < 0) return -ENODEV;
-  r.isp = config->isp;
-  r.sensor = board.sensor[0];
-  r.scene = config->scene;
-  r.width = r.height = 0;
-  int rc = soc_isp_scene_preset(r.isp, config->scene, 0, 0);
-  if (rc == 0) rc = soc_isp_scene_follow_sensor(r.isp, r.sensor, config->reference_s);
-  if (rc == 0) rc = soc_isp_set_output_mode(r.isp, SOC_ISP_OUTPUT_RENDER);
+  memset(&board, 0xff, sizeof board);
+  int rc = soc_camera_board_build(config, &board);
+  // Built by the guest's board program, or by this core before a restart.
+  if (rc == -EEXIST) rc = boardSensors(&board);
   if (rc != 0) return rc;
+  r.scene = config->scene;
+  r.isps = 0;
+  for (unsigned isp = 0; isp < SOC_ISP_COUNT; isp++) {
+    if (!(config->isps & (1u << isp))) continue;
+    View &v = r.view[isp];
+    v = View{};
+    v.sensor = board.sensor[isp];
+    if (v.sensor < 0) return -ENODEV;
+    if ((rc = soc_isp_scene_preset(isp, config->scene, 0, 0)) != 0 ||
+        (rc = soc_isp_scene_follow_sensor(isp, v.sensor, config->reference_s)) != 0 ||
+        (rc = soc_isp_set_output_mode(isp, SOC_ISP_OUTPUT_RENDER)) != 0)
+      return rc;
+  }
+  r.isps = config->isps;
   r.engine = soc_isp_engine_add(SOC_ISP_PHASE_FRAME_IN, sensorFrame, &r);
   if (r.engine < 0) return r.engine;
-  if ((rc = soc_isp_run(r.isp, config->fps)) != 0) {
-    (void)soc_isp_engine_remove(r.engine);
-    return rc;
+  for (unsigned isp = 0; isp < SOC_ISP_COUNT; isp++) {
+    if (!(r.isps & (1u << isp))) continue;
+    if ((rc = soc_isp_run(isp, config->fps)) != 0) {
+      for (unsigned i = 0; i < isp; i++)
+        if (r.isps & (1u << i)) (void)soc_isp_run(i, 0);
+      (void)soc_isp_engine_remove(r.engine);
+      return rc;
+    }
   }
   r.on = true;
   return 0;
@@ -171,7 +238,8 @@ extern "C" void soc_camera_stop(void) {
   Running &r = running();
   std::lock_guard g(r.lock);
   if (!r.on) return;
-  (void)soc_isp_run(r.isp, 0);
+  for (unsigned isp = 0; isp < SOC_ISP_COUNT; isp++)
+    if (r.isps & (1u << isp)) (void)soc_isp_run(isp, 0);
   (void)soc_isp_engine_remove(r.engine);
   r.on = false;
 }

@@ -663,6 +663,8 @@ void timedLoop(unsigned n) {
     // One frame period of simulated time in host time.
     const double hostUs = 1e6 / m.timed[n].fps * soc_time_tick_us() / 10000.0;
     next += std::chrono::microseconds(static_cast<int64_t>(hostUs) + 1);
+    // A sensor keeps no frames for later: a loaded host drops frames, it does not burst them.
+    if (const auto now = std::chrono::steady_clock::now(); next < now) next = now;
     m.timedCv.wait_until(lk, next, [&] { return m.timed[n].stop; });
     if (m.timed[n].stop) break;
     lk.unlock();

@@ -19,7 +19,8 @@
 namespace {
 
 constexpr const char *kVars[] = {"SOC_CAMERA_SENSOR", "SOC_CAMERA_SCENE",  "SOC_CAMERA_CORE",
-                                 "SOC_CAMERA_ISP",    "SOC_CAMERA_FPS",    "SOC_CAMERA_REFERENCE"};
+                                 "SOC_CAMERA_ISP",    "SOC_CAMERA_FPS",    "SOC_CAMERA_REFERENCE",
+                                 "SOC_CAMERA_BOARD"};
 
 void clearEnv() {
   for (const char *v : kVars) unsetenv(v);
@@ -30,6 +31,8 @@ TEST(CameraSettings, Table) {
     std::vector<std::pair<const char *, const char *>> env;
     int rc;
     int present;
+    unsigned isps = 1;
+    SocI2cBoardKind board = SOC_I2C_BOARD_MAX96716;
   } const kCases[] = {
       {{}, 0, 0},
       {{{"SOC_CAMERA_SCENE", "night"}}, 0, 0},  // no sensor: nothing else is read
@@ -39,6 +42,14 @@ TEST(CameraSettings, Table) {
       {{{"SOC_CAMERA_SENSOR", "imx623"}, {"SOC_CAMERA_SCENE", "night"}}, -EINVAL, 1},
       {{{"SOC_CAMERA_SENSOR", "imx623"}, {"SOC_CAMERA_CORE", "5"}}, -EINVAL, 1},
       {{{"SOC_CAMERA_SENSOR", "imx623"}, {"SOC_CAMERA_ISP", "6"}}, -EINVAL, 1},
+      {{{"SOC_CAMERA_SENSOR", "ox03f10"}, {"SOC_CAMERA_ISP", "0,1"}, {"SOC_CAMERA_BOARD", "max9296"}},
+       0, 1, 0x3, SOC_I2C_BOARD_MAX9296},
+      {{{"SOC_CAMERA_SENSOR", "imx623"}, {"SOC_CAMERA_ISP", "5,2"}}, 0, 1, 0x24},
+      {{{"SOC_CAMERA_SENSOR", "imx623"}, {"SOC_CAMERA_ISP", "0,"}}, -EINVAL, 1},
+      {{{"SOC_CAMERA_SENSOR", "imx623"}, {"SOC_CAMERA_ISP", "0,,1"}}, -EINVAL, 1},
+      {{{"SOC_CAMERA_SENSOR", "imx623"}, {"SOC_CAMERA_ISP", "1,6"}}, -EINVAL, 1},
+      {{{"SOC_CAMERA_SENSOR", "imx623"}, {"SOC_CAMERA_ISP", "-1"}}, -EINVAL, 1},
+      {{{"SOC_CAMERA_SENSOR", "imx623"}, {"SOC_CAMERA_BOARD", "max9999"}}, -EINVAL, 1},
       {{{"SOC_CAMERA_SENSOR", "imx623"}, {"SOC_CAMERA_FPS", "0"}}, -EINVAL, 1},
       {{{"SOC_CAMERA_SENSOR", "imx623"}, {"SOC_CAMERA_FPS", "30x"}}, -EINVAL, 1},
       {{{"SOC_CAMERA_SENSOR", "imx623"}, {"SOC_CAMERA_REFERENCE", "-1"}}, -EINVAL, 1},
@@ -54,6 +65,10 @@ TEST(CameraSettings, Table) {
     SocCameraConfig config;
     EXPECT_EQ(soc_camera_from_env(&config), c.rc) << what;
     EXPECT_EQ(config.present, c.present) << what;
+    if (c.rc == 0 && c.present) {
+      EXPECT_EQ(config.isps, c.isps) << what;
+      EXPECT_EQ(config.board, c.board) << what;
+    }
   }
   clearEnv();
 }
@@ -75,14 +90,20 @@ class Camera : public IspSuite<3> {
     soc_i2c_reset();
     IspSuite::TearDown();
   }
+  // Core 6's camera on the dark warm chart at 30 frames per second.
+  static SocCameraConfig config(SocI2cSensorModel sensor, SocI2cBoardKind board, unsigned isps) {
+    SocCameraConfig c = {};
+    c.present = 1;
+    c.sensor = sensor;
+    c.scene = SOC_SCENE_DARK_WARM;
+    c.board = board;
+    c.core = 6, c.isps = isps, c.fps = 30, c.reference_s = 0.002f;
+    return c;
+  }
 };
 
 TEST_F(Camera, StartsInItsOwnCoreOnceWithTheDarkWarmChart) {
-  SocCameraConfig c = {};
-  c.present = 1;
-  c.sensor = SOC_I2C_SENSOR_IMX623;
-  c.scene = SOC_SCENE_DARK_WARM;
-  c.core = 6, c.isp = 3, c.fps = 30, c.reference_s = 0.002f;
+  const SocCameraConfig c = config(SOC_I2C_SENSOR_IMX623, SOC_I2C_BOARD_MAX96716, 1u << 3);
   ASSERT_EQ(soc_camera_start(&c, 7), 0);  // another core's camera
   SocScene s;
   ASSERT_EQ(soc_isp_scene_get(3, &s), 0);
@@ -103,8 +124,37 @@ TEST_F(Camera, StartsInItsOwnCoreOnceWithTheDarkWarmChart) {
   EXPECT_EQ(s.width, 3840u);
   EXPECT_EQ(s.height, 2160u);
   EXPECT_EQ(s.kelvin, 2800u) << "the same preset";
-  soc_camera_stop();
-  EXPECT_EQ(soc_camera_start(&c, 6), -EEXIST) << "the board stays on the buses";
+}
+
+// The board another program built (the guest's board program, or this core before a
+// restart) is taken as it is: each ISP follows its own pipe's sensor, and nothing is attached
+// twice.
+TEST_F(Camera, TakesTheBoardOnTheBusesAndFollowsEachIspsPipe) {
+  const SocCameraConfig c = config(SOC_I2C_SENSOR_OX03F10, SOC_I2C_BOARD_MAX9296, 0x3);
+  SocI2cBoard built;
+  ASSERT_EQ(soc_camera_board_build(&c, &built), 0);
+  SocI2cBoard again;
+  EXPECT_EQ(soc_camera_board_build(&c, &again), -EEXIST);
+  auto frameOf = [&](int pipe) {
+    SocI2cSensorExposure e{};
+    EXPECT_EQ(soc_i2c_sensor_exposure(built.sensor[pipe], &e), 0);
+    return e.frame;
+  };
+  for (int round = 0; round < 2; round++) {
+    SCOPED_TRACE(round);
+    const uint32_t first0 = frameOf(0), first1 = frameOf(1);
+    ASSERT_EQ(soc_camera_start(&c, 6), 0);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);  // a failure guard
+    while ((frameOf(0) < first0 + 3 || frameOf(1) < first1 + 3) && std::chrono::steady_clock::now() < giveUp)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    soc_camera_stop();
+    EXPECT_GE(frameOf(0), first0 + 3);
+    EXPECT_GE(frameOf(1), first1 + 3);
+    EXPECT_EQ(frameOf(2), 0u) << "pipe 2 has no ISP of the camera";
+    SocScene s;
+    ASSERT_EQ(soc_isp_scene_get(1, &s), 0);
+    EXPECT_EQ(s.kelvin, 2800u);
+  }
 }
 
 }  // namespace
