@@ -159,7 +159,7 @@ extern "C" int soc_camera_start(const SocCameraConfig *config, unsigned core) {
   if (rc != 0) return rc;
   r.engine = soc_isp_engine_add(SOC_ISP_PHASE_FRAME_IN, sensorFrame, &r);
   if (r.engine < 0) return r.engine;
-  if ((rc = soc_isp_run(r.isp, config->fps)) != 0) {
+  if (config->fps != 0 && (rc = soc_isp_run(r.isp, config->fps)) != 0) {
     (void)soc_isp_engine_remove(r.engine);
     return rc;
   }
