@@ -125,6 +125,18 @@ class ModelFlow : public Flow {
     }
     return false;
   }
+  // The next command from the core that is not a buffer of chain 0 (those are enqueued back).
+  bool nextEvent(uint32_t inst, int ms, Message *event) {
+    Message cmd;
+    while (fromCore(&cmd, ms) == Status::Ok) {
+      if (cmd.msgId != RPU_2_APU_MB_CMD_FULL_BUFFER_INFORM) {
+        *event = cmd;
+        return true;
+      }
+      EXPECT_EQ(call(APU_2_RPU_MB_CMD_ENQUE_BUFFER, inst, enqueueRecord(false, wordAt(cmd, 29))), 0u);
+    }
+    return false;
+  }
   // The memory interface hands a frame on only while it has a third buffer to turn to; the
   // core's open region (8 KB), where mode 2 takes its blocks, holds one frame buffer.
   static uint32_t buffers(uint32_t mode) { return mode == 1 ? 3 : 1; }

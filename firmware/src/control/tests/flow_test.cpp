@@ -4,12 +4,17 @@
 // enqueued back, then everything taken down with the heap as it was.
 #include <string.h>
 
+#include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <set>
 #include <thread>
 #include <vector>
 
+#include "age.h"
+#include "cam_engine_chain.h"
+#include "cam_engine_ctx.h"
 #include "flow_fixture.h"
 
 namespace {
@@ -230,28 +235,37 @@ TEST_F(ModelFlow, InputEnqueueAnswersAfterTheReadDma) {
   EXPECT_EQ(call(APU_2_RPU_MB_LINUX_COMPAT, 0, words({0})), 0u);
 }
 
-// A safety fault injected in the ISP model after command 91's registration: the raising
-// thread sends 391 with the status words and waits for Linux's acknowledgement, so a second
-// fault is sent only once the first is answered; command 91 again finds the slot taken until
-// command 92 empties it.
-TEST_F(ModelFlow, SafetyFaultReachesLinuxAs391AndWaitsForItsAnswer) {
+// How Linux asks for the ISP's safety faults: command 91, answered by 391; or command 93 for
+// event 0x1011, answered by 392; each with its deregistration (92, 94).
+struct SafetyPath {
+  const char *name;
+  uint32_t reg, event, dereg, sent;
+};
+const SafetyPath kSafetyPaths[] = {
+    {"Fusa", APU_2_RPU_MB_CMD_Fusa_Register_EventCb, 0, APU_2_RPU_MB_CMD_Fusa_Deregister_EventCb,
+     RPU_2_APU_MB_CMD_FUSA_EVENT_CB},
+    {"IspNotify", APU_2_RPU_MB_CMD_Isp_Notifer_Register_EventCb, 0x1011, APU_2_RPU_MB_CMD_Isp_Notifer_Deregister_EventCb,
+     RPU_2_APU_MB_CMD_ISP_NOTIFY_EVENT_CB},
+};
+
+void PrintTo(const SafetyPath &p, std::ostream *os) { *os << p.name; }
+
+class SafetyFlow : public ModelFlow, public testing::WithParamInterface<SafetyPath> {};
+INSTANTIATE_TEST_SUITE_P(Paths, SafetyFlow, testing::ValuesIn(kSafetyPaths),
+                         [](const testing::TestParamInfo<SafetyPath> &i) { return std::string(i.param.name); });
+
+// A safety fault injected in the ISP model after the registration: the raising thread sends
+// the event with the status words and waits for Linux's acknowledgement, so a second fault
+// is sent only once the first is answered; registering again finds the slot taken until the
+// deregistration empties it.
+TEST_P(SafetyFlow, SafetyFaultReachesLinuxAndWaitsForItsAnswer) {
+  const SafetyPath &path = GetParam();
   constexpr uint32_t kInst = 3;
   ASSERT_GT(bringUp(kInst, 0, 1), 0u);
-  ASSERT_EQ(call(APU_2_RPU_MB_CMD_Fusa_Register_EventCb, kInst), 0u);
+  const std::vector<uint8_t> reg = path.event ? words({path.event}) : std::vector<uint8_t>{};
+  ASSERT_EQ(call(path.reg, kInst, reg), 0u);
   ASSERT_EQ(call(APU_2_RPU_MB_CMD_Fusa_Ecc_Enable, kInst), 0u);
   ASSERT_EQ(call(APU_2_RPU_MB_CMD_SET_PATH_STREAMING, kInst, std::vector<uint8_t>{1}), 0u);
-  // The next command from the core that is not a buffer (those are enqueued back).
-  auto nextEvent = [&](int ms, Message *event) {
-    Message cmd;
-    while (box_->next_command(&cmd, ms) == Status::Ok) {
-      if (cmd.msgId != RPU_2_APU_MB_CMD_FULL_BUFFER_INFORM) {
-        *event = cmd;
-        return true;
-      }
-      EXPECT_EQ(call(APU_2_RPU_MB_CMD_ENQUE_BUFFER, kInst, enqueueRecord(false, wordAt(cmd, 29))), 0u);
-    }
-    return false;
-  };
   struct Fault {
     uint32_t status, bits;
     unsigned word;  // of the nine status words
@@ -265,8 +279,8 @@ TEST_F(ModelFlow, SafetyFaultReachesLinuxAs391AndWaitsForItsAnswer) {
   std::vector<uint32_t> cookies;
   for (const Fault &f : faults) {
     Message ev;
-    ASSERT_TRUE(nextEvent(kAnswerMs, &ev));
-    EXPECT_EQ(ev.msgId, uint32_t{RPU_2_APU_MB_CMD_FUSA_EVENT_CB});
+    ASSERT_TRUE(nextEvent(kInst, kAnswerMs, &ev));
+    EXPECT_EQ(ev.msgId, path.sent);
     EXPECT_EQ(ev.type, uint32_t{CMD});
     ASSERT_EQ(ev.payload.size(), 44u);
     EXPECT_EQ(wordAt(ev, 0), kInst);
@@ -275,16 +289,69 @@ TEST_F(ModelFlow, SafetyFaultReachesLinuxAs391AndWaitsForItsAnswer) {
     cookies.push_back(ev.cookie);
     if (&f == &faults[0]) {
       Message early;
-      EXPECT_FALSE(nextEvent(200, &early)) << "the second fault waits for the first's answer";
+      EXPECT_FALSE(nextEvent(kInst, 200, &early)) << "the second fault waits for the first's answer";
     }
     ASSERT_EQ(box_->answer(ev, 0, 0, kAnswerMs), Status::Ok);
   }
   EXPECT_NE(cookies[0], cookies[1]);
   ASSERT_EQ(call(APU_2_RPU_MB_CMD_SET_PATH_STREAMING, kInst, std::vector<uint8_t>{0}), 0u);
-  EXPECT_EQ(call(APU_2_RPU_MB_CMD_Fusa_Register_EventCb, kInst), uint32_t{RET_BUSY});
-  EXPECT_EQ(call(APU_2_RPU_MB_CMD_Fusa_Deregister_EventCb, kInst), 0u);
+  EXPECT_EQ(call(path.reg, kInst, reg), uint32_t{RET_BUSY});
+  EXPECT_EQ(call(path.dereg, kInst, reg), 0u);
   Message left;
-  EXPECT_FALSE(nextEvent(0, &left));
+  EXPECT_FALSE(nextEvent(kInst, 0, &left));
+  EXPECT_NE(takeDown(kInst, 0), 0u);
+}
+
+// A tuning module failing in the engine's per-frame chain (green equilibration in AUTO with
+// a threshold the block refuses) reaches Linux as 392 with the module's name and result byte,
+// on the chain's own thread, which waits for the answer.
+TEST_F(ModelFlow, AutoControlExceptionReachesLinuxAs392) {
+  constexpr uint32_t kInst = 3;
+  ASSERT_GT(bringUp(kInst, 0, 1), 0u);
+  ASSERT_EQ(call(APU_2_RPU_MB_CMD_Isp_Notifer_Register_EventCb, kInst, words({0x5000})), 0u);
+  // The chain runs on the exposure statistics; frames are stepped one at a time below.
+  ASSERT_EQ(call(APU_2_RPU_MB_CMD_EXP_V2_ENABLE, kInst), 0u);
+  auto *ge = static_cast<AGeHandle_t>(static_cast<CamDeviceCtx_t *>(gInst[kInst])->hCamEngine->modules.hAGe);
+  AGeAutoParamTable_t bad{};
+  bad.autoLevel = 2;
+  bad.gain[0] = 1, bad.gain[1] = 16;
+  bad.threshold[0] = 600, bad.threshold[1] = 700;  // above the block's 511.99
+  ASSERT_EQ(inTask([&] { return AGeSetAutoParamTable(ge, &bad) | AGeEnable(ge) | AGeSetMode(ge, AUTO_MODE); }),
+            RET_SUCCESS);
+  // The chain's last step, once per frame the chain ran to its end.
+  static std::atomic<int> lastSteps;
+  lastSteps = 0;
+  CamEngineSetChainObserver(
+      static_cast<CamDeviceCtx_t *>(gInst[kInst])->hCamEngine,
+      [](const char *step, RESULT, const CamEngineChainView_t *, void *) { lastSteps += strcmp(step, "AWdr") == 0; },
+      nullptr);
+  ASSERT_EQ(call(APU_2_RPU_MB_CMD_SET_PATH_STREAMING, kInst, std::vector<uint8_t>{1}), 0u);
+  Message ev;
+  for (int f = 0; f < 8 && !nextEvent(kInst, 200, &ev); f++) {
+    ASSERT_EQ(soc_isp_frame(drvtest::kIsp, 1), 0);
+    haltest::flush();
+  }
+  ASSERT_EQ(ev.msgId, uint32_t{RPU_2_APU_MB_CMD_ISP_NOTIFY_EVENT_CB});
+  EXPECT_EQ(ev.type, uint32_t{CMD});
+  ASSERT_EQ(ev.payload.size(), 8u + 33u);
+  EXPECT_EQ(wordAt(ev, 0), kInst);
+  EXPECT_EQ(wordAt(ev, 4), 0x5000u);
+  EXPECT_STREQ(reinterpret_cast<const char *>(ev.payload.data() + 8), "AGe");
+  EXPECT_EQ(ev.payload[8 + 32], uint8_t{RET_OUT_OF_RANGE});
+  // The chain's thread waits for the answer: the steps after the failing one run only then.
+  const int ran = lastSteps.load();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(lastSteps.load(), ran) << "the raising thread waits";
+  ASSERT_EQ(box_->answer(ev, 0, 0, kAnswerMs), Status::Ok);
+  EXPECT_TRUE(haltest::eventually([&] { return lastSteps.load() == ran + 1; }));
+  ASSERT_EQ(inTask([&] { return AGeDisable(ge); }), RET_SUCCESS);
+  ASSERT_EQ(call(APU_2_RPU_MB_CMD_SET_PATH_STREAMING, kInst, std::vector<uint8_t>{0}), 0u);
+  ASSERT_EQ(call(APU_2_RPU_MB_CMD_EXP_V2_DISABLE, kInst), 0u);
+  for (Message m; box_->next_command(&m, 200) == Status::Ok;) {
+    if (m.msgId == RPU_2_APU_MB_CMD_ISP_NOTIFY_EVENT_CB) {
+      ASSERT_EQ(box_->answer(m, 0, 0, kAnswerMs), Status::Ok);
+    }
+  }
   EXPECT_NE(takeDown(kInst, 0), 0u);
 }
 
