@@ -68,8 +68,9 @@ class ModelFlow : public Flow {
  protected:
   // One cycle's set-up through the commands: a test-pattern device with output path `chain`
   // (chain 3, the raw path, takes raw), its chain's pool in mode 1 (Linux's buffers in the
-  // core's memory) or mode 2 (the core's own); answers the buffer size.
-  uint32_t bringUp(uint32_t inst, uint32_t chain, uint32_t mode) {
+  // core's memory) or mode 2 (the core's own), of n buffers (0: as many as the mode
+  // streams with); answers the buffer size.
+  uint32_t bringUp(uint32_t inst, uint32_t chain, uint32_t mode, uint32_t n = 0) {
     EXPECT_EQ(call(APU_2_RPU_MB_CMD_CREATE_INSTANCE, inst, bytes(camdevtest::createConfig())), 0u);
     EXPECT_EQ(call(APU_2_RPU_MB_CMD_SET_IN_FORMAT, inst, words({2}) + bytes(camdevtest::tpgFormat())), 0u);
     EXPECT_EQ(call(APU_2_RPU_MB_CMD_CONNECT_CAMERA, inst, words({0})), 0u);
@@ -79,7 +80,7 @@ class ModelFlow : public Flow {
     CamDevicePipeOutFmt_t f = camdevtest::yuvFormat();
     if (chain == 3) f.format = kRawFormat, f.bitDepth = 10;
     EXPECT_EQ(call(APU_2_RPU_MB_CMD_SET_OUT_FORMAT, inst, words({chain}) + bytes(f)), 0u);
-    const uint32_t n = buffers(mode);
+    if (!n) n = buffers(mode);
     const CamDeviceBufChainConfig_t cfg = {0, n, 0, 0, 0, 0};
     EXPECT_EQ(call(APU_2_RPU_MB_CMD_INIT_BUF_CHAIN, inst, words({chain}) + bytes(cfg)), 0u);
     Message size;

@@ -166,6 +166,33 @@ TEST_F(ModelFlow, ModelFramesReachLinuxOnceOverFiftyCycles) {
   EXPECT_EQ(call(APU_2_RPU_MB_LINUX_COMPAT, 0, words({0})), 0u);
 }
 
+// The memory interface holds two buffers of a streaming path, the one it writes and the
+// next, and hands a frame on only when a third takes its place: with a pool of two every
+// frame is dropped and nothing reaches Linux; with three the frames flow.
+TEST_F(ModelFlow, APoolOfTwoDeliversNoFrame) {
+  constexpr uint32_t kInst = 1;
+  for (uint32_t n : {2u, 3u}) {
+    SCOPED_TRACE(testing::Message() << n << " buffers");
+    ASSERT_GT(bringUp(kInst, 0, 1, n), 0u);
+    ASSERT_EQ(call(APU_2_RPU_MB_CMD_SET_PATH_STREAMING, kInst, std::vector<uint8_t>{1}), 0u);
+    int delivered = 0;
+    for (int f = 0; f < 6; f++) {
+      ASSERT_EQ(soc_isp_frame(drvtest::kIsp, 1), 0);
+      haltest::flush();
+      for (Message cmd; box_->next_command(&cmd, 100) == Status::Ok; delivered++) {
+        EXPECT_EQ(call(APU_2_RPU_MB_CMD_ENQUE_BUFFER, kInst, enqueueRecord(false, wordAt(cmd, 29))), 0u);
+      }
+    }
+    if (n == 2) {
+      EXPECT_EQ(delivered, 0);
+    } else {
+      EXPECT_GT(delivered, 0);
+    }
+    ASSERT_EQ(call(APU_2_RPU_MB_CMD_SET_PATH_STREAMING, kInst, std::vector<uint8_t>{0}), 0u);
+    EXPECT_NE(takeDown(kInst, 0), 0u);
+  }
+}
+
 // An image device reading its pictures from memory: Linux takes an input buffer of chain 6
 // (37), enqueues it (38), and the answer comes once the read DMA has read that very buffer;
 // the picture then leaves the output path as 390, or in compatibility mode as 394's long form
