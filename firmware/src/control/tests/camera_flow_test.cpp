@@ -1,4 +1,4 @@
-// One camera from Linux's first command to its last, on core 9's real mailbox threads and the
+// One camera from Linux's first command to its last, on core 6's real mailbox threads and the
 // real engine over the ISP model: the camera model's IMX623 behind a MAX96716 board (or the
 // virtual sensor, served by libsnapsens on the Linux end), the input adapter's registers,
 // the calibration in the core's calibration memory, model frames reaching Linux as 390 or
@@ -8,9 +8,7 @@
 
 #include <map>
 #include <memory>
-#include <mutex>
 #include <set>
-#include <string>
 #include <thread>
 #include <vector>
 
@@ -26,7 +24,6 @@
 #include "soc/i2c.h"
 #include "soc_buffer_adapter.h"
 #include "soc_camera.h"
-#include "soc_host.h"
 
 namespace {
 
@@ -54,7 +51,8 @@ class CameraFlow : public ModelFlow {
  protected:
   static void SetUpTestSuite() {
     ModelFlow::SetUpTestSuite();
-    // The board and its buses, the console the link layer writes to, the adapters' windows.
+    // The board on its buses (the camera model builds it and makes its frames) and the
+    // adapters' windows.
     static const bool attached = [] {
       for (int rc : {soc_i2c_attach_controllers(), soc_buffer_adapter_attach()})
         if (rc != 0 && rc != -EEXIST) return false;
@@ -109,6 +107,7 @@ class CameraFlow : public ModelFlow {
     CamDeviceCreateConfig k = camdevtest::createConfig(CAMDEV_INPUT_TYPE_SENSOR);
     strcpy(k.sensorName, "IMX623");
     EXPECT_EQ(call(APU_2_RPU_MB_CMD_CREATE_INSTANCE, kInst, bytes(k)), 0u);
+    soc_buffer_adapter_reset();
     // Linux's adapter map for the device's port (MCM port 1: adapter 0).
     iba_inst map = {};
     map.iba_no = 0, map.hres = 1, map.vres = 1, map.enable = 1, map.virtual_channel = 2, map.pixel_width = 4;
@@ -132,6 +131,9 @@ class CameraFlow : public ModelFlow {
     drv.instanceId = kInst;
     EXPECT_EQ(call(APU_2_RPU_MB_CMD_SENSOR_DRV_HANDLE_REG, kInst, bytes(drv)), 0u);
     EXPECT_EQ(call(APU_2_RPU_MB_CMD_SENSOR_OPEN, kInst, words({v.mode})), 0u);
+    if (v.virtualSensor) {
+      EXPECT_FALSE(server_->exchanges().empty()) << "the sensor's commands served by libsnapsens";
+    }
     const auto *d = static_cast<const CamDeviceCtx_t *>(gInst[kInst]);
     const std::pair<uint32_t, uint32_t> size = {d ? d->inputWidth : 0, d ? d->inputHeight : 0};
     // The open sets the adapter to the sensor's frame.
@@ -239,6 +241,10 @@ TEST_F(CameraFlow, FiftyCyclesFromInitialiseToDestroy) {
         ASSERT_EQ(cmd.msgId, uint32_t{RPU_2_APU_CMD_DISPLAY_BUFFER});
         EXPECT_EQ(cmd.cookie, 51u);
         ASSERT_EQ(cmd.payload.size(), 29u);
+        // Hardware pipe, work mode, MCM port less one, chain.
+        EXPECT_EQ(wordAt(cmd, 4), drvtest::kIsp);
+        EXPECT_EQ(wordAt(cmd, 8), 1u);
+        EXPECT_EQ(wordAt(cmd, 12), 0u);
         EXPECT_EQ(wordAt(cmd, 16), chain);
         addr = wordAt(cmd, 20), cookie = wordAt(cmd, 25);
       }
