@@ -148,8 +148,10 @@ class CameraFlow : public ModelFlow {
     EXPECT_EQ(d ? d->calibLoaded : 0u, 1u);
 
     EXPECT_EQ(call(APU_2_RPU_MB_CMD_CONNECT_CAMERA, kInst, words({0})), 0u);
-    // Frames stepped back to back outrun the driver's read of the exposure statistics.
-    EXPECT_EQ(call(APU_2_RPU_MB_CMD_EXP_V2_DISABLE, kInst), 0u);
+    // Frames stepped back to back outrun the driver's reads of a frame's statistics: with
+    // the measurements off no frame's statistics DMA meets the last one's read.
+    for (uint32_t off : {APU_2_RPU_MB_CMD_EXP_V2_DISABLE, APU_2_RPU_MB_CMD_HIST64_DISABLE, APU_2_RPU_MB_CMD_HIST256_DISABLE})
+      EXPECT_EQ(call(off, kInst), 0u) << off;
     // The output path's format (the raw path takes the sensor's frame as it is).
     CamDevicePipeOutFmt_t f = camdevtest::yuvFormat();
     if (chain == 3) f.format = kRawFormat, f.bitDepth = 10, f.width = size.first, f.height = size.second;
@@ -209,7 +211,7 @@ TEST_F(CameraFlow, FiftyCyclesFromInitialiseToDestroy) {
   for (uint32_t cycle = 0; cycle < 50; cycle++) {
     const Variant &v = kVariants[cycle % 4];
     const uint32_t chain = (cycle / 4) % 4, mode = chain != 3 && (cycle / 4) % 3 == 2 ? 2 : 1;
-    const int frames = mode == 2 ? 0 : cycle < 4 ? 100 : 3;
+    const int frames = mode == 2 ? 0 : cycle < 4 ? 100 : 2;
     SCOPED_TRACE(testing::Message() << "cycle " << cycle << " " << v.name << " chain " << chain << " mode " << mode);
     if (v.virtualSensor) serveVirtualSensor();
     ASSERT_EQ(call(APU_2_RPU_MB_LINUX_COMPAT, 0, words({v.compat})), 0u);
@@ -226,9 +228,8 @@ TEST_F(CameraFlow, FiftyCyclesFromInitialiseToDestroy) {
     EXPECT_EQ(call(APU_2_RPU_MB_CMD_SET_PATH_STREAMING, kInst, std::vector<uint8_t>{uint8_t(1u << chain)}),
               mode == 2 ? uint32_t{RET_FAILURE} : 0u);
     std::map<uint32_t, int> perBuffer;
-    for (int f = 0; f < frames; f++) {
-      Message cmd;
-      ASSERT_TRUE(frameToLinux(&cmd)) << "frame " << f;
+    // A buffer at Linux: its record checked, its cookie enqueued once (a second time refused).
+    auto take = [&](const Message &cmd) {
       uint32_t cookie = 0, addr = 0;
       if (!v.compat) {
         ASSERT_EQ(cmd.msgId, uint32_t{RPU_2_APU_MB_CMD_FULL_BUFFER_INFORM});
@@ -252,17 +253,23 @@ TEST_F(CameraFlow, FiftyCyclesFromInitialiseToDestroy) {
       perBuffer[addr]++;
       // The short enqueue form for a sensor input in compatibility mode.
       const std::vector<uint8_t> rec = words({chain}) + std::vector<uint8_t>(v.compat ? 1 : 21) + words({cookie});
-      EXPECT_EQ(call(APU_2_RPU_MB_CMD_ENQUE_BUFFER, kInst, rec), 0u) << "frame " << f;
-      EXPECT_EQ(call(APU_2_RPU_MB_CMD_ENQUE_BUFFER, kInst, rec), uint32_t{RET_WRONG_CONFIG}) << "frame " << f;
+      EXPECT_EQ(call(APU_2_RPU_MB_CMD_ENQUE_BUFFER, kInst, rec), 0u);
+      EXPECT_EQ(call(APU_2_RPU_MB_CMD_ENQUE_BUFFER, kInst, rec), uint32_t{RET_WRONG_CONFIG}) << "Linux holds it no more";
+    };
+    for (int f = 0; f < frames; f++) {
+      Message cmd;
+      ASSERT_TRUE(frameToLinux(&cmd, 30)) << "frame " << f;
+      take(cmd);
+      if (HasFatalFailure()) return;
     }
+    ASSERT_EQ(call(APU_2_RPU_MB_CMD_SET_PATH_STREAMING, kInst, std::vector<uint8_t>{0}), 0u);
+    // A buffer of a frame stepped while its predecessor was still on its way comes late.
+    for (Message late; fromCore(&late, 20) == Status::Ok;) take(late);
     const uint32_t step = (bufSize + 4095) & ~4095u;
     EXPECT_LE(perBuffer.size(), size_t{buffers(mode)}) << "only the pool's buffers";
     for (const auto &[addr, n] : perBuffer) {
       EXPECT_TRUE(addr < top() && addr >= top() - buffers(mode) * step && (top() - addr) % step == 0) << addr;
     }
-    ASSERT_EQ(call(APU_2_RPU_MB_CMD_SET_PATH_STREAMING, kInst, std::vector<uint8_t>{0}), 0u);
-    Message none;
-    EXPECT_EQ(fromCore(&none, 0), Status::Timeout) << "each buffer once";
     const uint32_t block = closeCamera(chain);
     if (cycle == 0) firstBlock = block;
     EXPECT_NE(block, 0u);

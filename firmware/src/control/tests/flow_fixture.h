@@ -117,12 +117,12 @@ class ModelFlow : public Flow {
   }
   // Model frames until one buffer reaches Linux: a frame that ends before the engine has
   // given the memory interface its next buffer is dropped, as on the hardware. False when four
-  // frames bring none.
-  bool frameToLinux(Message *cmd) {
+  // frames bring none. A frame's buffer awaited only dropMs may still come after the next.
+  bool frameToLinux(Message *cmd, int dropMs = 200) {
     for (int i = 0; i < 4; i++) {
       if (soc_isp_frame(drvtest::kIsp, 1) != 0) return false;
       haltest::flush();
-      if (fromCore(cmd, i < 3 ? 200 : kAnswerMs) == Status::Ok) return true;
+      if (fromCore(cmd, i < 3 ? dropMs : kAnswerMs) == Status::Ok) return true;
     }
     return false;
   }
