@@ -50,7 +50,9 @@ int soc_camera_from_env(SocCameraConfig *config);
 int soc_camera_board_build(const SocCameraConfig *config, SocI2cBoard *board);
 /* In the configuration's core: builds the board (or takes the one on the buses), sets the
  * scenes and starts the frames. In any other core nothing. 0, or a negative errno. Needs the
- * SoC memory, the I2C model and the ISP model attached. */
+ * SoC memory, the I2C model and the ISP model attached. A configuration's fps of 0 makes no
+ * timed frames: the caller steps them (soc_isp_frame), each step still making the sensor's
+ * frame first. */
 int soc_camera_start(const SocCameraConfig *config, unsigned core);
 /* Stops the frames (the board stays on the buses of the SoC memory file). */
 void soc_camera_stop(void);

@@ -221,7 +221,7 @@ extern "C" int soc_camera_start(const SocCameraConfig *config, unsigned core) {
   r.isps = config->isps;
   r.engine = soc_isp_engine_add(SOC_ISP_PHASE_FRAME_IN, sensorFrame, &r);
   if (r.engine < 0) return r.engine;
-  for (unsigned isp = 0; isp < SOC_ISP_COUNT; isp++) {
+  for (unsigned isp = 0; isp < SOC_ISP_COUNT && config->fps != 0; isp++) {
     if (!(r.isps & (1u << isp))) continue;
     if ((rc = soc_isp_run(isp, config->fps)) != 0) {
       for (unsigned i = 0; i < isp; i++)

@@ -49,7 +49,7 @@ uint32_t call(uint32_t id, const std::vector<uint8_t> &args, uint32_t size = 0, 
 }
 
 bool setUp() {
-  if (!attachCoreNine()) return false;
+  if (!attachCore()) return false;
   static Rig rig;
   rig.up();
   std::string error;

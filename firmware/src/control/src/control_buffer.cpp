@@ -157,6 +157,9 @@ RESULT deInitBufChain(Call &c) {
   return KvoCamDeviceDeInitBufChain(c.h, c.word(1));
 }
 
+// Any N is taken. An output path holds two buffers (the one written and the next) and hands
+// one on only when a third replaces it: a pool of fewer than three never delivers a frame,
+// and a mode-2 pool lives in the core's open region (8 KB), which holds one small buffer.
 RESULT createBufPool(Call &c) {
   const uint32_t chain = c.word(1), mode = c.word(2), n = c.word(3), size = c.word(4);
   // The description (24 + 8N bytes) must lie inside the payload before a list is read.

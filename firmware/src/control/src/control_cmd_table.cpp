@@ -15,6 +15,23 @@
 namespace control {
 namespace {
 
+// The adapters learn an instance's input from this server's device table.
+RESULT ibaInput(uint32_t instance, uint32_t *inputType, uint32_t *hwPipe, uint32_t *mcmPortId) {
+  if (instance >= MBOX_INSTANCE_COUNT) return RET_INVALID_PARM;
+  const auto *d = static_cast<const CamDeviceCtx_t *>(__atomic_load_n(&gInst[instance], __ATOMIC_ACQUIRE));
+  if (!d) return RET_WRONG_HANDLE;
+  *inputType = d->inputType;
+  *hwPipe = d->ispHwId;
+  *mcmPortId = d->mcmPortId;
+  return RET_SUCCESS;
+}
+constexpr IbaDeviceOps kIbaDevices = {ibaInput};
+
+RESULT ibaInit(payload_template *p, uint32_t) {
+  iba_set_device_ops(&kIbaDevices);
+  return iba_Map_Load(p);
+}
+
 constexpr CmdEntry kInvalid{Reply::None, Pattern::Invalid, "", LineArgs::Text, nullptr, nullptr};
 constexpr CmdEntry kSilent{Reply::None, Pattern::Silent, "", LineArgs::Text, nullptr, nullptr};
 
@@ -196,7 +213,7 @@ constexpr Span kSpans[] = {
          LineArgs::Length, nullptr, nullptr}),
     one(APU_2_RPU_MB_CMD_IBA_INIT,
         systemCommand(Pattern::MapLoad, "\n \n RPU:IBA INIT triggered , sizeof data %d !!!!!!!!! \n \n",
-                      [](payload_template *p, uint32_t) { return iba_Map_Load(p); })),
+                      ibaInit)),
     one(APU_2_RPU_MB_CMD_OBA_INIT,
         systemCommand(Pattern::MapLoad, "\n \n RPU:OBA INIT triggered , sizeof data %d !!!!!!!!! \n \n",
                       [](payload_template *p, uint32_t) { return oba_Map_Load(p); })),

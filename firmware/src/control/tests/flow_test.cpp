@@ -4,65 +4,22 @@
 // enqueued back, then everything taken down with the heap as it was.
 #include <string.h>
 
+#include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <set>
 #include <thread>
 #include <vector>
 
-#include "cam_device_fixture.h"
-#include "control.h"
-#include "control_device.h"
-#include "kvo_mmb.h"
-#include "mbox_interface.h"
-#include "linux_end.h"
-#include "postbox_host.h"
+#include "age.h"
+#include "cam_engine_chain.h"
+#include "cam_engine_ctx.h"
+#include "flow_fixture.h"
 
 namespace {
 
-using camdevtest::inTask;
-using postbox::Message;
-using postbox::Status;
-
-constexpr int kAnswerMs = 20000;
-using namespace linuxend;
-
-class Flow : public camdevtest::Device {
- protected:
-  static void SetUpTestSuite() {
-    setenv("TALVERN_TICK_US", "1000", 1);
-    static const bool attached = attachCoreNine();  // once per process, for every suite
-    ASSERT_TRUE(attached);
-    Device::SetUpTestSuite();
-  }
-  void SetUp() override {
-    Device::SetUp();
-    std::string error;
-    box_ = postbox::Mailbox::open(kCore, &error);
-    ASSERT_TRUE(box_) << error;
-    static bool started = false;
-    Message reply;
-    if (!started) {
-      ASSERT_EQ(box_->call(Message::command(APU_2_RPU_MB_CMB_INIT_FIRMWARE, 0, 1), &reply, kAnswerMs), Status::Ok);
-      started = true;
-    }
-  }
-  void TearDown() override {
-    box_.reset();
-    Device::TearDown();
-  }
-  // One command from Linux and its result.
-  uint32_t call(uint32_t id, uint32_t instance, const std::vector<uint8_t> &args = {}, uint32_t size = 0,
-                Message *out = nullptr) {
-    Message reply;
-    EXPECT_EQ(box_->call(Message::command(id, instance, ++cookie_, args, size), &reply, kAnswerMs), Status::Ok) << id;
-    EXPECT_EQ(reply.cookie, cookie_) << id;
-    if (out) *out = reply;
-    return reply.result;
-  }
-  uint32_t cookie_ = 100;
-  std::unique_ptr<postbox::Mailbox> box_;
-};
+using namespace flowtest;
 
 // A full buffer put as the engine's memory interface puts one, in a kernel task.
 void putFull(uint32_t instance, uint32_t chain) {
@@ -131,73 +88,6 @@ TEST_F(Flow, BuffersReachLinuxOnceAndComeBackByTheirCookies) {
   }
   EXPECT_EQ(call(APU_2_RPU_MB_LINUX_COMPAT, 0, words({0})), 0u);
 }
-
-class ModelFlow : public Flow {
- protected:
-  // One cycle's set-up through the commands: a test-pattern device with output path `chain`
-  // (chain 3, the raw path, takes raw), its chain's pool in mode 1 (Linux's buffers in the
-  // core's memory) or mode 2 (the core's own); answers the buffer size.
-  uint32_t bringUp(uint32_t inst, uint32_t chain, uint32_t mode) {
-    EXPECT_EQ(call(APU_2_RPU_MB_CMD_CREATE_INSTANCE, inst, bytes(camdevtest::createConfig())), 0u);
-    EXPECT_EQ(call(APU_2_RPU_MB_CMD_SET_IN_FORMAT, inst, words({2}) + bytes(camdevtest::tpgFormat())), 0u);
-    EXPECT_EQ(call(APU_2_RPU_MB_CMD_CONNECT_CAMERA, inst, words({0})), 0u);
-    // The flow steps model frames back to back, faster than the driver reads a frame's
-    // exposure statistics: with them off no frame's statistics DMA meets the last one's read.
-    EXPECT_EQ(call(APU_2_RPU_MB_CMD_EXP_V2_DISABLE, inst), 0u);
-    CamDevicePipeOutFmt_t f = camdevtest::yuvFormat();
-    if (chain == 3) f.format = kRawFormat, f.bitDepth = 10;
-    EXPECT_EQ(call(APU_2_RPU_MB_CMD_SET_OUT_FORMAT, inst, words({chain}) + bytes(f)), 0u);
-    const uint32_t n = buffers(mode);
-    const CamDeviceBufChainConfig_t cfg = {0, n, 0, 0, 0, 0};
-    EXPECT_EQ(call(APU_2_RPU_MB_CMD_INIT_BUF_CHAIN, inst, words({chain}) + bytes(cfg)), 0u);
-    Message size;
-    EXPECT_EQ(call(APU_2_RPU_MB_CMD_GET_BUFFER_SIZE, inst, words({chain, 0}), 0, &size), 0u);
-    const uint32_t bufSize = wordAt(size, 8);
-    // The pool description: chain, mode, N, size, N addresses, the mapped flag, N second addresses.
-    const uint32_t step = (bufSize + 4095) & ~4095u;
-    std::vector<uint32_t> w = {chain, mode, n, bufSize};
-    for (uint32_t i = 0; i < n; i++) w.push_back(mode == 1 ? KvoMmbRegionConfig.privStart + i * step : 0);
-    w.push_back(0);
-    for (uint32_t i = 0; i < n; i++) w.push_back(0);
-    std::vector<uint8_t> desc(4 * w.size());
-    memcpy(desc.data(), w.data(), desc.size());
-    EXPECT_EQ(call(APU_2_RPU_MB_CMD_CREATE_BUFFER_POOL, inst, desc), 0u);
-    EXPECT_EQ(call(APU_2_RPU_MB_CMD_SETUP_BUF_MGMT, inst, words({chain})), 0u);
-    return bufSize;
-  }
-  // The resource block of 4096 bytes the allocator gives now (given back at once), or 0.
-  uint32_t probeBlock(uint32_t inst) {
-    Message b;
-    if (call(APU_2_RPU_MB_CMD_ALLOC_RES_MEMORY, inst, words({4096, 0, 0}), 0, &b) != 0) return 0;
-    EXPECT_EQ(call(APU_2_RPU_MB_CMD_FREE_RES_MEMORY, inst, words({wordAt(b, 8)})), 0u);
-    return wordAt(b, 8);
-  }
-  // Takes the chain and the device down; the block the allocator gives once the pool is gone.
-  uint32_t takeDown(uint32_t inst, uint32_t chain) {
-    EXPECT_EQ(call(APU_2_RPU_MB_CMD_RELEASE_BUF_MGMT, inst, words({chain})), 0u);
-    EXPECT_EQ(call(APU_2_RPU_MB_CMD_DESTORY_BUFFER_POOL, inst, words({chain})), 0u);
-    const uint32_t block = probeBlock(inst);
-    EXPECT_EQ(call(APU_2_RPU_MB_CMD_DEINIT_BUF_CHAIN, inst, words({chain})), 0u);
-    EXPECT_EQ(call(APU_2_RPU_MB_CMD_DISCONNECT_CAMERA, inst), 0u);
-    EXPECT_EQ(call(APU_2_RPU_MB_CMD_DESTORY, inst), 0u);
-    return block;
-  }
-  // Model frames until one buffer reaches Linux: a frame that ends before the engine has
-  // given the memory interface its next buffer is dropped, as on the hardware. False when four
-  // frames bring none.
-  bool frameToLinux(Message *cmd) {
-    for (int i = 0; i < 4; i++) {
-      if (soc_isp_frame(drvtest::kIsp, 1) != 0) return false;
-      haltest::flush();
-      if (box_->next_command(cmd, i < 3 ? 200 : kAnswerMs) == Status::Ok) return true;
-    }
-    return false;
-  }
-  // The memory interface hands a frame on only while it has a third buffer to turn to; the
-  // core's open region (8 KB), where mode 2 takes its blocks, holds one frame buffer.
-  static uint32_t buffers(uint32_t mode) { return mode == 1 ? 3 : 1; }
-  static constexpr uint32_t kRawFormat = 20;
-};
 
 // Model frames on chains 0 to 3, natively and in compatibility mode, over 50 create-to-destroy
 // cycles (100 buffers in the first of each mode): every full buffer reaches Linux once, as 390
@@ -276,6 +166,33 @@ TEST_F(ModelFlow, ModelFramesReachLinuxOnceOverFiftyCycles) {
   EXPECT_EQ(call(APU_2_RPU_MB_LINUX_COMPAT, 0, words({0})), 0u);
 }
 
+// The memory interface holds two buffers of a streaming path, the one it writes and the
+// next, and hands a frame on only when a third takes its place: with a pool of two every
+// frame is dropped and nothing reaches Linux; with three the frames flow.
+TEST_F(ModelFlow, APoolOfTwoDeliversNoFrame) {
+  constexpr uint32_t kInst = 1;
+  for (uint32_t n : {2u, 3u}) {
+    SCOPED_TRACE(testing::Message() << n << " buffers");
+    ASSERT_GT(bringUp(kInst, 0, 1, n), 0u);
+    ASSERT_EQ(call(APU_2_RPU_MB_CMD_SET_PATH_STREAMING, kInst, std::vector<uint8_t>{1}), 0u);
+    int delivered = 0;
+    for (int f = 0; f < 6; f++) {
+      ASSERT_EQ(soc_isp_frame(drvtest::kIsp, 1), 0);
+      haltest::flush();
+      for (Message cmd; box_->next_command(&cmd, 100) == Status::Ok; delivered++) {
+        EXPECT_EQ(call(APU_2_RPU_MB_CMD_ENQUE_BUFFER, kInst, enqueueRecord(false, wordAt(cmd, 29))), 0u);
+      }
+    }
+    if (n == 2) {
+      EXPECT_EQ(delivered, 0);
+    } else {
+      EXPECT_GT(delivered, 0);
+    }
+    ASSERT_EQ(call(APU_2_RPU_MB_CMD_SET_PATH_STREAMING, kInst, std::vector<uint8_t>{0}), 0u);
+    EXPECT_NE(takeDown(kInst, 0), 0u);
+  }
+}
+
 // An image device reading its pictures from memory: Linux takes an input buffer of chain 6
 // (37), enqueues it (38), and the answer comes once the read DMA has read that very buffer;
 // the picture then leaves the output path as 390, or in compatibility mode as 394's long form
@@ -345,28 +262,37 @@ TEST_F(ModelFlow, InputEnqueueAnswersAfterTheReadDma) {
   EXPECT_EQ(call(APU_2_RPU_MB_LINUX_COMPAT, 0, words({0})), 0u);
 }
 
-// A safety fault injected in the ISP model after command 91's registration: the raising
-// thread sends 391 with the status words and waits for Linux's acknowledgement, so a second
-// fault is sent only once the first is answered; command 91 again finds the slot taken until
-// command 92 empties it.
-TEST_F(ModelFlow, SafetyFaultReachesLinuxAs391AndWaitsForItsAnswer) {
+// How Linux asks for the ISP's safety faults: command 91, answered by 391; or command 93 for
+// event 0x1011, answered by 392; each with its deregistration (92, 94).
+struct SafetyPath {
+  const char *name;
+  uint32_t reg, event, dereg, sent;
+};
+const SafetyPath kSafetyPaths[] = {
+    {"Fusa", APU_2_RPU_MB_CMD_Fusa_Register_EventCb, 0, APU_2_RPU_MB_CMD_Fusa_Deregister_EventCb,
+     RPU_2_APU_MB_CMD_FUSA_EVENT_CB},
+    {"IspNotify", APU_2_RPU_MB_CMD_Isp_Notifer_Register_EventCb, 0x1011, APU_2_RPU_MB_CMD_Isp_Notifer_Deregister_EventCb,
+     RPU_2_APU_MB_CMD_ISP_NOTIFY_EVENT_CB},
+};
+
+void PrintTo(const SafetyPath &p, std::ostream *os) { *os << p.name; }
+
+class SafetyFlow : public ModelFlow, public testing::WithParamInterface<SafetyPath> {};
+INSTANTIATE_TEST_SUITE_P(Paths, SafetyFlow, testing::ValuesIn(kSafetyPaths),
+                         [](const testing::TestParamInfo<SafetyPath> &i) { return std::string(i.param.name); });
+
+// A safety fault injected in the ISP model after the registration: the raising thread sends
+// the event with the status words and waits for Linux's acknowledgement, so a second fault
+// is sent only once the first is answered; registering again finds the slot taken until the
+// deregistration empties it.
+TEST_P(SafetyFlow, SafetyFaultReachesLinuxAndWaitsForItsAnswer) {
+  const SafetyPath &path = GetParam();
   constexpr uint32_t kInst = 3;
   ASSERT_GT(bringUp(kInst, 0, 1), 0u);
-  ASSERT_EQ(call(APU_2_RPU_MB_CMD_Fusa_Register_EventCb, kInst), 0u);
+  const std::vector<uint8_t> reg = path.event ? words({path.event}) : std::vector<uint8_t>{};
+  ASSERT_EQ(call(path.reg, kInst, reg), 0u);
   ASSERT_EQ(call(APU_2_RPU_MB_CMD_Fusa_Ecc_Enable, kInst), 0u);
   ASSERT_EQ(call(APU_2_RPU_MB_CMD_SET_PATH_STREAMING, kInst, std::vector<uint8_t>{1}), 0u);
-  // The next command from the core that is not a buffer (those are enqueued back).
-  auto nextEvent = [&](int ms, Message *event) {
-    Message cmd;
-    while (box_->next_command(&cmd, ms) == Status::Ok) {
-      if (cmd.msgId != RPU_2_APU_MB_CMD_FULL_BUFFER_INFORM) {
-        *event = cmd;
-        return true;
-      }
-      EXPECT_EQ(call(APU_2_RPU_MB_CMD_ENQUE_BUFFER, kInst, enqueueRecord(false, wordAt(cmd, 29))), 0u);
-    }
-    return false;
-  };
   struct Fault {
     uint32_t status, bits;
     unsigned word;  // of the nine status words
@@ -380,8 +306,8 @@ TEST_F(ModelFlow, SafetyFaultReachesLinuxAs391AndWaitsForItsAnswer) {
   std::vector<uint32_t> cookies;
   for (const Fault &f : faults) {
     Message ev;
-    ASSERT_TRUE(nextEvent(kAnswerMs, &ev));
-    EXPECT_EQ(ev.msgId, uint32_t{RPU_2_APU_MB_CMD_FUSA_EVENT_CB});
+    ASSERT_TRUE(nextEvent(kInst, kAnswerMs, &ev));
+    EXPECT_EQ(ev.msgId, path.sent);
     EXPECT_EQ(ev.type, uint32_t{CMD});
     ASSERT_EQ(ev.payload.size(), 44u);
     EXPECT_EQ(wordAt(ev, 0), kInst);
@@ -390,16 +316,69 @@ TEST_F(ModelFlow, SafetyFaultReachesLinuxAs391AndWaitsForItsAnswer) {
     cookies.push_back(ev.cookie);
     if (&f == &faults[0]) {
       Message early;
-      EXPECT_FALSE(nextEvent(200, &early)) << "the second fault waits for the first's answer";
+      EXPECT_FALSE(nextEvent(kInst, 200, &early)) << "the second fault waits for the first's answer";
     }
     ASSERT_EQ(box_->answer(ev, 0, 0, kAnswerMs), Status::Ok);
   }
   EXPECT_NE(cookies[0], cookies[1]);
   ASSERT_EQ(call(APU_2_RPU_MB_CMD_SET_PATH_STREAMING, kInst, std::vector<uint8_t>{0}), 0u);
-  EXPECT_EQ(call(APU_2_RPU_MB_CMD_Fusa_Register_EventCb, kInst), uint32_t{RET_BUSY});
-  EXPECT_EQ(call(APU_2_RPU_MB_CMD_Fusa_Deregister_EventCb, kInst), 0u);
+  EXPECT_EQ(call(path.reg, kInst, reg), uint32_t{RET_BUSY});
+  EXPECT_EQ(call(path.dereg, kInst, reg), 0u);
   Message left;
-  EXPECT_FALSE(nextEvent(0, &left));
+  EXPECT_FALSE(nextEvent(kInst, 0, &left));
+  EXPECT_NE(takeDown(kInst, 0), 0u);
+}
+
+// A tuning module failing in the engine's per-frame chain (green equilibration in AUTO with
+// a threshold the block refuses) reaches Linux as 392 with the module's name and result byte,
+// on the chain's own thread, which waits for the answer.
+TEST_F(ModelFlow, AutoControlExceptionReachesLinuxAs392) {
+  constexpr uint32_t kInst = 3;
+  ASSERT_GT(bringUp(kInst, 0, 1), 0u);
+  ASSERT_EQ(call(APU_2_RPU_MB_CMD_Isp_Notifer_Register_EventCb, kInst, words({0x5000})), 0u);
+  // The chain runs on the exposure statistics; frames are stepped one at a time below.
+  ASSERT_EQ(call(APU_2_RPU_MB_CMD_EXP_V2_ENABLE, kInst), 0u);
+  auto *ge = static_cast<AGeHandle_t>(static_cast<CamDeviceCtx_t *>(gInst[kInst])->hCamEngine->modules.hAGe);
+  AGeAutoParamTable_t bad{};
+  bad.autoLevel = 2;
+  bad.gain[0] = 1, bad.gain[1] = 16;
+  bad.threshold[0] = 600, bad.threshold[1] = 700;  // above the block's 511.99
+  ASSERT_EQ(inTask([&] { return AGeSetAutoParamTable(ge, &bad) | AGeEnable(ge) | AGeSetMode(ge, AUTO_MODE); }),
+            RET_SUCCESS);
+  // The chain's last step, once per frame the chain ran to its end.
+  static std::atomic<int> lastSteps;
+  lastSteps = 0;
+  CamEngineSetChainObserver(
+      static_cast<CamDeviceCtx_t *>(gInst[kInst])->hCamEngine,
+      [](const char *step, RESULT, const CamEngineChainView_t *, void *) { lastSteps += strcmp(step, "AWdr") == 0; },
+      nullptr);
+  ASSERT_EQ(call(APU_2_RPU_MB_CMD_SET_PATH_STREAMING, kInst, std::vector<uint8_t>{1}), 0u);
+  Message ev;
+  for (int f = 0; f < 8 && !nextEvent(kInst, 200, &ev); f++) {
+    ASSERT_EQ(soc_isp_frame(drvtest::kIsp, 1), 0);
+    haltest::flush();
+  }
+  ASSERT_EQ(ev.msgId, uint32_t{RPU_2_APU_MB_CMD_ISP_NOTIFY_EVENT_CB});
+  EXPECT_EQ(ev.type, uint32_t{CMD});
+  ASSERT_EQ(ev.payload.size(), 8u + 33u);
+  EXPECT_EQ(wordAt(ev, 0), kInst);
+  EXPECT_EQ(wordAt(ev, 4), 0x5000u);
+  EXPECT_STREQ(reinterpret_cast<const char *>(ev.payload.data() + 8), "AGe");
+  EXPECT_EQ(ev.payload[8 + 32], uint8_t{RET_OUT_OF_RANGE});
+  // The chain's thread waits for the answer: the steps after the failing one run only then.
+  const int ran = lastSteps.load();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(lastSteps.load(), ran) << "the raising thread waits";
+  ASSERT_EQ(box_->answer(ev, 0, 0, kAnswerMs), Status::Ok);
+  EXPECT_TRUE(haltest::eventually([&] { return lastSteps.load() == ran + 1; }));
+  ASSERT_EQ(inTask([&] { return AGeDisable(ge); }), RET_SUCCESS);
+  ASSERT_EQ(call(APU_2_RPU_MB_CMD_SET_PATH_STREAMING, kInst, std::vector<uint8_t>{0}), 0u);
+  ASSERT_EQ(call(APU_2_RPU_MB_CMD_EXP_V2_DISABLE, kInst), 0u);
+  for (Message m; box_->next_command(&m, 200) == Status::Ok;) {
+    if (m.msgId == RPU_2_APU_MB_CMD_ISP_NOTIFY_EVENT_CB) {
+      ASSERT_EQ(box_->answer(m, 0, 0, kAnswerMs), Status::Ok);
+    }
+  }
   EXPECT_NE(takeDown(kInst, 0), 0u);
 }
 

@@ -25,17 +25,24 @@
 
 namespace linuxend {
 
+// The core the program's configuration is built for (9 unless it links another).
+#ifdef TALVERN_CORE
+constexpr unsigned kCore = TALVERN_CORE;
+#else
 constexpr unsigned kCore = 9;
+#endif
 
 inline int dispatch(uint32_t id, payload_template *packet, uint32_t length, uint32_t core, uint32_t src) {
   return ParseControlCommand(id, packet, length, core, src);
 }
 
-// Once per process, before the engine's fixture: false when a step fails.
-inline bool attachCoreNine() {
+// Once per process, before the engine's fixture: false when a step fails. Core 9's memory is
+// mapped whatever the core, as the engine's fixture expects it.
+inline bool attachCore() {
   static soc_testing::ScratchMemoryFile file;
-  if (soc_memory_attach(file.path().c_str(),
-                        SOC_MEM_MASK(SOC_MEM_SHM) | SOC_MEM_MASK(SOC_MEM_CORE9) | SOC_MEM_MASK(SOC_MEM_MBOX)) != 0)
+  const uint32_t own = SOC_MEM_MASK(SOC_MEM_CORE6 + (kCore - 6));
+  if (soc_memory_attach(file.path().c_str(), SOC_MEM_MASK(SOC_MEM_SHM) | SOC_MEM_MASK(SOC_MEM_CORE9) |
+                                                 SOC_MEM_MASK(SOC_MEM_MBOX) | own) != 0)
     return false;
   cpu_id = static_cast<uint8_t>(kCore);
   uint32_t cluster, cpu;
