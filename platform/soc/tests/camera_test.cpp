@@ -160,11 +160,9 @@ TEST_F(Camera, TakesTheBoardOnTheBusesAndFollowsEachIspsPipe) {
 // With fps 0 the camera makes no frames of its own: each frame the caller steps makes the
 // sensor's frame and fits the scene to the acquisition first.
 TEST_F(Camera, AtZeroFpsTheCallerStepsTheFrames) {
-  SocCameraConfig c = {};
-  c.present = 1;
-  c.sensor = SOC_I2C_SENSOR_IMX623;
+  SocCameraConfig c = config(SOC_I2C_SENSOR_IMX623, SOC_I2C_BOARD_MAX96716, 1u << 3);
   c.scene = SOC_SCENE_GRADIENT;
-  c.core = 6, c.isp = 3, c.fps = 0, c.reference_s = 0.002f;
+  c.fps = 0;
   ASSERT_EQ(soc_camera_start(&c, 6), 0);
   wr(0x410, 640);
   wr(0x414, 480);

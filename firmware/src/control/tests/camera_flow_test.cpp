@@ -64,7 +64,8 @@ class CameraFlow : public ModelFlow {
       cam.sensor = SOC_I2C_SENSOR_IMX623;
       cam.scene = SOC_SCENE_GRADIENT;
       cam.core = kCore;
-      cam.isp = drvtest::kIsp;
+      cam.board = SOC_I2C_BOARD_MAX96716;
+      cam.isps = 1u << drvtest::kIsp;
       cam.fps = 0;  // the test steps the frames
       cam.reference_s = 0.002f;
       return soc_camera_start(&cam, kCore) == 0;
