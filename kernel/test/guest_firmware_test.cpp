@@ -430,12 +430,14 @@ TEST_F(Firmware, MemoryInputBoardStopsAtTheSensorOpen)
     Answer open = ask(0, APU_2_RPU_MB_CMD_SENSOR_OPEN, 0, 8);
     ASSERT_TRUE(open.came);
     EXPECT_EQ(open.result, uint32_t(RET_NOT_SUPPORT));
-    stop();
+    // The failed set-up leaves the device at the firmware: taken down while the mailbox module
+    // still serves, so that the next program finds the slot free.
     if (firmware_holds(0, 0)) {
         (void)ask(0, APU_2_RPU_MB_CMD_SENSOR_DRV_HANDLE_UNREG, 0, 4);
         EXPECT_TRUE(ask(0, APU_2_RPU_MB_CMD_DESTORY, 0, 4).came);
     }
     EXPECT_FALSE(firmware_holds(0, 0));
+    stop();
     start({});
 }
 
