@@ -17,6 +17,7 @@
 #include "firmware_commands.h"
 #include "host_records.h"
 #include "host_tuning.h"
+#include "mailbox_command.h"
 #include "mailbox_user.h"
 #include "mbox_cmd_list.h"
 #include "media_app.h"
@@ -70,29 +71,10 @@ int fail(Session &s, const std::string &what, int rc) {
   return rc ? rc : -EIO;
 }
 
-// One device command: the words after the instance, its result; a data answer's bytes after
-// the answer offset copied to out.
+// One device command through libpostbox, as the V4L2 backend sends its own.
 int command(Session &s, uint32_t id, const std::vector<uint8_t> &args, void *out = nullptr, uint32_t outAt = 0,
             uint32_t outBytes = 0) {
-  Host &h = host(s);
-  static Payload_packet packet;  // 16 KB; the application sends from one thread
-  memset(&packet, 0, sizeof packet);
-  packet.type = CMD;
-  packet.cmd_id = id;
-  packet.cookie = ++h.ctx().cookie;
-  const uint32_t size = static_cast<uint32_t>(4 + args.size());
-  if (size > MBOX_MAX_PAYLOAD) return -E2BIG;
-  packet.payload_size = size;
-  memcpy(packet.payload_data, &h.ctx().instanceId, 4);
-  if (!args.empty()) memcpy(packet.payload_data + 4, args.data(), args.size());
-  const int isp = static_cast<int>(h.ctx().ispHwId);
-  int rc = Send_Command(isp, static_cast<int>(id), &packet, sizeof packet, 0, 0);
-  if (rc != 0) return rc;
-  if (!out) return apu_wait_for_ACK(isp, packet.cookie);
-  static uint8_t answer[MBOX_MAX_PAYLOAD];
-  rc = apu_wait_for_mb_data(isp, packet.cookie, answer);
-  if (rc == 0 && outAt + uint64_t{outBytes} <= MBOX_MAX_PAYLOAD) memcpy(out, answer + outAt, outBytes);
-  return rc;
+  return mailboxCommand(host(s).ctx(), id, args, out, outAt, outBytes);
 }
 
 int step(Session &s, const char *what, uint32_t id, const std::vector<uint8_t> &args, void *out = nullptr,
