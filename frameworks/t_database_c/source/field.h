@@ -1,6 +1,7 @@
 // Field tables. Every record type is described once, as a table of its fields (JSON key, kind,
 // offset, shape, default, JSON direction); one walker per concern serves every record: the reset
-// to defaults, the sanity pass after a binary load, and the JSON parse and serialize.
+// to defaults, the sanity pass after a binary load, the JSON parse and serialize, and the save
+// written straight as text.
 //
 // A row is built from the member itself, so its offset, width, signedness and array shape come
 // from the structure and cannot drift from it:
