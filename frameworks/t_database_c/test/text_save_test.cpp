@@ -6,7 +6,6 @@
 #include <iterator>
 #include <limits>
 #include <random>
-#include <regex>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -174,9 +173,13 @@ TEST(TextOut, ContainersLeftEmptyAreNullOrBracketsAsAsked) {
   EXPECT_EQ(RET_FAILURE, open.result());
 }
 
-std::string withoutDate(const std::string& text) {
-  static const std::regex date("\"exportDate\": \"[^\"]*\"");
-  return std::regex_replace(text, date, "\"exportDate\": \"\"");
+// The text with the save time of its first "exportDate" left out.
+std::string withoutDate(std::string text) {
+  static const std::string kKey = "\"exportDate\": \"";
+  const size_t at = text.find(kKey);
+  if (at == std::string::npos) return text;
+  const size_t end = text.find('"', at + kKey.size());
+  return text.erase(at + kKey.size(), end == std::string::npos ? std::string::npos : end - at - kKey.size());
 }
 
 std::string saved(const Database& database) {
