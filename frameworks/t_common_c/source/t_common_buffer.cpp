@@ -184,11 +184,13 @@ RESULT TCommonBuffer_load2(const char* pFilename, size_t offset, size_t size, TC
   }
   // Size 0 asks for the whole length, read from offset: only offset 0 can deliver it.
   size_t wanted = size != 0 ? size : length;
-  auto* pData = wanted == SIZE_MAX ? nullptr : static_cast<unsigned char*>(calloc(wanted + 1, 1));
+  // Not zeroed: the read fills every byte or the buffer goes; only the terminator is set.
+  auto* pData = wanted == SIZE_MAX ? nullptr : static_cast<unsigned char*>(malloc(wanted + 1));
   if (pData == nullptr) {
     fclose(pStream);
     return RET_OUT_OF_MEMORY;
   }
+  pData[wanted] = '\0';
   pBuffer->pBegin = pData;
   pBuffer->size = wanted;
   pBuffer->isAllocated = true;

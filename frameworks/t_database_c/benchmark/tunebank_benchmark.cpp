@@ -288,6 +288,11 @@ void summary(const benchsupport::MedianReporter& reporter) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // One warm heap for every operation: large blocks neither mapped apart nor handed back to the
+  // system, so that what ran before (a heap grown by many small blocks, or left small) does not
+  // decide whether the next operation's large blocks cost page faults.
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 512 << 20);
   // The image walk traces every record at Debug level; only failures are of interest here.
   TCommonTracerConfig_t config = {};
   if (TCommonTracer_configGet(hTracer, &config) == RET_SUCCESS) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <limits>
 
 #include "access.h"
 #include "result_codes.h"
@@ -62,11 +63,15 @@ int readLevels(TJsonValue_t* pNode, const size_t* pExtents, int levels, size_t b
     // The innermost level, the bulk of a table: the items straight from the array's block
     // (count is within its number).
     TJsonValue_t* pItems = pNode->holder.pArray->pValues;
-    for (size_t i = 0; i < count; ++i) {
-      int answer = store(&pItems[i], base + i);
-      if (result == RET_SUCCESS) result = answer;
+    if constexpr (requires { store.row(pItems, count, base); }) {
+      return store.row(pItems, count, base);
+    } else {
+      for (size_t i = 0; i < count; ++i) {
+        int answer = store(&pItems[i], base + i);
+        if (result == RET_SUCCESS) result = answer;
+      }
+      return result;
     }
-    return result;
   }
   for (size_t i = 0; i < count; ++i) {
     TJsonValue_t* pItem = itemOf(pNode, i);
@@ -110,11 +115,58 @@ int readValue(TJsonValue_t* pValue, const char* pKey, T* pData, Convert convert)
   return readOne(pValue, pKey, pData, [store = valueStore(pData, convert)](TJsonValue_t* pMember) { return store(pMember, 0); });
 }
 
-auto integerStore(void* pData, size_t stride) {
-  return [pData, stride](TJsonValue_t* pItem, size_t i) {
-    int64_t value = pItem != nullptr && pItem->type == TJsonValueType_Integer ? pItem->holder.integer : TJsonValue_asInteger(pItem);
-    return TCommonConvert_integer2Binary(pData, stride, i, value);
-  };
+// The integer of an item, as TJsonValue_asInteger gives it, without the call for Integer items.
+int64_t integerOf(const TJsonValue_t* pItem) {
+  return pItem != nullptr && pItem->type == TJsonValueType_Integer ? pItem->holder.integer : TJsonValue_asInteger(pItem);
+}
+
+// TCommonConvert_integer2Binary over a row of items for the common widths, without a call per
+// element (the tables hold thousands): the low bytes stored, 6 when a value lies outside both
+// ranges of the width.
+template <class Signed, class Unsigned>
+int storeRow(const TJsonValue_t* pItems, size_t count, unsigned char* pData, size_t base) {
+  // value - min as unsigned: one comparison tells [min, max].
+  constexpr auto kMin = static_cast<uint64_t>(int64_t{std::numeric_limits<Signed>::min()});
+  constexpr uint64_t kSpan = uint64_t{std::numeric_limits<Unsigned>::max()} - kMin;
+  uint64_t worst = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const int64_t value = integerOf(&pItems[i]);
+    const auto low = static_cast<Unsigned>(value);
+    memcpy(pData + (base + i) * sizeof low, &low, sizeof low);
+    worst = std::max(worst, static_cast<uint64_t>(value) - kMin);
+  }
+  return worst <= kSpan ? RET_SUCCESS : RET_OUT_OF_RANGE;
+}
+
+struct IntegerStore {
+  void* pData;
+  size_t stride;
+  int operator()(TJsonValue_t* pItem, size_t i) const {
+    return TCommonConvert_integer2Binary(pData, stride, i, integerOf(pItem));
+  }
+  // The items of one innermost row, stored from element base on.
+  int row(const TJsonValue_t* pItems, size_t count, size_t base) const {
+    auto* p = static_cast<unsigned char*>(pData);
+    switch (stride) {
+      case 1: return storeRow<int8_t, uint8_t>(pItems, count, p, base);
+      case 2: return storeRow<int16_t, uint16_t>(pItems, count, p, base);
+      case 4: return storeRow<int32_t, uint32_t>(pItems, count, p, base);
+      default: break;
+    }
+    int result = RET_SUCCESS;
+    for (size_t i = 0; i < count; ++i) {
+      int answer = TCommonConvert_integer2Binary(pData, stride, base + i, integerOf(&pItems[i]));
+      if (result == RET_SUCCESS) result = answer;
+    }
+    return result;
+  }
+};
+
+IntegerStore integerStore(void* pData, size_t stride) { return IntegerStore{pData, stride}; }
+
+// TJsonValue_asFloat, without the call for the Float items the tables hold.
+double asFloat(const TJsonValue_t* pItem) {
+  return pItem != nullptr && pItem->type == TJsonValueType_Float ? pItem->holder._float : TJsonValue_asFloat(pItem);
 }
 
 auto textStore(char* pData, size_t length) {
@@ -303,7 +355,7 @@ int TDatabaseAccess_double(TJsonValue_t* pValue, double* pData, const char* pKey
 
 int TDatabaseAccess_doubles(TJsonValue_t* pValue, double* pData, size_t length, const char* pKey) {
   const size_t extents[] = {length};
-  return readArray(pValue, pKey, pData, sizeof *pData, extents, 1, valueStore(pData, TJsonValue_asFloat));
+  return readArray(pValue, pKey, pData, sizeof *pData, extents, 1, valueStore(pData, asFloat));
 }
 
 int TDatabaseAccess_float(TJsonValue_t* pValue, float* pData, const char* pKey) {
@@ -312,7 +364,7 @@ int TDatabaseAccess_float(TJsonValue_t* pValue, float* pData, const char* pKey) 
 
 int TDatabaseAccess_floats(TJsonValue_t* pValue, float* pData, size_t length, const char* pKey) {
   const size_t extents[] = {length};
-  return readArray(pValue, pKey, pData, sizeof *pData, extents, 1, valueStore(pData, TJsonValue_asFloat));
+  return readArray(pValue, pKey, pData, sizeof *pData, extents, 1, valueStore(pData, asFloat));
 }
 
 int TDatabaseAccess_floats21(TJsonValue_t* pValue, float* pData, size_t length, const char* pKey) {
@@ -325,7 +377,7 @@ int TDatabaseAccess_floats21(TJsonValue_t* pValue, float* pData, size_t length, 
       const size_t width = TJsonValue_size(pRow);
       size_t position = 0;
       for (size_t j = 0; j < width && multiply(i, width, &position) && position + j < length; ++j) {
-        pData[position + j] = static_cast<float>(TJsonValue_asFloat(itemOf(pRow, j)));
+        pData[position + j] = static_cast<float>(asFloat(itemOf(pRow, j)));
       }
     }
     return RET_SUCCESS;
@@ -334,13 +386,13 @@ int TDatabaseAccess_floats21(TJsonValue_t* pValue, float* pData, size_t length, 
 
 int TDatabaseAccess_floats22(TJsonValue_t* pValue, float* pData, size_t length, size_t length2, const char* pKey) {
   const size_t extents[] = {length, length2};
-  return readArray(pValue, pKey, pData, sizeof *pData, extents, 2, valueStore(pData, TJsonValue_asFloat));
+  return readArray(pValue, pKey, pData, sizeof *pData, extents, 2, valueStore(pData, asFloat));
 }
 
 int TDatabaseAccess_floats33(TJsonValue_t* pValue, float* pData, size_t length, size_t length2, size_t length3,
                              const char* pKey) {
   const size_t extents[] = {length, length2, length3};
-  return readArray(pValue, pKey, pData, sizeof *pData, extents, 3, valueStore(pData, TJsonValue_asFloat));
+  return readArray(pValue, pKey, pData, sizeof *pData, extents, 3, valueStore(pData, asFloat));
 }
 
 int TDatabaseAccess_integer(TJsonValue_t* pValue, void* pData, size_t stride, const char* pKey) {

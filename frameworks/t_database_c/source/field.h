@@ -1,6 +1,7 @@
 // Field tables. Every record type is described once, as a table of its fields (JSON key, kind,
 // offset, shape, default, JSON direction); one walker per concern serves every record: the reset
-// to defaults, the sanity pass after a binary load, and the JSON parse and serialize.
+// to defaults, the sanity pass after a binary load, the JSON parse and serialize, and the save
+// written straight as text.
 //
 // A row is built from the member itself, so its offset, width, signedness and array shape come
 // from the structure and cannot drift from it:
@@ -249,11 +250,15 @@ constexpr Table table(const Field (&fields)[N]) {
   return Table{fields, static_cast<uint32_t>(N), static_cast<uint32_t>(sizeof(R))};
 }
 
+class TextOut;
+
 // Walkers over a structure described by a table (the record's bytes at pData).
 void resetFields(const Table& table, unsigned char* pData);
 void normaliseFields(const Table& table, unsigned char* pData);
 int parseFields(const Table& table, TJsonValue_t* pValue, unsigned char* pData);
 int serializeFields(const Table& table, const unsigned char* pData, TJsonValue_t* pValue);
+// serializeFields written as text into the current object of out.
+int renderFields(const Table& table, const unsigned char* pData, TextOut& out);
 
 // The record contract on a table: 13 for a NULL argument, else the walker's answer.
 int resetRecord(const Table& table, void* pConfig);

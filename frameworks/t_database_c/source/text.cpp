@@ -1,5 +1,6 @@
 // The JSON document of a whole database: "version", the calibration sections, and the "tuning"
 // object or the simulator's "root", as the setting record's protocol selects.
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -17,6 +18,7 @@
 #include "t_database_text.h"
 #include "t_database_tuning.h"
 #include "t_common_tracer.h"
+#include "text_out.h"
 
 namespace {
 
@@ -69,15 +71,60 @@ int version_parse(TDatabaseHandle_t handle, TJsonValue_t* pValue) {
   return RET_SUCCESS;
 }
 
+// The save time into the record: "%Y-%m-%d %H:%M:%S", the microseconds that follow do not fit.
+void stamp(TDatabaseMisc_t* pMisc) {
+  char text[sizeof pMisc->exportDate] = {};
+  if (TCommonTime_timestamp(text, sizeof text) != nullptr) memcpy(pMisc->exportDate, text, sizeof text);
+}
+
 int version_serialize(TDatabaseHandle_t handle, TJsonValue_t* pValue) {
   int result = RET_SUCCESS;
   auto* pMisc = recordIn<TDatabaseMisc_t>(handle, &result);
   if (result != RET_SUCCESS) return failed(TCOMMON_TRACER_SITE, result);
-  // "%Y-%m-%d %H:%M:%S": the microseconds that follow do not fit the field.
-  char stamp[sizeof pMisc->exportDate] = {};
-  if (TCommonTime_timestamp(stamp, sizeof stamp) != nullptr) memcpy(pMisc->exportDate, stamp, sizeof stamp);
+  stamp(pMisc);
   TDatabaseAccess_chars_(pValue, pMisc->versionNumber, "versionNumber");
   TDatabaseAccess_chars_(pValue, pMisc->exportDate, "exportDate");
+  return RET_SUCCESS;
+}
+
+// The standard layout written straight as text; the calibration sections, which have
+// serializers of their own, through a tree of their own.
+int renderStandard(TDatabaseHandle_t handle, TDatabaseCalibration_t* pCalibration, TCommonBuffer_t* pBuffer) {
+  int result = RET_SUCCESS;
+  auto* pMisc = recordIn<TDatabaseMisc_t>(handle, &result);
+  if (result != RET_SUCCESS) return failed(TCOMMON_TRACER_SITE, result);
+  stamp(pMisc);
+  TextOut out;
+  out.beginObject(TextOut::Empty::Brackets);
+  out.key("version");
+  out.beginObject(TextOut::Empty::Null);
+  out.key("versionNumber");
+  out.text(pMisc->versionNumber, strnlen(pMisc->versionNumber, sizeof pMisc->versionNumber));
+  out.key("exportDate");
+  out.text(pMisc->exportDate, strnlen(pMisc->exportDate, sizeof pMisc->exportDate));
+  out.end();
+  if (pCalibration->isLoaded) {
+    TJsonValue_t* pValue = nullptr;
+    result = TJsonValue_create(TJsonValueType_Object, &pValue);
+    Document sections(pValue);
+    if (result == RET_SUCCESS) result = TDatabaseProtocolCalibration_serialize(pCalibration, sections.get());
+    char* pText = nullptr;
+    if (result == RET_SUCCESS) result = TJsonWriter_stringify(contextOf(handle)->hJsonWriter, sections.get(), &pText);
+    if (result == RET_SUCCESS) out.renderedMembers(pText, strlen(pText));
+    free(pText);
+    if (result != RET_SUCCESS) return failed(TCOMMON_TRACER_SITE, result);
+  }
+  result = renderTuning(handle, out);
+  out.end();
+  if (result == RET_SUCCESS) result = out.result();
+  size_t length = 0;
+  char* pText = result == RET_SUCCESS ? out.release(&length) : nullptr;
+  if (result == RET_SUCCESS && pText == nullptr) result = RET_OUT_OF_MEMORY;
+  if (result != RET_SUCCESS) return failed(TCOMMON_TRACER_SITE, result);
+  pBuffer->pBegin = reinterpret_cast<unsigned char*>(pText);
+  pBuffer->size = length;
+  pBuffer->offset = 0;
+  pBuffer->isAllocated = true;
   return RET_SUCCESS;
 }
 
@@ -116,6 +163,11 @@ int TDatabaseText_serialize(TDatabaseHandle_t handle, TCommonBuffer_t* pBuffer) 
   int result = RET_SUCCESS;
   auto* pSetting = recordIn<TDatabaseSetting_t>(handle, &result);
   if (result != RET_SUCCESS) return failed(TCOMMON_TRACER_SITE, result);
+  if (pSetting->protocol != TDatabaseSettingProtocol_Simulator) {
+    auto* pCalibration = recordIn<TDatabaseCalibration_t>(handle, &result);
+    if (result != RET_SUCCESS) return failed(TCOMMON_TRACER_SITE, result);
+    return renderStandard(handle, pCalibration, pBuffer);
+  }
   TJsonValue_t* pValue = nullptr;
   result = TJsonValue_create(TJsonValueType_Object, &pValue);
   Document document(pValue);
@@ -126,8 +178,7 @@ int TDatabaseText_serialize(TDatabaseHandle_t handle, TCommonBuffer_t* pBuffer) 
   auto* pCalibration = result == RET_SUCCESS ? recordIn<TDatabaseCalibration_t>(handle, &result) : nullptr;
   if (result == RET_SUCCESS && pCalibration->isLoaded) result = TDatabaseProtocolCalibration_serialize(pCalibration, document.get());
   if (result == RET_SUCCESS) {
-    result = pSetting->protocol == TDatabaseSettingProtocol_Simulator ? TDatabaseProtocolSimulator_serialize(handle, document.get())
-                                                                      : TDatabaseTuning_serialize(handle, document.get());
+    result = TDatabaseProtocolSimulator_serialize(handle, document.get());
   }
   char* pRendered = nullptr;
   if (result == RET_SUCCESS) result = TJsonWriter_stringify(contextOf(handle)->hJsonWriter, document.get(), &pRendered);

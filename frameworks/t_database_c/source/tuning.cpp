@@ -1,9 +1,14 @@
 // The "tuning" object: one fixed, ordered table of member keys mapped onto the records.
 #include "t_database_tuning.h"
 
+#include <cstdlib>
+#include <cstring>
+
+#include "context.h"
 #include "record.h"
 #include "result_codes.h"
 #include "t_common_tracer.h"
+#include "text_out.h"
 
 namespace {
 
@@ -111,3 +116,47 @@ int TDatabaseTuning_serialize(TDatabaseHandle_t handle, TJsonValue_t* pValue) {
   }
   return RET_SUCCESS;
 }
+
+namespace tunebank {
+namespace {
+
+// A record with a serializer of its own: its value built as a tree and rendered by the
+// database's writer, then taken into the text.
+int renderThroughTree(TDatabaseHandle_t handle, const RecordType& type, const void* pRecord, TextOut& out) {
+  TJsonValue_t* pValue = nullptr;
+  int result = TJsonValue_createNull(&pValue);
+  if (result == RET_SUCCESS) result = serializeOf(type, pRecord, pValue);
+  char* pText = nullptr;
+  if (result == RET_SUCCESS) result = TJsonWriter_stringify(contextOf(handle)->hJsonWriter, pValue, &pText);
+  if (result == RET_SUCCESS) out.rendered(pText, strlen(pText));
+  free(pText);
+  TJsonValue_delete(&pValue);
+  return result;
+}
+
+}  // namespace
+
+int renderTuning(TDatabaseHandle_t handle, TextOut& out) {
+  out.key("tuning");
+  out.beginObject(TextOut::Empty::Null);
+  int result = RET_SUCCESS;
+  for (const TuningRow& row : kTuning) {
+    if (!row.isWritten) continue;
+    const void* pRecord = recordIn(handle, *row.pType, &result);
+    if (result != RET_SUCCESS) break;
+    out.key(row.member());
+    if (row.pType->pSerialize == nullptr && row.pType->pTable != nullptr) {
+      out.beginObject(TextOut::Empty::Null);
+      result = renderFields(*row.pType->pTable, static_cast<const unsigned char*>(pRecord), out);
+      out.end();
+    } else {
+      result = renderThroughTree(handle, *row.pType, pRecord, out);
+    }
+    if (result != RET_SUCCESS) break;
+  }
+  out.end();
+  if (result != RET_SUCCESS) TCOMMON_TRACE_RESULT(result);
+  return result;
+}
+
+}  // namespace tunebank

@@ -1,0 +1,306 @@
+// The database's JSON layout written straight into one growing text.
+#include "text_out.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "result_codes.h"
+
+namespace tunebank {
+namespace {
+
+constexpr size_t kIndentLength = 2;
+constexpr uint32_t kNumbersPerLine = 10;
+constexpr int kDecimals = 6;
+constexpr uint64_t kUnit = 1000000;  // 10^kDecimals
+
+// A line feed and the indents of the deepest common levels, copied in one go.
+struct LineStart {
+  char text[1 + 2 * 31] = {};
+  constexpr LineStart() {
+    text[0] = '\n';
+    for (size_t i = 1; i < sizeof text; ++i) text[i] = ' ';
+  }
+};
+constexpr LineStart kLineStart;
+
+// How each byte of a string is written: 0 as it is, else the letter of its short escape or 'u'.
+struct EscapeTable {
+  char codes[256] = {};
+  constexpr EscapeTable() {
+    for (int c = 0; c < 0x20; ++c) codes[c] = 'u';
+    codes[size_t{'\b'}] = 'b';
+    codes[size_t{'\f'}] = 'f';
+    codes[size_t{'\n'}] = 'n';
+    codes[size_t{'\r'}] = 'r';
+    codes[size_t{'\t'}] = 't';
+    codes[size_t{'"'}] = '"';
+    codes[size_t{'\\'}] = '\\';
+  }
+};
+constexpr EscapeTable kEscape;
+
+// round(magnitude * 10^6), halves to even as "%.6f" rounds, from the exact binary value of a
+// finite magnitude below 2^53 (the product stays below 2^73).
+unsigned __int128 scaled(double magnitude) {
+  uint64_t bits;
+  memcpy(&bits, &magnitude, sizeof bits);
+  int exponent = static_cast<int>((bits >> 52) & 0x7FF);
+  uint64_t mantissa = bits & ((1ull << 52) - 1);
+  if (exponent == 0) {
+    exponent = 1;
+  } else {
+    mantissa |= 1ull << 52;
+  }
+  exponent -= 1075;
+  unsigned __int128 product = static_cast<unsigned __int128>(mantissa) * kUnit;
+  if (exponent >= 0) return product << exponent;
+  const int shift = -exponent;
+  if (shift >= 128) return 0;  // below half a unit
+  unsigned __int128 quotient = product >> shift;
+  unsigned __int128 rest = product - (quotient << shift);
+  unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+  if (rest > half || (rest == half && (quotient & 1) != 0)) ++quotient;
+  return quotient;
+}
+
+}  // namespace
+
+TextOut::~TextOut() { free(pText_); }
+
+bool TextOut::grow(size_t n) {
+  if (isOutOfMemory_) return false;
+  size_t capacity = capacity_ != 0 ? capacity_ : 65536;
+  while (capacity - length_ < n + 1) capacity *= 2;
+  auto* pText = static_cast<char*>(realloc(pText_, capacity));
+  if (pText == nullptr) {
+    isOutOfMemory_ = true;
+    return false;
+  }
+  pText_ = pText;
+  capacity_ = capacity;
+  return true;
+}
+
+void TextOut::lineBreak(int depth) {
+  const size_t n = 1 + kIndentLength * static_cast<size_t>(depth);
+  char* pOut = room(n);
+  if (pOut == nullptr) return;
+  if (n <= sizeof kLineStart.text) {
+    memcpy(pOut, kLineStart.text, n);
+  } else {
+    *pOut = '\n';
+    memset(pOut + 1, ' ', n - 1);
+  }
+  length_ += n;
+}
+
+void TextOut::open(Frame& frame) {
+  put(frame.isArray ? '[' : '{');
+  lineBreak(depth_);
+}
+
+void TextOut::item(bool isNumber) {
+  if (depth_ == 0) return;
+  Frame& frame = frames_[depth_ - 1];
+  if (!frame.isArray) return;  // the key came first
+  if (frame.count == 0) {
+    open(frame);
+  } else {
+    put(',');
+    if (frame.lastWasNumber && frame.count % kNumbersPerLine != 0) {
+      put(' ');
+    } else {
+      lineBreak(depth_);
+    }
+  }
+  ++frame.count;
+  frame.lastWasNumber = isNumber;
+}
+
+void TextOut::key(const char* pKey) {
+  if (depth_ == 0) return;
+  Frame& frame = frames_[depth_ - 1];
+  if (frame.count == 0) {
+    open(frame);
+  } else {
+    put(',');
+    lineBreak(depth_);
+  }
+  ++frame.count;
+  string(pKey, strlen(pKey));
+  put(": ", 2);
+}
+
+void TextOut::begin(bool isArray, Empty empty) {
+  item(false);
+  if (depth_ == kDepthMax) {
+    isTooDeep_ = true;
+    return;
+  }
+  frames_[depth_++] = Frame{0, isArray, false, empty};
+}
+
+void TextOut::beginObject(Empty empty) { begin(false, empty); }
+void TextOut::beginArray(Empty empty) { begin(true, empty); }
+
+void TextOut::end() {
+  if (depth_ == 0 || isTooDeep_) return;
+  const Frame frame = frames_[--depth_];
+  if (frame.count != 0) {
+    lineBreak(depth_);
+    put(frame.isArray ? ']' : '}');
+  } else if (frame.empty == Empty::Null) {
+    put("null", 4);
+  } else {
+    put(frame.isArray ? "[]" : "{}", 2);
+  }
+}
+
+void TextOut::null() {
+  item(false);
+  put("null", 4);
+}
+
+void TextOut::boolean(bool value) {
+  item(false);
+  if (value) {
+    put("true", 4);
+  } else {
+    put("false", 5);
+  }
+}
+
+void TextOut::integer(int64_t value) {
+  item(true);
+  if (char* pOut = room(20)) length_ += std::to_chars(pOut, pOut + 20, value).ptr - pOut;
+}
+
+// "%.6f" with the trailing zeros dropped down to one decimal; null for what JSON has no text for.
+void TextOut::number(double value) {
+  item(true);
+  if (!std::isfinite(value)) {
+    put("null", 4);
+    return;
+  }
+  char* pOut = room(330);  // the longest whole double, its sign and ".0"
+  if (pOut == nullptr) return;
+  char* p = pOut;
+  const double magnitude = std::fabs(value);
+  if (std::signbit(value)) *p++ = '-';
+  if (magnitude >= 9007199254740992.0) {  // 2^53 and up: whole numbers, their digits exact
+    p = std::to_chars(p, pOut + 328, magnitude, std::chars_format::fixed, 0).ptr;
+    *p++ = '.';
+    *p++ = '0';
+    length_ += p - pOut;
+    return;
+  }
+  const unsigned __int128 units = scaled(magnitude);
+  uint64_t fraction = 0;
+  uint64_t whole = 0;
+  if ((units >> 64) == 0) {  // the common case, without a 128-bit division
+    const auto units64 = static_cast<uint64_t>(units);
+    fraction = units64 % kUnit;
+    whole = units64 / kUnit;
+  } else {
+    fraction = static_cast<uint64_t>(units % kUnit);
+    whole = static_cast<uint64_t>(units / kUnit);
+  }
+  p = std::to_chars(p, p + 20, whole).ptr;
+  int precision = kDecimals;
+  if (fraction == 0) {
+    precision = 1;
+  } else {
+    while (fraction % 10 == 0) fraction /= 10, --precision;
+  }
+  *p = '.';
+  for (int i = precision; i > 0; --i, fraction /= 10) p[i] = static_cast<char>('0' + fraction % 10);
+  length_ += (p + 1 + precision) - pOut;
+}
+
+void TextOut::string(const char* pText, size_t length) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  put('"');
+  const auto* p = reinterpret_cast<const unsigned char*>(pText);
+  const auto* pEnd = p + length;
+  while (p != pEnd) {
+    const unsigned char* pPlain = p;
+    while (p != pEnd && kEscape.codes[*p] == 0) ++p;
+    put(reinterpret_cast<const char*>(pPlain), static_cast<size_t>(p - pPlain));
+    if (p == pEnd) break;
+    const char code = kEscape.codes[*p];
+    if (code == 'u') {
+      const char escape[6] = {'\\', 'u', '0', '0', kHex[*p >> 4], kHex[*p & 0xF]};
+      put(escape, sizeof escape);
+    } else {
+      const char escape[2] = {'\\', code};
+      put(escape, sizeof escape);
+    }
+    ++p;
+  }
+  put('"');
+}
+
+void TextOut::text(const char* pText, size_t length) {
+  item(false);
+  if (length == 0) {
+    put("null", 4);
+  } else {
+    string(pText, length);
+  }
+}
+
+// The writer's text holds no raw line feed but its line breaks (strings escape theirs).
+void TextOut::indented(const char* pText, size_t length, int depth) {
+  const char* pEnd = pText + length;
+  for (const char* p = pText; p != pEnd;) {
+    const char* pBreak = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(pEnd - p)));
+    if (pBreak == nullptr) {
+      put(p, static_cast<size_t>(pEnd - p));
+      return;
+    }
+    put(p, static_cast<size_t>(pBreak - p));
+    lineBreak(depth);
+    p = pBreak + 1;
+  }
+}
+
+void TextOut::rendered(const char* pText, size_t length) {
+  // A number's line rule does not reach rendered values: they stand for containers here.
+  item(false);
+  indented(pText, length, depth_);
+}
+
+void TextOut::renderedMembers(const char* pText, size_t length) {
+  // "{\n  " members "\n}": the members' lines are already one level deep.
+  constexpr size_t kOpening = 1 + 1 + kIndentLength;
+  if (depth_ == 0 || length < kOpening + 2 || pText[0] != '{') return;
+  Frame& frame = frames_[depth_ - 1];
+  if (frame.count == 0) {
+    open(frame);
+  } else {
+    put(',');
+    lineBreak(depth_);
+  }
+  ++frame.count;
+  indented(pText + kOpening, length - kOpening - 2, depth_ - 1);
+}
+
+int TextOut::result() const {
+  if (isOutOfMemory_) return RET_OUT_OF_MEMORY;
+  if (isTooDeep_ || depth_ != 0) return RET_FAILURE;
+  return RET_SUCCESS;
+}
+
+char* TextOut::release(size_t* pLength) {
+  if (room(0) == nullptr) return nullptr;
+  pText_[length_] = '\0';
+  *pLength = length_;
+  char* pText = pText_;
+  pText_ = nullptr;
+  length_ = capacity_ = 0;
+  return pText;
+}
+
+}  // namespace tunebank
