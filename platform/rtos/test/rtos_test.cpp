@@ -3,8 +3,10 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -287,6 +289,61 @@ TEST_F(Rtos, QueuesCopyItemsInOrder) {
   EXPECT_EQ(xQueueReceive(box, &v, 0), pdPASS);
   EXPECT_EQ(v, 6u);
   vQueueDelete(box);
+}
+
+// A record with a count of the payload bytes in use: queues of its size copy the header and
+// that many bytes, never more than the record (a hostile count), and the rest of the
+// receiver's buffer stays as it was.
+TEST_F(Rtos, QueuesCopyRecordsByTheirUsedLength) {
+  struct Record {
+    uint32_t tag;
+    uint32_t used;
+    uint8_t payload[56];
+  };
+  constexpr uint32_t kFixed = offsetof(Record, payload);
+  ASSERT_EQ(rtos_host_queue_used_length(sizeof(Record), offsetof(Record, used), kFixed), 0);
+  const struct {
+    const char *name;
+    uint32_t used;
+    size_t copied;  // payload bytes that arrive
+    BaseType_t position;
+  } cases[] = {
+      {"empty", 0, 0, queueSEND_TO_BACK},
+      {"part", 5, 5, queueSEND_TO_BACK},
+      {"all", 56, 56, queueSEND_TO_FRONT},
+      {"beyond the record", 57, 56, queueSEND_TO_BACK},
+      {"hostile count", 0xFFFFFFFFu, 56, queueSEND_TO_BACK},
+  };
+  QueueHandle_t q = xQueueGenericCreate(2, sizeof(Record), queueQUEUE_TYPE_BASE);
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    Record in;
+    in.tag = 0x7A6;
+    in.used = c.used;
+    memset(in.payload, 0x11, sizeof in.payload);
+    ASSERT_EQ(xQueueGenericSend(q, &in, 0, c.position), pdPASS);
+    memset(in.payload, 0x22, sizeof in.payload);  // the queue took its copy at the send
+    Record out;
+    memset(&out, 0xEE, sizeof out);
+    ASSERT_EQ(xQueueReceive(q, &out, 0), pdPASS);
+    EXPECT_EQ(out.tag, 0x7A6u);
+    EXPECT_EQ(out.used, c.used);
+    for (size_t i = 0; i < sizeof out.payload; i++)
+      ASSERT_EQ(out.payload[i], i < c.copied ? 0x11 : 0xEE) << "byte " << i;
+  }
+  vQueueDelete(q);
+
+  // Other sizes copy whole items; a layout that would not carry its own count is refused.
+  QueueHandle_t other = xQueueGenericCreate(1, sizeof(Record) + 4, queueQUEUE_TYPE_BASE);
+  uint8_t whole[sizeof(Record) + 4] = {}, got[sizeof whole];
+  memset(whole + kFixed, 0x33, sizeof whole - kFixed);
+  ASSERT_EQ(xQueueGenericSend(other, whole, 0, queueSEND_TO_BACK), pdPASS);
+  ASSERT_EQ(xQueueReceive(other, got, 0), pdPASS);
+  EXPECT_EQ(memcmp(got, whole, sizeof whole), 0);
+  vQueueDelete(other);
+  EXPECT_EQ(rtos_host_queue_used_length(64, 60, 62), -1);  // count past the fixed part
+  EXPECT_EQ(rtos_host_queue_used_length(64, 0, 65), -1);   // fixed part past the item
+  EXPECT_EQ(rtos_host_queue_used_length(0, 0, 0), -1);
 }
 
 TEST_F(Rtos, BlockedTasksWakeByPriorityAndFifo) {

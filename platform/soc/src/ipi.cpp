@@ -31,6 +31,7 @@ struct SharedState {
   uint32_t enabled[SOC_IPI_CHANNELS];   // unmasked sources; zero (all masked) in a new file
   uint32_t doorbell[SOC_IPI_CHANNELS];  // bumped on every change to the channel's status or enables
   uint32_t ackbell[SOC_IPI_CHANNELS];   // bumped when a target acknowledges the channel's ring
+  uint32_t server[SOC_IPI_CHANNELS];    // process that drives the channel's line, 0 for none
 };
 static_assert(sizeof(SharedState) <= 0x1000, "the IPI slice of the device state");
 
@@ -135,22 +136,25 @@ void drive_line(SharedState *s) {
 }
 
 // A change to channel's state: its own process's line follows at once, others on the doorbell.
-void changed(SharedState *s, unsigned channel) {
-  if (served().channel == static_cast<int>(channel)) drive_line(s);
-  ring(s, channel);
+// A ring (a status bit set) wakes whoever waits for the channel; a cleared bit or a mask change
+// matters only to the line of the process serving the channel, so it wakes nobody else.
+void changed(SharedState *s, unsigned channel, bool raised) {
+  const bool mine = served().channel == static_cast<int>(channel);
+  if (mine) drive_line(s);
+  if (raised || (!mine && load(s->server[channel]) != 0)) ring(s, channel);
 }
 
 void trigger(SharedState *s, unsigned channel, uint32_t targets) {
   for (unsigned t = 0; t < SOC_IPI_CHANNELS; t++) {
     if (!(targets & (1u << t))) continue;
     fetch_or(s->status[t], 1u << channel);
-    changed(s, t);
+    changed(s, t, true);
   }
 }
 
 void acknowledge(SharedState *s, unsigned channel, uint32_t sources) {
   const uint32_t cleared = fetch_and(s->status[channel], ~sources) & sources;
-  changed(s, channel);
+  changed(s, channel, false);
   // The sources' observation registers lose this channel's bit: wake whoever waits for that,
   // and nobody else of theirs (their lines have not changed).
   for (unsigned src = 0; src < SOC_IPI_CHANNELS; src++)
@@ -160,7 +164,7 @@ void acknowledge(SharedState *s, unsigned channel, uint32_t sources) {
 void set_enabled(SharedState *s, unsigned channel, uint32_t sources, bool on) {
   if (on) fetch_or(s->enabled[channel], sources & kAllSources);
   else fetch_and(s->enabled[channel], ~sources);
-  changed(s, channel);
+  changed(s, channel, false);
 }
 
 bool reg_read(void *ctx, uint32_t offset, unsigned width, uint32_t *value) {
@@ -271,6 +275,7 @@ extern "C" int soc_ipi_attach(unsigned core) {
     me.channel = static_cast<int>(channel);
     me.irq = SOC_IPI_CORE_IRQ(core);
   }
+  store(s->server[channel], static_cast<uint32_t>(getpid()));
   me.stop = false;
   me.watcher = std::thread(watch, s, channel);
   return 0;
@@ -286,7 +291,11 @@ extern "C" void soc_ipi_detach(void) {
   }
   {
     std::lock_guard guard(me.lock);
-    if (me.channel >= 0) soc_irq_lower(me.irq);
+    if (me.channel >= 0) {
+      soc_irq_lower(me.irq);
+      uint32_t mine = static_cast<uint32_t>(getpid());
+      if (s) __atomic_compare_exchange_n(&s->server[me.channel], &mine, 0u, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
+    }
     me.channel = -1;
   }
   if (me.windows)
@@ -300,7 +309,7 @@ extern "C" void soc_ipi_reset(void) {
   for (unsigned c = 0; c < SOC_IPI_CHANNELS; c++) {
     store(s->status[c], 0);
     store(s->enabled[c], 0);
-    changed(s, c);
+    changed(s, c, true);
     ring(s->ackbell[c]);
   }
 }
