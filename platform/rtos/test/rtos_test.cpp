@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <linux/futex.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
 
@@ -546,6 +549,45 @@ TEST_F(Rtos, InterruptsRunHandlersInInterruptContext) {
     vPortDisableInterrupt(77);
     vQueueDelete(q);
   });
+}
+
+// A word another process would ring: each move runs the watch's function on the interrupt
+// thread, in interrupt context, interleaved with the handlers posted there; a second word is
+// refused while one is watched, and after the unwatch nothing runs any more.
+TEST_F(Rtos, AWatchedWordRunsItsFunctionInInterruptContextWhenItMoves) {
+  struct Seen {
+    std::atomic<unsigned> calls{0};
+    std::atomic<bool> allInInterrupt{true};
+  };
+  static Seen seen;
+  static uint32_t word = 0, other = 0;
+  auto moved = [](void *ctx) {
+    auto *s = static_cast<Seen *>(ctx);
+    s->allInInterrupt = s->allInInterrupt && rtos_host_in_interrupt() == 1;
+    s->calls++;
+  };
+  auto ring = [] {
+    __atomic_fetch_add(&word, 1, __ATOMIC_SEQ_CST);
+    syscall(SYS_futex, &word, FUTEX_WAKE, 1, nullptr, nullptr, 0);
+  };
+  rtosRunAsIsr([] {});  // the interrupt thread runs
+  ASSERT_EQ(rtos_host_watch_word(&word, moved, &seen), 0);
+  EXPECT_EQ(rtos_host_watch_word(&other, moved, &seen), -EBUSY);
+  EXPECT_EQ(rtos_host_watch_word(nullptr, moved, &seen), -EINVAL);
+  rtosRunAsIsr([] {});
+  EXPECT_EQ(seen.calls.load(), 0u);  // it has not moved since the watch began
+  for (unsigned n = 1; n <= 3; n++) {
+    ring();
+    for (int i = 0; i < 200000 && seen.calls.load() < n; i++) usleep(50);  // a hang guard
+    EXPECT_EQ(seen.calls.load(), n);
+  }
+  rtos_host_unwatch_word(&word);
+  ring();
+  rtosRunAsIsr([] {});
+  EXPECT_EQ(seen.calls.load(), 3u);
+  EXPECT_TRUE(seen.allInInterrupt.load());
+  ASSERT_EQ(rtos_host_watch_word(&other, moved, &seen), 0);  // free again
+  rtos_host_unwatch_word(&other);
 }
 
 TEST_F(Rtos, HostThreadsCreateAndPollButDoNotBlock) {
