@@ -208,7 +208,7 @@ void ensureScheduler() {
   });
   Kernel &k = kernel();
   Lock lk(k.m);
-  k.stateCv.wait(lk, [&] { return k.state != SchedState::NotStarted; });
+  k.stateCv.wait(lk.forWait(), [&] { return k.state != SchedState::NotStarted; });
   configASSERT(k.state == SchedState::Running);
 }
 
