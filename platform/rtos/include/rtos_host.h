@@ -28,6 +28,15 @@ void rtos_host_raise_interrupt(uint32_t id);
  * the interrupt controller model's IRQ entry. What is queued before the scheduler starts
  * waits for it. */
 void rtos_host_post_isr(RtosHostTaskFn fn, void *arg);
+/* The interrupt thread also watches a 32-bit word that other processes change (a doorbell in
+ * shared memory, woken by a futex wake on it): whenever the word moves from the value it had
+ * when watched or last seen, moved(ctx) runs on the interrupt thread in interrupt context, so a
+ * ring from another process reaches the interrupt entry with no thread in between. One word at
+ * a time: 0, -EBUSY while another is watched, -EINVAL for a null word or function. */
+int rtos_host_watch_word(uint32_t *word, RtosHostTaskFn moved, void *ctx);
+/* Stops watching the word; once it returns, moved is neither running nor called again. */
+void rtos_host_unwatch_word(uint32_t *word);
+
 /* 1 in interrupt context (the interrupt thread, the tick), else 0. */
 int rtos_host_in_interrupt(void);
 
@@ -51,6 +60,15 @@ typedef struct {
   TickType_t ticks;
 } RtosHostWait;
 RtosHostWait rtos_host_last_wait(void);
+
+/* Items of item_size bytes that say how much of them is in use: a 32-bit count at
+ * count_offset of the bytes that follow the first fixed_bytes. Queues of that item size copy
+ * fixed_bytes plus that count (at most the whole item) in and out; the rest of the receiver's
+ * buffer is left as it was. For records that carry a large payload area they mostly leave
+ * unused. One layout per item size (a later call replaces it), four sizes at most. 0, or -1
+ * when the count does not lie inside the fixed part, the fixed part not inside the item, or
+ * four other sizes have layouts. */
+int rtos_host_queue_used_length(uint32_t item_size, uint32_t count_offset, uint32_t fixed_bytes);
 
 /* The stack depth in words a task was created with. */
 uint32_t rtos_host_task_stack_words(TaskHandle_t task);

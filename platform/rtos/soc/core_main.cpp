@@ -1,6 +1,9 @@
 // Process entry of a firmware core: the SoC first, then the firmware's reset code. The
 // SoC's stop request ends the kernel's scheduler. Compiled into each core's program with
 // TALVERN_CORE set to its core number.
+#include <cstddef>
+
+#include "mbox_msg.h"
 #include "rtos_host.h"
 #include "soc_host.h"
 
@@ -14,6 +17,9 @@ int main(int argc, char **argv) {
   SocHostConfig config;
   if (soc_host_parse(argc, argv, TALVERN_CORE, &config) != 0) return 2;
   soc_host_set_stop_hook(rtos_host_stop_scheduler);
+  // The mailbox threads queue whole messages: a 4-byte command need not cost 16 KB copies.
+  rtos_host_queue_used_length(sizeof(MboxPostMsg), offsetof(MboxPostMsg, packet) + offsetof(payload_template, payload_size),
+                              offsetof(MboxPostMsg, packet) + offsetof(payload_template, payload));
   if (soc_host_setup(&config) != 0) return 1;
   _boot();
 }

@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <linux/futex.h>
 #include <semaphore.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "rtos_host.h"
@@ -16,6 +18,28 @@ namespace {
 thread_local Tcb *tlsTask = nullptr;
 thread_local bool tlsInInterrupt = false;
 thread_local char tlsOwnerToken;
+
+// Tasks this thread woke while holding the kernel lock, not yet told.
+struct Untold {
+  static constexpr unsigned kMax = 8;
+  Tcb *tasks[kMax];
+  unsigned count = 0;
+};
+thread_local Untold tlsUntold;
+
+uint32_t *seqWord(Tcb *t) { return reinterpret_cast<uint32_t *>(&t->wakeSeq); }
+
+void tell(Tcb *t) { syscall(SYS_futex, seqWord(t), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0); }
+
+void tellWoken() {
+  Untold &u = tlsUntold;
+  for (unsigned i = 0; i < u.count; i++) {
+    Tcb *t = u.tasks[i];
+    tell(t);
+    t->untold.fetch_sub(1, std::memory_order_release);
+  }
+  u.count = 0;
+}
 
 // The board's tick timer interrupts every 1 ms; the kernel tick is 10 ms.
 constexpr unsigned kBoardTicksPerKernelTick = 10;
@@ -57,7 +81,7 @@ void deleteAllTasks() {
       wake(t, Wake::Deleted);
     }
     k.stateCv.notify_all();
-    k.stateCv.wait(lk, [&] {
+    k.stateCv.wait(lk.forWait(), [&] {
       return std::all_of(k.tasks.begin(), k.tasks.end(), [](Tcb *t) { return t->exited; });
     });
     all.swap(k.tasks);
@@ -67,6 +91,21 @@ void deleteAllTasks() {
 }
 
 }  // namespace
+
+Lock::~Lock() {
+  if (lk_.owns_lock()) lk_.unlock();
+  tellWoken();
+}
+
+void Lock::unlock() {
+  lk_.unlock();
+  tellWoken();
+}
+
+std::unique_lock<std::mutex> &Lock::forWait() {
+  tellWoken();
+  return lk_;
+}
 
 Kernel &kernel() {
   static Kernel *k = new Kernel;
@@ -105,7 +144,14 @@ Wake block(Lock &lk, WaitList *list, TickType_t start, TickType_t ticks) {
   t->waitTicks = ticks;
   t->callBlocked = true;
   if (list) append(*list, t);
-  t->cv.wait(lk, [t] { return t->why != Wake::None; });
+  // A futex of its own rather than a condition variable: a thread back from a condition
+  // variable marks the lock contended, so its every release would cost a wake call.
+  while (t->why == Wake::None) {
+    const uint32_t seq = t->wakeSeq.load(std::memory_order_seq_cst);
+    lk.unlock();
+    syscall(SYS_futex, seqWord(t), FUTEX_WAIT_PRIVATE, seq, nullptr, nullptr, 0);
+    lk.lock();
+  }
   Wake why = t->why;
   t->why = Wake::None;
   if (why == Wake::Deleted || t->deleted) exitCurrentTask(lk);
@@ -118,7 +164,15 @@ void wake(Tcb *t, Wake why) {
   t->blocked = false;
   t->why = why;
   t->wokeAt = kernel().tick;
-  t->cv.notify_one();
+  t->wakeSeq.fetch_add(1, std::memory_order_seq_cst);
+  Untold &u = tlsUntold;
+  // An event's wake is told once the lock is released; a deletion or a stop at once.
+  if (why == Wake::Event && u.count < Untold::kMax) {
+    t->untold.fetch_add(1, std::memory_order_relaxed);
+    u.tasks[u.count++] = t;
+    return;
+  }
+  tell(t);
 }
 
 Tcb *wakeOne(WaitList &list) {

@@ -3,6 +3,7 @@
 // tick, an object or a deletion can wake exactly that task.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <csetjmp>
 #include <cstddef>
@@ -22,7 +23,23 @@ struct tskTaskControlBlock;
 namespace rtos {
 
 using Tcb = tskTaskControlBlock;
-using Lock = std::unique_lock<std::mutex>;
+
+// The kernel lock held. A task woken by an event while it is held is told once it is given
+// up, so that the woken thread does not find it still taken and sleep on it a second time.
+class Lock {
+ public:
+  explicit Lock(std::mutex &m) : lk_(m) {}
+  Lock(Lock &&) = default;
+  Lock &operator=(Lock &&) = delete;
+  ~Lock();
+  void lock() { lk_.lock(); }
+  void unlock();
+  // For a condition-variable wait: the wakes given so far are told first.
+  std::unique_lock<std::mutex> &forWait();
+
+ private:
+  std::unique_lock<std::mutex> lk_;
+};
 
 enum class Wake : uint8_t { None, Event, Timeout, Deleted, ObjectGone };
 
@@ -117,7 +134,8 @@ struct tskTaskControlBlock {
   pthread_t thread{};
   void *hostStack = nullptr;
   size_t hostStackSize = 0;
-  std::condition_variable cv;
+  // Bumped with every wake; a blocked task sleeps on it (a futex) with the lock given up.
+  std::atomic<uint32_t> wakeSeq{0};
   bool released = false;  // handle written, may run once the scheduler runs
   bool deleted = false;
   bool selfDeleted = false;
@@ -131,6 +149,7 @@ struct tskTaskControlBlock {
   TickType_t waitStart = 0;
   TickType_t waitTicks = 0;
   TickType_t wokeAt = 0;  // tick at which the last wait ended
+  std::atomic<unsigned> untold{0};  // wakes given under the lock, told once it is released
   bool callBlocked = false;
   bool lastBlocked = false;
   TickType_t lastWaitTicks = 0;

@@ -1,6 +1,10 @@
 // The port: the interrupt thread that runs handlers in interrupt context, the default
 // interrupt table and tick source that the board support replaces, yields, and the host
 // helpers of rtos_host.h.
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -32,12 +36,26 @@ struct Pending {
   bool *done = nullptr;
 };
 
+// A word of another process's that the interrupt thread watches (rtos_host_watch_word).
+struct Watch {
+  uint32_t *word = nullptr;
+  RtosHostTaskFn moved = nullptr;
+  void *ctx = nullptr;
+  uint32_t seen = 0;
+};
+
 struct Port {
   std::mutex m;
-  std::condition_variable cv;
+  std::condition_variable cv;  // a handler run for rtos_host_run_as_isr, the watch's call ended
   std::deque<Pending> pending;
   bool stop = false;
   std::thread thread;
+  // The interrupt thread sleeps on this word (bumped under m with every post and change) and
+  // on the watched one at once, so a ring from another process needs no thread of its own.
+  std::atomic<uint32_t> bell{0};
+  bool asleep = false;  // under m: the interrupt thread sleeps (or is about to) on the bell
+  Watch watch;
+  bool watchRunning = false;
   struct Entry {
     void (*handler)(void *) = nullptr;
     void *arg = nullptr;
@@ -53,29 +71,91 @@ Port &port() {
   return *p;
 }
 
+uint32_t *bellWord(Port &p) { return reinterpret_cast<uint32_t *>(&p.bell); }
+
+thread_local bool tlsInterruptThread = false;
+
+// Under p.m: true when the interrupt thread needs the wake that follows once the lock is
+// given up (wakeBell). A thread that is awake, or the poster itself, finds the work anyway.
+bool bumpBell(Port &p) {
+  p.bell.fetch_add(1, std::memory_order_seq_cst);
+  return p.asleep && !tlsInterruptThread;
+}
+void wakeBell(Port &p, bool needed) {
+  if (needed) syscall(SYS_futex, bellWord(p), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+}
+
+// Sleeps until the bell leaves seq or the watched word leaves w.seen (or a moment passes when
+// the word's memory takes no futex: then it is looked at every millisecond).
+void sleepIdle(Port &p, uint32_t seq, const Watch &w) {
+  if (w.word) {
+    futex_waitv waiters[2] = {};
+    waiters[0].val = seq;
+    waiters[0].uaddr = reinterpret_cast<uintptr_t>(bellWord(p));
+    waiters[0].flags = FUTEX_32 | FUTEX_PRIVATE_FLAG;
+    waiters[1].val = w.seen;
+    waiters[1].uaddr = reinterpret_cast<uintptr_t>(w.word);
+    waiters[1].flags = FUTEX_32;
+    if (syscall(SYS_futex_waitv, waiters, 2, 0, nullptr, 0) >= 0 || errno == EAGAIN || errno == EINTR) return;
+    const timespec step = {0, 1000000};
+    syscall(SYS_futex, bellWord(p), FUTEX_WAIT_PRIVATE, seq, &step, nullptr, 0);
+    return;
+  }
+  syscall(SYS_futex, bellWord(p), FUTEX_WAIT_PRIVATE, seq, nullptr, nullptr, 0);
+}
+
+void afterHandler() {
+  if (ulPortYieldRequired) {
+    ulPortYieldRequired = 0;
+    sched_yield();
+  }
+}
+
 void interruptThread() {
   setInterruptContext(true);
+  tlsInterruptThread = true;
   Port &p = port();
   std::unique_lock<std::mutex> lk(p.m);
   for (;;) {
-    p.cv.wait(lk, [&] { return p.stop || !p.pending.empty(); });
     if (p.stop) break;
-    Pending item = p.pending.front();
-    p.pending.pop_front();
+    if (!p.pending.empty()) {
+      Pending item = p.pending.front();
+      p.pending.pop_front();
+      lk.unlock();
+      if (item.fn)
+        item.fn(item.arg);
+      else
+        vApplicationIRQHandler(item.id);
+      afterHandler();
+      lk.lock();
+      if (item.done) {
+        *item.done = true;
+        p.cv.notify_all();
+      }
+      continue;
+    }
+    if (p.watch.word) {
+      const uint32_t now = __atomic_load_n(p.watch.word, __ATOMIC_SEQ_CST);
+      if (now != p.watch.seen) {
+        p.watch.seen = now;
+        const Watch w = p.watch;
+        p.watchRunning = true;
+        lk.unlock();
+        w.moved(w.ctx);
+        afterHandler();
+        lk.lock();
+        p.watchRunning = false;
+        p.cv.notify_all();
+        continue;
+      }
+    }
+    const uint32_t seq = p.bell.load(std::memory_order_seq_cst);
+    const Watch w = p.watch;
+    p.asleep = true;
     lk.unlock();
-    if (item.fn)
-      item.fn(item.arg);
-    else
-      vApplicationIRQHandler(item.id);
-    if (ulPortYieldRequired) {
-      ulPortYieldRequired = 0;
-      sched_yield();
-    }
+    sleepIdle(p, seq, w);
     lk.lock();
-    if (item.done) {
-      *item.done = true;
-      p.cv.notify_all();
-    }
+    p.asleep = false;
   }
   // Whoever waits for a handler that will not run any more is let go.
   for (Pending &item : p.pending)
@@ -86,9 +166,13 @@ void interruptThread() {
 
 void post(const Pending &item) {
   Port &p = port();
-  std::lock_guard<std::mutex> g(p.m);
-  p.pending.push_back(item);
-  p.cv.notify_all();
+  bool wake;
+  {
+    std::lock_guard<std::mutex> g(p.m);
+    p.pending.push_back(item);
+    wake = bumpBell(p);
+  }
+  wakeBell(p, wake);
 }
 
 // Ten board-timer interrupts per kernel tick, every TALVERN_TICK_US host microseconds.
@@ -124,7 +208,7 @@ void ensureScheduler() {
   });
   Kernel &k = kernel();
   Lock lk(k.m);
-  k.stateCv.wait(lk, [&] { return k.state != SchedState::NotStarted; });
+  k.stateCv.wait(lk.forWait(), [&] { return k.state != SchedState::NotStarted; });
   configASSERT(k.state == SchedState::Running);
 }
 
@@ -161,11 +245,13 @@ void startInterruptThread() {
 
 void stopInterruptThread() {
   Port &p = port();
+  bool wake;
   {
     std::lock_guard<std::mutex> g(p.m);
     p.stop = true;
-    p.cv.notify_all();
+    wake = bumpBell(p);
   }
+  wakeBell(p, wake);
   if (p.thread.joinable()) p.thread.join();
 }
 
@@ -237,6 +323,35 @@ uint32_t rtos_host_tick_us(void) {
     return (*end == '\0' && v > 0 && v <= 10000000UL) ? static_cast<uint32_t>(v) : uint32_t{10000};
   }();
   return us;
+}
+
+int rtos_host_watch_word(uint32_t *word, RtosHostTaskFn moved, void *ctx) {
+  if (word == nullptr || moved == nullptr) return -EINVAL;
+  Port &p = port();
+  bool wake;
+  {
+    std::lock_guard<std::mutex> g(p.m);
+    if (p.watch.word != nullptr && p.watch.word != word) return -EBUSY;
+    p.watch = Watch{word, moved, ctx, __atomic_load_n(word, __ATOMIC_SEQ_CST)};
+    wake = bumpBell(p);
+  }
+  wakeBell(p, wake);
+  return 0;
+}
+
+void rtos_host_unwatch_word(uint32_t *word) {
+  Port &p = port();
+  bool wake;
+  {
+    std::unique_lock<std::mutex> lk(p.m);
+    if (p.watch.word != word || word == nullptr) return;
+    p.watch = Watch{};
+    wake = bumpBell(p);
+    // The watch's own call may end its watch; anyone else waits for the call to return.
+    if (!tlsInterruptThread) p.cv.wait(lk, [&] { return !p.watchRunning; });
+    wake = wake || p.asleep;
+  }
+  wakeBell(p, wake);
 }
 
 void rtos_host_raise_interrupt(uint32_t id) { post(Pending{id, nullptr, nullptr, nullptr}); }

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "kernel.h"
+#include "rtos_host.h"
 
 struct QueueDefinition {
   uint8_t type = queueQUEUE_TYPE_BASE;
@@ -31,23 +32,46 @@ Queue *validQueue(QueueHandle_t h) {
 
 uint8_t *slot(Queue *q, UBaseType_t i) { return q->storage + (i % q->length) * q->itemSize; }
 
+// Item sizes whose items say how much of them is used (rtos_host_queue_used_length); under
+// the kernel lock.
+struct UsedLength {
+  uint32_t itemSize, countOffset, fixedBytes;
+};
+constexpr unsigned kLayouts = 4;
+UsedLength layouts[kLayouts];
+
+// The bytes of an item worth copying: all of it unless its size has a layout.
+size_t usedBytes(const Queue *q, const void *item) {
+  for (const UsedLength &l : layouts) {
+    if (l.itemSize != q->itemSize) continue;
+    uint32_t count;
+    std::memcpy(&count, static_cast<const uint8_t *>(item) + l.countOffset, sizeof count);
+    return l.fixedBytes + std::min<size_t>(count, l.itemSize - l.fixedBytes);
+  }
+  return q->itemSize;
+}
+
+void copyItem(const Queue *q, void *to, const void *from) {
+  if (q->itemSize) std::memcpy(to, from, usedBytes(q, from));
+}
+
 // Puts one item in (the queue has room, or the position overwrites).
 void putItem(Queue *q, const void *item, BaseType_t position) {
   if (position == queueOVERWRITE && q->count == q->length) {
-    if (q->itemSize) std::memcpy(slot(q, q->head), item, q->itemSize);
+    copyItem(q, slot(q, q->head), item);
     return;
   }
   if (position == queueSEND_TO_FRONT) {
     q->head = (q->head + q->length - 1) % q->length;
-    if (q->itemSize) std::memcpy(slot(q, q->head), item, q->itemSize);
-  } else if (q->itemSize) {
-    std::memcpy(slot(q, q->head + q->count), item, q->itemSize);
+    copyItem(q, slot(q, q->head), item);
+  } else {
+    copyItem(q, slot(q, q->head + q->count), item);
   }
   ++q->count;
 }
 
 void takeItem(Queue *q, void *buffer) {
-  if (q->itemSize) std::memcpy(buffer, slot(q, q->head), q->itemSize);
+  copyItem(q, buffer, slot(q, q->head));
   q->head = (q->head + 1) % q->length;
   --q->count;
 }
@@ -188,6 +212,24 @@ BaseType_t xQueueReceiveFromISR(QueueHandle_t queue, void *buffer,
   UBaseType_t preempted = interruptedPriority();
   wokenFlag(wakeOne(q->senders), preempted, higherPriorityTaskWoken);
   return pdPASS;
+}
+
+int rtos_host_queue_used_length(uint32_t item_size, uint32_t count_offset, uint32_t fixed_bytes) {
+  // The count travels in the fixed part, or the receiver would read a stale one.
+  if (fixed_bytes > item_size || count_offset > fixed_bytes || fixed_bytes - count_offset < sizeof(uint32_t))
+    return -1;
+  Lock lk = enter();
+  UsedLength *free = nullptr;
+  for (UsedLength &l : layouts) {
+    if (l.itemSize == item_size) {
+      l = {item_size, count_offset, fixed_bytes};
+      return 0;
+    }
+    if (!free && l.itemSize == 0) free = &l;
+  }
+  if (!free) return -1;
+  *free = {item_size, count_offset, fixed_bytes};
+  return 0;
 }
 
 UBaseType_t uxQueueMessagesWaiting(QueueHandle_t queue) {

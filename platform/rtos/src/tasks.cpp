@@ -25,7 +25,7 @@ void *taskMain(void *arg) {
   bool run;
   {
     Lock lk(k.m);
-    k.stateCv.wait(lk, [&] { return t->deleted || (t->released && k.state == SchedState::Running); });
+    k.stateCv.wait(lk.forWait(), [&] { return t->deleted || (t->released && k.state == SchedState::Running); });
     run = !t->deleted;
   }
   if (run) {
@@ -91,7 +91,7 @@ void idleLoop() {
   Idle &i = idle();
   Lock lk(k.m);
   for (;;) {
-    k.stateCv.wait(lk, [&] { return i.stop || !k.zombies.empty(); });
+    k.stateCv.wait(lk.forWait(), [&] { return i.stop || !k.zombies.empty(); });
     if (i.stop) return;
     std::vector<Tcb *> gone;
     gone.swap(k.zombies);
@@ -121,6 +121,8 @@ void stopIdle() {
 
 void releaseTask(Tcb *t) {
   pthread_join(t->thread, nullptr);
+  // A waker may still be about to tell it (a moment after giving up the lock).
+  while (t->untold.load(std::memory_order_acquire) != 0) sched_yield();
   stackRelease(t->hostStack, t->hostStackSize);
   t->~Tcb();
   vPortFree(t);
@@ -185,7 +187,7 @@ void vTaskDelete(TaskHandle_t task) {
   // firmware code again once this returns.
   wake(t, Wake::Deleted);
   k.stateCv.notify_all();
-  k.stateCv.wait(lk, [t] { return t->exited; });
+  k.stateCv.wait(lk.forWait(), [t] { return t->exited; });
   auto it = std::find(k.tasks.begin(), k.tasks.end(), t);
   if (it == k.tasks.end()) return;  // the scheduler's stop released it
   k.tasks.erase(it);

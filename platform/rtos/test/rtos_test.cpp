@@ -2,10 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
+#include <linux/futex.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
 
@@ -289,6 +294,61 @@ TEST_F(Rtos, QueuesCopyItemsInOrder) {
   vQueueDelete(box);
 }
 
+// A record with a count of the payload bytes in use: queues of its size copy the header and
+// that many bytes, never more than the record (a hostile count), and the rest of the
+// receiver's buffer stays as it was.
+TEST_F(Rtos, QueuesCopyRecordsByTheirUsedLength) {
+  struct Record {
+    uint32_t tag;
+    uint32_t used;
+    uint8_t payload[56];
+  };
+  constexpr uint32_t kFixed = offsetof(Record, payload);
+  ASSERT_EQ(rtos_host_queue_used_length(sizeof(Record), offsetof(Record, used), kFixed), 0);
+  const struct {
+    const char *name;
+    uint32_t used;
+    size_t copied;  // payload bytes that arrive
+    BaseType_t position;
+  } cases[] = {
+      {"empty", 0, 0, queueSEND_TO_BACK},
+      {"part", 5, 5, queueSEND_TO_BACK},
+      {"all", 56, 56, queueSEND_TO_FRONT},
+      {"beyond the record", 57, 56, queueSEND_TO_BACK},
+      {"hostile count", 0xFFFFFFFFu, 56, queueSEND_TO_BACK},
+  };
+  QueueHandle_t q = xQueueGenericCreate(2, sizeof(Record), queueQUEUE_TYPE_BASE);
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    Record in;
+    in.tag = 0x7A6;
+    in.used = c.used;
+    memset(in.payload, 0x11, sizeof in.payload);
+    ASSERT_EQ(xQueueGenericSend(q, &in, 0, c.position), pdPASS);
+    memset(in.payload, 0x22, sizeof in.payload);  // the queue took its copy at the send
+    Record out;
+    memset(&out, 0xEE, sizeof out);
+    ASSERT_EQ(xQueueReceive(q, &out, 0), pdPASS);
+    EXPECT_EQ(out.tag, 0x7A6u);
+    EXPECT_EQ(out.used, c.used);
+    for (size_t i = 0; i < sizeof out.payload; i++)
+      ASSERT_EQ(out.payload[i], i < c.copied ? 0x11 : 0xEE) << "byte " << i;
+  }
+  vQueueDelete(q);
+
+  // Other sizes copy whole items; a layout that would not carry its own count is refused.
+  QueueHandle_t other = xQueueGenericCreate(1, sizeof(Record) + 4, queueQUEUE_TYPE_BASE);
+  uint8_t whole[sizeof(Record) + 4] = {}, got[sizeof whole];
+  memset(whole + kFixed, 0x33, sizeof whole - kFixed);
+  ASSERT_EQ(xQueueGenericSend(other, whole, 0, queueSEND_TO_BACK), pdPASS);
+  ASSERT_EQ(xQueueReceive(other, got, 0), pdPASS);
+  EXPECT_EQ(memcmp(got, whole, sizeof whole), 0);
+  vQueueDelete(other);
+  EXPECT_EQ(rtos_host_queue_used_length(64, 60, 62), -1);  // count past the fixed part
+  EXPECT_EQ(rtos_host_queue_used_length(64, 0, 65), -1);   // fixed part past the item
+  EXPECT_EQ(rtos_host_queue_used_length(0, 0, 0), -1);
+}
+
 TEST_F(Rtos, BlockedTasksWakeByPriorityAndFifo) {
   rtosRunAsTask([] {
     static QueueHandle_t q; q = xQueueGenericCreate(1, sizeof(uint32_t), queueQUEUE_TYPE_BASE);
@@ -489,6 +549,45 @@ TEST_F(Rtos, InterruptsRunHandlersInInterruptContext) {
     vPortDisableInterrupt(77);
     vQueueDelete(q);
   });
+}
+
+// A word another process would ring: each move runs the watch's function on the interrupt
+// thread, in interrupt context, interleaved with the handlers posted there; a second word is
+// refused while one is watched, and after the unwatch nothing runs any more.
+TEST_F(Rtos, AWatchedWordRunsItsFunctionInInterruptContextWhenItMoves) {
+  struct Seen {
+    std::atomic<unsigned> calls{0};
+    std::atomic<bool> allInInterrupt{true};
+  };
+  static Seen seen;
+  static uint32_t word = 0, other = 0;
+  auto moved = [](void *ctx) {
+    auto *s = static_cast<Seen *>(ctx);
+    s->allInInterrupt = s->allInInterrupt && rtos_host_in_interrupt() == 1;
+    s->calls++;
+  };
+  auto ring = [] {
+    __atomic_fetch_add(&word, 1, __ATOMIC_SEQ_CST);
+    syscall(SYS_futex, &word, FUTEX_WAKE, 1, nullptr, nullptr, 0);
+  };
+  rtosRunAsIsr([] {});  // the interrupt thread runs
+  ASSERT_EQ(rtos_host_watch_word(&word, moved, &seen), 0);
+  EXPECT_EQ(rtos_host_watch_word(&other, moved, &seen), -EBUSY);
+  EXPECT_EQ(rtos_host_watch_word(nullptr, moved, &seen), -EINVAL);
+  rtosRunAsIsr([] {});
+  EXPECT_EQ(seen.calls.load(), 0u);  // it has not moved since the watch began
+  for (unsigned n = 1; n <= 3; n++) {
+    ring();
+    for (int i = 0; i < 200000 && seen.calls.load() < n; i++) usleep(50);  // a hang guard
+    EXPECT_EQ(seen.calls.load(), n);
+  }
+  rtos_host_unwatch_word(&word);
+  ring();
+  rtosRunAsIsr([] {});
+  EXPECT_EQ(seen.calls.load(), 3u);
+  EXPECT_TRUE(seen.allInInterrupt.load());
+  ASSERT_EQ(rtos_host_watch_word(&other, moved, &seen), 0);  // free again
+  rtos_host_unwatch_word(&other);
 }
 
 TEST_F(Rtos, HostThreadsCreateAndPollButDoNotBlock) {

@@ -340,6 +340,29 @@ TEST_F(IrqModels, IpiDoorbellWakesAnotherProcess) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
+// The served channel's line when another process changes its status: a ring from there raises
+// it and an acknowledgement from there lowers it, through the doorbell.
+TEST_F(IrqModels, IpiLineFollowsAnotherProcesssRingAndAcknowledgement) {
+  const unsigned irq = SOC_IPI_CORE_IRQ(9);
+  const uint32_t linux = 0x0200, core9 = SOC_IPI_CORE_BIT(9);
+  auto line = [&] {
+    SocGicIrqView v;
+    return view(irq, &v) && v.line;
+  };
+  soc_reg_write32(SOC_IPI_CORE_BASE(9) + 0x18, linux);
+  auto elsewhere = [](int (*change)(uint32_t, uint32_t), uint32_t channel, uint32_t mask) {
+    pid_t pid = fork();
+    if (pid == 0) _exit(change(channel, mask) == 0 ? 0 : 2);
+    int status = 0;
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  };
+  ASSERT_TRUE(elsewhere(soc_ipi_trigger, linux, core9));
+  EXPECT_TRUE(eventually(line));
+  ASSERT_TRUE(elsewhere(soc_ipi_ack, core9, linux));
+  EXPECT_TRUE(eventually([&] { return !line(); }));
+  EXPECT_EQ(soc_ipi_status(core9), 0u);
+}
+
 // A core polling its observation register while the target's process has not acknowledged:
 // every read shows the ring (a repeated read waits a little for an acknowledgement first), and
 // the polling ends on the other process's acknowledgement.

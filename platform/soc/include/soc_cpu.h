@@ -85,6 +85,22 @@ void soc_cpu_irq_handler(uint32_t iar);
 /* A supervisor call. */
 void soc_cpu_svc(uint32_t imm);
 
+/* A word in shared memory that another process changes (a doorbell), watched by the thread
+ * that takes the IRQ exceptions while it has nothing else to run, where the kernel's port on
+ * the host offers that: moved(ctx) then runs on that thread in interrupt context each time the
+ * word moves, so a model's reaction to another process's ring takes no thread of its own. The
+ * port connects its calls once (a record that lives for the process; null disconnects). */
+typedef struct {
+  int (*watch)(uint32_t *word, void (*moved)(void *ctx), void *ctx);
+  void (*unwatch)(uint32_t *word);
+} SocCpuWordWatch;
+void soc_cpu_connect_word_watch(const SocCpuWordWatch *calls);
+/* 0 when the port watches the word, -ENOSYS when no port offers it (the model watches it
+ * itself), or the port's error (-EBUSY: it watches another). */
+int soc_cpu_watch_word(uint32_t *word, void (*moved)(void *ctx), void *ctx);
+/* Stops the watch; once it returns, moved is neither running nor called again. */
+void soc_cpu_unwatch_word(uint32_t *word);
+
 /* Core identification: affinity level 0 (core in cluster) and level 1 (cluster). */
 void soc_cpu_set_affinity(uint32_t cluster, uint32_t core);
 /* The default affinity of a firmware core number: 6 -> cluster 3 core 0, 7 -> 3/1,

@@ -369,6 +369,23 @@ extern "C" void soc_cpu_irq_handler(uint32_t iar) {
   if (e != nullptr && e->irq_handler != nullptr) e->irq_handler(iar);
 }
 
+namespace {
+std::atomic<const SocCpuWordWatch *> word_watch{nullptr};
+}
+
+extern "C" void soc_cpu_connect_word_watch(const SocCpuWordWatch *calls) { word_watch = calls; }
+
+extern "C" int soc_cpu_watch_word(uint32_t *word, void (*moved)(void *), void *ctx) {
+  const SocCpuWordWatch *w = word_watch;
+  if (w == nullptr || w->watch == nullptr || w->unwatch == nullptr) return -ENOSYS;
+  return w->watch(word, moved, ctx);
+}
+
+extern "C" void soc_cpu_unwatch_word(uint32_t *word) {
+  const SocCpuWordWatch *w = word_watch;
+  if (w != nullptr && w->unwatch != nullptr) w->unwatch(word);
+}
+
 extern "C" void soc_cpu_svc(uint32_t imm) {
   const SocCpuExceptions *e = exceptions;
   if (e != nullptr && e->svc != nullptr) e->svc(imm);

@@ -2,6 +2,7 @@
 // per channel (one for its line, one for the acknowledgements of its rings), and a thread that
 // keeps the served channel's interrupt line up to date.
 #include <errno.h>
+#include <pthread.h>
 #include <limits.h>
 #include <time.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 
 #include "soc/ipi.h"
 #include "soc/irq.h"
+#include "soc_cpu.h"
 #include "soc_bus.h"
 #include "shared_wait.h"
 #include "soc_memory.h"
@@ -31,6 +33,8 @@ struct SharedState {
   uint32_t enabled[SOC_IPI_CHANNELS];   // unmasked sources; zero (all masked) in a new file
   uint32_t doorbell[SOC_IPI_CHANNELS];  // bumped on every change to the channel's status or enables
   uint32_t ackbell[SOC_IPI_CHANNELS];   // bumped when a target acknowledges the channel's ring
+  uint32_t server[SOC_IPI_CHANNELS];    // process that drives the channel's line, 0 for none
+  uint32_t ackwaiters[SOC_IPI_CHANNELS];  // threads asleep on the channel's ackbell
 };
 static_assert(sizeof(SharedState) <= 0x1000, "the IPI slice of the device state");
 
@@ -56,6 +60,24 @@ void ring(uint32_t &bell) {
 }
 
 void ring(SharedState *s, unsigned channel) { ring(s->doorbell[channel]); }
+
+// Most acknowledgements are of rings nobody waits for (the core's own of Linux's): the wake is
+// left out when nobody sleeps on the bell. A sleeper counts itself before it looks at the bell
+// and the ringer after bumping it, so one of them sees the other.
+void ring_ack(SharedState *s, unsigned channel) {
+  __atomic_fetch_add(&s->ackbell[channel], 1, __ATOMIC_SEQ_CST);
+  if (load(s->ackwaiters[channel]) != 0) soc_wait::wake(&s->ackbell[channel], INT_MAX);
+}
+
+struct AckWaiter {
+  AckWaiter(SharedState *s, unsigned channel) : count(s->ackwaiters[channel]) {
+    __atomic_fetch_add(&count, 1, __ATOMIC_SEQ_CST);
+  }
+  ~AckWaiter() { __atomic_fetch_sub(&count, 1, __ATOMIC_SEQ_CST); }
+  AckWaiter(const AckWaiter &) = delete;
+  AckWaiter &operator=(const AckWaiter &) = delete;
+  uint32_t &count;
+};
 
 // Sleeps while the bell still reads seq, at most until the deadline (null: no limit).
 void sleep_on(uint32_t &bell, uint32_t seq, const timespec *deadline) {
@@ -97,6 +119,7 @@ thread_local uint32_t last_seq[SOC_IPI_CHANNELS] = {};
 thread_local bool seen[SOC_IPI_CHANNELS] = {};
 
 uint32_t observed(SharedState *s, unsigned channel) {
+  const AckWaiter waiting(s, channel);
   uint32_t seq = load(s->ackbell[channel]);
   uint32_t obs = observation(s, channel);
   if (obs != 0 && seen[channel] && seq == last_seq[channel]) {
@@ -116,7 +139,8 @@ struct Served {
   std::atomic<int> channel{-1};
   std::atomic<unsigned> irq{0};
   std::atomic<bool> stop{false};
-  std::thread watcher;
+  std::thread watcher;     // where the kernel's interrupt thread cannot watch the doorbell
+  uint32_t *watched = nullptr;  // the doorbell the interrupt thread watches
   bool windows = false;
 };
 
@@ -134,33 +158,46 @@ void drive_line(SharedState *s) {
   else soc_irq_lower(me.irq);
 }
 
+// This process's identifier, kept across calls (a forked child learns its own).
+uint32_t own_pid() {
+  static uint32_t pid = [] {
+    pthread_atfork(nullptr, nullptr, [] { pid = static_cast<uint32_t>(getpid()); });
+    return static_cast<uint32_t>(getpid());
+  }();
+  return pid;
+}
+
 // A change to channel's state: its own process's line follows at once, others on the doorbell.
-void changed(SharedState *s, unsigned channel) {
-  if (served().channel == static_cast<int>(channel)) drive_line(s);
-  ring(s, channel);
+// A ring (a status bit set) wakes whoever waits for the channel; a cleared bit or a mask change
+// matters only to the line of the process serving the channel, so it wakes nobody else.
+void changed(SharedState *s, unsigned channel, bool raised) {
+  const uint32_t server = load(s->server[channel]);
+  const bool mine = served().channel == static_cast<int>(channel) && server == own_pid();
+  if (mine) drive_line(s);
+  if (raised || (!mine && server != 0)) ring(s, channel);
 }
 
 void trigger(SharedState *s, unsigned channel, uint32_t targets) {
   for (unsigned t = 0; t < SOC_IPI_CHANNELS; t++) {
     if (!(targets & (1u << t))) continue;
     fetch_or(s->status[t], 1u << channel);
-    changed(s, t);
+    changed(s, t, true);
   }
 }
 
 void acknowledge(SharedState *s, unsigned channel, uint32_t sources) {
   const uint32_t cleared = fetch_and(s->status[channel], ~sources) & sources;
-  changed(s, channel);
+  changed(s, channel, false);
   // The sources' observation registers lose this channel's bit: wake whoever waits for that,
   // and nobody else of theirs (their lines have not changed).
   for (unsigned src = 0; src < SOC_IPI_CHANNELS; src++)
-    if (cleared & (1u << src)) ring(s->ackbell[src]);
+    if (cleared & (1u << src)) ring_ack(s, src);
 }
 
 void set_enabled(SharedState *s, unsigned channel, uint32_t sources, bool on) {
   if (on) fetch_or(s->enabled[channel], sources & kAllSources);
   else fetch_and(s->enabled[channel], ~sources);
-  changed(s, channel);
+  changed(s, channel, false);
 }
 
 bool reg_read(void *ctx, uint32_t offset, unsigned width, uint32_t *value) {
@@ -195,6 +232,9 @@ bool reg_write(void *ctx, uint32_t offset, unsigned width, uint32_t value) {
 }
 
 const SocDeviceOps kOps = {reg_read, reg_write};
+
+// The interrupt thread's reaction to the doorbell, in interrupt context.
+void doorbell_moved(void *shared_state) { drive_line(static_cast<SharedState *>(shared_state)); }
 
 void watch(SharedState *s, unsigned channel) {
   Served &me = served();
@@ -271,6 +311,16 @@ extern "C" int soc_ipi_attach(unsigned core) {
     me.channel = static_cast<int>(channel);
     me.irq = SOC_IPI_CORE_IRQ(core);
   }
+  store(s->server[channel], own_pid());
+  // The doorbell goes straight to the thread that takes the interrupt where the port can
+  // watch it there; the guest's memory device takes no futex, and a process without the
+  // kernel's port has no such thread: there a watcher of our own follows it.
+  uint32_t *bell = &s->doorbell[channel];
+  if (soc_wait::sleeps_on(bell) && soc_cpu_watch_word(bell, doorbell_moved, s) == 0) {
+    me.watched = bell;
+    drive_line(s);
+    return 0;
+  }
   me.stop = false;
   me.watcher = std::thread(watch, s, channel);
   return 0;
@@ -279,6 +329,10 @@ extern "C" int soc_ipi_attach(unsigned core) {
 extern "C" void soc_ipi_detach(void) {
   Served &me = served();
   SharedState *s = shared();
+  if (me.watched) {
+    soc_cpu_unwatch_word(me.watched);
+    me.watched = nullptr;
+  }
   if (me.watcher.joinable()) {
     me.stop = true;
     if (s) ring(s, static_cast<unsigned>(me.channel));
@@ -286,7 +340,11 @@ extern "C" void soc_ipi_detach(void) {
   }
   {
     std::lock_guard guard(me.lock);
-    if (me.channel >= 0) soc_irq_lower(me.irq);
+    if (me.channel >= 0) {
+      soc_irq_lower(me.irq);
+      uint32_t mine = own_pid();
+      if (s) __atomic_compare_exchange_n(&s->server[me.channel], &mine, 0u, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
+    }
     me.channel = -1;
   }
   if (me.windows)
@@ -300,8 +358,8 @@ extern "C" void soc_ipi_reset(void) {
   for (unsigned c = 0; c < SOC_IPI_CHANNELS; c++) {
     store(s->status[c], 0);
     store(s->enabled[c], 0);
-    changed(s, c);
-    ring(s->ackbell[c]);
+    changed(s, c, true);
+    ring_ack(s, c);
   }
 }
 
@@ -340,5 +398,6 @@ extern "C" int soc_ipi_wait_ack(uint32_t channel, uint32_t target_mask, int time
   SharedState *s;
   unsigned c;
   if (int rc = host_call(channel, &s, &c); rc != 0) return rc;
+  const AckWaiter waiting(s, c);
   return wait_for(s->ackbell[c], timeout_ms, [&] { return (observation(s, c) & target_mask) == 0; });
 }

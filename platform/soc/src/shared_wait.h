@@ -11,6 +11,8 @@ namespace soc_wait {
 // Sleeps while *word still reads seen, for at most timeout (null: no limit); may return
 // early, so callers loop on their condition.
 void sleep_while(uint32_t *word, uint32_t seen, const timespec *timeout);
+// Whether a futex works on the word's memory (a sleeper on it is woken, not polling).
+bool sleeps_on(uint32_t *word);
 // Wakes up to count sleepers of the word (pollers need no wake-up).
 void wake(uint32_t *word, int count);
 
