@@ -27,14 +27,16 @@ constexpr unsigned kBodyInBlock = 4;
  * the node can reach the block its body came from (touch). These bits and the three below
  * belong to the node's memory and never move with its contents.
  * kSlotInBody: element (storage >> kPlaceShift) of an array body whose values are still inline;
- * a member (kNodeInBody) lies (storage >> kPlaceShift) * 8 bytes into its object's body.
+ * kMemberPlaced: a member (kNodeInBody) that lies (storage >> kPlaceShift) * 8 bytes into its
+ * object's body. A node read without either (its place beyond the bits) makes its tree walked.
  * kReadRoot: the root of a read, followed in its allocation by a pointer to the ReadRecord of
  * that read (NULL when the tree must be walked). */
 constexpr unsigned kSlotInBody = 8;
 constexpr unsigned kReadRoot = 16;
+constexpr unsigned kMemberPlaced = 32;
 constexpr unsigned kPlaceShift = 8;
 constexpr size_t kPlaceMax = ~0u >> kPlaceShift;
-constexpr unsigned kNodeBits = kNodeInBody | kSlotInBody | kReadRoot | ~0u << kPlaceShift;
+constexpr unsigned kNodeBits = kNodeInBody | kSlotInBody | kReadRoot | kMemberPlaced | ~0u << kPlaceShift;
 
 /* A block of bodies: its count of live bodies, then each body behind a pointer to the block.
  * Bodies of one block may end up in trees used by different threads, so the count is atomic;
@@ -70,7 +72,7 @@ void blockRelease(BodyBlock* pBlock, size_t count);
  * the tree it belongs to no longer is as read, so its release walks it. */
 inline void touch(const TJsonValue_t* pValue) {
   unsigned storage = pValue->storage;
-  if (!(storage & (kSlotInBody | kNodeInBody | kReadRoot))) return;
+  if (!(storage & (kSlotInBody | kMemberPlaced | kReadRoot))) return;
   if (storage & kReadRoot) {
     if (ReadRecord* pRecord = *readRecordOf(pValue)) pRecord->changed = true;
     return;

@@ -1102,8 +1102,10 @@ int Parser::close() {
       if (pMember->storage & jot::kTextBorrowed)
         pMember->holder.pChar = reinterpret_cast<char*>(pMember) + pMember->holder.integer;
       size_t place = static_cast<size_t>(reinterpret_cast<char*>(pMember) - reinterpret_cast<char*>(pObject)) / 8;
-      if (place > jot::kPlaceMax) c_.kept = true, place = 0;
-      pMember->storage |= jot::kNodeInBody | static_cast<unsigned>(place) << jot::kPlaceShift;
+      if (place <= jot::kPlaceMax)
+        pMember->storage |= jot::kNodeInBody | jot::kMemberPlaced | static_cast<unsigned>(place) << jot::kPlaceShift;
+      else
+        pMember->storage |= jot::kNodeInBody, c_.kept = true;
       pObject->pPairs[i] = {pKey, pMember};
     }
     c_.memberNumber = frame.base;
