@@ -3,6 +3,7 @@
 #define JSON_INTERNAL_H
 
 #include <stddef.h>
+#include <stdint.h>
 #include <string.h>
 
 #include <atomic>
@@ -22,13 +23,71 @@ constexpr unsigned kNodeInBody = 2;
  * which goes with the last of them (bodyRelease); this bit moves with the contents. */
 constexpr unsigned kBodyInBlock = 4;
 
+/* Where a node the reader made lies, kept in the bits above kPlaceShift so that any change of
+ * the node can reach the block its body came from (touch). These bits and the three below
+ * belong to the node's memory and never move with its contents.
+ * kSlotInBody: element (storage >> kPlaceShift) of an array body whose values are still inline;
+ * kMemberPlaced: a member (kNodeInBody) that lies (storage >> kPlaceShift) * 8 bytes into its
+ * object's body. A node read without either (its place beyond the bits) makes its tree walked.
+ * kReadRoot: the root of a read, followed in its allocation by a pointer to the ReadRecord of
+ * that read (NULL when the tree must be walked). */
+constexpr unsigned kSlotInBody = 8;
+constexpr unsigned kReadRoot = 16;
+constexpr unsigned kMemberPlaced = 32;
+constexpr unsigned kPlaceShift = 8;
+constexpr size_t kPlaceMax = ~0u >> kPlaceShift;
+constexpr unsigned kNodeBits = kNodeInBody | kSlotInBody | kReadRoot | kMemberPlaced | ~0u << kPlaceShift;
+
 /* A block of bodies: its count of live bodies, then each body behind a pointer to the block.
- * Bodies of one block may end up in trees used by different threads, so the count is atomic. */
+ * Bodies of one block may end up in trees used by different threads, so the count is atomic;
+ * so is the mark that a node in one of its bodies has changed since it was read. */
 struct BodyBlock {
   std::atomic<size_t> references;
+  std::atomic<bool> changed;
 };
+/* The bodies one read cut from one block. */
+struct ReadBlock {
+  BodyBlock* pBlock;
+  size_t bodies;
+};
+/* What a read left behind its root: while no node of the tree has changed (the record's own
+ * mark and every block's), the tree is just its bodies, which own nothing else, and goes by
+ * handing back its count of bodies to each block, without a walk. The record is cut from the
+ * last block it names, as one more body. */
+struct ReadRecord {
+  bool changed;
+  size_t number;
+  ReadBlock blocks[];
+};
+inline ReadRecord** readRecordOf(const TJsonValue_t* pRoot) {
+  return reinterpret_cast<ReadRecord**>(reinterpret_cast<uintptr_t>(pRoot) + sizeof(TJsonValue_t));
+}
+inline BodyBlock* bodyBlock(const void* pBody) { return *(static_cast<BodyBlock* const*>(pBody) - 1); }
 /* Frees a container's body by the storage bits of its node. */
 void bodyRelease(void* pBody, unsigned storage);
+/* Hands back count bodies of the block, which goes with the last. */
+void blockRelease(BodyBlock* pBlock, size_t count);
+
+/* Called before any change of a node (its contents, its container's entries, a lookup index):
+ * the tree it belongs to no longer is as read, so its release walks it. */
+inline void touch(const TJsonValue_t* pValue) {
+  unsigned storage = pValue->storage;
+  if (!(storage & (kSlotInBody | kMemberPlaced | kReadRoot))) return;
+  if (storage & kReadRoot) {
+    if (ReadRecord* pRecord = *readRecordOf(pValue)) pRecord->changed = true;
+    return;
+  }
+  // By address, not by pointer arithmetic: the compiler cannot know the node lies in a body.
+  uintptr_t body = reinterpret_cast<uintptr_t>(pValue);
+  if (storage & kSlotInBody)
+    body -= (storage >> kPlaceShift) * sizeof(TJsonValue_t) + sizeof(TJsonValueArray_t);
+  else
+    body -= static_cast<uintptr_t>(storage >> kPlaceShift) * 8;
+  bodyBlock(reinterpret_cast<const void*>(body))->changed.store(true, std::memory_order_relaxed);
+}
+/* Before the elements of an array move out of its body: they lose their place bits, which
+ * would no longer find the body. */
+void slotsForget(TJsonValue_t* pArrayNode);
 
 /* The node's type as a plain number: a client may have stored a value outside the enumeration,
  * which must be refused, not read as an enumerator. */

@@ -1,7 +1,8 @@
 // JSON reader: one pass over the text, without recursion.
 //
 // Values of an open array and members of an open object wait on two scratch stacks of the
-// reader; when the container closes they move into one block of exactly their number. The
+// reader; when the container closes they move into one body of exactly their number, cut from
+// the reader's blocks. A tree that holds nothing but its bodies is released without a walk. The
 // nesting is kept in a fixed stack of frames, so depth is bounded by TJSON_DEPTH_MAX and the
 // text is read once whatever its nesting.
 #include <ctype.h>
@@ -343,6 +344,13 @@ struct Context {
   char* pBlockNext;
   char* pBlockEnd;
   size_t blockBodies;     // bodies cut from it so far
+  // The blocks this read cut bodies from, the last of them the reader's own (pBlock) when
+  // readOwn; and whether the tree holds anything beyond its bodies (a comment, a node whose
+  // place does not fit its bits), which makes its release walk it.
+  jot::ReadBlock* pRead;
+  size_t readNumber, readCapacity;
+  bool readOwn;
+  bool kept;
 };
 
 // A block holds this many bytes of bodies; a larger body gets a block of its own.
@@ -364,8 +372,26 @@ void blockDrop(Context& c) {
 
 jot::BodyBlock* blockNew(size_t bytes, size_t references) {
   auto* pBlock = static_cast<jot::BodyBlock*>(malloc(bytes));
-  if (pBlock != nullptr) new (&pBlock->references) std::atomic<size_t>(references);
+  if (pBlock != nullptr) {
+    new (&pBlock->references) std::atomic<size_t>(references);
+    new (&pBlock->changed) std::atomic<bool>(false);
+  }
   return pBlock;
+}
+
+template <typename Slot>
+bool grow(Slot** ppBlock, size_t* pCapacity, size_t needed);
+
+// Notes a block this read cuts bodies from (an own block holds its one body); without memory
+// for the note the tree is walked at release instead.
+void readNote(Context& c, jot::BodyBlock* pBlock, bool isReaders) {
+  if (c.readNumber == c.readCapacity && !grow(&c.pRead, &c.readCapacity, c.readNumber + 1)) {
+    c.kept = true;
+    c.readOwn = false;
+    return;
+  }
+  c.pRead[c.readNumber++] = {pBlock, isReaders ? 0u : 1u};
+  c.readOwn = isReaders;
 }
 
 // Room for a body of bytes (8-aligned) behind the pointer to its block; NULL when memory runs
@@ -378,6 +404,7 @@ void* bodyTake(Context& c, size_t bytes) {
     if (need > kBlockOwn) {
       jot::BodyBlock* pOwn = blockNew(sizeof(jot::BodyBlock) + need, 1);
       if (pOwn == nullptr) return nullptr;
+      readNote(c, pOwn, false);
       char* p = reinterpret_cast<char*>(pOwn + 1);
       memcpy(p, &pOwn, kLink);
       return p + kLink;
@@ -386,15 +413,20 @@ void* bodyTake(Context& c, size_t bytes) {
     if ((c.pBlock = blockNew(kBlockBytes, kBlockBias)) == nullptr) return nullptr;
     c.pBlockNext = reinterpret_cast<char*>(c.pBlock + 1);
     c.pBlockEnd = reinterpret_cast<char*>(c.pBlock) + kBlockBytes;
+    c.readOwn = false;
   }
+  if (!c.readOwn) readNote(c, c.pBlock, true);
   char* p = c.pBlockNext;
   memcpy(p, &c.pBlock, kLink);
   c.pBlockNext += need;
   ++c.blockBodies;
+  if (c.readOwn) ++c.pRead[c.readNumber - 1].bodies;
   return p + kLink;
 }
 
 constexpr size_t aligned(size_t n) { return (n + 7) & ~static_cast<size_t>(7); }
+
+
 
 template <typename Slot>
 bool grow(Slot** ppBlock, size_t* pCapacity, size_t needed) {
@@ -459,6 +491,13 @@ class Parser {
   int integerText(const char* pBegin, const char* pDigits, const char* pEnd, int base, TJsonValue_t* pNode);
   int floatText(const char* pBegin, const char* pEnd, TJsonValue_t* pNode);
   int value(Ref target);
+  // The place bits of element i of an array being read, so that a later change of it reaches
+  // its body; beyond what the bits hold the tree is marked to be walked at release.
+  unsigned slotBits(size_t i) {
+    if (i <= jot::kPlaceMax) return jot::kSlotInBody | static_cast<unsigned>(i) << jot::kPlaceShift;
+    c_.kept = true;
+    return 0;
+  }
   int open(Ref target, bool isObject);
   int close();
 
@@ -531,6 +570,7 @@ int Parser::comments() {
 }
 
 int Parser::comment(bool isLine, const char* pText, size_t length) {
+  c_.kept = true;
   char** ppComment;
   if (c_.hasLast) {
     TJsonValue_t* pValue = at(c_.last);
@@ -699,7 +739,7 @@ inline int Parser::arenaString(TJsonValue_t* pNode) {
   if ((result = stringCopy(span, c_.pArena + position)) != RET_SUCCESS) return result;
   pNode->type = TJsonValueType_String;
   pNode->holder.integer = static_cast<ssize_t>(position);
-  pNode->storage = jot::kTextBorrowed;
+  pNode->storage |= jot::kTextBorrowed;
   p_ = span.pStop + 1;
   return RET_SUCCESS;
 }
@@ -1032,7 +1072,10 @@ int Parser::close() {
     *pArray = {number, jot::inlineValues(pArray), number};
     TJsonValue_t* pValues = pArray->pValues;
     if (filled != 0) memcpy(pValues, c_.pValues + frame.base, filled * sizeof(TJsonValue_t));
-    memset(pValues + filled, 0, (number - filled) * sizeof(TJsonValue_t));
+    for (size_t i = filled; i < number; ++i) {
+      jot::clear(&pValues[i]);
+      pValues[i].storage = slotBits(i);
+    }
     if (bytes != 0) {
       char* pTexts = reinterpret_cast<char*>(pValues + number);
       memcpy(pTexts, pArena, bytes);
@@ -1058,7 +1101,11 @@ int Parser::close() {
       char* pKey = jot::memberKey(pMember);
       if (pMember->storage & jot::kTextBorrowed)
         pMember->holder.pChar = reinterpret_cast<char*>(pMember) + pMember->holder.integer;
-      pMember->storage |= jot::kNodeInBody;
+      size_t place = static_cast<size_t>(reinterpret_cast<char*>(pMember) - reinterpret_cast<char*>(pObject)) / 8;
+      if (place <= jot::kPlaceMax)
+        pMember->storage |= jot::kNodeInBody | jot::kMemberPlaced | static_cast<unsigned>(place) << jot::kPlaceShift;
+      else
+        pMember->storage |= jot::kNodeInBody, c_.kept = true;
       pObject->pPairs[i] = {pKey, pMember};
     }
     c_.memberNumber = frame.base;
@@ -1124,6 +1171,7 @@ int Parser::run(TJsonValue_t* pRoot) {
         Ref target = Ref::slot(c_.valueNumber);
         TJsonValue_t* pSlot = &c_.pValues[c_.valueNumber++];
         jot::clear(pSlot);
+        pSlot->storage = slotBits(c_.valueNumber - 1 - frame.base);
         if ((result = number(pSlot)) != RET_SUCCESS) return result;
         if ((result = attachPending(target)) != RET_SUCCESS) return result;
         c_.last = target;
@@ -1157,6 +1205,7 @@ int Parser::run(TJsonValue_t* pRoot) {
       if (c_.valueNumber == c_.valueCapacity && !grow(&c_.pValues, &c_.valueCapacity, c_.valueNumber + 1))
         return RET_OUT_OF_MEMORY;
       jot::clear(&c_.pValues[c_.valueNumber]);
+      c_.pValues[c_.valueNumber].storage = slotBits(c_.valueNumber - frame.base);
       target = Ref::slot(c_.valueNumber++);
     } else {
       if (c != '"') return unexpected(); // keys are strings
@@ -1183,6 +1232,24 @@ void Parser::discard() {
   c_.depth = 0;
 }
 
+// The record that lets a tree release without a walk, cut from the reader's blocks behind its
+// last body; none when the tree holds more than its bodies or memory runs out.
+jot::ReadRecord* readRecordMake(Context& c) {
+  if (c.kept || c.readNumber == 0) return nullptr;
+  // Cutting the record may note one block more.
+  size_t bytes = sizeof(jot::ReadRecord) + (c.readNumber + 1) * sizeof(jot::ReadBlock);
+  auto* pRecord = static_cast<jot::ReadRecord*>(bodyTake(c, bytes));
+  if (pRecord == nullptr) return nullptr;
+  if (c.kept) {
+    jot::bodyRelease(pRecord, jot::kBodyInBlock);
+    return nullptr;
+  }
+  pRecord->changed = false;
+  pRecord->number = c.readNumber;
+  memcpy(pRecord->blocks, c.pRead, c.readNumber * sizeof(jot::ReadBlock));
+  return pRecord;
+}
+
 Context* contextOf(TJsonReaderHandle_t handle) { return reinterpret_cast<Context*>(handle); }
 
 } // namespace
@@ -1203,6 +1270,7 @@ int TJsonReader_close(TJsonReaderHandle_t* pHandle) {
   free(pContext->pValues);
   free(pContext->pMembers);
   free(pContext->pArena);
+  free(pContext->pRead);
   blockDrop(*pContext);
   free(pContext);
   *pHandle = 0;
@@ -1218,8 +1286,16 @@ int TJsonReader_parse(TJsonReaderHandle_t handle, const char* pBegin, const char
   pContext->pBegin = pContext->pCurrent = pBegin;
   pContext->pEnd = pEnd;
   pContext->hasLast = false;
-  TJsonValue_t* pRoot = jot::nodeNew();
+  pContext->readNumber = 0;
+  pContext->readOwn = pContext->kept = false;
+  // Trees cut from a block where a node has changed are walked at release: start a fresh one.
+  if (pContext->pBlock != nullptr && pContext->pBlock->changed.load(std::memory_order_relaxed)) blockDrop(*pContext);
+  // The root carries the pointer to its read's record behind it.
+  auto* pRoot = static_cast<TJsonValue_t*>(malloc(sizeof(TJsonValue_t) + sizeof(jot::ReadRecord*)));
   if (pRoot == nullptr) return RET_OUT_OF_MEMORY;
+  jot::clear(pRoot);
+  pRoot->storage = jot::kReadRoot;
+  *jot::readRecordOf(pRoot) = nullptr;
   Parser parser(pContext);
   int result = parser.run(pRoot);
   if (pContext->pPending != nullptr || pContext->pPending2 != nullptr) {
@@ -1233,6 +1309,7 @@ int TJsonReader_parse(TJsonReaderHandle_t handle, const char* pBegin, const char
     jot::nodeDelete(pRoot);
     return result;
   }
+  *jot::readRecordOf(pRoot) = readRecordMake(*pContext);
   *ppValue = pRoot;
   return RET_SUCCESS;
 }

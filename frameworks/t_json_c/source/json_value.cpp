@@ -77,8 +77,12 @@ void indexBuild(TJsonValueObject_t* pObject) {
 
 // The position of the first member named pKey, SIZE_MAX when there is none. Unfilled pairs
 // (no key or no value) are passed over.
-size_t memberFind(TJsonValueObject_t* pObject, const char* pKey) {
-  if (pObject->pIndex == nullptr && pObject->number >= kIndexedMembers) indexBuild(pObject);
+size_t memberFind(const TJsonValue_t* pValue, const char* pKey) {
+  TJsonValueObject_t* pObject = pValue->holder.pObject;
+  if (pObject->pIndex == nullptr && pObject->number >= kIndexedMembers) {
+    jot::touch(pValue); // the index is the object's to free
+    indexBuild(pObject);
+  }
   if (pObject->pIndex != nullptr) return indexFind(pObject, pKey, keyHash(pKey));
   for (size_t i = 0; i < pObject->number; ++i) {
     const TJsonValuePair_t& pair = pObject->pPairs[i];
@@ -108,7 +112,9 @@ bool reserve(Slot** ppBlock, size_t* pCapacity, size_t needed, Slot* pInline) {
   return true;
 }
 
-bool arrayReserve(TJsonValueArray_t* pArray, size_t needed) {
+bool arrayReserve(TJsonValue_t* pValue, size_t needed) {
+  TJsonValueArray_t* pArray = pValue->holder.pArray;
+  if (needed > pArray->capacity && pArray->pValues == jot::inlineValues(pArray)) jot::slotsForget(pValue);
   return reserve(&pArray->pValues, &pArray->capacity, needed, jot::inlineValues(pArray));
 }
 
@@ -178,6 +184,7 @@ bool scalarOfText(const char* pChar, Scalar* pScalar) {
 
 // Replaces the node's contents and comments by the scalar.
 void scalarPut(TJsonValue_t* pValue, const Scalar& scalar) {
+  jot::touch(pValue);
   jot::nodeRelease(pValue);
   pValue->holder = scalar.holder;
   pValue->type = scalar.type;
@@ -213,8 +220,9 @@ int objectAdd(TJsonValue_t* pValue, const char* pKey, T value) {
 TJsonValue_t* elementAppend(TJsonValue_t* pValue) {
   bool wasNull;
   if (!containerGet(pValue, TJsonValueType_Array, &wasNull)) return nullptr;
+  jot::touch(pValue);
   TJsonValueArray_t* pArray = pValue->holder.pArray;
-  if (!arrayReserve(pArray, pArray->number + 1)) {
+  if (!arrayReserve(pValue, pArray->number + 1)) {
     TCOMMON_TRACE_RESULT(RET_OUT_OF_MEMORY);
     containerUndo(pValue, wasNull);
     return nullptr;
@@ -353,7 +361,7 @@ void nodeRelease(TJsonValue_t* pValue) {
     default:
       break;
   }
-  pValue->storage &= kNodeInBody;
+  pValue->storage &= kNodeBits;
   if (pValue->pComment != nullptr || pValue->pComment2 != nullptr) {
     free(pValue->pComment);
     free(pValue->pComment2);
@@ -362,8 +370,29 @@ void nodeRelease(TJsonValue_t* pValue) {
   }
 }
 
+bool readUnchanged(const ReadRecord* pRecord) {
+  if (pRecord->changed) return false;
+  for (size_t i = 0; i < pRecord->number; ++i)
+    if (pRecord->blocks[i].pBlock->changed.load(std::memory_order_relaxed)) return false;
+  return true;
+}
+
 void nodeDelete(TJsonValue_t* pValue) {
   if (pValue == nullptr) return;
+  if (pValue->storage & kReadRoot) {
+    ReadRecord* pRecord = *readRecordOf(pValue);
+    if (pRecord != nullptr && readUnchanged(pRecord)) {
+      // The tree is as read: its bodies are all it holds. The record's own block goes last.
+      ReadBlock last = pRecord->blocks[pRecord->number - 1];
+      for (size_t i = pRecord->number - 1; i-- > 0;) blockRelease(pRecord->blocks[i].pBlock, pRecord->blocks[i].bodies);
+      blockRelease(last.pBlock, last.bodies);
+    } else {
+      nodeRelease(pValue);
+      if (pRecord != nullptr) bodyRelease(pRecord, kBodyInBlock);
+    }
+    free(pValue);
+    return;
+  }
   nodeRelease(pValue);
   if (!(pValue->storage & kNodeInBody)) free(pValue);
 }
@@ -373,8 +402,17 @@ void bodyRelease(void* pBody, unsigned storage) {
     free(pBody);
     return;
   }
-  BodyBlock* pBlock = *(static_cast<BodyBlock**>(pBody) - 1);
-  if (pBlock->references.fetch_sub(1, std::memory_order_acq_rel) == 1) free(pBlock);
+  blockRelease(bodyBlock(pBody), 1);
+}
+
+void blockRelease(BodyBlock* pBlock, size_t count) {
+  if (pBlock->references.fetch_sub(count, std::memory_order_acq_rel) == count) free(pBlock);
+}
+
+void slotsForget(TJsonValue_t* pArrayNode) {
+  TJsonValueArray_t* pArray = pArrayNode->holder.pArray;
+  if (!(pArrayNode->storage & kBodyInBlock) || pArray->pValues != inlineValues(pArray)) return;
+  for (size_t i = 0; i < pArray->number; ++i) pArray->pValues[i].storage &= ~(kSlotInBody | ~0u << kPlaceShift);
 }
 
 char* textCopy(const char* pText, size_t length) {
@@ -501,7 +539,9 @@ int TJsonValue_delete(TJsonValue_t** ppValue) {
 }
 
 int TJsonValue_clean(TJsonValue_t* pValue) {
-  if (pValue != nullptr) jot::nodeRelease(pValue);
+  if (pValue == nullptr) return RET_SUCCESS;
+  jot::touch(pValue);
+  jot::nodeRelease(pValue);
   return RET_SUCCESS;
 }
 
@@ -557,7 +597,7 @@ char* TJsonValue_asString(const TJsonValue_t* pValue) {
 
 TJsonValue_t* TJsonValue_member2(const TJsonValue_t* pValue, const char* pKey) {
   if (pValue == nullptr || pValue->type != TJsonValueType_Object || pKey == nullptr || *pKey == '\0') return nullptr;
-  size_t i = memberFind(pValue->holder.pObject, pKey);
+  size_t i = memberFind(pValue, pKey);
   return i == SIZE_MAX ? nullptr : pValue->holder.pObject->pPairs[i].pValue;
 }
 
@@ -579,12 +619,14 @@ static bool textDetach(TJsonValue_t* pValue) {
 int TJsonValue_swap(TJsonValue_t* pValue, TJsonValue_t* pValue2) {
   if (pValue == nullptr || pValue2 == nullptr || pValue == pValue2) return RET_INVALID_PARM;
   if (!textDetach(pValue) || !textDetach(pValue2)) return RET_OUT_OF_MEMORY;
+  jot::touch(pValue);
+  jot::touch(pValue2);
   TJsonValue_t keep = *pValue;
-  unsigned memory = pValue->storage & jot::kNodeInBody, memory2 = pValue2->storage & jot::kNodeInBody;
+  unsigned memory = pValue->storage & jot::kNodeBits, memory2 = pValue2->storage & jot::kNodeBits;
   *pValue = *pValue2;
   *pValue2 = keep;
-  pValue->storage = (pValue->storage & ~jot::kNodeInBody) | memory;
-  pValue2->storage = (pValue2->storage & ~jot::kNodeInBody) | memory2;
+  pValue->storage = (pValue->storage & ~jot::kNodeBits) | memory;
+  pValue2->storage = (pValue2->storage & ~jot::kNodeBits) | memory2;
   return RET_SUCCESS;
 }
 
@@ -603,6 +645,7 @@ int TJsonValue_to(TJsonValue_t* pValue, TJsonValueType_t type) {
     else
       holder.pObject = static_cast<TJsonValueObject_t*>(pBody);
   }
+  jot::touch(pValue);
   jot::nodeRelease(pValue);
   pValue->holder = holder;
   pValue->type = type;
@@ -649,8 +692,9 @@ TJsonValue_t* TJsonValue_member(TJsonValue_t* pValue, const char* pKey) {
   bool wasNull;
   if (!containerGet(pValue, TJsonValueType_Object, &wasNull)) return nullptr;
   TJsonValueObject_t* pObject = pValue->holder.pObject;
-  size_t found = memberFind(pObject, pKey);
+  size_t found = memberFind(pValue, pKey);
   if (found != SIZE_MAX) return pObject->pPairs[found].pValue;
+  jot::touch(pValue);
 
   size_t length = strlen(pKey);
   TJsonValue_t* pMember = jot::memberNew(length);
@@ -694,8 +738,9 @@ int TJsonValue_addValueToObject(TJsonValue_t* pValue, const char* pKey, TJsonVal
 int TJsonValue_removeMemberFromObject(TJsonValue_t* pValue, const char* pKey) {
   if (pValue == nullptr || pValue->type != TJsonValueType_Object || pKey == nullptr) return RET_INVALID_PARM;
   TJsonValueObject_t* pObject = pValue->holder.pObject;
-  size_t i = *pKey == '\0' ? SIZE_MAX : memberFind(pObject, pKey);
+  size_t i = *pKey == '\0' ? SIZE_MAX : memberFind(pValue, pKey);
   if (i == SIZE_MAX) return RET_OUT_OF_RANGE;
+  jot::touch(pValue);
   jot::pairRelease(&pObject->pPairs[i]);
   memmove(&pObject->pPairs[i], &pObject->pPairs[i + 1], (pObject->number - i - 1) * sizeof(TJsonValuePair_t));
   --pObject->number;
@@ -709,7 +754,8 @@ TJsonValue_t* TJsonValue_item(TJsonValue_t* pValue, size_t index_) {
   if (!containerGet(pValue, TJsonValueType_Array, &wasNull)) return nullptr;
   TJsonValueArray_t* pArray = pValue->holder.pArray;
   if (index_ >= pArray->number) {
-    if (index_ >= kNodeMax || !arrayReserve(pArray, index_ + 1)) {
+    jot::touch(pValue);
+    if (index_ >= kNodeMax || !arrayReserve(pValue, index_ + 1)) {
       TCOMMON_TRACE_RESULT(RET_OUT_OF_MEMORY);
       containerUndo(pValue, wasNull);
       return nullptr;
@@ -755,6 +801,8 @@ int TJsonValue_removeItemFromArray(TJsonValue_t* pValue, size_t index_) {
   if (pValue == nullptr || pValue->type != TJsonValueType_Array) return RET_INVALID_PARM;
   TJsonValueArray_t* pArray = pValue->holder.pArray;
   if (index_ >= pArray->number) return RET_OUT_OF_RANGE;
+  jot::touch(pValue);
+  jot::slotsForget(pValue);
   jot::nodeRelease(&pArray->pValues[index_]);
   memmove(&pArray->pValues[index_], &pArray->pValues[index_ + 1], (pArray->number - index_ - 1) * sizeof(TJsonValue_t));
   --pArray->number;

@@ -384,6 +384,75 @@ TEST_F(ReaderTest, ContainersOutliveTheTreeAndTheReaderTheyCameFrom) {
   EXPECT_STREQ(TJsonValue_memberKey(item.p, 2), "t");
 }
 
+// A tree as read goes without a walk; any change of it, on any of its nodes, must make its release
+// free what the change brought and no body twice (under ASan a wrong release shows as a leak, a
+// double free or a use after free). Each change is made on its own fresh read, beside an
+// unchanged read that shares its blocks, by a reader of its own (a change marks the blocks it
+// touches, so that every tree cut from them is walked).
+TEST_F(ReaderTest, ChangedTreesReleaseWhatTheChangeBrought) {
+  std::string big = "{";
+  for (int i = 0; i < 20; ++i) big += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+  big += "}";
+  const std::string text = R"({"a":[1,2,3],"o":{"k":"v","n":1},"t":["x","y"],"c":[1,2,],"big":)" + big + "}";
+  auto item = [](TJsonValue_t* pRoot, const char* pKey, size_t i) { return TJsonValue_item(TJsonValue_member(pRoot, pKey), i); };
+  struct Change {
+    const char* pName;
+    void (*apply)(TJsonValue_t* pRoot, decltype(item) at);
+    const char* pExpected; // the changed member, compact
+    const char* pKey;
+  };
+  const Change changes[] = {
+      {"element gets a text", [](TJsonValue_t* r, auto at) { TJsonValue_assignAsString(at(r, "a", 0), "a text of its own"); },
+       R"(["a text of its own",2,3])", "a"},
+      {"member gets a text", [](TJsonValue_t* r, auto) { TJsonValue_assignAsString(TJsonValue_member(TJsonValue_member(r, "o"), "n"), "own"); },
+       R"({"k":"v","n":"own"})", "o"},
+      {"trailing null becomes an array", [](TJsonValue_t* r, auto at) { TJsonValue_addStringToArray(at(r, "c", 2), "z"); },
+       R"([1,2,["z"]])", "c"},
+      {"element becomes an object", [](TJsonValue_t* r, auto at) { TJsonValue_to(at(r, "a", 1), TJsonValueType_Object); },
+       "[1,{},3]", "a"},
+      {"array grows out of its body, then an element changes", [](TJsonValue_t* r, auto at) {
+         TJsonValue_addIntegerToArray(TJsonValue_member(r, "a"), 4);
+         TJsonValue_assignAsString(at(r, "a", 0), "out");
+       }, R"(["out",2,3,4])", "a"},
+      {"array grows by index", [](TJsonValue_t* r, auto at) { TJsonValue_assignAsString(at(r, "a", 5), "far"); },
+       R"([1,2,3,null,null,"far"])", "a"},
+      {"element removed, then one changed", [](TJsonValue_t* r, auto at) {
+         TJsonValue_removeItemFromArray(TJsonValue_member(r, "a"), 0);
+         TJsonValue_assignAsString(at(r, "a", 1), "moved");
+       }, R"([2,"moved"])", "a"},
+      {"element swapped with a new node", [](TJsonValue_t* r, auto at) {
+         TJsonValue_t* pNew = nullptr;
+         TJsonValue_createString("new", &pNew);
+         TJsonValue_swap(at(r, "t", 0), pNew);
+         TJsonValue_delete(&pNew);
+       }, R"(["new","y"])", "t"},
+      {"large object looked up", [](TJsonValue_t* r, auto) { TJsonValue_member2(TJsonValue_member(r, "big"), "k7"); },
+       nullptr, "big"},
+      {"member added", [](TJsonValue_t* r, auto) { TJsonValue_addStringToObject(TJsonValue_member(r, "o"), "w", "x"); },
+       R"({"k":"v","n":1,"w":"x"})", "o"},
+      {"member removed", [](TJsonValue_t* r, auto) { TJsonValue_removeMemberFromObject(r, "t"); }, "[1,2,3]", "a"},
+      {"member cleaned", [](TJsonValue_t* r, auto) { TJsonValue_clean(TJsonValue_member(r, "o")); }, nullptr, "o"},
+      {"root becomes a text", [](TJsonValue_t* r, auto) { TJsonValue_assignAsString(r, "root"); }, nullptr, nullptr},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.pName);
+    Tree changed, unchanged;
+    TJsonReaderHandle_t reader = 0;
+    ASSERT_EQ(TJsonReader_open(&reader), RET_SUCCESS);
+    for (Tree* pTree : {&changed, &unchanged})
+      ASSERT_EQ(TJsonReader_parse(reader, text.data(), text.data() + text.size(), &pTree->p), RET_SUCCESS);
+    ASSERT_EQ(TJsonReader_close(&reader), RET_SUCCESS);
+    change.apply(changed.p, item);
+    if (change.pKey == nullptr) {
+      EXPECT_STREQ(TJsonValue_asString(changed.p), "root");
+    } else if (change.pExpected != nullptr) {
+      EXPECT_EQ(compact(TJsonValue_member2(changed.p, change.pKey)), change.pExpected);
+    }
+    TJsonValue_delete(&changed.p);
+    EXPECT_EQ(compact(TJsonValue_member2(unchanged.p, "o")), R"({"k":"v","n":1})");
+  }
+}
+
 TEST_F(ReaderTest, MissingArgumentsAreRefused) {
   const char text[] = "1";
   Tree tree, set;

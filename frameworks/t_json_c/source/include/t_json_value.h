@@ -16,7 +16,9 @@
  * Blocks grow by doubling, so capacity may exceed number. A container read from text keeps its
  * block, its member nodes with their keys and its texts in the body's own allocation; the
  * operations below work on it as on any other, and the node's `storage` bits tell the library
- * what to free. A node made by a client starts zeroed (storage 0).
+ * what to free. A node made by a client starts zeroed (storage 0). A node of a tree read from
+ * text changes only through the operations below (they tell the tree it is no longer as read,
+ * which its release relies on): its fields are for reading.
  *
  * Results: 0 success, 13 (RET_INVALID_PARM) a missing or unusable argument, 6 (RET_OUT_OF_RANGE)
  * no such member or element, 5 (RET_OUT_OF_MEMORY) memory exhausted; after any failure the tree
