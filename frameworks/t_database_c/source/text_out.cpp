@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "result_codes.h"
+#include "t_json_writer.h"
 
 namespace tunebank {
 namespace {
@@ -13,7 +14,6 @@ namespace {
 constexpr size_t kIndentLength = 2;
 constexpr uint32_t kNumbersPerLine = 10;
 constexpr int kDecimals = 6;
-constexpr uint64_t kUnit = 1000000;  // 10^kDecimals
 
 // A line feed and the indents of the deepest common levels, copied in one go.
 struct LineStart {
@@ -41,29 +41,6 @@ struct EscapeTable {
 };
 constexpr EscapeTable kEscape;
 
-// round(magnitude * 10^6), halves to even as "%.6f" rounds, from the exact binary value of a
-// finite magnitude below 2^53 (the product stays below 2^73).
-unsigned __int128 scaled(double magnitude) {
-  uint64_t bits;
-  memcpy(&bits, &magnitude, sizeof bits);
-  int exponent = static_cast<int>((bits >> 52) & 0x7FF);
-  uint64_t mantissa = bits & ((1ull << 52) - 1);
-  if (exponent == 0) {
-    exponent = 1;
-  } else {
-    mantissa |= 1ull << 52;
-  }
-  exponent -= 1075;
-  unsigned __int128 product = static_cast<unsigned __int128>(mantissa) * kUnit;
-  if (exponent >= 0) return product << exponent;
-  const int shift = -exponent;
-  if (shift >= 128) return 0;  // below half a unit
-  unsigned __int128 quotient = product >> shift;
-  unsigned __int128 rest = product - (quotient << shift);
-  unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
-  if (rest > half || (rest == half && (quotient & 1) != 0)) ++quotient;
-  return quotient;
-}
 
 }  // namespace
 
@@ -177,46 +154,15 @@ void TextOut::integer(int64_t value) {
   if (char* pOut = room(20)) length_ += std::to_chars(pOut, pOut + 20, value).ptr - pOut;
 }
 
-// "%.6f" with the trailing zeros dropped down to one decimal; null for what JSON has no text for.
+// "%.6f" with the trailing zeros dropped down to one decimal, as the writer renders it; null
+// for what JSON has no text for.
 void TextOut::number(double value) {
   item(true);
   if (!std::isfinite(value)) {
     put("null", 4);
     return;
   }
-  char* pOut = room(330);  // the longest whole double, its sign and ".0"
-  if (pOut == nullptr) return;
-  char* p = pOut;
-  const double magnitude = std::fabs(value);
-  if (std::signbit(value)) *p++ = '-';
-  if (magnitude >= 9007199254740992.0) {  // 2^53 and up: whole numbers, their digits exact
-    p = std::to_chars(p, pOut + 328, magnitude, std::chars_format::fixed, 0).ptr;
-    *p++ = '.';
-    *p++ = '0';
-    length_ += p - pOut;
-    return;
-  }
-  const unsigned __int128 units = scaled(magnitude);
-  uint64_t fraction = 0;
-  uint64_t whole = 0;
-  if ((units >> 64) == 0) {  // the common case, without a 128-bit division
-    const auto units64 = static_cast<uint64_t>(units);
-    fraction = units64 % kUnit;
-    whole = units64 / kUnit;
-  } else {
-    fraction = static_cast<uint64_t>(units % kUnit);
-    whole = static_cast<uint64_t>(units / kUnit);
-  }
-  p = std::to_chars(p, p + 20, whole).ptr;
-  int precision = kDecimals;
-  if (fraction == 0) {
-    precision = 1;
-  } else {
-    while (fraction % 10 == 0) fraction /= 10, --precision;
-  }
-  *p = '.';
-  for (int i = precision; i > 0; --i, fraction /= 10) p[i] = static_cast<char>('0' + fraction % 10);
-  length_ += (p + 1 + precision) - pOut;
+  if (char* pOut = room(TJSON_FIXED_TEXT_MAX)) length_ += TJsonWriter_formatFixed(pOut, TJSON_FIXED_TEXT_MAX, value, kDecimals);
 }
 
 void TextOut::string(const char* pText, size_t length) {

@@ -103,7 +103,6 @@ class Renderer {
   void integer(int64_t value);
   void floating(double value);
   void fixed(double value, int decimals);
-  void whole(double magnitude);
   void lineCommentAsBlock(const char* pComment);
   int array(const TJsonValueArray_t* pArray, int depth);
   int object(const TJsonValueObject_t* pObject, int depth);
@@ -200,82 +199,56 @@ unsigned __int128 scaled(double magnitude, int decimals) {
   return quotient;
 }
 
-// The exact decimal digits of an integer-valued magnitude of 2^53 or more, in base 10^9 limbs.
-void Renderer::whole(double magnitude) {
-  constexpr uint32_t kBase = 1000000000;
-  uint64_t mantissa;
-  int exponent;
-  split(magnitude, &mantissa, &exponent);
-  uint32_t limbs[40]; // 2^1024 has 309 digits
-  int n = 0;
-  for (; mantissa != 0; mantissa /= kBase) limbs[n++] = static_cast<uint32_t>(mantissa % kBase);
-  while (exponent > 0) {
-    int shift = exponent < 29 ? exponent : 29;
-    uint64_t carry = 0;
-    for (int i = 0; i < n; ++i) {
-      uint64_t x = (static_cast<uint64_t>(limbs[i]) << shift) + carry;
-      limbs[i] = static_cast<uint32_t>(x % kBase);
-      carry = x / kBase;
-    }
-    for (; carry != 0; carry /= kBase) limbs[n++] = static_cast<uint32_t>(carry % kBase);
-    exponent -= shift;
-  }
-  char* pOut = room(9 * n);
-  if (pOut == nullptr) return;
-  int length = static_cast<int>(std::to_chars(pOut, pOut + 9, limbs[n - 1]).ptr - pOut);
-  for (int i = n - 2; i >= 0; --i) {
-    uint32_t limb = limbs[i];
-    for (int d = 8; d >= 0; --d, limb /= 10) pOut[length + d] = static_cast<char>('0' + limb % 10);
-    length += 9;
-  }
-  c_.length += length;
-}
-
-// "%.*f" at the precision P that keeps the value's decimals up to `decimals`, trailing zeros
-// dropped down to one decimal.
-void Renderer::fixed(double value, int decimals) {
-  double magnitude = fabs(value);
-  if (magnitude >= 9007199254740992.0) { // 2^53 and up: whole numbers, no decimals to keep
-    if (signbit(value)) put('-');
-    whole(magnitude);
-    put(".0", 2);
-    return;
+// "%.*f" at the precision P that keeps the value's decimals up to `decimals` (1..64), trailing
+// zeros dropped down to one decimal, into TJSON_FIXED_TEXT_MAX bytes at pOut; answers the length.
+size_t format_fixed(char* pOut, double value, int decimals) {
+  char* p = pOut;
+  const double magnitude = fabs(value);
+  if (magnitude >= 9007199254740992.0) { // 2^53 and up: whole numbers, their digits exact
+    if (signbit(value)) *p++ = '-';
+    p = std::to_chars(p, pOut + TJSON_FIXED_TEXT_MAX - 2, magnitude, std::chars_format::fixed, 0).ptr;
+    *p++ = '.';
+    *p++ = '0';
+    return static_cast<size_t>(p - pOut);
   }
   if (decimals <= kFastDecimals) {
-    unsigned __int128 scaledValue = scaled(magnitude, decimals);
-    uint64_t unit = kPow10[decimals];
-    uint64_t fraction = static_cast<uint64_t>(scaledValue % unit);
-    unsigned __int128 wholePart = scaledValue / unit;
-    int zeros = 0;
-    if (fraction == 0) {
-      zeros = decimals;
+    const unsigned __int128 scaledValue = scaled(magnitude, decimals);
+    const uint64_t unit = kPow10[decimals];
+    uint64_t fraction;
+    uint64_t wholePart;
+    if ((scaledValue >> 64) == 0) { // the common case, without a 128-bit division
+      fraction = static_cast<uint64_t>(scaledValue) % unit;
+      wholePart = static_cast<uint64_t>(scaledValue) / unit;
     } else {
-      while (fraction % 10 == 0) fraction /= 10, ++zeros;
+      fraction = static_cast<uint64_t>(scaledValue % unit);
+      wholePart = static_cast<uint64_t>(scaledValue / unit); // below 2^53
     }
-    int precision = decimals - zeros;
-    if (precision == 0) {
+    int precision = decimals;
+    if (fraction == 0) {
       precision = 1;
-      fraction = 0;
+    } else {
+      while (fraction % 10 == 0) fraction /= 10, --precision;
     }
-    if (signbit(value)) put('-');
-    integer(static_cast<int64_t>(wholePart)); // below 2^53
-    char* pOut = room(1 + precision);
-    if (pOut == nullptr) return;
-    *pOut = '.';
-    for (int i = precision; i > 0; --i, fraction /= 10) pOut[i] = static_cast<char>('0' + fraction % 10);
-    c_.length += 1 + precision;
-    return;
+    if (signbit(value)) *p++ = '-';
+    p = std::to_chars(p, p + 20, wholePart).ptr;
+    *p = '.';
+    for (int i = precision; i > 0; --i, fraction /= 10) p[i] = static_cast<char>('0' + fraction % 10);
+    return static_cast<size_t>(p + 1 + precision - pOut);
   }
   // More decimals than 64-bit digits hold: the library's exact conversion renders ("%.*f" to the
   // byte); the fraction's decimals are counted on the magnitude less its integer part.
-  char text[512];
-  char* pStop = std::to_chars(text, text + sizeof text, magnitude - trunc(magnitude), std::chars_format::fixed, decimals).ptr;
-  const char* pLast = pStop - 1;
+  char text[TJSON_FIXED_TEXT_MAX];
+  const char* pLast =
+      std::to_chars(text, text + sizeof text, magnitude - trunc(magnitude), std::chars_format::fixed, decimals).ptr - 1;
   int precision = decimals;
   while (precision > 0 && *pLast == '0') --pLast, --precision;
   if (precision == 0) precision = 1;
-  pStop = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, precision).ptr;
-  put(text, static_cast<size_t>(pStop - text));
+  return static_cast<size_t>(
+      std::to_chars(pOut, pOut + TJSON_FIXED_TEXT_MAX, value, std::chars_format::fixed, precision).ptr - pOut);
+}
+
+void Renderer::fixed(double value, int decimals) {
+  if (char* pOut = room(TJSON_FIXED_TEXT_MAX)) c_.length += format_fixed(pOut, value, decimals);
 }
 
 void Renderer::floating(double value) {
@@ -520,6 +493,11 @@ int TJsonWriter_save(TJsonWriterHandle_t handle, const TJsonValue_t* pValue, con
   free(pText);
   if (result != RET_SUCCESS) TCOMMON_TRACE_RESULT(result);
   return result;
+}
+
+size_t TJsonWriter_formatFixed(char* pOut, size_t size, double value, int32_t decimals) {
+  if (pOut == nullptr || size < TJSON_FIXED_TEXT_MAX || !isfinite(value) || decimals < 1 || decimals > 64) return 0;
+  return format_fixed(pOut, value, decimals);
 }
 
 int TJsonWriter_stringify(TJsonWriterHandle_t handle, const TJsonValue_t* pValue, char** ppText) {

@@ -9,6 +9,7 @@
 #ifndef T_JSON_WRITER_H
 #define T_JSON_WRITER_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include "t_json_value.h"
@@ -41,6 +42,14 @@ TJSON_API int TJsonWriter_save(TJsonWriterHandle_t handle, const TJsonValue_t* p
 /* Renders the tree into a new text at *ppText (NULL on entry), freed by the caller with free().
  * No final line feed. Results as for save; on failure no text is handed out. */
 TJSON_API int TJsonWriter_stringify(TJsonWriterHandle_t handle, const TJsonValue_t* pValue, char** ppText);
+
+/* Room a number's fixed-point text needs (its sign, 309 digits, the point and 64 decimals). */
+#define TJSON_FIXED_TEXT_MAX 384
+/* A finite number as the writer renders it with `decimals` (1..64) decimals at most, into pOut
+ * without a NUL: for writers of their own that must give the same bytes. Answers the length;
+ * 0 for a NULL pOut, a size below TJSON_FIXED_TEXT_MAX, a NaN or infinity, or decimals out of
+ * range. */
+TJSON_API size_t TJsonWriter_formatFixed(char* pOut, size_t size, double value, int32_t decimals);
 
 TJSON_END_DECLS
 
