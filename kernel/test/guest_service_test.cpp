@@ -349,11 +349,6 @@ TEST_F(GuestService, AControlOfEveryBlockReadsBackThroughTheSubdevice)
         int32_t value;     // an integer control
         size_t elemBytes;  // an array control of one element this wide, 0 for an integer
         int refused;       // the errno of a control the camera device does not serve
-        // The lazy load sent this block the tuning's zero record, which the firmware refused
-        // after applying part of it; a later read-modify-write set is then refused as well
-        // (a fault of the firmware's module set, not yet mended): a refusal is reported, a
-        // set that goes through is checked.
-        bool afterRefusedLoad = false;
     };
     const Case cases[] = {
         {"gc manual standard value", ISP_CID_GC_BASE + 0x07, 180, 0, 0},
@@ -361,13 +356,13 @@ TEST_F(GuestService, AControlOfEveryBlockReadsBackThroughTheSubdevice)
         {"wb red gain", ISP_CID_WB_BASE + 0x02, 150, 0, 0},
         {"dpcc manual bpt enable", ISP_CID_DPCC_BASE + 0x0f, 1, 0, 0},
         {"cproc manual brightness", ISP_CID_CPROC_BASE + 0x0b, -20, 0, 0},
-        {"dmsc skin cb minimum", ISP_CID_DMSC_BASE + 0x3d, -300, 0, 0, true},
-        {"ee manual strength", ISP_CID_EE_BASE + 0x13, 100, 1, 0, true},
+        {"dmsc skin cb minimum", ISP_CID_DMSC_BASE + 0x3d, -300, 0, 0},
+        {"ee manual strength", ISP_CID_EE_BASE + 0x13, 100, 1, 0},
         {"gtm black-white maximum", ISP_CID_GTM_BASE + 0x24, 200, 0, 0},
         {"lsc damping", ISP_CID_LSC_BASE + 0x04, 50, 0, 0},
         // A Bayer camera has no RGB-IR unit: the device answers 2, the service 15.
         {"rgbir ir threshold", ISP_CID_RGBIR_BASE + 0x07, 1000, 4, EINVAL},
-        {"wdr manual contrast", ISP_CID_WDR_BASE + 0x28, -400, 0, 0, true},
+        {"wdr manual contrast", ISP_CID_WDR_BASE + 0x28, -400, 0, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -376,12 +371,7 @@ TEST_F(GuestService, AControlOfEveryBlockReadsBackThroughTheSubdevice)
             v.bytes.assign(c.elemBytes, 0);
             std::memcpy(v.bytes.data(), &c.value, c.elemBytes);
         }
-        const int set = isp::set_ctrl(fd_, c.id, v);
-        if (c.afterRefusedLoad && set == EINVAL) {
-            std::printf("%s: refused after the load's refused record (known firmware fault)\n", c.what);
-            continue;
-        }
-        EXPECT_EQ(set, c.refused);
+        EXPECT_EQ(isp::set_ctrl(fd_, c.id, v), c.refused);
         isp::CtrlValue back;
         EXPECT_EQ(isp::get_ctrl(fd_, c.id, back, c.elemBytes), c.refused);
         if (c.refused != 0) {
@@ -393,10 +383,19 @@ TEST_F(GuestService, AControlOfEveryBlockReadsBackThroughTheSubdevice)
             EXPECT_EQ(back.value, c.value);
         }
     }
-    // The sensor block: register access at the port's address reaches the sensor model through
-    // the core (the OX03F10's chip id).
-    ASSERT_EQ(isp::set_ctrl(fd_, ISP_CID_SENSOR_BASE + 0x08, {0, {0x0a, 0x30}}), 0);
+    // The sensor block. The driver holds the camera connected, which its tuning load told the
+    // service: every set is refused and changes nothing. Register access at the port's address
+    // (put in the service's port record, as no set can name it now) reaches the sensor model
+    // through the core (the OX03F10's chip id).
+    MediaIspPort_s &port = g_IspEvent[0]->IspPorts[0];
+    EXPECT_EQ(port.CameraConnectRefCnt, 1u);
+    port.CurSensorAddr = 0x300a;
     isp::CtrlValue reg;
+    ASSERT_EQ(isp::get_ctrl(fd_, ISP_CID_SENSOR_BASE + 0x09, reg, 2), 0);
+    EXPECT_EQ(reg.bytes, (std::vector<uint8_t>{0x58, 0x00}));
+    EXPECT_EQ(isp::set_ctrl(fd_, ISP_CID_SENSOR_BASE + 0x08, {0, {0x0b, 0x30}}), EINVAL);
+    EXPECT_EQ(isp::set_ctrl(fd_, ISP_CID_SENSOR_BASE + 0x09, {0, {0x12, 0x00}}), EINVAL);
+    EXPECT_EQ(port.CurSensorAddr, 0x300a);
     ASSERT_EQ(isp::get_ctrl(fd_, ISP_CID_SENSOR_BASE + 0x09, reg, 2), 0);
     EXPECT_EQ(reg.bytes, (std::vector<uint8_t>{0x58, 0x00}));
 }

@@ -180,9 +180,64 @@ RESULT checkArgs(const char *fn, CamDeviceHandle_t h, const void *p) {
   return RET_SUCCESS;
 }
 
-RESULT partSet(const Descriptor &d, const Part &p, const char *fn, CamDeviceHandle_t h, const void *pConfig) {
-  (void)d;
-  if (RESULT rc = checkArgs(fn, h, pConfig); rc != RET_SUCCESS) return rc;
+namespace {
+
+constexpr uint32_t align8(uint32_t n) { return (n + 7u) & ~7u; }
+
+// The engine records a set writes, read through their get calls before the first write: a
+// refusal part-way writes back every record written so far, last first, so the set applies
+// all or nothing.
+class Snapshot {
+ public:
+  Snapshot(const Part *const *parts, uint8_t n) : total_(collect(parts, n)), rec_(total_, total_ > kStackRecord) {}
+  Snapshot(const Snapshot &) = delete;
+  Snapshot &operator=(const Snapshot &) = delete;
+  bool ok() const { return count_ <= kMax && rec_.get(); }
+
+  RESULT take(const char *fn, CamEngineHandle_t e) {
+    for (uint8_t i = 0; i < count_; i++)
+      if (const EngineRecord &r = *entries_[i].r; r.get)
+        if (RESULT rc = r.get(e, rec_.get() + entries_[i].off); rc != RET_SUCCESS) return failed(fn, r.getName, rc);
+    return RET_SUCCESS;
+  }
+  // Writes back the first `written` records, last first.
+  void restore(const char *fn, CamEngineHandle_t e, uint32_t written) const {
+    for (uint32_t i = written < count_ ? written : count_; i-- > 0;) {
+      const EngineRecord &r = *entries_[i].r;
+      if (!r.get) continue;  // a record the engine does not give back stays as written
+      if (RESULT rc = r.set(e, rec_.get() + entries_[i].off); rc != RET_SUCCESS)
+        trace(0, CAM_DEV_MODULE_ERR, "%s: %s restore failed(%d)\n", fn, r.setName, rc);
+    }
+  }
+
+ private:
+  static constexpr uint8_t kMax = 32;
+  struct Entry {
+    const EngineRecord *r;
+    uint32_t off;
+  };
+  // Every record with a set call, in the order of the writes; the bytes their copies take.
+  uint32_t collect(const Part *const *parts, uint8_t n) {
+    uint32_t total = 0;
+    for (uint8_t k = 0; k < n; k++)
+      for (uint8_t i = 0; i < parts[k]->recordCount; i++) {
+        const EngineRecord &r = parts[k]->records[i];
+        if (!r.set) continue;
+        if (count_ < kMax) entries_[count_] = {&r, total};
+        count_++;
+        if (r.get) total += align8(r.size);
+      }
+    return total;
+  }
+  Entry entries_[kMax] = {};
+  uint32_t count_ = 0;
+  uint32_t total_;
+  Record rec_;
+};
+
+// Writes one part's records; `written` counts the set calls made, the refused one included
+// (the engine may have taken some of it).
+RESULT writePart(const Part &p, const char *fn, CamDeviceHandle_t h, const void *pConfig, uint32_t &written) {
   HeapRecords heap(p);
   if (!heap.ok()) return failed(fn, p.setStep, RET_OUT_OF_MEMORY);
   for (uint8_t i = 0; i < p.recordCount; i++) {
@@ -192,12 +247,37 @@ RESULT partSet(const Descriptor &d, const Part &p, const char *fn, CamDeviceHand
     uint8_t *e = r.heap ? heap.at(i) : rec.get();
     if (!e) return failed(fn, p.setStep, RET_OUT_OF_MEMORY);
     toEngine(r.fields, r.fieldCount, pConfig, e, patternOf(h));
+    written++;
     if (RESULT rc = r.set(engineOf(h), e); rc != RET_SUCCESS) {
       (void)failed(fn, r.setName, rc);
       return failed(fn, p.setStep, rc);
     }
   }
   return RET_SUCCESS;
+}
+
+// The parts written in order, then `last` (the mode), all or nothing.
+template <class F>
+RESULT writeParts(const Part *const *parts, uint8_t n, const char *fn, CamDeviceHandle_t h, const void *pConfig,
+                  F last) {
+  Snapshot before(parts, n);
+  if (!before.ok()) return failed(fn, parts[0]->setStep, RET_OUT_OF_MEMORY);
+  if (RESULT rc = before.take(fn, engineOf(h)); rc != RET_SUCCESS) return rc;
+  uint32_t written = 0;
+  RESULT rc = RET_SUCCESS;
+  for (uint8_t k = 0; k < n && rc == RET_SUCCESS; k++) rc = writePart(*parts[k], fn, h, pConfig, written);
+  if (rc == RET_SUCCESS) rc = last();
+  if (rc != RET_SUCCESS) before.restore(fn, engineOf(h), written);
+  return rc;
+}
+
+}  // namespace
+
+RESULT partSet(const Descriptor &d, const Part &p, const char *fn, CamDeviceHandle_t h, const void *pConfig) {
+  (void)d;
+  if (RESULT rc = checkArgs(fn, h, pConfig); rc != RET_SUCCESS) return rc;
+  const Part *parts[] = {&p};
+  return writeParts(parts, 1, fn, h, pConfig, [] { return RET_SUCCESS; });
 }
 
 RESULT partGet(const Descriptor &d, const Part &p, const char *fn, CamDeviceHandle_t h, void *pConfig) {
@@ -233,12 +313,13 @@ RESULT setConfig(const Descriptor &d, const char *fn, CamDeviceHandle_t h, const
     }
   }
   if (RESULT rc = refused(d.checks, d.checkCount, pConfig, fn); rc != RET_SUCCESS) return rc;
+  const Part *parts[] = {&d.manual, &d.autoPart};
   return locked(d, fn, h, [&]() -> RESULT {
-    if (RESULT rc = partSet(d, d.manual, fn, h, pConfig); rc != RET_SUCCESS) return rc;
-    if (RESULT rc = partSet(d, d.autoPart, fn, h, pConfig); rc != RET_SUCCESS) return rc;
-    if (d.modeOff == kNoMode) return RET_SUCCESS;
-    if (RESULT rc = d.setMode(engineOf(h), mode + 1); rc != RET_SUCCESS) return failed(fn, d.setModeName, rc);
-    return RET_SUCCESS;
+    return writeParts(parts, 2, fn, h, pConfig, [&]() -> RESULT {
+      if (d.modeOff == kNoMode) return RET_SUCCESS;
+      if (RESULT rc = d.setMode(engineOf(h), mode + 1); rc != RET_SUCCESS) return failed(fn, d.setModeName, rc);
+      return RET_SUCCESS;
+    });
   });
 }
 

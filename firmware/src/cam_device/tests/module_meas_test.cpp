@@ -18,6 +18,7 @@
 #include "cam_device_module_api.h"
 #include "cam_engine_ctx.h"
 #include "isp_drv_priv.h"
+#include "module_test_util.h"
 #include "soc_isp.h"
 #include "soc_memory.h"
 
@@ -674,17 +675,25 @@ TEST_F(Meas, HeapFailureAtEveryHeapRecord) {
       if (block == b) make(before.data());
     ASSERT_EQ(inTask([&] { return m::setConfig(*d, "walk", c, before.data()); }), RET_SUCCESS);
     ASSERT_EQ(inTask([&] { return m::getConfig(*d, "walk", c, before.data()); }), RET_SUCCESS);
-    // The heap records in the order SetConfig takes them: a part's all before its first call.
+    // Every allocation SetConfig makes (the snapshot of the records it writes and the heap
+    // records) fails it with 5, and the module keeps what it held.
+    EXPECT_GE(moduletest::failingEachAllocation([&] { return m::setConfig(*d, "walk", c, before.data()); },
+                                                [&] {
+                                                  std::fill(after.begin(), after.end(), 0);
+                                                  ASSERT_EQ(inTask([&] {
+                                                              return m::getConfig(*d, "walk", c, after.data());
+                                                            }),
+                                                            RET_SUCCESS);
+                                                  EXPECT_EQ(after, before);
+                                                }),
+              1);
+    // The heap records in the order GetConfig takes them.
     uint32_t index = 0;
     for (const m::Part *p : {&d->manual, &d->autoPart})
       for (uint8_t i = 0; i < p->recordCount; i++) {
         if (!p->records[i].heap) continue;
-        SCOPED_TRACE(p->records[i].setName);
+        SCOPED_TRACE(p->records[i].getName);
         walked++;
-        EXPECT_EQ(failing(index, [&] { return m::setConfig(*d, "walk", c, before.data()); }), RET_OUT_OF_MEMORY);
-        std::fill(after.begin(), after.end(), 0);
-        ASSERT_EQ(inTask([&] { return m::getConfig(*d, "walk", c, after.data()); }), RET_SUCCESS);
-        EXPECT_EQ(after, before);
         Bytes out(n, 0x5a);
         EXPECT_EQ(failing(index, [&] { return m::getConfig(*d, "walk", c, out.data()); }), RET_OUT_OF_MEMORY);
         index++;

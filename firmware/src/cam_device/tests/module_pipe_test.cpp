@@ -15,6 +15,7 @@
 #include "cam_device_module_api.h"
 #include "module_pipe_rows.h"
 #include "module_test_util.h"
+#include "soc_isp.h"
 
 extern "C" void rtos_host_heap_fail(uint32_t after, uint32_t count);
 
@@ -273,6 +274,7 @@ namespace {
 
 using camdevtest::Device;
 using camdevtest::inTask;
+using moduletest::failingEachAllocation;
 using moduletest::failingFirstAllocation;
 using moduletest::sameBytes;
 
@@ -456,8 +458,78 @@ TEST_F(PipeModules, RefusedEnumerationsApplyNothing) {
   }
 }
 
-// Heap failure at each heap record (the auto tables of WDR, EE and GTM): 5 in both directions;
-// the manual part set before it stays, nothing of the auto part or the mode is applied.
+// The ISP window as the firmware reads it.
+std::vector<uint32_t> ispRegisters(CamDeviceHandle_t h) {
+  std::vector<uint32_t> v(SOC_ISP_WINDOW_SIZE / 4);
+  inTask([&] {
+    for (uint32_t i = 0; i < v.size(); i++)
+      if (RESULT rc = KvoCamDeviceReadRegister(h, 4 * i, &v[i]); rc != RET_SUCCESS) return rc;
+    return RET_SUCCESS;
+  });
+  return v;
+}
+
+// A record of several engine records refused part-way (a later record, the auto record or the
+// mode): the refusal's code, and every record written before it is written back, so the
+// configuration and the ISP's registers read as before the set. The zero records are what a
+// tuning load without the block's data sends.
+TEST_F(PipeModules, ARefusalPartWayAppliesNothing) {
+  CamDeviceCtx_t *c = connectedTpg();
+  ASSERT_TRUE(c);
+  struct Row {
+    const char *what;
+    size_t size;
+    RESULT (*set)(CamDeviceHandle_t, const void *);
+    RESULT (*get)(CamDeviceHandle_t, void *);
+    void (*random)(std::mt19937 &, void *);
+    RESULT (*reset)(CamDeviceHandle_t);
+    void (*spoil)(void *);  // makes a record after the first one refused
+    RESULT refused;
+  };
+#define PIPE_ROW_(what, T, Name, spoil, refused)                                                               \
+  Row {                                                                                                        \
+    what, sizeof(T),                                                                                           \
+        [](CamDeviceHandle_t h, const void *p) { return KvoCamDevice##Name##SetConfig(h, static_cast<const T *>(p)); }, \
+        [](CamDeviceHandle_t h, void *p) { return KvoCamDevice##Name##GetConfig(h, static_cast<T *>(p)); },      \
+        [](std::mt19937 &g, void *p) { pipetest::random##Name(g, *static_cast<T *>(p)); }, KvoCamDevice##Name##Reset, \
+        [](void *p) { [](T &k) { spoil; }(*static_cast<T *>(p)); }, refused                                  \
+  }
+  const Row rows[] = {
+      PIPE_ROW_("DMSC zero record", CamDeviceDmscConfig_t, Dmsc, k = {}, RET_OUT_OF_RANGE),
+      PIPE_ROW_("DMSC CAC centre beyond half the window", CamDeviceDmscConfig_t, Dmsc,
+                k.manualCfg.cacCfg.centerHoffs = 40, RET_OUT_OF_RANGE),
+      PIPE_ROW_("EE zero record", CamDeviceEeConfig_t, Ee, k = {}, RET_OUT_OF_RANGE),
+      PIPE_ROW_("EE auto mode without gains", CamDeviceEeConfig_t, Ee,
+                (k.mode = CAMDEV_CFG_MODE_AUTO, k.autoCfg.autoLevel = 0), RET_INVALID_PARM),
+      PIPE_ROW_("WDR zero record", CamDeviceWdrConfig_t, Wdr, k = {}, RET_OUT_OF_RANGE),
+      PIPE_ROW_("WDR auto mode without gains", CamDeviceWdrConfig_t, Wdr,
+                (k.configMode = CAMDEV_CFG_MODE_AUTO, k.autoCfg.autoLevel = 0), RET_INVALID_PARM),
+      PIPE_ROW_("GTM zero record", CamDeviceGtmConfig_t, Gtm, k = {}, RET_OUT_OF_RANGE),
+      PIPE_ROW_("GTM auto mode without gains", CamDeviceGtmConfig_t, Gtm,
+                (k.configMode = CAMDEV_CFG_MODE_AUTO, k.autoCfg.autoLevel = 0), RET_INVALID_PARM),
+  };
+#undef PIPE_ROW_
+  std::mt19937 g(44);
+  for (const Row &r : rows) {
+    SCOPED_TRACE(r.what);
+    std::vector<uint8_t> before(r.size), rec(r.size), after(r.size);
+    // A configuration of its own first, so that a record written back differs from its default.
+    r.random(g, rec.data());
+    ASSERT_EQ(inTask([&] { return r.reset(c); }), RET_SUCCESS);
+    ASSERT_EQ(inTask([&] { return r.set(c, rec.data()); }), RET_SUCCESS);
+    ASSERT_EQ(inTask([&] { return r.get(c, before.data()); }), RET_SUCCESS);
+    const std::vector<uint32_t> regs = ispRegisters(c);
+    r.random(g, rec.data());
+    r.spoil(rec.data());
+    EXPECT_EQ(inTask([&] { return r.set(c, rec.data()); }), r.refused);
+    ASSERT_EQ(inTask([&] { return r.get(c, after.data()); }), RET_SUCCESS);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(ispRegisters(c), regs);
+  }
+}
+
+// Heap failure at each allocation of a set (the snapshot, the auto tables of WDR, EE and GTM):
+// 5 and nothing applied, the manual part and the mode included; a get answers 5 too.
 TEST_F(PipeModules, HeapFailureAtEachHeapRecord) {
   CamDeviceCtx_t *c = connectedTpg();
   ASSERT_TRUE(c);
@@ -470,17 +542,13 @@ TEST_F(PipeModules, HeapFailureAtEachHeapRecord) {
     ASSERT_EQ(inTask([&] { return KvoCamDeviceWdrGetConfig(c, before.get()); }), RET_SUCCESS);
     pipetest::randomWdr(g, *rec);
     rec->configMode = CAMDEV_CFG_MODE_AUTO;
-    EXPECT_EQ(failingFirstAllocation([&] { return KvoCamDeviceWdrSetConfig(c, rec.get()); }), RET_OUT_OF_MEMORY);
-    ASSERT_EQ(inTask([&] { return KvoCamDeviceWdrGetConfig(c, after.get()); }), RET_SUCCESS);
-    // The tone-mapping level travels with the auto part, in a record of its own before the table:
-    // the part's heap record is taken before its first call, so the level stays as it was too.
-    // The halo switch is only read back.
-    CamDeviceWdrManualConfig_t want = rec->manualCfg;
-    want.lightEn = before->manualCfg.lightEn;
-    want.gtmCfg.flatLevelGlobal = before->manualCfg.gtmCfg.flatLevelGlobal;
-    EXPECT_TRUE(sameBytes(after->manualCfg, want));
-    EXPECT_TRUE(sameBytes(after->autoCfg, before->autoCfg));
-    EXPECT_EQ(after->configMode, CAMDEV_CFG_MODE_MANUAL);
+    EXPECT_GE(failingEachAllocation([&] { return KvoCamDeviceWdrSetConfig(c, rec.get()); },
+                                    [&] {
+                                      ASSERT_EQ(inTask([&] { return KvoCamDeviceWdrGetConfig(c, after.get()); }),
+                                                RET_SUCCESS);
+                                      EXPECT_TRUE(sameBytes(*after, *before));
+                                    }),
+              2);
     memset(after.get(), 0x11, sizeof *after);
     const auto untouched = std::make_unique<CamDeviceWdrConfig_t>(*after);
     EXPECT_EQ(failingFirstAllocation([&] { return KvoCamDeviceWdrGetConfig(c, after.get()); }), RET_OUT_OF_MEMORY);
@@ -494,11 +562,13 @@ TEST_F(PipeModules, HeapFailureAtEachHeapRecord) {
     ASSERT_EQ(inTask([&] { return KvoCamDeviceEeGetConfig(c, before.get()); }), RET_SUCCESS);
     pipetest::randomEe(g, *rec);
     rec->mode = CAMDEV_CFG_MODE_AUTO;
-    EXPECT_EQ(failingFirstAllocation([&] { return KvoCamDeviceEeSetConfig(c, rec.get()); }), RET_OUT_OF_MEMORY);
-    ASSERT_EQ(inTask([&] { return KvoCamDeviceEeGetConfig(c, after.get()); }), RET_SUCCESS);
-    EXPECT_TRUE(sameBytes(after->manualCfg, rec->manualCfg));
-    EXPECT_TRUE(sameBytes(after->autoCfg, before->autoCfg));
-    EXPECT_EQ(after->mode, CAMDEV_CFG_MODE_MANUAL);
+    EXPECT_GE(failingEachAllocation([&] { return KvoCamDeviceEeSetConfig(c, rec.get()); },
+                                    [&] {
+                                      ASSERT_EQ(inTask([&] { return KvoCamDeviceEeGetConfig(c, after.get()); }),
+                                                RET_SUCCESS);
+                                      EXPECT_TRUE(sameBytes(*after, *before));
+                                    }),
+              1);
     EXPECT_EQ(failingFirstAllocation([&] { return KvoCamDeviceEeGetConfig(c, after.get()); }), RET_OUT_OF_MEMORY);
   }
   {
@@ -509,11 +579,13 @@ TEST_F(PipeModules, HeapFailureAtEachHeapRecord) {
     ASSERT_EQ(inTask([&] { return KvoCamDeviceGtmGetConfig(c, before.get()); }), RET_SUCCESS);
     pipetest::randomGtm(g, *rec);
     rec->configMode = CAMDEV_CFG_MODE_AUTO;
-    EXPECT_EQ(failingFirstAllocation([&] { return KvoCamDeviceGtmSetConfig(c, rec.get()); }), RET_OUT_OF_MEMORY);
-    ASSERT_EQ(inTask([&] { return KvoCamDeviceGtmGetConfig(c, after.get()); }), RET_SUCCESS);
-    EXPECT_TRUE(sameBytes(after->manualCfg, rec->manualCfg));
-    EXPECT_TRUE(sameBytes(after->autoCfg, before->autoCfg));
-    EXPECT_EQ(after->configMode, CAMDEV_CFG_MODE_MANUAL);
+    EXPECT_GE(failingEachAllocation([&] { return KvoCamDeviceGtmSetConfig(c, rec.get()); },
+                                    [&] {
+                                      ASSERT_EQ(inTask([&] { return KvoCamDeviceGtmGetConfig(c, after.get()); }),
+                                                RET_SUCCESS);
+                                      EXPECT_TRUE(sameBytes(*after, *before));
+                                    }),
+              1);
     EXPECT_EQ(failingFirstAllocation([&] { return KvoCamDeviceGtmGetConfig(c, after.get()); }), RET_OUT_OF_MEMORY);
   }
 }

@@ -23,6 +23,7 @@ namespace {
 
 using camdevtest::Device;
 using camdevtest::inTask;
+using moduletest::failingEachAllocation;
 using moduletest::failingFirstAllocation;
 using moduletest::fill;
 using moduletest::gains;
@@ -511,8 +512,8 @@ TEST_F(Modules, ResetAfterConnect) {
   });
 }
 
-// Heap failure at each heap record: 5 and nothing of that part applied (the manual part of
-// 2DNR, applied before its auto record, stays).
+// Heap failure at each allocation of a set: 5 and nothing applied (the manual part of 2DNR,
+// written before its auto record is taken, is written back); a get and a status answer 5.
 TEST_F(Modules, HeapFailureAtEachHeapRecord) {
   CamDeviceCtx_t *c = connectedTpg();
   ASSERT_TRUE(c);
@@ -523,19 +524,9 @@ TEST_F(Modules, HeapFailureAtEachHeapRecord) {
     const Bytes before = getConfig(*m, c);
     Bytes rec(m->configSize, 0);
     m->random(g, rec.data());
-    EXPECT_EQ(failingFirstAllocation([&] { return m->set(c, rec.data()); }), RET_OUT_OF_MEMORY);
-    Bytes after = getConfig(*m, c);
-    if (m == &dnr) {
-      // The manual part went to the engine before the auto record was asked for.
-      auto *a = reinterpret_cast<CamDevice2DnrConfig_t *>(after.data());
-      const auto *r = reinterpret_cast<const CamDevice2DnrConfig_t *>(rec.data());
-      const auto *b = reinterpret_cast<const CamDevice2DnrConfig_t *>(before.data());
-      EXPECT_TRUE(sameBytes(a->manualCfg, r->manualCfg));
-      EXPECT_TRUE(sameBytes(a->autoCfg, b->autoCfg));
-      EXPECT_EQ(a->configMode, b->configMode);
-    } else {
-      EXPECT_EQ(after, before);
-    }
+    EXPECT_GE(failingEachAllocation([&] { return m->set(c, rec.data()); },
+                                    [&] { EXPECT_EQ(getConfig(*m, c), before); }),
+              1);
     Bytes out(std::max(m->configSize, m->statusSize), 0x11);
     EXPECT_EQ(failingFirstAllocation([&] { return m->get(c, out.data()); }), RET_OUT_OF_MEMORY);
     if (m != &dnr) {
@@ -580,18 +571,20 @@ TEST_F(Modules, EdgeCases) {
     EXPECT_EQ(cpdGot.expandUseOutYcurve, BOOL_TRUE);
     EXPECT_EQ(KvoCamDeviceCpdSetConfig(nullptr, CAMDEV_CPD_TYPE_INAVLID, nullptr), RET_WRONG_HANDLE);
     EXPECT_EQ(KvoCamDeviceCpdSetConfig(c, CAMDEV_CPD_TYPE_INAVLID, nullptr), RET_NULL_POINTER);
-    // 2DNR: auto mode with an empty auto table is the engine's 13 after both parts are
-    // stored; the block stays manual. Gains that do not increase: 15.
+    // 2DNR: auto mode with an empty auto table is the engine's 13 at the mode, after both
+    // parts went to the engine: they are written back and the block stays manual. Gains that
+    // do not increase: 15.
     CamDevice2DnrConfig_t d = {};
     EXPECT_EQ(KvoCamDevice2DnrGetConfig(c, &d), RET_SUCCESS);
+    const CamDevice2DnrConfig_t dnrBefore = d;
     d.configMode = CAMDEV_CFG_MODE_AUTO;
     d.autoCfg.autoLevel = 0;
-    d.manualCfg.strength = 77;
+    d.manualCfg.strength = static_cast<uint8_t>(dnrBefore.manualCfg.strength == 77 ? 78 : 77);
     EXPECT_EQ(KvoCamDevice2DnrSetConfig(c, &d), RET_INVALID_PARM);
     CamDevice2DnrConfig_t got = {};
     EXPECT_EQ(KvoCamDevice2DnrGetConfig(c, &got), RET_SUCCESS);
     EXPECT_EQ(got.configMode, CAMDEV_CFG_MODE_MANUAL);
-    EXPECT_EQ(got.manualCfg.strength, 77);
+    EXPECT_TRUE(sameBytes(got, dnrBefore));
     d.autoCfg.autoLevel = 2, d.autoCfg.gain[0] = 4.0f, d.autoCfg.gain[1] = 2.0f;
     EXPECT_EQ(KvoCamDevice2DnrSetConfig(c, &d), RET_WRONG_CONFIG);
     // 2DNR luma switch reaches the status (read back while the block runs).

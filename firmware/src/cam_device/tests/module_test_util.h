@@ -23,6 +23,26 @@ RESULT failingFirstAllocation(F f) {
   });
 }
 
+// The call in a task with its k-th heap allocation failing, for k = 0, 1, ... until the call
+// goes through: each failure answers 5 and `unchanged` then checks that nothing was applied.
+// The number of allocations that failed the call.
+template <class F, class C>
+int failingEachAllocation(F f, C unchanged) {
+  for (uint32_t k = 0; k < 64; k++) {
+    const RESULT rc = camdevtest::inTask([&] {
+      rtos_host_heap_fail(k, 1);
+      const RESULT r = f();
+      rtos_host_heap_fail(0, 0);
+      return r;
+    });
+    if (rc == RET_SUCCESS) return static_cast<int>(k);
+    EXPECT_EQ(rc, RET_OUT_OF_MEMORY) << "allocation " << k;
+    unchanged();
+  }
+  ADD_FAILURE() << "the call failed at every allocation";
+  return 64;
+}
+
 using camdevtest::fill;
 using camdevtest::pick;
 using camdevtest::sameBytes;

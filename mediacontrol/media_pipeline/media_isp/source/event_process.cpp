@@ -7,10 +7,17 @@ namespace {
 constexpr const char *kTag = "ISP_MEDIA_ISP_EVENT";
 constexpr uint32_t kPadsPerPort = 5;
 
+// What an event tells of the driver's connection of the port's camera, which the sensor
+// controls refuse sets during: the driver loads the calibration before it connects, the tuning
+// right after (and disconnects when that load fails), and stops the safety settings when it
+// disconnects.
+enum class Camera : uint8_t { kAsBefore, kConnectedWhenServed, kDisconnected };
+
 struct EventRow {
     int event;
     const char *name;
     int (*serve)(MediaIspEventDev_s *ctx, uint32_t port, int chn, void *data);
+    Camera camera = Camera::kAsBefore;
 };
 
 int SetCtrl(MediaIspEventDev_s *ctx, uint32_t port, int, void *data)
@@ -50,11 +57,19 @@ int StopFusa(MediaIspEventDev_s *ctx, uint32_t port, int chn, void *)
 constexpr EventRow kEvents[] = {
     {MEDIA_EID_S_CTRL, "MEDIA_EID_S_CTRL", SetCtrl},
     {MEDIA_EID_G_CTRL, "MEDIA_EID_G_CTRL", GetCtrl},
-    {MEDIA_EID_LOAD_CALIB, "MEDIA_EID_LOAD_CALIB", LoadCalib},
-    {MEDIA_EID_LOAD_JSON, "MEDIA_EID_LOAD_JSON", LoadJson},
+    {MEDIA_EID_LOAD_CALIB, "MEDIA_EID_LOAD_CALIB", LoadCalib, Camera::kDisconnected},
+    {MEDIA_EID_LOAD_JSON, "MEDIA_EID_LOAD_JSON", LoadJson, Camera::kConnectedWhenServed},
     {MEDIA_EID_LOAD_FUSA, "MEDIA_EID_LOAD_FUSA", LoadFusa},
-    {MEDIA_EID_STOP_FUSA, "MEDIA_EID_STOP_FUSA", StopFusa},
+    {MEDIA_EID_STOP_FUSA, "MEDIA_EID_STOP_FUSA", StopFusa, Camera::kDisconnected},
 };
+
+void Follow(MediaIspEventDev_s *ctx, uint32_t port, Camera camera, int ret)
+{
+    if (ctx == nullptr || port >= MEDIA_ISP_PORT_MAX || camera == Camera::kAsBefore) {
+        return;
+    }
+    ctx->IspPorts[port].CameraConnectRefCnt = camera == Camera::kConnectedWhenServed && ret == 0 ? 1 : 0;
+}
 
 }  // namespace
 
@@ -80,6 +95,7 @@ extern "C" MEDIA_ISP_API int MediaIspEventProcess(MediaPadAttr_s *Pad, int Event
     } else {
         MEDIA_LOGI(kTag, "%s Port %d Chn %d Receive Event %s\n", node, static_cast<int>(port), chn, row->name);
         ret = row->serve(ctx, port, chn, Data);
+        Follow(ctx, port, row->camera, ret);
     }
     if (ret != 0) {
         MEDIA_LOGE(kTag, "%s Port %d Chn %d Event Return Error\n", node, static_cast<int>(port), chn);

@@ -298,6 +298,72 @@ TEST_F(CoreRgbirSensor, TheOutPatternRoundTrips)
     RoundTrip(cases);
 }
 
+// The driver's flow at a core, through the event processor: the driver's connect, then the
+// tuning load; a sensor set then answers 9 and nothing reaches the core, until the safety stop
+// of the driver's disconnect. (The tuning load makes its own handle, as for a memory-fed ISP.)
+TEST(CoreSensorDriverFlow, SetsAreRefusedWhileTheDriverHoldsTheCameraConnected)
+{
+    SensorCore core(kSensor, false);
+    ASSERT_TRUE(core.Up());
+    soc_testing::ScratchDir dir{"pipectl_core_driver_flow"};
+    setenv("TALVERN_TUNING_DIR", dir.path().c_str(), 1);
+    const std::string tuning = dir.path() + "/tuning.json";
+    TDatabaseOpenParam_t param{};
+    TDatabaseHandle_t db = 0;
+    ASSERT_EQ(TDatabase_open(&param, &db), 0);
+    ASSERT_EQ(TDatabase_save(db, tuning.c_str()), 0);
+    TDatabase_close(&db);
+
+    const CamDeviceContext_t c = {0, 0, kInstance, 12000};
+    alignas(8) uint8_t handle[64] = {};
+    std::memcpy(handle, &c, sizeof c);
+    auto ctx = std::make_unique<MediaIspEventDev_s>();
+    ctx->io_mode = 1;
+    MediaIspPort_s &p = ctx->IspPorts[0];
+    p.CamDeviceHandle = handle;
+    std::snprintf(p.SensorInfo.ManuJson, sizeof p.SensorInfo.ManuJson, "%s", tuning.c_str());
+    std::snprintf(p.SensorInfo.AutoJson, sizeof p.SensorInfo.AutoJson, "%s", tuning.c_str());
+    MediaEntityAttr_s entity{};
+    std::strcpy(entity.DevName, "/dev/v4l-subdev0");
+    entity.EventModule.Private = ctx.get();
+    const auto event = [&](int id, void *data) {
+        MediaPadAttr_s pad{};
+        pad.Index = 1;
+        pad.Entity = &entity;
+        return MediaIspEventProcess(&pad, id, data);
+    };
+    auto attr = std::make_unique<MediaCtrlAttr_s>();
+    const auto set = [&](uint32_t cid, uint16_t value) {
+        std::memset(attr.get(), 0, sizeof *attr);
+        attr->Cid = cid;
+        attr->DataSize = 2;
+        std::memcpy(attr->CtrlData, &value, 2);
+        return event(MEDIA_EID_S_CTRL, attr.get());
+    };
+    const uint16_t reg = 0x3a02;
+    ASSERT_EQ(set(kRegAddr, reg), 0);
+    ASSERT_EQ(set(kRegValue, 0x21), 0) << core.Console();
+    const int device = ModelHolding(reg, 0x21);
+    ASSERT_GE(device, 0);
+
+    ASSERT_TRUE(core.Connect(0xFFFFFFFFu)) << core.Console();
+    ASSERT_EQ(event(MEDIA_EID_LOAD_JSON, nullptr), 0) << core.Console();
+    snapdev::TakeCallLog();
+    EXPECT_EQ(set(kRegValue, 0x42), KVO_ERR_NOT_SUPPORT);
+    EXPECT_EQ(set(kRegAddr, 0x3a03), KVO_ERR_NOT_SUPPORT);
+    EXPECT_TRUE(snapdev::TakeCallLog().empty());
+    uint8_t held = 0;
+    ASSERT_EQ(soc_i2c_device_peek(device, reg, &held, 1), 0);
+    EXPECT_EQ(held, 0x21);
+
+    ASSERT_EQ(event(MEDIA_EID_STOP_FUSA, nullptr), 0);
+    EXPECT_EQ(set(kRegValue, 0x42), 0) << core.Console();
+    ASSERT_EQ(soc_i2c_device_peek(device, reg, &held, 1), 0);
+    EXPECT_EQ(held, 0x42);
+
+    unsetenv("TALVERN_TUNING_DIR");
+}
+
 template <class R>
 R *Record(TDatabaseHandle_t db, const char *key)
 {

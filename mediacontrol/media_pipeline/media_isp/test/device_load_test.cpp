@@ -15,6 +15,7 @@
 
 #include "calib_memory.h"
 #include "media_isp.h"
+#include "ovra_tesk_uapi.h"
 #include "recording_cam_device.h"
 #include "snapctl_testing.h"
 #include "soc_testing.h"
@@ -585,3 +586,82 @@ TEST_F(DeviceLoad, TheCalibrationLoadTakesItsPathsFromTheDriversText)
 }
 
 }  // namespace
+
+// What the driver's loads tell of its connection of the port's camera, through the event
+// processor: the tuning load follows its connect (connected when served; a refused load is
+// followed by its disconnect), the calibration load comes before a connect and the safety stop
+// with the disconnect; the other events leave it. While connected a sensor set answers 9 and
+// changes nothing; a get still answers.
+TEST_F(DeviceLoad, TheDriversLoadsTellTheSensorControlsWhetherTheCameraIsConnected)
+{
+    MediaEntityAttr_s entity{};
+    std::strcpy(entity.DevName, "/dev/v4l-subdev0");
+    entity.EventModule.Private = ctx_.get();
+    const auto event = [&](uint32_t pad, int id, void *data) {
+        MediaPadAttr_s p{};
+        p.Index = pad;
+        p.Entity = &entity;
+        return MediaIspEventProcess(&p, id, data);
+    };
+    MediaCtrlAttr_s ctrl{};
+    const auto sensor = [&](int id, uint32_t cid, uint16_t value) {
+        std::memset(&ctrl, 0, sizeof ctrl);
+        ctrl.Cid = cid;
+        ctrl.DataSize = 2;
+        std::memcpy(ctrl.CtrlData, &value, 2);
+        return event(1, id, &ctrl);
+    };
+    constexpr uint32_t kRegAddr = ISP_CID_SENSOR_BASE + 0x08, kRegValue = ISP_CID_SENSOR_BASE + 0x09;
+    struct Row {
+        const char *what;
+        uint32_t before;
+        int event;
+        uint32_t ioMode;  // 1: the tuning load makes its own handle; 0 without a calibration: refused
+        uint32_t after;
+    };
+    const Row rows[] = {
+        {"the tuning load after the connect", 0, MEDIA_EID_LOAD_JSON, 1, 1},
+        {"a refused tuning load", 1, MEDIA_EID_LOAD_JSON, 0, 0},
+        {"the calibration load before a connect", 1, MEDIA_EID_LOAD_CALIB, 0, 0},
+        {"the safety stop at the disconnect", 1, MEDIA_EID_STOP_FUSA, 0, 0},
+        {"the safety load at the stream start", 1, MEDIA_EID_LOAD_FUSA, 0, 1},
+        {"a control", 1, MEDIA_EID_G_CTRL, 0, 1},
+        {"an event the service does not serve", 1, MEDIA_EID_STREAMON, 0, 1},
+        {"a control while not connected", 0, MEDIA_EID_G_CTRL, 0, 0},
+    };
+    char safety[256] = {};
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.what);
+        Port().CameraConnectRefCnt = r.before;
+        ctx_->io_mode = r.ioMode;
+        ctrl = {};
+        ctrl.Cid = kRegAddr;
+        ctrl.DataSize = 2;
+        void *data = r.event == MEDIA_EID_LOAD_FUSA ? static_cast<void *>(safety) : &ctrl;
+        const int ret = event(r.event == MEDIA_EID_LOAD_FUSA ? 1 : 0, r.event, data);
+        if (r.event == MEDIA_EID_LOAD_JSON) {
+            EXPECT_EQ(ret == 0, r.after == 1) << ret;
+        }
+        EXPECT_EQ(Port().CameraConnectRefCnt, r.after);
+    }
+
+    // Connected by the tuning load: sets answer 9 and change nothing, gets answer.
+    ctx_->io_mode = 1;
+    ASSERT_EQ(sensor(MEDIA_EID_S_CTRL, kRegAddr, 0x3000), 0);
+    ASSERT_EQ(event(0, MEDIA_EID_LOAD_JSON, nullptr), 0);
+    g_camDevice.calls.clear();
+    EXPECT_EQ(sensor(MEDIA_EID_S_CTRL, kRegAddr, 0x3a02), KVO_ERR_NOT_SUPPORT);
+    EXPECT_EQ(sensor(MEDIA_EID_S_CTRL, kRegValue, 0x33), KVO_ERR_NOT_SUPPORT);
+    EXPECT_TRUE(g_camDevice.calls.empty());
+    EXPECT_EQ(Port().CurSensorAddr, 0x3000);
+    ASSERT_EQ(sensor(MEDIA_EID_G_CTRL, kRegAddr, 0), 0);
+    uint16_t addr = 0;
+    std::memcpy(&addr, ctrl.CtrlData, 2);
+    EXPECT_EQ(addr, 0x3000);
+    // Disconnected at the safety stop: a set goes through again.
+    ASSERT_EQ(event(0, MEDIA_EID_STOP_FUSA, nullptr), 0);
+    EXPECT_EQ(sensor(MEDIA_EID_S_CTRL, kRegAddr, 0x3a02), 0);
+    EXPECT_EQ(Port().CurSensorAddr, 0x3a02);
+    // A port beyond the context's four touches no port.
+    EXPECT_EQ(event(20, MEDIA_EID_LOAD_JSON, nullptr), KVO_ERR_ILLEGAL_PARAM);
+}
