@@ -29,7 +29,7 @@ ComplianceRun run_compliance(const std::string& node)
     return r;
 }
 
-std::map<std::string, int> walk_controls(int fd)
+std::map<std::string, int> walk_controls(int fd, Walk walk)
 {
     std::map<std::string, int> refused;
     v4l2_query_ext_ctrl q{};
@@ -37,7 +37,8 @@ std::map<std::string, int> walk_controls(int fd)
     while (ioctl(fd, VIDIOC_QUERY_EXT_CTRL, &q) == 0) {
         const std::string name = q.name;
         const bool payload = (q.flags & V4L2_CTRL_FLAG_HAS_PAYLOAD) != 0;
-        if (q.type != V4L2_CTRL_TYPE_CTRL_CLASS && !(q.flags & V4L2_CTRL_FLAG_DISABLED)) {
+        const bool walked = walk == Walk::kReadAndSetBack || !payload;
+        if (walked && q.type != V4L2_CTRL_TYPE_CTRL_CLASS && !(q.flags & V4L2_CTRL_FLAG_DISABLED)) {
             CtrlValue v;
             int err = 0;
             if (!(q.flags & V4L2_CTRL_FLAG_WRITE_ONLY)) {
@@ -45,14 +46,14 @@ std::map<std::string, int> walk_controls(int fd)
                 if (err != 0) {
                     refused[name + " get"] = err;
                 } else if (!payload && (v.value < q.minimum || v.value > q.maximum)) {
-                    refused[name + " range"] = 0;
+                    refused[name + " range"] = v.value;
                     v.value = static_cast<int32_t>(q.default_value);
                 }
             } else {
                 v.value = static_cast<int32_t>(q.default_value);
                 v.bytes.assign(payload ? q.elem_size * q.elems : 0, 0);
             }
-            if (err == 0 && !(q.flags & V4L2_CTRL_FLAG_READ_ONLY)) {
+            if (walk == Walk::kReadAndSetBack && err == 0 && !(q.flags & V4L2_CTRL_FLAG_READ_ONLY)) {
                 err = set_ctrl(fd, q.id, v);
                 if (err != 0) {
                     refused[name + " set"] = err;

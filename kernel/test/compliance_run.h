@@ -21,8 +21,11 @@ ComplianceRun run_compliance(const std::string& node);
 
 // Every control of the node read where it may be read and set back where it may be set, as
 // v4l2-compliance walks them (it stops at the first failure): "name get" / "name set" ->
-// errno of each refusal, "name range" -> 0 for a read integer outside the control's range.
-std::map<std::string, int> walk_controls(int fd);
+// errno of each refusal, "name range" -> the value of a read integer outside its range.
+// How much of it: every control read and set back, or (each request costs firmware round
+// trips) only the plain controls read.
+enum class Walk { kReadAndSetBack, kReadPlain };
+std::map<std::string, int> walk_controls(int fd, Walk walk = Walk::kReadAndSetBack);
 
 // A failure the interface requires: how often (once per pad for the pad tests) and why.
 struct Required {

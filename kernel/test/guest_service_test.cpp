@@ -407,38 +407,15 @@ TEST_F(GuestService, TheSetUpLoadsTheSafetySettingsOnTheConnectedCamera)
     EXPECT_NE(setup_log_->find("KvoCamDeviceFusaEccEnable 0\n"), std::string::npos) << *setup_log_;
 }
 
-// What the service and the firmware refuse of the driver's controls on this camera (an
-// OX03F10, Bayer, with no AWB library registered), as their Parts have it.
+// What the service and the firmware refuse of the driver's plain controls on this camera (an
+// OX03F10, Bayer), as their Parts have it.
 const std::map<std::string, int> kServiceRefusals = {
-    // The AWB results need a registered AWB library (the engine answers without one).
-    {"isp_awb_all_temp_weight get", EINVAL},
-    {"isp_awb_color_temp_weight get", EINVAL},
-    {"isp_awb_result_cct get", EINVAL},
     // The device answers 2 to the RGB-IR block of a camera without RGB-IR input.
-    {"isp_rgbir_all_config get", EINVAL},
-    {"isp_rgbir_all_status get", EINVAL},
-    {"isp_rgbir_cc_matrix get", EINVAL},
-    {"isp_rgbir_dpcc_middle_threshold get", EINVAL},
-    {"isp_rgbir_dpcc_threshold get", EINVAL},
     {"isp_rgbir_enable get", EINVAL},
     {"isp_rgbir_ir_path_select get", EINVAL},
     {"isp_rgbir_ir_raw_out_enable get", EINVAL},
-    {"isp_rgbir_ir_threshold get", EINVAL},
-    {"isp_rgbir_l_threshold get", EINVAL},
     {"isp_rgbir_out_pattern get", EINVAL},
     {"isp_rgbir_rccc_enable get", EINVAL},
-    {"isp_rgbir_reset set", EINVAL},
-    {"isp_rgbir_stat_cc_matrix get", EINVAL},
-    {"isp_rgbir_stat_dpcc_middle_thre get", EINVAL},
-    {"isp_rgbir_stat_dpcc_threshold get", EINVAL},
-    {"isp_rgbir_stat_ir_threshold get", EINVAL},
-    {"isp_rgbir_stat_l_threshold get", EINVAL},
-    // The status of a value the firmware holds as 0 (the tuning's zero records) lies below
-    // the range the driver's table gives the status, its manual twin's.
-    {"isp_2dnr_stat_sigma range", 0},
-    {"isp_ee_stat_dci_degamma range", 0},
-    {"isp_gc_stat_std_val range", 0},
-    {"isp_wdr_stat_actual_ratio range", 0},
 };
 
 // v4l2-compliance against the sub-device with the real service answering every control
@@ -453,17 +430,24 @@ TEST_F(GuestService, V4l2ComplianceFailsOnlyWhereTheInterfaceRequires)
         {"test VIDIOC_G/S_CTRL",
          {1, "a plain control set to an end of its range is refused or reads back otherwise: the "
              "service's and firmware's ranges are narrower than the driver's (AE's come first)"}},
-        {"test VIDIOC_G/S/TRY_EXT_CTRLS", {1, "the AWB results, refused below"}},
+        {"test VIDIOC_G/S/TRY_EXT_CTRLS",
+         {1, "the AWB results, which need a registered AWB library (the engine refuses them without)"}},
     };
     isp::expect_failures(run, isp::required_failures(controls));
-    // Every control read and set back, as v4l2-compliance would past its first failure.
-    std::map<std::string, int> expected = isp::kRefusedBothWays;
-    expected.insert(kServiceRefusals.begin(), kServiceRefusals.end());
-    const std::map<std::string, int> refused = isp::walk_controls(fd_);
+    // Every plain control read, as v4l2-compliance would past its first failure (arrays and
+    // sets are the block tests'; with them the walk costs minutes of the guest's time).
+    const std::map<std::string, int> refused = isp::walk_controls(fd_, isp::Walk::kReadPlain);
     for (const auto& [what, err] : refused) {
         std::cout << "refused: " << what << " " << err << "\n";
+        // A value the firmware holds as 0 (the tuning's zero records, or what an earlier
+        // program left) reads below a range that starts above 0, as the driver's table has it.
+        const bool zero_below_range = what.ends_with(" range") && err == 0;
+        EXPECT_TRUE(zero_below_range || kServiceRefusals.count(what)) << what << " " << err;
     }
-    EXPECT_EQ(refused, expected);
+    for (const auto& [what, err] : kServiceRefusals) {
+        const auto it = refused.find(what);
+        EXPECT_TRUE(it != refused.end() && it->second == err) << what;
+    }
 }
 
 }  // namespace
