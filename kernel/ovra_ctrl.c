@@ -14,6 +14,18 @@
 /* Every read reaches the get handler and every write the set handler. */
 #define OVRA_CTRL_FLAGS (V4L2_CTRL_FLAG_VOLATILE | V4L2_CTRL_FLAG_EXECUTE_ON_WRITE)
 
+/*
+ * A request the row does not serve is refused by the framework itself (EACCES), and the flag
+ * says so to user space. A control refused both ways has no flag that says it (read-only and
+ * write-only together is no control, disabled answers EINVAL): its handlers refuse it.
+ */
+static const u32 ovra_ctrl_access_flags[] = {
+	[OVRA_CTRL_NONE] = 0,
+	[OVRA_CTRL_GET] = V4L2_CTRL_FLAG_READ_ONLY,
+	[OVRA_CTRL_SET] = V4L2_CTRL_FLAG_WRITE_ONLY,
+	[OVRA_CTRL_RW] = 0,
+};
+
 static const enum v4l2_ctrl_type ovra_ctrl_types[] = {
 	[OVRA_K_BOOL] = V4L2_CTRL_TYPE_BOOLEAN,
 	[OVRA_K_INT] = V4L2_CTRL_TYPE_INTEGER,
@@ -215,7 +227,7 @@ int ovra_ctrl_init(struct ovra_isp_dev *isp_dev)
 			.max = row->max,
 			.step = 1,
 			.def = row->def,
-			.flags = OVRA_CTRL_FLAGS,
+			.flags = OVRA_CTRL_FLAGS | ovra_ctrl_access_flags[row->access],
 		};
 
 		memcpy(cfg.dims, row->dims, sizeof(cfg.dims));

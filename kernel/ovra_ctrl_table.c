@@ -4,6 +4,10 @@
  * range, default, array dimensions, which requests it serves and who serves them. Controls are
  * created in this order. A module's manual settings are listed once, below, and stand in the
  * table twice: as settings and as the status of the values applied.
+ *
+ * A row offers only the requests some side serves: a status the service answers 9 to a set
+ * (the AE and AWB states, the sensor ranges, the statistics) is get only, and a reset the
+ * service answers 9 to a get is set only, so that the control's flags tell user space.
  */
 #include <linux/kernel.h>
 #include <linux/limits.h>
@@ -315,7 +319,7 @@ const struct ovra_ctrl_row ovra_ctrl_table[] = {
 	/* AE */
 	ROW(AE, 0x00, "isp_ae_enable", BOOL, 0, 1, 0, RW, EVENT),
 	ROW(AE, 0x01, "isp_ae_reset", BOOL, 0, 1, 0, RW, EVENT),
-	ROW(AE, 0x02, "isp_ae_state", INT, 0, 4, 0, RW, EVENT),
+	ROW(AE, 0x02, "isp_ae_state", INT, 0, 4, 0, GET, EVENT),
 	ROW(AE, 0x04, "isp_ae_sem_mode", INT, 0, 1, 0, RW, EVENT),
 	ROW(AE, 0x05, "isp_ae_flicker_period", INT, 0, 3, 0, RW, EVENT),
 	ROW(AE, 0x06, "isp_ae_setpoint", INT, 1, 254, 1, RW, EVENT),
@@ -339,23 +343,23 @@ const struct ovra_ctrl_row ovra_ctrl_table[] = {
 	ROW(AE, 0x18, "isp_ae_wdr_contrast_max", INT, 1, 254, 1, RW, EVENT),
 	ROW(AE, 0x1a, "isp_ae_roi_weight", U32, 0, U32_MAX, 0, RW, EVENT, 25),
 	ROW(AE, 0x1b, "isp_ae_roi", U16, 0, 65535, 0, RW, EVENT, 25, 4),
-	ROW(AE, 0x1c, "isp_ae_hist", U32, 0, U32_MAX, 0, RW, EVENT, 256),
-	ROW(AE, 0x1d, "isp_ae_luma", U8, 0, 255, 0, RW, EVENT, 1024),
-	ROW(AE, 0x1e, "isp_ae_object_region", U8, 0, 255, 0, RW, EVENT, 1024),
+	ROW(AE, 0x1c, "isp_ae_hist", U32, 0, U32_MAX, 0, GET, EVENT, 256),
+	ROW(AE, 0x1d, "isp_ae_luma", U8, 0, 255, 0, GET, EVENT, 1024),
+	ROW(AE, 0x1e, "isp_ae_object_region", U8, 0, 255, 0, GET, EVENT, 1024),
 	ROW(AE, 0x1f, "isp_ae_frame_calc_enable", BOOL, 0, 1, 0, RW, EVENT),
 	ROW(AE, 0x20, "isp_ae_exp_v2_window_weight", U32, 0, U32_MAX, 0, RW, EVENT, 1024),
 	ROW(AE, 0x21, "isp_ec_again", U32, 0, U32_MAX, 0, RW, EVENT, 4),
-	ROW(AE, 0x22, "isp_ec_again_max", U32, 0, U32_MAX, 0, RW, EVENT, 4),
-	ROW(AE, 0x23, "isp_ec_again_min", U32, 0, U32_MAX, 0, RW, EVENT, 4),
-	ROW(AE, 0x24, "isp_ec_again_step", U32, 0, U32_MAX, 0, RW, EVENT, 4),
+	ROW(AE, 0x22, "isp_ec_again_max", U32, 0, U32_MAX, 0, GET, EVENT, 4),
+	ROW(AE, 0x23, "isp_ec_again_min", U32, 0, U32_MAX, 0, GET, EVENT, 4),
+	ROW(AE, 0x24, "isp_ec_again_step", U32, 0, U32_MAX, 0, GET, EVENT, 4),
 	ROW(AE, 0x25, "isp_ec_dgain", U32, 0, U32_MAX, 0, RW, EVENT, 4),
-	ROW(AE, 0x26, "isp_ec_dgain_max", U32, 0, U32_MAX, 0, RW, EVENT, 4),
-	ROW(AE, 0x27, "isp_ec_dgain_min", U32, 0, U32_MAX, 0, RW, EVENT, 4),
-	ROW(AE, 0x28, "isp_ec_dgain_step", U32, 0, U32_MAX, 0, RW, EVENT, 4),
+	ROW(AE, 0x26, "isp_ec_dgain_max", U32, 0, U32_MAX, 0, GET, EVENT, 4),
+	ROW(AE, 0x27, "isp_ec_dgain_min", U32, 0, U32_MAX, 0, GET, EVENT, 4),
+	ROW(AE, 0x28, "isp_ec_dgain_step", U32, 0, U32_MAX, 0, GET, EVENT, 4),
 	ROW(AE, 0x29, "isp_ec_integration_time", U32, 0, U32_MAX, 0, RW, EVENT, 4),
-	ROW(AE, 0x2a, "isp_ec_integration_time_max", U32, 0, U32_MAX, 0, RW, EVENT, 4),
-	ROW(AE, 0x2b, "isp_ec_integration_time_min", U32, 0, U32_MAX, 0, RW, EVENT, 4),
-	ROW(AE, 0x2c, "isp_ec_integration_time_step", U32, 0, U32_MAX, 0, RW, EVENT, 4),
+	ROW(AE, 0x2a, "isp_ec_integration_time_max", U32, 0, U32_MAX, 0, GET, EVENT, 4),
+	ROW(AE, 0x2b, "isp_ec_integration_time_min", U32, 0, U32_MAX, 0, GET, EVENT, 4),
+	ROW(AE, 0x2c, "isp_ec_integration_time_step", U32, 0, U32_MAX, 0, GET, EVENT, 4),
 	ROW(AE, 0x2d, "isp_ae_exp_table", U32, 0, U32_MAX, 0, RW, EVENT, 8, 4),
 	ROW(AE, 0x2e, "isp_ae_exp_decomp_custom", BOOL, 0, 1, 0, RW, EVENT),
 	ROW(AE, 0x2f, "isp_ae_performance_opti_mode", INT, 0, 2, 0, RW, EVENT),
@@ -386,7 +390,7 @@ const struct ovra_ctrl_row ovra_ctrl_table[] = {
 	/* AWB */
 	ROW(AWB, 0x00, "isp_awb_enable", BOOL, 0, 1, 0, RW, EVENT),
 	ROW(AWB, 0x01, "isp_awb_reset", BOOL, 0, 1, 0, SET, EVENT),
-	ROW(AWB, 0x02, "isp_awb_state", INT, 0, 4, 0, RW, EVENT),
+	ROW(AWB, 0x02, "isp_awb_state", INT, 0, 4, 0, GET, EVENT),
 	ROW(AWB, 0x03, "isp_awb_mode", INT, 0, 1, 0, RW, EVENT),
 	ROW(AWB, 0x04, "isp_awb_use_damping", BOOL, 0, 1, 0, RW, EVENT),
 	ROW(AWB, 0x05, "isp_awb_roi_weight", U32, 0, U32_MAX, 0, RW, EVENT, 25),
@@ -457,7 +461,7 @@ const struct ovra_ctrl_row ovra_ctrl_table[] = {
 
 	/* 2DNR */
 	ROW(NR2D, 0x00, "isp_2dnr_enable", BOOL, 0, 1, 0, RW, EVENT),
-	ROW(NR2D, 0x01, "isp_2dnr_reset", BOOL, 0, 1, 0, RW, EVENT),
+	ROW(NR2D, 0x01, "isp_2dnr_reset", BOOL, 0, 1, 0, SET, EVENT),
 	ROW(NR2D, 0x02, "isp_2dnr_enable_luma", BOOL, 0, 1, 0, RW, EVENT),
 	ROW(NR2D, 0x03, "isp_2dnr_mode", INT, 0, 1, 0, RW, EVENT),
 	ROW(NR2D, 0x04, "isp_2dnr_auto_level", U8, 1, 20, 1, RW, EVENT, 1),
@@ -474,7 +478,7 @@ const struct ovra_ctrl_row ovra_ctrl_table[] = {
 
 	/* EE */
 	ROW(EE, 0x00, "isp_ee_enable", BOOL, 0, 1, 0, RW, EVENT),
-	ROW(EE, 0x01, "isp_ee_reset", BOOL, 0, 1, 0, RW, EVENT),
+	ROW(EE, 0x01, "isp_ee_reset", BOOL, 0, 1, 0, SET, EVENT),
 	ROW(EE, 0x02, "isp_ee_enable_curve", BOOL, 0, 1, 0, RW, EVENT),
 	ROW(EE, 0x03, "isp_ee_enable_ca", BOOL, 0, 1, 0, RW, EVENT),
 	ROW(EE, 0x04, "isp_ee_enable_dci", BOOL, 0, 1, 0, RW, EVENT),
@@ -521,7 +525,7 @@ const struct ovra_ctrl_row ovra_ctrl_table[] = {
 
 	/* WDR */
 	ROW(WDR, 0x00, "isp_wdr_enable", BOOL, 0, 1, 0, RW, EVENT),
-	ROW(WDR, 0x01, "isp_wdr_reset", BOOL, 0, 1, 0, RW, EVENT),
+	ROW(WDR, 0x01, "isp_wdr_reset", BOOL, 0, 1, 0, SET, EVENT),
 	ROW(WDR, 0x02, "isp_wdr_halo_color_fading_en", BOOL, 0, 1, 0, RW, EVENT),
 	ROW(WDR, 0x03, "isp_wdr_mode", INT, 0, 1, 0, RW, EVENT),
 	ROW(WDR, 0x04, "isp_wdr_auto_level", U8, 1, 20, 1, RW, EVENT, 1),
@@ -579,7 +583,7 @@ const struct ovra_ctrl_row ovra_ctrl_table[] = {
 
 	/* CCM */
 	ROW(CCM, 0x00, "isp_ccm_enable", BOOL, 0, 1, 0, RW, EVENT),
-	ROW(CCM, 0x01, "isp_ccm_reset", BOOL, 0, 1, 0, RW, EVENT),
+	ROW(CCM, 0x01, "isp_ccm_reset", BOOL, 0, 1, 0, SET, EVENT),
 	ROW(CCM, 0x02, "isp_ccm_mode", INT, 0, 1, 0, RW, EVENT),
 	ROW(CCM, 0x03, "isp_ccm_auto_level", U8, 1, 20, 1, RW, EVENT, 1),
 	ROW(CCM, 0x04, "isp_ccm_auto_gain", U32, 0, U32_MAX, 0, RW, EVENT, 20),
@@ -592,7 +596,7 @@ const struct ovra_ctrl_row ovra_ctrl_table[] = {
 
 	/* DPCC */
 	ROW(DPCC, 0x00, "isp_dpcc_enable", BOOL, 0, 1, 0, RW, EVENT),
-	ROW(DPCC, 0x01, "isp_dpcc_reset", BOOL, 0, 1, 0, RW, EVENT),
+	ROW(DPCC, 0x01, "isp_dpcc_reset", BOOL, 0, 1, 0, SET, EVENT),
 	ROW(DPCC, 0x02, "isp_dpcc_mode", INT, 0, 1, 0, RW, EVENT),
 	ROW(DPCC, 0x03, "isp_dpcc_auto_mode_select", U8, 0, 5, 0, RW, EVENT, 1),
 	OVRA_DPCC_SETTINGS(OVRA_MANUAL)
@@ -614,7 +618,7 @@ const struct ovra_ctrl_row ovra_ctrl_table[] = {
 
 	/* LSC */
 	ROW(LSC, 0x00, "isp_lsc_enable", BOOL, 0, 1, 0, RW, EVENT),
-	ROW(LSC, 0x01, "isp_lsc_reset", BOOL, 0, 1, 0, RW, EVENT),
+	ROW(LSC, 0x01, "isp_lsc_reset", BOOL, 0, 1, 0, SET, EVENT),
 	ROW(LSC, 0x02, "isp_lsc_mode", INT, 0, 1, 0, RW, EVENT),
 	ROW(LSC, 0x03, "isp_lsc_auto_level", U8, 1, 20, 1, RW, EVENT, 1),
 	ROW(LSC, 0x04, "isp_lsc_auto_damping", INT, 0, 100, 0, RW, EVENT),
@@ -646,7 +650,7 @@ const struct ovra_ctrl_row ovra_ctrl_table[] = {
 	ROW(DMSC, 0x04, "isp_dmsc_sharpen_enable", BOOL, 0, 1, 0, RW, EVENT),
 	ROW(DMSC, 0x05, "isp_dmsc_sharpen_line_enable", BOOL, 0, 1, 0, RW, EVENT),
 	ROW(DMSC, 0x06, "isp_dmsc_skin_enable", BOOL, 0, 1, 0, RW, EVENT),
-	ROW(DMSC, 0x07, "isp_dmsc_reset", BOOL, 0, 1, 0, RW, EVENT),
+	ROW(DMSC, 0x07, "isp_dmsc_reset", BOOL, 0, 1, 0, SET, EVENT),
 	ROW(DMSC, 0x08, "isp_dmsc_mode", INT, 0, 1, 0, RW, EVENT),
 	ROW(DMSC, 0x09, "isp_dmsc_auto_level", U8, 1, 20, 1, RW, EVENT, 1),
 	ROW(DMSC, 0x0a, "isp_dmsc_auto_gain", U32, 0, U32_MAX, 0, RW, EVENT, 20),
@@ -676,11 +680,11 @@ const struct ovra_ctrl_row ovra_ctrl_table[] = {
 
 	/* EXP */
 	ROW(EXP, 0x00, "isp_exp_enable", BOOL, 0, 1, 0, RW, EVENT),
-	ROW(EXP, 0x01, "isp_exp_reset", BOOL, 0, 1, 0, RW, EVENT),
+	ROW(EXP, 0x01, "isp_exp_reset", BOOL, 0, 1, 0, SET, EVENT),
 	ROW(EXP, 0x07, "isp_exp_input_select", INT, 0, 3, 0, RW, EVENT),
 	ROW(EXP, 0x08, "isp_exp_measure_window", U16, 0, 65535, 0, RW, EVENT, 4),
-	ROW(EXP, 0x09, "isp_exp_statistic", U32, 0, U32_MAX, 0, RW, EVENT, 32, 32, 4),
-	ROW(EXP, 0x0a, "isp_exp_statistic_type", INT, 0, 2, 0, RW, EVENT),
+	ROW(EXP, 0x09, "isp_exp_statistic", U32, 0, U32_MAX, 0, GET, EVENT, 32, 32, 4),
+	ROW(EXP, 0x0a, "isp_exp_statistic_type", INT, 0, 2, 0, GET, EVENT),
 	ROW(EXP, 0x0b, "isp_exp_window_custom_en", BOOL, 0, 1, 0, RW, EVENT),
 	RECORD(EXP, 0x10, "isp_exp_all_config", RW, CamDeviceExpV2Config_t),
 	RECORD(EXP, 0x11, "isp_exp_all_statistics", GET, CamDeviceExpV2Statistics_t),
@@ -689,7 +693,7 @@ const struct ovra_ctrl_row ovra_ctrl_table[] = {
 	/* GTM */
 	ROW(GTM, 0x00, "isp_gtm_enable", BOOL, 0, 1, 0, RW, EVENT),
 	ROW(GTM, 0x01, "isp_gtm_bw_cor_enable", BOOL, 0, 1, 0, RW, EVENT),
-	ROW(GTM, 0x02, "isp_gtm_reset", BOOL, 0, 1, 0, RW, EVENT),
+	ROW(GTM, 0x02, "isp_gtm_reset", BOOL, 0, 1, 0, SET, EVENT),
 	ROW(GTM, 0x03, "isp_gtm_mode", INT, 0, 1, 0, RW, EVENT),
 	ROW(GTM, 0x04, "isp_gtm_auto_level", U8, 1, 20, 1, RW, EVENT, 1),
 	ROW(GTM, 0x05, "isp_gtm_auto_gain", U32, 0, U32_MAX, 0, RW, EVENT, 20),
@@ -731,7 +735,7 @@ const struct ovra_ctrl_row ovra_ctrl_table[] = {
 	ROW(RGBIR, 0x00, "isp_rgbir_enable", BOOL, 0, 1, 0, RW, EVENT),
 	ROW(RGBIR, 0x01, "isp_rgbir_rccc_enable", BOOL, 0, 1, 0, RW, EVENT),
 	ROW(RGBIR, 0x02, "isp_rgbir_ir_raw_out_enable", BOOL, 0, 1, 0, RW, EVENT),
-	ROW(RGBIR, 0x03, "isp_rgbir_reset", BOOL, 0, 1, 0, RW, EVENT),
+	ROW(RGBIR, 0x03, "isp_rgbir_reset", BOOL, 0, 1, 0, SET, EVENT),
 	OVRA_RGBIR_SETTINGS(OVRA_MANUAL)
 	ROW(RGBIR, 0x09, "isp_rgbir_out_pattern", INT, 0, 3, 0, RW, EVENT),
 	ROW(RGBIR, 0x0a, "isp_rgbir_ir_path_select", INT, 0, 1, 0, RW, EVENT),
@@ -741,7 +745,7 @@ const struct ovra_ctrl_row ovra_ctrl_table[] = {
 
 	/* DG */
 	ROW(DG, 0x00, "isp_dg_enable", BOOL, 0, 1, 0, RW, EVENT),
-	ROW(DG, 0x01, "isp_dg_reset", BOOL, 0, 1, 0, RW, EVENT),
+	ROW(DG, 0x01, "isp_dg_reset", BOOL, 0, 1, 0, SET, EVENT),
 	OVRA_DG_SETTINGS(OVRA_MANUAL)
 	OVRA_DG_SETTINGS(OVRA_STATUS)
 	RECORD(DG, 0x10, "isp_dg_all_config", RW, CamDeviceDgConfig_t),

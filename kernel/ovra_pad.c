@@ -183,6 +183,12 @@ static int ovra_get_fmt(struct v4l2_subdev *sd, struct v4l2_subdev_state *state,
 
 	if (!ovra_pad_exists(isp_dev, format->pad))
 		return -EINVAL;
+	if (format->which == V4L2_SUBDEV_FORMAT_TRY) {
+		if (!state)
+			return -EINVAL;
+		format->format = *v4l2_subdev_get_try_format(sd, state, format->pad);
+		return 0;
+	}
 	ret = ovra_setup_locked(isp_dev, format->pad);
 	if (ret)
 		return ovra_setup_errno(ret);
@@ -254,16 +260,14 @@ static u32 ovra_choose_entry(struct ovra_isp_dev *isp_dev, u32 pad,
 	return i;
 }
 
-/* A source pad's size, entry and chain format; the set-up has run. */
-static void ovra_set_source_fmt(struct ovra_isp_dev *isp_dev, struct v4l2_subdev_format *format,
-				bool design_rule)
+/* A source pad's size, within `sink`, and table entry. */
+static void ovra_adjust_source_fmt(struct ovra_isp_dev *isp_dev, u32 pad,
+				   const struct v4l2_mbus_framefmt *sink,
+				   struct v4l2_mbus_framefmt *f, bool design_rule)
 {
-	u32 pad = format->pad, port = ovra_pad_port(pad);
-	struct v4l2_mbus_framefmt *f = &format->format;
 	const struct ovra_pad_cfg *cfg = &isp_dev->pad_cfg[pad];
-	struct MediaFmt chain;
 
-	ovra_round_size(&isp_dev->pad_cfg[port * OVRA_PADS_PER_PORT].fmt, f);
+	ovra_round_size(sink, f);
 	if (!cfg->num_fmts) {
 		dev_info(isp_dev->dev, "Format not found rolling to 1st avaialble FMT\n");
 	} else {
@@ -272,6 +276,18 @@ static void ovra_set_source_fmt(struct ovra_isp_dev *isp_dev, struct v4l2_subdev
 		f->code = cfg->fmts[i].code;
 		ovra_fmt_set_fourcc(f, cfg->fmts[i].fourcc);
 	}
+}
+
+/* A source pad's size, entry and chain format; the set-up has run. */
+static void ovra_set_source_fmt(struct ovra_isp_dev *isp_dev, struct v4l2_subdev_format *format,
+				bool design_rule)
+{
+	u32 pad = format->pad, port = ovra_pad_port(pad);
+	struct v4l2_mbus_framefmt *f = &format->format;
+	struct MediaFmt chain;
+
+	ovra_adjust_source_fmt(isp_dev, pad, &isp_dev->pad_cfg[port * OVRA_PADS_PER_PORT].fmt, f,
+			       design_rule);
 	dev_info(isp_dev->dev, "%s %d format->pad:%d width:%d height :%d\n", __func__, __LINE__,
 		 pad, f->width, f->height);
 	chain.Width = f->width;
@@ -283,6 +299,36 @@ static void ovra_set_source_fmt(struct ovra_isp_dev *isp_dev, struct v4l2_subdev
 	isp_dev->pad_cfg[pad].fmt = *f;
 }
 
+/*
+ * A tried format stays with the file handle: adjusted as a set would be, against the handle's
+ * own sink format, with nothing sent to the firmware and the active formats unchanged.
+ */
+static int ovra_try_fmt(struct v4l2_subdev *sd, struct v4l2_subdev_state *state,
+			struct v4l2_subdev_format *format)
+{
+	struct ovra_isp_dev *isp_dev = sd_to_isp(sd);
+	u32 pad = format->pad, sink = ovra_pad_port(pad) * OVRA_PADS_PER_PORT;
+
+	if (!state)
+		return -EINVAL;
+	if (ovra_pad_role(pad) != MEDIA_ISP_PORT_PAD_SINK)
+		ovra_adjust_source_fmt(isp_dev, pad, v4l2_subdev_get_try_format(sd, state, sink),
+				       &format->format, true);
+	*v4l2_subdev_get_try_format(sd, state, pad) = format->format;
+	return 0;
+}
+
+/* A file handle's tried formats start as the active ones. */
+static int ovra_init_cfg(struct v4l2_subdev *sd, struct v4l2_subdev_state *state)
+{
+	struct ovra_isp_dev *isp_dev = sd_to_isp(sd);
+	u32 pad;
+
+	for (pad = 0; pad < isp_dev->num_pads; pad++)
+		*v4l2_subdev_get_try_format(sd, state, pad) = isp_dev->pad_cfg[pad].fmt;
+	return 0;
+}
+
 static int ovra_set_fmt(struct v4l2_subdev *sd, struct v4l2_subdev_state *state,
 			struct v4l2_subdev_format *format)
 {
@@ -291,6 +337,8 @@ static int ovra_set_fmt(struct v4l2_subdev *sd, struct v4l2_subdev_state *state,
 
 	if (!ovra_pad_exists(isp_dev, format->pad))
 		return -EINVAL;
+	if (format->which == V4L2_SUBDEV_FORMAT_TRY)
+		return ovra_try_fmt(sd, state, format);
 	if (ovra_pad_role(format->pad) == MEDIA_ISP_PORT_PAD_SINK) {
 		ovra_set_sink_fmt(isp_dev, format);
 		return 0;
@@ -464,6 +512,7 @@ static int ovra_s_stream(struct v4l2_subdev *sd, int enable)
 }
 
 const struct v4l2_subdev_pad_ops ovra_pad_ops = {
+	.init_cfg = ovra_init_cfg,
 	.enum_mbus_code = ovra_enum_mbus_code,
 	.get_fmt = ovra_get_fmt,
 	.set_fmt = ovra_set_fmt,

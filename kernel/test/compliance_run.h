@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <map>
 #include <string>
 
@@ -17,6 +18,14 @@ struct ComplianceRun {
 };
 
 ComplianceRun run_compliance(const std::string& node);
+
+// Every control of the node read where it may be read and set back where it may be set, as
+// v4l2-compliance walks them (it stops at the first failure): "name get" / "name set" ->
+// errno of each refusal, "name range" -> the value of a read integer outside its range.
+// How much of it: every control read and set back, or (each request costs firmware round
+// trips) only the plain controls read.
+enum class Walk { kReadAndSetBack, kReadPlain };
+std::map<std::string, int> walk_controls(int fd, Walk walk = Walk::kReadAndSetBack);
 
 // A failure the interface requires: how often (once per pad for the pad tests) and why.
 struct Required {
@@ -41,6 +50,22 @@ inline std::map<std::string, Required> required_failures(const std::map<std::str
     all.insert(controls.begin(), controls.end());
     return all;
 }
+
+// The control tests' failure whoever answers: a control the driver registers but refuses
+// both ways (EACCES), which no control flag describes, fails the extended read (they are all
+// arrays or strings, which the plain control test leaves out).
+inline std::map<std::string, Required> control_failures(const char* why)
+{
+    return {{"test VIDIOC_G/S/TRY_EXT_CTRLS", {1, why}}};
+}
+
+// Those controls, as walk_controls reports them.
+inline const std::map<std::string, int> kRefusedBothWays = {
+    {"isp_ee_all_curve_enable get", EACCES},     {"isp_gtm_hist_statistic_min get", EACCES},
+    {"isp_gtm_hist_statistic_max get", EACCES},  {"isp_gtm_hist_statistic_data get", EACCES},
+    {"isp_sensor_xml get", EACCES},              {"isp_sensor_manu_json get", EACCES},
+    {"isp_sensor_auto_json get", EACCES},        {"isp_sensor_one_json get", EACCES},
+};
 
 // Every failure is one of `required`, as often as listed, and nothing warns.
 inline void expect_failures(const ComplianceRun& run, const std::map<std::string, Required>& required)

@@ -30,11 +30,10 @@ namespace {
 
 // Test name as v4l2-compliance prints it, how often, and the behaviour of the driver's
 // interface that fails it.
-const std::map<std::string, isp::Required> kRequiredFailures = isp::required_failures({
-    {"test VIDIOC_G/S_CTRL",
-     {1, "a control whose row serves no set is refused with EACCES, not flagged read-only"}},
-    {"test VIDIOC_G/S/TRY_EXT_CTRLS", {1, "the same through the extended ioctls"}},
-});
+// A request a row does not serve is flagged on the control; the controls refused both ways
+// are the control tests' only failures.
+const std::map<std::string, isp::Required> kRequiredFailures = isp::required_failures(isp::control_failures(
+    "isp_ee_all_curve_enable is registered but refused both ways with EACCES"));
 
 // The user-space end of the control requests, as the pipeline control service answers them:
 // a set is kept, a get answers what was set (zeros before), every request succeeds.
@@ -169,6 +168,8 @@ TEST(GuestCompliance, SubdeviceRun)
     const isp::ComplianceRun run = isp::run_compliance(node);
     std::cout << run.out << "v4l2-compliance exit status " << run.status << "\n";
     isp::expect_failures(run, kRequiredFailures);
+    // Every control past the first one v4l2-compliance stops at: all answered but those.
+    EXPECT_EQ(isp::walk_controls(fd), isp::kRefusedBothWays);
     ovra_pad_stream off{1, 0};
     EXPECT_EQ(ioctl(fd, OVRA_PAD_S_STREAM, &off), 0);
     answerer.reset();

@@ -14,10 +14,12 @@
 #include <cstdio>
 #include <cstring>
 #include <future>
+#include <iterator>
 #include <iostream>
 #include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,28 @@ namespace {
 const std::vector<ExpectedCtrl>& kExpected = kExpectedControls;
 
 constexpr uint32_t kFlags = V4L2_CTRL_FLAG_VOLATILE | V4L2_CTRL_FLAG_EXECUTE_ON_WRITE;
+
+const char* const kRows[] = {
+#include "ctrl_table_rows.inc"
+};
+
+// The flag each control's served requests give it, by id, from the rows' access words.
+std::map<uint32_t, uint32_t> access_flags()
+{
+    const std::map<std::string, uint32_t> by_word = {
+        {"RW", 0u},
+        {"GET", V4L2_CTRL_FLAG_READ_ONLY},
+        {"SET", V4L2_CTRL_FLAG_WRITE_ONLY},
+        {"NONE", 0u},
+    };
+    std::map<uint32_t, uint32_t> flags;
+    for (const char* row : kRows) {
+        std::istringstream words(row);
+        std::vector<std::string> w{std::istream_iterator<std::string>(words), {}};
+        flags[static_cast<uint32_t>(std::stoul(w.front(), nullptr, 16))] = by_word.at(w[w.size() - 2]);
+    }
+    return flags;
+}
 
 struct KindFacts {
     uint32_t type;
@@ -94,6 +118,7 @@ protected:
 TEST_F(GuestCtrl, EveryControlAsTheTableSays)
 {
     auto all = query_all();
+    const auto access = access_flags();
     EXPECT_EQ(all.size(), 782u);
     ASSERT_EQ(kExpected.size(), 782u);
     for (const auto& want : kExpected) {
@@ -109,7 +134,7 @@ TEST_F(GuestCtrl, EveryControlAsTheTableSays)
         EXPECT_EQ(q.maximum, want.max);
         EXPECT_EQ(q.step, 1u);
         EXPECT_EQ(q.default_value, want.def);
-        EXPECT_EQ(q.flags, kFlags | (kind.payload ? V4L2_CTRL_FLAG_HAS_PAYLOAD : 0u));
+        EXPECT_EQ(q.flags, kFlags | access.at(want.id) | (kind.payload ? V4L2_CTRL_FLAG_HAS_PAYLOAD : 0u));
         EXPECT_EQ(q.elem_size, kind.elem_size ? kind.elem_size : uint32_t(want.max) + 1);
         ASSERT_EQ(q.nr_of_dims, want.dims.size());
         uint32_t elems = 1;
@@ -121,13 +146,13 @@ TEST_F(GuestCtrl, EveryControlAsTheTableSays)
     }
 }
 
-// v4l2-ctl lists a control once it has read its value: every control but those whose read
-// is refused, or fails while the firmware cannot be reached.
+// v4l2-ctl lists a control once it has read its value, and a write-only (set only) one
+// unread: every control but those refused both ways and the two whose read fails while the
+// firmware cannot be reached.
 const std::set<uint32_t> kUnreadable = {
-    0x982a01, 0x982b01, 0x982e00, 0x983101, 0x983201, 0x983801, 0x984001,  // set only
-    0x983742, 0x98392f, 0x983930, 0x983931,                                // refused
-    0x984702, 0x984703, 0x984704, 0x984705,                                // refused
-    0x984706, 0x984707,                                                    // firmware queries
+    0x983742, 0x98392f, 0x983930, 0x983931,  // refused
+    0x984702, 0x984703, 0x984704, 0x984705,  // refused
+    0x984706, 0x984707,                      // firmware queries
 };
 
 TEST_F(GuestCtrl, V4l2CtlListsEveryReadableControl)
@@ -160,19 +185,20 @@ struct AccessCase {
     int32_t value;
     int error;          // errno the request ends with
     const char* message;
+    bool flagged = false;  // refused by the framework on the control's flag: the handler logs nothing
 
     friend void PrintTo(const AccessCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const std::vector<AccessCase> kAccess = {
-    {"ResultIsGetOnly", 0x982934, true, 0, 0, EACCES, "unknown v4l2 ctrl id 9972020"},
-    {"ResetIsSetOnly", 0x982a01, false, 0, 0, EACCES, "unknown v4l2 ctrl id 9972225"},
+    {"ResultIsGetOnly", 0x982934, true, 0, 0, EACCES, "unknown v4l2 ctrl id 9972020", true},
+    {"ResetIsSetOnly", 0x982a01, false, 0, 0, EACCES, "unknown v4l2 ctrl id 9972225", true},
     {"RefusedBothWaysSet", 0x983742, true, 12, 0, EACCES, "unknow v4l2 ctrl id 9975618"},
     {"RefusedBothWaysGet", 0x983742, false, 12, 0, EACCES, "unknow v4l2 ctrl id 9975618"},
     {"HistogramRefused", 0x98392f, false, 4, 0, EACCES, "unknown v4l2 ctrl id 9976111"},
     {"SensorPathControlsRefused", 0x984702, true, 64, 0, EACCES, "unknown v4l2 ctrl id"},
-    {"GeStatThresholdIntegerReadOnly", 0x983803, true, 0, 5, EACCES, "unknow v4l2 ctrl id"},
-    {"GeStatThresholdArrayReadOnly", 0x98380b, true, 12, 0, EACCES, "unknow v4l2 ctrl id"},
+    {"GeStatThresholdIntegerReadOnly", 0x983803, true, 0, 5, EACCES, "unknow v4l2 ctrl id", true},
+    {"GeStatThresholdArrayReadOnly", 0x98380b, true, 12, 0, EACCES, "unknow v4l2 ctrl id", true},
     {"SetBeforeStreamOnIsBusy", 0x982906, true, 0, 100, EBUSY,
      "unable to set control prior to streamon"},
     {"ArraySetBeforeStreamOnIsBusy", 0x98291b, true, 200, 0, EBUSY,
@@ -197,7 +223,9 @@ TEST_P(GuestCtrlAccess, Request)
     v.bytes.assign(c.payload, 0);
     int err = c.set ? isp::set_ctrl(fd_, c.id, v) : isp::get_ctrl(fd_, c.id, v, c.payload);
     EXPECT_EQ(err, c.error) << strerror(err);
-    if (c.message != nullptr) {
+    if (c.message != nullptr && c.flagged) {
+        EXPECT_EQ(log.since().find(c.message), std::string::npos) << c.message;
+    } else if (c.message != nullptr) {
         EXPECT_NE(log.since().find(c.message), std::string::npos) << c.message;
     }
     if (!c.set && c.error == 0) {

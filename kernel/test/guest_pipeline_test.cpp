@@ -14,6 +14,7 @@
 #include <future>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cam_device_api.h"
@@ -223,6 +224,7 @@ protected:
         ASSERT_GE(other, 0);
         auto setup = std::async(std::launch::async, [&] {
             v4l2_subdev_format f{};
+            f.which = V4L2_SUBDEV_FORMAT_ACTIVE;
             f.pad = 1;
             f.format.width = 1920;
             f.format.height = 1080;
@@ -278,6 +280,62 @@ TEST_F(GuestPipeline, FirstFormatRequestSetsUpInOrderWithoutAListener)
     // Set up: a second request sends nothing.
     EXPECT_EQ(set_fmt(2, 640, 480, 0x100e, 0), 0);
     EXPECT_TRUE(script_->take_ids().empty());
+}
+
+// Tried formats stay with their file handle: adjusted as a set is, against the handle's own
+// sink, with nothing sent to the firmware; another handle starts from the active formats.
+TEST_F(GuestPipeline, TriedFormatsStayWithTheFileHandle)
+{
+    auto fmt = [](int fd, uint32_t request, uint32_t pad, uint32_t w, uint32_t h, v4l2_subdev_format& f) {
+        f = {};
+        f.which = V4L2_SUBDEV_FORMAT_TRY;
+        f.pad = pad;
+        f.format.width = w;
+        f.format.height = h;
+        f.format.code = 0x100e;
+        return ioctl(fd, request, &f) == 0 ? 0 : errno;
+    };
+    v4l2_subdev_format f{};
+    ASSERT_EQ(fmt(fd_, VIDIOC_SUBDEV_S_FMT, 1, 100, 100, f), 0);
+    EXPECT_EQ(std::pair(f.format.width, f.format.height), std::pair(112u, 104u));
+    ASSERT_EQ(fmt(fd_, VIDIOC_SUBDEV_S_FMT, 0, 640, 480, f), 0);
+    ASSERT_EQ(fmt(fd_, VIDIOC_SUBDEV_S_FMT, 2, 1921, 1081, f), 0);
+    EXPECT_EQ(std::pair(f.format.width, f.format.height), std::pair(640u, 480u));
+    ASSERT_EQ(fmt(fd_, VIDIOC_SUBDEV_G_FMT, 1, 0, 0, f), 0);
+    EXPECT_EQ(std::pair(f.format.width, f.format.height), std::pair(112u, 104u));
+    int other = open(isp::node(0).c_str(), O_RDWR);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(fmt(other, VIDIOC_SUBDEV_G_FMT, 1, 0, 0, f), 0);
+    EXPECT_EQ(std::pair(f.format.width, f.format.height), std::pair(1920u, 1080u));
+    ASSERT_EQ(fmt(other, VIDIOC_SUBDEV_G_FMT, 0, 0, 0, f), 0);
+    EXPECT_EQ(std::pair(f.format.width, f.format.height), std::pair(1920u, 1080u));
+    close(other);
+    EXPECT_TRUE(script_->take_ids().empty());
+    // The active source format is the one the first set request makes.
+    v4l2_subdev_format active{};
+    EXPECT_EQ(set_fmt(1, 640, 480, 0x100e, 0, &active), 0);
+    EXPECT_EQ(std::pair(active.format.width, active.format.height), std::pair(640u, 480u));
+}
+
+// The safety settings go to a connected camera: after the calibration and the connect, before
+// the tuning; a set-up that stops at the connect posts none.
+TEST_F(GuestPipeline, SafetyLoadFollowsTheConnect)
+{
+    ASSERT_EQ(guest::write_file(isp::proc_file(0), "fusa_json=/init\n"), 0);
+    guest::KernelLog log;
+    script_->fail(APU_2_RPU_MB_CMD_CONNECT_CAMERA, 9);
+    EXPECT_EQ(set_fmt(1, 1920, 1080, 0x100e, 0), EINVAL);
+    EXPECT_EQ(log.since().find("loadFuSa"), std::string::npos);
+    log.mark();
+    EXPECT_EQ(set_fmt(1, 1920, 1080, 0x100e, 0), 0);
+    const std::string text = log.since();
+    const size_t calib = text.find("Proceed without loadcalib isp:0 port:0");
+    const size_t fusa = text.find("Proceed without loadFuSa isp:0 port:0");
+    const size_t json = text.find("Proceed without loadJson/3A isp:0 port:0");
+    ASSERT_NE(fusa, std::string::npos) << text;
+    EXPECT_LT(calib, fusa);
+    EXPECT_LT(fusa, json);
+    EXPECT_NE(json, std::string::npos);
 }
 
 TEST_F(GuestPipeline, CreateConfigurationAndConnectWord)
@@ -658,6 +716,7 @@ TEST_P(GuestPadFmt, RoundingAndEntry)
     EXPECT_EQ(f.format.code, c.want_code);
     EXPECT_EQ(f.format.reserved[0] | (uint32_t(f.format.reserved[1]) << 16), Fourcc(c.want_fourcc).v);
     v4l2_subdev_format g{};
+    g.which = V4L2_SUBDEV_FORMAT_ACTIVE;
     g.pad = c.pad;
     ASSERT_EQ(ioctl(fd_, VIDIOC_SUBDEV_G_FMT, &g), 0);
     EXPECT_EQ(g.format.code, c.want_code);

@@ -207,8 +207,8 @@ protected:
             return;
         }
         // The port's files, in the driver's configuration text.
-        paths_ = guest::write_file(isp::proc_file(0),
-                                   "calib=" + kCalibration + " manu_json=" + kManual + " auto_json=" + kAuto + "\n") == 0;
+        paths_ = guest::write_file(isp::proc_file(0), "calib=" + kCalibration + " manu_json=" + kManual +
+                                                          " auto_json=" + kAuto + " fusa_json=" + kSafety + "\n") == 0;
         log.mark();
         v4l2_subdev_format f{};
         f.which = V4L2_SUBDEV_FORMAT_ACTIVE;
@@ -217,9 +217,6 @@ protected:
         f.format.height = 1080;
         f.format.code = 0x100e;
         setup_ = ioctl(fd_, VIDIOC_SUBDEV_S_FMT, &f) == 0 ? 0 : errno;
-        // The safety file only now: the set-up would post its load before the connect, where
-        // the firmware refuses safety calls (12); the stream start loads it on the connected device.
-        paths_ = paths_ && guest::write_file(isp::proc_file(0), "fusa_json=" + kSafety + "\n") == 0;
         ovra_pad_stream on{1, 1};
         stream_ = ioctl(fd_, OVRA_PAD_S_STREAM, &on) == 0 ? 0 : errno;
         *setup_log_ = log.since();
@@ -400,23 +397,56 @@ TEST_F(GuestService, AControlOfEveryBlockReadsBackThroughTheSubdevice)
     EXPECT_EQ(reg.bytes, (std::vector<uint8_t>{0x58, 0x00}));
 }
 
+// The safety file named before the first format request: the set-up posts its load once the
+// camera is connected, and the firmware takes it.
+TEST_F(GuestService, TheSetUpLoadsTheSafetySettingsOnTheConnectedCamera)
+{
+    EXPECT_EQ(setup_log_->find("[EVENT_FAIL]"), std::string::npos) << *setup_log_;
+    EXPECT_EQ(setup_log_->find("Proceed without loadFuSa"), std::string::npos) << *setup_log_;
+    EXPECT_NE(setup_log_->find("KvoCamDeviceFusaEccEnable 0\n"), std::string::npos) << *setup_log_;
+}
+
+// What the service and the firmware refuse of the driver's plain controls on this camera (an
+// OX03F10, Bayer), as their Parts have it.
+const std::map<std::string, int> kServiceRefusals = {
+    // The device answers 2 to the RGB-IR block of a camera without RGB-IR input.
+    {"isp_rgbir_enable get", EINVAL},
+    {"isp_rgbir_ir_path_select get", EINVAL},
+    {"isp_rgbir_ir_raw_out_enable get", EINVAL},
+    {"isp_rgbir_out_pattern get", EINVAL},
+    {"isp_rgbir_rccc_enable get", EINVAL},
+};
+
 // v4l2-compliance against the sub-device with the real service answering every control
-// request through the firmware: besides the pad tests' failures (the driver's pad interface),
-// the control tests fail at the first control the driver registers with a set that the
-// service does not serve.
+// request through the firmware: the pad tests fail (the driver's pad interface), and the
+// control tests at the first control the Parts refuse.
 TEST_F(GuestService, V4l2ComplianceFailsOnlyWhereTheInterfaceRequires)
 {
     const std::string node = isp::node(0);
     const isp::ComplianceRun run = isp::run_compliance(node);
     std::cout << run.out << "v4l2-compliance exit status " << run.status << "\n";
-    isp::expect_failures(run, isp::required_failures({
+    std::map<std::string, isp::Required> controls = {
         {"test VIDIOC_G/S_CTRL",
-         {1, "isp_ae_state, a status, is registered with a set; the service answers it 9 (EINVAL)"}},
-        {"test VIDIOC_G/S/TRY_EXT_CTRLS", {1, "the same through the extended ioctls"}},
-    }));
-    // Refused by the service (EINVAL), not by the driver's table (EACCES).
-    EXPECT_NE(run.out.find("s_ctrl returned an error (22)"), std::string::npos);
-    EXPECT_NE(run.out.find("s_ext_ctrls returned an error (22)"), std::string::npos);
+         {1, "a plain control set to an end of its range is refused or reads back otherwise: the "
+             "service's and firmware's ranges are narrower than the driver's (AE's come first)"}},
+        {"test VIDIOC_G/S/TRY_EXT_CTRLS",
+         {1, "the AWB results, which need a registered AWB library (the engine refuses them without)"}},
+    };
+    isp::expect_failures(run, isp::required_failures(controls));
+    // Every plain control read, as v4l2-compliance would past its first failure (arrays and
+    // sets are the block tests'; with them the walk costs minutes of the guest's time).
+    const std::map<std::string, int> refused = isp::walk_controls(fd_, isp::Walk::kReadPlain);
+    for (const auto& [what, err] : refused) {
+        std::cout << "refused: " << what << " " << err << "\n";
+        // A value the firmware holds as 0 (the tuning's zero records, or what an earlier
+        // program left) reads below a range that starts above 0, as the driver's table has it.
+        const bool zero_below_range = what.ends_with(" range") && err == 0;
+        EXPECT_TRUE(zero_below_range || kServiceRefusals.count(what)) << what << " " << err;
+    }
+    for (const auto& [what, err] : kServiceRefusals) {
+        const auto it = refused.find(what);
+        EXPECT_TRUE(it != refused.end() && it->second == err) << what;
+    }
 }
 
 }  // namespace
