@@ -142,6 +142,7 @@ struct LumicDrvContext_s {
   uint32_t instanceId;
   uint32_t nrRelocEnabled;
   int lastResult;
+  uint32_t lscTablesVersion; /* +1 as a write of the stored lens-shading tables starts, +1 as it ends */
 };
 
 /* ---- Life cycle (results: the shared RESULT codes; 14 = pending) ---- */

@@ -53,6 +53,10 @@ RESULT LumicIspLscGetLenseShadeCorrection(LumicDrvContext_t *handle, LumicIspLsc
 /* Writes the tables into the half not in use; while the ISP runs the switch waits for frame
  * end. 13 for a null record. */
 RESULT LumicIspLscSetLenseShadeCorrection(LumicDrvContext_t *handle, const LumicIspLscTables_t *pTables);
+/* Even while no write of the stored tables runs, and moved on by every write: a caller that
+ * kept the tables it wrote knows them to be the stored ones while this stays what it read after
+ * its write. 1 (odd, never such a value) without handle, ISP unit or binder. */
+uint32_t LumicIspLscTablesVersion(LumicDrvContext_t *handle);
 RESULT LumicIspLscGetLenseShadeSectorConfig(LumicDrvContext_t *handle, LumicIspLscSectorConfig_t *pConfig);
 /* Stores the sizes and their gradients; programmed at frame end while the ISP runs. A null
  * record switches the block off instead. */

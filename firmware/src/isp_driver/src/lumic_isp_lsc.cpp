@@ -2,6 +2,7 @@
 // sectors. The table memory holds two sets; a new set goes into the half not in use and the
 // select switches halves at frame end while the ISP runs. The sector sizes and their
 // gradients wait for frame end too.
+#include <atomic>
 #include <bit>
 #include <cstring>
 
@@ -265,6 +266,14 @@ constexpr size_t kGains = LUMIC_LSC_TABLES * LUMIC_LSC_NODES;
 
 RESULT send(LumicDrvHandle_t h, uint32_t cmd) { return isp_block::send(h, cmd, &h->ic_dev.lsc, true); }
 
+// The stored tables from `from`, the version odd while they change.
+void storeTables(LumicDrvHandle_t h, const uint16_t *from) {
+  std::atomic_ref<uint32_t> version(h->lscTablesVersion);
+  version.fetch_add(1);
+  isp_block::putAll(flat(h->ic_dev.lsc.matrix), from, kGains);
+  version.fetch_add(1);
+}
+
 }  // namespace
 
 extern "C" {
@@ -281,7 +290,7 @@ RESULT LumicIspLscInit(LumicDrvHandle_t h) {
   put(l.tbl_size_changed, 0u);
   put(l.tbl_sel_changed, 0u);
   put(l.tbl_sel, 0u);
-  isp_block::putAll(flat(l.matrix), &kDefaults.m[0][0][0], kGains);
+  storeTables(h, &kDefaults.m[0][0][0]);
   storeSizes(l, kDefaultXSize, kDefaultYSize);
   if (const RESULT rc = send(h, kCmdSectors)) return rc;
   return send(h, kCmdTables);
@@ -307,8 +316,13 @@ RESULT LumicIspLscGetLenseShadeCorrection(LumicDrvHandle_t h, LumicIspLscTables_
 
 RESULT LumicIspLscSetLenseShadeCorrection(LumicDrvHandle_t h, const LumicIspLscTables_t *pTables) {
   if (const RESULT rc = isp_block::refuse(h, kUnitRecord, pTables, nullptr)) return rc;
-  isp_block::putAll(flat(h->ic_dev.lsc.matrix), &pTables->matrix[0][0][0], kGains);
+  storeTables(h, &pTables->matrix[0][0][0]);
   return send(h, kCmdTables);
+}
+
+uint32_t LumicIspLscTablesVersion(LumicDrvHandle_t h) {
+  if (isp_block::refuse(h, kUnit, nullptr, nullptr) != RET_SUCCESS) return 1;
+  return std::atomic_ref<uint32_t>(h->lscTablesVersion).load();
 }
 
 RESULT LumicIspLscGetLenseShadeSectorConfig(LumicDrvHandle_t h, LumicIspLscSectorConfig_t *pConfig) {

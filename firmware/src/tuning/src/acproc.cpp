@@ -137,8 +137,9 @@ RESULT Cproc::calculate(Ctx &c, float gain, Work &w) {
   const AutoTable &t = c.autoParamTable;
   const float *columns[4] = {t.contrast, t.bright, t.saturation, t.hue};
   float *into[4] = {&w.config.contrast, &w.config.bright, &w.config.saturation, &w.config.hue};
+  const tuning_param::AxisPosition pos = tuning_param::position(t.gains, t.autoLevel, gain);  // one search for all
   for (int i = 0; i < 4; i++)
-    if (const RESULT rc = paramInterpolate(t.gains, columns[i], t.autoLevel, into[i], gain)) {
+    if (const RESULT rc = tuning_param::interpolateAt(pos, columns[i], into[i])) {
       trace(0, tr.error, "%s: Do Interpolate fail (%d)\n", "CprocCalculateParamas", rc);
       return rc;
     }

@@ -565,18 +565,17 @@ RESULT Dmsc::applyManual(Ctx &c) {
 }
 
 // A table's on/off column at the gain: on when the blend is above one half.
-RESULT running(const ADemosaic2AutoParamTable_t &t, const bool_t (&column)[AMODULE_AUTO_POINTS], float gain,
-               bool *on) {
+RESULT running(const bool_t (&column)[AMODULE_AUTO_POINTS], const tuning_param::AxisPosition &pos, bool *on) {
   float v = 0;
-  if (const RESULT rc = tuning::interpolateColumn(t.gains, column, t.autoLevel, gain, &v)) return rc;
+  if (const RESULT rc = tuning::interpolateColumnAt(pos, column, &v)) return rc;
   *on = v > 0.5f;
   return RET_SUCCESS;
 }
 
 template <class T, class F>
-RESULT column(const ADemosaic2AutoParamTable_t &t, const T (&col)[AMODULE_AUTO_POINTS], float gain, F *field) {
+RESULT column(const T (&col)[AMODULE_AUTO_POINTS], const tuning_param::AxisPosition &pos, F *field) {
   float v = 0;
-  if (const RESULT rc = tuning::interpolateColumn(t.gains, col, t.autoLevel, gain, &v)) return rc;
+  if (const RESULT rc = tuning::interpolateColumnAt(pos, col, &v)) return rc;
   *field = static_cast<F>(tuning::toUnsigned<uint32_t>(v));
   return RET_SUCCESS;
 }
@@ -586,19 +585,19 @@ RESULT interpolateFailed(RESULT rc, const char *fn) {
   return rc;
 }
 
-RESULT sharpenCalculate(Ctx &c, float gain) {
+RESULT sharpenCalculate(Ctx &c, const tuning_param::AxisPosition &pos) {
   const char *fn = "DemosaicSharpenCalculateParamas";
   const ADemosaic2AutoParamTable_t &t = c.autoParamTable;
   ADemosaic2Status_t &cur = c.own.currentConfig;
   bool on = false;
-  if (const RESULT rc = running(t, t.dmscSharpenEnable, gain, &on)) return interpolateFailed(rc, fn);
+  if (const RESULT rc = running(t.dmscSharpenEnable, pos, &on)) return interpolateFailed(rc, fn);
   cur.dmscSharpenEnable = on ? BOOL_TRUE : BOOL_FALSE;
   trace(0, tr.info, "%s: ADMSCV2 Interpolate result, dmscv2SharpenRunning: %d\n", fn, on ? 1 : 0);
   if (!on) return RET_SUCCESS;  // the last values stay
   ADemosaic2SharpenConfig_t &s = cur.sharpenCfg;
   RESULT rc = RET_SUCCESS;
   auto into = [&](const auto &col, auto *field) {
-    if (rc == RET_SUCCESS) rc = column(t, col, gain, field);
+    if (rc == RET_SUCCESS) rc = column(col, pos, field);
   };
   into(t.dmscSharpenFactorBlack, &s.dmscSharpenFactorBlack);
   into(t.dmscSharpenFactorWhite, &s.dmscSharpenFactorWhite);
@@ -637,21 +636,21 @@ RESULT sharpenCalculate(Ctx &c, float gain) {
   return RET_SUCCESS;
 }
 
-RESULT depurpleCalculate(Ctx &c, float gain) {
+RESULT depurpleCalculate(Ctx &c, const tuning_param::AxisPosition &pos) {
   const char *fn = "DemosaicDepurpleCalculateParamas";
   const ADemosaic2AutoParamTable_t &t = c.autoParamTable;
   ADemosaic2Status_t &cur = c.own.currentConfig;
   bool on = false;
-  if (const RESULT rc = running(t, t.dmscDepurpleEnable, gain, &on)) return interpolateFailed(rc, fn);
+  if (const RESULT rc = running(t.dmscDepurpleEnable, pos, &on)) return interpolateFailed(rc, fn);
   cur.dmscDepurpleEnable = on ? BOOL_TRUE : BOOL_FALSE;
   trace(0, tr.info, "%s: ADMSCV2 Interpolate result, dmscv2DepurpleRunning: %d\n", fn, on ? 1 : 0);
   if (!on) return RET_SUCCESS;
   ADemosaic2DepurpleConfig_t &d = cur.depurpleCfg;
   uint32_t mode = 0;
-  RESULT rc = column(t, t.dmscDepurpleSatShrink, gain, &d.dmscDepurpleSatShrink);
-  if (rc == RET_SUCCESS) rc = column(t, t.dmscDepurpleCbcrMode, gain, &mode);
+  RESULT rc = column(t.dmscDepurpleSatShrink, pos, &d.dmscDepurpleSatShrink);
+  if (rc == RET_SUCCESS) rc = column(t.dmscDepurpleCbcrMode, pos, &mode);
   if (rc == RET_SUCCESS) d.dmscDepurpleCbcrMode = static_cast<CamDeviceDepurCbCrMode_t>(mode);
-  if (rc == RET_SUCCESS) rc = column(t, t.dmscDepurpleThr, gain, &d.dmscDepurpleThr);
+  if (rc == RET_SUCCESS) rc = column(t.dmscDepurpleThr, pos, &d.dmscDepurpleThr);
   if (rc != RET_SUCCESS) return interpolateFailed(rc, fn);
   trace(0, tr.info,
         "%s: ADMSCV2 Interpolate result, dmscDepurpleSatShrink: %d, dmscDepurpleCbcrMode: %d, dmscDepurpleThr: %d\n", fn,
@@ -661,8 +660,10 @@ RESULT depurpleCalculate(Ctx &c, float gain) {
 
 RESULT Dmsc::calculate(Ctx &c, float gain, Work &) {
   c.own.firstAutoFramePending = 0;
-  if (const RESULT rc = sharpenCalculate(c, gain)) return rc;
-  return depurpleCalculate(c, gain);
+  // One search of the gains for every column.
+  const tuning_param::AxisPosition pos = tuning_param::position(c.autoParamTable.gains, c.autoParamTable.autoLevel, gain);
+  if (const RESULT rc = sharpenCalculate(c, pos)) return rc;
+  return depurpleCalculate(c, pos);
 }
 
 // The per-frame write: a running sub-block gets its values and then its enable, a stopped one

@@ -492,10 +492,11 @@ RESULT interpolateFailed(RESULT rc, const char *fn) { return failed(tr, "%s: Do 
 RESULT eeCalculate(Ctx &c, float gain, Ee::Work &w) {
   const AEeAutoParamTable_t &t = c.autoParamTable;
   RESULT rc = RET_SUCCESS;
+  const tuning_param::AxisPosition pos = tuning_param::position(t.gains, t.autoLevel, gain);  // one search for all
   auto into = [&](const auto &col, uint32_t *field) {
     if (rc != RET_SUCCESS) return;
     float v = 0;
-    rc = tuning::interpolateColumn(t.gains, col, t.autoLevel, gain, &v);
+    rc = tuning::interpolateColumnAt(pos, col, &v);
     *field = tuning::toUnsigned<uint32_t>(v);
   };
   into(t.eeStrength, &w.strength);

@@ -29,8 +29,11 @@ struct Lsc {
   using Config = ::Config;
   using AutoTable = CamDeviceLscAutoConfig_t;
   struct Own {
-    Config current;  // what was last written
-    LumicIspLscTables_t work;  // the auto calculation's tables until they are written
+    Config current;  // what was last written, its tables the auto calculation's working tables
+    // The block's tables are the current ones while its table version stays `blockVersion`
+    // (set by a successful auto write that no other write overlapped): no read-back needed.
+    uint32_t blockVersion;
+    uint8_t currentIsBlock;
     CamCalibDbHandle_t store;
     const Profile *slot[ALSC_PROFILE_SLOTS];
     float lastWeights[ALSC_AWB_WEIGHTS];
@@ -141,9 +144,13 @@ RESULT loadProfiles(Ctx &c) {
   return RET_SUCCESS;
 }
 
-// `checked`: every value is already known to be within the block's range, so the per-value
-// check (which only reports a value outside it) has nothing to find.
-RESULT writeTables(Ctx &c, const LumicIspLscTables_t &t, bool checked) {
+LumicIspLscTables_t &currentTables(Ctx &c) { return *reinterpret_cast<LumicIspLscTables_t *>(c.own.current.matrix); }
+
+// The current tables, written; `checked`: every value is already known to be within the
+// block's range, so the per-value check (which only reports a value outside it) has nothing
+// to find.
+RESULT writeTables(Ctx &c, bool checked) {
+  const LumicIspLscTables_t &t = currentTables(c);
   const char *fn = "ALscSetMatrixCurrentConfigure";
   // The block's order of checks: red, green next to blue, green next to red, blue.
   static constexpr struct {
@@ -159,11 +166,14 @@ RESULT writeTables(Ctx &c, const LumicIspLscTables_t &t, bool checked) {
       return rc;
     }
   }
+  const uint32_t before = LumicIspLscTablesVersion(c.hLumic);
   if (const RESULT rc = LumicIspLscSetLenseShadeCorrection(c.hLumic, &t)) {
     trace(0, tr.error, "%s: LumicIspLscSetLenseShadeCorrection failed(%d)\n", fn, rc);
     return rc;
   }
-  std::memcpy(c.own.current.matrix, t.matrix, sizeof t.matrix);
+  const uint32_t after = LumicIspLscTablesVersion(c.hLumic);
+  c.own.blockVersion = after;
+  c.own.currentIsBlock = before % 2 == 0 && after == before + 2 ? 1 : 0;
   return RET_SUCCESS;
 }
 
@@ -204,6 +214,7 @@ RESULT Lsc::applyManual(Ctx &c) {
   }
   c.own.sectorUpdate = 1;
   c.own.current = m;
+  c.own.currentIsBlock = 0;
   return RET_SUCCESS;
 }
 
@@ -363,7 +374,9 @@ RESULT gainStrength(Ctx &c, float gain, uint32_t &s, uint32_t &d) {
   trace(0, tr.info, "%s: ALSC Interpolate result: strength:%f\n", fn, static_cast<double>(strength));
   s = static_cast<uint32_t>(tuning::clampTo(strength, 0.0f, 1.0f) * 256.0f);
   d = static_cast<uint32_t>(tuning::clampTo(a.damping, 0.0f, 1.0f) * 256.0f);
-  if (const RESULT rc = LumicIspLscGetLenseShadeCorrection(c.hLumic, &c.own.work)) {
+  // Tables this module wrote last and nothing has written since are already the block's.
+  if (c.own.currentIsBlock && LumicIspLscTablesVersion(c.hLumic) == c.own.blockVersion) return RET_SUCCESS;
+  if (const RESULT rc = LumicIspLscGetLenseShadeCorrection(c.hLumic, &currentTables(c))) {
     trace(0, tr.error, "%s: LumicIspLscGetLenseShadeCorrection failed (%d)\n", fn, rc);
     return rc;
   }
@@ -404,7 +417,7 @@ RESULT applyParam(Ctx &c, const float *weights, float gain) {
   if (!b) b = a;
   trace(0, tr.info, "%s: maxIndex:%d, name:%s, secondIndex:%d, name:%s, maxWeight:%f, secondWeight:%f\n", fn, maxI,
         a->illumination, secI, b->illumination, static_cast<double>(maxW), static_cast<double>(secW));
-  LumicIspLscTables_t &cur = c.own.work;
+  LumicIspLscTables_t &cur = currentTables(c);
   RESULT rc = RET_SUCCESS;
   uint32_t s = 0, d = 0;
   bool inRange = true;
@@ -427,11 +440,12 @@ RESULT applyParam(Ctx &c, const float *weights, float gain) {
       trace(0, tr.error, "the interMode is wrong %d\n", mode);
       return RET_OUT_OF_RANGE;
   }
+  c.own.currentIsBlock = 0;  // the calculation may have changed them
   if (rc != RET_SUCCESS) {
     trace(0, tr.error, "intermode process failed result %d\n", rc);
     return rc;
   }
-  if ((rc = writeTables(c, cur, inRange)) != RET_SUCCESS) {
+  if ((rc = writeTables(c, inRange)) != RET_SUCCESS) {
     trace(0, tr.error, "%s: ALscSetMatrixCurrentConfigure fail (%d)\n", fn, rc);
     return rc;
   }

@@ -1233,8 +1233,9 @@ RESULT calculateEdrParam(Ctx &c, float edr, uint32_t valid, float gain) {
                                                                        3, colour))))
     return rc;
   float v[kValues];
+  const tuning_param::AxisPosition pos = tuning_param::position(a.gain, n, gain);  // one search for every value
   for (uint32_t i = 0; i < kValues; i++)
-    if ((rc = interpolated(fn, paramInterpolate(a.gain, perGain[i], n, &v[i], gain)))) return rc;
+    if ((rc = interpolated(fn, tuning_param::interpolateAt(pos, perGain[i], &v[i])))) return rc;
   float w[3];
   if ((rc = interpolated(fn, paramInterpolateMatrix(a.gain, colour, 3, n, gain, w)))) return rc;
   const float contrast = v[0] + 0.5f;

@@ -57,6 +57,11 @@ RESULT interpolateColumn(const float *gains, const T (&column)[AMODULE_AUTO_POIN
   for (uint32_t i = 0; i < used; i++) v[i] = static_cast<float>(column[i]);
   return paramInterpolate(gains, v, n, out, gain);
 }
+// The same at a position found once for every column over the same gains and gain.
+template <class T>
+RESULT interpolateColumnAt(const tuning_param::AxisPosition &pos, const T (&column)[AMODULE_AUTO_POINTS], float *out) {
+  return tuning_param::interpolateAt(pos, column, out);
+}
 
 // paramInterpolateMatrix over integer rows of N values per gain point, truncated back.
 template <class T, size_t N>

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -341,6 +342,71 @@ TEST_F(Lsc, ConvergenceCountdown) {
     EXPECT_EQ(frame(w1, 2.0f, 0), RET_CANCELED);
     EXPECT_EQ(h_.writes(), 0u);
     EXPECT_EQ(frame(w2, 3.0f), RET_SUCCESS);  // a gain change still counts
+    EXPECT_EQ(inTask([&] { return ALscDisable(mod_); }), RET_SUCCESS);
+    EXPECT_EQ(inTask([&] { return ALscDeinit(mod_); }), RET_SUCCESS);
+    mod_ = nullptr;
+  }
+}
+
+// Damping works on the tables the block holds: after any write other than the module's own
+// last one (a direct driver write, a manual write, a calculation refused half-way) the next
+// frame damps against the block, not against the tables the module kept.
+TEST_F(Lsc, DampingFollowsTheBlockAfterAnyOtherWrite) {
+  const std::vector<Illum> kTwo = {{"A", 3000}, {"B", 1000}};
+  const float onA[ALSC_AWB_WEIGHTS] = {1}, onB[ALSC_AWB_WEIGHTS] = {0, 1};
+  auto filled = [](uint16_t v) {
+    auto m = std::make_unique<CamDeviceLscManualConfig_t>();
+    for (auto &t : m->matrix)
+      for (auto &row : t)
+        for (auto &n : row) n = v;
+    for (auto &x : m->xSize) x = 60;
+    for (auto &y : m->ySize) y = 34;
+    return m;
+  };
+  const struct Case {
+    const char *what;
+    std::function<void()> between;
+  } cases[] = {
+      {"nothing", [] {}},
+      {"a driver write",
+       [&] {
+         const auto m = filled(4000);
+         EXPECT_EQ(inTask([&] {
+                     return LumicIspLscSetLenseShadeCorrection(h_.drv,
+                                                               reinterpret_cast<const LumicIspLscTables_t *>(m->matrix));
+                   }),
+                   RET_SUCCESS);
+       }},
+      {"a manual write",
+       [&] {
+         const auto m = filled(5000);
+         ASSERT_EQ(inTask([&] { return ALscSetConfigure(mod_, m.get()); }), RET_SUCCESS);
+         ASSERT_EQ(inTask([&] { return ALscSetMode(mod_, MANUAL_MODE); }), RET_SUCCESS);
+         ASSERT_EQ(inTask([&] { return ALscSetMode(mod_, AUTO_MODE); }), RET_SUCCESS);
+       }},
+      {"a refused calculation",
+       [&] {
+         CamDeviceLscAutoConfig_t a = autoConfig(CAMDEV_LSC_COLOR_TEMP_WEIGHT_INTER, 1, 0.5f);
+         ASSERT_EQ(inTask([&] { return ALscSetAutoConfigure(mod_, &a); }), RET_SUCCESS);
+         EXPECT_EQ(frame(onB, 2.5f), RET_OUT_OF_RANGE);  // B's 1000 is below the range
+         a.interMode = CAMDEV_LSC_GAIN_INTER;
+         ASSERT_EQ(inTask([&] { return ALscSetAutoConfigure(mod_, &a); }), RET_SUCCESS);
+       }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    LscStore store(kTwo);
+    start(store, autoConfig(CAMDEV_LSC_GAIN_INTER, 1, 0.5f));
+    ASSERT_EQ(frame(onA, 2.0f), RET_SUCCESS);
+    c.between();
+    const auto before = block();
+    ASSERT_EQ(frame(onA, 3.0f), RET_SUCCESS);
+    const auto after = block();
+    for (int t = 0; t < 4; t++)
+      for (const auto &n : {std::pair{0, 0}, std::pair{16, 17}, std::pair{32, 5}}) {
+        const int want = (before->matrix[t][n.first][n.second] * 128 + (3000 + 16 * t) * 128) >> 8;
+        EXPECT_EQ(after->matrix[t][n.first][n.second], want) << "table " << t << " node " << n.first << "," << n.second;
+      }
     EXPECT_EQ(inTask([&] { return ALscDisable(mod_); }), RET_SUCCESS);
     EXPECT_EQ(inTask([&] { return ALscDeinit(mod_); }), RET_SUCCESS);
     mod_ = nullptr;

@@ -108,6 +108,18 @@ int fixedFrames(const std::string &which, int frames) {
     (void)AwbCtrlGetResult(static_cast<AwbCtrlContext_t *>(gEngines[0]->c->hAwbCtrlHandle.load()), &r);
     std::printf("ae state %u\nawb state %u, weights valid %u\nexception events %llu\n", ae, awb, r.weightsValid,
                 static_cast<unsigned long long>(gExceptions.load()));
+    // Every register access of the measured frames in order, values included (FNV-1a): a
+    // change that should not move any result leaves it as it was.
+    uint64_t hash = 14695981039346656037ull;
+    const size_t accesses = soc_isp_access_count();
+    for (size_t i = 0; i < accesses; i++) {
+      SocIspAccess a{};
+      if (soc_isp_access_entry(i, &a) != 0) break;
+      for (uint32_t v : {uint32_t{a.isp}, uint32_t{a.write}, a.offset, a.value, uint32_t{a.source}})
+        for (int k = 0; k < 4; k++) hash = (hash ^ ((v >> (8 * k)) & 0xffu)) * 1099511628211ull;
+    }
+    std::printf("register accesses %zu%s, hash %016llx\n", accesses, accesses >= SOC_ISP_LOG_MAX ? " (log full)" : "",
+                static_cast<unsigned long long>(hash));
   });
   const size_t writes = tuning_bench::loggedWrites();
   std::printf("frames %d\nwrites/frame %.2f\n", frames, static_cast<double>(writes) / frames);
