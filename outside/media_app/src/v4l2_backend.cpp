@@ -149,15 +149,11 @@ int ctrl(Session &s, uint32_t id, int32_t &value) {
   return 0;
 }
 
-// The port's sensor, its database (calibration and tuning in one file, the one the build writes
-// for the sensor, in the service's folder, or the options' own) for the driver's set-up to have
-// the service load, and the link of its sensor: ISP k's camera is the one on pipe k of the board
-// (as the SoC's camera model wires them).
+// The port's sensor, its database (calibration and tuning in one file, tuning_path) for the
+// driver's set-up to have the service load, and the link of its sensor: ISP k's camera is the
+// one on pipe k of the board (as the SoC's camera model wires them).
 int setTuning(Session &s) {
-  const char *dir = getenv("TALVERN_TUNING_DIR");
-  const std::string db = s.options.tuning.empty()
-                             ? std::string(dir && *dir ? dir : "/etc/kvo") + "/" + s.options.sensor + ".json"
-                             : s.options.tuning;
+  const std::string db = tuning_path(s.options);
   // The driver takes a path for each of its loads; one_json has the service parse the file once.
   const std::string line = "0 sensor=" + s.options.sensor + " calib=" + db + " manu_json=" + db + " auto_json=" + db +
                            " one_json=" + db + " sensor_id=" + std::to_string(s.options.isp) + "\n";
@@ -174,6 +170,14 @@ int v4l2Open(Session &s) {
   s.state = new V4l2;
   V4l2 &v = v4l2(s);
   const Options &o = s.options;
+  // The path goes into the driver's configuration text, whose words and lines spaces and
+  // control characters would split.
+  const std::string db = tuning_path(o);
+  for (const char c : db)
+    if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f) {
+      s.error = "the tuning database's path \"" + db + "\" has a space or control character";
+      return -EINVAL;
+    }
   sessionsOpen++;
   v.counted = true;
   {
@@ -214,6 +218,7 @@ int v4l2Open(Session &s) {
   if (int rc = KvoCamDeviceExpV2Enable(v.handle)) return fail(s, "exposure statistics enable", rc);
   if (int rc = KvoCamDeviceAeEnable(v.handle)) return fail(s, "AE enable", rc);
   if (int rc = KvoCamDeviceAwbEnable(v.handle)) return fail(s, "AWB enable", rc);
+  // The calibration the service loaded reaches the AWB controller only with this set.
   if (int rc = awbFromCalibration(s, v.handle)) return rc;
   static thread_local CamDeviceAeConfig_t ae;  // 4 KB of window weights
   if (KvoCamDeviceAeGetConfig(v.handle, &ae) == 0) v.target = ae.setPoint;
