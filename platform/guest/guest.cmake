@@ -8,16 +8,14 @@
 #                                           a GoogleTest program run in the guest
 #   talvern_guest_core(<target>)            a firmware core program (corefirm_<N>) that the
 #                                           guest starts before the tests and stops after
+#   talvern_guest_file(<file> <guest path> [DEPENDS <target>...])
+#                                           a data file the build writes, at its guest path
 include_guard(GLOBAL)
 
 # Cached, so that every folder and the deferred finish see them.
 set(TALVERN_GUEST_DIR "${CMAKE_CURRENT_LIST_DIR}" CACHE INTERNAL "guest harness scripts")
 set(TALVERN_GUEST_BUILD "${CMAKE_BINARY_DIR}/guest" CACHE INTERNAL "guest build folder")
 set(TALVERN_GUEST_LOG "${TALVERN_GUEST_BUILD}/console.log" CACHE INTERNAL "guest console log")
-# The calibration and the tuning database in the service's folder (/etc/kvo), which the
-# driver's set-up of a camera has the service load (the tuning written by tuning_app).
-set(TALVERN_GUEST_CALIBRATION "${CMAKE_CURRENT_LIST_DIR}/tuning/calibration.json" CACHE INTERNAL "guest calibration")
-set(TALVERN_GUEST_TUNING "${TALVERN_GUEST_BUILD}/tuning.json" CACHE INTERNAL "guest tuning database")
 
 function(talvern_guest_module target)
   set_property(GLOBAL APPEND PROPERTY TALVERN_GUEST_MODULES ${target})
@@ -27,6 +25,13 @@ function(talvern_guest_core target)
   if(NOT TALVERN_SANITIZE)
     set_property(GLOBAL APPEND PROPERTY TALVERN_GUEST_CORES ${target})
   endif()
+endfunction()
+
+function(talvern_guest_file file to)
+  cmake_parse_arguments(A "" "" "DEPENDS" ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY TALVERN_GUEST_FILES "${file}:${to}")
+  set_property(GLOBAL APPEND PROPERTY TALVERN_GUEST_FILE_SOURCES "${file}")
+  set_property(GLOBAL APPEND PROPERTY TALVERN_GUEST_FILE_TARGETS ${A_DEPENDS})
 endfunction()
 
 function(talvern_guest_test name)
@@ -53,6 +58,9 @@ function(_talvern_guest_finish)
   get_property(modules GLOBAL PROPERTY TALVERN_GUEST_MODULES)
   get_property(tests GLOBAL PROPERTY TALVERN_GUEST_TESTS)
   get_property(cores GLOBAL PROPERTY TALVERN_GUEST_CORES)
+  get_property(files GLOBAL PROPERTY TALVERN_GUEST_FILES)
+  get_property(file_sources GLOBAL PROPERTY TALVERN_GUEST_FILE_SOURCES)
+  get_property(file_targets GLOBAL PROPERTY TALVERN_GUEST_FILE_TARGETS)
   if(NOT tests)
     return()
   endif()
@@ -72,15 +80,16 @@ function(_talvern_guest_finish)
   list(JOIN core_files "," core_arg)
   list(JOIN module_files "," module_arg)
   list(JOIN test_files "," test_arg)
+  list(JOIN files "," file_arg)
 
   set(initramfs "${TALVERN_GUEST_BUILD}/initramfs.cpio.gz")
   add_custom_command(OUTPUT "${initramfs}"
     COMMAND "${TALVERN_GUEST_DIR}/make-initramfs" --out "${initramfs}"
             --kernel-modules "${TALVERN_KERNEL_MODULES}" --modules "${module_arg}"
             --cores "${core_arg}" --board "$<TARGET_FILE:guest_soc_board>" --tests "${test_arg}" --init "${TALVERN_GUEST_DIR}/init"
-            --files "${TALVERN_GUEST_CALIBRATION}:/etc/kvo/calibration.json,${TALVERN_GUEST_TUNING}:/etc/kvo/tuning.json"
+            --files "${file_arg}"
     DEPENDS ${modules} ${cores} guest_soc_board ${tests} "${TALVERN_GUEST_DIR}/make-initramfs" "${TALVERN_GUEST_DIR}/init"
-            "${TALVERN_GUEST_CALIBRATION}" "${TALVERN_GUEST_TUNING}"
+            ${file_targets} ${file_sources}
             "${TALVERN_GUEST_DIR}/start-core"
     COMMENT "guest initramfs"
     VERBATIM)

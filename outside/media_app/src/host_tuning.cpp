@@ -119,7 +119,10 @@ int loadPipeline(Session &s, Tuning &t, void *device) {
   if (int rc = KvoCamCommonSensorGetModeInfo(t.handle, device)) return failed(s, "the sensor's mode", rc);
   if (int rc = KvoCamCommonPipelineLoadConfig(t.handle, device)) return failed(s, "the pipeline configuration", rc);
   if (int rc = KvoCamCommonConfigureAutoCtrl(t.handle, device)) return failed(s, "the auto-control mode", rc);
-  // The controller reads the calibration's AWB data when its configuration is set.
+  return awbFromCalibration(s, device);
+}
+
+int awbFromCalibration(Session &s, void *device) {
   const auto awb = std::make_unique<CamDeviceAwbConfig_t>();  // kilobytes of points and curves
   if (int rc = KvoCamDeviceAwbGetConfig(device, awb.get())) return failed(s, "AWB configuration read", rc);
   if (int rc = KvoCamDeviceAwbSetConfig(device, awb.get()))

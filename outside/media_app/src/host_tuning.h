@@ -23,5 +23,8 @@ int loadCalibration(Session &s, Tuning &t, void *device, unsigned core);
 // The pipeline's blocks, the auto-control mode, and the AWB configuration set again so that
 // the controller takes the loaded calibration.
 int loadPipeline(Session &s, Tuning &t, void *device);
+// The AWB configuration read and set again: the controller takes the loaded calibration's AWB
+// data only then (both backends, after the calibration and the 3A libraries are in place).
+int awbFromCalibration(Session &s, void *device);
 
 }  // namespace media_app

@@ -13,7 +13,8 @@ const char kUsage[] =
     "  --core: the firmware core (6..9) whose mailbox serves the ISP on the host (default 6)\n"
     "  PRESET: the camera's scene (grey, gradient, chart, dark, warm, dark-warm), for the header\n"
     "  FILE: the tuning database (calibration and tuning, written with tuning_app); by default\n"
-    "        the one the build writes for the sensor\n";
+    "        the one the build writes for the sensor (v4l2: NAME.json in the service's folder,\n"
+    "        TALVERN_TUNING_DIR or /etc/kvo, where the guest carries the build's)\n";
 
 namespace {
 
@@ -89,7 +90,11 @@ int parse(int argc, char **argv, Options &o, std::string &error) {
 }
 
 std::string tuning_path(const Options &o) {
-  return o.tuning.empty() ? std::string(MEDIA_APP_TUNING_DIR) + "/" + o.sensor + ".json" : o.tuning;
+  if (!o.tuning.empty()) return o.tuning;
+  const char *dir = getenv("TALVERN_TUNING_DIR");
+  const std::string folder =
+      o.backend != "v4l2" ? std::string(MEDIA_APP_TUNING_DIR) : dir && *dir ? std::string(dir) : std::string("/etc/kvo");
+  return folder + "/" + o.sensor + ".json";
 }
 
 }  // namespace media_app

@@ -27,6 +27,7 @@
 #include "cam_device_api.h"
 #include "firmware_commands.h"
 #include "host_records.h"
+#include "host_tuning.h"
 #include "isp_pad_formats.h"
 #include "mailbox_command.h"
 #include "mailbox_user.h"
@@ -49,7 +50,6 @@ constexpr unsigned kPollMs = 2;  // libsnapdev's queue is polled
 constexpr int kMediaDevice = 0;  // /dev/media0, the driver's media device, in slot 0
 constexpr uint32_t kNoticeBytes = 2048;  // a full-buffer notice's record with its metadata
 constexpr const char *kMemory = "/dev/mem";
-constexpr const char *kCalibrationFile = "calibration.json", *kTuningFile = "tuning.json";
 
 // The media device and its event handlers serve every camera of the process: made by the first
 // session, released by the last.
@@ -149,15 +149,14 @@ int ctrl(Session &s, uint32_t id, int32_t &value) {
   return 0;
 }
 
-// The port's calibration and tuning files in the service's folder, which the driver's set-up has
-// the service load, and the link of its sensor: ISP k's camera is the one on pipe k of the board
-// (as the SoC's camera model wires them).
+// The port's sensor, its database (calibration and tuning in one file, tuning_path) for the
+// driver's set-up to have the service load, and the link of its sensor: ISP k's camera is the
+// one on pipe k of the board (as the SoC's camera model wires them).
 int setTuning(Session &s) {
-  const char *dir = getenv("TALVERN_TUNING_DIR");
-  const std::string folder = std::string(dir && *dir ? dir : "/etc/kvo") + "/";
-  const std::string db = folder + kTuningFile;
-  const std::string line = "0 calib=" + folder + kCalibrationFile + " manu_json=" + db + " auto_json=" + db +
-                           " sensor_id=" + std::to_string(s.options.isp) + "\n";
+  const std::string db = tuning_path(s.options);
+  // The driver takes a path for each of its loads; one_json has the service parse the file once.
+  const std::string line = "0 sensor=" + s.options.sensor + " calib=" + db + " manu_json=" + db + " auto_json=" + db +
+                           " one_json=" + db + " sensor_id=" + std::to_string(s.options.isp) + "\n";
   const std::string proc = "/proc/kvo/isp_subdev" + std::to_string(s.options.isp);
   const int fd = open(proc.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) return fail(s, proc, -errno);
@@ -171,6 +170,14 @@ int v4l2Open(Session &s) {
   s.state = new V4l2;
   V4l2 &v = v4l2(s);
   const Options &o = s.options;
+  // The path goes into the driver's configuration text, whose words and lines spaces and
+  // control characters would split.
+  const std::string db = tuning_path(o);
+  for (const char c : db)
+    if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f) {
+      s.error = "the tuning database's path \"" + db + "\" has a space or control character";
+      return -EINVAL;
+    }
   sessionsOpen++;
   v.counted = true;
   {
@@ -211,6 +218,8 @@ int v4l2Open(Session &s) {
   if (int rc = KvoCamDeviceExpV2Enable(v.handle)) return fail(s, "exposure statistics enable", rc);
   if (int rc = KvoCamDeviceAeEnable(v.handle)) return fail(s, "AE enable", rc);
   if (int rc = KvoCamDeviceAwbEnable(v.handle)) return fail(s, "AWB enable", rc);
+  // The calibration the service loaded reaches the AWB controller only with this set.
+  if (int rc = awbFromCalibration(s, v.handle)) return rc;
   static thread_local CamDeviceAeConfig_t ae;  // 4 KB of window weights
   if (KvoCamDeviceAeGetConfig(v.handle, &ae) == 0) v.target = ae.setPoint;
 

@@ -1,8 +1,9 @@
 // media_app's V4L2 backend in the guest, against the firmware cores init started and the camera
 // of core 6 (an OX03F10 model behind every link of the MAX9296 board, the dark warm chart, ISPs
 // 0 and 1): the driver's media device through libpipedev, the sub-device's format and stream
-// switch, the buffers over the mailbox. One camera streams and the frame's cost is printed; two
-// cameras of two ISPs stream at once, twice in a row.
+// switch, the buffers over the mailbox, the calibration and tuning the build writes for the
+// sensor in the service's folder. Two cameras of two ISPs stream at once until AE and AWB have
+// locked, then again.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -18,11 +19,10 @@
 
 namespace {
 
-// A frame costs the emulated guest a few hundred milliseconds (two cameras on one core's
-// mailbox about twice that) and each set-up seconds: the counts keep the guest's share of CI
-// small. The second run shows that nothing was left behind; fewer frames do.
-constexpr unsigned kOneCameraFrames = 12;
-constexpr unsigned kTwoCameraFrames = 30, kSecondRunFrames = 10;
+// A pair of frames costs the emulated guest about a second and each set-up seconds. AE and AWB
+// lock within the 60 frames (the 3A tests give them 100 from a dark warm scene); the second run
+// shows that nothing was left behind, for which fewer frames do (past the four buffers once).
+constexpr unsigned kFrames = 60, kSecondRunFrames = 6;
 
 class GuestMediaApp : public testing::Test {
  protected:
@@ -83,44 +83,47 @@ class GuestMediaApp : public testing::Test {
   static inline guest::Cores *cores_ = nullptr;
 };
 
-TEST_F(GuestMediaApp, OneCameraStreamsAndAeReachesItsTarget) {
-  media_app::Summary s;
-  std::string error;
-  media_app::Options o = options(0, kOneCameraFrames);
-  o.every = 1;  // the table in the log
-  const auto t0 = std::chrono::steady_clock::now();
-  ASSERT_EQ(media_app::run(o, s, error), 0) << error;
-  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-  // The figure for the report, not a check.
-  std::cout << "guest media_app: " << kOneCameraFrames << " frames of one camera, set-up and take-down included, in "
-            << ms << " ms (" << ms / kOneCameraFrames << " ms a frame), " << s.dropped << " dropped\n";
-  expectStream(s, kOneCameraFrames);
-  // AE brings the dark scene to its set point and locks (where the first frame received stands
-  // on the way is not fixed: the core's frames run ahead of the application's).
-  ASSERT_FALSE(s.frames.empty());
-  const media_app::FrameRecord &last = s.frames.back();
-  EXPECT_NEAR(last.mean_luma, last.target, 0.2f * last.target);
-  EXPECT_GE(s.ae_converged, 0);
-}
-
-TEST_F(GuestMediaApp, TwoCamerasOfTwoIspsAtOnceAndASecondRun) {
+// The first run streams until both cameras have balanced the warm chart from the calibration
+// and the picture is at AE's target; the second, in the same guest, streams as well.
+TEST_F(GuestMediaApp, TwoCamerasOfTwoIspsConvergeAndASecondRunStreams) {
   for (int run = 0; run < 2; run++) {
     SCOPED_TRACE("run " + std::to_string(run));
-    const unsigned frames = run == 0 ? kTwoCameraFrames : kSecondRunFrames;
+    const unsigned frames = run == 0 ? kFrames : kSecondRunFrames;
     media_app::Summary s0, s1;
     std::string e0, e1;
-    auto second = std::async(std::launch::async, [&] { return media_app::run(options(1, frames), s1, e1); });
-    const int rc0 = media_app::run(options(0, frames), s0, e0);
+    media_app::Options o0 = options(0, frames), o1 = options(1, frames);
+    if (run == 0) {
+      // Each frame's picture read for its mean colour.
+      o0.out = "/tmp/media_app_isp0", o1.out = "/tmp/media_app_isp1";
+      o0.every = 10;  // the table in the log
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    auto second = std::async(std::launch::async, [&] { return media_app::run(o1, s1, e1); });
+    const int rc0 = media_app::run(o0, s0, e0);
     const int rc1 = second.get();
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    // The figure for the report, not a check.
+    std::cout << "guest media_app: " << frames << " frames of two cameras, set-up and take-down included, in " << s
+              << " s; dropped " << s0.dropped << " and " << s1.dropped << "\n";
     ASSERT_EQ(rc0, 0) << e0;
     ASSERT_EQ(rc1, 0) << e1;
-    for (const media_app::Summary *s : {&s0, &s1}) {
-      expectStream(*s, frames);
-      ASSERT_FALSE(s->frames.empty());
-      const media_app::FrameRecord &last = s->frames.back();
-      // Within the frames the guest has time for AE reaches its target and locks.
+    for (const media_app::Summary *sum : {&s0, &s1}) {
+      expectStream(*sum, frames);
+      ASSERT_FALSE(sum->frames.empty());
+      if (run > 0) continue;
+      const media_app::FrameRecord &first = sum->frames.front(), &last = sum->frames.back();
+      EXPECT_GE(sum->ae_converged, 0) << "AE locked";
+      EXPECT_GE(sum->awb_converged, 0) << "AWB locked";
+      EXPECT_EQ(last.awb_state, uint32_t{CAMDEV_AWB_STATE_LOCKED});
       EXPECT_NEAR(last.mean_luma, last.target, 0.2f * last.target);
-      EXPECT_GE(s->ae_converged, 0);
+      EXPECT_GT(last.cct, 0u) << "AWB placed the light among the calibration's illuminants";
+      // Warm at first, balanced at the end as on the host (the chart's own mean at balance
+      // is R/G 1.08, B/G 0.92).
+      ASSERT_GT(first.rgb[1], 0.0f);
+      ASSERT_GT(last.rgb[1], 0.0f);
+      EXPECT_GT(first.rgb[0], 1.5f * first.rgb[1]) << "the first frame is warm";
+      EXPECT_NEAR(last.rgb[0] / last.rgb[1], 1.0f, 0.2f);
+      EXPECT_NEAR(last.rgb[2] / last.rgb[1], 1.0f, 0.2f);
     }
   }
 }

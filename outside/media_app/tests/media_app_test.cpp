@@ -1,5 +1,7 @@
 // The application's options and the firmware's full-buffer notice, without a core.
+#include <errno.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <string>
 #include <vector>
@@ -53,6 +55,14 @@ TEST(MediaAppOptions, TheTuningDatabaseIsTheNamedOneOrTheBuildsForTheSensor) {
   EXPECT_EQ(built[0], '/') << built;
   o.tuning = "/tmp/camera.json";
   EXPECT_EQ(media_app::tuning_path(o), "/tmp/camera.json");
+  // Through the driver: the service's folder, where the guest carries the build's databases.
+  o.tuning.clear();
+  o.backend = "v4l2";
+  unsetenv("TALVERN_TUNING_DIR");
+  EXPECT_EQ(media_app::tuning_path(o), "/etc/kvo/ox05b1s.json");
+  setenv("TALVERN_TUNING_DIR", "/tmp/kvo", 1);
+  EXPECT_EQ(media_app::tuning_path(o), "/tmp/kvo/ox05b1s.json");
+  unsetenv("TALVERN_TUNING_DIR");
 }
 
 TEST(MediaAppNotice, TheRecordItsFieldsAndAShortOneRefused) {
@@ -108,6 +118,21 @@ TEST(MediaAppBackend, V4l2WithoutTheDriversMediaDeviceFailsCleanly) {
     EXPECT_NE(error.find("media device"), std::string::npos) << error;
     EXPECT_EQ(s.streamed, 0u);
     EXPECT_EQ(s.given, 0u);
+  }
+}
+
+// The database's path goes into the driver's configuration text: one that would split its words
+// or lines is refused before anything is opened.
+TEST(MediaAppBackend, V4l2RefusesATuningPathThatWouldSplitTheDriversText) {
+  for (const char *path : {"/etc/kvo/a b.json", "/etc/kvo/a.json\n1 calib=/x", "/etc/kvo/a\tb.json"}) {
+    media_app::Options o;
+    o.backend = "v4l2";
+    o.tuning = path;
+    media_app::Summary s;
+    std::string error;
+    EXPECT_EQ(media_app::run(o, s, error), -EINVAL) << path;
+    EXPECT_NE(error.find("space or control character"), std::string::npos) << error;
+    EXPECT_EQ(s.streamed, 0u);
   }
 }
 
