@@ -190,9 +190,10 @@ endfunction()
 
 # talvern_test(name SOURCES ... [LINK libs] [FIRMWARE] [NO_PCH] [LABELS l...] [SANITIZE address|thread ...]
 #              [SEQUENTIAL sources...] [PROCESS_PER_CASE])
-# One GoogleTest program; its cases are registered with CTest one by one. SANITIZE names the
-# sanitizer builds whose CI run includes it: address (ASan+UBSan) for code that parses outside
-# input or manages memory; thread (TSan) only where threads meet: the test starts threads, or
+# One GoogleTest program; its cases are registered with CTest one by one (a sanitizer build
+# registers the program as one test, see below). SANITIZE names the sanitizer builds whose CI
+# run includes it: address (ASan+UBSan) for code that parses outside input or manages memory;
+# thread (TSan) only where threads meet: the test starts threads, or
 # the code's own threads (tasks, the interrupt thread, a model's timed thread) run while the
 # test or another task touches the same state. TSan finds nothing in one thread at a time, and
 # a task a test runs while it waits is one thread at a time. SEQUENTIAL names the test sources
