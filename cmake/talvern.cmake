@@ -188,10 +188,16 @@ function(talvern_firmware_link name)
   set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
 endfunction()
 
-# talvern_test(name SOURCES ... [LINK libs] [FIRMWARE] [NO_PCH] [LABELS l...] [SANITIZE address|thread ...])
-# One GoogleTest program; its cases are registered with CTest one by one. SANITIZE names the
-# sanitizer builds whose CI run includes it: address (ASan+UBSan) for code that parses outside
-# input or manages memory, thread for code with threads of its own.
+# talvern_test(name SOURCES ... [LINK libs] [FIRMWARE] [NO_PCH] [LABELS l...] [SANITIZE address|thread ...]
+#              [SEQUENTIAL sources...] [PROCESS_PER_CASE])
+# One GoogleTest program; its cases are registered with CTest one by one (a sanitizer build
+# registers the program as one test, see below). SANITIZE names the sanitizer builds whose CI
+# run includes it: address (ASan+UBSan) for code that parses outside input or manages memory;
+# thread (TSan) only where threads meet: the test starts threads, or
+# the code's own threads (tasks, the interrupt thread, a model's timed thread) run while the
+# test or another task touches the same state. TSan finds nothing in one thread at a time, and
+# a task a test runs while it waits is one thread at a time. SEQUENTIAL names the test sources
+# of a program whose cases are all such: the thread-sanitizer build leaves them out of it.
 set_property(GLOBAL PROPERTY TALVERN_SANITIZE_TARGETS "")
 
 # The test programs share one precompiled header of GoogleTest and the standard headers most
@@ -225,7 +231,16 @@ function(talvern_test_pch name flavour)
 endfunction()
 
 function(talvern_test name)
-  cmake_parse_arguments(A "FIRMWARE;NO_PCH" "TIMEOUT" "SOURCES;LINK;LABELS;SANITIZE;INCLUDE" ${ARGN})
+  cmake_parse_arguments(A "FIRMWARE;NO_PCH;PROCESS_PER_CASE" "TIMEOUT" "SOURCES;LINK;LABELS;SANITIZE;INCLUDE;SEQUENTIAL"
+    ${ARGN})
+  foreach(source IN LISTS A_SEQUENTIAL)
+    if(NOT source IN_LIST A_SOURCES)
+      message(FATAL_ERROR "talvern_test(${name}): SEQUENTIAL ${source} is not one of its SOURCES")
+    endif()
+  endforeach()
+  if(TALVERN_SANITIZE STREQUAL "thread" AND A_SEQUENTIAL)
+    list(REMOVE_ITEM A_SOURCES ${A_SEQUENTIAL})
+  endif()
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LINK} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   if(A_INCLUDE)
@@ -240,13 +255,33 @@ function(talvern_test name)
   else()
     talvern_test_pch(${name} host)
   endif()
+  # sanitize_address / sanitize_thread name the sanitizer runs a test is in (in the host build,
+  # ctest -N -L sanitize_thread lists them); a sanitizer build labels only its own, so that
+  # -L sanitize there matches just what it built.
   set(labels ${A_LABELS})
+  foreach(san IN LISTS A_SANITIZE)
+    if(NOT san MATCHES "^(address|thread)$")
+      message(FATAL_ERROR "talvern_test(${name}): SANITIZE takes address and thread, not '${san}'")
+    endif()
+    if(NOT TALVERN_SANITIZE OR san STREQUAL TALVERN_SANITIZE)
+      list(APPEND labels sanitize_${san})
+    endif()
+  endforeach()
   if(TALVERN_SANITIZE AND TALVERN_SANITIZE IN_LIST A_SANITIZE)
     list(APPEND labels sanitize)
     set_property(GLOBAL APPEND PROPERTY TALVERN_SANITIZE_TARGETS ${name})
   endif()
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 120)
+  endif()
+  if(TALVERN_SANITIZE AND NOT A_PROCESS_PER_CASE)
+    # A sanitizer build runs a program's cases in one process, as one test: the sanitizer's
+    # start and the program's set-up cost more than most of its cases (the host build runs
+    # each case alone). PROCESS_PER_CASE keeps a process per case where cases leave threads
+    # behind. The bound is a guard against a hang, not a timing check.
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT 1200)
+    return()
   endif()
   set(props TIMEOUT ${A_TIMEOUT})
   if(labels)
