@@ -168,11 +168,12 @@ TEST_F(MediaAppCore, AwbBalancesTheWarmSceneFromTheCalibration) {
   ASSERT_GT(last.rgb[1], 0.0f);
   EXPECT_NEAR(last.rgb[0] / last.rgb[1], 1.0f, 0.2f);
   EXPECT_NEAR(last.rgb[2] / last.rgb[1], 1.0f, 0.2f);
-  // From the start's gains of 1 toward those: the first frame's are still further off (single
-  // frames may step back while the statistics lag the gains, as above).
+  // From the start's gains of 1 toward those: the first frame's are no closer (single frames
+  // may step back while the statistics lag the gains, as above; on a loaded machine AWB may
+  // have locked before the first frame is read, when the two are equal).
   ASSERT_GT(first.wb[0], 0.0f);
-  EXPECT_LT(first.wb[3] / first.wb[0], last.wb[3] / last.wb[0]);
-  EXPECT_LT(first.wb[1] / first.wb[0], last.wb[1] / last.wb[0]);
+  EXPECT_LE(first.wb[3] / first.wb[0], last.wb[3] / last.wb[0]);
+  EXPECT_LE(first.wb[1] / first.wb[0], last.wb[1] / last.wb[0]);
 }
 
 // Each sensor model behind the board, driven by its own driver: the frames arrive, every

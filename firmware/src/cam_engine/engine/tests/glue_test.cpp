@@ -565,6 +565,8 @@ TEST_F(Engine, AnInputStoppedNoticeDuringTheReleaseIsNotLost) {
   ASSERT_EQ(init(config(1)), RET_SUCCESS);
   CamEngineStartConfig_t k = tpg();
   ASSERT_EQ(inTask([&] { return CamEngineStart(e_, &k); }), RET_PENDING);
+  // Streaming is taken only once the start has completed (running).
+  ASSERT_EQ(done_.wait(1).size(), 1u);
   ASSERT_EQ(inTask([&] { return CamEngineStartStreaming(e_, 0); }), RET_PENDING);
   ASSERT_EQ(done_.wait(2).size(), 2u);
   ASSERT_EQ(CamEngineGetState(e_), CAM_ENGINE_STATE_STREAMING);
