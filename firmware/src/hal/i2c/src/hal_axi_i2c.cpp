@@ -79,6 +79,13 @@ void SetupIICIntrHandlers(uint8_t bus) {
   BnIic_SetStatusHandler(inst, inst, status_handler);
 }
 
+// An interrupt of the controller raised and not yet handled.
+bool raised(const BnIic *inst) {
+  const uint32_t base = inst->BaseAddress;
+  if (!(Brn_In32(base + BN_IIC_DGIER_OFFSET) & BN_IIC_GINTR_ENABLE)) return false;
+  return (Brn_In32(base + BN_IIC_IISR_OFFSET) & Brn_In32(base + BN_IIC_IIER_OFFSET)) != 0;
+}
+
 uint32_t BnIic_IsIicBusy(BnIic *inst) { return BnIic_CheckIsBusBusy(inst->BaseAddress); }
 
 RESULT axiInitIIC(uint8_t bus) {
@@ -149,7 +156,7 @@ RESULT AXI_IIC_WriteData(BnIic *inst, uint8_t *frame, uint16_t length, uint8_t d
     const bool ended = load(TransmitComplete[bus]) != 1 && !BnIic_IsIicBusy(inst);
     const bool refused = load(inst->Stats.TxErrors) != 0;
     if (ended && !refused) break;
-    if (deadline.passed()) {
+    if (deadline.passed(raised(inst))) {
       trace(0, HALAXII2C_ERROR, "%s: bus=%d timed out\n\r", __func__, bus);
       return give_up(inst, bus, RET_TIMEOUT);
     }
@@ -193,7 +200,7 @@ RESULT AXI_IIC_ReadData(BnIic *inst, uint8_t *buffer, uint16_t length) {
   while (load(ReceiveComplete[bus]) == 1 || BnIic_IsIicBusy(inst)) {
     // Not acknowledged or arbitration lost: nothing will come.
     if (load(TransferEvent[bus]) != 0) return give_up(inst, bus, RET_FAILURE);
-    if (deadline.passed()) {
+    if (deadline.passed(raised(inst))) {
       trace(0, HALAXII2C_ERROR, "%s: bus=%d timed out\n\r", __func__, bus);
       return give_up(inst, bus, RET_TIMEOUT);
     }

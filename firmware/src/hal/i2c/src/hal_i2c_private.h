@@ -3,6 +3,8 @@
 
 #include <stdint.h>
 
+#include "brn_sysreg.h"
+#include "brn_timer.h"
 #include "hal_i2c.h"
 #include "oslayer.h"
 #include "trace.h"
@@ -16,6 +18,11 @@ namespace hal_i2c {
 // yielding the processor: at about a microsecond a round, far beyond a transfer of the
 // largest frame at 100 kHz.
 constexpr uint32_t kWaitRounds = 200000;
+// Rounds while the controller has an interrupt raised and not yet taken do not count: the
+// transfer is not stuck, its handler has not run yet (on a busy host, for long). Such rounds
+// are bounded by time on the generic count instead, in case the interrupt is never taken (by
+// the rounds again while that count does not move: the timestamp counter not started).
+constexpr uint64_t kRaisedWaitCounts = 10ull * BN_TIMESTAMP_CLOCK_HZ;
 
 // Flags and counts that the controller's interrupt and the waiting thread share: single
 // accesses the compiler must not cache or tear.
@@ -31,10 +38,17 @@ void store(volatile T &v, U value) {
 // Counts the rounds of one wait; spent once the bound is reached.
 class Deadline {
  public:
-  bool passed() { return ++rounds_ > kWaitRounds; }
+  bool passed(bool raised = false) {
+    if (raised) {
+      const uint64_t now = brn::sysreg::CNTVCT::read();
+      if (now != start_) return now - start_ >= kRaisedWaitCounts;
+    }
+    return ++rounds_ > kWaitRounds;
+  }
 
  private:
   uint32_t rounds_ = 0;
+  uint64_t start_ = brn::sysreg::CNTVCT::read();
 };
 
 }  // namespace hal_i2c

@@ -340,6 +340,23 @@ TEST_F(HalI2c, ATransactionRefusedAtEachTransferFailsCleanly) {
   });
 }
 
+// The interrupt thread held up (a busy host) past the waiter's rounds: the raised interrupt,
+// once taken, still ends the transfer.
+TEST_F(HalI2c, ATransferWhoseInterruptIsTakenLateStillEnds) {
+  rtosRunAsTask([&] {
+    ASSERT_EQ(open_all(), RET_SUCCESS);
+    rtos_host_post_isr(
+        [](void *) {
+          const timespec late = {0, 700000000};
+          nanosleep(&late, nullptr);
+        },
+        nullptr);
+    uint8_t data[1] = {0x5A};
+    EXPECT_EQ(HalWriteI2CReg(1, kNarrow, 0x40, 1, data, 1), RET_SUCCESS);
+    EXPECT_EQ(i2c_peek(kModelBus[1], kNarrow, 0x40, 1)[0], 0x5A);
+  });
+}
+
 TEST_F(HalI2c, ByteCopyCopiesEveryByte) {
   std::vector<uint8_t> from(140), to(141, 0xEE);
   for (size_t i = 0; i < from.size(); i++) from[i] = static_cast<uint8_t>(i * 3);
