@@ -540,6 +540,9 @@ int TJsonValue_delete(TJsonValue_t** ppValue) {
 
 int TJsonValue_clean(TJsonValue_t* pValue) {
   if (pValue == nullptr) return RET_SUCCESS;
+  // A container keeps its type with an empty body: every call that takes one reads its body.
+  if (pValue->type == TJsonValueType_Array || pValue->type == TJsonValueType_Object)
+    return TJsonValue_to(pValue, static_cast<TJsonValueType_t>(pValue->type));
   jot::touch(pValue);
   jot::nodeRelease(pValue);
   return RET_SUCCESS;

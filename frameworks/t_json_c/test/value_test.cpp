@@ -187,6 +187,31 @@ TEST_F(ValueTest, AppendsGrowAnArrayOneElementAtATime) {
   EXPECT_EQ(TJsonValue_itemAsFloat(tree.p, 1002), 0.5);
 }
 
+// A cleaned container is an empty one of its type, usable by every call that takes one.
+TEST_F(ValueTest, ACleanedContainerIsEmptyAndStillGrows) {
+  for (const char* text : {"[1, [2], {\"a\": 3}]", "{\"a\": [1], \"b\": {\"c\": \"d\"}}"}) {
+    SCOPED_TRACE(text);
+    Tree tree;
+    read(text, tree);
+    const auto type = tree->type;
+    ASSERT_EQ(TJsonValue_clean(tree.p), RET_SUCCESS);
+    EXPECT_EQ(tree->type, type);
+    EXPECT_EQ(TJsonValue_size(tree.p), 0u);
+    EXPECT_TRUE(TJsonValue_isEmpty(tree.p));
+    EXPECT_EQ(compact(tree.p), type == TJsonValueType_Array ? "[]" : "{}");
+    Tree copy;
+    ASSERT_EQ(TJsonValue_clone(tree.p, &copy.p), RET_SUCCESS);
+    EXPECT_EQ(TJsonValue_size(copy.p), 0u);
+    if (type == TJsonValueType_Array) {
+      ASSERT_EQ(TJsonValue_addIntegerToArray(tree.p, 7), RET_SUCCESS);
+      EXPECT_EQ(compact(tree.p), "[7]");
+    } else {
+      ASSERT_NE(TJsonValue_member(tree.p, "x"), nullptr);
+      EXPECT_EQ(TJsonValue_size(tree.p), 1u);
+    }
+  }
+}
+
 TEST_F(ValueTest, AStringFromAnEmptyTextHasNoText) {
   Tree tree, copy;
   ASSERT_EQ(TJsonValue_createString("", &tree.p), RET_SUCCESS);

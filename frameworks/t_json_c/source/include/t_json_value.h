@@ -96,7 +96,8 @@ TJSON_API int TJsonValue_create2(TJsonValueType_t type, TJsonValue_t** ppValue);
 TJSON_API int TJsonValue_clone(const TJsonValue_t* pValue, TJsonValue_t** ppValue);
 /* Frees the tree and sets *ppValue to NULL; 0 for *ppValue NULL. */
 TJSON_API int TJsonValue_delete(TJsonValue_t** ppValue);
-/* Frees what the node owns, keeping the node and its type; 0 for NULL. */
+/* Frees what the node owns, keeping the node and its type (a container stays, empty); 0 for
+ * NULL, 5 no memory for the empty container (the node unchanged). */
 TJSON_API int TJsonValue_clean(TJsonValue_t* pValue);
 
 /* Queries: they change nothing and answer neutral values for NULL and other types. */
