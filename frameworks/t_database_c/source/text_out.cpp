@@ -25,21 +25,6 @@ struct LineStart {
 };
 constexpr LineStart kLineStart;
 
-// How each byte of a string is written: 0 as it is, else the letter of its short escape or 'u'.
-struct EscapeTable {
-  char codes[256] = {};
-  constexpr EscapeTable() {
-    for (int c = 0; c < 0x20; ++c) codes[c] = 'u';
-    codes[size_t{'\b'}] = 'b';
-    codes[size_t{'\f'}] = 'f';
-    codes[size_t{'\n'}] = 'n';
-    codes[size_t{'\r'}] = 'r';
-    codes[size_t{'\t'}] = 't';
-    codes[size_t{'"'}] = '"';
-    codes[size_t{'\\'}] = '\\';
-  }
-};
-constexpr EscapeTable kEscape;
 
 
 }  // namespace
@@ -166,26 +151,7 @@ void TextOut::number(double value) {
 }
 
 void TextOut::string(const char* pText, size_t length) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  put('"');
-  const auto* p = reinterpret_cast<const unsigned char*>(pText);
-  const auto* pEnd = p + length;
-  while (p != pEnd) {
-    const unsigned char* pPlain = p;
-    while (p != pEnd && kEscape.codes[*p] == 0) ++p;
-    put(reinterpret_cast<const char*>(pPlain), static_cast<size_t>(p - pPlain));
-    if (p == pEnd) break;
-    const char code = kEscape.codes[*p];
-    if (code == 'u') {
-      const char escape[6] = {'\\', 'u', '0', '0', kHex[*p >> 4], kHex[*p & 0xF]};
-      put(escape, sizeof escape);
-    } else {
-      const char escape[2] = {'\\', code};
-      put(escape, sizeof escape);
-    }
-    ++p;
-  }
-  put('"');
+  if (char* pOut = room(TJSON_STRING_TEXT_MAX(length))) length_ += TJsonWriter_formatString(pOut, TJSON_STRING_TEXT_MAX(length), pText, length);
 }
 
 void TextOut::text(const char* pText, size_t length) {

@@ -139,26 +139,38 @@ void Renderer::lineBreak() {
   c_.length += n;
 }
 
-void Renderer::string(const char* pText) {
+// The text in quotes with the standard escapes, into 2 + 6 * length bytes at pOut; answers the
+// length written.
+size_t format_string(char* pOut, const char* pText, size_t length) {
   static constexpr char kHex[] = "0123456789abcdef";
-  put('"');
+  char* pTo = pOut;
+  *pTo++ = '"';
   const auto* p = reinterpret_cast<const unsigned char*>(pText);
-  for (;;) {
+  const auto* pEnd = p + length;
+  while (p != pEnd) {
     const unsigned char* pPlain = p;
-    while (*p != '\0' && kEscape.codes[*p] == 0) ++p;
-    put(reinterpret_cast<const char*>(pPlain), p - pPlain);
-    if (*p == '\0') break;
-    char code = kEscape.codes[*p];
+    while (p != pEnd && kEscape.codes[*p] == 0) ++p;
+    memcpy(pTo, pPlain, static_cast<size_t>(p - pPlain));
+    pTo += p - pPlain;
+    if (p == pEnd) break;
+    const char code = kEscape.codes[*p];
+    *pTo++ = '\\';
     if (code == 'u') {
-      char escape[6] = {'\\', 'u', '0', '0', kHex[*p >> 4], kHex[*p & 0xF]};
-      put(escape, sizeof escape);
+      const char escape[5] = {'u', '0', '0', kHex[*p >> 4], kHex[*p & 0xF]};
+      memcpy(pTo, escape, sizeof escape);
+      pTo += sizeof escape;
     } else {
-      char escape[2] = {'\\', code};
-      put(escape, sizeof escape);
+      *pTo++ = code;
     }
     ++p;
   }
-  put('"');
+  *pTo++ = '"';
+  return static_cast<size_t>(pTo - pOut);
+}
+
+void Renderer::string(const char* pText) {
+  const size_t length = strlen(pText);
+  if (char* pOut = room(TJSON_STRING_TEXT_MAX(length))) c_.length += format_string(pOut, pText, length);
 }
 
 void Renderer::integer(int64_t value) {
@@ -493,6 +505,13 @@ int TJsonWriter_save(TJsonWriterHandle_t handle, const TJsonValue_t* pValue, con
   free(pText);
   if (result != RET_SUCCESS) TCOMMON_TRACE_RESULT(result);
   return result;
+}
+
+size_t TJsonWriter_formatString(char* pOut, size_t size, const char* pText, size_t length) {
+  if (pOut == nullptr || (pText == nullptr && length != 0) || length > (SIZE_MAX - 2) / 6 ||
+      size < TJSON_STRING_TEXT_MAX(length))
+    return 0;
+  return format_string(pOut, pText, length);
 }
 
 size_t TJsonWriter_formatFixed(char* pOut, size_t size, double value, int32_t decimals) {

@@ -43,6 +43,12 @@ TJSON_API int TJsonWriter_save(TJsonWriterHandle_t handle, const TJsonValue_t* p
  * No final line feed. Results as for save; on failure no text is handed out. */
 TJSON_API int TJsonWriter_stringify(TJsonWriterHandle_t handle, const TJsonValue_t* pValue, char** ppText);
 
+/* Room the quoted, escaped text of `length` bytes may need (each byte escaped as \u00XX). */
+#define TJSON_STRING_TEXT_MAX(length) (2 + 6 * (size_t)(length))
+/* `length` bytes of text as the writer renders a string: in quotes, with the standard escapes,
+ * into pOut without a NUL. Answers the length; 0 for a NULL pOut, a NULL text with a length, or
+ * a size below TJSON_STRING_TEXT_MAX(length). */
+TJSON_API size_t TJsonWriter_formatString(char* pOut, size_t size, const char* pText, size_t length);
 /* Room a number's fixed-point text needs (its sign, 309 digits, the point and 64 decimals). */
 #define TJSON_FIXED_TEXT_MAX 384
 /* A finite number as the writer renders it with `decimals` (1..64) decimals at most, into pOut
