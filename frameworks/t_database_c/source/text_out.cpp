@@ -81,8 +81,8 @@ void TextOut::item(bool isNumber) {
   frame.lastWasNumber = isNumber;
 }
 
-void TextOut::key(const char* pKey) {
-  if (depth_ == 0) return;
+// The innermost object's next member: its opening or the comma and line break after the last.
+void TextOut::nextMember() {
   Frame& frame = frames_[depth_ - 1];
   if (frame.count == 0) {
     open(frame);
@@ -91,6 +91,11 @@ void TextOut::key(const char* pKey) {
     lineBreak(depth_);
   }
   ++frame.count;
+}
+
+void TextOut::key(const char* pKey) {
+  if (depth_ == 0) return;
+  nextMember();
   string(pKey, strlen(pKey));
   put(": ", 2);
 }
@@ -188,14 +193,7 @@ void TextOut::renderedMembers(const char* pText, size_t length) {
   // "{\n  " members "\n}": the members' lines are already one level deep.
   constexpr size_t kOpening = 1 + 1 + kIndentLength;
   if (depth_ == 0 || length < kOpening + 2 || pText[0] != '{') return;
-  Frame& frame = frames_[depth_ - 1];
-  if (frame.count == 0) {
-    open(frame);
-  } else {
-    put(',');
-    lineBreak(depth_);
-  }
-  ++frame.count;
+  nextMember();
   indented(pText + kOpening, length - kOpening - 2, depth_ - 1);
 }
 

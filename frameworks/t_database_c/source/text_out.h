@@ -81,6 +81,7 @@ class TextOut {
   // What comes before a value: the opening of its container and the separator of an item.
   void item(bool isNumber);
   void open(Frame& frame);
+  void nextMember();
   void begin(bool isArray, Empty empty);
   void string(const char* pText, size_t length);
   void indented(const char* pText, size_t length, int depth);

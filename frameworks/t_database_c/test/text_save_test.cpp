@@ -28,17 +28,7 @@ using tunebank_test::Json;
 namespace {
 
 // The tree as the database's writer renders it (two-blank indent, six decimals).
-std::string written(const TJsonValue_t* pValue) {
-  TJsonWriterOpenParam_t param = {6, 0, "  "};
-  TJsonWriterHandle_t writer = 0;
-  EXPECT_EQ(RET_SUCCESS, TJsonWriter_open(&param, &writer));
-  char* pText = nullptr;
-  EXPECT_EQ(RET_SUCCESS, TJsonWriter_stringify(writer, pValue, &pText));
-  std::string text = pText != nullptr ? pText : "";
-  free(pText);
-  TJsonWriter_close(&writer);
-  return text;
-}
+std::string written(const TJsonValue_t* pValue) { return tunebank_test::render(pValue, "  "); }
 
 // The tree replayed into out: every container as made explicitly (empty brackets when empty).
 void replay(const TJsonValue_t* pValue, TextOut& out) {

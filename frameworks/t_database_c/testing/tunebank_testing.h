@@ -3,6 +3,7 @@
 #ifndef TUNEBANK_TESTING_H
 #define TUNEBANK_TESTING_H
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -18,6 +19,14 @@
 #include "t_json_writer.h"
 
 namespace tunebank_test {
+
+// A record of an open database by its key, typed as the caller reads it.
+template <class Record>
+Record* query(TDatabaseHandle_t handle, const char* pKey) {
+  void* pData = nullptr;
+  EXPECT_EQ(RET_SUCCESS, TDatabase_query(handle, pKey, &pData)) << pKey;
+  return static_cast<Record*>(pData);
+}
 
 struct JsonDelete {
   void operator()(TJsonValue_t* pValue) const { TJsonValue_delete(&pValue); }
@@ -40,9 +49,11 @@ inline Json object() {
   return Json(pValue);
 }
 
-// The value as compact text with six decimals, as the database's writer gives numbers.
-inline std::string render(const TJsonValue_t* pValue) {
+// The value as the database's writer renders it, six decimals: compact text, or indented by
+// `indent` at each level.
+inline std::string render(const TJsonValue_t* pValue, const char* indent = "") {
   TJsonWriterOpenParam_t param = {6, 0, ""};
+  snprintf(param.indent, sizeof param.indent, "%s", indent);
   TJsonWriterHandle_t writer = 0;
   EXPECT_EQ(RET_SUCCESS, TJsonWriter_open(&param, &writer));
   char* pText = nullptr;
@@ -90,9 +101,7 @@ class Database {
 
   template <class Record>
   Record* query(const char* pKey) const {
-    void* pData = nullptr;
-    EXPECT_EQ(RET_SUCCESS, TDatabase_query(handle_, pKey, &pData)) << pKey;
-    return static_cast<Record*>(pData);
+    return tunebank_test::query<Record>(handle_, pKey);
   }
   void* record(const char* pKey) const { return query<void>(pKey); }
 

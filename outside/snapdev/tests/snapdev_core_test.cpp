@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tunebank_testing.h"
 #include "core_process.h"
 #include "mailbox_user.h"
 #include "media_isp.h"
@@ -309,13 +310,7 @@ TEST_F(SnapdevConnected, RefusalsChangeNothingAtTheFirmware)
 
 namespace {
 
-template <class R>
-R *Record(TDatabaseHandle_t db, const char *key)
-{
-    void *p = nullptr;
-    EXPECT_EQ(TDatabase_query(db, key, &p), 0) << key;
-    return static_cast<R *>(p);
-}
+using tunebank_test::query;
 
 // A memory-fed ISP's JSON load at the core: the tuning's records end as the firmware's, equal
 // to what the bridge gives; blocks whose untuned records the engine refuses are switched off.
@@ -327,10 +322,10 @@ TEST_F(SnapdevConnected, TheTuningEndsAsTheFirmwaresRecords)
     TDatabaseOpenParam_t param{};
     TDatabaseHandle_t db = 0;
     ASSERT_EQ(TDatabase_open(&param, &db), 0);
-    auto *dg = Record<TDatabaseDigitalGain_t>(db, "DG");
+    auto *dg = query<TDatabaseDigitalGain_t>(db, "DG");
     dg->enable = true, dg->digitalGainB = 1.5f, dg->digitalGainGb = 1.25f, dg->digitalGainGr = 1.125f;
     dg->digitalGainR = 2.0f;
-    auto *wb = Record<TDatabaseWhiteBalance_1_1_t>(db, "WB_1_1");
+    auto *wb = query<TDatabaseWhiteBalance_1_1_t>(db, "WB_1_1");
     wb->enable = true, wb->gain[0] = 1.75f, wb->gain[1] = 1.0f, wb->gain[2] = 1.0f, wb->gain[3] = 2.5f;
     ASSERT_EQ(TDatabase_save(db, file.c_str()), 0);
 
@@ -447,7 +442,7 @@ TEST_F(SnapdevCreated, TheCalibrationEndsInTheFirmwaresStore)
     TDatabaseHandle_t db = 0;
     ASSERT_EQ(TDatabase_open(&param, &db), 0);
     ASSERT_EQ(TDatabase_load(db, TUNEBANK_TEST_DATA "/calibration.json"), 0);
-    auto *calib = Record<TDatabaseCalibration_t>(db, "CLB");
+    auto *calib = query<TDatabaseCalibration_t>(db, "CLB");
     ASSERT_GE(calib->sensor.ccNumber, 2u);
     TDatabaseCalibrationSensorCc_t &cc = calib->sensor.cc[1];
     std::snprintf(cc.name, sizeof cc.name, "D65_100");

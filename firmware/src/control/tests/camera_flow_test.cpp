@@ -232,28 +232,17 @@ TEST_F(CameraFlow, FiftyCyclesFromInitialiseToDestroy) {
     // A buffer at Linux: its record checked, its cookie enqueued once (a second time refused).
     auto take = [&](const Message &cmd) {
       uint32_t cookie = 0, addr = 0;
-      if (!v.compat) {
-        ASSERT_EQ(cmd.msgId, uint32_t{RPU_2_APU_MB_CMD_FULL_BUFFER_INFORM});
-        ASSERT_EQ(cmd.payload.size(), 1057u);
-        EXPECT_TRUE(fwCookies.insert(cmd.cookie).second) << "cookie " << cmd.cookie << " twice";
-        EXPECT_EQ(wordAt(cmd, 4), chain);
-        EXPECT_EQ(wordAt(cmd, 12), bufSize);
-        addr = wordAt(cmd, 8), cookie = wordAt(cmd, 29);
-      } else {
-        ASSERT_EQ(cmd.msgId, uint32_t{RPU_2_APU_CMD_DISPLAY_BUFFER});
-        EXPECT_EQ(cmd.cookie, 51u);
-        ASSERT_EQ(cmd.payload.size(), 29u);
-        // Hardware pipe, work mode, MCM port less one, chain.
+      delivered(cmd, v.compat, kInst, chain, bufSize, fwCookies, &addr, &cookie);
+      if (HasFatalFailure()) return;
+      if (v.compat) {
+        // Hardware pipe, work mode, MCM port less one before the chain.
         EXPECT_EQ(wordAt(cmd, 4), drvtest::kIsp);
         EXPECT_EQ(wordAt(cmd, 8), 1u);
         EXPECT_EQ(wordAt(cmd, 12), 0u);
-        EXPECT_EQ(wordAt(cmd, 16), chain);
-        addr = wordAt(cmd, 20), cookie = wordAt(cmd, 25);
       }
-      EXPECT_EQ(wordAt(cmd, 0), kInst);
       perBuffer[addr]++;
       // The short enqueue form for a sensor input in compatibility mode.
-      const std::vector<uint8_t> rec = words({chain}) + std::vector<uint8_t>(v.compat ? 1 : 21) + words({cookie});
+      const std::vector<uint8_t> rec = enqueueRecord(v.compat, cookie, chain);
       EXPECT_EQ(call(APU_2_RPU_MB_CMD_ENQUE_BUFFER, kInst, rec), 0u);
       EXPECT_EQ(call(APU_2_RPU_MB_CMD_ENQUE_BUFFER, kInst, rec), uint32_t{RET_WRONG_CONFIG}) << "Linux holds it no more";
     };

@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "cam_device_fixture.h"
@@ -137,6 +138,27 @@ class ModelFlow : public Flow {
       EXPECT_EQ(call(APU_2_RPU_MB_CMD_ENQUE_BUFFER, inst, enqueueRecord(false, wordAt(cmd, 29))), 0u);
     }
     return false;
+  }
+  // A buffer at Linux, its record checked: the full record (390) of chain `chain` in native
+  // mode, each cookie once, or the short notice (394) in compatibility mode; its address and
+  // its cookie for the enqueue. The caller checks HasFatalFailure().
+  static void delivered(const Message &cmd, bool compat, uint32_t inst, uint32_t chain, uint32_t bufSize,
+                        std::set<uint32_t> &fwCookies, uint32_t *addr, uint32_t *cookie) {
+    if (!compat) {
+      ASSERT_EQ(cmd.msgId, uint32_t{RPU_2_APU_MB_CMD_FULL_BUFFER_INFORM});
+      ASSERT_EQ(cmd.payload.size(), 1057u);
+      EXPECT_TRUE(fwCookies.insert(cmd.cookie).second) << "cookie " << cmd.cookie << " twice";
+      EXPECT_EQ(wordAt(cmd, 4), chain);
+      EXPECT_EQ(wordAt(cmd, 12), bufSize);
+      *addr = wordAt(cmd, 8), *cookie = wordAt(cmd, 29);
+    } else {
+      ASSERT_EQ(cmd.msgId, uint32_t{RPU_2_APU_CMD_DISPLAY_BUFFER});
+      EXPECT_EQ(cmd.cookie, 51u);
+      ASSERT_EQ(cmd.payload.size(), 29u);
+      EXPECT_EQ(wordAt(cmd, 16), chain);
+      *addr = wordAt(cmd, 20), *cookie = wordAt(cmd, 25);
+    }
+    EXPECT_EQ(wordAt(cmd, 0), inst);
   }
   // The memory interface hands a frame on only while it has a third buffer to turn to; the
   // core's open region (8 KB), where mode 2 takes its blocks, holds one frame buffer.

@@ -127,23 +127,10 @@ TEST_F(ModelFlow, ModelFramesReachLinuxOnceOverFiftyCycles) {
       Message cmd;
       ASSERT_TRUE(frameToLinux(&cmd)) << "frame " << f;
       uint32_t cookie = 0, addr = 0;
-      if (!compat) {
-        ASSERT_EQ(cmd.msgId, uint32_t{RPU_2_APU_MB_CMD_FULL_BUFFER_INFORM});
-        ASSERT_EQ(cmd.payload.size(), 1057u);
-        EXPECT_TRUE(fwCookies.insert(cmd.cookie).second) << "cookie " << cmd.cookie << " twice";
-        EXPECT_EQ(wordAt(cmd, 4), chain);
-        EXPECT_EQ(wordAt(cmd, 12), bufSize);
-        addr = wordAt(cmd, 8), cookie = wordAt(cmd, 29);
-      } else {
-        ASSERT_EQ(cmd.msgId, uint32_t{RPU_2_APU_CMD_DISPLAY_BUFFER});
-        EXPECT_EQ(cmd.cookie, 51u);
-        ASSERT_EQ(cmd.payload.size(), 29u);
-        EXPECT_EQ(wordAt(cmd, 16), chain);
-        addr = wordAt(cmd, 20), cookie = wordAt(cmd, 25);
-      }
-      EXPECT_EQ(wordAt(cmd, 0), kInst);
+      delivered(cmd, compat, kInst, chain, bufSize, fwCookies, &addr, &cookie);
+      if (HasFatalFailure()) return;
       perBuffer[addr]++;
-      std::vector<uint8_t> rec = words({chain}) + std::vector<uint8_t>(compat ? 1 : 21) + words({cookie});
+      const std::vector<uint8_t> rec = enqueueRecord(compat, cookie, chain);
       EXPECT_EQ(call(APU_2_RPU_MB_CMD_ENQUE_BUFFER, kInst, rec), 0u) << "frame " << f;
       EXPECT_EQ(call(APU_2_RPU_MB_CMD_ENQUE_BUFFER, kInst, rec), uint32_t{RET_WRONG_CONFIG}) << "frame " << f;
     }

@@ -77,10 +77,10 @@ inline uint32_t wordAt(const postbox::Message &m, uint32_t off) {
   if (m.payload.size() >= off + 4) memcpy(&w, m.payload.data() + off, 4);
   return w;
 }
-// The enqueue record after the instance: chain 0, then the long form (cookie at 29) or, in
+// The enqueue record after the instance: the chain, then the long form (cookie at 29) or, in
 // compatibility mode with a sensor-side input, the short form (cookie at 9).
-inline std::vector<uint8_t> enqueueRecord(bool shortForm, uint32_t cookie) {
-  return words({0}) + std::vector<uint8_t>(shortForm ? 1 : 21) + words({cookie});
+inline std::vector<uint8_t> enqueueRecord(bool shortForm, uint32_t cookie, uint32_t chain = 0) {
+  return words({chain}) + std::vector<uint8_t>(shortForm ? 1 : 21) + words({cookie});
 }
 
 }  // namespace linuxend

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tunebank_testing.h"
 #include "core_six.h"
 #include "media_isp.h"
 #include "snapdev.h"
@@ -88,13 +89,7 @@ testing::AssertionResult Same(const char *what, const R &want, const R &got)
     return testing::AssertionFailure() << what << " differs first at byte " << at << " of " << sizeof want;
 }
 
-template <class R>
-R *Record(TDatabaseHandle_t db, const char *key)
-{
-    void *p = nullptr;
-    EXPECT_EQ(TDatabase_query(db, key, &p), 0) << key;
-    return static_cast<R *>(p);
-}
+using tunebank_test::query;
 
 bool EndsWith(const std::string &s, const std::string &end)
 {
@@ -206,12 +201,12 @@ TEST_F(CoreLoad, TheFullDefaultTuningLoads)
 // records and switched on.
 TEST_F(CoreLoad, ATunedBlockEndsAsTheFirmwaresRecord)
 {
-    auto *dg = Record<TDatabaseDigitalGain_t>(db_, "DG");
+    auto *dg = query<TDatabaseDigitalGain_t>(db_, "DG");
     dg->enable = true, dg->digitalGainB = 1.5f, dg->digitalGainGb = 1.25f, dg->digitalGainGr = 1.125f;
     dg->digitalGainR = 2.0f;
-    auto *wb = Record<TDatabaseWhiteBalance_1_1_t>(db_, "WB_1_1");
+    auto *wb = query<TDatabaseWhiteBalance_1_1_t>(db_, "WB_1_1");
     wb->enable = true, wb->gain[0] = 1.75f, wb->gain[1] = 1.0f, wb->gain[2] = 1.0f, wb->gain[3] = 2.5f;
-    auto *lsc = Record<TDatabaseLensShadingCorrection_3_t>(db_, "LSC_3");
+    auto *lsc = query<TDatabaseLensShadingCorrection_3_t>(db_, "LSC_3");
     lsc->enable = true;
     for (auto &x : lsc->xSize) {
         x = 60;
@@ -286,7 +281,7 @@ TEST(CoreCalibratedLsc, TheLscModeSetsAfterACalibrationLoad)
     TDatabaseHandle_t db = 0;
     ASSERT_EQ(TDatabase_open(&param, &db), 0);
     ASSERT_EQ(TDatabase_load(db, TUNEBANK_TEST_DATA "/calibration.json"), 0);
-    auto *calib = Record<TDatabaseCalibration_t>(db, "CLB");
+    auto *calib = query<TDatabaseCalibration_t>(db, "CLB");
     // One resolution, the input's, and its lens-shading profile with a whole grid.
     calib->header.resolutions[0].width = 64;
     calib->header.resolutions[0].height = 64;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tunebank_testing.h"
 #include "core_six.h"
 #include "media_isp.h"
 #include "ovra_tesk_uapi.h"
@@ -364,18 +365,12 @@ TEST(CoreSensorDriverFlow, SetsAreRefusedWhileTheDriverHoldsTheCameraConnected)
     unsetenv("TALVERN_TUNING_DIR");
 }
 
-template <class R>
-R *Record(TDatabaseHandle_t db, const char *key)
-{
-    void *p = nullptr;
-    EXPECT_EQ(TDatabase_query(db, key, &p), 0) << key;
-    return static_cast<R *>(p);
-}
+using tunebank_test::query;
 
 // A 2DNR auto record with a linear and an HDR table that differ.
 void TwoNoiseTables(TDatabaseHandle_t db)
 {
-    auto *a = Record<TDatabaseAuto2DNoiseReduction_5_2_t>(db, "A2DNR_5_2");
+    auto *a = query<TDatabaseAuto2DNoiseReduction_5_2_t>(db, "A2DNR_5_2");
     a->tableNumber = 2;
     for (int t = 0; t < 2; t++) {
         a->tables[t].hdr = t == 1;

@@ -69,8 +69,8 @@ public:
         return Command(APU_2_RPU_MB_CMB_INIT_FIRMWARE, {}) == 0 || Fail("the initialise command was not answered");
     }
 
-    // One command with its payload, answered by its acknowledgement's result.
-    int Command(uint32_t id, const std::vector<uint8_t> &payload)
+    // One command with its payload sent under a new cookie: 0, or the send's failure.
+    int Send(uint32_t id, const std::vector<uint8_t> &payload)
     {
         auto packet = std::make_unique<Payload_packet>();
         std::memset(packet.get(), 0, sizeof *packet);
@@ -79,7 +79,13 @@ public:
         packet->cookie = ++cookie_;
         packet->payload_size = static_cast<uint32_t>(payload.size());
         std::memcpy(packet->payload_data, payload.data(), payload.size());
-        if (Send_Command(0, static_cast<int>(id), packet.get(), sizeof *packet, 0, 0) != 0) {
+        return Send_Command(0, static_cast<int>(id), packet.get(), sizeof *packet, 0, 0);
+    }
+
+    // One command with its payload, answered by its acknowledgement's result.
+    int Command(uint32_t id, const std::vector<uint8_t> &payload)
+    {
+        if (Send(id, payload) != 0) {
             return -1;
         }
         return apu_wait_for_ACK(0, cookie_);
@@ -88,14 +94,7 @@ public:
     // One command whose answer's bytes from at on are copied to out.
     int Query(uint32_t id, const std::vector<uint8_t> &payload, void *out, uint32_t at, uint32_t bytes)
     {
-        auto packet = std::make_unique<Payload_packet>();
-        std::memset(packet.get(), 0, sizeof *packet);
-        packet->type = CMD;
-        packet->cmd_id = id;
-        packet->cookie = ++cookie_;
-        packet->payload_size = static_cast<uint32_t>(payload.size());
-        std::memcpy(packet->payload_data, payload.data(), payload.size());
-        if (Send_Command(0, static_cast<int>(id), packet.get(), sizeof *packet, 0, 0) != 0) {
+        if (Send(id, payload) != 0) {
             return -1;
         }
         auto answer = std::make_unique<uint8_t[]>(MBOX_MAX_PAYLOAD);

@@ -13,6 +13,7 @@
 
 #include <cjson/cJSON.h>
 
+#include "tunebank_testing.h"
 #include "calib_memory.h"
 #include "media_isp.h"
 #include "ovra_tesk_uapi.h"
@@ -63,26 +64,20 @@ void SaveTuning(const std::string &file, void (*edit)(TDatabaseHandle_t), std::v
     cJSON_Delete(doc);
 }
 
-template <class R>
-R *Record(TDatabaseHandle_t db, const char *key)
-{
-    void *p = nullptr;
-    EXPECT_EQ(TDatabase_query(db, key, &p), 0) << key;
-    return static_cast<R *>(p);
-}
+using tunebank_test::query;
 
 void ManualTuning(TDatabaseHandle_t db)
 {
-    auto *dg = Record<TDatabaseDigitalGain_t>(db, "DG");
+    auto *dg = query<TDatabaseDigitalGain_t>(db, "DG");
     *dg = {};
     dg->enable = true, dg->digitalGainB = 1.5f, dg->digitalGainGb = 1.25f, dg->digitalGainGr = 1.125f;
     dg->digitalGainR = 2.0f;
-    Record<TDatabaseAutoWorkMode_t>(db, "AWM")->autoWorkMode = 1;
+    query<TDatabaseAutoWorkMode_t>(db, "AWM")->autoWorkMode = 1;
 }
 
 void AutoTuning(TDatabaseHandle_t db)
 {
-    auto *wb = Record<TDatabaseWhiteBalance_1_1_t>(db, "WB_1_1");
+    auto *wb = query<TDatabaseWhiteBalance_1_1_t>(db, "WB_1_1");
     *wb = {};
     wb->enable = true, wb->gain[0] = 1.75f, wb->gain[1] = 1.0f, wb->gain[2] = 1.0f, wb->gain[3] = 2.5f;
 }
@@ -193,7 +188,7 @@ TEST_F(DeviceLoad, TheCalibrationMemoryHoldsTheDatabasesCalibration)
     Paths(Path("manu.json"), Path("auto.json"), Calibration());
     std::memset(area_.data(), 0xA5, area_.size());
     ASSERT_EQ(MediaIspDeviceLoadCalib(ctx_.get(), 0, nullptr), 0);
-    auto *calib = Record<TDatabaseCalibration_t>(snapctl::DatabaseOf(Port().CamCommon), "CLB");
+    auto *calib = query<TDatabaseCalibration_t>(snapctl::DatabaseOf(Port().CamCommon), "CLB");
     ASSERT_TRUE(calib->isLoaded);
 
     const uint8_t *at = area_.data();
@@ -378,12 +373,12 @@ TEST_F(DeviceLoad, AFailedLoadAnswersItsResultAndLeavesNoHandle)
 // its sharpening, AE, and GTM off with its black-white correction on.
 void SomeBlocksOn(TDatabaseHandle_t db)
 {
-    auto *ee = Record<TDatabaseEdgeEnhance_2_t>(db, "EE_2");
+    auto *ee = query<TDatabaseEdgeEnhance_2_t>(db, "EE_2");
     ee->enable = true, ee->caEnable = true;
-    auto *dmsc = Record<TDatabaseDeMosaic_2_t>(db, "DMSC_2");
+    auto *dmsc = query<TDatabaseDeMosaic_2_t>(db, "DMSC_2");
     dmsc->enable = true, dmsc->dmscSharpenEnable = true;
-    Record<TDatabaseAutoExposure_4_t>(db, "AE_4")->enable = true;
-    Record<TDatabaseGlobalToneMapping_t>(db, "GTM")->bwCorEnable = true;
+    query<TDatabaseAutoExposure_4_t>(db, "AE_4")->enable = true;
+    query<TDatabaseGlobalToneMapping_t>(db, "GTM")->bwCorEnable = true;
 }
 
 // The device calls of the pipeline load: from the first block's configuration up to the
@@ -511,7 +506,7 @@ TEST_F(DeviceLoad, ARefusalEndsThePipelineLoadUnlessItsBlockIsSwitchedOff)
 void TwoGammaTables(TDatabaseHandle_t db)
 {
     ManualTuning(db);
-    auto *agc = Record<TDatabaseAutoGammaCorrection_2_t>(db, "AGC_2");
+    auto *agc = query<TDatabaseAutoGammaCorrection_2_t>(db, "AGC_2");
     agc->enable = true;
     agc->tableNumber = 2;
     for (int t = 0; t < 2; t++) {
