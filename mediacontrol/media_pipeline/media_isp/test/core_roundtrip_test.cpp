@@ -154,3 +154,56 @@ TEST_F(CoreRoundTrip, SwitchesAndARefusedSelector)
 }
 
 }  // namespace
+
+namespace {
+
+// Each block's second switches through the service and the core. A sub-switch get answers the
+// sub-block's running state from the block's status, which the camera device fills only while
+// the block itself runs: with the block off a set of 1 succeeds and reads back 0; with the
+// block reset and on, 1 and 0 read back as set.
+TEST_F(CoreRoundTrip, SubSwitchesReadTheirStateWhileTheBlockRuns)
+{
+    struct Sub {
+        const char *what;
+        uint32_t base;
+        uint32_t reset, index;  // the block's reset, the sub-block's switch
+    };
+    const Sub subs[] = {
+        {"isp_dmsc_cac_enable", ISP_CID_DMSC_BASE, 0x07, 0x01},
+        {"isp_dmsc_demoire_enable", ISP_CID_DMSC_BASE, 0x07, 0x02},
+        {"isp_dmsc_dpl_enable", ISP_CID_DMSC_BASE, 0x07, 0x03},
+        {"isp_dmsc_sharpen_enable", ISP_CID_DMSC_BASE, 0x07, 0x04},
+        {"isp_dmsc_sharpen_line_enable", ISP_CID_DMSC_BASE, 0x07, 0x05},
+        {"isp_dmsc_skin_enable", ISP_CID_DMSC_BASE, 0x07, 0x06},
+        {"isp_ee_enable_curve", ISP_CID_EE_BASE, 0x01, 0x02},
+        {"isp_ee_enable_ca", ISP_CID_EE_BASE, 0x01, 0x03},
+        {"isp_ee_enable_dci", ISP_CID_EE_BASE, 0x01, 0x04},
+        {"isp_2dnr_enable_luma", ISP_CID_2DNR_BASE, 0x01, 0x02},
+        {"isp_gtm_bw_cor_enable", ISP_CID_GTM_BASE, 0x02, 0x01},
+        {"isp_wdr_halo_color_fading_en", ISP_CID_WDR_BASE, 0x01, 0x02},
+    };
+    const uint32_t off = 0, on = 1;
+    auto get = [&](uint32_t cid) {
+        int32_t v = -1;
+        EXPECT_EQ(Ctrl(cid, 4, 0), 0);
+        std::memcpy(&v, attr_->CtrlData, 4);
+        return v;
+    };
+    for (const Sub &s : subs) {
+        SCOPED_TRACE(s.what);
+        ASSERT_EQ(Ctrl(s.base + s.reset, 4, 1, &off), 0);
+        ASSERT_EQ(Ctrl(s.base, 4, 1, &off), 0);
+        EXPECT_EQ(Ctrl(s.base + s.index, 4, 1, &on), 0);
+        EXPECT_EQ(get(s.base + s.index), 0) << "block off";
+        ASSERT_EQ(Ctrl(s.base, 4, 1, &on), 0);
+        EXPECT_EQ(get(s.base), 1);
+        for (const uint32_t v : {on, off, on}) {
+            EXPECT_EQ(Ctrl(s.base + s.index, 4, 1, &v), 0);
+            EXPECT_EQ(get(s.base + s.index), static_cast<int32_t>(v)) << "block on";
+        }
+        EXPECT_EQ(Ctrl(s.base + s.index, 4, 1, &off), 0);
+        ASSERT_EQ(Ctrl(s.base, 4, 1, &off), 0);
+    }
+}
+
+}  // namespace
