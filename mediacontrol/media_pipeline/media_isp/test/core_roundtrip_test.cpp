@@ -159,8 +159,8 @@ namespace {
 
 // Each block's second switches through the service and the core. A sub-switch get answers the
 // sub-block's running state from the block's status, which the camera device fills only while
-// the block itself runs: with the block off a set of 1 succeeds and reads back 0; with the
-// block reset and on, 1 and 0 read back as set.
+// the block itself runs: with the block off a set of 1 succeeds and reads back 0, and the
+// switch is kept: it reads 1 once the block is on; with the block on, 1 and 0 read back as set.
 TEST_F(CoreRoundTrip, SubSwitchesReadTheirStateWhileTheBlockRuns)
 {
     struct Sub {
@@ -197,11 +197,11 @@ TEST_F(CoreRoundTrip, SubSwitchesReadTheirStateWhileTheBlockRuns)
         EXPECT_EQ(get(s.base + s.index), 0) << "block off";
         ASSERT_EQ(Ctrl(s.base, 4, 1, &on), 0);
         EXPECT_EQ(get(s.base), 1);
-        for (const uint32_t v : {on, off, on}) {
+        EXPECT_EQ(get(s.base + s.index), 1) << "set while the block was off";
+        for (const uint32_t v : {off, on, off}) {
             EXPECT_EQ(Ctrl(s.base + s.index, 4, 1, &v), 0);
             EXPECT_EQ(get(s.base + s.index), static_cast<int32_t>(v)) << "block on";
         }
-        EXPECT_EQ(Ctrl(s.base + s.index, 4, 1, &off), 0);
         ASSERT_EQ(Ctrl(s.base, 4, 1, &off), 0);
     }
 }
