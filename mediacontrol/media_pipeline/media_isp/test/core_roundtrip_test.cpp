@@ -163,24 +163,18 @@ namespace {
 // switch is kept: it reads 1 once the block is on; with the block on, 1 and 0 read back as set.
 TEST_F(CoreRoundTrip, SubSwitchesReadTheirStateWhileTheBlockRuns)
 {
-    struct Sub {
+    struct Block {
         const char *what;
         uint32_t base;
-        uint32_t reset, index;  // the block's reset, the sub-block's switch
+        uint32_t reset;              // index of the block's reset
+        std::vector<uint32_t> subs;  // indices of its second switches
     };
-    const Sub subs[] = {
-        {"isp_dmsc_cac_enable", ISP_CID_DMSC_BASE, 0x07, 0x01},
-        {"isp_dmsc_demoire_enable", ISP_CID_DMSC_BASE, 0x07, 0x02},
-        {"isp_dmsc_dpl_enable", ISP_CID_DMSC_BASE, 0x07, 0x03},
-        {"isp_dmsc_sharpen_enable", ISP_CID_DMSC_BASE, 0x07, 0x04},
-        {"isp_dmsc_sharpen_line_enable", ISP_CID_DMSC_BASE, 0x07, 0x05},
-        {"isp_dmsc_skin_enable", ISP_CID_DMSC_BASE, 0x07, 0x06},
-        {"isp_ee_enable_curve", ISP_CID_EE_BASE, 0x01, 0x02},
-        {"isp_ee_enable_ca", ISP_CID_EE_BASE, 0x01, 0x03},
-        {"isp_ee_enable_dci", ISP_CID_EE_BASE, 0x01, 0x04},
-        {"isp_2dnr_enable_luma", ISP_CID_2DNR_BASE, 0x01, 0x02},
-        {"isp_gtm_bw_cor_enable", ISP_CID_GTM_BASE, 0x02, 0x01},
-        {"isp_wdr_halo_color_fading_en", ISP_CID_WDR_BASE, 0x01, 0x02},
+    const Block blocks[] = {
+        {"dmsc: cac, demoire, dpl, sharpen, sharpen line, skin", ISP_CID_DMSC_BASE, 0x07, {1, 2, 3, 4, 5, 6}},
+        {"ee: curve, ca, dci", ISP_CID_EE_BASE, 0x01, {2, 3, 4}},
+        {"2dnr luma", ISP_CID_2DNR_BASE, 0x01, {2}},
+        {"gtm black-white correction", ISP_CID_GTM_BASE, 0x02, {1}},
+        {"wdr halo colour fading", ISP_CID_WDR_BASE, 0x01, {2}},
     };
     const uint32_t off = 0, on = 1;
     auto get = [&](uint32_t cid) {
@@ -189,20 +183,23 @@ TEST_F(CoreRoundTrip, SubSwitchesReadTheirStateWhileTheBlockRuns)
         std::memcpy(&v, attr_->CtrlData, 4);
         return v;
     };
-    for (const Sub &s : subs) {
-        SCOPED_TRACE(s.what);
-        ASSERT_EQ(Ctrl(s.base + s.reset, 4, 1, &off), 0);
-        ASSERT_EQ(Ctrl(s.base, 4, 1, &off), 0);
-        EXPECT_EQ(Ctrl(s.base + s.index, 4, 1, &on), 0);
-        EXPECT_EQ(get(s.base + s.index), 0) << "block off";
-        ASSERT_EQ(Ctrl(s.base, 4, 1, &on), 0);
-        EXPECT_EQ(get(s.base), 1);
-        EXPECT_EQ(get(s.base + s.index), 1) << "set while the block was off";
-        for (const uint32_t v : {off, on, off}) {
-            EXPECT_EQ(Ctrl(s.base + s.index, 4, 1, &v), 0);
-            EXPECT_EQ(get(s.base + s.index), static_cast<int32_t>(v)) << "block on";
+    for (const Block &k : blocks) {
+        for (const uint32_t sub : k.subs) {
+            SCOPED_TRACE(std::string(k.what) + ", index " + std::to_string(sub));
+            const uint32_t id = k.base + sub;
+            ASSERT_EQ(Ctrl(k.base + k.reset, 4, 1, &off), 0);
+            ASSERT_EQ(Ctrl(k.base, 4, 1, &off), 0);
+            EXPECT_EQ(Ctrl(id, 4, 1, &on), 0);
+            EXPECT_EQ(get(id), 0) << "block off";
+            ASSERT_EQ(Ctrl(k.base, 4, 1, &on), 0);
+            EXPECT_EQ(get(k.base), 1);
+            EXPECT_EQ(get(id), 1) << "set while the block was off";
+            for (const uint32_t v : {off, on, off}) {
+                EXPECT_EQ(Ctrl(id, 4, 1, &v), 0);
+                EXPECT_EQ(get(id), static_cast<int32_t>(v)) << "block on";
+            }
+            ASSERT_EQ(Ctrl(k.base, 4, 1, &off), 0);
         }
-        ASSERT_EQ(Ctrl(s.base, 4, 1, &off), 0);
     }
 }
 
