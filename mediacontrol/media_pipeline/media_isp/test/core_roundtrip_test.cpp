@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -159,44 +160,66 @@ namespace {
 
 // Each block's second switches through the service and the core. A sub-switch get answers the
 // sub-block's running state from the block's status, which the camera device fills only while
-// the block itself runs: with the block off a set of 1 succeeds and reads back 0, and the
-// switch is kept: it reads 1 once the block is on; with the block on, 1 and 0 read back as set.
+// the block itself runs: with the block off a set of 1 succeeds and reads back 0 while the
+// block's record of requests (where it has one) reads 1, and the switch is kept: it reads 1
+// once the block is on; with the block on, 1 and 0 read back as set.
 TEST_F(CoreRoundTrip, SubSwitchesReadTheirStateWhileTheBlockRuns)
 {
+    struct Sub {
+        uint32_t index;        // the switch
+        uint32_t request = 0;  // the control reading the recorded request, 0: none
+        uint32_t size = 4, at = 0;  // its bytes and the flag's place in them
+    };
     struct Block {
         const char *what;
         uint32_t base;
-        uint32_t reset;              // index of the block's reset
-        std::vector<uint32_t> subs;  // indices of its second switches
+        uint32_t reset;  // index of the block's reset
+        std::vector<Sub> subs;
     };
+    using Subs = CamDeviceDmscSubEnableConfig_t;
+    constexpr uint32_t kAll = 0x82, kAllSize = sizeof(Subs);
     const Block blocks[] = {
-        {"dmsc: cac, demoire, dpl, sharpen, sharpen line, skin", ISP_CID_DMSC_BASE, 0x07, {1, 2, 3, 4, 5, 6}},
-        {"ee: curve, ca, dci", ISP_CID_EE_BASE, 0x01, {2, 3, 4}},
-        {"2dnr luma", ISP_CID_2DNR_BASE, 0x01, {2}},
-        {"gtm black-white correction", ISP_CID_GTM_BASE, 0x02, {1}},
-        {"wdr halo colour fading", ISP_CID_WDR_BASE, 0x01, {2}},
+        {"dmsc",
+         ISP_CID_DMSC_BASE,
+         0x07,
+         {{0x01, kAll, kAllSize, offsetof(Subs, cacEn)},
+          {0x02, kAll, kAllSize, offsetof(Subs, demoireEn)},
+          {0x03, kAll, kAllSize, offsetof(Subs, depurpleEn)},
+          {0x04, kAll, kAllSize, offsetof(Subs, sharpenEn)},
+          {0x05, kAll, kAllSize, offsetof(Subs, sharpenLineEn)},
+          {0x06, kAll, kAllSize, offsetof(Subs, skinEn)}}},
+        {"ee", ISP_CID_EE_BASE, 0x01, {{0x02, 0x3a}, {0x03, 0x3b}, {0x04, 0x3c}}},
+        {"2dnr", ISP_CID_2DNR_BASE, 0x01, {{0x02}}},
+        {"gtm", ISP_CID_GTM_BASE, 0x02, {{0x01, 0x42}}},
+        {"wdr", ISP_CID_WDR_BASE, 0x01, {{0x02}}},
     };
     const uint32_t off = 0, on = 1;
-    auto get = [&](uint32_t cid) {
+    auto get = [&](uint32_t cid, uint32_t size = 4, uint32_t at = 0) {
         int32_t v = -1;
-        EXPECT_EQ(Ctrl(cid, 4, 0), 0);
-        std::memcpy(&v, attr_->CtrlData, 4);
+        EXPECT_EQ(Ctrl(cid, size, 0), 0);
+        std::memcpy(&v, attr_->CtrlData + at, 4);
         return v;
     };
     for (const Block &k : blocks) {
-        for (const uint32_t sub : k.subs) {
-            SCOPED_TRACE(std::string(k.what) + ", index " + std::to_string(sub));
-            const uint32_t id = k.base + sub;
+        for (const Sub &sub : k.subs) {
+            SCOPED_TRACE(std::string(k.what) + ", index " + std::to_string(sub.index));
+            const uint32_t id = k.base + sub.index;
             ASSERT_EQ(Ctrl(k.base + k.reset, 4, 1, &off), 0);
             ASSERT_EQ(Ctrl(k.base, 4, 1, &off), 0);
             EXPECT_EQ(Ctrl(id, 4, 1, &on), 0);
             EXPECT_EQ(get(id), 0) << "block off";
+            if (sub.request != 0) {
+                EXPECT_EQ(get(k.base + sub.request, sub.size, sub.at), 1) << "the request, block off";
+            }
             ASSERT_EQ(Ctrl(k.base, 4, 1, &on), 0);
             EXPECT_EQ(get(k.base), 1);
             EXPECT_EQ(get(id), 1) << "set while the block was off";
             for (const uint32_t v : {off, on, off}) {
                 EXPECT_EQ(Ctrl(id, 4, 1, &v), 0);
                 EXPECT_EQ(get(id), static_cast<int32_t>(v)) << "block on";
+                if (sub.request != 0) {
+                    EXPECT_EQ(get(k.base + sub.request, sub.size, sub.at), static_cast<int32_t>(v)) << "the request";
+                }
             }
             ASSERT_EQ(Ctrl(k.base, 4, 1, &off), 0);
         }
