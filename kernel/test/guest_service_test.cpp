@@ -449,4 +449,48 @@ TEST_F(GuestService, V4l2ComplianceFailsOnlyWhereTheInterfaceRequires)
     }
 }
 
+// Every stream stop disconnects the camera, and the driver tells the service so, with the
+// safety settings and without: the service's count reads 0, so its sensor sets go through
+// again, and the safety monitoring the set-up armed is stopped. The stream and the safety
+// settings are back as the suite's set-up left them at the end.
+TEST_F(GuestService, EveryStreamStopTellsTheServiceTheCameraIsDisconnected)
+{
+    MediaIspPort_s &port = g_IspEvent[0]->IspPorts[0];
+    const auto stream = [](uint32_t enable) {
+        ovra_pad_stream s{1, enable};
+        return ioctl(fd_, OVRA_PAD_S_STREAM, &s) == 0 ? 0 : errno;
+    };
+    const auto safety = [](const std::string &file) {
+        return guest::write_file(isp::proc_file(0), "fusa_json=" + file + "\n");
+    };
+    MediaCtrlAttr_s addr{};
+    addr.Cid = ISP_CID_SENSOR_BASE + 0x08;
+    addr.DataSize = 2;
+    const uint16_t at = 0x3012;
+    std::memcpy(addr.CtrlData, &at, 2);
+    EXPECT_EQ(port.CameraConnectRefCnt, 1u);
+    EXPECT_NE(port.PathMask, 0u);
+    for (bool withSafety : {true, false}) {
+        SCOPED_TRACE(withSafety ? "with safety settings" : "without safety settings");
+        if (!withSafety) {
+            ASSERT_EQ(safety(""), 0);
+            ASSERT_EQ(stream(1), 0);
+            EXPECT_EQ(port.CameraConnectRefCnt, 1u);
+            EXPECT_EQ(port.PathMask, 0u);
+        }
+        EXPECT_EQ(MediaIspDeviceSetCtrl(g_IspEvent[0], 0, &addr), KVO_ERR_NOT_SUPPORT);
+        ASSERT_EQ(stream(0), 0);
+        EXPECT_EQ(port.CameraConnectRefCnt, 0u);
+        EXPECT_EQ(port.PathMask, 0u);
+        EXPECT_EQ(port.FusaCfg, nullptr);
+        port.CurSensorAddr = 0;
+        EXPECT_EQ(MediaIspDeviceSetCtrl(g_IspEvent[0], 0, &addr), 0);
+        EXPECT_EQ(port.CurSensorAddr, at);
+    }
+    ASSERT_EQ(safety(kSafety), 0);
+    ASSERT_EQ(stream(1), 0);
+    EXPECT_EQ(port.CameraConnectRefCnt, 1u);
+    EXPECT_NE(port.PathMask, 0u);
+}
+
 }  // namespace
