@@ -315,25 +315,30 @@ TEST_F(GuestService, AControlSetOnTheSubdeviceIsHeldByTheFirmwareAndReadsBack)
 // A fault of the first ECC monitor, injected into core 6's ISP model through the firmware's
 // register access, reaches the service as the ISP notification (392) the safety load
 // registered: ApuIspNotifyFusaEventCallback gets it with the port as its context and the
-// monitor's status word, and the core's handler has cleared the status.
+// monitor's status word, and the core's handler has cleared the status. A second fault after
+// the first one's answer comes the same way (core 6 was killed and restarted earlier in the
+// boot, by the firmware program).
 TEST_F(GuestService, ASafetyFaultInTheIspModelReachesTheServicesNotificationHandler)
 {
-    constexpr uint32_t kEcc1Status = 0x5B5C, kBits = 0x1;
+    constexpr uint32_t kEcc1Status = 0x5B5C, bits = 0x1;
     snapdev::TakeSafetyEvents();
-    ASSERT_EQ(KvoCamDeviceWriteRegister(Handle(), SOC_ISP_SAFETY_INJECT(kEcc1Status), kBits), 0);
-    std::vector<snapdev::SafetyEvent> events;
-    for (int i = 0; i < 200 && events.empty(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        events = snapdev::TakeSafetyEvents();
+    for (const char *fault : {"the first fault", "the second fault"}) {
+        SCOPED_TRACE(fault);
+        ASSERT_EQ(KvoCamDeviceWriteRegister(Handle(), SOC_ISP_SAFETY_INJECT(kEcc1Status), bits), 0);
+        std::vector<snapdev::SafetyEvent> events;
+        for (int i = 0; i < 200 && events.empty(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            events = snapdev::TakeSafetyEvents();
+        }
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].event, 0x1011u);
+        EXPECT_EQ(events[0].context, &g_IspEvent[0]->IspPorts[0]) << "the notification's context, not the safety callback's";
+        EXPECT_EQ(events[0].values.fusaEcc1MisVal, bits);
+        EXPECT_EQ(events[0].values.fusaEcc2MisVal, 0u);
+        uint32_t status = ~0u;
+        EXPECT_EQ(KvoCamDeviceReadRegister(Handle(), kEcc1Status, &status), 0);
+        EXPECT_EQ(status, 0u);
     }
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].event, 0x1011u);
-    EXPECT_EQ(events[0].context, &g_IspEvent[0]->IspPorts[0]) << "the notification's context, not the safety callback's";
-    EXPECT_EQ(events[0].values.fusaEcc1MisVal, kBits);
-    EXPECT_EQ(events[0].values.fusaEcc2MisVal, 0u);
-    uint32_t status = ~0u;
-    EXPECT_EQ(KvoCamDeviceReadRegister(Handle(), kEcc1Status, &status), 0);
-    EXPECT_EQ(status, 0u);
 }
 
 // One control of each block of the service's second part, set then read back through the
