@@ -31,7 +31,6 @@
 #define OVRA_STEP_PROCEED	BIT(5)	/* no listener (-EPIPE): go on without it */
 
 /* What a failing step undoes, in this order. */
-#define OVRA_UNDO_FUSA		BIT(0)	/* stop safety monitoring */
 #define OVRA_UNDO_DISCONNECT	BIT(1)
 #define OVRA_UNDO_SENSOR_DRV	BIT(2)	/* unregister the sensor driver */
 #define OVRA_UNDO_DEVICE	BIT(3)	/* destroy the camera device */
@@ -438,7 +437,7 @@ static const struct ovra_setup_step ovra_setup_steps[] = {
 	  OVRA_UNDO_DISCONNECT, "loadFuSa" },
 	{ "ovra_l_json_event", ovra_step_json, "[EVENT_FAIL] %s %d isp:%d port:%d\n",
 	  OVRA_FAIL_EVENT, 0, OVRA_STEP_LOADS | OVRA_STEP_LOAD_LOCK | OVRA_STEP_PROCEED,
-	  OVRA_UNDO_FUSA | OVRA_UNDO_DISCONNECT, "loadJson/3A" },
+	  OVRA_UNDO_DISCONNECT, "loadJson/3A" },
 };
 
 static void ovra_setup_fail(struct ovra_isp_dev *isp_dev, const struct ovra_setup_step *s,
@@ -464,8 +463,6 @@ static void ovra_setup_undo(struct ovra_isp_dev *isp_dev, u32 pad, u8 undo)
 {
 	struct ovra_isp_port *p = ovra_port0(isp_dev);
 
-	if ((undo & OVRA_UNDO_FUSA) && p->fusa_json[0])
-		ovra_stop_fusa_event(isp_dev, pad);
 	if (undo & OVRA_UNDO_DISCONNECT)
 		media_isp_device_camera_dis_connect(isp_dev, 0, 0);
 	if ((undo & OVRA_UNDO_SENSOR_DRV) && p->cam_ctx)
@@ -546,6 +543,13 @@ int media_isp_device_camera_dis_connect(struct ovra_isp_dev *isp_dev, u32 port, 
 
 	if (!p->connect_count || --p->connect_count)
 		return 0;
+	/*
+	 * The safety stop comes first, while the firmware still serves safety calls. A listener
+	 * gets it at every disconnect, safety settings or not: it is how the service learns that
+	 * the camera is no longer connected (its sensor controls refuse sets while it is).
+	 */
+	if (p->fusa_json[0] || ovra_event_subscribed(isp_dev, OVRA_EVENT_STOP_FUSA))
+		ovra_stop_fusa_event(isp_dev, port * OVRA_PADS_PER_PORT + path + 1);
 	for (i = 0; i < ARRAY_SIZE(off); i++)
 		off[i](isp_dev, p->cam_ctx);
 	if (kvo_cam_device_sensor_close(isp_dev, p->cam_ctx))
@@ -669,8 +673,6 @@ static int media_isp_device_stream_on(struct ovra_isp_dev *isp_dev, u32 port, u3
 	}
 	return 0;
 fail:
-	if (p->fusa_json[0])
-		ovra_stop_fusa_event(isp_dev, pad);
 	media_isp_device_camera_dis_connect(isp_dev, port, path);
 	isp_destroy_pipeline(isp_dev, port);
 	return ret;

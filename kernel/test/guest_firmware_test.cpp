@@ -4,6 +4,7 @@
 // itself through the mailbox module's user-space device.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/v4l2-subdev.h>
 #include <poll.h>
@@ -15,6 +16,7 @@
 #include <future>
 #include <iostream>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -48,6 +50,28 @@ struct Answer {
         return v;
     }
 };
+
+// The files a process holds open.
+std::multiset<std::string> open_files(int pid)
+{
+    std::multiset<std::string> files;
+    const std::string dir = "/proc/" + std::to_string(pid) + "/fd";
+    DIR *d = opendir(dir.c_str());
+    while (d != nullptr) {
+        const dirent *e = readdir(d);
+        if (e == nullptr) {
+            break;
+        }
+        char target[256] = {};
+        if (e->d_name[0] != '.' && readlink((dir + "/" + e->d_name).c_str(), target, sizeof target - 1) > 0) {
+            files.insert(target);
+        }
+    }
+    if (d != nullptr) {
+        closedir(d);
+    }
+    return files;
+}
 
 Answer ask(unsigned rpu, uint32_t cmd, uint32_t instance, uint32_t payload_size,
            const std::vector<uint8_t>& args = {})
@@ -383,7 +407,13 @@ TEST_F(Firmware, CoreKilledDuringSetUp)
         const int err = setup.get();
         EXPECT_TRUE(err == EIO || err == ETIMEDOUT) << strerror(err) << "\n" << log.since();
         if (modules_kept) {
+            // A descriptor the test holds (a mailbox's, say) stays the test's.
+            const std::string held = "/tmp/held-by-the-test";
+            const int fd = open(held.c_str(), O_RDWR | O_CREAT, 0600);
+            ASSERT_GE(fd, 0);
             ASSERT_TRUE(cores_->restart(6)) << cores_->log(6);
+            close(fd);
+            EXPECT_EQ(open_files(cores_->pid(6)).count(held), 0u);
             Answer init = ask(0, APU_2_RPU_MB_CMB_INIT_FIRMWARE, 0, 4);
             ASSERT_TRUE(init.came) << cores_->log(6);
             EXPECT_EQ(init.result, 0u);

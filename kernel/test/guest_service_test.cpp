@@ -315,25 +315,30 @@ TEST_F(GuestService, AControlSetOnTheSubdeviceIsHeldByTheFirmwareAndReadsBack)
 // A fault of the first ECC monitor, injected into core 6's ISP model through the firmware's
 // register access, reaches the service as the ISP notification (392) the safety load
 // registered: ApuIspNotifyFusaEventCallback gets it with the port as its context and the
-// monitor's status word, and the core's handler has cleared the status.
+// monitor's status word, and the core's handler has cleared the status. A second fault after
+// the first one's answer comes the same way (core 6 was killed and restarted earlier in the
+// boot, by the firmware program).
 TEST_F(GuestService, ASafetyFaultInTheIspModelReachesTheServicesNotificationHandler)
 {
-    constexpr uint32_t kEcc1Status = 0x5B5C, kBits = 0x1;
+    constexpr uint32_t kEcc1Status = 0x5B5C, bits = 0x1;
     snapdev::TakeSafetyEvents();
-    ASSERT_EQ(KvoCamDeviceWriteRegister(Handle(), SOC_ISP_SAFETY_INJECT(kEcc1Status), kBits), 0);
-    std::vector<snapdev::SafetyEvent> events;
-    for (int i = 0; i < 200 && events.empty(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        events = snapdev::TakeSafetyEvents();
+    for (const char *fault : {"the first fault", "the second fault"}) {
+        SCOPED_TRACE(fault);
+        ASSERT_EQ(KvoCamDeviceWriteRegister(Handle(), SOC_ISP_SAFETY_INJECT(kEcc1Status), bits), 0);
+        std::vector<snapdev::SafetyEvent> events;
+        for (int i = 0; i < 200 && events.empty(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            events = snapdev::TakeSafetyEvents();
+        }
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].event, 0x1011u);
+        EXPECT_EQ(events[0].context, &g_IspEvent[0]->IspPorts[0]) << "the notification's context, not the safety callback's";
+        EXPECT_EQ(events[0].values.fusaEcc1MisVal, bits);
+        EXPECT_EQ(events[0].values.fusaEcc2MisVal, 0u);
+        uint32_t status = ~0u;
+        EXPECT_EQ(KvoCamDeviceReadRegister(Handle(), kEcc1Status, &status), 0);
+        EXPECT_EQ(status, 0u);
     }
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].event, 0x1011u);
-    EXPECT_EQ(events[0].context, &g_IspEvent[0]->IspPorts[0]) << "the notification's context, not the safety callback's";
-    EXPECT_EQ(events[0].values.fusaEcc1MisVal, kBits);
-    EXPECT_EQ(events[0].values.fusaEcc2MisVal, 0u);
-    uint32_t status = ~0u;
-    EXPECT_EQ(KvoCamDeviceReadRegister(Handle(), kEcc1Status, &status), 0);
-    EXPECT_EQ(status, 0u);
 }
 
 // One control of each block of the service's second part, set then read back through the
@@ -447,6 +452,50 @@ TEST_F(GuestService, V4l2ComplianceFailsOnlyWhereTheInterfaceRequires)
         const auto it = refused.find(what);
         EXPECT_TRUE(it != refused.end() && it->second == err) << what;
     }
+}
+
+// Every stream stop disconnects the camera, and the driver tells the service so, with the
+// safety settings and without: the service's count reads 0, so its sensor sets go through
+// again, and the safety monitoring the set-up armed is stopped. The stream and the safety
+// settings are back as the suite's set-up left them at the end.
+TEST_F(GuestService, EveryStreamStopTellsTheServiceTheCameraIsDisconnected)
+{
+    MediaIspPort_s &port = g_IspEvent[0]->IspPorts[0];
+    const auto stream = [](uint32_t enable) {
+        ovra_pad_stream s{1, enable};
+        return ioctl(fd_, OVRA_PAD_S_STREAM, &s) == 0 ? 0 : errno;
+    };
+    const auto safety = [](const std::string &file) {
+        return guest::write_file(isp::proc_file(0), "fusa_json=" + file + "\n");
+    };
+    MediaCtrlAttr_s addr{};
+    addr.Cid = ISP_CID_SENSOR_BASE + 0x08;
+    addr.DataSize = 2;
+    const uint16_t at = 0x3012;
+    std::memcpy(addr.CtrlData, &at, 2);
+    EXPECT_EQ(port.CameraConnectRefCnt, 1u);
+    EXPECT_NE(port.PathMask, 0u);
+    for (bool withSafety : {true, false}) {
+        SCOPED_TRACE(withSafety ? "with safety settings" : "without safety settings");
+        if (!withSafety) {
+            ASSERT_EQ(safety(""), 0);
+            ASSERT_EQ(stream(1), 0);
+            EXPECT_EQ(port.CameraConnectRefCnt, 1u);
+            EXPECT_EQ(port.PathMask, 0u);
+        }
+        EXPECT_EQ(MediaIspDeviceSetCtrl(g_IspEvent[0], 0, &addr), KVO_ERR_NOT_SUPPORT);
+        ASSERT_EQ(stream(0), 0);
+        EXPECT_EQ(port.CameraConnectRefCnt, 0u);
+        EXPECT_EQ(port.PathMask, 0u);
+        EXPECT_EQ(port.FusaCfg, nullptr);
+        port.CurSensorAddr = 0;
+        EXPECT_EQ(MediaIspDeviceSetCtrl(g_IspEvent[0], 0, &addr), 0);
+        EXPECT_EQ(port.CurSensorAddr, at);
+    }
+    ASSERT_EQ(safety(kSafety), 0);
+    ASSERT_EQ(stream(1), 0);
+    EXPECT_EQ(port.CameraConnectRefCnt, 1u);
+    EXPECT_NE(port.PathMask, 0u);
 }
 
 }  // namespace

@@ -49,9 +49,11 @@ mailbox_dev_s *device_of(int isp_id) {
 namespace {
 
 // The node: the module's character device, or on a development machine the bridge's
-// packet socket standing in for it (same packets, one per read and write, and poll).
+// packet socket standing in for it (same packets, one per read and write, and poll). Never
+// handed to a program the process starts: the device takes one opener at a time, and a copy
+// held by a child would keep it taken after this process closes it.
 int open_node(const char *path) {
-  const int fd = open(path, O_RDWR);
+  const int fd = open(path, O_RDWR | O_CLOEXEC);
   if (fd >= 0 || errno != ENXIO) return fd;
   struct stat st;
   sockaddr_un addr = {};
@@ -59,7 +61,7 @@ int open_node(const char *path) {
     errno = ENXIO;
     return -1;
   }
-  const int s = socket(AF_UNIX, SOCK_SEQPACKET, 0);
+  const int s = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
   if (s < 0) return -1;
   addr.sun_family = AF_UNIX;
   strcpy(addr.sun_path, path);

@@ -5,7 +5,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -71,6 +73,18 @@ TEST_F(MailboxFixture, FirmwareCommandsOfTypeCmdReachTheHandlerWithTheIspIdAndRe
   std::lock_guard g(seen.lock);
   ASSERT_EQ(seen.commands.size(), 1u);
   EXPECT_EQ(seen.commands[0], std::make_pair(4, uint32_t{RPU_2_APU_MB_CMD_IsiCreateIss + 1}));
+}
+
+// The device takes one opener at a time: a program the process starts must not hold it open
+// after the process closes it.
+TEST_F(MailboxFixture, AProgramTheProcessStartsDoesNotInheritTheMailbox) {
+  FakeNode node(prefix_, 1);
+  map_media_to_mbox[4] = 1;
+  ASSERT_EQ(MailBoxInit(4), 0);
+  const int fd = mdevs[1]->fd;
+  ASSERT_GE(fd, 0);
+  const std::string probe = "test ! -e /proc/self/fd/" + std::to_string(fd);
+  EXPECT_EQ(std::system(probe.c_str()), 0) << "descriptor " << fd << " open in the child";
 }
 
 TEST_F(MailboxFixture, AFailedWriteAnswersMinusOneAndTheNextCommandDoesNotWait) {

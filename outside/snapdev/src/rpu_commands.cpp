@@ -52,6 +52,12 @@ int Acknowledge(int isp, const Payload_packet &cmd, int result)
     answer.type = RESP;
     answer.cookie = cmd.cookie;
     answer.payload_size = 0;
+    // The core routes an answer to the thread waiting for it by the instance word it starts
+    // with: without it the answer is dropped and the sender waits out its time-out.
+    if (cmd.payload_size >= sizeof(uint32_t) && cmd.payload_size <= MBOX_MAX_PAYLOAD) {
+        answer.payload_size = sizeof(uint32_t);
+        std::memcpy(answer.payload_data, cmd.payload_data, sizeof(uint32_t));
+    }
     answer.resp_field.processed_cmdid = cmd.cmd_id;
     answer.resp_field.error_subcode_t = static_cast<uint32_t>(result);
     return Send_Response(isp, MB_CMD_RES_SUCCESS, &answer, sizeof answer, 0, 0);

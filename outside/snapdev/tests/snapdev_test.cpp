@@ -214,7 +214,8 @@ int EchoSensor(void *ctx, uint32_t id, const payload_template *cmd, payload_temp
 
 }  // namespace
 
-// Firmware commands: each reaches what serves it and is answered with its cookie.
+// Firmware commands: each reaches what serves it and is answered with its cookie and its
+// instance word.
 TEST_F(Snapdev, FirmwareCommandsReachTheirHandlerAndAreAcknowledged)
 {
     // The handlers of instance 35: the safety callback and the ISP notification of event 4113.
@@ -269,6 +270,11 @@ TEST_F(Snapdev, FirmwareCommandsReachTheirHandlerAndAreAcknowledged)
         EXPECT_EQ(sent->cookie, cookie);
         EXPECT_EQ(sent->resp_field.processed_cmdid, c.command);
         EXPECT_EQ(sent->resp_field.error_subcode_t, c.result);
+        // The instance word the core routes the answer by.
+        ASSERT_EQ(sent->payload_size, 4u);
+        uint32_t instance = 0;
+        std::memcpy(&instance, sent->payload_data, 4);
+        EXPECT_EQ(instance, c.instance);
         const auto events = snapdev::TakeSafetyEvents();
         ASSERT_EQ(events.size(), c.handled ? 1u : 0u);
         if (c.handled) {

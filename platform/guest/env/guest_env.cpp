@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -94,12 +95,50 @@ void Cores::kill(unsigned core)
     }
 }
 
+// A core started by a test gets what init gives the others: the standard descriptors only
+// (one the test holds, a mailbox or a sub-device, would stay open as long as the core runs),
+// no blocked signals and their default actions.
+int sh_detached(const std::string& command)
+{
+    const pid_t pid = fork();
+    if (pid < 0) {
+        return -1;
+    }
+    if (pid == 0) {
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        struct sigaction dfl {};
+        dfl.sa_handler = SIG_DFL;
+        for (int sig = 1; sig < NSIG; ++sig) {
+            sigaction(sig, &dfl, nullptr);
+        }
+        if (syscall(SYS_close_range, 3u, ~0u, 0u) != 0) {
+            for (int fd = 3; fd < 1024; ++fd) {
+                close(fd);
+            }
+        }
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) {
+            return -1;
+        }
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 bool Cores::restart(unsigned core)
 {
     const std::string n = std::to_string(core);
     kill(core);
-    return sh("/fw/start-core " + n + " stopped && /fw/start-core " + n + " && /fw/start-core " + n + " wait") == 0;
+    return sh_detached("/fw/start-core " + n + " stopped && /fw/start-core " + n + " && /fw/start-core " + n +
+                       " wait") == 0;
 }
+
+int Cores::pid(unsigned core) const { return core_pid(core); }
 
 std::string Cores::log(unsigned core) const
 {

@@ -8,6 +8,9 @@ namespace guest {
 
 // Runs a command line with /bin/sh; returns its exit status, or -1 when it did not exit.
 int sh(const std::string& command);
+// The same with only the standard descriptors open and a clean signal state, for commands
+// that leave programs running.
+int sh_detached(const std::string& command);
 
 // Runs a command line and returns its standard output; `status` receives its exit status.
 std::string sh_output(const std::string& command, int* status = nullptr);
@@ -57,7 +60,10 @@ public:
     // Kills core `core` at once (SIGKILL), as a crash would.
     void kill(unsigned core);
     // Starts core `core` again after a kill and waits for its start-up; true when it is up.
+    // It inherits none of the test's descriptors.
     bool restart(unsigned core);
+    // Its process id, or -1.
+    int pid(unsigned core) const;
     // Its console since it started.
     std::string log(unsigned core) const;
 

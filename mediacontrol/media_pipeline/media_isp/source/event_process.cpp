@@ -9,8 +9,8 @@ constexpr uint32_t kPadsPerPort = 5;
 
 // What an event tells of the driver's connection of the port's camera, which the sensor
 // controls refuse sets during: the driver loads the calibration before it connects, the tuning
-// right after (and disconnects when that load fails), and stops the safety settings when it
-// disconnects.
+// right after (and disconnects when that load fails), and posts the safety stop at every
+// disconnect, with safety settings or without.
 enum class Camera : uint8_t { kAsBefore, kConnectedWhenServed, kDisconnected };
 
 struct EventRow {

@@ -585,7 +585,8 @@ TEST_F(DeviceLoad, TheCalibrationLoadTakesItsPathsFromTheDriversText)
 // What the driver's loads tell of its connection of the port's camera, through the event
 // processor: the tuning load follows its connect (connected when served; a refused load is
 // followed by its disconnect), the calibration load comes before a connect and the safety stop
-// with the disconnect; the other events leave it. While connected a sensor set answers 9 and
+// with every disconnect (also where no safety settings were loaded, which it answers 0); the
+// other events leave it. While connected a sensor set answers 9 and
 // changes nothing; a get still answers.
 TEST_F(DeviceLoad, TheDriversLoadsTellTheSensorControlsWhetherTheCameraIsConnected)
 {
@@ -618,7 +619,7 @@ TEST_F(DeviceLoad, TheDriversLoadsTellTheSensorControlsWhetherTheCameraIsConnect
         {"the tuning load after the connect", 0, MEDIA_EID_LOAD_JSON, 1, 1},
         {"a refused tuning load", 1, MEDIA_EID_LOAD_JSON, 0, 0},
         {"the calibration load before a connect", 1, MEDIA_EID_LOAD_CALIB, 0, 0},
-        {"the safety stop at the disconnect", 1, MEDIA_EID_STOP_FUSA, 0, 0},
+        {"the safety stop at a disconnect without safety settings", 1, MEDIA_EID_STOP_FUSA, 0, 0},
         {"the safety load at the stream start", 1, MEDIA_EID_LOAD_FUSA, 0, 1},
         {"a control", 1, MEDIA_EID_G_CTRL, 0, 1},
         {"an event the service does not serve", 1, MEDIA_EID_STREAMON, 0, 1},
@@ -636,6 +637,9 @@ TEST_F(DeviceLoad, TheDriversLoadsTellTheSensorControlsWhetherTheCameraIsConnect
         const int ret = event(r.event == MEDIA_EID_LOAD_FUSA ? 1 : 0, r.event, data);
         if (r.event == MEDIA_EID_LOAD_JSON) {
             EXPECT_EQ(ret == 0, r.after == 1) << ret;
+        }
+        if (r.event == MEDIA_EID_STOP_FUSA) {
+            EXPECT_EQ(ret, 0) << "the driver would log the disconnect's stop as failed";
         }
         EXPECT_EQ(Port().CameraConnectRefCnt, r.after);
     }
