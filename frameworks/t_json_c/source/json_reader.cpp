@@ -235,8 +235,9 @@ inline uint32_t digitMask(const char* p) {
          static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(high, limit))) << 16;
 }
 
-// The value of the n <= 19 decimal digits at p, with 8 bytes readable at every multiple of 8.
-inline uint64_t digitsValue(const char* p, int n) {
+// The value of the n <= 19 decimal digits at p, with 8 bytes readable at every multiple of 8;
+// in line, as a call costs more than the reduction (the compiler does not always see it).
+__attribute__((always_inline)) inline uint64_t digitsValue(const char* p, int n) {
   constexpr uint64_t kThrees = 0x3030303030303030ull;
   uint64_t value = 0;
   for (; n > 0; n -= 8, p += 8) {
@@ -267,13 +268,17 @@ inline const char* blanksEnd(const char* p, const char* pEnd) {
   return p;
 }
 
-// The first double quote or backslash in [p, pEnd), sixteen or eight bytes at a time.
+// The first double quote or backslash in [p, pEnd), or NUL (where the text ends) when the range
+// may hold one, sixteen or eight bytes at a time.
+template <bool kNul>
 inline const char* quoteOrBackslash(const char* p, const char* pEnd) {
 #if defined(__SSE2__)
-  const __m128i quote = _mm_set1_epi8('"'), slash = _mm_set1_epi8('\\');
+  const __m128i quote = _mm_set1_epi8('"'), slash = _mm_set1_epi8('\\'), nul = _mm_setzero_si128();
   while (pEnd - p >= 16) {
     __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    int hit = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, slash)));
+    __m128i stops = _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, slash));
+    if (kNul) stops = _mm_or_si128(stops, _mm_cmpeq_epi8(bytes, nul));
+    int hit = _mm_movemask_epi8(stops);
     if (hit != 0) return p + __builtin_ctz(static_cast<unsigned>(hit));
     p += 16;
   }
@@ -283,12 +288,12 @@ inline const char* quoteOrBackslash(const char* p, const char* pEnd) {
     uint64_t word;
     memcpy(&word, p, 8);
     uint64_t quote = word ^ (kOnes * '"'), slash = word ^ (kOnes * '\\');
-    uint64_t hit = (((quote - kOnes) & ~quote) | ((slash - kOnes) & ~slash)) & kHighs;
+    uint64_t hit = (((quote - kOnes) & ~quote) | ((slash - kOnes) & ~slash) | (kNul ? (word - kOnes) & ~word : 0)) & kHighs;
     if (hit != 0) return p + (__builtin_ctzll(hit) >> 3);
     p += 8;
   }
 #endif
-  while (p < pEnd && *p != '"' && *p != '\\') ++p;
+  while (p < pEnd && *p != '"' && *p != '\\' && (!kNul || *p != '\0')) ++p;
   return p;
 }
 
@@ -468,6 +473,9 @@ class Parser {
     c_.arenaBytes = position + aligned(n);
     return position;
   }
+  // The text ends at pEnd_ or at a NUL before it; every scan stops at a NUL, so the text needs
+  // no search for one before the parse.
+  bool atEnd() const { return p_ == pEnd_ || *p_ == '\0'; }
   int fail(int result, const char* pFormat, ...) __attribute__((format(printf, 3, 4)));
   int unexpected();
   int truncated() { return fail(RET_FAILURE, "Unexpected end of text"); }
@@ -522,7 +530,10 @@ int Parser::fail(int result, const char* pFormat, ...) {
   return result;
 }
 
+// Also where a NUL ends the text: the hot paths test only for pEnd_, and a NUL, matching no
+// character they look for, comes here.
 int Parser::unexpected() {
+  if (atEnd()) return truncated();
   unsigned char c = static_cast<unsigned char>(*p_);
   if (isprint(c)) return fail(RET_FAILURE, "Unexpected char: %c", c);
   return fail(RET_FAILURE, "Unexpected char: \\x%02x", c);
@@ -549,6 +560,7 @@ int Parser::comments() {
     if (pEnd_ - p_ >= 2 && p_[1] == '/') {
       const char* pStop = static_cast<const char*>(memchr(p_ + 2, '\n', pEnd_ - p_ - 2));
       if (pStop == nullptr) pStop = pEnd_;
+      if (const void* pNul = memchr(p_ + 2, '\0', pStop - p_ - 2)) pStop = static_cast<const char*>(pNul);
       const char* pText = p_;
       p_ = pStop;
       // Carriage returns before the line end (or the text's end) belong to the line end; all
@@ -558,7 +570,7 @@ int Parser::comments() {
       if (result != RET_SUCCESS) return result;
     } else if (pEnd_ - p_ >= 2 && p_[1] == '*') {
       const char* pStop = static_cast<const char*>(memmem(p_ + 2, pEnd_ - p_ - 2, "*/", 2));
-      if (pStop == nullptr) return fail(RET_FAILURE, "Unterminated comment");
+      if (pStop == nullptr || memchr(p_ + 2, '\0', pStop - p_ - 2) != nullptr) return fail(RET_FAILURE, "Unterminated comment");
       const char* pText = p_;
       p_ = pStop + 2;
       int result = comment(false, pText, p_ - pText);
@@ -607,7 +619,10 @@ int Parser::attach(Ref ref) {
 int Parser::literal(const char* pWord, size_t length, const char* pMismatch) {
   if (static_cast<size_t>(pEnd_ - p_) < length) return truncated();
   // Recognised by the first letter; a misspelling is only traced.
-  if (memcmp(p_, pWord, length) != 0) TCOMMON_TRACE(TCommonTracerLevel_Error, "%s\n", pMismatch);
+  if (memcmp(p_, pWord, length) != 0) {
+    if (memchr(p_, '\0', length) != nullptr) return truncated();
+    TCOMMON_TRACE(TCommonTracerLevel_Error, "%s\n", pMismatch);
+  }
   p_ += length;
   return RET_SUCCESS;
 }
@@ -616,7 +631,7 @@ int Parser::literal(const char* pWord, size_t length, const char* pMismatch) {
 // and a NUL.
 int Parser::decode(const char* p, const char* pEnd, char* pOut) {
   while (p < pEnd) {
-    const char* pPlain = quoteOrBackslash(p, pEnd);
+    const char* pPlain = quoteOrBackslash<false>(p, pEnd);
     memcpy(pOut, p, pPlain - p);
     pOut += pPlain - p;
     p = pPlain;
@@ -691,12 +706,12 @@ int Parser::decode(const char* p, const char* pEnd, char* pOut) {
 }
 
 // Finds the end of the string at the opening quote p_.
-inline int Parser::stringSpan(Span* pSpan) {
-  const char* p = quoteOrBackslash(p_ + 1, pEnd_);
+__attribute__((always_inline)) inline int Parser::stringSpan(Span* pSpan) {
+  const char* p = quoteOrBackslash<true>(p_ + 1, pEnd_);
   bool escaped = false;
-  while (p < pEnd_ && *p == '\\' && pEnd_ - p >= 2) {
+  while (p < pEnd_ && *p == '\\' && pEnd_ - p >= 2 && p[1] != '\0') {
     escaped = true;
-    p = quoteOrBackslash(p + 2, pEnd_);
+    p = quoteOrBackslash<true>(p + 2, pEnd_);
   }
   if (p >= pEnd_ || *p != '"') return fail(RET_FAILURE, "Unterminated string");
   *pSpan = {p_, p, escaped};
@@ -704,7 +719,7 @@ inline int Parser::stringSpan(Span* pSpan) {
 }
 
 // Copies the string into pOut, which has room for it.
-inline int Parser::stringCopy(const Span& span, char* pOut) {
+__attribute__((always_inline)) inline int Parser::stringCopy(const Span& span, char* pOut) {
   const char* pStart = span.pOpen + 1;
   if (span.escaped) return decode(pStart, span.pStop, pOut);
   memcpy(pOut, pStart, span.pStop - pStart);
@@ -754,7 +769,7 @@ inline int Parser::member(Ref* pTarget, bool* pIsRead) {
   p_ = key.pStop + 1;
   if ((result = skip()) != RET_SUCCESS) return result;
   if (p_ == pEnd_) return truncated();
-  if (*p_ != ':') return fail(RET_FAILURE, "Missing colon after key %.*s", static_cast<int>(key.room() + 1), key.pOpen);
+  if (*p_ != ':') return atEnd() ? truncated() : fail(RET_FAILURE, "Missing colon after key %.*s", static_cast<int>(key.room() + 1), key.pOpen);
   ++p_;
   if ((result = skip()) != RET_SUCCESS) return result;
   if (p_ == pEnd_) return truncated();
@@ -1137,7 +1152,7 @@ int Parser::run(TJsonValue_t* pRoot) {
   int result = skip();
   if (result != RET_SUCCESS) return result;
   Ref root = Ref::node(pRoot);
-  if (p_ == pEnd_) return attachPending(root); // an empty document is Null
+  if (atEnd()) return attachPending(root); // an empty document is Null
   if ((result = value(root)) != RET_SUCCESS) return result;
   while (c_.depth != 0) {
     Frame& frame = c_.frames[c_.depth - 1];
@@ -1221,7 +1236,7 @@ int Parser::run(TJsonValue_t* pRoot) {
     if ((result = value(target)) != RET_SUCCESS) return result;
   }
   if ((result = skip()) != RET_SUCCESS) return result;
-  return p_ == pEnd_ ? RET_SUCCESS : fail(RET_FAILURE, "Text after the document");
+  return atEnd() ? RET_SUCCESS : fail(RET_FAILURE, "Text after the document");
 }
 
 // Releases whatever a failed parse left on the stacks; texts in the arena go with the arena.
@@ -1281,8 +1296,6 @@ int TJsonReader_parse(TJsonReaderHandle_t handle, const char* pBegin, const char
   if (handle == 0 || pBegin == nullptr || pEnd == nullptr || pEnd < pBegin || ppValue == nullptr || *ppValue != nullptr)
     return RET_INVALID_PARM;
   Context* pContext = contextOf(handle);
-  // The text ends at pEnd or at a NUL before it.
-  if (const void* pNul = memchr(pBegin, '\0', pEnd - pBegin)) pEnd = static_cast<const char*>(pNul);
   pContext->pBegin = pContext->pCurrent = pBegin;
   pContext->pEnd = pEnd;
   pContext->hasLast = false;

@@ -323,6 +323,33 @@ TEST_F(ReaderTest, TruncatedTextIsRefusedWithoutReadingPastItsEnd) {
   }
 }
 
+// A NUL ends the text wherever it stands, whatever follows it: a document with a NUL at byte n
+// reads as its first n bytes (refused alike, or the same tree with the same comments).
+TEST_F(ReaderTest, ANulEndsTheTextWhereverItStands) {
+  const char* documents[] = {
+      R"({"name": "gain \"x\" \u00e9\ud834\udd1e", "list": [1, -2.5e3, 0x1F, true, false, null], "o": {}})",
+      "[ /* block */ 1, // line\n 2.25, \"s\\\"\" ]",
+      "[1] // line comment\n",
+      "[1] /* block */ /* two */",
+      "{\"k\" : 010 , \"t\" : trxe, \"n\": 12345678901234567890123, \"f\": 0.12345678901234567 }",
+      "[123456789012345678, -1.5e-7, 4.25, \"a long string of text beyond sixteen bytes\"]",
+  };
+  for (const char* pDocument : documents) {
+    std::string whole = pDocument;
+    for (size_t n = 0; n < whole.size(); ++n) {
+      std::string text = whole;
+      text[n] = '\0';
+      Tree cut, tree;
+      int expected = parse(whole.substr(0, n), cut);
+      ASSERT_EQ(parse(text, tree), expected) << whole.substr(0, n);
+      if (expected == RET_SUCCESS) {
+        EXPECT_EQ(compact(tree.p), compact(cut.p)) << whole.substr(0, n);
+        EXPECT_EQ(indented(tree.p), indented(cut.p)) << whole.substr(0, n);
+      }
+    }
+  }
+}
+
 TEST_F(ReaderTest, LoadReadsAWholeFile) {
   char path[] = "/tmp/jot_reader_XXXXXX";
   int fd = mkstemp(path);
