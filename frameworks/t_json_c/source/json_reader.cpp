@@ -3,9 +3,9 @@
 // The elements of the innermost open array are built where its body will lie, in the reader's
 // block; values of the other open arrays and members of open objects wait on two scratch
 // stacks of the reader, and move into one body of exactly their number, cut from the reader's
-// blocks, when their container closes. A tree that holds nothing but its bodies is released without a walk. The
-// nesting is kept in a fixed stack of frames, so depth is bounded by TJSON_DEPTH_MAX and the
-// text is read once whatever its nesting.
+// blocks, when their container closes. A tree that holds nothing but its bodies is released
+// without a walk. The nesting is kept in a fixed stack of frames, so depth is bounded by
+// TJSON_DEPTH_MAX and the text is read once whatever its nesting.
 #include <ctype.h>
 #include <float.h>
 #include <stdarg.h>
@@ -794,7 +794,8 @@ inline int Parser::member(Ref* pTarget, bool* pIsRead) {
   p_ = key.pStop + 1;
   if ((result = skip()) != RET_SUCCESS) return result;
   if (p_ == pEnd_) return truncated();
-  if (*p_ != ':') return atEnd() ? truncated() : fail(RET_FAILURE, "Missing colon after key %.*s", static_cast<int>(key.room() + 1), key.pOpen);
+  if (*p_ != ':')
+    return atEnd() ? truncated() : fail(RET_FAILURE, "Missing colon after key %.*s", static_cast<int>(key.room() + 1), key.pOpen);
   ++p_;
   if ((result = skip()) != RET_SUCCESS) return result;
   if (p_ == pEnd_) return truncated();
@@ -1099,7 +1100,8 @@ inline int Parser::open(Ref target, bool isObject) {
   if (result != RET_SUCCESS) return result;
   TJsonValue_t* pPlaced = nullptr;
   // Without memory for a fresh block the elements wait on the value stack.
-  if (!isObject && ((c_.pBlock != nullptr && static_cast<size_t>(c_.pBlockEnd - c_.pBlockNext) >= kPlacedLeast) || blockFresh(c_)))
+  bool room = c_.pBlock != nullptr && static_cast<size_t>(c_.pBlockEnd - c_.pBlockNext) >= kPlacedLeast;
+  if (!isObject && (room || blockFresh(c_)))
     pPlaced = reinterpret_cast<TJsonValue_t*>(c_.pBlockNext + kPlacedHead);
   c_.frames[c_.depth++] = {target, isObject ? c_.memberNumber : c_.valueNumber, c_.arenaBytes, 0, isObject, true, false, pPlaced, 0};
   c_.hasLast = false;
@@ -1167,9 +1169,8 @@ int Parser::close() {
     size_t number = frame.any ? frame.commas + 1 : 0;
     size_t bodyBytes = sizeof(TJsonValueArray_t) + number * sizeof(TJsonValue_t) + bytes;
     // An array built in place is cut where it lies, if the Nulls and texts still fit there.
-    if (frame.pPlaced != nullptr && static_cast<size_t>(c_.pBlockEnd - c_.pBlockNext) < sizeof(jot::BodyBlock*) + aligned(bodyBytes) &&
-        !unplace(frame))
-      return RET_OUT_OF_MEMORY;
+    bool fits = static_cast<size_t>(c_.pBlockEnd - c_.pBlockNext) >= sizeof(jot::BodyBlock*) + aligned(bodyBytes);
+    if (frame.pPlaced != nullptr && !fits && !unplace(frame)) return RET_OUT_OF_MEMORY;
     auto* pArray = static_cast<TJsonValueArray_t*>(bodyTake(c_, bodyBytes));
     if (pArray == nullptr) return RET_OUT_OF_MEMORY;
     *pArray = {number, jot::inlineValues(pArray), number};
