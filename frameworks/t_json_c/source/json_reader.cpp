@@ -1,10 +1,11 @@
 // JSON reader: one pass over the text, without recursion.
 //
-// Values of an open array and members of an open object wait on two scratch stacks of the
-// reader; when the container closes they move into one body of exactly their number, cut from
-// the reader's blocks. A tree that holds nothing but its bodies is released without a walk. The
-// nesting is kept in a fixed stack of frames, so depth is bounded by TJSON_DEPTH_MAX and the
-// text is read once whatever its nesting.
+// The elements of the innermost open array are built where its body will lie, in the reader's
+// block; values of the other open arrays and members of open objects wait on two scratch
+// stacks of the reader, and move into one body of exactly their number, cut from the reader's
+// blocks, when their container closes. A tree that holds nothing but its bodies is released
+// without a walk. The nesting is kept in a fixed stack of frames, so depth is bounded by
+// TJSON_DEPTH_MAX and the text is read once whatever its nesting.
 #include <ctype.h>
 #include <float.h>
 #include <stdarg.h>
@@ -235,8 +236,9 @@ inline uint32_t digitMask(const char* p) {
          static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(high, limit))) << 16;
 }
 
-// The value of the n <= 19 decimal digits at p, with 8 bytes readable at every multiple of 8.
-inline uint64_t digitsValue(const char* p, int n) {
+// The value of the n <= 19 decimal digits at p, with 8 bytes readable at every multiple of 8;
+// in line, as a call costs more than the reduction (the compiler does not always see it).
+__attribute__((always_inline)) inline uint64_t digitsValue(const char* p, int n) {
   constexpr uint64_t kThrees = 0x3030303030303030ull;
   uint64_t value = 0;
   for (; n > 0; n -= 8, p += 8) {
@@ -267,13 +269,17 @@ inline const char* blanksEnd(const char* p, const char* pEnd) {
   return p;
 }
 
-// The first double quote or backslash in [p, pEnd), sixteen or eight bytes at a time.
+// The first double quote or backslash in [p, pEnd), or NUL (where the text ends) when the range
+// may hold one, sixteen or eight bytes at a time.
+template <bool kNul>
 inline const char* quoteOrBackslash(const char* p, const char* pEnd) {
 #if defined(__SSE2__)
-  const __m128i quote = _mm_set1_epi8('"'), slash = _mm_set1_epi8('\\');
+  const __m128i quote = _mm_set1_epi8('"'), slash = _mm_set1_epi8('\\'), nul = _mm_setzero_si128();
   while (pEnd - p >= 16) {
     __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    int hit = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, slash)));
+    __m128i stops = _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, slash));
+    if (kNul) stops = _mm_or_si128(stops, _mm_cmpeq_epi8(bytes, nul));
+    int hit = _mm_movemask_epi8(stops);
     if (hit != 0) return p + __builtin_ctz(static_cast<unsigned>(hit));
     p += 16;
   }
@@ -283,12 +289,12 @@ inline const char* quoteOrBackslash(const char* p, const char* pEnd) {
     uint64_t word;
     memcpy(&word, p, 8);
     uint64_t quote = word ^ (kOnes * '"'), slash = word ^ (kOnes * '\\');
-    uint64_t hit = (((quote - kOnes) & ~quote) | ((slash - kOnes) & ~slash)) & kHighs;
+    uint64_t hit = (((quote - kOnes) & ~quote) | ((slash - kOnes) & ~slash) | (kNul ? (word - kOnes) & ~word : 0)) & kHighs;
     if (hit != 0) return p + (__builtin_ctzll(hit) >> 3);
     p += 8;
   }
 #endif
-  while (p < pEnd && *p != '"' && *p != '\\') ++p;
+  while (p < pEnd && *p != '"' && *p != '\\' && (!kNul || *p != '\0')) ++p;
   return p;
 }
 
@@ -299,16 +305,21 @@ int hexValue(char c) {
   return -1;
 }
 
-// A value being filled: the root node, a slot of the value stack or a member record of the
-// arena; the last two move when their stack grows, so they are found by position. Two words,
-// so that it travels in registers.
+// A value being filled: the root node, a slot of the value stack, a member record of the arena
+// or an element of the innermost array where it is built in place; the last three move (their
+// stack grows, the array moves to a fresh block or onto the stack), so they are found by
+// position. Two words, so that it travels in registers.
 struct Ref {
-  TJsonValue_t* pNode; // the root; NULL for the other two
-  size_t position;     // a slot (position * 2) or a record's arena offset (offset * 2 + 1)
+  TJsonValue_t* pNode; // the root; NULL for the others
+  size_t position;     // index or offset * 4, and the kind in the low bits
+  enum : size_t { kSlot = 0, kRecord = 1, kPlaced = 2, kKinds = 3 };
   static Ref node(TJsonValue_t* pNode) { return {pNode, 0}; }
-  static Ref slot(size_t index) { return {nullptr, index << 1}; }
-  static Ref record(size_t offset) { return {nullptr, (offset << 1) | 1}; }
-  bool isSlot() const { return pNode == nullptr && !(position & 1); }
+  static Ref slot(size_t index) { return {nullptr, index << 2 | kSlot}; }
+  static Ref record(size_t offset) { return {nullptr, offset << 2 | kRecord}; }
+  static Ref placed(size_t index) { return {nullptr, index << 2 | kPlaced}; }
+  size_t kind() const { return position & kKinds; }
+  size_t index() const { return position >> 2; }
+  bool isElement() const { return pNode == nullptr && kind() != kRecord; }
 };
 
 struct Frame {
@@ -319,6 +330,10 @@ struct Frame {
   bool isObject;
   bool separated;    // a comma since the last entry, or no entry yet
   bool any;          // an entry or a comma was seen
+  // An array built in place: its first element, where its body will lie in the reader's block
+  // (NULL while its elements wait on the value stack), and how many are there.
+  TJsonValue_t* pPlaced;
+  size_t placed;
 };
 
 // Until its container closes, what goes into the container's one allocation waits here: the
@@ -379,6 +394,21 @@ jot::BodyBlock* blockNew(size_t bytes, size_t references) {
   return pBlock;
 }
 
+// A fresh block for the reader to cut bodies from, the old one given up; false when memory
+// runs out (the old one is kept). The carry bytes at pCarry go to offset carryAt of the new
+// block's room first: they may lie in the old one.
+bool blockFresh(Context& c, const void* pCarry = nullptr, size_t carry = 0, size_t carryAt = 0) {
+  jot::BodyBlock* pBlock = blockNew(kBlockBytes, kBlockBias);
+  if (pBlock == nullptr) return false;
+  if (carry != 0) memcpy(reinterpret_cast<char*>(pBlock + 1) + carryAt, pCarry, carry);
+  blockDrop(c);
+  c.pBlock = pBlock;
+  c.pBlockNext = reinterpret_cast<char*>(pBlock + 1);
+  c.pBlockEnd = reinterpret_cast<char*>(pBlock) + kBlockBytes;
+  c.readOwn = false;
+  return true;
+}
+
 template <typename Slot>
 bool grow(Slot** ppBlock, size_t* pCapacity, size_t needed);
 
@@ -409,11 +439,7 @@ void* bodyTake(Context& c, size_t bytes) {
       memcpy(p, &pOwn, kLink);
       return p + kLink;
     }
-    blockDrop(c);
-    if ((c.pBlock = blockNew(kBlockBytes, kBlockBias)) == nullptr) return nullptr;
-    c.pBlockNext = reinterpret_cast<char*>(c.pBlock + 1);
-    c.pBlockEnd = reinterpret_cast<char*>(c.pBlock) + kBlockBytes;
-    c.readOwn = false;
+    if (!blockFresh(c)) return nullptr;
   }
   if (!c.readOwn) readNote(c, c.pBlock, true);
   char* p = c.pBlockNext;
@@ -458,8 +484,9 @@ class Parser {
  private:
   TJsonValue_t* at(Ref ref) {
     if (ref.pNode != nullptr) return ref.pNode;
-    if (ref.position & 1) return reinterpret_cast<TJsonValue_t*>(c_.pArena + (ref.position >> 1));
-    return &c_.pValues[ref.position >> 1];
+    if (ref.kind() == Ref::kRecord) return reinterpret_cast<TJsonValue_t*>(c_.pArena + ref.index());
+    if (ref.kind() == Ref::kPlaced) return c_.frames[c_.depth - 1].pPlaced + ref.index();
+    return &c_.pValues[ref.index()];
   }
   // n bytes at the end of the arena, 8-aligned; SIZE_MAX when memory runs out.
   size_t arenaTake(size_t n) {
@@ -468,6 +495,9 @@ class Parser {
     c_.arenaBytes = position + aligned(n);
     return position;
   }
+  // The text ends at pEnd_ or at a NUL before it; every scan stops at a NUL, so the text needs
+  // no search for one before the parse.
+  bool atEnd() const { return p_ == pEnd_ || *p_ == '\0'; }
   int fail(int result, const char* pFormat, ...) __attribute__((format(printf, 3, 4)));
   int unexpected();
   int truncated() { return fail(RET_FAILURE, "Unexpected end of text"); }
@@ -500,6 +530,9 @@ class Parser {
   }
   int open(Ref target, bool isObject);
   int close();
+  TJsonValue_t* element(Frame& frame, Ref* pTarget);
+  bool placeGrow(Frame& frame);
+  bool unplace(Frame& frame);
 
   Context& c_;
   const char* p_;
@@ -522,7 +555,10 @@ int Parser::fail(int result, const char* pFormat, ...) {
   return result;
 }
 
+// Also where a NUL ends the text: the hot paths test only for pEnd_, and a NUL, matching no
+// character they look for, comes here.
 int Parser::unexpected() {
+  if (atEnd()) return truncated();
   unsigned char c = static_cast<unsigned char>(*p_);
   if (isprint(c)) return fail(RET_FAILURE, "Unexpected char: %c", c);
   return fail(RET_FAILURE, "Unexpected char: \\x%02x", c);
@@ -549,6 +585,7 @@ int Parser::comments() {
     if (pEnd_ - p_ >= 2 && p_[1] == '/') {
       const char* pStop = static_cast<const char*>(memchr(p_ + 2, '\n', pEnd_ - p_ - 2));
       if (pStop == nullptr) pStop = pEnd_;
+      if (const void* pNul = memchr(p_ + 2, '\0', pStop - p_ - 2)) pStop = static_cast<const char*>(pNul);
       const char* pText = p_;
       p_ = pStop;
       // Carriage returns before the line end (or the text's end) belong to the line end; all
@@ -558,7 +595,7 @@ int Parser::comments() {
       if (result != RET_SUCCESS) return result;
     } else if (pEnd_ - p_ >= 2 && p_[1] == '*') {
       const char* pStop = static_cast<const char*>(memmem(p_ + 2, pEnd_ - p_ - 2, "*/", 2));
-      if (pStop == nullptr) return fail(RET_FAILURE, "Unterminated comment");
+      if (pStop == nullptr || memchr(p_ + 2, '\0', pStop - p_ - 2) != nullptr) return fail(RET_FAILURE, "Unterminated comment");
       const char* pText = p_;
       p_ = pStop + 2;
       int result = comment(false, pText, p_ - pText);
@@ -607,7 +644,10 @@ int Parser::attach(Ref ref) {
 int Parser::literal(const char* pWord, size_t length, const char* pMismatch) {
   if (static_cast<size_t>(pEnd_ - p_) < length) return truncated();
   // Recognised by the first letter; a misspelling is only traced.
-  if (memcmp(p_, pWord, length) != 0) TCOMMON_TRACE(TCommonTracerLevel_Error, "%s\n", pMismatch);
+  if (memcmp(p_, pWord, length) != 0) {
+    if (memchr(p_, '\0', length) != nullptr) return truncated();
+    TCOMMON_TRACE(TCommonTracerLevel_Error, "%s\n", pMismatch);
+  }
   p_ += length;
   return RET_SUCCESS;
 }
@@ -616,7 +656,7 @@ int Parser::literal(const char* pWord, size_t length, const char* pMismatch) {
 // and a NUL.
 int Parser::decode(const char* p, const char* pEnd, char* pOut) {
   while (p < pEnd) {
-    const char* pPlain = quoteOrBackslash(p, pEnd);
+    const char* pPlain = quoteOrBackslash<false>(p, pEnd);
     memcpy(pOut, p, pPlain - p);
     pOut += pPlain - p;
     p = pPlain;
@@ -691,12 +731,12 @@ int Parser::decode(const char* p, const char* pEnd, char* pOut) {
 }
 
 // Finds the end of the string at the opening quote p_.
-inline int Parser::stringSpan(Span* pSpan) {
-  const char* p = quoteOrBackslash(p_ + 1, pEnd_);
+__attribute__((always_inline)) inline int Parser::stringSpan(Span* pSpan) {
+  const char* p = quoteOrBackslash<true>(p_ + 1, pEnd_);
   bool escaped = false;
-  while (p < pEnd_ && *p == '\\' && pEnd_ - p >= 2) {
+  while (p < pEnd_ && *p == '\\' && pEnd_ - p >= 2 && p[1] != '\0') {
     escaped = true;
-    p = quoteOrBackslash(p + 2, pEnd_);
+    p = quoteOrBackslash<true>(p + 2, pEnd_);
   }
   if (p >= pEnd_ || *p != '"') return fail(RET_FAILURE, "Unterminated string");
   *pSpan = {p_, p, escaped};
@@ -704,7 +744,7 @@ inline int Parser::stringSpan(Span* pSpan) {
 }
 
 // Copies the string into pOut, which has room for it.
-inline int Parser::stringCopy(const Span& span, char* pOut) {
+__attribute__((always_inline)) inline int Parser::stringCopy(const Span& span, char* pOut) {
   const char* pStart = span.pOpen + 1;
   if (span.escaped) return decode(pStart, span.pStop, pOut);
   memcpy(pOut, pStart, span.pStop - pStart);
@@ -754,7 +794,8 @@ inline int Parser::member(Ref* pTarget, bool* pIsRead) {
   p_ = key.pStop + 1;
   if ((result = skip()) != RET_SUCCESS) return result;
   if (p_ == pEnd_) return truncated();
-  if (*p_ != ':') return fail(RET_FAILURE, "Missing colon after key %.*s", static_cast<int>(key.room() + 1), key.pOpen);
+  if (*p_ != ':')
+    return atEnd() ? truncated() : fail(RET_FAILURE, "Missing colon after key %.*s", static_cast<int>(key.room() + 1), key.pOpen);
   ++p_;
   if ((result = skip()) != RET_SUCCESS) return result;
   if (p_ == pEnd_) return truncated();
@@ -1023,7 +1064,7 @@ inline int Parser::scalar(Ref target) {
   TJsonValue_t* pNode = at(target);
   switch (*p_) {
     case '"': {
-      if (target.isSlot()) return arenaString(pNode);
+      if (target.isElement()) return arenaString(pNode);
       char* pText = nullptr;
       int result = string(&pText);
       if (result != RET_SUCCESS) return result;
@@ -1047,14 +1088,74 @@ inline int Parser::scalar(Ref target) {
   }
 }
 
+// An array's elements are built in place, at the reader's block cursor behind room for its
+// body's link and head (a fresh block when little is left), so that they are written once; the
+// innermost open array only, as any other body cut meanwhile would land in its way.
+constexpr size_t kPlacedHead = sizeof(jot::BodyBlock*) + sizeof(TJsonValueArray_t);
+constexpr size_t kPlacedLeast = kPlacedHead + 16 * sizeof(TJsonValue_t);
+
 inline int Parser::open(Ref target, bool isObject) {
   if (c_.depth == TJSON_DEPTH_MAX) return fail(RET_FAILURE, "Nesting deeper than %d levels", TJSON_DEPTH_MAX);
   int result = attachPending(target);
   if (result != RET_SUCCESS) return result;
-  c_.frames[c_.depth++] = {target, isObject ? c_.memberNumber : c_.valueNumber, c_.arenaBytes, 0, isObject, true, false};
+  TJsonValue_t* pPlaced = nullptr;
+  // Without memory for a fresh block the elements wait on the value stack.
+  bool room = c_.pBlock != nullptr && static_cast<size_t>(c_.pBlockEnd - c_.pBlockNext) >= kPlacedLeast;
+  if (!isObject && (room || blockFresh(c_)))
+    pPlaced = reinterpret_cast<TJsonValue_t*>(c_.pBlockNext + kPlacedHead);
+  c_.frames[c_.depth++] = {target, isObject ? c_.memberNumber : c_.valueNumber, c_.arenaBytes, 0, isObject, true, false, pPlaced, 0};
   c_.hasLast = false;
   ++p_;
   return RET_SUCCESS;
+}
+
+// Moves the elements of an array built in place onto the value stack, where the rest follow.
+bool Parser::unplace(Frame& frame) {
+  if (!grow(&c_.pValues, &c_.valueCapacity, c_.valueNumber + frame.placed)) return false;
+  if (frame.placed != 0) memcpy(c_.pValues + c_.valueNumber, frame.pPlaced, frame.placed * sizeof(TJsonValue_t));
+  if (c_.last.kind() == Ref::kPlaced) c_.last = Ref::slot(c_.valueNumber + c_.last.index());
+  c_.valueNumber += frame.placed;
+  frame.pPlaced = nullptr;
+  frame.placed = 0;
+  return true;
+}
+
+// The block is full under an array built in place: the array moves to a fresh block when other
+// bodies share this one, or onto the value stack when it fills a block by itself. false when
+// memory runs out.
+bool Parser::placeGrow(Frame& frame) {
+  if (c_.pBlockNext != reinterpret_cast<char*>(c_.pBlock + 1) &&
+      blockFresh(c_, frame.pPlaced, frame.placed * sizeof(TJsonValue_t), kPlacedHead)) {
+    frame.pPlaced = reinterpret_cast<TJsonValue_t*>(c_.pBlockNext + kPlacedHead);
+    // The bodies before it leave room for one element more at least; checked all the same.
+    if (static_cast<size_t>(c_.pBlockEnd - reinterpret_cast<char*>(frame.pPlaced + frame.placed)) >= sizeof(TJsonValue_t))
+      return true;
+  }
+  return unplace(frame);
+}
+
+// The next element of the open array, a cleared node whose place bits are set, and its Ref;
+// NULL when memory runs out.
+inline TJsonValue_t* Parser::element(Frame& frame, Ref* pTarget) {
+  if (frame.pPlaced != nullptr &&
+      static_cast<size_t>(c_.pBlockEnd - reinterpret_cast<char*>(frame.pPlaced + frame.placed)) < sizeof(TJsonValue_t) &&
+      !placeGrow(frame))
+    return nullptr;
+  size_t i;
+  TJsonValue_t* pSlot;
+  if (frame.pPlaced != nullptr) {
+    i = frame.placed++;
+    pSlot = frame.pPlaced + i;
+    *pTarget = Ref::placed(i);
+  } else {
+    if (c_.valueNumber == c_.valueCapacity && !grow(&c_.pValues, &c_.valueCapacity, c_.valueNumber + 1)) return nullptr;
+    i = c_.valueNumber - frame.base;
+    pSlot = &c_.pValues[c_.valueNumber];
+    *pTarget = Ref::slot(c_.valueNumber++);
+  }
+  jot::clear(pSlot);
+  pSlot->storage = slotBits(i);
+  return pSlot;
 }
 
 // Moves the entries of the innermost container, with their texts, into one allocation.
@@ -1064,14 +1165,21 @@ int Parser::close() {
   const char* pArena = c_.pArena + frame.arenaBase;
   TJsonValue_t* pNode;
   if (!frame.isObject) {
-    size_t filled = c_.valueNumber - frame.base;
     // Every comma beyond those between the values adds a Null at the end.
     size_t number = frame.any ? frame.commas + 1 : 0;
-    auto* pArray = static_cast<TJsonValueArray_t*>(bodyTake(c_, sizeof(TJsonValueArray_t) + number * sizeof(TJsonValue_t) + bytes));
+    size_t bodyBytes = sizeof(TJsonValueArray_t) + number * sizeof(TJsonValue_t) + bytes;
+    // An array built in place is cut where it lies, if the Nulls and texts still fit there.
+    bool fits = static_cast<size_t>(c_.pBlockEnd - c_.pBlockNext) >= sizeof(jot::BodyBlock*) + aligned(bodyBytes);
+    if (frame.pPlaced != nullptr && !fits && !unplace(frame)) return RET_OUT_OF_MEMORY;
+    auto* pArray = static_cast<TJsonValueArray_t*>(bodyTake(c_, bodyBytes));
     if (pArray == nullptr) return RET_OUT_OF_MEMORY;
     *pArray = {number, jot::inlineValues(pArray), number};
     TJsonValue_t* pValues = pArray->pValues;
-    if (filled != 0) memcpy(pValues, c_.pValues + frame.base, filled * sizeof(TJsonValue_t));
+    size_t filled = frame.placed;
+    if (frame.pPlaced == nullptr) {
+      filled = c_.valueNumber - frame.base;
+      if (filled != 0) memcpy(pValues, c_.pValues + frame.base, filled * sizeof(TJsonValue_t));
+    }
     for (size_t i = filled; i < number; ++i) {
       jot::clear(&pValues[i]);
       pValues[i].storage = slotBits(i);
@@ -1137,7 +1245,7 @@ int Parser::run(TJsonValue_t* pRoot) {
   int result = skip();
   if (result != RET_SUCCESS) return result;
   Ref root = Ref::node(pRoot);
-  if (p_ == pEnd_) return attachPending(root); // an empty document is Null
+  if (atEnd()) return attachPending(root); // an empty document is Null
   if ((result = value(root)) != RET_SUCCESS) return result;
   while (c_.depth != 0) {
     Frame& frame = c_.frames[c_.depth - 1];
@@ -1166,12 +1274,9 @@ int Parser::run(TJsonValue_t* pRoot) {
       for (;;) {
         frame.separated = false;
         frame.any = true;
-        if (c_.valueNumber == c_.valueCapacity && !grow(&c_.pValues, &c_.valueCapacity, c_.valueNumber + 1))
-          return RET_OUT_OF_MEMORY;
-        Ref target = Ref::slot(c_.valueNumber);
-        TJsonValue_t* pSlot = &c_.pValues[c_.valueNumber++];
-        jot::clear(pSlot);
-        pSlot->storage = slotBits(c_.valueNumber - 1 - frame.base);
+        Ref target;
+        TJsonValue_t* pSlot = element(frame, &target);
+        if (pSlot == nullptr) return RET_OUT_OF_MEMORY;
         if ((result = number(pSlot)) != RET_SUCCESS) return result;
         if ((result = attachPending(target)) != RET_SUCCESS) return result;
         c_.last = target;
@@ -1202,11 +1307,9 @@ int Parser::run(TJsonValue_t* pRoot) {
     c_.hasLast = false;
     Ref target;
     if (!frame.isObject) {
-      if (c_.valueNumber == c_.valueCapacity && !grow(&c_.pValues, &c_.valueCapacity, c_.valueNumber + 1))
-        return RET_OUT_OF_MEMORY;
-      jot::clear(&c_.pValues[c_.valueNumber]);
-      c_.pValues[c_.valueNumber].storage = slotBits(c_.valueNumber - frame.base);
-      target = Ref::slot(c_.valueNumber++);
+      // A container's body is cut before this array's: its elements go to the value stack.
+      if ((c == '[' || c == '{') && frame.pPlaced != nullptr && !unplace(frame)) return RET_OUT_OF_MEMORY;
+      if (element(frame, &target) == nullptr) return RET_OUT_OF_MEMORY;
     } else {
       if (c != '"') return unexpected(); // keys are strings
       bool isRead = false;
@@ -1221,11 +1324,13 @@ int Parser::run(TJsonValue_t* pRoot) {
     if ((result = value(target)) != RET_SUCCESS) return result;
   }
   if ((result = skip()) != RET_SUCCESS) return result;
-  return p_ == pEnd_ ? RET_SUCCESS : fail(RET_FAILURE, "Text after the document");
+  return atEnd() ? RET_SUCCESS : fail(RET_FAILURE, "Text after the document");
 }
 
 // Releases whatever a failed parse left on the stacks; texts in the arena go with the arena.
 void Parser::discard() {
+  for (int d = 0; d < c_.depth; ++d)
+    for (size_t i = 0; i < c_.frames[d].placed; ++i) jot::nodeRelease(&c_.frames[d].pPlaced[i]);
   for (size_t i = 0; i < c_.valueNumber; ++i) jot::nodeRelease(&c_.pValues[i]);
   for (size_t i = 0; i < c_.memberNumber; ++i) jot::nodeRelease(reinterpret_cast<TJsonValue_t*>(c_.pArena + c_.pMembers[i]));
   c_.valueNumber = c_.memberNumber = c_.arenaBytes = 0;
@@ -1281,8 +1386,6 @@ int TJsonReader_parse(TJsonReaderHandle_t handle, const char* pBegin, const char
   if (handle == 0 || pBegin == nullptr || pEnd == nullptr || pEnd < pBegin || ppValue == nullptr || *ppValue != nullptr)
     return RET_INVALID_PARM;
   Context* pContext = contextOf(handle);
-  // The text ends at pEnd or at a NUL before it.
-  if (const void* pNul = memchr(pBegin, '\0', pEnd - pBegin)) pEnd = static_cast<const char*>(pNul);
   pContext->pBegin = pContext->pCurrent = pBegin;
   pContext->pEnd = pEnd;
   pContext->hasLast = false;

@@ -8,6 +8,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -323,6 +324,33 @@ TEST_F(ReaderTest, TruncatedTextIsRefusedWithoutReadingPastItsEnd) {
   }
 }
 
+// A NUL ends the text wherever it stands, whatever follows it: a document with a NUL at byte n
+// reads as its first n bytes (refused alike, or the same tree with the same comments).
+TEST_F(ReaderTest, ANulEndsTheTextWhereverItStands) {
+  const char* documents[] = {
+      R"({"name": "gain \"x\" \u00e9\ud834\udd1e", "list": [1, -2.5e3, 0x1F, true, false, null], "o": {}})",
+      "[ /* block */ 1, // line\n 2.25, \"s\\\"\" ]",
+      "[1] // line comment\n",
+      "[1] /* block */ /* two */",
+      "{\"k\" : 010 , \"t\" : trxe, \"n\": 12345678901234567890123, \"f\": 0.12345678901234567 }",
+      "[123456789012345678, -1.5e-7, 4.25, \"a long string of text beyond sixteen bytes\"]",
+  };
+  for (const char* pDocument : documents) {
+    std::string whole = pDocument;
+    for (size_t n = 0; n < whole.size(); ++n) {
+      std::string text = whole;
+      text[n] = '\0';
+      Tree cut, tree;
+      int expected = parse(whole.substr(0, n), cut);
+      ASSERT_EQ(parse(text, tree), expected) << whole.substr(0, n);
+      if (expected == RET_SUCCESS) {
+        EXPECT_EQ(compact(tree.p), compact(cut.p)) << whole.substr(0, n);
+        EXPECT_EQ(indented(tree.p), indented(cut.p)) << whole.substr(0, n);
+      }
+    }
+  }
+}
+
 TEST_F(ReaderTest, LoadReadsAWholeFile) {
   char path[] = "/tmp/jot_reader_XXXXXX";
   int fd = mkstemp(path);
@@ -389,6 +417,59 @@ TEST_F(ReaderTest, ContainersOutliveTheTreeAndTheReaderTheyCameFrom) {
 // double free or a use after free). Each change is made on its own fresh read, beside an
 // unchanged read that shares its blocks, by a reader of its own (a change marks the blocks it
 // touches, so that every tree cut from them is walked).
+// Arrays of every size, wherever the reader's blocks happen to end (the reader keeps its block
+// from one read to the next, so a lead of varying length moves them): each element, the Nulls
+// of trailing commas, nested arrays and strings at any point and the comments on elements come
+// through whole, and a read that fails halfway loses nothing (under the sanitizer a comment
+// left behind shows as a leak).
+TEST_F(ReaderTest, ArraysOfEverySizeAcrossTheReadersBlocks) {
+  // Near 2048 elements an array fills a block, its texts and Nulls perhaps not.
+  const size_t sizes[] = {0, 1, 15, 16, 17, 300, 2039, 2040, 2044, 2046, 2047, 2048, 2049, 4100, 9000};
+  for (size_t lead = 0; lead < 2100; lead += 349) {
+    std::string text = "[[", expected = "[[";
+    for (size_t i = 0; i < lead; ++i) text += i ? ",1" : "1";
+    expected = text += "]";
+    std::vector<std::pair<std::vector<size_t>, std::string>> comments; // path, comment
+    for (size_t a = 0; a < std::size(sizes); ++a) {
+      size_t size = sizes[(a + lead) % std::size(sizes)];
+      std::string array = ",[";
+      for (size_t k = 0; k < size; ++k) {
+        std::string item = std::to_string(k * 7 + lead);
+        if (a % 2 == 0 && k % 613 == 5) item = "\"s" + std::to_string(k) + " is a text of some length\"";
+        if (a % 4 == 3 && k % 1021 == 1020) item = "[" + std::to_string(k) + ",\"x\"]";
+        array += (k ? "," : "") + item;
+        if (k % 1500 == 2) {
+          std::string comment = "// c" + std::to_string(k);
+          text += array + " " + comment + "\n";
+          expected += array;
+          array.clear();
+          comments.push_back({{a + 1, k}, comment});
+        }
+      }
+      size_t trailing = a % 3;
+      text += array + std::string(trailing, ',') + "]";
+      expected += array;
+      // Every comma beyond those between the values is a Null at the end ([,] holds two).
+      size_t nulls = trailing + (size == 0 && trailing != 0);
+      for (size_t t = 0; t < nulls; ++t) expected += (size || t) ? ",null" : "null";
+      expected += "]";
+    }
+    text += "]";
+    expected += "]";
+    Tree tree, bare;
+    ASSERT_EQ(parse(text, tree), RET_SUCCESS) << lead;
+    ASSERT_EQ(TJsonValue_clone(tree.p, &bare.p), RET_SUCCESS); // without the comments
+    std::string written = compact(bare.p);
+    size_t differ = std::mismatch(written.begin(), written.end(), expected.begin(), expected.end()).first - written.begin();
+    EXPECT_EQ(differ, expected.size()) << lead << ": " << written.substr(differ > 40 ? differ - 40 : 0, 80) << " against "
+                                       << expected.substr(differ > 40 ? differ - 40 : 0, 80);
+    for (const auto& [path, comment] : comments)
+      EXPECT_STREQ(TJsonValue_item(TJsonValue_item(tree.p, path[0]), path[1])->pComment, comment.c_str()) << lead;
+    Tree refused;
+    EXPECT_EQ(parse(text.substr(0, text.size() - 1 - lead % 5000) + " /* */ x", refused), RET_FAILURE);
+  }
+}
+
 TEST_F(ReaderTest, ChangedTreesReleaseWhatTheChangeBrought) {
   std::string big = "{";
   for (int i = 0; i < 20; ++i) big += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
