@@ -4,6 +4,7 @@
 #include <sys/ioctl.h>
 
 #include <regex>
+#include <vector>
 
 #include "guest_env.h"
 #include "isp_stack.h"
@@ -82,13 +83,19 @@ std::map<std::string, std::string> walk_range_ends(int fd)
         if (readable && get_ctrl(fd, id, first) != 0) {
             continue;  // the read test reports it
         }
-        for (const int64_t value : {q.minimum, q.maximum, q.default_value}) {
+        std::vector<int64_t> values = {q.minimum, q.maximum};
+        if (q.default_value != q.minimum && q.default_value != q.maximum) {
+            values.push_back(q.default_value);
+        }
+        int64_t held = first.value;  // what the last accepted set left
+        for (const int64_t value : values) {
             const std::string what = std::string(q.name) + "=" + std::to_string(value);
             const int err = set_ctrl(fd, id, {static_cast<int32_t>(value), {}});
             if (err != 0) {
                 wrong[what] = "set errno " + std::to_string(err);
                 continue;
             }
+            held = value;
             CtrlValue back;
             const int get_err = readable ? get_ctrl(fd, id, back) : 0;
             if (get_err != 0) {
@@ -97,7 +104,7 @@ std::map<std::string, std::string> walk_range_ends(int fd)
                 wrong[what] = "reads " + std::to_string(back.value);
             }
         }
-        if (readable) {
+        if (readable && held != first.value) {
             set_ctrl(fd, id, first);
         }
     }

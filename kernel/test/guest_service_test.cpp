@@ -410,6 +410,30 @@ TEST_F(GuestService, TheSetUpLoadsTheSafetySettingsOnTheConnectedCamera)
     EXPECT_NE(setup_log_->find("KvoCamDeviceFusaEccEnable 0\n"), std::string::npos) << *setup_log_;
 }
 
+// The service's log lines at errors only while a test sends hundreds of requests: each line
+// costs the guest's serial console more than the request.
+class QuietService {
+public:
+    QuietService()
+    {
+        if (const char *v = getenv("ISP_LOG_LEVEL")) {
+            saved_ = v;
+        }
+        setenv("ISP_LOG_LEVEL", "1", 1);
+    }
+    ~QuietService()
+    {
+        if (saved_.empty()) {
+            unsetenv("ISP_LOG_LEVEL");
+        } else {
+            setenv("ISP_LOG_LEVEL", saved_.c_str(), 1);
+        }
+    }
+
+private:
+    std::string saved_;
+};
+
 // What the service and the firmware refuse of the driver's plain controls on this camera (an
 // OX03F10, Bayer), as their Parts have it.
 const std::map<std::string, int> kServiceRefusals = {
@@ -426,6 +450,7 @@ const std::map<std::string, int> kServiceRefusals = {
 // control tests at the first control the Parts refuse.
 TEST_F(GuestService, V4l2ComplianceFailsOnlyWhereTheInterfaceRequires)
 {
+    const QuietService quiet;
     const std::string node = isp::node(0);
     const isp::ComplianceRun run = isp::run_compliance(node);
     std::cout << run.out << "v4l2-compliance exit status " << run.status << "\n";
@@ -521,6 +546,7 @@ const std::map<std::string, RangeOutcome> kRangeOutcomes = {
 // outcomes above.
 TEST_F(GuestService, EveryPlainControlTakesEachEndOfItsRangeAndReadsItBack)
 {
+    const QuietService quiet;
     const std::map<std::string, std::string> wrong = isp::walk_range_ends(fd_);
     for (const auto &[what, outcome] : wrong) {
         const auto it = kRangeOutcomes.find(what);
