@@ -4,6 +4,7 @@
 #include <sys/ioctl.h>
 
 #include <regex>
+#include <vector>
 
 #include "guest_env.h"
 #include "isp_stack.h"
@@ -63,6 +64,51 @@ std::map<std::string, int> walk_controls(int fd, Walk walk)
         q.id |= V4L2_CTRL_FLAG_NEXT_CTRL | V4L2_CTRL_FLAG_NEXT_COMPOUND;
     }
     return refused;
+}
+
+std::map<std::string, std::string> walk_range_ends(int fd)
+{
+    std::map<std::string, std::string> wrong;
+    v4l2_query_ext_ctrl q{};
+    q.id = V4L2_CTRL_FLAG_NEXT_CTRL;
+    while (ioctl(fd, VIDIOC_QUERY_EXT_CTRL, &q) == 0) {
+        const uint32_t id = q.id;
+        q.id |= V4L2_CTRL_FLAG_NEXT_CTRL;
+        const bool plain = q.type == V4L2_CTRL_TYPE_INTEGER || q.type == V4L2_CTRL_TYPE_BOOLEAN;
+        if (!plain || (q.flags & (V4L2_CTRL_FLAG_READ_ONLY | V4L2_CTRL_FLAG_DISABLED | V4L2_CTRL_FLAG_HAS_PAYLOAD))) {
+            continue;
+        }
+        const bool readable = !(q.flags & V4L2_CTRL_FLAG_WRITE_ONLY);
+        CtrlValue first{static_cast<int32_t>(q.default_value), {}};
+        if (readable && get_ctrl(fd, id, first) != 0) {
+            continue;  // the read test reports it
+        }
+        std::vector<int64_t> values = {q.minimum, q.maximum};
+        if (q.default_value != q.minimum && q.default_value != q.maximum) {
+            values.push_back(q.default_value);
+        }
+        int64_t held = first.value;  // what the last accepted set left
+        for (const int64_t value : values) {
+            const std::string what = std::string(q.name) + "=" + std::to_string(value);
+            const int err = set_ctrl(fd, id, {static_cast<int32_t>(value), {}});
+            if (err != 0) {
+                wrong[what] = "set errno " + std::to_string(err);
+                continue;
+            }
+            held = value;
+            CtrlValue back;
+            const int get_err = readable ? get_ctrl(fd, id, back) : 0;
+            if (get_err != 0) {
+                wrong[what] = "get errno " + std::to_string(get_err);
+            } else if (readable && back.value != value) {
+                wrong[what] = "reads " + std::to_string(back.value);
+            }
+        }
+        if (readable && held != first.value) {
+            set_ctrl(fd, id, first);
+        }
+    }
+    return wrong;
 }
 
 }  // namespace isp

@@ -27,6 +27,11 @@ ComplianceRun run_compliance(const std::string& node);
 enum class Walk { kReadAndSetBack, kReadPlain };
 std::map<std::string, int> walk_controls(int fd, Walk walk = Walk::kReadAndSetBack);
 
+// Every plain control that may be set, set to its minimum, its maximum and its default (where
+// it is neither) and read back where it may be read, as v4l2-compliance's plain control test
+// does; then its first value set again where the last set left another. "name=value" -> what went wrong: "set errno N" or "reads X".
+std::map<std::string, std::string> walk_range_ends(int fd);
+
 // A failure the interface requires: how often (once per pad for the pad tests) and why.
 struct Required {
     unsigned count;

@@ -219,6 +219,9 @@ protected:
         setup_ = ioctl(fd_, VIDIOC_SUBDEV_S_FMT, &f) == 0 ? 0 : errno;
         ovra_pad_stream on{1, 1};
         stream_ = ioctl(fd_, OVRA_PAD_S_STREAM, &on) == 0 ? 0 : errno;
+        // AWB runs, as an application switches it on once the tuning load has registered the
+        // library: its results are read only from a running (or never stopped) controller.
+        awb_ = stream_ == 0 ? KvoCamDeviceAwbEnable(Handle()) : -1;
         *setup_log_ = log.since();
         // The service's camera-device calls of the set-up, for a failure's reader.
         for (const snapdev::LoggedCall &c : snapdev::TakeCallLog()) {
@@ -255,6 +258,7 @@ protected:
         ASSERT_TRUE(paths_) << "the port's files in the driver's text";
         ASSERT_EQ(setup_, 0) << *setup_log_;
         ASSERT_EQ(stream_, 0) << *setup_log_;
+        ASSERT_EQ(awb_, 0) << "AWB enable";
     }
     void TearDown() override
     {
@@ -269,7 +273,7 @@ protected:
 
     static inline guest::Cores *cores_ = nullptr;
     static inline bool files_ = false, paths_ = false;
-    static inline int created_ = -1, setup_ = -1, stream_ = -1, fd_ = -1;
+    static inline int created_ = -1, setup_ = -1, stream_ = -1, fd_ = -1, awb_ = -1;
     static inline std::string *setup_log_ = nullptr;
 };
 
@@ -411,6 +415,30 @@ TEST_F(GuestService, TheSetUpLoadsTheSafetySettingsOnTheConnectedCamera)
     EXPECT_NE(setup_log_->find("KvoCamDeviceFusaEccEnable 0\n"), std::string::npos) << *setup_log_;
 }
 
+// The service's log lines at errors only while a test sends hundreds of requests: each line
+// costs the guest's serial console more than the request.
+class QuietService {
+public:
+    QuietService()
+    {
+        if (const char *v = getenv("ISP_LOG_LEVEL")) {
+            saved_ = v;
+        }
+        setenv("ISP_LOG_LEVEL", "1", 1);
+    }
+    ~QuietService()
+    {
+        if (saved_.empty()) {
+            unsetenv("ISP_LOG_LEVEL");
+        } else {
+            setenv("ISP_LOG_LEVEL", saved_.c_str(), 1);
+        }
+    }
+
+private:
+    std::string saved_;
+};
+
 // What the service and the firmware refuse of the driver's plain controls on this camera (an
 // OX03F10, Bayer), as their Parts have it.
 const std::map<std::string, int> kServiceRefusals = {
@@ -427,15 +455,19 @@ const std::map<std::string, int> kServiceRefusals = {
 // control tests at the first control the Parts refuse.
 TEST_F(GuestService, V4l2ComplianceFailsOnlyWhereTheInterfaceRequires)
 {
+    const QuietService quiet;
     const std::string node = isp::node(0);
     const isp::ComplianceRun run = isp::run_compliance(node);
     std::cout << run.out << "v4l2-compliance exit status " << run.status << "\n";
     std::map<std::string, isp::Required> controls = {
         {"test VIDIOC_G/S_CTRL",
-         {1, "a plain control set to an end of its range is refused or reads back otherwise: the "
-             "service's and firmware's ranges are narrower than the driver's (AE's come first)"}},
+         {1, "a plain control's range end the Parts refuse (see the range walk below): AE's "
+             "user-defined flicker period without a period and its external-light exposure band, "
+             "whose minimum may not pass its maximum, come first"}},
         {"test VIDIOC_G/S/TRY_EXT_CTRLS",
-         {1, "the AWB results, which need a registered AWB library (the engine refuses them without)"}},
+         {1, "a status the firmware does not fill reads 0 below the driver's range "
+             "(isp_gc_stat_std_val first: the gamma status carries the curve only); the RGB-IR "
+             "block of this Bayer camera answers EINVAL"}},
     };
     isp::expect_failures(run, isp::required_failures(controls));
     // Every plain control read, as v4l2-compliance would past its first failure (arrays and
@@ -451,6 +483,83 @@ TEST_F(GuestService, V4l2ComplianceFailsOnlyWhereTheInterfaceRequires)
     for (const auto& [what, err] : kServiceRefusals) {
         const auto it = refused.find(what);
         EXPECT_TRUE(it != refused.end() && it->second == err) << what;
+    }
+    // With AWB running the AWB results read (colour-temperature weights, CCT, all weights).
+    for (const auto& [id, bytes] : {std::pair{ISP_CID_AWB_BASE + 0x07, 40u}, {ISP_CID_AWB_BASE + 0x35, 2u},
+                                    {ISP_CID_AWB_BASE + 0x43, 40u}}) {
+        isp::CtrlValue v;
+        EXPECT_EQ(isp::get_ctrl(fd_, id, v, bytes), 0) << std::hex << id;
+    }
+}
+
+// What the service and the firmware do with a plain control at an end of its range or at its
+// default that is not "taken and read back", and the rule that makes it so.
+struct RangeOutcome {
+    const char *outcome;
+    const char *why;
+    bool mendedElsewhere = false;  // a sub-switch whose status read is being mended: may vanish
+};
+
+const char *const kNoGainPoint =
+    "automatic mode needs a gain point in the block's automatic table (13); the tuning has none";
+const char *const kOrdered = "a pair's minimum may not pass its maximum: each end is refused against the other's value";
+const char *const kSubSwitch = "the sub-switch's status reads 0";
+
+const std::map<std::string, RangeOutcome> kRangeOutcomes = {
+    {"isp_2dnr_mode=1", {"set errno 22", kNoGainPoint}},
+    {"isp_bls_mode=1", {"set errno 22", kNoGainPoint}},
+    {"isp_cproc_mode=1", {"set errno 22", kNoGainPoint}},
+    {"isp_dmsc_mode=1", {"set errno 22", kNoGainPoint}},
+    {"isp_ee_mode=1", {"set errno 22", kNoGainPoint}},
+    {"isp_ge_mode=1", {"set errno 22", kNoGainPoint}},
+    {"isp_gtm_mode=1", {"set errno 22", kNoGainPoint}},
+    {"isp_lsc_mode=1", {"set errno 22", kNoGainPoint}},
+    {"isp_wdr_mode=1", {"set errno 22", kNoGainPoint}},
+    {"isp_lsc_enable=1", {"set errno 22", "the calibration here has no lens-shading profile"}},
+    {"isp_ae_ext_light_exp_max=1", {"set errno 22", kOrdered}},
+    {"isp_ae_ext_light_exp_min=254999", {"set errno 22", kOrdered}},
+    {"isp_dmsc_manu_skin_cb_thr_max=-2047", {"set errno 22", kOrdered}},
+    {"isp_dmsc_manu_skin_cb_thr_min=2047", {"set errno 22", kOrdered}},
+    {"isp_dmsc_manu_skin_cr_thr_max=-2047", {"set errno 22", kOrdered}},
+    {"isp_dmsc_manu_skin_cr_thr_min=2047", {"set errno 22", kOrdered}},
+    {"isp_gtm_manu_bw_cor_max_log=0", {"set errno 22", kOrdered}},
+    {"isp_gtm_manu_bw_cor_min_log=240", {"set errno 22", kOrdered}},
+    {"isp_dmsc_manu_cac_ctr_h_offset=32767", {"set errno 22", "the CAC centre must lie within half the window"}},
+    {"isp_dmsc_manu_cac_ctr_v_offset=32767", {"set errno 22", "the CAC centre must lie within half the window"}},
+    {"isp_ae_flicker_period=3",
+     {"set errno 22", "a user-defined period needs a period; the mode's get gives none back unless it is in force"}},
+    {"isp_rgbir_reset=0", {"set errno 22", "the Bayer camera has no RGB-IR unit (2)"}},
+    {"isp_rgbir_reset=1", {"set errno 22", "the Bayer camera has no RGB-IR unit (2)"}},
+    {"isp_ae_reset=1", {"reads 0", "a reset's get answers 0"}},
+    {"isp_cpd_use_out_y_curve=1", {"reads 0", "the engine's expand record has no field for it"}},
+    {"isp_2dnr_enable_luma=1", {"reads 0", kSubSwitch, true}},
+    {"isp_dmsc_cac_enable=1", {"reads 0", kSubSwitch, true}},
+    {"isp_dmsc_demoire_enable=1", {"reads 0", kSubSwitch, true}},
+    {"isp_dmsc_dpl_enable=1", {"reads 0", kSubSwitch, true}},
+    {"isp_dmsc_sharpen_enable=1", {"reads 0", kSubSwitch, true}},
+    {"isp_dmsc_sharpen_line_enable=1", {"reads 0", kSubSwitch, true}},
+    {"isp_dmsc_skin_enable=1", {"reads 0", kSubSwitch, true}},
+    {"isp_ee_enable_ca=1", {"reads 0", kSubSwitch, true}},
+    {"isp_ee_enable_curve=1", {"reads 0", kSubSwitch, true}},
+    {"isp_ee_enable_dci=1", {"reads 0", kSubSwitch, true}},
+    {"isp_gtm_bw_cor_enable=1", {"reads 0", kSubSwitch, true}},
+    {"isp_wdr_halo_color_fading_en=1", {"reads 0", kSubSwitch, true}},
+};
+
+// Every plain control at each end of its range and at its default, through the real service:
+// what the driver lets through, the service and the firmware take and give back, but for the
+// outcomes above.
+TEST_F(GuestService, EveryPlainControlTakesEachEndOfItsRangeAndReadsItBack)
+{
+    const QuietService quiet;
+    const std::map<std::string, std::string> wrong = isp::walk_range_ends(fd_);
+    for (const auto &[what, outcome] : wrong) {
+        const auto it = kRangeOutcomes.find(what);
+        EXPECT_TRUE(it != kRangeOutcomes.end() && outcome == it->second.outcome) << what << ": " << outcome;
+    }
+    for (const auto &[what, known] : kRangeOutcomes) {
+        EXPECT_TRUE(wrong.count(what) || known.mendedElsewhere) << what << " is now taken and read back ("
+                                                                << known.why << "): drop it from the list";
     }
 }
 

@@ -9,7 +9,9 @@ CREATE_TRACER(GE_DEBUG, "GE: ", TRACE_LEVEL_INFO, 0);
 
 namespace {
 
-constexpr float kMax = 511.992f;
+// The register's top, 0xffff in 7 fraction bits (the range's 511.992 rounded it down, which
+// refused the control's own maximum of 65535 in 128ths).
+constexpr float kMax = 65535.0f / 128.0f;
 
 struct Ge {
   using Config = float;
@@ -73,7 +75,7 @@ RESULT Ge::driverDisable(Ctx &c) {
   return rc;
 }
 
-// 7 fraction bits, truncated; the top of the range is 65534.
+// 7 fraction bits, truncated.
 RESULT Ge::apply(Ctx &c, float t, const char *fn) {
   if (!tuning::inRange(t, 0.0f, kMax)) {
     trace(0, tr.error, "%s ge config Out Of Range, threshold: %f\n", fn, static_cast<double>(t));

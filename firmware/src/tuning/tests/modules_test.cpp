@@ -220,7 +220,8 @@ TEST_F(Ge, ThresholdCodes) {
     uint32_t code;
   } cases[] = {{1.5f, RET_SUCCESS, 192},         {511.992f, RET_SUCCESS, 65534},     {0.0078f, RET_SUCCESS, 0},
                {-0.0000005f, RET_SUCCESS, 0},    {512, RET_OUT_OF_RANGE, 0},         {-1, RET_OUT_OF_RANGE, 0},
-               {kNan, RET_OUT_OF_RANGE, 0},      {-kInf, RET_OUT_OF_RANGE, 0}};
+               {kNan, RET_OUT_OF_RANGE, 0},      {-kInf, RET_OUT_OF_RANGE, 0},
+               {65535.0f / 128.0f, RET_SUCCESS, 65535}, {512.0001f, RET_OUT_OF_RANGE, 0}};
   for (const auto &c : cases) {
     ASSERT_EQ(AGeSetConfigure(h, &c.t), RET_SUCCESS);
     ASSERT_EQ(run([&] { return LumicIspGeSetThreshold(h_.drv, 0x1234); }), RET_SUCCESS);
