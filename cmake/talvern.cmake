@@ -235,7 +235,8 @@ endfunction()
 # headers and the templates they share (GoogleTest's assertions, the fixtures) are then parsed
 # and optimised once per batch instead of once per source, about a third of a test program's
 # compile time. NO_UNITY compiles each source alone, for a program whose sources define the
-# same file-local name twice.
+# same file-local name twice. A program of one source is compiled as it stands: GCC reports
+# unused file-local constants only in the file it was given.
 set(TALVERN_TEST_UNITY_BATCH 8)
 
 function(talvern_test name)
@@ -251,7 +252,8 @@ function(talvern_test name)
   endif()
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LINK} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
-  if(NOT A_NO_UNITY)
+  list(LENGTH A_SOURCES source_count)
+  if(source_count GREATER 1 AND NOT A_NO_UNITY)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TALVERN_TEST_UNITY_BATCH})
     # GCC takes the included sources for headers and reports a fixture of an anonymous
     # namespace as a base of the tests' classes; in a batch both are the source's own.
