@@ -188,8 +188,8 @@ function(talvern_firmware_link name)
   set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
 endfunction()
 
-# talvern_test(name SOURCES ... [LINK libs] [FIRMWARE] [NO_PCH] [LABELS l...] [SANITIZE address|thread ...]
-#              [SEQUENTIAL sources...] [PROCESS_PER_CASE])
+# talvern_test(name SOURCES ... [LINK libs] [FIRMWARE] [NO_PCH] [NO_UNITY] [LABELS l...]
+#              [SANITIZE address|thread ...] [SEQUENTIAL sources...] [PROCESS_PER_CASE])
 # One GoogleTest program; its cases are registered with CTest one by one (a sanitizer build
 # registers the program as one test, see below). SANITIZE names the sanitizer builds whose CI
 # run includes it: address (ASan+UBSan) for code that parses outside input or manages memory;
@@ -199,6 +199,7 @@ endfunction()
 # a task a test runs while it waits is one thread at a time. SEQUENTIAL names the test sources
 # of a program whose cases are all such: the thread-sanitizer build leaves them out of it.
 set_property(GLOBAL PROPERTY TALVERN_SANITIZE_TARGETS "")
+option(TALVERN_TEST_PER_PROGRAM "Register each test program as one CTest test, as the sanitizer builds do" OFF)
 
 # The test programs share one precompiled header of GoogleTest and the standard headers most
 # tests use: about two CPU-seconds of parsing saved in every test source. Built once per set of
@@ -230,8 +231,16 @@ function(talvern_test_pch name flavour)
   endif()
 endfunction()
 
+# A program's test sources are compiled together, a batch of them in one translation unit: the
+# headers and the templates they share (GoogleTest's assertions, the fixtures) are then parsed
+# and optimised once per batch instead of once per source, about a third of a test program's
+# compile time. NO_UNITY compiles each source alone, for a program whose sources define the
+# same file-local name twice. A program of one source is compiled as it stands: GCC reports
+# unused file-local constants only in the file it was given.
+set(TALVERN_TEST_UNITY_BATCH 8)
+
 function(talvern_test name)
-  cmake_parse_arguments(A "FIRMWARE;NO_PCH;PROCESS_PER_CASE" "TIMEOUT" "SOURCES;LINK;LABELS;SANITIZE;INCLUDE;SEQUENTIAL"
+  cmake_parse_arguments(A "FIRMWARE;NO_PCH;NO_UNITY;PROCESS_PER_CASE" "TIMEOUT" "SOURCES;LINK;LABELS;SANITIZE;INCLUDE;SEQUENTIAL"
     ${ARGN})
   foreach(source IN LISTS A_SEQUENTIAL)
     if(NOT source IN_LIST A_SOURCES)
@@ -243,6 +252,13 @@ function(talvern_test name)
   endif()
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LINK} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  list(LENGTH A_SOURCES source_count)
+  if(source_count GREATER 1 AND NOT A_NO_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TALVERN_TEST_UNITY_BATCH})
+    # GCC takes the included sources for headers and reports a fixture of an anonymous
+    # namespace as a base of the tests' classes; in a batch both are the source's own.
+    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
   if(A_INCLUDE)
     target_include_directories(${name} PRIVATE ${A_INCLUDE})
   endif()
@@ -274,11 +290,12 @@ function(talvern_test name)
   if(NOT A_TIMEOUT)
     set(A_TIMEOUT 120)
   endif()
-  if(TALVERN_SANITIZE AND NOT A_PROCESS_PER_CASE)
-    # A sanitizer build runs a program's cases in one process, as one test: the sanitizer's
-    # start and the program's set-up cost more than most of its cases (the host build runs
-    # each case alone). PROCESS_PER_CASE keeps a process per case where cases leave threads
-    # behind. The bound is a guard against a hang, not a timing check.
+  if((TALVERN_SANITIZE OR TALVERN_TEST_PER_PROGRAM) AND NOT A_PROCESS_PER_CASE)
+    # A sanitizer build, and a host build with TALVERN_TEST_PER_PROGRAM (CI), runs a program's
+    # cases in one process, as one test: a process's start and the program's set-up cost more
+    # than most of its cases (a developer's host build runs each case alone, by name). The
+    # failed cases are named in the program's output. PROCESS_PER_CASE keeps a process per case
+    # where cases leave threads behind. The bound is a guard against a hang, not a timing check.
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES LABELS "${labels}" TIMEOUT 1200)
     return()
