@@ -35,7 +35,7 @@ TEST_F(Mcm, DevicesOfOneIspShareOneSwitchAndItGoesWithTheLast) {
   EXPECT_EQ(a.sw()->refCount, 2u);
   EXPECT_EQ(a.info().priority, 0u);
   EXPECT_EQ(b.info().priority, 1u);
-  EXPECT_EQ(SwitchGetState(a.sw()), static_cast<uint32_t>(SWITCH_STATE_READY));
+  EXPECT_EQ(a.state(), static_cast<uint32_t>(SWITCH_STATE_READY));
   uint32_t mode = 9;
   EXPECT_EQ(VirtualHalGetVirtualMode(a.v, &mode), RET_SUCCESS);
   EXPECT_EQ(mode, VIRTUAL_HAL_TYPE_MCM);
@@ -538,7 +538,7 @@ TEST_F(Mcm, AFailedStartDropsTheRequestAndTheWorkerServesOn) {
   sw->hStartEngine->hPrivate = nullptr;
   a.request();
   ASSERT_TRUE(eventually([&] { return t.has("request of device 0 dropped (9)"); }));
-  ASSERT_TRUE(eventually([&] { return SwitchGetState(sw) == static_cast<uint32_t>(SWITCH_STATE_READY); }));
+  ASSERT_TRUE(eventually([&] { return a.state() == static_cast<uint32_t>(SWITCH_STATE_READY); }));
   sw->hStartEngine->hPrivate = engine;
   EXPECT_EQ(inTask([&] {
               osMutexGuard g(&sw->commonMutex);
