@@ -60,6 +60,11 @@ struct Device {
       return info().pendingMis;
     });
   }
+  // The switch's state, read in a task: the read takes the switch's mutex, which a host
+  // thread must not wait for when the worker holds it.
+  uint32_t state() const {
+    return inTask([&] { return SwitchGetState(sw()); });
+  }
   void write(uint32_t offset, uint32_t value) { inTask([&] { return VirtualHalWriteReg(v, offset, value); }); }
   RESULT connect(uint32_t source, uint32_t mis = 0, uint32_t icr = 0) {
     HalIrqCtx_t &c = irq[source];

@@ -35,7 +35,7 @@ TEST_F(Mcm, DevicesOfOneIspShareOneSwitchAndItGoesWithTheLast) {
   EXPECT_EQ(a.sw()->refCount, 2u);
   EXPECT_EQ(a.info().priority, 0u);
   EXPECT_EQ(b.info().priority, 1u);
-  EXPECT_EQ(SwitchGetState(a.sw()), static_cast<uint32_t>(SWITCH_STATE_READY));
+  EXPECT_EQ(a.state(), static_cast<uint32_t>(SWITCH_STATE_READY));
   uint32_t mode = 9;
   EXPECT_EQ(VirtualHalGetVirtualMode(a.v, &mode), RET_SUCCESS);
   EXPECT_EQ(mode, VIRTUAL_HAL_TYPE_MCM);
@@ -484,8 +484,9 @@ TEST_F(Mcm, AFailedWdrBufferIsNeverProgrammedAndCreationFailsWith5) {
   EXPECT_EQ(inTask([&] { return SwitchDeInit(cfg.hSwitch, &dummy); }), RET_SUCCESS);
 }
 
-// Two callers at once: the one that finds the other's creation running (the HAL open inside
-// it sleeps a tick) waits for its end and answers its failure, without a creation of its own.
+// Two callers at once: the one that finds the other's creation running waits for its end and
+// answers its failure, without a creation of its own. The memory's lock, held here, keeps the
+// first creation from its buffer until both callers are in.
 TEST_F(Mcm, ACallerWaitingForAFailedCreationAnswersItsFailure) {
   const uint32_t size = KvoMmbRegionConfig.privSize - 0x80000;
   const uint32_t hog = inTask([&] { return KvoMmbAlloc(mmb_, size, nullptr, 1); });
@@ -494,30 +495,41 @@ TEST_F(Mcm, ACallerWaitingForAFailedCreationAnswersItsFailure) {
   int devA = 0, devB = 0;
   SwitchInitConfig_t a = {nullptr, &devA, mmb_, kIsp, 0, 0, 1};
   SwitchInitConfig_t b = {nullptr, &devB, mmb_, kIsp, 0, 0, 1};
-  std::atomic<bool> go{false};
-  RESULT rcB = RET_SUCCESS;
-  std::thread waiter([&] {
+  std::atomic<bool> held{false}, release{false};
+  std::thread holder([&] {
     rtosRunAsTask([&] {
-      while (!go.load()) osTaskYield();
-      rcB = SwitchInit(&b);
+      osMutexGuard g(&mmb_->mutex);
+      held.store(true);
+      while (!release.load()) vTaskDelay(1);
     });
   });
-  const RESULT rcA = inTask([&] {
-    go.store(true);
-    return SwitchInit(&a);
+  const bool holding = eventually([&] { return held.load(); });
+  RESULT rcA = RET_SUCCESS, rcB = RET_SUCCESS;
+  std::thread callerA([&] { rtosRunAsTask([&] { rcA = SwitchInit(&a); }); });
+  std::thread callerB([&] { rtosRunAsTask([&] { rcB = SwitchInit(&b); }); });
+  std::string text;
+  const auto count = [&](const std::string &what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+    return n;
+  };
+  const bool bothIn = eventually([&] {
+    text += t.take();
+    return count("SwitchInit (enter)") == 2;
   });
-  waiter.join();
+  release.store(true);
+  holder.join();
+  callerA.join();
+  callerB.join();
+  ASSERT_TRUE(holding);
+  ASSERT_TRUE(bothIn);
   EXPECT_EQ(rcA, RET_OUT_OF_MEMORY);
   EXPECT_EQ(rcB, RET_OUT_OF_MEMORY);
   EXPECT_EQ(a.hSwitch, nullptr);
   EXPECT_EQ(b.hSwitch, nullptr);
   EXPECT_EQ(inTask([] { return SwitchGetHandle(kIsp); }), nullptr);
-  const std::string text = t.take();
-  size_t failures = 0;
-  for (size_t at = text.find("Switch Set WDR Buffer failed"); at != std::string::npos;
-       at = text.find("Switch Set WDR Buffer failed", at + 1))
-    failures++;
-  EXPECT_EQ(failures, 1u) << "one creation only: the other caller waited for it";
+  text += t.take();
+  EXPECT_EQ(count("Switch Set WDR Buffer failed"), 1u) << "one creation only: the other caller waited for it";
   EXPECT_EQ(inTask([&] { return KvoMmbFree(mmb_, hog); }), RET_SUCCESS);
   // The slot is free for the next caller, whose creation succeeds.
   EXPECT_EQ(inTask([&] { return SwitchInit(&b); }), RET_SUCCESS);
@@ -538,7 +550,7 @@ TEST_F(Mcm, AFailedStartDropsTheRequestAndTheWorkerServesOn) {
   sw->hStartEngine->hPrivate = nullptr;
   a.request();
   ASSERT_TRUE(eventually([&] { return t.has("request of device 0 dropped (9)"); }));
-  ASSERT_TRUE(eventually([&] { return SwitchGetState(sw) == static_cast<uint32_t>(SWITCH_STATE_READY); }));
+  ASSERT_TRUE(eventually([&] { return a.state() == static_cast<uint32_t>(SWITCH_STATE_READY); }));
   sw->hStartEngine->hPrivate = engine;
   EXPECT_EQ(inTask([&] {
               osMutexGuard g(&sw->commonMutex);

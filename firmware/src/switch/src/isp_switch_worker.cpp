@@ -253,6 +253,10 @@ RESULT schedule(SwitchContext_t *ctx) {
   }
   trace(0, SWITCH_WORKER_INFO, "%s LINE:%d, CameraSwitch currID %d, nextID %d,pingpong Flag %d\n", __func__, __LINE__,
         ctx->currDevID, id, d.pingPong);
+  // Under the merge's mutex: the started frame's fetch end may already rebuild the list,
+  // which reads the buffer side.
+  osMutexGuard g(&ctx->commonMutex);
+  if (!g.ok()) return RET_FAILURE;
   d.pingPong ^= 1;
   return RET_SUCCESS;
 }

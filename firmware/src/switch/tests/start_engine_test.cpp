@@ -127,7 +127,9 @@ TEST_F(StartEngine, ARunListIsFetchedAndItsEndReported) {
   ASSERT_TRUE(eventually([&] { return inTask([&] { return sw(h)->state; }) == SW_START_ENGINE_READY; }));
   ASSERT_EQ(soc_isp_frame(kIsp, 3), 0);  // nothing more to fetch
   EXPECT_EQ(ev.count.load(), 1);
-  EXPECT_EQ(IspStartEngineDeregisterEventCb(h), RET_SUCCESS);
+  // In a task: the fetch end's handler may still hold the engine's lock a moment after its
+  // state was seen ready, and a host thread must not wait for it.
+  EXPECT_EQ(inTask([&] { return IspStartEngineDeregisterEventCb(h); }), RET_SUCCESS);
   EXPECT_EQ(inTask([&] { return IspStartEngineDeinit(h); }), RET_SUCCESS);
   EXPECT_EQ(routingtest::freeHeap(), heap);
 }
