@@ -1,8 +1,9 @@
 // One exposure-statistics event through the per-frame chain of 1, 16 and 96 engines in turn:
 // AE and AWB (the built-in libraries, an in-memory sensor, the ISP driver's gains on the
 // models of core 9) and every tuning module in AUTO_MODE. The converged scene repeats one
-// frame's statistics; the changing scene alternates it with one four times darker, so AE,
-// AWB and the modules never settle. CPU time per iteration is one frame of every engine.
+// frame's statistics; the changing scene alternates it with one four times darker, each for 32
+// frames, so AE, AWB and the modules never settle (the fixed-frame mode switches every frame:
+// its frames come before AE locks). CPU time per iteration is one frame of every engine.
 //   build/host/firmware/src/cam_engine/engine/engine_chain_benchmark
 // Instruction counts: scripts/callgrind-budget --chain CASE FRAMES (the collection toggled on
 // measuredChainFrames: the chain's entry and nothing else).
@@ -58,12 +59,19 @@ bool setUp(uint32_t engines) {
   return ok;
 }
 
-// One frame of the first n engines; a changing scene alternates the statistics.
-void frame(size_t n, bool changing, unsigned &counter) {
-  const uint32_t *stats = gScenes[changing ? counter++ % 2 : 0].data();
+// One frame of the first n engines; a changing scene switches the statistics every `hold`
+// frames.
+void frame(size_t n, bool changing, unsigned &counter, unsigned hold = 1) {
+  const uint32_t *stats = gScenes[changing ? counter++ / hold % 2 : 0].data();
   for (size_t e = 0; e < n; e++) CamEngineLumicDrvMeasureCb(LUMIC_ISP_EVENT_EXPV2, const_cast<uint32_t *>(stats),
                                                             gEngines[e]->c);
 }
+
+// Frames the benchmark's changing scene holds each statistics: long enough for AE to chase
+// every step, so it never locks. A scene switched every frame averages out and AE locks after
+// some hundred frames, after which a frame costs what a converged one does: a case that gives
+// each engine fewer frames (more engines) then measured the start alone.
+constexpr unsigned kHold = 32;
 
 // Arg 0: engines; arg 1: 1 changing scene, 0 converged.
 void BM_ChainFrame(benchmark::State &state) {
@@ -72,8 +80,8 @@ void BM_ChainFrame(benchmark::State &state) {
   state.SetLabel(changing ? "changing scene" : "converged scene");
   rtosRunAsTask([&] {
     unsigned counter = 0;
-    for (int i = 0; i < 60; i++) frame(n, changing, counter);  // converged: AE and AWB lock
-    for (auto _ : state) frame(n, changing, counter);
+    for (int i = 0; i < 60; i++) frame(n, changing, counter, kHold);  // converged: AE and AWB lock
+    for (auto _ : state) frame(n, changing, counter, kHold);
   });
   state.counters["engines"] = static_cast<double>(n);
   state.counters["exceptions"] = static_cast<double>(gExceptions.load());
