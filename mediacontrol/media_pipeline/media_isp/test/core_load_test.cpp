@@ -14,6 +14,7 @@
 
 #include "tunebank_testing.h"
 #include "core_six.h"
+#include "service_port.h"
 #include "media_isp.h"
 #include "snapdev.h"
 #include "ovra_tesk_uapi.h"
@@ -304,12 +305,10 @@ TEST(CoreCalibratedLsc, TheLscModeSetsAfterACalibrationLoad)
     ASSERT_EQ(TDatabase_save(db, file.c_str()), 0);
     TDatabase_close(&db);
 
-    const CamDeviceContext_t c = {0, 0, kInstance, 9000};
-    alignas(8) uint8_t handle[64] = {};
-    std::memcpy(handle, &c, sizeof c);
-    auto ctx = std::make_unique<MediaIspEventDev_s>();
-    MediaIspPort_s &p = ctx->IspPorts[0];
-    p.CamDeviceHandle = handle;
+    ServicePort camera(kInstance, 9000);
+    auto &ctx = camera.dev;
+    uint8_t *handle = camera.handle;
+    MediaIspPort_s &p = camera.port();
     std::snprintf(p.SensorInfo.Calib, sizeof p.SensorInfo.Calib, "%s", file.c_str());
     EXPECT_EQ(MediaIspDeviceLoadCalib(ctx.get(), 0, nullptr), 0) << core->Console();
     ASSERT_TRUE(core->Connect(kInstance, 0xFFFFFFFFu));

@@ -16,6 +16,7 @@
 
 #include "tunebank_testing.h"
 #include "core_six.h"
+#include "service_port.h"
 #include "media_isp.h"
 #include "ovra_tesk_uapi.h"
 #include "snapctl.h"
@@ -88,14 +89,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(core_ != nullptr && core_->Up()) << "core 6 with the sensor camera";
-        const CamDeviceContext_t c = {0, 0, kInstance, 7000};
-        std::memcpy(handle_, &c, sizeof c);
-        ctx_ = std::make_unique<MediaIspEventDev_s>();
-        Port().CamDeviceHandle = handle_;
         attr_ = std::make_unique<MediaCtrlAttr_s>();
         snapdev::TakeCallLog();
     }
-    MediaIspPort_s &Port() { return ctx_->IspPorts[0]; }
+    MediaIspPort_s &Port() { return camera_.port(); }
     // A control of port 0, set or get; the value's bytes in and out.
     int Ctrl(uint32_t cid, uint32_t size, int set, const void *in = nullptr, void *out = nullptr)
     {
@@ -105,8 +102,8 @@ protected:
         if (in != nullptr) {
             std::memcpy(attr_->CtrlData, in, size);
         }
-        const int ret = set ? MediaIspDeviceSetCtrl(ctx_.get(), 0, attr_.get())
-                            : MediaIspDeviceGetCtrl(ctx_.get(), 0, attr_.get());
+        const int ret = set ? MediaIspDeviceSetCtrl(camera_.dev.get(), 0, attr_.get())
+                            : MediaIspDeviceGetCtrl(camera_.dev.get(), 0, attr_.get());
         if (out != nullptr) {
             std::memcpy(out, attr_->CtrlData, size);
         }
@@ -137,8 +134,7 @@ protected:
     }
 
     static SensorCore *core_;
-    alignas(8) uint8_t handle_[64] = {};
-    std::unique_ptr<MediaIspEventDev_s> ctx_;
+    ServicePort camera_{kInstance, 7000};
     std::unique_ptr<MediaCtrlAttr_s> attr_;
 };
 SensorCore *SensorFixture::core_ = nullptr;
@@ -315,13 +311,10 @@ TEST(CoreSensorDriverFlow, SetsAreRefusedWhileTheDriverHoldsTheCameraConnected)
     ASSERT_EQ(TDatabase_save(db, tuning.c_str()), 0);
     TDatabase_close(&db);
 
-    const CamDeviceContext_t c = {0, 0, kInstance, 12000};
-    alignas(8) uint8_t handle[64] = {};
-    std::memcpy(handle, &c, sizeof c);
-    auto ctx = std::make_unique<MediaIspEventDev_s>();
+    ServicePort camera(kInstance, 12000);
+    auto &ctx = camera.dev;
     ctx->io_mode = 1;
-    MediaIspPort_s &p = ctx->IspPorts[0];
-    p.CamDeviceHandle = handle;
+    MediaIspPort_s &p = camera.port();
     std::snprintf(p.SensorInfo.ManuJson, sizeof p.SensorInfo.ManuJson, "%s", tuning.c_str());
     std::snprintf(p.SensorInfo.AutoJson, sizeof p.SensorInfo.AutoJson, "%s", tuning.c_str());
     MediaEntityAttr_s entity{};
@@ -404,12 +397,10 @@ TEST(CoreHdrSensor, AnHdrModeLoadsTheTuningsHdrTables)
     TwoNoiseTables(db);
     ASSERT_EQ(TDatabase_save(db, tuning.c_str()), 0);
 
-    const CamDeviceContext_t c = {0, 0, kInstance, 11000};
-    alignas(8) uint8_t handle[64] = {};
-    std::memcpy(handle, &c, sizeof c);
-    auto ctx = std::make_unique<MediaIspEventDev_s>();
-    MediaIspPort_s &p = ctx->IspPorts[0];
-    p.CamDeviceHandle = handle;
+    ServicePort camera(kInstance, 11000);
+    auto &ctx = camera.dev;
+    uint8_t *handle = camera.handle;
+    MediaIspPort_s &p = camera.port();
     std::snprintf(p.SensorInfo.Calib, sizeof p.SensorInfo.Calib, "%s", calibration.c_str());
     std::snprintf(p.SensorInfo.ManuJson, sizeof p.SensorInfo.ManuJson, "%s", tuning.c_str());
     std::snprintf(p.SensorInfo.AutoJson, sizeof p.SensorInfo.AutoJson, "%s", tuning.c_str());
