@@ -4,7 +4,9 @@
 // strings. Prints MB/s for each library and libjot's ratio to each.
 //   jot_benchmark [--testdata=FOLDER] [Google Benchmark options, e.g. --benchmark_filter=parse]
 // Nine repetitions of each run interleaved by default; the table at the end takes the median of
-// each run's processor time.
+// each run's processor time, and beside it the paired ratio to RapidJSON: each iteration of a
+// paired run times one libjot and one RapidJSON operation back to back, so that the host's drift,
+// which moves whole minutes by a third, cancels within the pair.
 #include <benchmark/benchmark.h>
 #include <cjson/cJSON.h>
 #include <dirent.h>
@@ -13,6 +15,7 @@
 #include <rapidjson/writer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -246,7 +249,66 @@ const Library kLibraries[] = {
      [](void* pTree) { delete static_cast<nlohmann::json*>(pTree); }},
 };
 
+const Library& kJot = kLibraries[0];
+const Library& kRapid = kLibraries[2];
+
+// Runs one operation over every text of a document and returns its seconds.
+template <typename Operation>
+double timed(Operation operation) {
+  auto start = std::chrono::steady_clock::now();
+  operation();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// One iteration runs libjot's and RapidJSON's operation once each, the order swapping every
+// iteration so that neither always meets the caches the other left; the counter "ratio" is the
+// median of RapidJSON's time over libjot's per pair (above 1 libjot is faster).
+template <typename Jot, typename Rapid>
+void paired(benchmark::State& state, size_t bytes, Jot jot, Rapid rapid) {
+  std::vector<double> ratios;
+  bool jotFirst = true;
+  for (auto _ : state) {
+    double jotSeconds = 0, rapidSeconds = 0;
+    if (jotFirst) {
+      jotSeconds = timed(jot);
+      rapidSeconds = timed(rapid);
+    } else {
+      rapidSeconds = timed(rapid);
+      jotSeconds = timed(jot);
+    }
+    jotFirst = !jotFirst;
+    if (jotSeconds > 0) ratios.push_back(rapidSeconds / jotSeconds);
+  }
+  state.counters["ratio"] = benchsupport::median(ratios);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes * 2));
+}
+
 void registerDocument(const Document& document) {
+  benchmark::RegisterBenchmark(("paired/parse/" + document.name).c_str(), [&document](benchmark::State& state) {
+    auto parse = [&document](const Library& library) {
+      return [&document, &library] {
+        for (const std::string& text : document.texts) library.parse(text);
+      };
+    };
+    paired(state, document.bytes, parse(kJot), parse(kRapid));
+  })->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(("paired/write/" + document.name).c_str(), [&document](benchmark::State& state) {
+    std::vector<void*> jotTrees, rapidTrees;
+    for (const std::string& text : document.texts) {
+      jotTrees.push_back(kJot.build(text));
+      rapidTrees.push_back(kRapid.build(text));
+    }
+    size_t written = 0;
+    auto write = [&written](const Library& library, const std::vector<void*>& trees) {
+      return [&written, &library, &trees] {
+        for (void* pTree : trees) written += library.write(pTree);
+      };
+    };
+    paired(state, document.bytes, write(kJot, jotTrees), write(kRapid, rapidTrees));
+    benchmark::DoNotOptimize(written);
+    for (void* pTree : jotTrees) kJot.release(pTree);
+    for (void* pTree : rapidTrees) kRapid.release(pTree);
+  })->Unit(benchmark::kMillisecond);
   for (const Library& library : kLibraries) {
     std::string parseName = "parse/" + document.name + "/" + library.pName;
     benchmark::RegisterBenchmark(parseName.c_str(), [&document, &library](benchmark::State& state) {
@@ -271,17 +333,18 @@ void registerDocument(const Document& document) {
 }
 
 // The table at the end: per operation and document, each library's median MB/s and libjot's
-// ratio to each of the others, all from the same interleaved run; documents left out by a filter
-// get no row.
+// ratio to each of the others, all from the same interleaved run, and the median of the paired
+// runs' ratios to RapidJSON; documents left out by a filter get no row.
 void summary(const benchsupport::MedianReporter& reporter, const std::vector<Document>& documents) {
   printf("\n%-6s %-8s %10s %10s %10s %10s   %s\n", "", "", "libjot", "cJSON", "RapidJSON", "nlohmann",
-         "libjot / cJSON, RapidJSON, nlohmann (medians)");
+         "libjot / cJSON, RapidJSON, nlohmann (medians), RapidJSON paired");
   for (const char* pOperation : {"parse", "write"})
     for (const Document& document : documents) {
       auto seconds = [&](const char* pLibrary) {
         return reporter.seconds(std::string(pOperation) + "/" + document.name + "/" + pLibrary);
       };
-      bool any = false;
+      std::string pairedName = std::string("paired/") + pOperation + "/" + document.name;
+      bool any = reporter.ran(pairedName);
       for (const Library& library : kLibraries) any |= seconds(library.pName) > 0;
       if (!any) continue;
       printf("%-6s %-8s", pOperation, document.name.c_str());
@@ -301,6 +364,10 @@ void summary(const benchsupport::MedianReporter& reporter, const std::vector<Doc
         else
           printf(" %6s", "-");
       }
+      if (reporter.ran(pairedName))
+        printf("  paired %5.2fx", reporter.counter(pairedName, "ratio"));
+      else
+        printf("  paired %6s", "-");
       printf("\n");
     }
 }
