@@ -262,10 +262,11 @@ double timed(Operation operation) {
 
 // One iteration runs libjot's and RapidJSON's operation once each, the order swapping every
 // iteration so that neither always meets the caches the other left; the counter "ratio" is the
-// median of RapidJSON's time over libjot's per pair (above 1 libjot is faster).
+// median of RapidJSON's time over libjot's per pair (above 1 libjot is faster), "jot_ms" and
+// "rapid_ms" the median milliseconds of each.
 template <typename Jot, typename Rapid>
 void paired(benchmark::State& state, size_t bytes, Jot jot, Rapid rapid) {
-  std::vector<double> ratios;
+  std::vector<double> ratios, jotTimes, rapidTimes;
   bool jotFirst = true;
   for (auto _ : state) {
     double jotSeconds = 0, rapidSeconds = 0;
@@ -278,8 +279,12 @@ void paired(benchmark::State& state, size_t bytes, Jot jot, Rapid rapid) {
     }
     jotFirst = !jotFirst;
     if (jotSeconds > 0) ratios.push_back(rapidSeconds / jotSeconds);
+    jotTimes.push_back(jotSeconds * 1e3);
+    rapidTimes.push_back(rapidSeconds * 1e3);
   }
   state.counters["ratio"] = benchsupport::median(ratios);
+  state.counters["jot_ms"] = benchsupport::median(jotTimes);
+  state.counters["rapid_ms"] = benchsupport::median(rapidTimes);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes * 2));
 }
 

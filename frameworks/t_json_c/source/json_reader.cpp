@@ -187,6 +187,9 @@ constexpr uint64_t kPow10Integer[] = {1,
                                       1000000000000000000,
                                       10000000000000000000ull};
 
+// Each byte '0', to take from eight digit characters.
+constexpr uint64_t kThrees = 0x3030303030303030ull;
+
 // The eight-digit number of eight digit values (0-9) in the bytes of digits, the lowest byte the
 // highest digit: pairs, then quadruples, then the whole, by one multiplication each.
 inline uint64_t eightDigits(uint64_t digits) {
@@ -201,7 +204,7 @@ inline uint64_t eightDigits(uint64_t digits) {
 inline const char* digitRun(const char* p, const char* pEnd, uint64_t* pMantissa) {
   uint64_t mantissa = *pMantissa;
 #if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-  constexpr uint64_t kHighs = 0xF0F0F0F0F0F0F0F0ull, kThrees = 0x3030303030303030ull;
+  constexpr uint64_t kHighs = 0xF0F0F0F0F0F0F0F0ull;
   while (pEnd - p >= 8) {
     uint64_t word;
     memcpy(&word, p, 8);
@@ -236,20 +239,24 @@ inline uint32_t digitMask(const char* p) {
          static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmplt_epi8(high, limit))) << 16;
 }
 
-// The value of the n <= 19 decimal digits at p, with 8 bytes readable at every multiple of 8;
-// in line, as a call costs more than the reduction (the compiler does not always see it).
+// The value of the 1 <= n <= 19 decimal digits at p, with 8 bytes readable at every multiple of
+// 8; in line, as a call costs more than the reduction (the compiler does not always see it).
 __attribute__((always_inline)) inline uint64_t digitsValue(const char* p, int n) {
-  constexpr uint64_t kThrees = 0x3030303030303030ull;
-  uint64_t value = 0;
-  for (; n > 0; n -= 8, p += 8) {
-    int take = n < 8 ? n : 8;
+  // The first n <= 8 digits at q as the low end of an eight-digit number (the first byte the
+  // highest digit).
+  auto eight = [](const char* q, int n) {
     uint64_t word;
-    memcpy(&word, p, 8);
-    // The digits as the low end of an eight-digit number, the first byte the highest digit.
-    uint64_t digits = eightDigits((word - kThrees) << (8 * (8 - take)));
-    value = value * kPow10Integer[take] + digits;
+    memcpy(&word, q, 8);
+    return eightDigits((word - kThrees) << (8 * (8 - n)));
+  };
+  if (n <= 8) return eight(p, n);
+  uint64_t value = eight(p, 8);
+  if (n > 16) {
+    value = value * kPow10Integer[8] + eight(p + 8, 8);
+    p += 8;
+    n -= 8;
   }
-  return value;
+  return value * kPow10Integer[n - 8] + eight(p + 8, n - 8);
 }
 #endif
 
@@ -931,7 +938,16 @@ __attribute__((always_inline)) inline int Parser::number(TJsonValue_t* pNode) {
       uint32_t rest = others >> (whole + 1);
       fraction = rest == 0 ? 32 : __builtin_ctz(rest);
       if (fraction == 0 || whole + fraction > 19) return numberFull(pNode);
-      mantissa = digitsValue(p, whole) * kPow10Integer[fraction] + digitsValue(p + whole + 1, fraction);
+      if (whole + 1 + fraction <= 8) {
+        // Short decimals, the bulk of a tuning table: the point taken out of one word, so that
+        // one reduction serves both runs of digits.
+        uint64_t word;
+        memcpy(&word, p, 8);
+        uint64_t joined = (word & ((1ull << (8 * whole)) - 1)) | (word >> (8 * (whole + 1))) << (8 * whole);
+        mantissa = eightDigits((joined - kThrees) << (8 * (8 - whole - fraction)));
+      } else {
+        mantissa = digitsValue(p, whole) * kPow10Integer[fraction] + digitsValue(p + whole + 1, fraction);
+      }
       p += whole + 1 + fraction;
       isFloat = true;
     } else {
@@ -975,6 +991,14 @@ __attribute__((always_inline)) inline int Parser::number(TJsonValue_t* pNode) {
   if (mantissa <= (1ull << 53) && scale >= -22 && scale <= 0) {
     // Both operands exact, so one rounding: the correctly rounded value.
     double value = static_cast<double>(mantissa) / kPow10[-scale];
+    pNode->type = TJsonValueType_Float;
+    pNode->holder._float = negative ? -value : value;
+    p_ = p;
+    return RET_SUCCESS;
+  }
+  // Seventeen digits and more, the usual full-precision text, by one product in line.
+  double value;
+  if (mantissa != 0 && scale >= -kFiveMax && scale <= kFiveMax && productScale(mantissa, scale, &value)) {
     pNode->type = TJsonValueType_Float;
     pNode->holder._float = negative ? -value : value;
     p_ = p;
@@ -1147,6 +1171,7 @@ inline TJsonValue_t* Parser::element(Frame& frame, Ref* pTarget) {
     i = frame.placed++;
     pSlot = frame.pPlaced + i;
     *pTarget = Ref::placed(i);
+    __builtin_prefetch(pSlot + 16, 1);
   } else {
     if (c_.valueNumber == c_.valueCapacity && !grow(&c_.pValues, &c_.valueCapacity, c_.valueNumber + 1)) return nullptr;
     i = c_.valueNumber - frame.base;

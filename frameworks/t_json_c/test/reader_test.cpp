@@ -155,6 +155,13 @@ TEST_F(ReaderTest, NumbersAreCorrectlyRounded) {
     texts.push_back(text);
     snprintf(text, sizeof text, "0.%019llu", static_cast<unsigned long long>(mantissa));
     texts.push_back(text);
+    // The same digits with the point at some place among them, the form a table is written in.
+    if (digits >= 2) {
+      snprintf(text, sizeof text, "%0*llu", digits, static_cast<unsigned long long>(mantissa));
+      if (text[0] == '0') text[0] = '7';
+      int point = 1 + static_cast<int>((next() >> 33) % static_cast<uint64_t>(digits - 1));
+      texts.push_back(std::string(text, point) + "." + (text + point));
+    }
     // Exact ties of up to 19 digits: k * 10^q and odd * 5^t * 10^-t, where k * 5^q and odd
     // need 54 bits, so that they lie halfway between two doubles; and their neighbours. From the
     // generator's high bits: its low ones repeat in short cycles.
@@ -187,8 +194,8 @@ TEST_F(ReaderTest, NumbersAreCorrectlyRounded) {
     }
   }
   for (const std::string& number : texts) {
-    // Alone, and with blanks behind it as inside a document.
-    for (const std::string& behind : {""s, std::string(24, ' ')})
+    // Alone, and with blanks behind it as inside a document (enough for every wide scan).
+    for (const std::string& behind : {""s, std::string(24, ' '), std::string(40, ' ')})
       for (const char* pSign : {"", "-"}) {
         std::string signedText = pSign + number + behind;
         Tree tree;
