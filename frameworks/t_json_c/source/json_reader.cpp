@@ -1171,7 +1171,6 @@ inline TJsonValue_t* Parser::element(Frame& frame, Ref* pTarget) {
     i = frame.placed++;
     pSlot = frame.pPlaced + i;
     *pTarget = Ref::placed(i);
-    __builtin_prefetch(pSlot + 16, 1);
   } else {
     if (c_.valueNumber == c_.valueCapacity && !grow(&c_.pValues, &c_.valueCapacity, c_.valueNumber + 1)) return nullptr;
     i = c_.valueNumber - frame.base;
@@ -1295,17 +1294,21 @@ int Parser::run(TJsonValue_t* pRoot) {
       return fail(RET_FAILURE, frame.isObject ? "Missing comma between members" : "Missing comma between elements");
     }
     if (!frame.isObject && (c == '-' || isDigit(c))) {
-      // A run of numbers, the bulk of a tuning table, is read here.
+      // A run of numbers, the bulk of a tuning table, is read here. Comments can wait for the
+      // first of them only (later ones attach to the number before them, which becomes the last
+      // value before each skip), and only a skip can meet a comment.
+      frame.separated = false;
+      frame.any = true;
+      bool first = true;
       for (;;) {
-        frame.separated = false;
-        frame.any = true;
         Ref target;
         TJsonValue_t* pSlot = element(frame, &target);
         if (pSlot == nullptr) return RET_OUT_OF_MEMORY;
         if ((result = number(pSlot)) != RET_SUCCESS) return result;
-        if ((result = attachPending(target)) != RET_SUCCESS) return result;
-        c_.last = target;
-        c_.hasLast = true;
+        if (first) {
+          if ((result = attachPending(target)) != RET_SUCCESS) return result;
+          first = false;
+        }
         // The common separator, a comma and at most one blank before the next number, is taken
         // here; anything else goes through skip.
         const char* p = p_;
@@ -1317,6 +1320,8 @@ int Parser::run(TJsonValue_t* pRoot) {
             continue;
           }
         }
+        c_.last = target;
+        c_.hasLast = true;
         if ((result = skip()) != RET_SUCCESS) return result;
         if (p_ == pEnd_ || *p_ != ',') break;
         ++frame.commas;
@@ -1324,6 +1329,7 @@ int Parser::run(TJsonValue_t* pRoot) {
         ++p_;
         if ((result = skip()) != RET_SUCCESS) return result;
         if (p_ == pEnd_ || !(*p_ == '-' || isDigit(*p_))) break;
+        frame.separated = false;
       }
       continue;
     }
