@@ -474,6 +474,9 @@ bool grow(Slot** ppBlock, size_t* pCapacity, size_t needed) {
   return true;
 }
 
+// Room a string's copy needs behind its bytes and NUL, for the 16-byte moves of runCopy.
+constexpr size_t kCopySlack = 16;
+
 // A string of the text: its opening quote, its closing quote and whether it holds escapes.
 struct Span {
   const char* pOpen;
@@ -495,10 +498,11 @@ class Parser {
     if (ref.kind() == Ref::kPlaced) return c_.frames[c_.depth - 1].pPlaced + ref.index();
     return &c_.pValues[ref.index()];
   }
-  // n bytes at the end of the arena, 8-aligned; SIZE_MAX when memory runs out.
+  // n bytes at the end of the arena, 8-aligned, with kCopySlack bytes of room behind them;
+  // SIZE_MAX when memory runs out.
   size_t arenaTake(size_t n) {
     size_t position = c_.arenaBytes;
-    if (!grow(&c_.pArena, &c_.arenaCapacity, position + aligned(n))) return SIZE_MAX;
+    if (!grow(&c_.pArena, &c_.arenaCapacity, position + aligned(n) + kCopySlack)) return SIZE_MAX;
     c_.arenaBytes = position + aligned(n);
     return position;
   }
@@ -508,6 +512,17 @@ class Parser {
   int fail(int result, const char* pFormat, ...) __attribute__((format(printf, 3, 4)));
   int unexpected();
   int truncated() { return fail(RET_FAILURE, "Unexpected end of text"); }
+  // Copies n bytes of the text at p to pOut, which has kCopySlack bytes of room behind them:
+  // a short run by one 16-byte move, as a call costs more than most keys and words.
+  void runCopy(char* pOut, const char* p, size_t n) {
+#if defined(__SSE2__)
+    if (n <= kCopySlack && pEnd_ - p >= static_cast<ptrdiff_t>(kCopySlack)) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(pOut), _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+      return;
+    }
+#endif
+    memcpy(pOut, p, n);
+  }
   int skip();
   int comments();
   int comment(bool isLine, const char* pText, size_t length);
@@ -659,12 +674,15 @@ int Parser::literal(const char* pWord, size_t length, const char* pMismatch) {
   return RET_SUCCESS;
 }
 
-// Decodes the escapes of the string text [p, pEnd) into pOut, which has room for pEnd - p bytes
-// and a NUL.
+// Decodes the escapes of the string text [p, pEnd) into pOut, which has room for pEnd - p bytes,
+// a NUL and kCopySlack more.
 int Parser::decode(const char* p, const char* pEnd, char* pOut) {
   while (p < pEnd) {
-    const char* pPlain = quoteOrBackslash<false>(p, pEnd);
-    memcpy(pOut, p, pPlain - p);
+    // The string ends at the quote at pEnd, so the scan may run on over the rest of the text,
+    // wide all the way.
+    const char* pPlain = quoteOrBackslash<false>(p, pEnd_);
+    if (pPlain > pEnd) pPlain = pEnd;
+    runCopy(pOut, p, pPlain - p);
     pOut += pPlain - p;
     p = pPlain;
     if (p == pEnd) break;
@@ -750,11 +768,11 @@ __attribute__((always_inline)) inline int Parser::stringSpan(Span* pSpan) {
   return RET_SUCCESS;
 }
 
-// Copies the string into pOut, which has room for it.
+// Copies the string into pOut, which has room for it and kCopySlack bytes more.
 __attribute__((always_inline)) inline int Parser::stringCopy(const Span& span, char* pOut) {
   const char* pStart = span.pOpen + 1;
   if (span.escaped) return decode(pStart, span.pStop, pOut);
-  memcpy(pOut, pStart, span.pStop - pStart);
+  runCopy(pOut, pStart, span.pStop - pStart);
   pOut[span.pStop - pStart] = '\0';
   return RET_SUCCESS;
 }
@@ -764,7 +782,7 @@ int Parser::string(char** ppText) {
   Span span{};
   int result = stringSpan(&span);
   if (result != RET_SUCCESS) return result;
-  auto* pText = static_cast<char*>(malloc(span.room()));
+  auto* pText = static_cast<char*>(malloc(span.room() + kCopySlack));
   if (pText == nullptr) return RET_OUT_OF_MEMORY;
   if ((result = stringCopy(span, pText)) != RET_SUCCESS) {
     free(pText);

@@ -240,6 +240,35 @@ TEST_F(ReaderTest, StringsDecodeTheStandardEscapes) {
 
 // A comment stays with the value it follows, or the value that comes next where none precedes
 // it, or its empty container.
+// Strings of every length up to past the widest move, plain and with escapes at their ends and
+// inside, as the document, an element, a key and a member's value, and at the end of the text.
+TEST_F(ReaderTest, StringsOfEveryLengthReadBackInEveryPlace) {
+  for (size_t length = 0; length <= 40; ++length)
+    for (int escapes = 0; escapes < 4; ++escapes) {
+      std::string text, decoded;
+      for (size_t i = 0; i < length; ++i) {
+        bool escaped = (escapes == 1 && i == 0) || (escapes == 2 && i + 1 == length) || (escapes == 3 && i % 7 == 3);
+        char c = static_cast<char>('a' + i % 26);
+        text += escaped ? (i % 2 ? "\\\\" : "\\n") : std::string(1, c);
+        decoded += escaped ? (i % 2 ? '\\' : '\n') : c;
+      }
+      std::string quoted = "\"" + text + "\"";
+      Tree root, array, object;
+      read(quoted, root);
+      EXPECT_EQ(TJsonValue_asString(root.p) ? TJsonValue_asString(root.p) : "", decoded) << quoted;
+      read("[" + quoted + "," + quoted + "]", array);
+      for (size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(TJsonValue_itemAsString(array.p, i) ? TJsonValue_itemAsString(array.p, i) : "", decoded) << quoted;
+      if (length == 0) continue; // keys are not empty
+      read("{" + quoted + ":" + quoted + ",\"k\":" + quoted + "}", object);
+      EXPECT_EQ(TJsonValue_memberKey(object.p, 0), decoded) << quoted;
+      for (const char* pKey : {decoded.c_str(), "k"}) {
+        char* pValue = TJsonValue_asString(TJsonValue_member2(object.p, pKey));
+        EXPECT_EQ(pValue ? pValue : "", decoded) << quoted;
+      }
+    }
+}
+
 TEST_F(ReaderTest, CommentsAttachToTheirValue) {
   struct Case {
     const char* pText;
