@@ -939,7 +939,7 @@ __attribute__((always_inline)) inline int Parser::number(TJsonValue_t* pNode) {
   const char* p = pBegin;
   bool negative = *p == '-';
   p += negative;
-  if (pEnd_ - p < 24 || !isDigit(*p) || (*p == '0' && isDigit(p[1]))) return numberFull(pNode);
+  if (pEnd_ - p < 24) return numberFull(pNode);
   uint64_t mantissa = 0;
   const char* pDigits = p;
   int fraction = 0;
@@ -951,7 +951,8 @@ __attribute__((always_inline)) inline int Parser::number(TJsonValue_t* pNode) {
     // number's position does not wait on the digits' value.
     uint32_t others = ~digitMask(p);
     int whole = others == 0 ? 32 : __builtin_ctz(others);
-    if (whole > 19) return numberFull(pNode);
+    // No digit, more than 19, or a leading zero (octal) go the long way.
+    if (whole == 0 || whole > 19 || (*p == '0' && whole > 1)) return numberFull(pNode);
     if (p[whole] == '.') {
       uint32_t rest = others >> (whole + 1);
       fraction = rest == 0 ? 32 : __builtin_ctz(rest);
@@ -975,6 +976,7 @@ __attribute__((always_inline)) inline int Parser::number(TJsonValue_t* pNode) {
   } else
 #endif
   {
+    if (!isDigit(*p) || (*p == '0' && isDigit(p[1]))) return numberFull(pNode);
     p = digitRun(p, pEnd_, &mantissa);
     // 19 digits at most, so that every byte looked at below lies within the 24.
     if (p - pDigits > 19) return numberFull(pNode);
@@ -1189,12 +1191,16 @@ inline TJsonValue_t* Parser::element(Frame& frame, Ref* pTarget) {
     i = frame.placed++;
     pSlot = frame.pPlaced + i;
     *pTarget = Ref::placed(i);
-  } else {
-    if (c_.valueNumber == c_.valueCapacity && !grow(&c_.pValues, &c_.valueCapacity, c_.valueNumber + 1)) return nullptr;
-    i = c_.valueNumber - frame.base;
-    pSlot = &c_.pValues[c_.valueNumber];
-    *pTarget = Ref::slot(c_.valueNumber++);
+    jot::clear(pSlot);
+    // Within one block, so its place always fits the bits.
+    static_assert(kBlockBytes / sizeof(TJsonValue_t) <= jot::kPlaceMax);
+    pSlot->storage = jot::kSlotInBody | static_cast<unsigned>(i) << jot::kPlaceShift;
+    return pSlot;
   }
+  if (c_.valueNumber == c_.valueCapacity && !grow(&c_.pValues, &c_.valueCapacity, c_.valueNumber + 1)) return nullptr;
+  i = c_.valueNumber - frame.base;
+  pSlot = &c_.pValues[c_.valueNumber];
+  *pTarget = Ref::slot(c_.valueNumber++);
   jot::clear(pSlot);
   pSlot->storage = slotBits(i);
   return pSlot;
