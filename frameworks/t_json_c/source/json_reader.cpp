@@ -106,7 +106,7 @@ constexpr FivePowers kFive;
 // one unit of its upper word, so the bits kept and the rounding bit are known unless the bits
 // dropped below the rounding bit lie within one unit of zero or of all ones (perhaps a tie),
 // where false is returned; so is a result outside the normal doubles.
-inline bool productScale(uint64_t mantissa, long scale, double* pValue) {
+__attribute__((always_inline)) inline bool productScale(uint64_t mantissa, long scale, double* pValue) {
   const FivePower& five = kFive.powers[kFiveMax + scale];
   int zeros = __builtin_clzll(mantissa);
   auto product = static_cast<unsigned __int128>(mantissa << zeros) * five.top;
@@ -952,7 +952,7 @@ __attribute__((always_inline)) inline int Parser::number(TJsonValue_t* pNode) {
     uint32_t others = ~digitMask(p);
     int whole = others == 0 ? 32 : __builtin_ctz(others);
     // No digit, more than 19, or a leading zero (octal) go the long way.
-    if (whole == 0 || whole > 19 || (*p == '0' && whole > 1)) return numberFull(pNode);
+    if (static_cast<unsigned>(whole - 1) > 18 || (*p == '0' && whole > 1)) return numberFull(pNode);
     if (p[whole] == '.') {
       uint32_t rest = others >> (whole + 1);
       fraction = rest == 0 ? 32 : __builtin_ctz(rest);
@@ -989,7 +989,9 @@ __attribute__((always_inline)) inline int Parser::number(TJsonValue_t* pNode) {
     }
     if (p - pDigits - isFloat > 19) return numberFull(pNode);
   }
-  if ((*p | 0x20) == 'e') {
+  // At most 20 of the 24 bytes are behind, so p is within the text; most numbers end here.
+  if (isNumberText(*p)) {
+    if ((*p | 0x20) != 'e') return numberFull(pNode);
     ++p;
     bool down = *p == '-';
     p += *p == '-' || *p == '+';
@@ -998,8 +1000,8 @@ __attribute__((always_inline)) inline int Parser::number(TJsonValue_t* pNode) {
     if (p == pExponent) return numberFull(pNode);
     if (down) exponent = -exponent;
     isFloat = true;
+    if (p == pEnd_ || isNumberText(*p)) return numberFull(pNode);
   }
-  if (p == pEnd_ || isNumberText(*p)) return numberFull(pNode);
   if (!isFloat) {
     if (p - pDigits == 19) return numberFull(pNode); // perhaps beyond 63 bits
     pNode->type = TJsonValueType_Integer;
