@@ -341,6 +341,7 @@ struct Frame {
   // (NULL while its elements wait on the value stack), and how many are there.
   TJsonValue_t* pPlaced;
   size_t placed;
+  size_t room; // elements that still fit in the block behind them; 0 while not in place
 };
 
 // Until its container closes, what goes into the container's one allocation waits here: the
@@ -1149,7 +1150,8 @@ inline int Parser::open(Ref target, bool isObject) {
   bool room = c_.pBlock != nullptr && static_cast<size_t>(c_.pBlockEnd - c_.pBlockNext) >= kPlacedLeast;
   if (!isObject && (room || blockFresh(c_)))
     pPlaced = reinterpret_cast<TJsonValue_t*>(c_.pBlockNext + kPlacedHead);
-  c_.frames[c_.depth++] = {target, isObject ? c_.memberNumber : c_.valueNumber, c_.arenaBytes, 0, isObject, true, false, pPlaced, 0};
+  size_t slots = pPlaced ? static_cast<size_t>(c_.pBlockEnd - reinterpret_cast<char*>(pPlaced)) / sizeof(TJsonValue_t) : 0;
+  c_.frames[c_.depth++] = {target, isObject ? c_.memberNumber : c_.valueNumber, c_.arenaBytes, 0, isObject, true, false, pPlaced, 0, slots};
   c_.hasLast = false;
   ++p_;
   return RET_SUCCESS;
@@ -1163,6 +1165,7 @@ bool Parser::unplace(Frame& frame) {
   c_.valueNumber += frame.placed;
   frame.pPlaced = nullptr;
   frame.placed = 0;
+  frame.room = 0;
   return true;
 }
 
@@ -1174,8 +1177,8 @@ bool Parser::placeGrow(Frame& frame) {
       blockFresh(c_, frame.pPlaced, frame.placed * sizeof(TJsonValue_t), kPlacedHead)) {
     frame.pPlaced = reinterpret_cast<TJsonValue_t*>(c_.pBlockNext + kPlacedHead);
     // The bodies before it leave room for one element more at least; checked all the same.
-    if (static_cast<size_t>(c_.pBlockEnd - reinterpret_cast<char*>(frame.pPlaced + frame.placed)) >= sizeof(TJsonValue_t))
-      return true;
+    frame.room = static_cast<size_t>(c_.pBlockEnd - reinterpret_cast<char*>(frame.pPlaced + frame.placed)) / sizeof(TJsonValue_t);
+    if (frame.room != 0) return true;
   }
   return unplace(frame);
 }
@@ -1183,13 +1186,13 @@ bool Parser::placeGrow(Frame& frame) {
 // The next element of the open array, a cleared node whose place bits are set, and its Ref;
 // NULL when memory runs out.
 inline TJsonValue_t* Parser::element(Frame& frame, Ref* pTarget) {
-  if (frame.pPlaced != nullptr &&
-      static_cast<size_t>(c_.pBlockEnd - reinterpret_cast<char*>(frame.pPlaced + frame.placed)) < sizeof(TJsonValue_t) &&
-      !placeGrow(frame))
-    return nullptr;
+  // Nothing else is cut from the block while an array lies in it, so its room only shrinks by
+  // its own elements.
+  if (frame.room == 0 && frame.pPlaced != nullptr && !placeGrow(frame)) return nullptr;
   size_t i;
   TJsonValue_t* pSlot;
-  if (frame.pPlaced != nullptr) {
+  if (frame.room != 0) {
+    --frame.room;
     i = frame.placed++;
     pSlot = frame.pPlaced + i;
     *pTarget = Ref::placed(i);
