@@ -664,7 +664,8 @@ int Parser::attach(Ref ref) {
   return RET_SUCCESS;
 }
 
-int Parser::literal(const char* pWord, size_t length, const char* pMismatch) {
+// In line, so that the comparison with a word of known length needs no call.
+__attribute__((always_inline)) inline int Parser::literal(const char* pWord, size_t length, const char* pMismatch) {
   if (static_cast<size_t>(pEnd_ - p_) < length) return truncated();
   // Recognised by the first letter; a misspelling is only traced.
   if (memcmp(p_, pWord, length) != 0) {
