@@ -37,6 +37,15 @@ int rtos_host_watch_word(uint32_t *word, RtosHostTaskFn moved, void *ctx);
 /* Stops watching the word; once it returns, moved is neither running nor called again. */
 void rtos_host_unwatch_word(uint32_t *word);
 
+/* The kernel's threads (the tasks, the interrupt thread, the tick and the idle thread) all run
+ * on one host CPU, as a core's on its one processor, so that a hand-over between them is a
+ * switch on that CPU rather than a wake-up across CPUs. TALVERN_CORE_CPU names the CPU (a
+ * number, or "none" for no such rule); without it the CPU the caller runs on. Before the
+ * scheduler starts; model threads keep the CPUs they have. The CPU, or -1 (and nothing
+ * changed) with "none", a CPU the process may not use, a process that may use only one CPU
+ * anyway, or a running scheduler. */
+int rtos_host_share_one_cpu(void);
+
 /* 1 in interrupt context (the interrupt thread, the tick), else 0. */
 int rtos_host_in_interrupt(void);
 
