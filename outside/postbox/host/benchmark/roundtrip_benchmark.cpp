@@ -4,6 +4,8 @@
 // floor: two processes of this program playing futex ping-pong through shared memory, with the
 // payload copied once each way for the full one.
 //   build/host/outside/postbox/host/mbox_benchmark [Google Benchmark options]
+// The core runs at the tests' tick, ten times the real one; TALVERN_TICK_US=10000 in the
+// environment runs it at the real one, as the service's cores run.
 // Nine interleaved repetitions by default; each reports the percentiles of its single calls, and
 // the table at the end their medians over the repetitions: the median call against the floor's
 // median call, the tail, and the mean (which the tail drives).
