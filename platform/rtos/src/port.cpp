@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <deque>
 #include <mutex>
@@ -348,11 +349,15 @@ int rtos_host_share_one_cpu(void) {
   cpu_set_t allowed;
   CPU_ZERO(&allowed);
   if (sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) < 2) return -1;
-  int cpu = sched_getcpu();
-  if (const char *s = std::getenv("TALVERN_CORE_CPU"); s && *s) {
+  const char *s = std::getenv("TALVERN_CORE_CPU");
+  if (!s || !*s) return -1;
+  int cpu = -1;
+  if (std::strcmp(s, "start") == 0) {
+    cpu = sched_getcpu();
+  } else {
     char *end = nullptr;
     const long v = std::strtol(s, &end, 10);
-    cpu = *end == '\0' && v >= 0 && v < CPU_SETSIZE ? static_cast<int>(v) : -1;
+    if (*end == '\0' && v >= 0 && v < CPU_SETSIZE) cpu = static_cast<int>(v);
   }
   if (cpu < 0 || cpu >= CPU_SETSIZE || !CPU_ISSET(cpu, &allowed)) return -1;
   gKernelCpu.store(cpu, std::memory_order_release);

@@ -624,13 +624,16 @@ TEST_F(Rtos, AWatchedWordRunsItsFunctionInInterruptContextWhenItMoves) {
   exit(0);
 }
 
-// The kernel's threads on one CPU of the process's: the one TALVERN_CORE_CPU names, or the
-// caller's; none for "none", a CPU the process may not use, or a running scheduler.
+// The kernel's threads on one CPU of the process's when TALVERN_CORE_CPU names it, or names
+// the caller's with "start"; none without it, for another word, a CPU the process may not use
+// or a running scheduler.
 TEST_F(Rtos, TheKernelsThreadsShareTheCpuTheSettingNames) {
   cpu_set_t allowed;
   ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
   if (CPU_COUNT(&allowed) < 2) {
+    setenv("TALVERN_CORE_CPU", "start", 1);
     EXPECT_EQ(rtos_host_share_one_cpu(), -1) << "one CPU: nothing to choose";
+    unsetenv("TALVERN_CORE_CPU");
     return;
   }
   int last = 0, outside = -1;
@@ -642,8 +645,8 @@ TEST_F(Rtos, TheKernelsThreadsShareTheCpuTheSettingNames) {
   const struct {
     const char *setting;  // null: unset
     int cpu;              // -2: the caller's
-  } kCases[] = {{nullptr, -2}, {"", -2},   {lastCpu.c_str(), last}, {"none", -1},
-                {"-1", -1},    {"2x", -1}, {notAllowed.c_str(), -1}};
+  } kCases[] = {{"start", -2}, {lastCpu.c_str(), last}, {nullptr, -1}, {"", -1},
+                {"none", -1},  {"-1", -1},             {"2x", -1},    {notAllowed.c_str(), -1}};
   for (const auto &c : kCases) {
     SCOPED_TRACE(c.setting ? c.setting : "(unset)");
     EXPECT_EXIT(shareOneCpuAndReport(c.setting, c.cpu, allowed), testing::ExitedWithCode(0),
