@@ -37,6 +37,16 @@ int rtos_host_watch_word(uint32_t *word, RtosHostTaskFn moved, void *ctx);
 /* Stops watching the word; once it returns, moved is neither running nor called again. */
 void rtos_host_unwatch_word(uint32_t *word);
 
+/* The kernel's threads (the tasks, the interrupt thread, the tick and the idle thread) all run
+ * on one host CPU, as a core's on its one processor, so that a hand-over between them is a
+ * switch on that CPU rather than a wake-up across CPUs, when TALVERN_CORE_CPU asks for it: a
+ * CPU number, or "start" for the CPU the caller runs on. Off by default: a CPU the host gives
+ * to other work as well cannot be left, which on a loaded machine costs a core its frame rate.
+ * Before the scheduler starts; model threads keep the CPUs they have. The CPU, or -1 (and
+ * nothing changed) without the setting or with any other value, a CPU the process may not
+ * use, a process that may use only one CPU anyway, or a running scheduler. */
+int rtos_host_share_one_cpu(void);
+
 /* 1 in interrupt context (the interrupt thread, the tick), else 0. */
 int rtos_host_in_interrupt(void);
 

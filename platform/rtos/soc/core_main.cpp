@@ -21,5 +21,7 @@ int main(int argc, char **argv) {
   rtos_host_queue_used_length(sizeof(MboxPostMsg), offsetof(MboxPostMsg, packet) + offsetof(payload_template, payload_size),
                               offsetof(MboxPostMsg, packet) + offsetof(payload_template, payload));
   if (soc_host_setup(&config) != 0) return 1;
+  // After the models' set-up, whose threads are the SoC's and not the core's (TALVERN_CORE_CPU).
+  rtos_host_share_one_cpu();
   _boot();
 }

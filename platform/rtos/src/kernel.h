@@ -116,6 +116,8 @@ void stackRelease(void *p, size_t bytes);
 void releaseTask(Tcb *t);
 
 // Host services behind the port (port.cpp).
+// Moves the calling thread to the kernel's one CPU, if rtos_host_share_one_cpu chose one.
+void joinKernelCpu();
 void startInterruptThread();
 void stopInterruptThread();
 void startHostTick();

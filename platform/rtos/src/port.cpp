@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <deque>
 #include <mutex>
@@ -75,6 +76,9 @@ uint32_t *bellWord(Port &p) { return reinterpret_cast<uint32_t *>(&p.bell); }
 
 thread_local bool tlsInterruptThread = false;
 
+// The CPU every kernel thread runs on, or -1 for any.
+std::atomic<int> gKernelCpu{-1};
+
 // Under p.m: true when the interrupt thread needs the wake that follows once the lock is
 // given up (wakeBell). A thread that is awake, or the poster itself, finds the work anyway.
 bool bumpBell(Port &p) {
@@ -112,6 +116,7 @@ void afterHandler() {
 }
 
 void interruptThread() {
+  joinKernelCpu();
   setInterruptContext(true);
   tlsInterruptThread = true;
   Port &p = port();
@@ -177,6 +182,7 @@ void post(const Pending &item) {
 
 // Ten board-timer interrupts per kernel tick, every TALVERN_TICK_US host microseconds.
 void hostTick() {
+  joinKernelCpu();
   setInterruptContext(true);
   Port &p = port();
   const long periodNs = static_cast<long>(rtos_host_tick_us()) * 1000;
@@ -234,6 +240,16 @@ void runRequest(void *p) {
 }
 
 }  // namespace
+
+void joinKernelCpu() {
+  const int cpu = gKernelCpu.load(std::memory_order_acquire);
+  if (cpu < 0) return;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(cpu, &one);
+  // Refused (a process that may not choose): the thread stays where the host puts it.
+  (void)pthread_setaffinity_np(pthread_self(), sizeof one, &one);
+}
 
 void startInterruptThread() {
   Port &p = port();
@@ -323,6 +339,29 @@ uint32_t rtos_host_tick_us(void) {
     return (*end == '\0' && v > 0 && v <= 10000000UL) ? static_cast<uint32_t>(v) : uint32_t{10000};
   }();
   return us;
+}
+
+int rtos_host_share_one_cpu(void) {
+  {
+    Lock lk(kernel().m);
+    if (kernel().state != SchedState::NotStarted) return -1;
+  }
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) < 2) return -1;
+  const char *s = std::getenv("TALVERN_CORE_CPU");
+  if (!s || !*s) return -1;
+  int cpu = -1;
+  if (std::strcmp(s, "start") == 0) {
+    cpu = sched_getcpu();
+  } else {
+    char *end = nullptr;
+    const long v = std::strtol(s, &end, 10);
+    if (*end == '\0' && v >= 0 && v < CPU_SETSIZE) cpu = static_cast<int>(v);
+  }
+  if (cpu < 0 || cpu >= CPU_SETSIZE || !CPU_ISSET(cpu, &allowed)) return -1;
+  gKernelCpu.store(cpu, std::memory_order_release);
+  return cpu;
 }
 
 int rtos_host_watch_word(uint32_t *word, RtosHostTaskFn moved, void *ctx) {

@@ -29,6 +29,7 @@ void *taskMain(void *arg) {
     run = !t->deleted;
   }
   if (run) {
+    joinKernelCpu();
     if (setjmp(t->exitJump) == 0) {
       t->code(t->param);
       // A task function must never return.
@@ -87,6 +88,7 @@ Idle &idle() {
 }
 
 void idleLoop() {
+  joinKernelCpu();
   Kernel &k = kernel();
   Idle &i = idle();
   Lock lk(k.m);

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sched.h>
+#include <string>
 #include <thread>
 #include <linux/futex.h>
 #include <sys/syscall.h>
@@ -588,6 +590,68 @@ TEST_F(Rtos, AWatchedWordRunsItsFunctionInInterruptContextWhenItMoves) {
   EXPECT_TRUE(seen.allInInterrupt.load());
   ASSERT_EQ(rtos_host_watch_word(&other, moved, &seen), 0);  // free again
   rtos_host_unwatch_word(&other);
+}
+
+// In a process of its own: the setting, the choice, where a task (one created before the
+// choice among them), the interrupt thread and a host thread run, and a second choice.
+[[noreturn]] void shareOneCpuAndReport(const char *setting, int want, const cpu_set_t &allowed) {
+  if (setting) setenv("TALVERN_CORE_CPU", setting, 1);
+  else unsetenv("TALVERN_CORE_CPU");
+  static std::atomic<int> early{-1};
+  xTaskCreate([](void *) {
+    early = sched_getcpu();
+    for (;;) vTaskDelay(1);
+  }, "early", 200, nullptr, 1, nullptr);
+  const int before = sched_getcpu();
+  const int cpu = rtos_host_share_one_cpu();
+  const bool chosen = want == -2 ? cpu == before : cpu == want;
+  auto onlyThere = [cpu] {
+    cpu_set_t now;
+    sched_getaffinity(0, sizeof now, &now);
+    return cpu < 0 ? CPU_COUNT(&now) > 1 : CPU_COUNT(&now) == 1 && CPU_ISSET(cpu, &now);
+  };
+  bool task = false, isr = false, host = false;
+  rtosRunAsTask([&] {
+    task = onlyThere() && waitTicks([] { return early != -1; }) && (cpu < 0 || early == cpu);
+    rtosRunAsIsr([&] { isr = onlyThere(); });
+  });
+  std::thread([&] {
+    cpu_set_t now;
+    sched_getaffinity(0, sizeof now, &now);
+    host = CPU_EQUAL(&now, &allowed);
+  }).join();
+  fprintf(stderr, "chosen %d task %d isr %d host %d again %d\n", chosen, task, isr, host, rtos_host_share_one_cpu());
+  exit(0);
+}
+
+// The kernel's threads on one CPU of the process's when TALVERN_CORE_CPU names it, or names
+// the caller's with "start"; none without it, for another word, a CPU the process may not use
+// or a running scheduler.
+TEST_F(Rtos, TheKernelsThreadsShareTheCpuTheSettingNames) {
+  cpu_set_t allowed;
+  ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+  if (CPU_COUNT(&allowed) < 2) {
+    setenv("TALVERN_CORE_CPU", "start", 1);
+    EXPECT_EQ(rtos_host_share_one_cpu(), -1) << "one CPU: nothing to choose";
+    unsetenv("TALVERN_CORE_CPU");
+    return;
+  }
+  int last = 0, outside = -1;
+  for (int c = 0; c < CPU_SETSIZE; c++) {
+    if (CPU_ISSET(c, &allowed)) last = c;
+    else if (outside < 0) outside = c;
+  }
+  const std::string lastCpu = std::to_string(last), notAllowed = std::to_string(outside);
+  const struct {
+    const char *setting;  // null: unset
+    int cpu;              // -2: the caller's
+  } kCases[] = {{"start", -2}, {lastCpu.c_str(), last}, {nullptr, -1}, {"", -1},
+                {"none", -1},  {"-1", -1},             {"2x", -1},    {notAllowed.c_str(), -1}};
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.setting ? c.setting : "(unset)");
+    EXPECT_EXIT(shareOneCpuAndReport(c.setting, c.cpu, allowed), testing::ExitedWithCode(0),
+                "^chosen 1 task 1 isr 1 host 1 again -1\n$");
+  }
 }
 
 TEST_F(Rtos, HostThreadsCreateAndPollButDoNotBlock) {

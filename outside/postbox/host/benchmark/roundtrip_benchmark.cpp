@@ -4,6 +4,9 @@
 // floor: two processes of this program playing futex ping-pong through shared memory, with the
 // payload copied once each way for the full one.
 //   build/host/outside/postbox/host/mbox_benchmark [Google Benchmark options]
+// The core runs at the tests' tick, ten times the real one; TALVERN_TICK_US=10000 in the
+// environment runs it at the real one, as the service's cores run. Its kernel threads share the
+// CPU it starts on (TALVERN_CORE_CPU=start; =none leaves them to the host's scheduler).
 // Nine interleaved repetitions by default; each reports the percentiles of its single calls, and
 // the table at the end their medians over the repetitions: the median call against the floor's
 // median call, the tail, and the mean (which the tail drives).
@@ -19,6 +22,7 @@
 #include <atomic>
 #include <chrono>
 #include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -164,6 +168,8 @@ void summary(const benchsupport::MedianReporter &reporter) {
 }  // namespace
 
 int main(int argc, char **argv) {
+  // A core's tasks on its one CPU, as on the target: hand-overs between them stay on it.
+  setenv("TALVERN_CORE_CPU", "start", 0);
   if (!startPartner()) {
     fprintf(stderr, "mbox_benchmark: cannot start the ping-pong partner\n");
     return 1;

@@ -76,7 +76,9 @@ struct Mailbox::State {
   std::unique_ptr<MboxPostMsg> rxMsg = std::make_unique<MboxPostMsg>();
 
   std::mutex lock;  // requests, answers and firmware commands
-  std::condition_variable changed;
+  std::condition_variable answered;  // callers that wait while another thread has the channel
+  std::condition_variable commandCame;  // next_command
+  std::condition_variable receiverIdle;  // the receiver's pause while callers have the channel
   struct Request {
     uint32_t cmd = 0, cookie = 0;
     bool answered = false;
@@ -102,7 +104,7 @@ struct Mailbox::State {
     if (m.msg_id != MB_CMD_RES_SUCCESS && m.msg_id != MB_CMD_GET_SUCCESS) {
       if (commands.size() >= kCommandQueue) commands.pop_front();
       commands.push_back(std::move(msg));
-      changed.notify_all();
+      commandCame.notify_all();
       return;
     }
     auto it = m.reserved[0] == kTag && m.reserved[2] == session ? requests.find(m.reserved[1]) : requests.end();
@@ -113,7 +115,7 @@ struct Mailbox::State {
     }
     it->second.answered = true;
     it->second.reply = std::move(msg);
-    changed.notify_all();
+    answered.notify_all();
   }
 
   void drain() {
@@ -148,17 +150,21 @@ struct Mailbox::State {
     return true;
   }
 
+  // Callers are not told when they leave, which would cost each call a wake-up: the receiver
+  // looks again every grace period while they come.
   void receive() {
+    std::unique_lock g(lock);
     while (!stop.load()) {
-      {
-        std::unique_lock g(lock);
-        const auto now = Clock::now();
-        if (callers != 0 || now < lastCaller + kCallerGrace) {
-          changed.wait_until(g, callers != 0 ? now + std::chrono::milliseconds(kReceiverWaitMs) : lastCaller + kCallerGrace);
-          continue;
-        }
+      const auto now = Clock::now();
+      if (callers != 0 || now < lastCaller + kCallerGrace) {
+        receiverIdle.wait_until(g, callers != 0 ? now + kCallerGrace : lastCaller + kCallerGrace);
+        continue;
       }
+      g.unlock();
       take(kReceiverWaitMs);
+      g.lock();
+      // A caller that came meanwhile waits for whoever has the channel: it is free now.
+      if (callers != 0) answered.notify_all();
     }
   }
 
@@ -241,7 +247,7 @@ Mailbox::~Mailbox() {
   {
     std::lock_guard g(s_->lock);
     s_->stop = true;
-    s_->changed.notify_all();
+    s_->receiverIdle.notify_all();
   }
   if (s_->receiver.joinable()) s_->receiver.join();
   if (s_->mapped) soc_memory_detach();
@@ -325,12 +331,11 @@ Status Mailbox::wait(Ticket ticket, Message *reply, int timeoutMs) {
     const bool took = s_->take(static_cast<int>(std::min<long long>(left, kReceiverWaitMs)));
     g.lock();
     if (!took && !it->second.answered)
-      s_->changed.wait_until(g, std::min(deadline, Clock::now() + std::chrono::milliseconds(kReceiverWaitMs)));
+      s_->answered.wait_until(g, std::min(deadline, Clock::now() + std::chrono::milliseconds(kReceiverWaitMs)));
   }
-  if (--s_->callers == 0) {
-    s_->lastCaller = Clock::now();
-    s_->changed.notify_all();
-  }
+  // The channel is free again: another caller takes it over at once.
+  if (--s_->callers != 0) s_->answered.notify_all();
+  else s_->lastCaller = Clock::now();
   const bool answered = it->second.answered;
   if (answered && reply) *reply = std::move(it->second.reply);
   s_->requests.erase(it);
@@ -367,7 +372,7 @@ void Mailbox::ring() { soc_ipi_trigger(s_->linuxBit, s_->coreBit); }
 
 Status Mailbox::next_command(Message *out, int timeoutMs) {
   std::unique_lock g(s_->lock);
-  if (!s_->changed.wait_for(g, std::chrono::milliseconds(std::max(timeoutMs, 0)),
+  if (!s_->commandCame.wait_for(g, std::chrono::milliseconds(std::max(timeoutMs, 0)),
                             [&] { return !s_->commands.empty(); }))
     return Status::Timeout;
   *out = std::move(s_->commands.front());

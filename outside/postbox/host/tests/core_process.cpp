@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -28,9 +29,10 @@ CoreProcess::CoreProcess(unsigned core, Mailbox mailbox) : core_(core), mailbox_
 
 void CoreProcess::start() {
   const std::string program = std::string(COREFIRM_DIR) + "/corefirm_" + std::to_string(core_);
+  std::vector<std::string> env{"SOC_MEMORY_FILE=" + memory_.path()};
+  if (!getenv("TALVERN_TICK_US")) env.push_back("TALVERN_TICK_US=1000");
   child_ = std::make_unique<soc_testing::Child>(
-      std::vector<std::string>{"/bin/sh", "-c", "exec \"$0\" >\"$1\" 2>&1", program, log_.path()},
-      std::vector<std::string>{"SOC_MEMORY_FILE=" + memory_.path(), "TALVERN_TICK_US=1000"});
+      std::vector<std::string>{"/bin/sh", "-c", "exec \"$0\" >\"$1\" 2>&1", program, log_.path()}, env);
   if (mailbox_ == Mailbox::BeforeStart) console_has("Waiting for APU_2_RPU_MB_CMB_INIT_FIRMWARE command");
 }
 

@@ -1,6 +1,7 @@
 // A firmware core program run as a process on a scratch SoC memory file, with this process
 // as its Linux end. The core's console goes to a file, so that a chatty core never waits for
-// the test to read it.
+// the test to read it. Its kernel tick is ten times the real one (TALVERN_TICK_US=1000) unless
+// this process's environment sets one.
 #pragma once
 
 #include <signal.h>
