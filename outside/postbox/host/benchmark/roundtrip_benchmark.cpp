@@ -2,7 +2,7 @@
 // command (the instance word only, answered with a response) and a get command whose request
 // and data reply both carry a full 16400-byte payload. Beside them, in the same run, their
 // floor: two processes of this program playing futex ping-pong through shared memory, with the
-// payload copied once each way for the full one.
+// payload copied once each way for the full one, each process on a CPU of its own.
 //   build/host/outside/postbox/host/mbox_benchmark [Google Benchmark options]
 // The core runs at the tests' tick, ten times the real one; TALVERN_TICK_US=10000 in the
 // environment runs it at the real one, as the service's cores run. Its kernel threads share the
@@ -12,6 +12,7 @@
 // median call, the tail, and the mean (which the tail drives).
 #include <benchmark/benchmark.h>
 #include <linux/futex.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
@@ -47,6 +48,42 @@ constexpr uint32_t kStop = ~0u;
 PingPong *pingPong = nullptr;
 pid_t partner = -1;
 
+// The floor's two sides on two CPUs, as the peer and the core are: left to the scheduler they
+// sometimes share one, and a same-CPU hand-over (about 2 us) is no floor for a trip across CPUs.
+cpu_set_t callerCpu, partnerCpu;
+bool floorPinned = false;
+
+void chooseFloorCpus() {
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) < 2) return;
+  CPU_ZERO(&callerCpu);
+  CPU_ZERO(&partnerCpu);
+  int found = 0;
+  for (int cpu = 0; cpu < CPU_SETSIZE && found < 2; cpu++) {
+    if (!CPU_ISSET(cpu, &allowed)) continue;
+    CPU_SET(cpu, found++ == 0 ? &callerCpu : &partnerCpu);
+  }
+  floorPinned = true;
+}
+
+// Holds the calling thread on its floor CPU for one run, then gives its CPUs back.
+class OnCallerCpu {
+ public:
+  OnCallerCpu() {
+    held_ = floorPinned && sched_getaffinity(0, sizeof before_, &before_) == 0 &&
+            sched_setaffinity(0, sizeof callerCpu, &callerCpu) == 0;
+  }
+  ~OnCallerCpu() {
+    if (held_) sched_setaffinity(0, sizeof before_, &before_);
+  }
+  OnCallerCpu(const OnCallerCpu &) = delete;
+  OnCallerCpu &operator=(const OnCallerCpu &) = delete;
+
+ private:
+  cpu_set_t before_;
+  bool held_ = false;
+};
+
 void futexWait(std::atomic<uint32_t> &word, uint32_t seen) {
   syscall(SYS_futex, reinterpret_cast<uint32_t *>(&word), FUTEX_WAIT, seen, nullptr, nullptr, 0);
 }
@@ -65,6 +102,7 @@ uint32_t awaitChange(std::atomic<uint32_t> &word, uint32_t seen) {
 // The partner process: answers every request, copying the payload back when there is one.
 [[noreturn]] void answerRequests() {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (floorPinned) sched_setaffinity(0, sizeof partnerCpu, &partnerCpu);
   uint32_t seen = 0;
   for (;;) {
     seen = awaitChange(pingPong->request, seen);
@@ -80,6 +118,7 @@ bool startPartner() {
   void *page = mmap(nullptr, sizeof(PingPong), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   if (page == MAP_FAILED) return false;
   pingPong = new (page) PingPong{};
+  chooseFloorCpus();
   partner = fork();
   if (partner == 0) answerRequests();
   return partner > 0;
@@ -123,6 +162,7 @@ void roundTrips(benchmark::State &state, uint32_t id, uint32_t payloadSize) {
 
 void floorTrips(benchmark::State &state, uint32_t payloadSize) {
   std::vector<uint8_t> request(payloadSize, 0x5A);
+  OnCallerCpu pinned;
   uint32_t round = pingPong->answer.load();
   timedCalls(state, payloadSize, [&] {
     if (++round == kStop) round = 1;
