@@ -65,6 +65,15 @@ static inline void mbox_fifo_store_(uint32_t *word, uint32_t value)
     __atomic_store_n(word, value, __ATOMIC_RELEASE);
 }
 
+/* Channel `channel` of a mailbox area this end maps at `area`, in the layout's own geometry: the
+ * words the firmware keeps in the control block are not trusted. */
+static inline MboxFifo mbox_fifo_channel(uint8_t *area, uint32_t channel)
+{
+    uint8_t *base = area + MBOX_CHANNEL_OFFSET(channel);
+    MboxFifo fifo = {(fifo_control *)base, base + MBOX_FIFO_CONTROL_SIZE, MBOX_ITEM_SIZE, MBOX_ITEM_TOTAL};
+    return fifo;
+}
+
 /* The largest payload_size a slot of this channel holds. */
 static inline uint32_t mbox_fifo_max_payload(const MboxFifo *fifo)
 {

@@ -44,9 +44,7 @@ Peer &peer() {
     FUZZ_CHECK(soc_memory_attach(made.memory->path().c_str(), SOC_MEM_MASK(SOC_MEM_MBOX)) == 0);
     FUZZ_CHECK(soc_ipi_attach(kCore) == 0);
     auto *area = reinterpret_cast<uint8_t *>(static_cast<uintptr_t>(soc_memory_region(SOC_MEM_MBOX)->pa));
-    uint8_t *base = area + MBOX_CHANNEL_OFFSET(MBOX_SEND_CHANNEL(kCore - 6));
-    made.send = MboxFifo{reinterpret_cast<fifo_control *>(base), base + MBOX_FIFO_CONTROL_SIZE, MBOX_ITEM_SIZE,
-                         MBOX_ITEM_TOTAL};
+    made.send = mbox_fifo_channel(area, MBOX_SEND_CHANNEL(kCore - 6));
     std::string error;
     made.box = postbox::Mailbox::open(kCore, &error);
     FUZZ_CHECK(made.box != nullptr);

@@ -30,12 +30,27 @@ ComplianceRun run_compliance(const std::string& node)
     return r;
 }
 
+namespace {
+
+// Calls each(q) for every control the sub-device enumerates, compound ones too when asked.
+template <typename Each>
+void each_control(int fd, bool compound, Each each)
+{
+    const uint32_t next = V4L2_CTRL_FLAG_NEXT_CTRL | (compound ? V4L2_CTRL_FLAG_NEXT_COMPOUND : 0);
+    v4l2_query_ext_ctrl q{};
+    q.id = next;
+    while (ioctl(fd, VIDIOC_QUERY_EXT_CTRL, &q) == 0) {
+        each(static_cast<const v4l2_query_ext_ctrl&>(q));
+        q.id |= next;
+    }
+}
+
+}  // namespace
+
 std::map<std::string, int> walk_controls(int fd, Walk walk)
 {
     std::map<std::string, int> refused;
-    v4l2_query_ext_ctrl q{};
-    q.id = V4L2_CTRL_FLAG_NEXT_CTRL | V4L2_CTRL_FLAG_NEXT_COMPOUND;
-    while (ioctl(fd, VIDIOC_QUERY_EXT_CTRL, &q) == 0) {
+    each_control(fd, true, [&](const v4l2_query_ext_ctrl& q) {
         const std::string name = q.name;
         const bool payload = (q.flags & V4L2_CTRL_FLAG_HAS_PAYLOAD) != 0;
         const bool walked = walk == Walk::kReadAndSetBack || !payload;
@@ -61,27 +76,23 @@ std::map<std::string, int> walk_controls(int fd, Walk walk)
                 }
             }
         }
-        q.id |= V4L2_CTRL_FLAG_NEXT_CTRL | V4L2_CTRL_FLAG_NEXT_COMPOUND;
-    }
+    });
     return refused;
 }
 
 std::map<std::string, std::string> walk_range_ends(int fd)
 {
     std::map<std::string, std::string> wrong;
-    v4l2_query_ext_ctrl q{};
-    q.id = V4L2_CTRL_FLAG_NEXT_CTRL;
-    while (ioctl(fd, VIDIOC_QUERY_EXT_CTRL, &q) == 0) {
+    each_control(fd, false, [&](const v4l2_query_ext_ctrl& q) {
         const uint32_t id = q.id;
-        q.id |= V4L2_CTRL_FLAG_NEXT_CTRL;
         const bool plain = q.type == V4L2_CTRL_TYPE_INTEGER || q.type == V4L2_CTRL_TYPE_BOOLEAN;
         if (!plain || (q.flags & (V4L2_CTRL_FLAG_READ_ONLY | V4L2_CTRL_FLAG_DISABLED | V4L2_CTRL_FLAG_HAS_PAYLOAD))) {
-            continue;
+            return;
         }
         const bool readable = !(q.flags & V4L2_CTRL_FLAG_WRITE_ONLY);
         CtrlValue first{static_cast<int32_t>(q.default_value), {}};
         if (readable && get_ctrl(fd, id, first) != 0) {
-            continue;  // the read test reports it
+            return;  // the read test reports it
         }
         std::vector<int64_t> values = {q.minimum, q.maximum};
         if (q.default_value != q.minimum && q.default_value != q.maximum) {
@@ -107,7 +118,7 @@ std::map<std::string, std::string> walk_range_ends(int fd)
         if (readable && held != first.value) {
             set_ctrl(fd, id, first);
         }
-    }
+    });
     return wrong;
 }
 

@@ -104,14 +104,8 @@ void postbox_chan_unmap(void)
 
 static void postbox_chan_init(struct ovra_postbox_chan *chan, u32 number)
 {
-	u8 *base = (u8 *)mbox_area + MBOX_CHANNEL_OFFSET(number);
-
 	chan->number = number;
-	/* The geometry is ours; the words the firmware keeps in the control block are not used. */
-	chan->fifo.ctrl = (fifo_control *)base;
-	chan->fifo.slots = base + MBOX_FIFO_CONTROL_SIZE;
-	chan->fifo.item_size = MBOX_ITEM_SIZE;
-	chan->fifo.item_total = MBOX_ITEM_TOTAL;
+	chan->fifo = mbox_fifo_channel((u8 *)mbox_area, number);
 }
 
 static u32 index_load(u32 *word)

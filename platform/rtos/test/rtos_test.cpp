@@ -602,9 +602,11 @@ TEST_F(Rtos, AWatchedWordRunsItsFunctionInInterruptContextWhenItMoves) {
     early = sched_getcpu();
     for (;;) vTaskDelay(1);
   }, "early", 200, nullptr, 1, nullptr);
+  // The caller's CPU as the call found it: the caller may move just before or after.
   const int before = sched_getcpu();
   const int cpu = rtos_host_share_one_cpu();
-  const bool chosen = want == -2 ? cpu == before : cpu == want;
+  const int after = sched_getcpu();
+  const bool chosen = want == -2 ? cpu == before || cpu == after : cpu == want;
   auto onlyThere = [cpu] {
     cpu_set_t now;
     sched_getaffinity(0, sizeof now, &now);

@@ -272,13 +272,8 @@ std::unique_ptr<Mailbox> Mailbox::open(unsigned core, std::string *error) {
   }
   const unsigned n = core - kFirstCore;
   auto *area = reinterpret_cast<uint8_t *>(static_cast<uintptr_t>(soc_memory_region(SOC_MEM_MBOX)->pa));
-  auto view = [area](uint32_t channel) {
-    uint8_t *base = area + MBOX_CHANNEL_OFFSET(channel);
-    return MboxFifo{reinterpret_cast<fifo_control *>(base), base + MBOX_FIFO_CONTROL_SIZE, MBOX_ITEM_SIZE,
-                    MBOX_ITEM_TOTAL};
-  };
-  s->tx = view(MBOX_RECV_CHANNEL(n));
-  s->rx = view(MBOX_SEND_CHANNEL(n));
+  s->tx = mbox_fifo_channel(area, MBOX_RECV_CHANNEL(n));
+  s->rx = mbox_fifo_channel(area, MBOX_SEND_CHANNEL(n));
   // Each end writes only its own index. What a previous Linux end left stays (the core may
   // still be reading it, or have sent commands for it); an index out of range restarts at the
   // core's one.

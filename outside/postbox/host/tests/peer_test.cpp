@@ -25,10 +25,8 @@ constexpr uint32_t kLinuxChannel = 0x200;  // Linux's IPI channel for cores 8 an
 constexpr int kGuardMs = 20000;            // failure guard for what must come
 
 MboxFifo channelOf(uint32_t channel) {
-  auto *area = reinterpret_cast<uint8_t *>(static_cast<uintptr_t>(soc_memory_region(SOC_MEM_MBOX)->pa));
-  uint8_t *base = area + MBOX_CHANNEL_OFFSET(channel);
-  return MboxFifo{reinterpret_cast<fifo_control *>(base), base + MBOX_FIFO_CONTROL_SIZE, MBOX_ITEM_SIZE,
-                  MBOX_ITEM_TOTAL};
+  return mbox_fifo_channel(reinterpret_cast<uint8_t *>(static_cast<uintptr_t>(soc_memory_region(SOC_MEM_MBOX)->pa)),
+                           channel);
 }
 
 // Core 9 as a thread: answers every command (its tag words kept, as the firmware keeps them)
