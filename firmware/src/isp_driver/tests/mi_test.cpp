@@ -146,6 +146,9 @@ TEST_F(MiDriver, StaleShadowSkipsTheFrame) {
   ASSERT_EQ(enable(h_, 0x2), RET_SUCCESS);
   run();
   frameAndWait(1);
+  // The frame's event comes before its completion programs the next buffer: the shadow and
+  // the latch are read once that is done.
+  settle();
   BufMgmtBuffer_t *shadow = pathOf(h_, 1).shadow;
   // The latch misses the frame end: the hardware writes the same buffer again.
   ASSERT_EQ(soc_isp_fault_stuck(kIsp, 0x148c, 0xffffffff, soc_isp_peek(kIsp, 0x148c)), 0);
