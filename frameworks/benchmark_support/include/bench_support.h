@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <string>
@@ -27,6 +28,25 @@ inline double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   size_t n = values.size();
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Times each call on its own and sets the repetition's percentiles as the counters p50_us,
+// p90_us and p99_us (microseconds). A call that answers false ends the run: "no answer".
+template <class Call>
+void timedCalls(benchmark::State& state, Call call) {
+  std::vector<double> micros;
+  micros.reserve(1 << 16);
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    if (!call()) {
+      state.SkipWithError("no answer");
+      break;
+    }
+    micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+  }
+  state.counters["p50_us"] = quantile(micros, 0.50);
+  state.counters["p90_us"] = quantile(micros, 0.90);
+  state.counters["p99_us"] = quantile(micros, 0.99);
 }
 
 // The command line with interleaved repetitions, each of at least minSeconds, added where it sets

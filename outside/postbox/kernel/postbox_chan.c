@@ -8,10 +8,13 @@
  * index and length they read from it.
  *
  * The doorbell is the inter-processor interrupt block as the SoC model keeps it for all of its
- * users in shared memory: a trigger sets the sender's bit in the target channel's status word
- * and bumps the target's doorbell word; the target acknowledges by clearing the bit. There is
- * no interrupt line into this kernel, so the poller looks at both the doorbell and the channel
- * indices; a message written without a trigger is delivered as well.
+ * users in shared memory (soc/ipi_state.h): a trigger sets the sender's bit in the target
+ * channel's status word and bumps the target's doorbell word; the target acknowledges by
+ * clearing the bit and bumping the sender's acknowledgement bell. There is no interrupt line
+ * into this kernel: the guest's wait module (soc/wait_dev.h) carries the wakes instead, both
+ * ways. A core's ring of Linux's channel wakes the poller, our ring and acknowledgement wake
+ * the core's waiters. The poller also looks at both the doorbell and the channel indices
+ * every poll_ms, so a message written without a trigger is delivered as well.
  */
 #include <linux/io.h>
 #include <linux/ioport.h>
@@ -19,6 +22,8 @@
 #include <linux/sched/signal.h>
 
 #include "postbox_internal.h"
+#include "soc/ipi_state.h"
+#include "soc/wait_dev.h"
 
 static unsigned long mbox_phys = 0x1E0A8000;
 module_param(mbox_phys, ulong, 0444);
@@ -30,20 +35,11 @@ module_param(ipi_phys, ulong, 0444);
 MODULE_PARM_DESC(ipi_phys, "physical address of the IPI block's shared state, 0 for none (default 0x1E4E8000)");
 
 /*
- * The IPI block's state: per channel a status word (a bit per source, cleared by the
- * acknowledgement), an enable word and a doorbell word bumped on every change a waiter of
- * the channel cares about. Channels are named by bit: the cores 6 to 9 are bits 12 to 15;
- * Linux serves cores 6 and 7 on bit 7 (mask 0x80) and cores 8 and 9 on bit 9 (mask 0x200).
+ * Channels are named by bit: the cores 6 to 9 are bits 12 to 15; Linux serves cores 6 and 7
+ * on bit 7 (mask 0x80) and cores 8 and 9 on bit 9 (mask 0x200).
  */
-#define IPI_CHANNELS 16
-struct postbox_ipi {
-	u32 status[IPI_CHANNELS];
-	u32 enabled[IPI_CHANNELS];
-	u32 doorbell[IPI_CHANNELS];
-};
-
 static void *mbox_area;
-static struct postbox_ipi *ipi;
+static struct soc_ipi_state *ipi;
 
 static unsigned int ipi_core_channel(u32 rpu)
 {
@@ -53,6 +49,12 @@ static unsigned int ipi_core_channel(u32 rpu)
 static unsigned int ipi_linux_channel(u32 rpu)
 {
 	return rpu < 2 ? 7 : 9;
+}
+
+/* The physical address of a word of the IPI state, as the wait module names it. */
+static phys_addr_t ipi_word(const u32 *word)
+{
+	return ipi_phys + ((const u8 *)word - (const u8 *)ipi);
 }
 
 static void *postbox_map(unsigned long phys, size_t size, const char *what)
@@ -148,9 +150,14 @@ static void postbox_ring(u32 rpu)
 		return;
 	__atomic_fetch_or(&ipi->status[target], BIT(ipi_linux_channel(rpu)), __ATOMIC_SEQ_CST);
 	__atomic_fetch_add(&ipi->doorbell[target], 1, __ATOMIC_SEQ_CST);
+	soc_wait_wake(ipi_word(&ipi->doorbell[target]));
 }
 
-/* Acknowledges the core's trigger toward Linux, which its sender may be waiting for. */
+/*
+ * Acknowledges the core's trigger toward Linux. Its sender may be waiting for that: its
+ * acknowledgement bell is rung, and woken when somebody sleeps on it. Nobody serves Linux's
+ * channel but us, and the core's own channel has not changed: no doorbell moves.
+ */
 static void postbox_ack(u32 rpu)
 {
 	unsigned int own = ipi_linux_channel(rpu), source = ipi_core_channel(rpu);
@@ -159,8 +166,14 @@ static void postbox_ack(u32 rpu)
 	if (!ipi || !(__atomic_load_n(&ipi->status[own], __ATOMIC_SEQ_CST) & bit))
 		return;
 	__atomic_fetch_and(&ipi->status[own], ~bit, __ATOMIC_SEQ_CST);
-	__atomic_fetch_add(&ipi->doorbell[own], 1, __ATOMIC_SEQ_CST);
-	__atomic_fetch_add(&ipi->doorbell[source], 1, __ATOMIC_SEQ_CST);
+	__atomic_fetch_add(&ipi->ackbell[source], 1, __ATOMIC_SEQ_CST);
+	if (__atomic_load_n(&ipi->ackwaiters[source], __ATOMIC_SEQ_CST))
+		soc_wait_wake(ipi_word(&ipi->ackbell[source]));
+}
+
+phys_addr_t postbox_chan_bell(u32 rpu)
+{
+	return ipi ? ipi_word(&ipi->doorbell[ipi_linux_channel(rpu)]) : 0;
 }
 
 bool postbox_chan_tx_ready(struct postbox_core *core)

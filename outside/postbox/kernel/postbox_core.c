@@ -3,13 +3,15 @@
  * The mailbox module: one device per real-time core (mailbox indices 0..3, cores 6..9) with
  * its channels in the shared mailbox area, the per-ISP slots and the load lock that the ISP
  * driver uses, the user-space device of the core, and the poller that acknowledges the cores'
- * doorbells and delivers what they send.
+ * doorbells and delivers what they send: at once when a core rings Linux's channel (the guest's
+ * wait module tells us), and every poll_ms in any case.
  */
 #include <linux/module.h>
 #include <linux/slab.h>
 #include <linux/workqueue.h>
 
 #include "postbox_internal.h"
+#include "soc/wait_dev.h"
 
 static unsigned int num_rpus = MBOX_CORE_COUNT;
 module_param(num_rpus, uint, 0444);
@@ -83,6 +85,47 @@ static void postbox_poll_fn(struct work_struct *work)
 		if (cores[i].has_channels)
 			postbox_chan_poll(&cores[i]);
 	queue_delayed_work(postbox_wq, &postbox_poll_work, max(msecs_to_jiffies(poll_ms), 1UL));
+}
+
+/* Linux's doorbells that the cores ring (one for cores 6 and 7, one for 8 and 9), watched. */
+static phys_addr_t watched_bells[2];
+
+/* A core rang: the poller runs now. In the ringer's context, which may not sleep. */
+static void postbox_bell_moved(void *unused)
+{
+	mod_delayed_work(postbox_wq, &postbox_poll_work, 0);
+}
+
+static void postbox_bells_unwatch(void)
+{
+	u32 i;
+
+	for (i = 0; i < ARRAY_SIZE(watched_bells); i++) {
+		if (watched_bells[i])
+			soc_wait_unwatch(watched_bells[i]);
+		watched_bells[i] = 0;
+	}
+}
+
+/* Without a watch the poller still finds every ring at its next look. */
+static void postbox_bells_watch(void)
+{
+	phys_addr_t bell;
+	u32 i, n = 0;
+	int ret;
+
+	for (i = 0; i < num_rpus && n < ARRAY_SIZE(watched_bells); i++) {
+		bell = cores[i].has_channels ? postbox_chan_bell(i) : 0;
+		if (!bell || (n && watched_bells[n - 1] == bell))
+			continue;
+		ret = soc_wait_watch(bell, postbox_bell_moved, NULL);
+		if (ret) {
+			pr_info("core %u: doorbell at 0x%llx not watched (%d): found by the poller\n", i,
+				(unsigned long long)bell, ret);
+			continue;
+		}
+		watched_bells[n++] = bell;
+	}
 }
 
 /*
@@ -175,6 +218,7 @@ static int __init postbox_init(void)
 		goto destroy_wq;
 	INIT_DELAYED_WORK(&postbox_poll_work, postbox_poll_fn);
 	queue_delayed_work(postbox_wq, &postbox_poll_work, 0);
+	postbox_bells_watch();
 	INIT_WORK(&postbox_init_work, postbox_init_fn);
 	if (init_firmware)
 		schedule_work(&postbox_init_work);
@@ -196,6 +240,7 @@ static void __exit postbox_exit(void)
 	postbox_testhooks_exit();
 	/* Its waits need the poller. */
 	flush_work(&postbox_init_work);
+	postbox_bells_unwatch();
 	cancel_delayed_work_sync(&postbox_poll_work);
 	destroy_workqueue(postbox_wq);
 	postbox_cores_free();

@@ -92,6 +92,8 @@ void postbox_chan_attach(struct postbox_core *core);
 int postbox_chan_put(struct postbox_core *core, bool nonblock);
 /* TX has a free slot, or is broken so that waiting is pointless. */
 bool postbox_chan_tx_ready(struct postbox_core *core);
+/* The doorbell of Linux's channel that core `rpu` rings, 0 without the IPI state. */
+phys_addr_t postbox_chan_bell(u32 rpu);
 /* Acknowledges the core's doorbell toward Linux and delivers every message it has sent. */
 void postbox_chan_poll(struct postbox_core *core);
 

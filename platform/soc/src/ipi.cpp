@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "soc/ipi.h"
+#include "soc/ipi_state.h"
 #include "soc/irq.h"
 #include "soc_cpu.h"
 #include "soc_bus.h"
@@ -27,15 +28,10 @@ constexpr unsigned kFirstCore = 6, kCores = 4;
 constexpr uint32_t kTrigger = 0x00, kObservation = 0x04, kStatus = 0x10, kMask = 0x14, kEnable = 0x18,
                    kDisable = 0x1C;
 
-// The block's state as every process sees it. All words are accessed atomically.
-struct SharedState {
-  uint32_t status[SOC_IPI_CHANNELS];
-  uint32_t enabled[SOC_IPI_CHANNELS];   // unmasked sources; zero (all masked) in a new file
-  uint32_t doorbell[SOC_IPI_CHANNELS];  // bumped on every change to the channel's status or enables
-  uint32_t ackbell[SOC_IPI_CHANNELS];   // bumped when a target acknowledges the channel's ring
-  uint32_t server[SOC_IPI_CHANNELS];    // process that drives the channel's line, 0 for none
-  uint32_t ackwaiters[SOC_IPI_CHANNELS];  // threads asleep on the channel's ackbell
-};
+// The block's state as every process sees it (and the guest's mailbox module). All words are
+// accessed atomically.
+using SharedState = soc_ipi_state;
+static_assert(SOC_IPI_STATE_CHANNELS == SOC_IPI_CHANNELS, "one channel count");
 static_assert(sizeof(SharedState) <= 0x1000, "the IPI slice of the device state");
 
 SharedState *shared() {

@@ -1,6 +1,7 @@
 // Waits on a word that several processes share: a futex where the mapping allows one. The
-// guest's memory device (/dev/mem) refuses futexes on its mappings, so there the wait is a
-// short sleep and the caller looks at the word again.
+// guest's memory device (/dev/mem) refuses futexes on its mappings: there the guest kernel's
+// wait device (soc/wait_dev.h) serves the words of the device state, and any other word, or
+// one waited on before that device is there, is looked at again after a short sleep.
 #pragma once
 
 #include <stdint.h>
@@ -13,7 +14,8 @@ namespace soc_wait {
 void sleep_while(uint32_t *word, uint32_t seen, const timespec *timeout);
 // Whether a futex works on the word's memory (a sleeper on it is woken, not polling).
 bool sleeps_on(uint32_t *word);
-// Wakes up to count sleepers of the word (pollers need no wake-up).
+// Wakes up to count sleepers of the word (the wait device wakes them all; pollers need no
+// wake-up). The caller has changed the word.
 void wake(uint32_t *word, int count);
 
 }  // namespace soc_wait

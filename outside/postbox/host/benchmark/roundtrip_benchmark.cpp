@@ -21,7 +21,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <cstdio>
@@ -134,19 +133,7 @@ void stopPartner() {
 // Each call timed on its own: the percentiles of one repetition as counters, in microseconds.
 template <class Call>
 void timedCalls(benchmark::State &state, uint32_t payloadSize, Call call) {
-  std::vector<double> micros;
-  micros.reserve(1 << 16);
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    if (!call()) {
-      state.SkipWithError("no answer");
-      break;
-    }
-    micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-  }
-  state.counters["p50_us"] = benchsupport::quantile(micros, 0.50);
-  state.counters["p90_us"] = benchsupport::quantile(micros, 0.90);
-  state.counters["p99_us"] = benchsupport::quantile(micros, 0.99);
+  benchsupport::timedCalls(state, call);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 2 * (payloadSize + MBOX_TRANSFER_OVERHEAD));
 }
 

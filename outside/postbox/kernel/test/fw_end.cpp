@@ -1,6 +1,7 @@
 #include "fw_end.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -9,13 +10,14 @@
 #include <cstring>
 #include <thread>
 
+#include "soc/wait_dev.h"
+
 namespace fw {
 
 namespace {
 
 constexpr size_t kAreaSize = 0x400000;
 constexpr size_t kIpiSize = 0x1000;
-constexpr unsigned kIpiDoorbell = 32;  // status[16], enabled[16], doorbell[16]
 
 template <class Done>
 bool wait_until(int timeout_ms, Done done)
@@ -57,7 +59,8 @@ End::End()
         return;
     }
     area_ = static_cast<uint8_t*>(area);
-    ipi_ = static_cast<uint32_t*>(ipi);
+    ipi_ = static_cast<soc_ipi_state*>(ipi);
+    wait_fd_ = open(SOC_WAIT_DEVICE, O_RDWR | O_CLOEXEC);
 }
 
 End::~End()
@@ -67,6 +70,9 @@ End::~End()
     }
     if (ipi_ != nullptr) {
         munmap(ipi_, kIpiSize);
+    }
+    if (wait_fd_ >= 0) {
+        close(wait_fd_);
     }
     if (fd_ >= 0) {
         close(fd_);
@@ -108,6 +114,7 @@ MboxFifoStatus End::send(unsigned rpu, const MboxPostMsg& msg) const
     MboxFifoStatus status = mbox_fifo_put(&fifo, &msg);
     if (status == MBOX_FIFO_OK) {
         ipi_set_status(linux_ipi(rpu), 1u << core_ipi(rpu));
+        wake(&ipi_->doorbell[linux_ipi(rpu)]);
     }
     return status;
 }
@@ -122,24 +129,44 @@ void End::send_raw(unsigned rpu, const MboxPostMsg& msg, uint32_t bytes) const
 
 uint32_t End::ipi_status(unsigned channel) const
 {
-    return __atomic_load_n(&ipi_[channel], __ATOMIC_SEQ_CST);
+    return __atomic_load_n(&ipi_->status[channel], __ATOMIC_SEQ_CST);
 }
 
 uint32_t End::ipi_doorbell(unsigned channel) const
 {
-    return __atomic_load_n(&ipi_[kIpiDoorbell + channel], __ATOMIC_SEQ_CST);
+    return __atomic_load_n(&ipi_->doorbell[channel], __ATOMIC_SEQ_CST);
 }
 
 void End::ipi_set_status(unsigned channel, uint32_t bits) const
 {
-    __atomic_fetch_or(&ipi_[channel], bits, __ATOMIC_SEQ_CST);
-    __atomic_fetch_add(&ipi_[kIpiDoorbell + channel], 1, __ATOMIC_SEQ_CST);
+    __atomic_fetch_or(&ipi_->status[channel], bits, __ATOMIC_SEQ_CST);
+    __atomic_fetch_add(&ipi_->doorbell[channel], 1, __ATOMIC_SEQ_CST);
 }
 
 void End::ipi_clear_status(unsigned channel, uint32_t bits) const
 {
-    __atomic_fetch_and(&ipi_[channel], ~bits, __ATOMIC_SEQ_CST);
-    __atomic_fetch_add(&ipi_[kIpiDoorbell + channel], 1, __ATOMIC_SEQ_CST);
+    __atomic_fetch_and(&ipi_->status[channel], ~bits, __ATOMIC_SEQ_CST);
+    __atomic_fetch_add(&ipi_->doorbell[channel], 1, __ATOMIC_SEQ_CST);
+}
+
+uint64_t End::phys(const uint32_t* word) const
+{
+    return kIpiPhys + uint64_t(reinterpret_cast<const uint8_t*>(word) - reinterpret_cast<const uint8_t*>(ipi_));
+}
+
+int End::sleep(const uint32_t* word, uint32_t seen, int timeout_ms) const
+{
+    soc_wait_sleep arg{};
+    arg.phys = phys(word);
+    arg.seen = seen;
+    arg.timeout_ns = timeout_ms < 0 ? -1 : int64_t{timeout_ms} * 1000000;
+    return ioctl(wait_fd_, SOC_WAIT_IOC_SLEEP, &arg) == 0 ? 0 : -errno;
+}
+
+int End::wake(const uint32_t* word) const
+{
+    uint64_t at = phys(word);
+    return ioctl(wait_fd_, SOC_WAIT_IOC_WAKE, &at) == 0 ? 0 : -errno;
 }
 
 bool End::wait_status_clear(unsigned channel, uint32_t bits, int timeout_ms) const

@@ -8,6 +8,7 @@
 
 #include "mbox_fifo.h"
 #include "ovra_postbox_dev.h"
+#include "soc/ipi_state.h"
 
 namespace fw {
 
@@ -29,7 +30,7 @@ public:
     End(const End&) = delete;
     End& operator=(const End&) = delete;
 
-    bool mapped() const { return area_ != nullptr && ipi_ != nullptr; }
+    bool mapped() const { return area_ != nullptr && ipi_ != nullptr && wait_fd_ >= 0; }
 
     // Core rpu receives on channel 2n + 1 (what Linux sends) and sends on 2n.
     MboxFifo inbound(unsigned rpu) const;
@@ -38,7 +39,8 @@ public:
 
     // The next message Linux sent to core rpu, or null when none came within timeout_ms.
     Msg take(unsigned rpu, int timeout_ms = 10000) const;
-    // Puts msg into core rpu's send channel and triggers Linux's IPI channel.
+    // Puts msg into core rpu's send channel and triggers Linux's IPI channel, waking its
+    // sleepers as the IPI model does.
     MboxFifoStatus send(unsigned rpu, const MboxPostMsg& msg) const;
     // Writes msg into the next slot of rpu's send channel as it stands, then publishes it.
     void send_raw(unsigned rpu, const MboxPostMsg& msg, uint32_t bytes) const;
@@ -52,10 +54,20 @@ public:
     // Waits until the channel's status has none of bits; false after timeout_ms.
     bool wait_status_clear(unsigned channel, uint32_t bits, int timeout_ms = 10000) const;
 
+    // The IPI state as the cores share it, and the guest's wait device on its words: a
+    // sleep while *word reads seen (0, or -errno: -ETIMEDOUT after timeout_ms, no limit when
+    // negative) and a wake, as a core process makes them.
+    soc_ipi_state& ipi() const { return *ipi_; }
+    uint64_t phys(const uint32_t* word) const;
+    int sleep(const uint32_t* word, uint32_t seen, int timeout_ms) const;
+    int wake(const uint32_t* word) const;
+    int wait_fd() const { return wait_fd_; }
+
 private:
     int fd_ = -1;
+    int wait_fd_ = -1;
     uint8_t* area_ = nullptr;
-    uint32_t* ipi_ = nullptr;
+    soc_ipi_state* ipi_ = nullptr;
 };
 
 // The reply the command server makes of a command it received: the same header words and

@@ -5,18 +5,24 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <future>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fw_end.h"
 #include "guest_env.h"
 #include "mbox_cmd_list.h"
+#include "soc/wait_dev.h"
 
 namespace {
 
@@ -46,9 +52,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(end_.mapped());
-        // The test's commands alone: the initialise-firmware command at load has its own test.
-        ASSERT_TRUE(guest::load_module("ovra_postbox", "init_firmware=0"));
+        ASSERT_TRUE(guest::load_module("ovra_postbox", params()));
     }
+    // The test's commands alone: the initialise-firmware command at load has its own test.
+    virtual std::string params() const { return "init_firmware=0"; }
     void TearDown() override
     {
         if (fd_ >= 0) {
@@ -483,6 +490,187 @@ TEST_F(Postbox, LateReplyIsDiscardedAndTheNextCommandGetsItsOwn)
     ASSERT_EQ(end_.send(0, *own), MBOX_FIFO_OK);
     EXPECT_EQ(second.report(), "result 0\npayload 1000000022222222\n");
     EXPECT_NE(log.since().find("late reply to command 20 (cookie 1) discarded"), std::string::npos);
+}
+
+// The guest's wait device on the words of the IPI state, as the core processes sleep and wake
+// on them (their /dev/mem takes no futex).
+class SocWait : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(end_.mapped()); }
+
+    // A word of the IPI slice that no channel uses.
+    uint32_t* scratch() const { return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(&end_.ipi()) + 0xffc); }
+
+    // Wakes the word every few milliseconds until stopped: a wake that comes before the
+    // sleeper is asleep is not lost to the test.
+    struct Waker {
+        Waker(const fw::End& end, uint32_t* word, bool change)
+            : thread([&end, word, change, this] {
+                  if (change) {
+                      __atomic_fetch_add(word, 1, __ATOMIC_SEQ_CST);
+                  }
+                  while (!stop) {
+                      end.wake(word);
+                      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                  }
+              })
+        {
+        }
+        ~Waker()
+        {
+            stop = true;
+            thread.join();
+        }
+        std::atomic<bool> stop{false};
+        std::thread thread;
+    };
+
+    fw::End end_;
+};
+
+struct SleepCase {
+    const char* name;
+    int seen_offset;    // seen = the word's value + this
+    int timeout_ms;
+    bool waker, change; // a waker thread, and whether it changes the word first
+    int result;
+};
+
+class SocWaitSleep : public SocWait, public testing::WithParamInterface<SleepCase> {};
+
+TEST_P(SocWaitSleep, EndsAsTheWordAndItsWakesSay)
+{
+    const SleepCase& c = GetParam();
+    uint32_t* word = scratch();
+    const uint32_t seen = __atomic_load_n(word, __ATOMIC_SEQ_CST) + uint32_t(c.seen_offset);
+    std::unique_ptr<Waker> waker;
+    if (c.waker) {
+        waker = std::make_unique<Waker>(end_, word, c.change);
+    }
+    EXPECT_EQ(end_.sleep(word, seen, c.timeout_ms), c.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(SocWait, SocWaitSleep,
+                         testing::Values(SleepCase{"WordAlreadyMoved", 1, -1, false, false, 0},
+                                         SleepCase{"NothingWithinTheTimeout", 0, 50, false, false, -ETIMEDOUT},
+                                         SleepCase{"WakeAfterAChange", 0, 10000, true, true, 0},
+                                         SleepCase{"WakeOfAnUnchangedWord", 0, 10000, true, false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SocWait, BadRequestsAreRefused)
+{
+    const uint64_t state = fw::kIpiPhys, end = state + 0x800000;
+    struct Bad {
+        const char* name;
+        unsigned long request;
+        uint64_t phys;
+        uint32_t flags;
+        bool null_argument;
+        int error;
+    };
+    const Bad cases[] = {
+        {"UnalignedSleep", SOC_WAIT_IOC_SLEEP, state + 2, 0, false, EINVAL},
+        {"SleepBelowTheState", SOC_WAIT_IOC_SLEEP, state - 4, 0, false, EINVAL},
+        {"SleepAcrossItsEnd", SOC_WAIT_IOC_SLEEP, end - 2, 0, false, EINVAL},
+        {"SleepBeyondIt", SOC_WAIT_IOC_SLEEP, end, 0, false, EINVAL},
+        {"SleepFarBeyond", SOC_WAIT_IOC_SLEEP, ~0ull - 3, 0, false, EINVAL},
+        {"SleepWithFlags", SOC_WAIT_IOC_SLEEP, state, 1, false, EINVAL},
+        {"SleepWithoutItsArgument", SOC_WAIT_IOC_SLEEP, 0, 0, true, EFAULT},
+        {"UnalignedWake", SOC_WAIT_IOC_WAKE, state + 1, 0, false, EINVAL},
+        {"WakeBeyondTheState", SOC_WAIT_IOC_WAKE, end, 0, false, EINVAL},
+        {"WakeWithoutItsArgument", SOC_WAIT_IOC_WAKE, 0, 0, true, EFAULT},
+        {"UnknownRequest", _IOW('S', 9, uint64_t), state, 0, false, ENOTTY},
+    };
+    for (const Bad& c : cases) {
+        soc_wait_sleep sleep{};
+        sleep.phys = c.phys;
+        sleep.seen = ~__atomic_load_n(scratch(), __ATOMIC_SEQ_CST);
+        sleep.flags = c.flags;
+        sleep.timeout_ns = 0;
+        uint64_t phys = c.phys;
+        void* argument = c.null_argument ? nullptr
+                         : c.request == SOC_WAIT_IOC_SLEEP ? static_cast<void*>(&sleep)
+                                                           : static_cast<void*>(&phys);
+        errno = 0;
+        EXPECT_EQ(ioctl(end_.wait_fd(), c.request, argument), -1) << c.name;
+        EXPECT_EQ(errno, c.error) << c.name;
+    }
+    // The last word of the state is a word of it.
+    uint64_t last = end - 4;
+    EXPECT_EQ(ioctl(end_.wait_fd(), SOC_WAIT_IOC_WAKE, &last), 0);
+}
+
+// A bounded random run: requests, addresses in, around and far from the state, flags, seen
+// values and short time-outs. Nothing may oops (the kernel-log check), and the device serves on.
+TEST_F(SocWait, RandomRequestsLeaveTheDeviceServing)
+{
+    const unsigned long requests[] = {SOC_WAIT_IOC_SLEEP, SOC_WAIT_IOC_WAKE, _IOW('S', 3, uint64_t),
+                                      _IOR('S', 1, soc_wait_sleep), _IOW('S', 1, uint32_t)};
+    std::mt19937_64 rng(20261219);
+    for (int n = 0; n < 2000; ++n) {
+        soc_wait_sleep arg{};
+        const uint64_t near[] = {fw::kIpiPhys, fw::kIpiPhys + 0x800000, 0, ~0ull};
+        arg.phys = near[rng() % std::size(near)] + (rng() % 64) - 32;
+        if (rng() % 4 == 0) {
+            arg.phys = rng();
+        }
+        arg.seen = static_cast<uint32_t>(rng());
+        arg.flags = rng() % 8 == 0 ? static_cast<uint32_t>(rng()) : 0;
+        arg.timeout_ns = static_cast<int64_t>(rng() % 1000000);
+        const unsigned long req = requests[rng() % std::size(requests)];
+        ioctl(end_.wait_fd(), req, rng() % 16 == 0 ? nullptr : &arg);
+    }
+    uint32_t* word = scratch();
+    const uint32_t seen = __atomic_load_n(word, __ATOMIC_SEQ_CST);
+    Waker waker(end_, word, true);
+    EXPECT_EQ(end_.sleep(word, seen, 10000), 0);
+}
+
+// Our ring of a core wakes the process sleeping on its doorbell.
+TEST_F(Postbox, CommandWakesTheCoreSleepingOnItsDoorbell)
+{
+    open_device(0);
+    uint32_t* bell = &end_.ipi().doorbell[fw::core_ipi(0)];
+    const uint32_t seen = __atomic_load_n(bell, __ATOMIC_SEQ_CST);
+    auto slept = std::async(std::launch::async, [&] { return end_.sleep(bell, seen, 10000); });
+    // Asleep before the ring, so that only its wake can end the sleep.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    auto cmd = user_command(66, 3, 4);
+    ASSERT_EQ(write(fd_, cmd.get(), sizeof(*cmd)), ssize_t(sizeof(*cmd)));
+    EXPECT_EQ(slept.get(), 0);
+    EXPECT_NE(__atomic_load_n(bell, __ATOMIC_SEQ_CST), seen);
+    EXPECT_TRUE(end_.take(0));
+}
+
+// With the poller's own look a hundred seconds away, a core's ring still brings its reply at
+// once, and the acknowledgement wakes the core waiting for it.
+class PostboxRung : public Postbox {
+    std::string params() const override { return "init_firmware=0 poll_ms=100000"; }
+};
+
+TEST_F(PostboxRung, CoreRingIsTakenAtOnceAndTheAcknowledgementWakesItsSender)
+{
+    open_device(1);
+    auto cmd = user_command(67, 21, 8);
+    ASSERT_EQ(write(fd_, cmd.get(), sizeof(*cmd)), ssize_t(sizeof(*cmd)));
+    fw::Msg got = end_.take(1);
+    ASSERT_TRUE(got);
+
+    soc_ipi_state& ipi = end_.ipi();
+    const unsigned own = fw::core_ipi(1);
+    uint32_t* ackbell = &ipi.ackbell[own];
+    const uint32_t seen = __atomic_load_n(ackbell, __ATOMIC_SEQ_CST);
+    __atomic_fetch_add(&ipi.ackwaiters[own], 1, __ATOMIC_SEQ_CST);
+    auto acked = std::async(std::launch::async, [&] { return end_.sleep(ackbell, seen, 10000); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_EQ(end_.send(1, *fw::reply_to(*got, MB_CMD_GET_SUCCESS, 0)), MBOX_FIFO_OK);
+
+    response_user_packet packet{};
+    EXPECT_TRUE(next_packet(packet, 10000));
+    EXPECT_EQ(packet.payload_pkt.cookie, 21u);
+    EXPECT_EQ(acked.get(), 0);
+    __atomic_fetch_sub(&ipi.ackwaiters[own], 1, __ATOMIC_SEQ_CST);
+    EXPECT_EQ(end_.ipi_status(fw::linux_ipi(1)) & (1u << own), 0u);
 }
 
 }  // namespace
