@@ -1,8 +1,10 @@
 // Command round trips in the guest: through the mailbox module's device of core 6
 // ("/dev/mailbox_dev_0") to the firmware core process and back, the way the cores and Linux
 // meet on the target (the channels in the reserved SoC memory, the IPI block's doorbells). A
-// small acknowledged command and a data command with a full 16400-byte payload each way. Run
-// by scripts/guest-benchmark, which boots the guest with the module loaded and the cores up.
+// small acknowledged command and a data command with a full 16400-byte payload each way; beside
+// them, in the same run, their floor in the guest: two processes playing futex ping-pong, the
+// payload copied once each way. Run by scripts/guest-benchmark, which boots the guest with the
+// module loaded and the cores up.
 //   guest_mbox_benchmark [Google Benchmark options]
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -14,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_floor.h"
 #include "bench_support.h"
 #include "mbox_cmd_list.h"
 #include "ovra_postbox_dev.h"
@@ -22,6 +25,7 @@ namespace {
 
 int device = -1;
 uint32_t cookie = 100;
+benchsupport::PingPongFloor<MBOX_MAX_PAYLOAD> pingPong;
 
 // One command and its reply; false when the reply did not come or answers something else.
 bool roundTrip(Payload_packet &pkt, response_user_packet &reply) {
@@ -45,37 +49,57 @@ void roundTrips(benchmark::State &state, uint32_t id, uint32_t payloadSize) {
   pkt->cmd_id = id;
   pkt->payload_size = payloadSize;
   benchsupport::timedCalls(state, [&] { return roundTrip(*pkt, *reply); });
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 
 void Small(benchmark::State &state) { roundTrips(state, APU_2_RPU_MB_CMD_CONNECT_CAMERA, 4); }
 void Full(benchmark::State &state) { roundTrips(state, APU_2_RPU_MB_CMD_GET_OUT_FORMAT, MBOX_MAX_PAYLOAD); }
+void FloorSmall(benchmark::State &state) { pingPong.run(state, 0); }
+void FloorFull(benchmark::State &state) { pingPong.run(state, MBOX_MAX_PAYLOAD); }
 BENCHMARK(Small)->UseRealTime();
 BENCHMARK(Full)->UseRealTime();
+BENCHMARK(FloorSmall)->UseRealTime();
+BENCHMARK(FloorFull)->UseRealTime();
+
+void summary(const benchsupport::MedianReporter &reporter) {
+  printf("\n%-8s %12s %12s %8s %12s %12s   (microseconds, medians over the repetitions)\n", "",
+         "round trip", "floor", "ratio", "p90", "p99");
+  const struct {
+    const char *name, *floor;
+  } rows[] = {{"Small", "FloorSmall"}, {"Full", "FloorFull"}};
+  for (const auto &row : rows) {
+    if (!reporter.ran(row.name)) continue;
+    const double trip = reporter.counter(row.name, "p50_us");
+    const double floor = reporter.ran(row.floor) ? reporter.counter(row.floor, "p50_us") : 0;
+    printf("%-8s %12.1f", row.name, trip);
+    if (floor > 0)
+      printf(" %12.1f %7.2fx", floor, trip / floor);
+    else
+      printf(" %12s %8s", "-", "-");
+    printf(" %12.1f %12.1f\n", reporter.counter(row.name, "p90_us"), reporter.counter(row.name, "p99_us"));
+  }
+}
 
 }  // namespace
 
 int main(int argc, char **argv) {
+  if (!pingPong.start()) {
+    perror("guest_mbox_benchmark: the ping-pong partner");
+    return 1;
+  }
   std::vector<char *> arguments = benchsupport::interleaved(argc, argv, 5, 0.5);
-  // The console is a log file on the host.
-  static char plain[] = "--benchmark_color=false";
-  arguments.push_back(plain);
   int count = static_cast<int>(arguments.size());
   benchmark::Initialize(&count, arguments.data());
   device = open("/dev/" OVRA_POSTBOX_DEV_NAME "_0", O_RDWR | O_CLOEXEC);
   if (device < 0) {
     perror("guest_mbox_benchmark: /dev/" OVRA_POSTBOX_DEV_NAME "_0");
+    pingPong.stop();
     return 1;
   }
   benchsupport::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  printf("\n%-8s %12s %12s %12s   (round trip in microseconds, medians over the repetitions)\n", "", "p50", "p90",
-         "p99");
-  for (const char *name : {"Small", "Full"})
-    if (reporter.ran(name))
-      printf("%-8s %12.1f %12.1f %12.1f\n", name, reporter.counter(name, "p50_us"), reporter.counter(name, "p90_us"),
-             reporter.counter(name, "p99_us"));
+  summary(reporter);
   benchmark::Shutdown();
   close(device);
+  pingPong.stop();
   return 0;
 }
