@@ -31,7 +31,7 @@ MODULE_PARM_DESC(init_firmware, "send each core the initialise-firmware command 
 
 static unsigned int poll_ms = 2;
 module_param(poll_ms, uint, 0444);
-MODULE_PARM_DESC(poll_ms, "interval of the look at the doorbells and channels (default 2, at least a tick)");
+MODULE_PARM_DESC(poll_ms, "interval of the poller's own look at the doorbells and channels, besides the cores' rings (default 2, at least a tick)");
 
 static struct postbox_core *cores;
 static struct workqueue_struct *postbox_wq;
