@@ -19,7 +19,9 @@
 #include <atomic>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <new>
 #include <vector>
 
@@ -135,6 +137,30 @@ class PingPongFloor {
   cpu_set_t callerCpu_, partnerCpu_;
   bool pinned_ = false;
 };
+
+// A row of the closing table: the round trip's benchmark and its floor's.
+struct FloorRow {
+  const char *label, *trip, *floor;
+};
+
+// The closing table: each median round trip against its floor's median in the same run, the
+// tail and the mean (which the tail drives), from the counters timedCalls sets.
+inline void printAgainstFloor(const MedianReporter &reporter, std::initializer_list<FloorRow> rows) {
+  printf("\n%-14s %10s %10s %8s %10s %10s %10s   (microseconds, medians over repetitions)\n", "", "round trip",
+         "floor", "ratio", "p90", "p99", "mean");
+  for (const FloorRow &row : rows) {
+    if (!reporter.ran(row.trip)) continue;
+    const double trip = reporter.counter(row.trip, "p50_us");
+    const double floor = reporter.ran(row.floor) ? reporter.counter(row.floor, "p50_us") : 0;
+    printf("%-14s %10.1f", row.label, trip);
+    if (floor > 0)
+      printf(" %10.1f %7.2fx", floor, trip / floor);
+    else
+      printf(" %10s %8s", "-", "-");
+    printf(" %10.1f %10.1f %10.1f\n", reporter.counter(row.trip, "p90_us"), reporter.counter(row.trip, "p99_us"),
+           reporter.seconds(row.trip) * 1e6);
+  }
+}
 
 }  // namespace benchsupport
 

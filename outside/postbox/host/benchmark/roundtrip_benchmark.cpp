@@ -58,26 +58,6 @@ BENCHMARK(BM_FullPayload)->UseRealTime();
 BENCHMARK(BM_FloorSmall)->UseRealTime();
 BENCHMARK(BM_FloorFull)->UseRealTime();
 
-void summary(const benchsupport::MedianReporter &reporter) {
-  printf("\n%-14s %10s %10s %8s %10s %10s %10s   (microseconds, medians over repetitions)\n", "", "round trip",
-         "floor", "ratio", "p90", "p99", "mean");
-  const struct {
-    const char *pName, *pTrip, *pFloor;
-  } rows[] = {{"small", "BM_SmallCommand", "BM_FloorSmall"}, {"full payload", "BM_FullPayload", "BM_FloorFull"}};
-  for (const auto &row : rows) {
-    if (!reporter.ran(row.pTrip)) continue;
-    const double trip = reporter.counter(row.pTrip, "p50_us");
-    const double floor = reporter.ran(row.pFloor) ? reporter.counter(row.pFloor, "p50_us") : 0;
-    printf("%-14s %10.1f", row.pName, trip);
-    if (floor > 0)
-      printf(" %10.1f %7.2fx", floor, trip / floor);
-    else
-      printf(" %10s %8s", "-", "-");
-    printf(" %10.1f %10.1f %10.1f\n", reporter.counter(row.pTrip, "p90_us"), reporter.counter(row.pTrip, "p99_us"),
-           reporter.seconds(row.pTrip) * 1e6);
-  }
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -99,7 +79,8 @@ int main(int argc, char **argv) {
   core = process.get();
   benchsupport::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  summary(reporter);
+  benchsupport::printAgainstFloor(
+      reporter, {{"small", "BM_SmallCommand", "BM_FloorSmall"}, {"full payload", "BM_FullPayload", "BM_FloorFull"}});
   benchmark::Shutdown();
   process.reset();
   pingPong.stop();

@@ -60,25 +60,6 @@ BENCHMARK(Full)->UseRealTime();
 BENCHMARK(FloorSmall)->UseRealTime();
 BENCHMARK(FloorFull)->UseRealTime();
 
-void summary(const benchsupport::MedianReporter &reporter) {
-  printf("\n%-8s %12s %12s %8s %12s %12s   (microseconds, medians over the repetitions)\n", "",
-         "round trip", "floor", "ratio", "p90", "p99");
-  const struct {
-    const char *name, *floor;
-  } rows[] = {{"Small", "FloorSmall"}, {"Full", "FloorFull"}};
-  for (const auto &row : rows) {
-    if (!reporter.ran(row.name)) continue;
-    const double trip = reporter.counter(row.name, "p50_us");
-    const double floor = reporter.ran(row.floor) ? reporter.counter(row.floor, "p50_us") : 0;
-    printf("%-8s %12.1f", row.name, trip);
-    if (floor > 0)
-      printf(" %12.1f %7.2fx", floor, trip / floor);
-    else
-      printf(" %12s %8s", "-", "-");
-    printf(" %12.1f %12.1f\n", reporter.counter(row.name, "p90_us"), reporter.counter(row.name, "p99_us"));
-  }
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -97,7 +78,7 @@ int main(int argc, char **argv) {
   }
   benchsupport::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  summary(reporter);
+  benchsupport::printAgainstFloor(reporter, {{"small", "Small", "FloorSmall"}, {"full payload", "Full", "FloorFull"}});
   benchmark::Shutdown();
   close(device);
   pingPong.stop();
