@@ -135,11 +135,11 @@ static long soc_wait_sleep(const struct soc_wait_sleep *arg)
 	long ret;
 	int gen;
 
-	if ((arg->flags & ~SOC_WAIT_SLEEP_TICKET) || arg->reserved || !word_valid(arg->phys))
+	if (arg->flags || !word_valid(arg->phys))
 		return -EINVAL;
 	b = bucket_of(arg->phys);
-	/* A wake whose bump this missed changed the word before it, or came after the ticket. */
-	gen = arg->flags & SOC_WAIT_SLEEP_TICKET ? (int)arg->ticket : atomic_read(&b->gen);
+	gen = atomic_read(&b->gen);
+	/* A wake whose bump this missed changed the word before it. */
 	smp_mb();
 #define WOKEN (word_read(arg->phys) != arg->seen || atomic_read(&b->gen) != gen)
 	if (arg->timeout_ns < 0)
@@ -157,7 +157,6 @@ static long soc_wait_sleep(const struct soc_wait_sleep *arg)
 static long soc_wait_ioctl(struct file *file, unsigned int cmd, unsigned long uarg)
 {
 	void __user *p = (void __user *)uarg;
-	struct soc_wait_ticket ticket;
 	struct soc_wait_sleep arg;
 	u64 phys;
 
@@ -173,15 +172,6 @@ static long soc_wait_ioctl(struct file *file, unsigned int cmd, unsigned long ua
 			return -EINVAL;
 		soc_wait_wake(phys);
 		return 0;
-	case SOC_WAIT_IOC_TICKET:
-		if (copy_from_user(&ticket, p, sizeof(ticket)))
-			return -EFAULT;
-		if (ticket.reserved || !word_valid(ticket.phys))
-			return -EINVAL;
-		/* Taken before the caller's last look: ordered before what it reads next. */
-		ticket.ticket = (u32)atomic_read(&bucket_of(ticket.phys)->gen);
-		smp_mb();
-		return copy_to_user(p, &ticket, sizeof(ticket)) ? -EFAULT : 0;
 	}
 	return -ENOTTY;
 }

@@ -34,17 +34,6 @@ void rtos_host_post_isr(RtosHostTaskFn fn, void *arg);
  * ring from another process reaches the interrupt entry with no thread in between. One word at
  * a time: 0, -EBUSY while another is watched, -EINVAL for a null word or function. */
 int rtos_host_watch_word(uint32_t *word, RtosHostTaskFn moved, void *ctx);
-/* How the interrupt thread sleeps on a watched word whose memory takes no futex (the guest's
- * memory device, whose kernel offers a wait instead): a ticket taken before its last look for
- * work, a sleep while the word reads seen and no wake came since the ticket, and a wake that
- * ends such a sleep with the word unchanged. The record lives as long as the watch. */
-typedef struct {
-  uint32_t (*ticket)(uint32_t *word);
-  void (*sleep)(uint32_t *word, uint32_t seen, uint32_t ticket);
-  void (*wake)(uint32_t *word);
-} RtosHostWordWaits;
-/* rtos_host_watch_word, sleeping on the word through waits (null: a futex, as above). */
-int rtos_host_watch_word_waits(uint32_t *word, RtosHostTaskFn moved, void *ctx, const RtosHostWordWaits *waits);
 /* Stops watching the word; once it returns, moved is neither running nor called again. */
 void rtos_host_unwatch_word(uint32_t *word);
 

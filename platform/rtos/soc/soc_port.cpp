@@ -11,17 +11,8 @@ namespace {
 void svc(uint32_t) { vPortYield(); }
 
 const SocCpuExceptions kEntries = {rtos_host_post_isr, vApplicationIRQHandler, svc};
-// The interrupt thread watches the models' doorbells itself, through the model's waits where
-// the doorbell's memory takes no futex. One watch at a time: its waits in the kernel's form.
-RtosHostWordWaits gWaits;
-
-int watch(uint32_t *word, void (*moved)(void *), void *ctx, const SocCpuWordWaits *waits) {
-  if (!waits) return rtos_host_watch_word(word, moved, ctx);
-  gWaits = {waits->ticket, waits->sleep, waits->wake};
-  return rtos_host_watch_word_waits(word, moved, ctx, &gWaits);
-}
-
-const SocCpuWordWatch kWordWatch = {watch, rtos_host_unwatch_word};
+// The interrupt thread watches the models' doorbells itself.
+const SocCpuWordWatch kWordWatch = {rtos_host_watch_word, rtos_host_unwatch_word};
 
 struct Connect {
   Connect() {

@@ -43,15 +43,6 @@ struct Watch {
   RtosHostTaskFn moved = nullptr;
   void *ctx = nullptr;
   uint32_t seen = 0;
-  const RtosHostWordWaits *waits = nullptr;  // null: the word takes a futex
-};
-
-// What ends the interrupt thread's sleep: a futex wake of its bell, or a wake through the
-// watched word's waits while it sleeps there.
-struct BellWake {
-  bool needed = false;
-  uint32_t *word = nullptr;
-  const RtosHostWordWaits *waits = nullptr;
 };
 
 struct Port {
@@ -64,7 +55,6 @@ struct Port {
   // on the watched one at once, so a ring from another process needs no thread of its own.
   std::atomic<uint32_t> bell{0};
   bool asleep = false;  // under m: the interrupt thread sleeps (or is about to) on the bell
-  Watch slept;          // under m: the watch it sleeps on through the word's waits, if so
   Watch watch;
   bool watchRunning = false;
   struct Entry {
@@ -91,26 +81,17 @@ std::atomic<int> gKernelCpu{-1};
 
 // Under p.m: true when the interrupt thread needs the wake that follows once the lock is
 // given up (wakeBell). A thread that is awake, or the poster itself, finds the work anyway.
-BellWake bumpBell(Port &p) {
+bool bumpBell(Port &p) {
   p.bell.fetch_add(1, std::memory_order_seq_cst);
-  return BellWake{p.asleep && !tlsInterruptThread, p.slept.word, p.slept.waits};
+  return p.asleep && !tlsInterruptThread;
 }
-void wakeBell(Port &p, const BellWake &w) {
-  if (!w.needed) return;
-  if (w.waits)
-    w.waits->wake(w.word);
-  else
-    syscall(SYS_futex, bellWord(p), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+void wakeBell(Port &p, bool needed) {
+  if (needed) syscall(SYS_futex, bellWord(p), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
 }
 
 // Sleeps until the bell leaves seq or the watched word leaves w.seen (or a moment passes when
-// the word's memory takes no futex: then it is looked at every millisecond). Through the word's
-// waits: until the word moves or a wake comes after the ticket.
-void sleepIdle(Port &p, uint32_t seq, const Watch &w, uint32_t ticket) {
-  if (w.word && w.waits) {
-    w.waits->sleep(w.word, w.seen, ticket);
-    return;
-  }
+// the word's memory takes no futex: then it is looked at every millisecond).
+void sleepIdle(Port &p, uint32_t seq, const Watch &w) {
   if (w.word) {
     futex_waitv waiters[2] = {};
     waiters[0].val = seq;
@@ -175,15 +156,11 @@ void interruptThread() {
     }
     const uint32_t seq = p.bell.load(std::memory_order_seq_cst);
     const Watch w = p.watch;
-    // Under the lock, after the looks: a post from now on comes with a wake after the ticket.
-    const uint32_t ticket = w.word && w.waits ? w.waits->ticket(w.word) : 0;
-    if (w.waits) p.slept = w;
     p.asleep = true;
     lk.unlock();
-    sleepIdle(p, seq, w, ticket);
+    sleepIdle(p, seq, w);
     lk.lock();
     p.asleep = false;
-    p.slept = Watch{};
   }
   // Whoever waits for a handler that will not run any more is let go.
   for (Pending &item : p.pending)
@@ -194,7 +171,7 @@ void interruptThread() {
 
 void post(const Pending &item) {
   Port &p = port();
-  BellWake wake;
+  bool wake;
   {
     std::lock_guard<std::mutex> g(p.m);
     p.pending.push_back(item);
@@ -284,7 +261,7 @@ void startInterruptThread() {
 
 void stopInterruptThread() {
   Port &p = port();
-  BellWake wake;
+  bool wake;
   {
     std::lock_guard<std::mutex> g(p.m);
     p.stop = true;
@@ -388,18 +365,13 @@ int rtos_host_share_one_cpu(void) {
 }
 
 int rtos_host_watch_word(uint32_t *word, RtosHostTaskFn moved, void *ctx) {
-  return rtos_host_watch_word_waits(word, moved, ctx, nullptr);
-}
-
-int rtos_host_watch_word_waits(uint32_t *word, RtosHostTaskFn moved, void *ctx, const RtosHostWordWaits *waits) {
   if (word == nullptr || moved == nullptr) return -EINVAL;
-  if (waits && (!waits->ticket || !waits->sleep || !waits->wake)) return -EINVAL;
   Port &p = port();
-  BellWake wake;
+  bool wake;
   {
     std::lock_guard<std::mutex> g(p.m);
     if (p.watch.word != nullptr && p.watch.word != word) return -EBUSY;
-    p.watch = Watch{word, moved, ctx, __atomic_load_n(word, __ATOMIC_SEQ_CST), waits};
+    p.watch = Watch{word, moved, ctx, __atomic_load_n(word, __ATOMIC_SEQ_CST)};
     wake = bumpBell(p);
   }
   wakeBell(p, wake);
@@ -408,7 +380,7 @@ int rtos_host_watch_word_waits(uint32_t *word, RtosHostTaskFn moved, void *ctx, 
 
 void rtos_host_unwatch_word(uint32_t *word) {
   Port &p = port();
-  BellWake wake;
+  bool wake;
   {
     std::unique_lock<std::mutex> lk(p.m);
     if (p.watch.word != word || word == nullptr) return;
@@ -416,8 +388,7 @@ void rtos_host_unwatch_word(uint32_t *word) {
     wake = bumpBell(p);
     // The watch's own call may end its watch; anyone else waits for the call to return.
     if (!tlsInterruptThread) p.cv.wait(lk, [&] { return !p.watchRunning; });
-    // Where it sleeps now: the wait for the call gave the lock up.
-    wake = BellWake{wake.needed || p.asleep, p.slept.word, p.slept.waits};
+    wake = wake || p.asleep;
   }
   wakeBell(p, wake);
 }

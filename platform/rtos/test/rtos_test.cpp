@@ -7,9 +7,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
-#include <condition_variable>
 #include <cstring>
-#include <mutex>
 #include <sched.h>
 #include <string>
 #include <thread>
@@ -592,64 +590,6 @@ TEST_F(Rtos, AWatchedWordRunsItsFunctionInInterruptContextWhenItMoves) {
   EXPECT_TRUE(seen.allInInterrupt.load());
   ASSERT_EQ(rtos_host_watch_word(&other, moved, &seen), 0);  // free again
   rtos_host_unwatch_word(&other);
-}
-
-// A word whose memory takes no futex, watched through waits of the model's (here a played
-// wait device: a generation that every wake bumps): its moves run the function, and handlers
-// posted back to back all run, none lost between the thread's last look and its sleep.
-TEST_F(Rtos, AWordWatchedThroughWaitsLosesNoWake) {
-  struct Device {
-    std::mutex m;
-    std::condition_variable cv;
-    uint32_t gen = 0;
-    std::atomic<unsigned> sleeps{0};
-  };
-  static Device dev;
-  static const RtosHostWordWaits kWaits = {
-      [](uint32_t *) {
-        std::lock_guard<std::mutex> g(dev.m);
-        return dev.gen;
-      },
-      [](uint32_t *word, uint32_t seen, uint32_t ticket) {
-        dev.sleeps++;
-        std::unique_lock<std::mutex> l(dev.m);
-        dev.cv.wait(l, [&] { return __atomic_load_n(word, __ATOMIC_SEQ_CST) != seen || dev.gen != ticket; });
-      },
-      [](uint32_t *) {
-        std::lock_guard<std::mutex> g(dev.m);
-        dev.gen++;
-        dev.cv.notify_all();
-      }};
-  static uint32_t word = 0;
-  static std::atomic<unsigned> moves{0}, handled{0};
-  moves = 0, handled = 0, dev.sleeps = 0;
-  auto ring = [] {
-    __atomic_fetch_add(&word, 1, __ATOMIC_SEQ_CST);
-    kWaits.wake(&word);
-  };
-  auto until = [](auto done) {
-    for (int i = 0; i < 200000 && !done(); i++) usleep(50);  // a hang guard
-    return done();
-  };
-  rtosRunAsIsr([] {});
-  const RtosHostWordWaits incomplete = {kWaits.ticket, nullptr, kWaits.wake};
-  EXPECT_EQ(rtos_host_watch_word_waits(&word, [](void *) { moves++; }, nullptr, &incomplete), -EINVAL);
-  ASSERT_EQ(rtos_host_watch_word_waits(&word, [](void *) { moves++; }, nullptr, &kWaits), 0);
-  for (unsigned n = 1; n <= 3; n++) {
-    ring();
-    EXPECT_TRUE(until([&] { return moves.load() == n; })) << moves.load() << " of " << n;
-  }
-  // Each round's posts meet the thread as it goes back to sleep after the last round's.
-  unsigned posted = 0;
-  for (unsigned round = 0; round < 1000; round++) {
-    for (unsigned n = 0; n <= round % 3; n++, posted++) rtos_host_post_isr([](void *) { handled++; }, nullptr);
-    ASSERT_TRUE(until([&] { return handled.load() == posted; })) << handled.load() << " of " << posted;
-  }
-  EXPECT_GT(dev.sleeps.load(), 0u) << "the thread slept through the waits";
-  rtos_host_unwatch_word(&word);
-  ring();
-  rtosRunAsIsr([] {});
-  EXPECT_EQ(moves.load(), 3u);
 }
 
 // In a process of its own: the setting, the choice, where a task (one created before the

@@ -90,24 +90,14 @@ void soc_cpu_svc(uint32_t imm);
  * the host offers that: moved(ctx) then runs on that thread in interrupt context each time the
  * word moves, so a model's reaction to another process's ring takes no thread of its own. The
  * port connects its calls once (a record that lives for the process; null disconnects). */
-/* Where the word's memory takes no futex (the guest's memory device), how that thread sleeps
- * on it instead: a ticket taken before its last look for work, a sleep while the word reads
- * seen and no wake came since the ticket, and a wake that ends such a sleep with the word
- * unchanged. A record that lives for the process. */
 typedef struct {
-  uint32_t (*ticket)(uint32_t *word);
-  void (*sleep)(uint32_t *word, uint32_t seen, uint32_t ticket);
-  void (*wake)(uint32_t *word);
-} SocCpuWordWaits;
-typedef struct {
-  int (*watch)(uint32_t *word, void (*moved)(void *ctx), void *ctx, const SocCpuWordWaits *waits);
+  int (*watch)(uint32_t *word, void (*moved)(void *ctx), void *ctx);
   void (*unwatch)(uint32_t *word);
 } SocCpuWordWatch;
 void soc_cpu_connect_word_watch(const SocCpuWordWatch *calls);
-/* 0 when the port watches the word (through waits, or a futex when null), -ENOSYS when no
- * port offers it (the model watches it itself), or the port's error (-EBUSY: it watches
- * another). */
-int soc_cpu_watch_word(uint32_t *word, void (*moved)(void *ctx), void *ctx, const SocCpuWordWaits *waits);
+/* 0 when the port watches the word, -ENOSYS when no port offers it (the model watches it
+ * itself), or the port's error (-EBUSY: it watches another). */
+int soc_cpu_watch_word(uint32_t *word, void (*moved)(void *ctx), void *ctx);
 /* Stops the watch; once it returns, moved is neither running nor called again. */
 void soc_cpu_unwatch_word(uint32_t *word);
 

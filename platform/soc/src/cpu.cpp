@@ -375,10 +375,10 @@ std::atomic<const SocCpuWordWatch *> word_watch{nullptr};
 
 extern "C" void soc_cpu_connect_word_watch(const SocCpuWordWatch *calls) { word_watch = calls; }
 
-extern "C" int soc_cpu_watch_word(uint32_t *word, void (*moved)(void *), void *ctx, const SocCpuWordWaits *waits) {
+extern "C" int soc_cpu_watch_word(uint32_t *word, void (*moved)(void *), void *ctx) {
   const SocCpuWordWatch *w = word_watch;
   if (w == nullptr || w->watch == nullptr || w->unwatch == nullptr) return -ENOSYS;
-  return w->watch(word, moved, ctx, waits);
+  return w->watch(word, moved, ctx);
 }
 
 extern "C" void soc_cpu_unwatch_word(uint32_t *word) {

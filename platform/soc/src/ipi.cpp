@@ -309,13 +309,10 @@ extern "C" int soc_ipi_attach(unsigned core) {
   }
   store(s->server[channel], own_pid());
   // The doorbell goes straight to the thread that takes the interrupt where the port can
-  // watch it there: with a futex, or through the guest's wait device where the memory takes
-  // none. Without either, or in a process without the kernel's port, which has no such
-  // thread, a watcher of our own follows it.
+  // watch it there; the guest's memory device takes no futex, and a process without the
+  // kernel's port has no such thread: there a watcher of our own follows it.
   uint32_t *bell = &s->doorbell[channel];
-  const bool futex = soc_wait::sleeps_on(bell);
-  const SocCpuWordWaits *waits = futex ? nullptr : soc_wait::device_waits(bell);
-  if ((futex || waits) && soc_cpu_watch_word(bell, doorbell_moved, s, waits) == 0) {
+  if (soc_wait::sleeps_on(bell) && soc_cpu_watch_word(bell, doorbell_moved, s) == 0) {
     me.watched = bell;
     drive_line(s);
     return 0;

@@ -70,38 +70,6 @@ void device_wake(uint32_t *word) {
   if (phys) ioctl(fd, SOC_WAIT_IOC_WAKE, &phys);
 }
 
-// 0 and no ticket when the device cannot give one.
-bool device_ticket(uint32_t *word, uint32_t *ticket) {
-  const int fd = wait_device();
-  soc_wait_ticket arg = {};
-  arg.phys = fd >= 0 ? device_word(word) : 0;
-  if (!arg.phys || ioctl(fd, SOC_WAIT_IOC_TICKET, &arg) != 0) return false;
-  *ticket = arg.ticket;
-  return true;
-}
-
-uint32_t port_ticket(uint32_t *word) {
-  uint32_t ticket = 0;
-  device_ticket(word, &ticket);
-  return ticket;
-}
-
-// A refused sleep would have the interrupt thread spin: it looks again after a moment instead.
-void port_sleep(uint32_t *word, uint32_t seen, uint32_t ticket) {
-  const int fd = wait_device();
-  soc_wait_sleep arg = {};
-  arg.phys = fd >= 0 ? device_word(word) : 0;
-  arg.seen = seen;
-  arg.flags = SOC_WAIT_SLEEP_TICKET;
-  arg.timeout_ns = -1;
-  arg.ticket = ticket;
-  if (arg.phys && (ioctl(fd, SOC_WAIT_IOC_SLEEP, &arg) == 0 || errno == EINTR)) return;
-  const timespec step = {0, kPollNs};
-  nanosleep(&step, nullptr);
-}
-
-const SocCpuWordWaits kDeviceWaits = {port_ticket, port_sleep, device_wake};
-
 }  // namespace
 
 void sleep_while(uint32_t *word, uint32_t seen, const timespec *timeout) {
@@ -119,11 +87,6 @@ bool sleeps_on(uint32_t *word) {
   const uint32_t other = __atomic_load_n(word, __ATOMIC_SEQ_CST) ^ 1u;
   if (syscall(SYS_futex, word, FUTEX_WAIT, other, &none, nullptr, 0) == 0) return true;
   return errno == EAGAIN || errno == ETIMEDOUT || errno == EINTR;
-}
-
-const SocCpuWordWaits *device_waits(uint32_t *word) {
-  uint32_t ticket;
-  return device_ticket(word, &ticket) ? &kDeviceWaits : nullptr;
 }
 
 void wake(uint32_t *word, int count) {

@@ -7,8 +7,6 @@
 #include <stdint.h>
 #include <time.h>
 
-#include "soc_cpu.h"
-
 namespace soc_wait {
 
 // Sleeps while *word still reads seen, for at most timeout (null: no limit); may return
@@ -19,10 +17,5 @@ bool sleeps_on(uint32_t *word);
 // Wakes up to count sleepers of the word (the wait device wakes them all; pollers need no
 // wake-up). The caller has changed the word.
 void wake(uint32_t *word, int count);
-
-// How the kernel port's interrupt thread sleeps on the word through the guest's wait device
-// (tickets, and wakes that end its sleep with the word unchanged); null where the device does
-// not serve the word (the host's memory file takes futexes, which the port uses itself).
-const SocCpuWordWaits *device_waits(uint32_t *word);
 
 }  // namespace soc_wait

@@ -557,29 +557,6 @@ INSTANTIATE_TEST_SUITE_P(SocWait, SocWaitSleep,
                                          SleepCase{"WakeOfAnUnchangedWord", 0, 10000, true, false, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A wake between a sleeper's ticket and its sleep ends the sleep at once, the word unchanged;
-// without one the sleep lasts its time-out.
-TEST_F(SocWait, AWakeAfterTheTicketEndsTheSleep)
-{
-    uint32_t* word = scratch();
-    for (bool woken : {true, false}) {
-        soc_wait_ticket ticket{};
-        ticket.phys = end_.phys(word);
-        ASSERT_EQ(ioctl(end_.wait_fd(), SOC_WAIT_IOC_TICKET, &ticket), 0) << strerror(errno);
-        if (woken) {
-            ASSERT_EQ(end_.wake(word), 0);
-        }
-        soc_wait_sleep sleep{};
-        sleep.phys = ticket.phys;
-        sleep.seen = __atomic_load_n(word, __ATOMIC_SEQ_CST);
-        sleep.flags = SOC_WAIT_SLEEP_TICKET;
-        sleep.timeout_ns = 200000000;
-        sleep.ticket = ticket.ticket;
-        const int rc = ioctl(end_.wait_fd(), SOC_WAIT_IOC_SLEEP, &sleep) == 0 ? 0 : -errno;
-        EXPECT_EQ(rc, woken ? 0 : -ETIMEDOUT) << (woken ? "woken" : "not woken");
-    }
-}
-
 TEST_F(SocWait, BadRequestsAreRefused)
 {
     const uint64_t state = fw::kIpiPhys, end = state + 0x800000;
@@ -590,7 +567,6 @@ TEST_F(SocWait, BadRequestsAreRefused)
         uint32_t flags;
         bool null_argument;
         int error;
-        uint32_t reserved = 0;
     };
     const Bad cases[] = {
         {"UnalignedSleep", SOC_WAIT_IOC_SLEEP, state + 2, 0, false, EINVAL},
@@ -598,12 +574,7 @@ TEST_F(SocWait, BadRequestsAreRefused)
         {"SleepAcrossItsEnd", SOC_WAIT_IOC_SLEEP, end - 2, 0, false, EINVAL},
         {"SleepBeyondIt", SOC_WAIT_IOC_SLEEP, end, 0, false, EINVAL},
         {"SleepFarBeyond", SOC_WAIT_IOC_SLEEP, ~0ull - 3, 0, false, EINVAL},
-        {"SleepWithUnknownFlags", SOC_WAIT_IOC_SLEEP, state, 2, false, EINVAL},
-        {"SleepWithItsReservedWord", SOC_WAIT_IOC_SLEEP, state, 0, false, EINVAL, 1},
-        {"TicketOfAnUnalignedWord", SOC_WAIT_IOC_TICKET, state + 2, 0, false, EINVAL},
-        {"TicketBeyondTheState", SOC_WAIT_IOC_TICKET, end, 0, false, EINVAL},
-        {"TicketWithItsReservedWord", SOC_WAIT_IOC_TICKET, state, 0, false, EINVAL, 1},
-        {"TicketWithoutItsArgument", SOC_WAIT_IOC_TICKET, 0, 0, true, EFAULT},
+        {"SleepWithFlags", SOC_WAIT_IOC_SLEEP, state, 1, false, EINVAL},
         {"SleepWithoutItsArgument", SOC_WAIT_IOC_SLEEP, 0, 0, true, EFAULT},
         {"UnalignedWake", SOC_WAIT_IOC_WAKE, state + 1, 0, false, EINVAL},
         {"WakeBeyondTheState", SOC_WAIT_IOC_WAKE, end, 0, false, EINVAL},
@@ -616,15 +587,10 @@ TEST_F(SocWait, BadRequestsAreRefused)
         sleep.seen = ~__atomic_load_n(scratch(), __ATOMIC_SEQ_CST);
         sleep.flags = c.flags;
         sleep.timeout_ns = 0;
-        sleep.reserved = c.reserved;
-        soc_wait_ticket ticket{};
-        ticket.phys = c.phys;
-        ticket.reserved = c.reserved;
         uint64_t phys = c.phys;
-        void* argument = c.null_argument                     ? nullptr
-                         : c.request == SOC_WAIT_IOC_SLEEP  ? static_cast<void*>(&sleep)
-                         : c.request == SOC_WAIT_IOC_TICKET ? static_cast<void*>(&ticket)
-                                                            : static_cast<void*>(&phys);
+        void* argument = c.null_argument ? nullptr
+                         : c.request == SOC_WAIT_IOC_SLEEP ? static_cast<void*>(&sleep)
+                                                           : static_cast<void*>(&phys);
         errno = 0;
         EXPECT_EQ(ioctl(end_.wait_fd(), c.request, argument), -1) << c.name;
         EXPECT_EQ(errno, c.error) << c.name;
@@ -638,7 +604,7 @@ TEST_F(SocWait, BadRequestsAreRefused)
 // values and short time-outs. Nothing may oops (the kernel-log check), and the device serves on.
 TEST_F(SocWait, RandomRequestsLeaveTheDeviceServing)
 {
-    const unsigned long requests[] = {SOC_WAIT_IOC_SLEEP, SOC_WAIT_IOC_WAKE, SOC_WAIT_IOC_TICKET, _IOW('S', 3, uint64_t),
+    const unsigned long requests[] = {SOC_WAIT_IOC_SLEEP, SOC_WAIT_IOC_WAKE, _IOW('S', 3, uint64_t),
                                       _IOR('S', 1, soc_wait_sleep), _IOW('S', 1, uint32_t)};
     std::mt19937_64 rng(20261219);
     for (int n = 0; n < 2000; ++n) {
@@ -651,11 +617,6 @@ TEST_F(SocWait, RandomRequestsLeaveTheDeviceServing)
         arg.seen = static_cast<uint32_t>(rng());
         arg.flags = rng() % 8 == 0 ? static_cast<uint32_t>(rng()) : 0;
         arg.timeout_ns = static_cast<int64_t>(rng() % 1000000);
-        if (rng() % 2) {
-            arg.flags |= SOC_WAIT_SLEEP_TICKET;
-            arg.ticket = static_cast<uint32_t>(rng());
-        }
-        arg.reserved = rng() % 8 == 0 ? static_cast<uint32_t>(rng()) : 0;
         const unsigned long req = requests[rng() % std::size(requests)];
         ioctl(end_.wait_fd(), req, rng() % 16 == 0 ? nullptr : &arg);
     }

@@ -11,8 +11,7 @@
  * 0xEB3B3000, 0xEB3B4000 and 0xEB3B5000 (bits 0x1000, 0x2000, 0x4000, 0x8000) and the
  * interrupts 0x4042 to 0x4045 (controller identifiers 98 to 101). The register state lies in
  * the SoC memory file; a trigger rings the target's doorbell there, which wakes the process
- * serving that channel (its interrupt thread, where the kernel's port watches the doorbell: by a
- * futex, or in the guest, whose /dev/mem takes none, through its wait device soc/wait_dev.h);
+ * serving that channel (its interrupt thread, where the kernel's port watches the doorbell);
  * an acknowledgement rings the source's own acknowledgement bell, so it wakes only who waits
  * for it, and the channel's doorbell only when another process serves that channel's line. A thread polling the observation register (reading it again
  * while a ring it shows is unacknowledged and nothing was acknowledged since) sleeps in the read

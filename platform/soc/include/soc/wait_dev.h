@@ -6,10 +6,7 @@
  *
  * SOC_WAIT_IOC_SLEEP sleeps while the word still reads `seen`, until a wake of that word (or
  * of one sharing its wait queue: callers look again), the time-out or a signal: 0, -ETIMEDOUT,
- * -EINTR, or -EINVAL for an address that is not an aligned word of the state or other flags.
- * With SOC_WAIT_SLEEP_TICKET it also returns at once when a wake came after `ticket` was taken
- * (SOC_WAIT_IOC_TICKET), so that a wake between a sleeper's last look and its sleep is not
- * lost even when it leaves the word as it was (a wake of the sleeper's own, not of the word).
+ * -EINTR, or -EINVAL for an address that is not an aligned word of the state or flags not 0.
  * SOC_WAIT_IOC_WAKE wakes every sleeper of the word and tells the module watching it: 0 or
  * -EINVAL. The waker changes the word before it wakes, as with a futex. */
 #ifndef SOC_WAIT_DEV_H
@@ -20,27 +17,15 @@
 
 #define SOC_WAIT_DEVICE "/dev/soc_wait"
 
-#define SOC_WAIT_SLEEP_TICKET 1u
-
 struct soc_wait_sleep {
   __u64 phys;       /* the word: 4-byte aligned, inside the device state */
   __u32 seen;       /* sleeps while the word reads this */
-  __u32 flags;      /* 0 or SOC_WAIT_SLEEP_TICKET */
+  __u32 flags;      /* 0 */
   __s64 timeout_ns; /* negative: no limit */
-  __u32 ticket;     /* with SOC_WAIT_SLEEP_TICKET */
-  __u32 reserved;   /* 0 */
-};
-
-/* The word's current ticket: phys in, ticket out. */
-struct soc_wait_ticket {
-  __u64 phys;
-  __u32 ticket;
-  __u32 reserved;
 };
 
 #define SOC_WAIT_IOC_SLEEP _IOW('S', 1, struct soc_wait_sleep)
 #define SOC_WAIT_IOC_WAKE _IOW('S', 2, __u64)
-#define SOC_WAIT_IOC_TICKET _IOWR('S', 3, struct soc_wait_ticket)
 
 #ifdef __KERNEL__
 /* The same wake from the kernel: after the caller changed the word. */
