@@ -19,11 +19,12 @@ namespace routingtest {
 // Every level on for the scope; what was printed is collected.
 class Traces {
  public:
-  Traces() : saved_(glb_level) {
-    glb_level = TRACE_LEVEL_INFO | TRACE_LEVEL_WARN | TRACE_LEVEL_ERROR;
+  // The handler threads of a test may still trace while the level changes.
+  Traces() : saved_(__atomic_load_n(&glb_level, __ATOMIC_RELAXED)) {
+    __atomic_store_n(&glb_level, TRACE_LEVEL_INFO | TRACE_LEVEL_WARN | TRACE_LEVEL_ERROR, __ATOMIC_RELAXED);
     fwtest::consoleTake();
   }
-  ~Traces() { glb_level = saved_; }
+  ~Traces() { __atomic_store_n(&glb_level, saved_, __ATOMIC_RELAXED); }
   // True when text was printed since the last call of has() or take().
   bool has(const std::string &text) {
     seen_ += fwtest::consoleTake();

@@ -64,7 +64,8 @@ extern "C" void trace(uint8_t selector, Tracer *t, const char *fmt, ...)
         addToList(t);
     if (t->enabled == 0)
         return;
-    if ((t->level & glb_level) == 0 && t->level != TRACE_LEVEL_ALWAYS)
+    /* The level may be changed while other tasks trace: one whole word either way. */
+    if ((t->level & __atomic_load_n(&glb_level, __ATOMIC_RELAXED)) == 0 && t->level != TRACE_LEVEL_ALWAYS)
         return;
 
     va_list ap;
