@@ -267,6 +267,12 @@ TEST_F(ChainCamera, ADarkWarmSceneConvergesWithTheModulesFollowing) {
   if (HasFatalFailure()) return;
   start();
   if (HasFatalFailure()) return;
+  // A frame's chain runs inside the exposure statistics' read, which frame() waits for; the
+  // histograms are read after it on the same handler thread, where the next stepped frame's
+  // statistics DMA met them (a race the thread sanitizer found). Nothing of the chain takes
+  // them: they are off.
+  ASSERT_EQ(haltest::inTask([&] { return CamEngineHistDisable(e_); }), RET_SUCCESS);
+  ASSERT_EQ(haltest::inTask([&] { return CamEngineHist64Disable(e_); }), RET_SUCCESS);
   int aeLocked = -1, awbLocked = -1, lscValidFrames = 0;
   SocI2cSensorExposure first = {};
   ASSERT_EQ(soc_i2c_sensor_exposure(sensor_, &first), 0);
