@@ -7,6 +7,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include "soc/wait_dev.h"
@@ -60,7 +61,9 @@ bool device_sleep(uint32_t *word, uint32_t seen, const timespec *timeout) {
   soc_wait_sleep arg = {};
   arg.phys = phys;
   arg.seen = seen;
-  arg.timeout_ns = timeout ? static_cast<int64_t>(timeout->tv_sec) * 1000000000LL + timeout->tv_nsec : -1;
+  // Never longer than the poller's look: a wake lost on the way costs no more than before.
+  arg.timeout_ns = kPollNs;
+  if (timeout) arg.timeout_ns = std::min<int64_t>(arg.timeout_ns, int64_t{timeout->tv_sec} * 1000000000LL + timeout->tv_nsec);
   return ioctl(fd, SOC_WAIT_IOC_SLEEP, &arg) == 0 || errno == ETIMEDOUT || errno == EINTR;
 }
 

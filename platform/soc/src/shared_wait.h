@@ -1,7 +1,8 @@
 // Waits on a word that several processes share: a futex where the mapping allows one. The
 // guest's memory device (/dev/mem) refuses futexes on its mappings: there the guest kernel's
-// wait device (soc/wait_dev.h) serves the words of the device state, and any other word, or
-// one waited on before that device is there, is looked at again after a short sleep.
+// wait device (soc/wait_dev.h) serves the words of the device state, woken at once and at most
+// a millisecond at a time, and any other word, or one waited on before that device is there,
+// is looked at again after a millisecond's sleep.
 #pragma once
 
 #include <stdint.h>
