@@ -90,7 +90,7 @@ function(_talvern_guest_finish)
             --files "${file_arg}"
     DEPENDS ${modules} ${cores} guest_soc_board ${tests} "${TALVERN_GUEST_DIR}/make-initramfs" "${TALVERN_GUEST_DIR}/init"
             ${file_targets} ${file_sources}
-            "${TALVERN_GUEST_DIR}/start-core"
+            "${TALVERN_GUEST_DIR}/start-core" "${TALVERN_GUEST_DIR}/job-lib"
     COMMENT "guest initramfs"
     VERBATIM)
   add_custom_target(guest_initramfs ALL DEPENDS "${initramfs}")

@@ -22,6 +22,7 @@
 #include <linux/sched/signal.h>
 
 #include "postbox_internal.h"
+#include "soc/device_state.h"
 #include "soc/ipi_state.h"
 #include "soc/wait_dev.h"
 
@@ -30,7 +31,7 @@ module_param(mbox_phys, ulong, 0444);
 MODULE_PARM_DESC(mbox_phys, "physical address of the mailbox area (default 0x1E0A8000)");
 
 /* In the SoC memory the device state of the models follows the cores' shared area. */
-static unsigned long ipi_phys = 0x1E4E8000;
+static unsigned long ipi_phys = SOC_DEVICE_STATE_PA + SOC_DEVICE_STATE_IPI;
 module_param(ipi_phys, ulong, 0444);
 MODULE_PARM_DESC(ipi_phys, "physical address of the IPI block's shared state, 0 for none (default 0x1E4E8000)");
 

@@ -19,16 +19,17 @@
 #include <linux/uaccess.h>
 #include <linux/wait.h>
 
+#include "soc/device_state.h"
 #include "soc/wait_dev.h"
 
 #undef pr_fmt
 #define pr_fmt(fmt) "soc_wait: " fmt
 
-static unsigned long state_phys = 0x1E4E8000;
+static unsigned long state_phys = SOC_DEVICE_STATE_PA;
 module_param(state_phys, ulong, 0444);
 MODULE_PARM_DESC(state_phys, "physical address of the device state (default 0x1E4E8000)");
 
-static unsigned long state_size = 0x800000;
+static unsigned long state_size = SOC_DEVICE_STATE_SIZE;
 module_param(state_size, ulong, 0444);
 MODULE_PARM_DESC(state_size, "bytes of device state (default 0x800000)");
 

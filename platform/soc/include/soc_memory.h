@@ -8,6 +8,8 @@
 #include <stdbool.h>
 #include <stdint.h>
 
+#include "soc/device_state.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -53,10 +55,7 @@ int soc_memory_attach(const char *path, uint32_t region_mask);
 /* State of device models that more than one process serves (the inter-processor interrupt
  * block): an area of the same file after the regions, mapped by soc_memory_attach wherever
  * the host likes, since the firmware never addresses it. Each model owns a fixed slice. */
-#define SOC_DEVICE_STATE_SIZE 0x800000u
-#define SOC_DEVICE_STATE_PA 0x1E4E8000u /* its physical address on a memory device */
-#define SOC_DEVICE_STATE_IPI 0x0000u /* 0x1000 bytes */
-#define SOC_DEVICE_STATE_I2C 0x10000u /* 0x4C0000 bytes: I2C controllers, buses, devices and log */
+/* Its size, physical address and slices: soc/device_state.h. */
 /* The slice [offset, offset + size) of the mapped area, or NULL when nothing is mapped or
  * the slice does not fit. */
 void *soc_memory_device_state(uint32_t offset, uint32_t size);

@@ -8,12 +8,13 @@
 
 #include "mbox_fifo.h"
 #include "ovra_postbox_dev.h"
+#include "soc/device_state.h"
 #include "soc/ipi_state.h"
 
 namespace fw {
 
 inline constexpr uint64_t kMailboxPhys = 0x1E0A8000;
-inline constexpr uint64_t kIpiPhys = 0x1E4E8000;
+inline constexpr uint64_t kIpiPhys = SOC_DEVICE_STATE_PA + SOC_DEVICE_STATE_IPI;
 
 // The IPI channel of core `rpu` (bits 12..15) and the one Linux answers it on (7 or 9).
 inline constexpr unsigned core_ipi(unsigned rpu) { return 12 + rpu; }

@@ -559,7 +559,7 @@ INSTANTIATE_TEST_SUITE_P(SocWait, SocWaitSleep,
 
 TEST_F(SocWait, BadRequestsAreRefused)
 {
-    const uint64_t state = fw::kIpiPhys, end = state + 0x800000;
+    const uint64_t state = SOC_DEVICE_STATE_PA, end = state + SOC_DEVICE_STATE_SIZE;
     struct Bad {
         const char* name;
         unsigned long request;
@@ -609,7 +609,7 @@ TEST_F(SocWait, RandomRequestsLeaveTheDeviceServing)
     std::mt19937_64 rng(20261219);
     for (int n = 0; n < 2000; ++n) {
         soc_wait_sleep arg{};
-        const uint64_t near[] = {fw::kIpiPhys, fw::kIpiPhys + 0x800000, 0, ~0ull};
+        const uint64_t near[] = {SOC_DEVICE_STATE_PA, SOC_DEVICE_STATE_PA + SOC_DEVICE_STATE_SIZE, 0, ~0ull};
         arg.phys = near[rng() % std::size(near)] + (rng() % 64) - 32;
         if (rng() % 4 == 0) {
             arg.phys = rng();
