@@ -486,7 +486,7 @@ TEST_F(Mcm, AFailedWdrBufferIsNeverProgrammedAndCreationFailsWith5) {
 
 // Two callers at once: the one that finds the other's creation running waits for its end and
 // answers its failure, without a creation of its own. The memory's lock, held here, keeps the
-// first creation from its buffer until both callers are in.
+// first creation from its buffer until the other caller waits for it.
 TEST_F(Mcm, ACallerWaitingForAFailedCreationAnswersItsFailure) {
   const uint32_t size = KvoMmbRegionConfig.privSize - 0x80000;
   const uint32_t hog = inTask([&] { return KvoMmbAlloc(mmb_, size, nullptr, 1); });
@@ -515,14 +515,14 @@ TEST_F(Mcm, ACallerWaitingForAFailedCreationAnswersItsFailure) {
   };
   const bool bothIn = eventually([&] {
     text += t.take();
-    return count("SwitchInit (enter)") == 2;
+    return count("SwitchInit (enter)") == 2 && count("waiting for the creation of the switch") == 1;
   });
   release.store(true);
   holder.join();
   callerA.join();
   callerB.join();
   ASSERT_TRUE(holding);
-  ASSERT_TRUE(bothIn);
+  ASSERT_TRUE(bothIn) << text;
   EXPECT_EQ(rcA, RET_OUT_OF_MEMORY);
   EXPECT_EQ(rcB, RET_OUT_OF_MEMORY);
   EXPECT_EQ(a.hSwitch, nullptr);

@@ -42,18 +42,19 @@ using camera_model::kIsp;
 using camera_model::kHeight;
 using camera_model::kWidth;
 
-// Counts the chain's AWB steps: one per frame the engine ran.
+// Counts the chain's ends, its last step: one per frame the engine ran. Its end, not its AWB
+// step: after AWB the chain reads the AE result again, which moves the controller.
 struct Steps {
   std::mutex m;
-  size_t awb = 0;
+  size_t ends = 0;
   static void step(const char *name, RESULT, const CamEngineChainView_t *, void *user) {
     auto *me = static_cast<Steps *>(user);
     std::lock_guard g(me->m);
-    me->awb += strcmp(name, "AWB") == 0;
+    me->ends += strcmp(name, "AWdr") == 0;
   }
   size_t count() {
     std::lock_guard g(m);
-    return awb;
+    return ends;
   }
 };
 
@@ -155,6 +156,10 @@ class AutoLoop : public driver_test::Drivers {
     });
     ASSERT_EQ(haltest::inTask([&] { return CamEngineStartStreaming(e_, 0); }), RET_PENDING);
     ASSERT_EQ(done_.nth(++expected_), std::make_pair(uint32_t{CAM_ENGINE_CMD_START_STREAMING}, RET_SUCCESS));
+    // The histograms are read after the chain on its handler thread, where the next stepped
+    // frame's statistics DMA meets them; AE and AWB take none of them: off.
+    ASSERT_EQ(haltest::inTask([&] { return CamEngineHistDisable(e_); }), RET_SUCCESS);
+    ASSERT_EQ(haltest::inTask([&] { return CamEngineHist64Disable(e_); }), RET_SUCCESS);
   }
   // One camera frame: the sensor's, then the ISP's, whose statistics reach the chain.
   void frame() {

@@ -199,6 +199,8 @@ RESULT SwitchInit(SwitchInitConfig_t *cfg) {
         break;
       }
     }
+    if (!waited)
+      trace(0, SWITCH_INFO, "%s: waiting for the creation of the switch of ISP %u\n", __func__, unsigned{id});
     waited = true;
     osTaskYield();
   }
