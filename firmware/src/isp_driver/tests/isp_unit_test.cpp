@@ -179,7 +179,8 @@ TEST_F(Driver, HundredFramesGiveHundredFrameEnds) {
   IspEvents &ev = ev_;
   for (int i = 0; i < 100; i++) frame(ev);
   EXPECT_EQ(ev.frameEnd.load(), 100u);
-  EXPECT_EQ(ev.frameIn.load(), 100u);
+  // frame() waits for the frame end; the last frame's frame-in event may come after it.
+  EXPECT_TRUE(eventually([&] { return ev.frameIn.load() == 100u; })) << ev.frameIn.load();
   EXPECT_EQ(h_->frameCount, 100u);
   EXPECT_EQ(soc_isp_frame_count(drvtest::kIsp), 100u);
 }
