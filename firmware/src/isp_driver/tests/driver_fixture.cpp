@@ -4,6 +4,7 @@
 #include "soc_testing.h"
 
 #include "isp_drv_priv.h"
+#include "lumic_mi_internal.h"
 
 namespace drvtest {
 
@@ -17,6 +18,17 @@ void attachMemory() {
     ASSERT_EQ(soc_memory_attach(file.path().c_str(), kRegions), 0);
   }
   ASSERT_EQ(soc_memory_attached() & kRegions, kRegions);
+}
+
+void settlePaths(LumicDrvHandle_t h) {
+  // The paths' mutexes are held until the next buffer is programmed.
+  auto *mc = static_cast<LumicMiContext_t *>(h->miCtx);
+  inTask([&] {
+    for (LumicMiPathCtx_t &p : mc->path) {
+      osMutexGuard g(&p.mutex);
+    }
+    return 0;
+  });
 }
 
 LumicDrvConfig_t config() {

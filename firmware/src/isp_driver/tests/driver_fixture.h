@@ -27,6 +27,11 @@ inline uint32_t table(uint32_t data, uint32_t index) {
 // whole program whichever suite comes first.
 void attachMemory();
 
+// Waits until no memory-interface path of the driver is inside its frame completion. A path
+// reports its frame before it programs its next buffer: a frame stepped in between would find
+// no new buffer and be skipped.
+void settlePaths(LumicDrvHandle_t h);
+
 // The creation record of a plain single-ISP driver in work mode 1.
 LumicDrvConfig_t config();
 

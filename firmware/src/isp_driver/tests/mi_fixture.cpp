@@ -121,17 +121,7 @@ void MiDriver::frameAndWait(size_t n) {
   settle();
 }
 
-void MiDriver::settle() {
-  // An event goes out before its path has the next buffer programmed; the path mutexes are
-  // held until it has, so the next frame waits for them.
-  auto *mc = static_cast<LumicMiContext_t *>(h_->miCtx);
-  inTask([&] {
-    for (LumicMiPathCtx_t &p : mc->path) {
-      osMutexGuard g(&p.mutex);
-    }
-    return 0;
-  });
-}
+void MiDriver::settle() { settlePaths(h_); }
 
 void MiDriver::stop() {
   ASSERT_EQ(inTask([&] { return LumicDriverStop(h_); }), RET_SUCCESS);

@@ -249,6 +249,7 @@ class Streaming : public Engine {
     const uint32_t before = fulls_.load();
     ASSERT_EQ(soc_isp_frame(drvtest::kIsp, 1), 0);
     ASSERT_TRUE(eventually([&] { return fulls_.load() > before; })) << "frame " << f;
+    drvtest::settlePaths(e_->hLumic);
     BufMgmtBuffer_t *b = nullptr;
     ASSERT_EQ(inTask([&] { return BufMgmtGetFullBuffer(mgr_, &b); }), RET_SUCCESS);
     ASSERT_NE(b, nullptr);
