@@ -116,7 +116,8 @@ bool describe(const BufMgmtBuffer_t *b, LumicMiRdmaCfg_t &cfg) {
   cfg.rawSwap = static_cast<uint8_t>(pi->swaps[0]);
   const LumicMiRdmaLines_t l = LumicMiRdmaLineLengths(&cfg);
   if (!l.ok || cfg.align > 4) return false;  // a description the channel cannot read
-  const uint64_t start = cfg.baseAddr, end = start + l.pictureBytes;
+  // The channel takes the base address without its low four bits: it reads from there.
+  const uint64_t start = cfg.baseAddr & ~uint64_t{0xF}, end = start + l.pictureBytes;
   return start >= b->bufAddr && end <= uint64_t{b->bufAddr} + b->bufSize && l.pictureBytes <= 0x0fffffff;
 }
 

@@ -183,7 +183,8 @@ TEST_F(Rdma, StopAndStartWithInputsInFlight) {
 }
 
 // Inputs the channel cannot read as described (a mode or alignment it does not know, a picture
-// larger than its buffer) come back unread, once, and the thread asks for the next input at
+// larger than its buffer, one whose buffer starts off the channel's 16-byte grain, which it
+// would read from before the buffer) come back unread, once, and the thread asks for the next input at
 // once: no idle interrupt or frame follows an input never started.
 TEST_F(Rdma, AnUnreadableInputComesBackUnreadAndTheNextIsRead) {
   for (const uint32_t workMode : {2u, 3u}) {
@@ -191,11 +192,14 @@ TEST_F(Rdma, AnUnreadableInputComesBackUnreadAndTheNextIsRead) {
     {
       std::lock_guard g(in_.m);
       in_.next = 0;
-      in_.limit = 4;
+      in_.limit = 5;
       in_.back.clear();
       in_.info[0].type = 12;
       in_.info[1].plane[0].alignMode = 5;
       in_.info[2].plane[0].height = 100;  // 9600 bytes in an 8 KB buffer
+      in_.buf[3].bufAddr = in_.buf[2].bufAddr + Inputs::kSize + 3;
+      in_.buf[3].bufSize = Inputs::kSize - 3;
+      in_.info[3].plane[0].baseAddr = in_.buf[3].bufAddr;
     }
     const size_t before = soc_isp_rdma_reads(kIsp, nullptr, 0);
     if (workMode == 2) {
@@ -207,15 +211,15 @@ TEST_F(Rdma, AnUnreadableInputComesBackUnreadAndTheNextIsRead) {
     routingtest::Traces t;
     in_.ready.store(true);
     ASSERT_TRUE(eventually([&] { return soc_isp_rdma_reads(kIsp, nullptr, 0) == before + 1; }));
-    ASSERT_TRUE(eventually([&] { return in_.returned().size() == 4; }));
+    ASSERT_TRUE(eventually([&] { return in_.returned().size() == 5; }));
     std::vector<SocIspRdmaRead> reads(before + 2);
     ASSERT_EQ(soc_isp_rdma_reads(kIsp, reads.data(), reads.size()), before + 1);
-    EXPECT_EQ(reads[before].addr, in_.buf[3].bufAddr);  // only the readable one
+    EXPECT_EQ(reads[before].addr, in_.buf[4].bufAddr);  // only the readable one
     stop();
     in_.ready.store(false);
     const std::vector<BufMgmtBuffer_t *> back = in_.returned();
-    EXPECT_EQ(back.size(), 4u);
-    EXPECT_EQ(std::set<BufMgmtBuffer_t *>(back.begin(), back.end()).size(), 4u);
+    EXPECT_EQ(back.size(), 5u);
+    EXPECT_EQ(std::set<BufMgmtBuffer_t *>(back.begin(), back.end()).size(), 5u);
     EXPECT_FALSE(t.has("read-DMA thread ends on failure"));
   }
 }
