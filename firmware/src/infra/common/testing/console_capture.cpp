@@ -10,8 +10,9 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 // A thread that printed part of a line this long ago has stopped within it: it ends no line.
-// Sooner it may only have been preempted in the middle of a trace.
-constexpr auto kUnended = std::chrono::milliseconds(20);
+// Sooner it may only have been held off the processor in the middle of a trace, which a loaded
+// machine does for tens of milliseconds.
+constexpr auto kUnended = std::chrono::seconds(1);
 
 // A thread's line in progress: the formatter prints byte by byte, and two threads tracing at
 // once would mix their lines, which the tests compare. A line joins the text when it ends.

@@ -49,7 +49,7 @@ TEST(ConsoleCapture, TextThatEndsNoLineComesOut) {
   EXPECT_EQ(fwtest::consoleTake(), "own, ") << "the caller's own at once";
   std::thread([] { print("unended"); }).join();
   std::string text;
-  for (int i = 0; i < 2000 && text.empty(); i++) {
+  for (int i = 0; i < 5000 && text.empty(); i++) {
     text += fwtest::consoleTake();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
