@@ -33,7 +33,7 @@ MODULE_PARM_DESC(mbox_phys, "physical address of the mailbox area (default 0x1E0
 /* In the SoC memory the device state of the models follows the cores' shared area. */
 static unsigned long ipi_phys = SOC_DEVICE_STATE_PA + SOC_DEVICE_STATE_IPI;
 module_param(ipi_phys, ulong, 0444);
-MODULE_PARM_DESC(ipi_phys, "physical address of the IPI block's shared state, 0 for none (default 0x1E4E8000)");
+MODULE_PARM_DESC(ipi_phys, "physical address of the IPI block's shared state, 0 for none (default: the SoC models')");
 
 /*
  * Channels are named by bit: the cores 6 to 9 are bits 12 to 15; Linux serves cores 6 and 7

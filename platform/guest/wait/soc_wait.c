@@ -27,11 +27,11 @@
 
 static unsigned long state_phys = SOC_DEVICE_STATE_PA;
 module_param(state_phys, ulong, 0444);
-MODULE_PARM_DESC(state_phys, "physical address of the device state (default 0x1E4E8000)");
+MODULE_PARM_DESC(state_phys, "physical address of the device state (default: the SoC models')");
 
 static unsigned long state_size = SOC_DEVICE_STATE_SIZE;
 module_param(state_size, ulong, 0444);
-MODULE_PARM_DESC(state_size, "bytes of device state (default 0x800000)");
+MODULE_PARM_DESC(state_size, "bytes of device state (default: the SoC models')");
 
 /* Sleepers share a queue by the word's hash; a wake bumps the queue's generation. */
 #define BUCKET_BITS 6

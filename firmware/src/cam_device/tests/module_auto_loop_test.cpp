@@ -50,7 +50,7 @@ struct Steps {
   static void step(const char *name, RESULT, const CamEngineChainView_t *, void *user) {
     auto *me = static_cast<Steps *>(user);
     std::lock_guard g(me->m);
-    me->ends += strcmp(name, "AWdr") == 0;
+    me->ends += strcmp(name, CAM_ENGINE_CHAIN_LAST_STEP) == 0;
   }
   size_t count() {
     std::lock_guard g(m);
@@ -156,10 +156,6 @@ class AutoLoop : public driver_test::Drivers {
     });
     ASSERT_EQ(haltest::inTask([&] { return CamEngineStartStreaming(e_, 0); }), RET_PENDING);
     ASSERT_EQ(done_.nth(++expected_), std::make_pair(uint32_t{CAM_ENGINE_CMD_START_STREAMING}, RET_SUCCESS));
-    // The histograms are read after the chain on its handler thread, where the next stepped
-    // frame's statistics DMA meets them; AE and AWB take none of them: off.
-    ASSERT_EQ(haltest::inTask([&] { return CamEngineHistDisable(e_); }), RET_SUCCESS);
-    ASSERT_EQ(haltest::inTask([&] { return CamEngineHist64Disable(e_); }), RET_SUCCESS);
   }
   // One camera frame: the sensor's, then the ISP's, whose statistics reach the chain.
   void frame() {

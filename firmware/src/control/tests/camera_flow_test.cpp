@@ -149,10 +149,6 @@ class CameraFlow : public ModelFlow {
     EXPECT_EQ(d ? d->calibLoaded : 0u, 1u);
 
     EXPECT_EQ(call(APU_2_RPU_MB_CMD_CONNECT_CAMERA, kInst, words({0})), 0u);
-    // Frames stepped back to back outrun the driver's reads of a frame's statistics: with
-    // the measurements off no frame's statistics DMA meets the last one's read.
-    for (uint32_t off : {APU_2_RPU_MB_CMD_EXP_V2_DISABLE, APU_2_RPU_MB_CMD_HIST64_DISABLE, APU_2_RPU_MB_CMD_HIST256_DISABLE})
-      EXPECT_EQ(call(off, kInst), 0u) << off;
     // The output path's format (the raw path takes the sensor's frame as it is).
     CamDevicePipeOutFmt_t f = camdevtest::yuvFormat();
     if (chain == 3) f.format = kRawFormat, f.bitDepth = 10, f.width = size.first, f.height = size.second;

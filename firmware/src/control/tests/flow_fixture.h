@@ -75,9 +75,6 @@ class ModelFlow : public Flow {
     EXPECT_EQ(call(APU_2_RPU_MB_CMD_CREATE_INSTANCE, inst, bytes(camdevtest::createConfig())), 0u);
     EXPECT_EQ(call(APU_2_RPU_MB_CMD_SET_IN_FORMAT, inst, words({2}) + bytes(camdevtest::tpgFormat())), 0u);
     EXPECT_EQ(call(APU_2_RPU_MB_CMD_CONNECT_CAMERA, inst, words({0})), 0u);
-    // The flow steps model frames back to back, faster than the driver reads a frame's
-    // exposure statistics: with them off no frame's statistics DMA meets the last one's read.
-    EXPECT_EQ(call(APU_2_RPU_MB_CMD_EXP_V2_DISABLE, inst), 0u);
     CamDevicePipeOutFmt_t f = camdevtest::yuvFormat();
     if (chain == 3) f.format = kRawFormat, f.bitDepth = 10;
     EXPECT_EQ(call(APU_2_RPU_MB_CMD_SET_OUT_FORMAT, inst, words({chain}) + bytes(f)), 0u);

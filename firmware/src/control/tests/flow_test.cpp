@@ -337,7 +337,7 @@ TEST_F(ModelFlow, AutoControlExceptionReachesLinuxAs392) {
   lastSteps = 0;
   CamEngineSetChainObserver(
       static_cast<CamDeviceCtx_t *>(gInst[kInst])->hCamEngine,
-      [](const char *step, RESULT, const CamEngineChainView_t *, void *) { lastSteps += strcmp(step, "AWdr") == 0; },
+      [](const char *step, RESULT, const CamEngineChainView_t *, void *) { lastSteps += strcmp(step, CAM_ENGINE_CHAIN_LAST_STEP) == 0; },
       nullptr);
   ASSERT_EQ(call(APU_2_RPU_MB_CMD_SET_PATH_STREAMING, kInst, std::vector<uint8_t>{1}), 0u);
   Message ev;

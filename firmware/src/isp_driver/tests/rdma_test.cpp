@@ -184,8 +184,8 @@ TEST_F(Rdma, StopAndStartWithInputsInFlight) {
 
 // Inputs the channel cannot read as described (a mode or alignment it does not know, a picture
 // larger than its buffer, one whose buffer starts off the channel's 16-byte grain, which it
-// would read from before the buffer) come back unread, once, and the thread asks for the next input at
-// once: no idle interrupt or frame follows an input never started.
+// would read from before the buffer) come back unread, once, and the thread asks for the next
+// input at once: no idle interrupt or frame follows an input never started.
 TEST_F(Rdma, AnUnreadableInputComesBackUnreadAndTheNextIsRead) {
   for (const uint32_t workMode : {2u, 3u}) {
     SCOPED_TRACE(workMode);

@@ -97,7 +97,9 @@ RESULT CamEngineAwbRegister(CamEngineHandle_t hCamEngine, const AwbiLib_t *pAwbi
 RESULT CamEngineAwbUnRegister(CamEngineHandle_t hCamEngine);
 
 /* Test support: called after every step of the chain ("AE", "AWB", then the modules) with
- * the step's name, its result and what the frame's steps had handed on by then. */
+ * the step's name, its result and what the frame's steps had handed on by then. The last
+ * step's name: once per frame whose chain ran through, after everything else it did. */
+#define CAM_ENGINE_CHAIN_LAST_STEP "AWdr"
 typedef struct {
   float control;        /* the frame's control value */
   uint32_t ccmAwbValid; /* colour correction's AWB-valid flag */

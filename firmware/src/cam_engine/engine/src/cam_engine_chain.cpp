@@ -5,6 +5,8 @@
 // under it.
 #include <string.h>
 
+#include <string_view>
+
 #include "a2dnr.h"
 #include "abls.h"
 #include "accm.h"
@@ -100,6 +102,7 @@ constexpr ChainStep kChain[] = {
      "%s AWdr52ProcessFrame: %d\n"},
 };
 static_assert(sizeof kChain / sizeof kChain[0] == 12, "twelve per-frame modules");
+static_assert(std::string_view(kChain[11].name) == CAM_ENGINE_CHAIN_LAST_STEP, "the header names the last step");
 
 void observe(CamEngineContext_t *c, const char *step, RESULT rc, const FrameIo *io = nullptr) {
   CamEngineChainObserver_t f = c->chain.observer.load(std::memory_order_acquire);

@@ -21,7 +21,7 @@ using namespace cam_engine::calls;
 struct Frames {
   std::atomic<size_t> done{0};
   static void cb(const char *name, RESULT, const CamEngineChainView_t *, void *user) {
-    if (std::string(name) == "AWdr") static_cast<Frames *>(user)->done++;
+    if (std::string(name) == CAM_ENGINE_CHAIN_LAST_STEP) static_cast<Frames *>(user)->done++;
   }
 };
 

@@ -227,10 +227,10 @@ class ChainCamera : public driver_test::Drivers {
   }
   // One camera frame: the sensor's, then the ISP's, whose statistics reach the chain.
   void frame() {
-    const size_t before = seen_.count("AWdr");
+    const size_t before = seen_.count(CAM_ENGINE_CHAIN_LAST_STEP);
     ASSERT_EQ(soc_i2c_sensor_frame(sensor_), 0);
     ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
-    ASSERT_TRUE(haltest::eventually([&] { return seen_.count("AWdr") > before; }));
+    ASSERT_TRUE(haltest::eventually([&] { return seen_.count(CAM_ENGINE_CHAIN_LAST_STEP) > before; }));
   }
   uint32_t aeState() {
     uint32_t s = 0;
@@ -267,12 +267,6 @@ TEST_F(ChainCamera, ADarkWarmSceneConvergesWithTheModulesFollowing) {
   if (HasFatalFailure()) return;
   start();
   if (HasFatalFailure()) return;
-  // A frame's chain runs inside the exposure statistics' read, which frame() waits for; the
-  // histograms are read after it on the same handler thread, where the next stepped frame's
-  // statistics DMA met them (a race the thread sanitizer found). Nothing of the chain takes
-  // them: they are off.
-  ASSERT_EQ(haltest::inTask([&] { return CamEngineHistDisable(e_); }), RET_SUCCESS);
-  ASSERT_EQ(haltest::inTask([&] { return CamEngineHist64Disable(e_); }), RET_SUCCESS);
   int aeLocked = -1, awbLocked = -1, lscValidFrames = 0;
   SocI2cSensorExposure first = {};
   ASSERT_EQ(soc_i2c_sensor_exposure(sensor_, &first), 0);

@@ -199,9 +199,9 @@ class Chain : public Engine {
   }
   // One model frame: its exposure statistics reach the chain, which steps every module.
   void modelFrame() {
-    const size_t before = rec_.count("AWdr");
+    const size_t before = rec_.count(CAM_ENGINE_CHAIN_LAST_STEP);
     ASSERT_EQ(soc_isp_frame(drvtest::kIsp, 1), 0);
-    ASSERT_TRUE(eventually([&] { return rec_.count("AWdr") > before; }));
+    ASSERT_TRUE(eventually([&] { return rec_.count(CAM_ENGINE_CHAIN_LAST_STEP) > before; }));
   }
   // One exposure-statistics event straight into the measurement callback; its steps.
   std::vector<Step> event() {

@@ -342,12 +342,6 @@ TEST_P(StreamingKind, FromInitToShutDown) {
   create();
   start(kind.start());
   EXPECT_EQ(driverSetUp(e_->hLumic), kind.expected);
-  // Frames stepped back to back outrun the driver's reads of a frame's statistics, on their own
-  // handler thread (a race the thread sanitizer found): with the measurements off no frame's
-  // statistics DMA meets the last one's read.
-  ASSERT_EQ(inTask([&] { return CamEngineExpv2Disable(e_); }), RET_SUCCESS);
-  ASSERT_EQ(inTask([&] { return CamEngineHistDisable(e_); }), RET_SUCCESS);
-  ASSERT_EQ(inTask([&] { return CamEngineHist64Disable(e_); }), RET_SUCCESS);
   for (uint32_t f = 1; f <= 100; f++) {
     frame(f);
     if (HasFatalFailure()) return;
