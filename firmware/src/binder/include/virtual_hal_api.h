@@ -54,7 +54,7 @@ typedef struct {
   void (*Reserved19)(void);
 } VirtualHalApiOps_t;
 
-typedef struct {
+typedef struct VirtualHalContext_s {
   uint8_t ispId;
   const VirtualHalApiOps_t *pOps;
   void *hPrivate;

@@ -4,7 +4,6 @@
 #include <string.h>
 
 #include "binder_hal_api.h"
-#include "isp_drv_priv.h"
 #include "oslayer.h"
 #include "tile_mode.h"
 #include "trace.h"

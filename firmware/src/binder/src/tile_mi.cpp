@@ -4,7 +4,7 @@
 // get each tile's offset, and the read DMA gets each tile's window of the input.
 #include <string.h>
 
-#include "lumic_mi_api.h"
+#include "lumic_isp_dev.h"
 #include "tile_mode.h"
 
 CREATE_TRACER(BINDER_TILE_MI_INFO, "BINDER-TILE-MI: ", TRACE_LEVEL_INFO, 1);

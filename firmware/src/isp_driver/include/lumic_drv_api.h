@@ -381,6 +381,9 @@ void LumicIspHist64GetStatistics(LumicDrvHandle_t handle);
 #ifdef __cplusplus
 }
 
+static_assert(offsetof(LumicIspDev_t, devIndex) == offsetof(BinderIcDevHead_t, devIndex) &&
+                  offsetof(LumicIspDev_t, hVirtualHal) == offsetof(BinderIcDevHead_t, hVirtualHal),
+              "the device structure begins with the head the binder knows");
 static_assert(sizeof(LumicIspExpV2Statistics_t) == 16384, "one frame's exposure statistics");
 static_assert(sizeof(LumicIspHistBins_t) == 1024 && sizeof(LumicIspHist64Bins_t) == 128, "histogram results");
 static_assert(sizeof(LumicIspTpgConfig_t) == 52, "the test-pattern configuration the engine passes");

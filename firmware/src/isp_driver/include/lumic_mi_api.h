@@ -80,15 +80,6 @@ typedef struct {
   PicBufPlaneInfo_t plane[3];
 } PicBufInfo_t;
 
-/* The argument of the buffer-register command. */
-typedef struct {
-  uint32_t type;
-  uint32_t path;
-  uint32_t baseAddr[3];
-  uint32_t size[3];
-  uint32_t offset[4]; /* Y, Cb, Cr, raw */
-} LumicMiBufferCmd_t;
-
 typedef struct {
   uint32_t y, cb, cr, raw;
 } LumicMiBufferOffset_t;
@@ -97,24 +88,6 @@ typedef struct {
   uint32_t yRange;
   uint32_t cbCrRange;
 } LumicIspYuvRange_t;
-
-/* The read channel's configuration of one picture. */
-typedef struct {
-  uint32_t type; /* raw data mode 10, 11, 13, 14, 15, 17, 18 or 19 */
-  uint32_t baseAddr;
-  uint32_t width;
-  uint32_t height;
-  uint32_t reserved0[2];
-  uint32_t align; /* 0..4 */
-  uint8_t id;     /* channel, 0 */
-  uint8_t axiPortId;
-  uint8_t reserved1[2];
-  uint32_t lineWidthEnable; /* 1: lines of lineWidth pixels out of lines of width (tile mode) */
-  uint32_t lineWidth;
-  uint32_t tileHeight;
-  uint8_t rawSwap;
-  uint8_t reserved2[3];
-} LumicMiRdmaCfg_t;
 
 /* What the read channel reads of a picture: ok 0 for a data mode it cannot read. */
 typedef struct {
@@ -179,8 +152,6 @@ static_assert(offsetof(PicBufInfo_t, frameCount) == 56 && offsetof(PicBufInfo_t,
                   offsetof(PicBufInfo_t, swaps) == 860 && offsetof(PicBufInfo_t, planeOffset) == 872 &&
                   offsetof(PicBufInfo_t, plane) == 896 && sizeof(PicBufInfo_t) == 968,
               "the picture description Linux reads");
-static_assert(sizeof(LumicMiBufferCmd_t) == 48, "buffer-register command");
-static_assert(sizeof(LumicMiRdmaCfg_t) == 48, "the read channel's configuration record");
 #endif
 
 #endif

@@ -2,22 +2,26 @@
  * half writes a block's member and sends the block's command, the lower half reads the
  * member and programs the registers. Every member stands in its place; a block's own record
  * is filled by that block's driver. Pending flags and other words written by one thread and
- * read by another are accessed atomically (std::atomic_ref), their layout plain. */
+ * read by another are accessed atomically (std::atomic_ref), their layout plain. Register
+ * routing's tile mode copies and splits these records per tile, so they lie here, below both
+ * the driver and the routing, with the private commands' argument records. */
 #ifndef LUMIC_ISP_DEV_H
 #define LUMIC_ISP_DEV_H
 
 #include <stddef.h>
 #include <stdint.h>
 
-#include "binder_hal_api.h"
 #include "cam_device_api.h"
-#include "virtual_hal_api.h"
 #include "lumic_isp_pipe_dev.h"
 #include "lumic_isp_tone_dev.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* Register routing's handle of the ISP a device writes through; only its address is kept here. */
+typedef struct VirtualHalContext_s VirtualHalContext_t;
+typedef struct LumicIspDev_s LumicIspDev_t;
 
 /* A window of four u16: hOffset, vOffset, width, height. */
 typedef struct {
@@ -251,6 +255,33 @@ typedef struct {
   uint16_t auxValue;
 } LumicIspGeDev_t;
 
+/* The argument of the buffer-register command. */
+typedef struct {
+  uint32_t type;
+  uint32_t path;
+  uint32_t baseAddr[3];
+  uint32_t size[3];
+  uint32_t offset[4]; /* Y, Cb, Cr, raw */
+} LumicMiBufferCmd_t;
+
+/* The read channel's configuration of one picture. */
+typedef struct {
+  uint32_t type; /* raw data mode 10, 11, 13, 14, 15, 17, 18 or 19 */
+  uint32_t baseAddr;
+  uint32_t width;
+  uint32_t height;
+  uint32_t reserved0[2];
+  uint32_t align; /* 0..4 */
+  uint8_t id;     /* channel, 0 */
+  uint8_t axiPortId;
+  uint8_t reserved1[2];
+  uint32_t lineWidthEnable; /* 1: lines of lineWidth pixels out of lines of width (tile mode) */
+  uint32_t lineWidth;
+  uint32_t tileHeight;
+  uint8_t rawSwap;
+  uint8_t reserved2[3];
+} LumicMiRdmaCfg_t;
+
 struct LumicIspDev_s {
   uint8_t devIndex;
   VirtualHalContext_t *hVirtualHal;
@@ -298,9 +329,8 @@ static_assert(sizeof(LumicIspFuSaConfig_t) == 308 && offsetof(LumicIspFuSaConfig
               "the safety block");
 static_assert(sizeof(LumicIspAfmDev_t) == 56 && offsetof(LumicIspAfmDev_t, luminanceShift) == 44, "auto-focus record");
 static_assert(sizeof(LumicIspTpgDev_t) == 56 && offsetof(LumicIspTpgDev_t, timing) == 36, "test-pattern record");
-static_assert(offsetof(LumicIspDev_t, devIndex) == offsetof(BinderIcDevHead_t, devIndex) &&
-                  offsetof(LumicIspDev_t, hVirtualHal) == offsetof(BinderIcDevHead_t, hVirtualHal),
-              "the device structure begins with the head the binder knows");
+static_assert(sizeof(LumicMiBufferCmd_t) == 48, "buffer-register command");
+static_assert(sizeof(LumicMiRdmaCfg_t) == 48, "the read channel's configuration record");
 #endif
 
 #endif
