@@ -11,12 +11,22 @@
 extern "C" {
 #endif
 
+#ifdef __cplusplus
+#define SOC_BUS_OPTIONAL = nullptr
+#else
+#define SOC_BUS_OPTIONAL
+#endif
+
 /* A device model's register access; width is 1, 2 or 4 bytes. Returns false when the
- * device has no such register, which faults like an unclaimed address. */
-typedef struct {
+ * device has no such register, which faults like an unclaimed address. write_block, where a
+ * model has it, takes count 32-bit words written to one register in order, exactly as count
+ * writes would be, under one look-up; without it the bus makes the writes one by one. */
+typedef struct SocDeviceOps_s {
   bool (*read)(void *ctx, uint32_t offset, unsigned width, uint32_t *value);
   bool (*write)(void *ctx, uint32_t offset, unsigned width, uint32_t value);
+  bool (*write_block)(void *ctx, uint32_t offset, const uint32_t *values, uint32_t count) SOC_BUS_OPTIONAL;
 } SocDeviceOps;
+#undef SOC_BUS_OPTIONAL
 
 typedef struct {
   const char *name;
@@ -41,6 +51,8 @@ uint32_t soc_reg_read32(uint32_t pa);
 void soc_reg_write8(uint32_t pa, uint8_t value);
 void soc_reg_write16(uint32_t pa, uint16_t value);
 void soc_reg_write32(uint32_t pa, uint32_t value);
+/* count 32-bit writes of values[0..count) to the one register at pa (a table's data port). */
+void soc_reg_write32_block(uint32_t pa, const uint32_t *values, uint32_t count);
 
 /* Stops the process: prints "soc: fault: <message>" to stderr and aborts. */
 void soc_fault(const char *fmt, ...) __attribute__((noreturn, format(printf, 1, 2)));

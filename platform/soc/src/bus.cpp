@@ -43,26 +43,50 @@ Bus &bus() {
 
 uint64_t window_end(const SocDevice &d) { return uint64_t{d.base} + d.size; }
 
+// The window a thread found last: a driver writes one device many times in a row. A table is
+// never freed nor changed once published, so its address tells whether the entry still holds.
+struct LastFound {
+  const Table *table = nullptr;
+  const SocDevice *device = nullptr;
+};
+thread_local LastFound last;
+
 // The device whose window holds pa.
 bool find(uint32_t pa, SocDevice *out) {
-  const Table &devices = *bus().devices.load(std::memory_order_acquire);
-  auto it = std::upper_bound(devices.begin(), devices.end(), pa,
+  const Table *devices = bus().devices.load(std::memory_order_acquire);
+  if (last.table == devices && pa - last.device->base < last.device->size) {
+    *out = *last.device;
+    return true;
+  }
+  auto it = std::upper_bound(devices->begin(), devices->end(), pa,
                              [](uint32_t a, const SocDevice &d) { return a < d.base; });
-  if (it == devices.begin()) return false;
+  if (it == devices->begin()) return false;
   --it;
   if (pa >= window_end(*it)) return false;
+  last = {devices, &*it};
   *out = *it;
   return true;
 }
 
 const char *kind_name(bool write) { return write ? "write" : "read"; }
 
-uint32_t access(uint32_t pa, unsigned width, bool write, uint32_t value) {
+// The device of an access of width bytes at pa; faults on one that no window holds whole.
+SocDevice claimed(uint32_t pa, unsigned width, bool write) {
   if (pa % width != 0) soc_fault("misaligned register %s%u at 0x%08X", kind_name(write), width * 8, pa);
   SocDevice d;
   if (!find(pa, &d)) soc_fault("unclaimed register %s%u at 0x%08X", kind_name(write), width * 8, pa);
   if (uint64_t{pa} + width > window_end(d))
     soc_fault("register %s%u at 0x%08X crosses the end of %s", kind_name(write), width * 8, pa, d.name);
+  return d;
+}
+
+[[noreturn]] void no_register(const SocDevice &d, uint32_t pa, unsigned width, bool write) {
+  soc_fault("%s has no register for %s%u at 0x%08X (offset 0x%X)", d.name, kind_name(write), width * 8, pa,
+            pa - d.base);
+}
+
+uint32_t access(uint32_t pa, unsigned width, bool write, uint32_t value) {
+  const SocDevice d = claimed(pa, width, write);
   const uint32_t offset = pa - d.base;
   bool ok;
   if (write) {
@@ -71,9 +95,7 @@ uint32_t access(uint32_t pa, unsigned width, bool write, uint32_t value) {
     value = 0;
     ok = d.ops->read && d.ops->read(d.ctx, offset, width, &value);
   }
-  if (!ok)
-    soc_fault("%s has no register for %s%u at 0x%08X (offset 0x%X)", d.name, kind_name(write), width * 8, pa,
-              offset);
+  if (!ok) no_register(d, pa, width, write);
   return value;
 }
 
@@ -124,3 +146,15 @@ extern "C" uint32_t soc_reg_read32(uint32_t pa) { return access(pa, 4, false, 0)
 extern "C" void soc_reg_write8(uint32_t pa, uint8_t value) { access(pa, 1, true, value); }
 extern "C" void soc_reg_write16(uint32_t pa, uint16_t value) { access(pa, 2, true, value); }
 extern "C" void soc_reg_write32(uint32_t pa, uint32_t value) { access(pa, 4, true, value); }
+
+extern "C" void soc_reg_write32_block(uint32_t pa, const uint32_t *values, uint32_t count) {
+  if (count == 0) return;
+  const SocDevice d = claimed(pa, 4, true);
+  const uint32_t offset = pa - d.base;
+  if (d.ops->write_block) {
+    if (!d.ops->write_block(d.ctx, offset, values, count)) no_register(d, pa, 4, true);
+    return;
+  }
+  for (uint32_t i = 0; i < count; i++)
+    if (!d.ops->write || !d.ops->write(d.ctx, offset, 4, values[i])) no_register(d, pa, 4, true);
+}

@@ -342,6 +342,7 @@ namespace {
 Model &model() {
   static Model *m = [] {
     auto *md = new Model;  // never destroyed: core threads may still touch it during exit
+    md->log.reserve(SOC_ISP_LOG_MAX);  // a growing log would copy itself inside the measured frames
     md->engines[0] = {true, SOC_ISP_PHASE_FRAME_IN, fetchEngine, nullptr};
     md->engines[1] = {true, SOC_ISP_PHASE_FRAME_END, soc_isp_stats_engine, nullptr};
     md->engines[2] = {true, SOC_ISP_PHASE_FRAME_END, soc_isp_mi_engine, nullptr};
@@ -513,7 +514,39 @@ bool ispWrite(void *ctx, uint32_t offset, unsigned width, uint32_t value) {
   return true;
 }
 
-const SocDeviceOps kOps = {ispRead, ispWrite};
+// A table's data port written count times: logged and stored as count writes would be, the
+// port's row looked up once.
+bool ispWriteBlock(void *ctx, uint32_t offset, const uint32_t *values, uint32_t count) {
+  if (offset % 4) return false;
+  const unsigned n = indexOf(ctx);
+  Model &m = model();
+  std::lock_guard g(m.lock);
+  Isp &isp = m.isps[n];
+  const Row *r = map().of(offset);
+  if (!r || r->kind != Kind::Data || isp.inReset) {
+    for (uint32_t k = 0; k < count; k++) {
+      record(n, true, offset, values[k], SOC_ISP_BY_BUS);
+      writeLocked(n, offset, values[k]);
+    }
+    return true;
+  }
+  if (!m.logPaused && (m.logLo >= m.logHi || (offset >= m.logLo && offset < m.logHi))) {
+    const size_t logged = std::min<size_t>(count, SOC_ISP_LOG_MAX - std::min<size_t>(m.log.size(), SOC_ISP_LOG_MAX));
+    for (size_t k = 0; k < logged; k++)
+      m.log.push_back({static_cast<uint8_t>(n), 1, offset, values[k], SOC_ISP_BY_BUS});
+  }
+  // Words past the table's end are dropped, as the port drops them one by one.
+  uint32_t &i = isp.tableIndex[r->ref];
+  const uint32_t words = kTables[r->ref].words;
+  if (i < words) {
+    const uint32_t stored = std::min(count, words - i);
+    std::copy_n(values, stored, isp.tables[r->ref].begin() + i);
+    i += stored;
+  }
+  return true;
+}
+
+const SocDeviceOps kOps = {ispRead, ispWrite, ispWriteBlock};
 
 int groupOfStatus(unsigned isp, uint32_t statusOffset) {
   if (isp >= SOC_ISP_COUNT || statusOffset >= SOC_ISP_WINDOW_SIZE) return -1;

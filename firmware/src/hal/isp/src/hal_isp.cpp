@@ -190,8 +190,7 @@ RESULT HalWriteRegTable(HalIspContext_t *pHalCtx, uint32_t offset, const uint32_
     for (uint32_t i = 0; i < count; i++) loggedWrite(pHalCtx, offset, values[i]);
     return RET_SUCCESS;
   }
-#pragma GCC unroll 4
-  for (uint32_t i = 0; i < count; i++) Brn_Out32(address, values[i]);
+  Brn_OutBlock32(address, values, count);
   return RET_SUCCESS;
 }
 
