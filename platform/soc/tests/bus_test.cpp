@@ -62,6 +62,15 @@ TEST_F(SocBus, AccessesReachTheDeviceWithOffsetAndWidth) {
   EXPECT_EQ(soc_bus_owner(kBase + 0x100), nullptr);
 }
 
+// A device without a block write gets the words one by one, in order; an empty block is nothing.
+TEST_F(SocBus, ABlockReachesADeviceWithoutItsOwnAsSingleWrites) {
+  const uint32_t values[] = {7, 8, 9};
+  soc_reg_write32_block(kBase + 0x20, values, 3);
+  soc_reg_write32_block(kBase + 0x20, values, 0);
+  const std::vector<Access> want = {{true, 0x20, 4, 7}, {true, 0x20, 4, 8}, {true, 0x20, 4, 9}};
+  EXPECT_EQ(rec_.log, want);
+}
+
 TEST_F(SocBus, RefusesOverlappingAndEmptyWindows) {
   struct Case {
     uint32_t base, size;
@@ -127,6 +136,9 @@ TEST_F(SocBusDeathTest, AccessNoModelServesIsAFault) {
   EXPECT_DEATH(soc_reg_read16(kBase + 0x40), "recorder has no register for read16 at 0x40000040");
   EXPECT_DEATH(soc_reg_write32(kBase + 0x40, 0), "recorder has no register for write32");
   EXPECT_DEATH(soc_reg_read32(kBase + 0x02), "misaligned register read32 at 0x40000002");
+  const uint32_t word = 1;
+  EXPECT_DEATH(soc_reg_write32_block(kBase + 0x40, &word, 1), "recorder has no register for write32");
+  EXPECT_DEATH(soc_reg_write32_block(kBase + 0x100, &word, 1), "unclaimed register write32 at 0x40000100");
 }
 
 }  // namespace

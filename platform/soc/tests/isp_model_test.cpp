@@ -142,6 +142,51 @@ TEST_F(IspModel, EveryAccessIsLoggedInOrder) {
   EXPECT_EQ(soc_isp_access_entry(want.size(), &a), -ERANGE);
 }
 
+// A block written to a table's data port is what the same words written one by one are: each
+// word logged, stored from the start word on, those past the table's end dropped; a paused log
+// keeps none of them and the table still takes them.
+TEST_F(IspModel, ABlockToADataPortIsItsWordsOneByOne) {
+  constexpr uint32_t kPort = 0x2214, kStart = 0x2204, kWords = 1122;
+  const uint32_t values[] = {11, 12, 13, 14, 15};
+  auto run = [&](unsigned isp, bool block) {
+    soc_reg_write32(reg(isp, kStart), kWords - 3);
+    if (block) {
+      soc_reg_write32_block(reg(isp, kPort), values, 5);
+    } else {
+      for (uint32_t v : values) soc_reg_write32(reg(isp, kPort), v);
+    }
+  };
+  run(0, false);
+  run(1, true);
+  ASSERT_EQ(soc_isp_access_count(), 12u);
+  for (size_t i = 0; i < 6; i++) {
+    SocIspAccess one = {}, blocked = {};
+    ASSERT_EQ(soc_isp_access_entry(i, &one), 0);
+    ASSERT_EQ(soc_isp_access_entry(i + 6, &blocked), 0);
+    EXPECT_EQ(one.isp, 0u);
+    EXPECT_EQ(blocked.isp, 1u);
+    EXPECT_EQ(blocked.write, one.write) << i;
+    EXPECT_EQ(blocked.offset, one.offset) << i;
+    EXPECT_EQ(blocked.value, one.value) << i;
+    EXPECT_EQ(blocked.source, one.source) << i;
+  }
+  for (unsigned isp : {0u, 1u})
+    for (uint32_t k = 0; k < 3; k++) {
+      uint32_t word = 0;
+      ASSERT_EQ(soc_isp_table_read(isp, kPort, kWords - 3 + k, &word), 0);
+      EXPECT_EQ(word, values[k]) << "isp " << isp << " word " << k;
+    }
+  soc_isp_log_clear();
+  soc_isp_log_pause(1);
+  soc_reg_write32(reg(2, kStart), 0);
+  soc_reg_write32_block(reg(2, kPort), values, 5);
+  soc_isp_log_pause(0);
+  EXPECT_EQ(soc_isp_access_count(), 0u);
+  uint32_t word = 0;
+  ASSERT_EQ(soc_isp_table_read(2, kPort, 4, &word), 0);
+  EXPECT_EQ(word, 15u);
+}
+
 TEST(IspModelFaults, ANarrowAccessFaults) {
   ASSERT_EQ(soc_isp_attach(), 0);
   EXPECT_DEATH(soc_reg_write16(0xE8500000, 1), "soc: fault");
