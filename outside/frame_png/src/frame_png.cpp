@@ -18,6 +18,12 @@ struct Line {
   size_t len;
   uint32_t bits, align;
   bool get(uint32_t i, uint32_t &v) const {
+    // 8-bit samples side by side are bytes: every frame is read this way, keep it cheap.
+    if (bits == 8 && align == 0) {
+      if (i >= len) return false;
+      v = at[i];
+      return true;
+    }
     const SocIspSampleAt at8 = soc_isp_sample_at(i, bits, align);
     uint64_t bit = at8.bit;
     const uint32_t width = at8.width;

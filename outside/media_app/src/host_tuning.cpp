@@ -14,15 +14,11 @@
 #include "calib_memory.h"
 #include "snapdev.h"
 #include "soc_memory.h"
+#include "step_error.h"
 #include "t_common_tracer.h"
 
 namespace media_app {
 namespace {
-
-int failed(Session &s, const std::string &what, int rc) {
-  s.error = what + " answered " + std::to_string(rc);
-  return rc ? rc : -EIO;
-}
 
 // The core's calibration memory, the first bytes of its region of the SoC memory file, mapped
 // for one load: libsnapctl writes through cam_load_calib, which points there meanwhile.
@@ -104,29 +100,29 @@ int loadCalibration(Session &s, Tuning &t, void *device, unsigned core) {
   {
     QuietDatabase quiet;
     if (int rc = KvoCamCommonCreate(&t.handle, CAM_COMMON_MODE_CALIBRATION))
-      return failed(s, "the tuning database", rc);
+      return stepFailed(s, "the tuning database", rc);
     if (int rc = KvoCamCommonParseFile(&t.handle, path.c_str()))
-      return failed(s, "reading the tuning database " + path, rc);
+      return stepFailed(s, "reading the tuning database " + path, rc);
   }
   CalibArea area;
   if (int rc = area.map(core, s.error)) return rc;
   if (int rc = KvoCamCommonLoadCalibration(&t.handle, device, CAM_COMMON_CALIB_MEMORY))
-    return failed(s, "the calibration load of " + path, rc);
+    return stepFailed(s, "the calibration load of " + path, rc);
   return 0;
 }
 
 int loadPipeline(Session &s, Tuning &t, void *device) {
-  if (int rc = KvoCamCommonSensorGetModeInfo(t.handle, device)) return failed(s, "the sensor's mode", rc);
-  if (int rc = KvoCamCommonPipelineLoadConfig(t.handle, device)) return failed(s, "the pipeline configuration", rc);
-  if (int rc = KvoCamCommonConfigureAutoCtrl(t.handle, device)) return failed(s, "the auto-control mode", rc);
+  if (int rc = KvoCamCommonSensorGetModeInfo(t.handle, device)) return stepFailed(s, "the sensor's mode", rc);
+  if (int rc = KvoCamCommonPipelineLoadConfig(t.handle, device)) return stepFailed(s, "the pipeline configuration", rc);
+  if (int rc = KvoCamCommonConfigureAutoCtrl(t.handle, device)) return stepFailed(s, "the auto-control mode", rc);
   return awbFromCalibration(s, device);
 }
 
 int awbFromCalibration(Session &s, void *device) {
   const auto awb = std::make_unique<CamDeviceAwbConfig_t>();  // kilobytes of points and curves
-  if (int rc = KvoCamDeviceAwbGetConfig(device, awb.get())) return failed(s, "AWB configuration read", rc);
+  if (int rc = KvoCamDeviceAwbGetConfig(device, awb.get())) return stepFailed(s, "AWB configuration read", rc);
   if (int rc = KvoCamDeviceAwbSetConfig(device, awb.get()))
-    return failed(s, "AWB configuration with the calibration", rc);
+    return stepFailed(s, "AWB configuration with the calibration", rc);
   return 0;
 }
 

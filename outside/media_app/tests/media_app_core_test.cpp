@@ -184,12 +184,13 @@ class MediaAppSensor : public MediaAppCore, public testing::WithParamInterface<c
 };
 
 TEST_P(MediaAppSensor, StreamsALitPicture) {
-  media_app::Options o = options(12);
+  // Each frame's row is its own frame's: AE has converged by the 24th frame shown.
+  media_app::Options o = options(24);
   o.sensor = GetParam();
   media_app::Summary s;
   std::string error;
   ASSERT_EQ(media_app::run(o, s, error), 0) << error << "\n" << core_->console();
-  EXPECT_EQ(s.streamed, 12u);
+  EXPECT_EQ(s.streamed, 24u);
   EXPECT_EQ(s.returned, s.given);
   ASSERT_FALSE(s.frames.empty());
   const media_app::FrameRecord &last = s.frames.back();

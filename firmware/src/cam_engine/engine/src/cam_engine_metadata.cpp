@@ -154,6 +154,24 @@ void CamEngineGetAwbCctInfo(CamEngineContext_t *c, PicBufMetaData_t *m) {
   }
 }
 
+// The AE and AWB results and states of the controllers registered now; the controller lock
+// keeps them from being removed meanwhile.
+void CamEngineGetAaaResults(CamEngineContext_t *c, PicBufMetaData_t *m) {
+  m->aeMeanLuma = 0.0f, m->aeState = 0, m->awbState = 0, m->awbCct = 0;
+  osMutexGuard hold(&c->chain.ctrlLock);
+  if (!hold.ok()) return;
+  if (c->hAeCtrlHandle.load(std::memory_order_acquire)) {
+    CamEngineAeResult_t ae{};
+    if (CamEngineAeGetResult(c, &ae) == RET_SUCCESS) m->aeMeanLuma = ae.meanluma;
+    (void)CamEngineAeGetStatus(c, &m->aeState);
+  }
+  if (c->hAwbCtrlHandle.load(std::memory_order_acquire)) {
+    uint16_t cct = 0;
+    if (CamEngineAwbGetResult(c, &cct) == RET_SUCCESS) m->awbCct = cct;
+    (void)CamEngineAwbGetStatus(c, &m->awbState);
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -191,6 +209,7 @@ void CamEngineGetSensorInfo(CamEngineHandle_t c, PicBufMetaData_t *m) {
   memcpy(m->ccMatrix, ccm.ccMatrix, sizeof m->ccMatrix);
   memcpy(m->ccOffset, ccm.ccOffset, sizeof m->ccOffset);
   CamEngineGetAwbCctInfo(c, m);
+  CamEngineGetAaaResults(c, m);
   m->totalGain = c->totalGain.load(std::memory_order_relaxed);
   m->luxIndex = c->luxIndex.load(std::memory_order_relaxed);
   m->edrValue = c->edrVaule.load(std::memory_order_relaxed);
