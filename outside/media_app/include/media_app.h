@@ -63,7 +63,7 @@ struct Summary {
   // given: full buffers the backend handed over (late ones after the stop too); returned:
   // those given back and taken by the firmware.
   uint32_t streamed = 0, dropped = 0, given = 0, returned = 0;
-  int ae_converged = -1, awb_converged = -1;  // first frame of the locked state, or -1
+  int ae_converged = -1, awb_converged = -1;  // first frame (its number) of the locked state, or -1
   std::vector<FrameRecord> frames;
 };
 
@@ -89,6 +89,7 @@ struct Session {
   const Backend *backend = nullptr;
   std::string error;
   float target = 0;       // the AE set point, as the open read it
+  std::string format;     // the picture format the open set up, by name
   void *state = nullptr;  // the backend's own
 };
 

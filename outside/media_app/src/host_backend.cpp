@@ -19,8 +19,10 @@
 #include "host_tuning.h"
 #include "mailbox_command.h"
 #include "mailbox_user.h"
+#include "isp_pad_formats.h"
 #include "mbox_cmd_list.h"
 #include "media_app.h"
+#include "picture_format.h"
 #include "result_codes.h"
 #include "snapdev.h"
 #include "step_error.h"
@@ -157,7 +159,11 @@ int hostOpen(Session &s) {
   if (KvoCamDeviceAeGetConfig(h.handle, &ae) == 0) s.target = ae.setPoint;
 
   CamDevicePipeOutFmt_t out = {};
-  out.width = o.width, out.height = o.height, out.outType = 0, out.format = 0, out.bitDepth = 8;
+  // NV16, the format the driver's design answers on the target.
+  const uint32_t fourcc = ISP_FOURCC('N', 'V', '1', '6');
+  s.format = pictureFormatOf(fourcc)->name;
+  out.width = o.width, out.height = o.height, out.outType = 0, out.bitDepth = 8;
+  out.format = static_cast<uint32_t>(firmwareFormatOf(fourcc));
   if (int rc = step(s, "output format", APU_2_RPU_MB_CMD_SET_OUT_FORMAT, words({0}) + bytesOf(out))) return rc;
   const CamDeviceBufChainConfig_t chain = {0, kBuffers, 0, 0, 0, 0};
   if (int rc = step(s, "buffer chain", APU_2_RPU_MB_CMD_INIT_BUF_CHAIN, words({kChain}) + bytesOf(chain))) return rc;

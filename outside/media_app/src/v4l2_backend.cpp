@@ -11,6 +11,7 @@
 #include <linux/media-bus-format.h>
 #include <linux/v4l2-subdev.h>
 #include <linux/videodev2.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/ioctl.h>
@@ -32,6 +33,7 @@
 #include "mailbox_command.h"
 #include "mailbox_user.h"
 #include "mbox_cmd_list.h"
+#include "picture_format.h"
 #include "media_app.h"
 #include "media_device.h"
 #include "ovra_tesk_uapi.h"
@@ -99,6 +101,7 @@ struct V4l2 {
   unsigned core = 6;
   uint32_t bufSize = 0;
   uint32_t frames = 0;  // buffers taken, the frame count of a short notice
+  const PictureFormat *format = nullptr;  // what the driver set up
 };
 
 V4l2 &v4l2(Session &s) { return *static_cast<V4l2 *>(s.state); }
@@ -202,9 +205,21 @@ int v4l2Open(Session &s) {
   memcpy(f.format.reserved, &nv12, sizeof nv12);
   if (ioctl(v.subdev, VIDIOC_SUBDEV_S_FMT, &f) != 0) return stepFailed(s, "the sub-device's format", -errno);
   v.formatted = true;
-  // The driver rounds the size to its steps: the buffers take what it gave.
+  // The driver rounds the size to its steps and its design rule may answer another format than
+  // the one asked: the buffers and their decoding take what it set up.
   s.options.width = f.format.width;
   s.options.height = f.format.height;
+  uint32_t fourcc = 0;
+  memcpy(&fourcc, f.format.reserved, sizeof fourcc);
+  v.format = pictureFormatOf(fourcc);
+  const int firmwareFormat = firmwareFormatOf(fourcc);
+  if (!v.format || firmwareFormat < 0) {
+    char text[64];
+    snprintf(text, sizeof text, "code 0x%x \"%.4s\"", f.format.code, reinterpret_cast<const char *>(&fourcc));
+    s.error = std::string("the sub-device's format: the driver set up ") + text + ", which media_app does not decode";
+    return -ENOTSUP;
+  }
+  s.format = v.format->name;
 
   // AE and AWB on the exposure statistics from the first frame, as on the host. The driver's
   // take-down releases the libraries.
@@ -220,7 +235,8 @@ int v4l2Open(Session &s) {
 
   // The buffers: the output format as the driver sends it at stream-on, so the size is known.
   CamDevicePipeOutFmt_t out = {};
-  out.width = o.width, out.height = o.height, out.outType = 1, out.format = 0, out.bitDepth = 8;
+  out.width = s.options.width, out.height = s.options.height, out.outType = 1, out.bitDepth = 8;
+  out.format = static_cast<uint32_t>(firmwareFormat);
   if (int rc = step(s, "output format", APU_2_RPU_MB_CMD_SET_OUT_FORMAT, words({0}) + bytesOf(out))) return rc;
   const CamDeviceBufChainConfig_t chain = {0, kBuffers, 0, 0, 0, 0};
   if (int rc = step(s, "buffer chain", APU_2_RPU_MB_CMD_INIT_BUF_CHAIN, words({kChain}) + bytesOf(chain))) return rc;
@@ -262,28 +278,14 @@ int v4l2Start(Session &s) {
   return 0;
 }
 
-// A short notice carries no picture description: the buffer holds the NV12 picture of the
-// format the stream was set up with, its two planes one after the other.
-void describeNv12(const Options &o, uint32_t address, PicBufInfo_t &p) {
-  p = PicBufInfo_t{};
-  p.type = LUMIC_MI_DATAMODE_YUV420;
-  p.layout = 0x20;
-  p.alignment = 16;
-  for (unsigned i = 0; i < 2; i++) {
-    p.plane[i].baseAddr = address + (i ? o.width * o.height : 0);
-    p.plane[i].width = o.width;
-    p.plane[i].lineLength = static_cast<int32_t>(o.width);
-    p.plane[i].height = i ? o.height / 2 : o.height;
-  }
-  p.planeOffset[1] = o.width * o.height;
-}
-
 // The next notice of either form; 10 for none yet.
 int nextNotice(Session &s, Buffer &b) {
   V4l2 &v = v4l2(s);
   if (takeShort(v.ctx().instanceId, b)) {
     b.size = v.bufSize;
-    describeNv12(s.options, b.address, b.picture);
+    // A short notice carries no picture description: the buffer holds the picture the
+    // driver set up.
+    describePicture(*v.format, s.options.width, s.options.height, b.address, b.picture);
     b.picture.frameCount = v.frames;
     return 0;
   }

@@ -89,8 +89,8 @@ TEST_F(MediaAppCore, AStreamGivesEveryBufferBackOnceAndASecondRunWorks) {
       EXPECT_GT(r.wb[0], 0.0f) << r.frame;
     }
   }
-  // The pictures and the plot of the last run.
-  for (const char *f : {"/first.png", "/last.png", "/plot.png", "/frames.csv"})
+  // The pictures and the per-frame values of the last run.
+  for (const char *f : {"/first.png", "/last.png", "/frames.csv"})
     EXPECT_EQ(access((dir_.path() + "/out" + f).c_str(), R_OK), 0) << f;
 }
 

@@ -8,8 +8,11 @@
 
 #include "cam_device_api.h"
 #include "cam_engine_metadata.h"
+#include "frame_png.h"
 #include "host_records.h"
+#include "isp_pad_formats.h"
 #include "media_app.h"
+#include "picture_format.h"
 #include "soc_testing.h"
 #include "step_error.h"
 
@@ -247,6 +250,50 @@ TEST(MediaAppErrors, ARefusedStepSaysWhichTheResultsNameAndWhatItMeans) {
     EXPECT_EQ(text.rfind(c.text, 0), 0u) << text;
     EXPECT_EQ(text.find('\n'), std::string::npos) << text;
   }
+}
+
+// A short notice's buffer holds the picture the driver set up: described by that format, each
+// row takes its own chroma (a 4:2:2 picture described as 4:2:0 takes the upper rows' chroma
+// into the lower ones, the wrong colours of a chart's lower rows).
+TEST(MediaAppFormat, ABufferDecodesInTheFormatTheDriverSetUp) {
+  constexpr uint32_t kW = 4, kH = 4;
+  // Y 128 everywhere; the top two rows red (Cr high), the bottom two blue (Cb high).
+  const auto picture = [&](uint32_t chromaRows) {
+    std::vector<uint8_t> b(kW * kH, 128);
+    for (uint32_t y = 0; y < kH / chromaRows; y++)
+      for (uint32_t x = 0; x < kW / 2; x++) {
+        const bool top = y * chromaRows < kH / 2;
+        b.push_back(top ? 96 : 224), b.push_back(top ? 224 : 96);  // Cb, Cr
+      }
+    return b;
+  };
+  const struct {
+    uint32_t fourcc;
+    uint32_t chromaRows, dataMode;
+    int firmware;
+  } kCases[] = {
+      {ISP_FOURCC('N', 'V', '1', '6'), 1, LUMIC_MI_DATAMODE_YUV422, 0},
+      {ISP_FOURCC('N', 'V', '1', '2'), 2, LUMIC_MI_DATAMODE_YUV420, 6},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.chromaRows);
+    const media_app::PictureFormat *f = media_app::pictureFormatOf(c.fourcc);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->dataMode, c.dataMode);
+    EXPECT_EQ(media_app::firmwareFormatOf(c.fourcc), c.firmware) << "the driver's table";
+    PicBufInfo_t pi;
+    media_app::describePicture(*f, kW, kH, 0x20000000, pi);
+    const std::vector<uint8_t> bytes = picture(c.chromaRows);
+    frame_png::Rgb8 rgb;
+    ASSERT_EQ(frame_png::decode(pi, bytes.data(), bytes.size(), rgb), 0);
+    for (uint32_t y = 0; y < kH; y++) {
+      const uint8_t *px = &rgb.pixels[3 * (y * kW)];
+      if (y < kH / 2) EXPECT_GT(px[0], px[2] + 60) << "row " << y << " red";
+      else EXPECT_GT(px[2], px[0] + 60) << "row " << y << " blue";
+    }
+  }
+  EXPECT_EQ(media_app::pictureFormatOf(ISP_FOURCC('Y', 'U', 'Y', 'V')), nullptr) << "not decoded: refused at the open";
+  EXPECT_EQ(media_app::firmwareFormatOf(ISP_FOURCC('X', 'X', 'X', 'X')), -1);
 }
 
 // The compatibility mode's display notice as the firmware packs it: instance, pipe, work mode,
