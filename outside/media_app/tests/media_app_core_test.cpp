@@ -108,8 +108,11 @@ TEST_F(MediaAppCore, ASensorTheBoardDoesNotCarryFailsCleanlyAndTheRightOneStillS
 
 TEST_F(MediaAppCore, ATuningDatabaseThatCannotBeLoadedFailsCleanlyAndTheNextRunStreams) {
   const std::string garbage = dir_.path() + "/garbage.json", tuningOnly = dir_.path() + "/tuning.json";
+  const std::string notObject = dir_.path() + "/five.json", member = dir_.path() + "/member.json";
   for (const auto &[path, text] : {std::pair{garbage, std::string("{ \"header\": [1, 2")},
-                                   std::pair{tuningOnly, std::string("{\"tuning\": {}}")}}) {
+                                   std::pair{tuningOnly, std::string("{\"tuning\": {}}")},
+                                   std::pair{notObject, std::string("{\"tuning\": 5}")},
+                                   std::pair{member, std::string("{\"tuning\": {\"BLS\": \"on\"}}")}}) {
     FILE *f = fopen(path.c_str(), "w");
     ASSERT_NE(f, nullptr);
     fputs(text.c_str(), f);
@@ -122,6 +125,9 @@ TEST_F(MediaAppCore, ATuningDatabaseThatCannotBeLoadedFailsCleanlyAndTheNextRunS
       {dir_.path(), "no tuning database"},  // a folder
       {garbage, "reading the tuning database"},
       {tuningOnly, "the calibration load"},  // no calibration in it
+      // Members of the wrong type, refused in one line that names them.
+      {notObject, "RET_WRONG_CONFIG (15): the configuration is wrong or incomplete (\"tuning\" is a number, not an object)"},
+      {member, "(\"tuning\" member \"BLS\" is a string, not an object)"},
   };
   for (const auto &c : kCases) {
     SCOPED_TRACE(c.file);
@@ -131,6 +137,7 @@ TEST_F(MediaAppCore, ATuningDatabaseThatCannotBeLoadedFailsCleanlyAndTheNextRunS
     std::string error;
     EXPECT_NE(media_app::run(o, s, error), 0);
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     EXPECT_EQ(s.streamed, 0u);
   }
   media_app::Summary s;
