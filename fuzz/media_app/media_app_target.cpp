@@ -1,6 +1,7 @@
 // A hostile peer's full-buffer notice (long, or the compatibility mode's short one), or a
-// command line: byte 0 chooses. A notice shorter than its record is refused; a command line
-// gives options inside their ranges or an error.
+// command line: byte 0 chooses. A notice shorter than its record is refused, a long one's
+// metadata record gives the frame's row; a command line gives options inside their ranges or
+// an error.
 #include <string.h>
 
 #include <string>
@@ -23,6 +24,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     const bool ok = media_app::parseBufferNotice(notice.data(), static_cast<uint32_t>(notice.size()), b);
     FUZZ_CHECK(ok == (notice.size() >= 1057));
+    if (!ok) return 0;
+    // The frame's row from the record whatever its words hold; the gaps of frame numbers
+    // that the peer chose stay within what they span.
+    media_app::FrameRecord r;
+    FUZZ_CHECK(b.metadata.size() == media_app::kMetadataBytes && media_app::fromMetadata(b.metadata, r));
+    std::vector<media_app::FrameRecord> rows;
+    for (size_t at = 0; at + 4 <= notice.size() && rows.size() < 64; at += 37) {
+      rows.push_back({});
+      memcpy(&rows.back().frame, &notice[at], 4);
+    }
+    const uint32_t dropped = media_app::droppedFrames(rows);
+    FUZZ_CHECK(rows.size() < 2 || rows.back().frame < rows.front().frame ||
+               dropped <= rows.back().frame - rows.front().frame);
     return 0;
   }
   // Arguments split at NUL bytes.

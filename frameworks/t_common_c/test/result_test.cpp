@@ -1,6 +1,7 @@
 // Texts of the result codes.
 #include <climits>
 #include <cstring>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,22 @@ TEST(ErrorText, NamesEveryCodeAndNothingElse) {
   for (const TextCase& c : cases) {
     EXPECT_STREQ(c.text, TCommonError_text(c.code)) << c.code;
   }
+}
+
+// Every code of the set has its own meaning; a value outside it one fixed text.
+TEST(ErrorText, EveryCodeHasItsOwnMeaning) {
+  const int codes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 65535};
+  const char* outside = TCommonError_meaning(17);
+  ASSERT_NE(outside, nullptr);
+  EXPECT_STREQ(outside, TCommonError_meaning(-1));
+  for (size_t i = 0; i < sizeof codes / sizeof codes[0]; i++) {
+    const char* m = TCommonError_meaning(codes[i]);
+    ASSERT_NE(m, nullptr) << codes[i];
+    EXPECT_GT(strlen(m), 3u) << codes[i];
+    EXPECT_STRNE(m, outside) << codes[i];
+    for (size_t j = 0; j < i; j++) EXPECT_STRNE(m, TCommonError_meaning(codes[j])) << codes[i] << " " << codes[j];
+  }
+  EXPECT_NE(std::string(TCommonError_meaning(RET_WRONG_STATE)).find("not open"), std::string::npos);
 }
 
 TEST(ErrorText, IsOneStaticText) {

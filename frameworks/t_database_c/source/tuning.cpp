@@ -80,9 +80,39 @@ constexpr TuningRow kTuning[] = {
 
 }  // namespace
 
+namespace {
+
+const char* typeName(TJsonValueType_t type) {
+  switch (type) {
+    case TJsonValueType_Array: return "an array";
+    case TJsonValueType_Boolean: return "a boolean";
+    case TJsonValueType_Float:
+    case TJsonValueType_Integer: return "a number";
+    case TJsonValueType_String: return "a string";
+    case TJsonValueType_Object: return "an object";
+    default: return "null";
+  }
+}
+
+}  // namespace
+
 int TDatabaseTuning_parse(TDatabaseHandle_t handle, TJsonValue_t* pValue) {
   if (handle == 0 || pValue == nullptr) {
     return RET_INVALID_PARM;
+  }
+  // Every record is an object of members: anything else is refused by its name before a
+  // record is touched, so that a wrong document changes nothing.
+  if (pValue->type != TJsonValueType_Object) {
+    TCOMMON_TRACE(TCommonTracerLevel_Error, "\"tuning\" is %s, not an object\n", typeName(pValue->type));
+    return RET_WRONG_CONFIG;
+  }
+  for (const TuningRow& row : kTuning) {
+    const TJsonValue_t* pMember = TJsonValue_member2(pValue, row.member());
+    if (!TJsonValue_isEmpty(pMember) && pMember->type != TJsonValueType_Object) {
+      TCOMMON_TRACE(TCommonTracerLevel_Error, "\"tuning\" member \"%s\" is %s, not an object\n", row.member(),
+                    typeName(pMember->type));
+      return RET_WRONG_CONFIG;
+    }
   }
   for (const TuningRow& row : kTuning) {
     // Looked up without adding: the loaded document stays as it was.

@@ -70,7 +70,9 @@ TEST(Tuning, WritingIntoAValueThatIsNoObjectFailsAtTheFirstRecord) {
   EXPECT_EQ("[1]", render(document.get()));
 }
 
-// Documents that must leave every record as a fresh database holds it.
+// Documents that must leave every record as a fresh database holds it: empty and unknown
+// members are passed over, a "tuning" value or a record's member that is not an object is
+// refused (RET_WRONG_CONFIG, traced with its name) before any record is touched.
 TEST(Tuning, EmptyUnknownAndNonObjectMembersChangeNothing) {
   const std::pair<const char*, size_t> kWatched[] = {
       {"CLB", sizeof(TDatabaseCalibration_t)}, {"ST", sizeof(TDatabaseSetting_t)},  {"MT", sizeof(TDatabaseMeta_t)},
@@ -78,21 +80,28 @@ TEST(Tuning, EmptyUnknownAndNonObjectMembersChangeNothing) {
       {"TM", sizeof(TDatabaseTransmit_t)},     {"IOControl", sizeof(TDatabaseMetaDriver_t)},
       {"BLS", sizeof(TDatabaseBlackLevelSubtraction_t)}, {"CP_1_0", sizeof(TDatabaseColorProcess_1_0_t)},
   };
-  const char* const documents[] = {
-      "{}",
-      R"({"XYZ":{"a":1},"CLB":{"header":{"resolutionNumber":1}},"ST":{"protocol":0},"MT":{"frameCount":3}})",
-      R"({"TL":{},"DVC":null,"SS":[],"TM":{},"BLS":{},"CP_1_2":null})",
-      "[]",
-      R"([{"TL":{"joint":5}}])",
-      "7",
-      R"("TL")",
+  const struct {
+    const char* pDocument;
+    int result;
+  } documents[] = {
+      {"{}", RET_SUCCESS},
+      {R"({"XYZ":{"a":1},"CLB":{"header":{"resolutionNumber":1}},"ST":{"protocol":0},"MT":{"frameCount":3}})",
+       RET_SUCCESS},
+      {R"({"TL":{},"DVC":null,"SS":[],"TM":{},"BLS":{},"CP_1_2":null})", RET_SUCCESS},
+      {"[]", RET_WRONG_CONFIG},
+      {R"([{"TL":{"joint":5}}])", RET_WRONG_CONFIG},
+      {"7", RET_WRONG_CONFIG},
+      {R"("TL")", RET_WRONG_CONFIG},
+      {R"({"TL":{"joint":5},"BLS":5})", RET_WRONG_CONFIG},  // the good member before it is not taken
+      {R"({"TL":[{"joint":5}]})", RET_WRONG_CONFIG},
+      {R"({"DVC":"x","TL":{"joint":5}})", RET_WRONG_CONFIG},
   };
-  for (const char* pDocument : documents) {
+  for (const auto& [pDocument, result] : documents) {
     Database fresh;
     Database database;
     auto tuning = parse(pDocument);
     const std::string before = render(tuning.get());
-    EXPECT_EQ(RET_SUCCESS, TDatabaseTuning_parse(database.handle(), tuning.get())) << pDocument;
+    EXPECT_EQ(result, TDatabaseTuning_parse(database.handle(), tuning.get())) << pDocument;
     EXPECT_EQ(before, render(tuning.get())) << "the document is only read: " << pDocument;
     for (const auto& [pKey, size] : kWatched) {
       EXPECT_EQ(0, memcmp(fresh.record(pKey), database.record(pKey), size)) << pKey << " in " << pDocument;

@@ -24,6 +24,10 @@ struct Rgb8 {
 // buffer does not hold (every read is checked against len) or a type it cannot show.
 int decode(const PicBufInfo_t &info, const uint8_t *buf, size_t len, Rgb8 &out);
 
+// The mean R, G, B (0..255) of patch (col, row) of a cols x rows grid laid over the picture,
+// over the patch's middle half each way (clear of its edges); false for a patch not in the grid.
+bool patchMean(const Rgb8 &picture, uint32_t cols, uint32_t rows, uint32_t col, uint32_t row, double mean[3]);
+
 // 0, or -EIO when the file cannot be written.
 int writePng(const Rgb8 &picture, const char *path);
 int readPng(const char *path, Rgb8 &out);

@@ -18,6 +18,12 @@ struct Line {
   size_t len;
   uint32_t bits, align;
   bool get(uint32_t i, uint32_t &v) const {
+    // 8-bit samples side by side are bytes: every frame is read this way, keep it cheap.
+    if (bits == 8 && align == 0) {
+      if (i >= len) return false;
+      v = at[i];
+      return true;
+    }
     const SocIspSampleAt at8 = soc_isp_sample_at(i, bits, align);
     uint64_t bit = at8.bit;
     const uint32_t width = at8.width;
@@ -130,6 +136,21 @@ int decode(const PicBufInfo_t &info, const uint8_t *buf, size_t len, Rgb8 &out) 
   const uint32_t t = info.type;
   if (t >= LUMIC_MI_DATAMODE_YUV444 && t <= LUMIC_MI_DATAMODE_YUV400) return decodeYuv(info, buf, len, out);
   return decodeRaw(info, buf, len, out);
+}
+
+bool patchMean(const Rgb8 &p, uint32_t cols, uint32_t rows, uint32_t col, uint32_t row, double mean[3]) {
+  if (cols == 0 || rows == 0 || col >= cols || row >= rows || p.pixels.size() != size_t{p.width} * p.height * 3)
+    return false;
+  const uint64_t x0 = (4 * uint64_t{col} + 1) * p.width / (4 * cols), x1 = (4 * uint64_t{col} + 3) * p.width / (4 * cols);
+  const uint64_t y0 = (4 * uint64_t{row} + 1) * p.height / (4 * rows), y1 = (4 * uint64_t{row} + 3) * p.height / (4 * rows);
+  if (x1 <= x0 || y1 <= y0) return false;
+  double sum[3] = {0, 0, 0};
+  for (uint64_t y = y0; y < y1; y++)
+    for (uint64_t x = x0; x < x1; x++)
+      for (int c = 0; c < 3; c++) sum[c] += p.pixels[3 * (y * p.width + x) + c];
+  const double n = static_cast<double>((x1 - x0) * (y1 - y0));
+  for (int c = 0; c < 3; c++) mean[c] = sum[c] / n;
+  return true;
 }
 
 int writePng(const Rgb8 &p, const char *path) {

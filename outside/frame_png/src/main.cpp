@@ -2,8 +2,11 @@
 //                                        PicBufInfo_t bytes, the metadata's first bytes) says
 // frame_png plot VALUES.csv OUT.png     a header line of names, then one line of numbers per
 //                                        frame; the first column is the frame, every other a line
+// frame_png patches IN.png COLS ROWS     the mean R G B of each patch of a COLS x ROWS grid over
+//                                        the picture, a line each: "ROW COL R G B"
 #include <errno.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include <fstream>
@@ -61,11 +64,29 @@ int plot(const char *csv, const char *out) {
   return 0;
 }
 
+int patches(const char *png, const char *colsText, const char *rowsText) {
+  const unsigned long cols = strtoul(colsText, nullptr, 10), rows = strtoul(rowsText, nullptr, 10);
+  if (cols == 0 || rows == 0 || cols > 64 || rows > 64) return fprintf(stderr, "frame_png: a grid of 1..64 each way\n"), 2;
+  frame_png::Rgb8 rgb;
+  if (frame_png::readPng(png, rgb) != 0) return fprintf(stderr, "frame_png: cannot read %s\n", png), 1;
+  for (uint32_t r = 0; r < rows; r++)
+    for (uint32_t c = 0; c < cols; c++) {
+      double m[3];
+      if (!frame_png::patchMean(rgb, static_cast<uint32_t>(cols), static_cast<uint32_t>(rows), c, r, m))
+        return fprintf(stderr, "frame_png: %s is too small for the grid\n", png), 1;
+      printf("%u %u %.1f %.1f %.1f\n", r, c, m[0], m[1], m[2]);
+    }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
   if (argc == 5 && strcmp(argv[1], "frame") == 0) return frame(argv[2], argv[3], argv[4]);
   if (argc == 4 && strcmp(argv[1], "plot") == 0) return plot(argv[2], argv[3]);
-  fprintf(stderr, "usage: frame_png frame INFO BUFFER OUT.png | frame_png plot VALUES.csv OUT.png\n");
+  if (argc == 5 && strcmp(argv[1], "patches") == 0) return patches(argv[2], argv[3], argv[4]);
+  fprintf(stderr,
+          "usage: frame_png frame INFO BUFFER OUT.png | frame_png plot VALUES.csv OUT.png |\n"
+          "       frame_png patches IN.png COLS ROWS\n");
   return 2;
 }

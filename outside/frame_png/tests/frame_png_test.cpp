@@ -84,6 +84,36 @@ TEST(FramePng, ADescriptionTheBufferDoesNotHoldIsRefused) {
   EXPECT_EQ(frame_png::decode(describe(LUMIC_MI_DATAMODE_RGB565, 0x10, 2, 2, 4, 0, 0), buf, sizeof buf, rgb), -EINVAL);
 }
 
+// A grid over the picture: each patch's mean over its middle, clear of the neighbours' edges.
+TEST(FramePng, APatchsMeanIsItsMiddlesAndAPatchOffTheGridIsRefused) {
+  frame_png::Rgb8 p;
+  p.width = 12, p.height = 8;
+  p.pixels.assign(12 * 8 * 3, 0);
+  // 3 x 2 patches of 4 x 4, each filled with its own colour, a stray pixel on each border.
+  for (uint32_t y = 0; y < 8; y++)
+    for (uint32_t x = 0; x < 12; x++) {
+      const uint32_t c = x / 4, r = y / 4;
+      const bool border = x % 4 == 0 || y % 4 == 0;
+      uint8_t *px = &p.pixels[3 * (y * 12 + x)];
+      px[0] = border ? 255 : static_cast<uint8_t>(10 * c + 1);
+      px[1] = border ? 255 : static_cast<uint8_t>(20 * r + 2);
+      px[2] = border ? 255 : 3;
+    }
+  for (uint32_t r = 0; r < 2; r++)
+    for (uint32_t c = 0; c < 3; c++) {
+      double m[3] = {};
+      ASSERT_TRUE(frame_png::patchMean(p, 3, 2, c, r, m)) << c << "," << r;
+      EXPECT_DOUBLE_EQ(m[0], 10.0 * c + 1) << c << "," << r;
+      EXPECT_DOUBLE_EQ(m[1], 20.0 * r + 2) << c << "," << r;
+      EXPECT_DOUBLE_EQ(m[2], 3.0) << c << "," << r;
+    }
+  double m[3];
+  EXPECT_FALSE(frame_png::patchMean(p, 3, 2, 3, 0, m));
+  EXPECT_FALSE(frame_png::patchMean(p, 3, 2, 0, 2, m));
+  EXPECT_FALSE(frame_png::patchMean(p, 0, 2, 0, 0, m));
+  EXPECT_FALSE(frame_png::patchMean(p, 48, 2, 0, 0, m)) << "patches narrower than a pixel's middle";
+}
+
 TEST(FramePng, APlotDrawsEachSeriesInItsColour) {
   const frame_png::Rgb8 p = frame_png::plot({{"luma", {0, 10, 20, 30}}, {"gain", {4, 3, 2, 1}}}, 200, 100);
   ASSERT_EQ(p.pixels.size(), 200u * 100 * 3);

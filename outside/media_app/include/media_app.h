@@ -35,9 +35,10 @@ std::string tuning_path(const Options &options);
 int parse(int argc, char **argv, Options &options, std::string &error);
 extern const char kUsage[];
 
-// What one frame showed, as the application read it while streaming.
+// What one frame showed: the values the firmware recorded with its buffer (or, without that
+// record, what the backend read while streaming) and the picture's own mean colour.
 struct FrameRecord {
-  uint32_t frame = 0;
+  uint32_t frame = 0;  // the firmware's frame number (without a record: the count of buffers taken)
   float int_time_s = 0, again = 0, dgain = 0;
   float mean_luma = 0, target = 0;
   float wb[4] = {0, 0, 0, 0};  // R, Gr, Gb, B
@@ -51,6 +52,9 @@ struct Buffer {
   uint32_t cookie = 0;  // what gives it back
   uint32_t address = 0, size = 0;
   PicBufInfo_t picture{};
+  // The buffer's metadata record as the firmware filled it for this frame (the picture
+  // description lies over its first bytes); the short notice carries none.
+  std::vector<uint8_t> metadata;
   bool shortForm = false;  // from the compatibility mode's short notice, given back in its form
   std::vector<uint8_t> bytes;  // the frame's bytes, read when asked
 };
@@ -59,7 +63,7 @@ struct Summary {
   // given: full buffers the backend handed over (late ones after the stop too); returned:
   // those given back and taken by the firmware.
   uint32_t streamed = 0, dropped = 0, given = 0, returned = 0;
-  int ae_converged = -1, awb_converged = -1;  // first frame of the locked state, or -1
+  int ae_converged = -1, awb_converged = -1;  // first frame (its number) of the locked state, or -1
   std::vector<FrameRecord> frames;
 };
 
@@ -73,7 +77,8 @@ struct Backend {
   // The next full buffer within timeout_ms (0: only one already there); -ETIMEDOUT for none.
   int (*take)(Session &s, Buffer &b, bool want_bytes, unsigned timeout_ms);
   int (*give)(Session &s, const Buffer &b);
-  int (*read)(Session &s, FrameRecord &r);  // AE, AWB and the sensor's controls now
+  // AE, AWB and the sensor's controls now: for a buffer without its metadata record.
+  int (*read)(Session &s, FrameRecord &r);
   int (*stop)(Session &s);
   void (*close)(Session &s);     // buffers, disconnect, release (whatever open reached)
 };
@@ -83,11 +88,19 @@ struct Session {
   Options options;
   const Backend *backend = nullptr;
   std::string error;
+  float target = 0;       // the AE set point, as the open read it
+  std::string format;     // the picture format the open set up, by name
   void *state = nullptr;  // the backend's own
 };
 
 // Runs the whole stream: 0 when every step succeeded, every buffer was given back once and
 // the frames arrived; the summary holds what was seen either way.
 int run(const Options &options, Summary &summary, std::string &error);
+// The same through a given backend (the options' name is not looked up).
+int run(const Options &options, const Backend &backend, Summary &summary, std::string &error);
+
+// The frames the firmware made that the stream did not show: the gaps in its frame numbers
+// from the first frame to the last.
+uint32_t droppedFrames(const std::vector<FrameRecord> &frames);
 
 }  // namespace media_app

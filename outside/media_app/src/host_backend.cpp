@@ -19,10 +19,13 @@
 #include "host_tuning.h"
 #include "mailbox_command.h"
 #include "mailbox_user.h"
+#include "isp_pad_formats.h"
 #include "mbox_cmd_list.h"
 #include "media_app.h"
+#include "picture_format.h"
 #include "result_codes.h"
 #include "snapdev.h"
+#include "step_error.h"
 #include "soc_memory.h"
 
 namespace media_app {
@@ -57,7 +60,6 @@ struct Host {
   bool aeLib = false, awbLib = false;
   bool chain = false, pool = false, managed = false, streaming = false;
   int memory = -1;  // the SoC memory file
-  float target = 0;  // the AE set point
   uint32_t bufSize = 0;
   std::vector<uint32_t> addresses;
   IsiCamDrvConfig_t driver{};
@@ -65,11 +67,6 @@ struct Host {
 };
 
 Host &host(Session &s) { return *static_cast<Host *>(s.state); }
-
-int fail(Session &s, const std::string &what, int rc) {
-  s.error = what + " answered " + std::to_string(rc);
-  return rc ? rc : -EIO;
-}
 
 // One device command through libpostbox, as the V4L2 backend sends its own.
 int command(Session &s, uint32_t id, const std::vector<uint8_t> &args, void *out = nullptr, uint32_t outAt = 0,
@@ -80,7 +77,7 @@ int command(Session &s, uint32_t id, const std::vector<uint8_t> &args, void *out
 int step(Session &s, const char *what, uint32_t id, const std::vector<uint8_t> &args, void *out = nullptr,
          uint32_t outAt = 0, uint32_t outBytes = 0) {
   const int rc = command(s, id, args, out, outAt, outBytes);
-  return rc == 0 ? 0 : fail(s, what, rc);
+  return rc == 0 ? 0 : stepFailed(s, what, rc);
 }
 
 int readBytes(Host &h, uint32_t pa, uint32_t len, std::vector<uint8_t> &out) {
@@ -100,7 +97,7 @@ int hostOpen(Session &s) {
   const Options &o = s.options;
   const char *path = getenv(SOC_MEMORY_FILE_ENV);
   h.memory = open(path && *path ? path : SOC_MEMORY_FILE_DEFAULT, O_RDONLY | O_CLOEXEC);
-  if (h.memory < 0) return fail(s, "the SoC memory file", -errno);
+  if (h.memory < 0) return stepFailed(s, "the SoC memory file", -errno);
   const unsigned core = o.core;  // on the target the driver tells which core serves the ISP
   h.ctx() = {o.isp, o.vdev, o.isp * 16 + o.vdev, 0};
   map_media_to_mbox[o.isp] = static_cast<int>(core - 6);
@@ -111,7 +108,10 @@ int hostOpen(Session &s) {
     n.instance = h.ctx().instanceId;
     n.open = true;
   }
-  if (MailBoxInit(static_cast<int>(o.isp)) != 0) return fail(s, "the mailbox of core " + std::to_string(core), -1);
+  if (MailBoxInit(static_cast<int>(o.isp)) != 0) {
+    s.error = "the mailbox of core " + std::to_string(core) + ": it cannot be opened (no bridge or core serving it)";
+    return -EIO;
+  }
   h.mailbox = true;
   if (int rc = step(s, "initialise firmware", APU_2_RPU_MB_CMB_INIT_FIRMWARE, {})) return rc;
   if (int rc = step(s, "FMC selection", APU_2_RPU_MB_CMD_FMC_ID_SELECT, bytesOf(uint8_t{kFmcMax96716}))) return rc;
@@ -152,21 +152,25 @@ int hostOpen(Session &s) {
   h.awbLib = true;
   if (int rc = loadPipeline(s, h.tuning, h.handle)) return rc;
   // AE and AWB run on the exposure statistics of each frame.
-  if (int rc = KvoCamDeviceExpV2Enable(h.handle)) return fail(s, "exposure statistics enable", rc);
-  if (int rc = KvoCamDeviceAeEnable(h.handle)) return fail(s, "AE enable", rc);
-  if (int rc = KvoCamDeviceAwbEnable(h.handle)) return fail(s, "AWB enable", rc);
+  if (int rc = KvoCamDeviceExpV2Enable(h.handle)) return stepFailed(s, "exposure statistics enable", rc);
+  if (int rc = KvoCamDeviceAeEnable(h.handle)) return stepFailed(s, "AE enable", rc);
+  if (int rc = KvoCamDeviceAwbEnable(h.handle)) return stepFailed(s, "AWB enable", rc);
   static CamDeviceAeConfig_t ae;  // 4 KB of window weights
-  if (KvoCamDeviceAeGetConfig(h.handle, &ae) == 0) h.target = ae.setPoint;
+  if (KvoCamDeviceAeGetConfig(h.handle, &ae) == 0) s.target = ae.setPoint;
 
   CamDevicePipeOutFmt_t out = {};
-  out.width = o.width, out.height = o.height, out.outType = 0, out.format = 0, out.bitDepth = 8;
+  // NV16, the format the driver's design answers on the target.
+  const uint32_t fourcc = ISP_FOURCC('N', 'V', '1', '6');
+  s.format = pictureFormatOf(fourcc)->name;
+  out.width = o.width, out.height = o.height, out.outType = 0, out.bitDepth = 8;
+  out.format = static_cast<uint32_t>(firmwareFormatOf(fourcc));
   if (int rc = step(s, "output format", APU_2_RPU_MB_CMD_SET_OUT_FORMAT, words({0}) + bytesOf(out))) return rc;
   const CamDeviceBufChainConfig_t chain = {0, kBuffers, 0, 0, 0, 0};
   if (int rc = step(s, "buffer chain", APU_2_RPU_MB_CMD_INIT_BUF_CHAIN, words({kChain}) + bytesOf(chain))) return rc;
   h.chain = true;
   if (int rc = step(s, "buffer size", APU_2_RPU_MB_CMD_GET_BUFFER_SIZE, words({kChain, 0}), &h.bufSize, 8, 4))
     return rc;
-  if (h.bufSize == 0) return fail(s, "buffer size", 0);
+  if (h.bufSize == 0) return stepFailed(s, "buffer size", 0);
   // The pool at the top of the core's private memory, below the firmware's open region: the
   // firmware's own blocks come from the bottom.
   const SocMemRegion *region = soc_memory_region(static_cast<SocMemRegionId>(SOC_MEM_CORE6 + (core - 6)));
@@ -216,8 +220,7 @@ int hostGive(Session &s, const Buffer &b) {
 
 int hostRead(Session &s, FrameRecord &r) {
   const char *failed = "";
-  if (int rc = readResults(host(s).handle, r, failed)) return fail(s, failed, rc);
-  r.target = host(s).target;
+  if (int rc = readResults(host(s).handle, r, failed)) return stepFailed(s, failed, rc);
   return 0;
 }
 

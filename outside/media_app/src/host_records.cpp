@@ -1,5 +1,6 @@
 #include "host_records.h"
 
+#include "cam_engine_metadata.h"
 #include "snapdev.h"
 
 namespace media_app {
@@ -7,8 +8,10 @@ namespace {
 
 // The notice's record: instance, chain, address, size, in use, full, index (byte), mode
 // (word at 25), the firmware's cookie at 29, then the buffer's metadata.
-constexpr uint32_t kAddressAt = 8, kSizeAt = 12, kCookieAt = 29, kMetadataAt = 33, kMetadataBytes = 1024;
+constexpr uint32_t kAddressAt = 8, kSizeAt = 12, kCookieAt = 29, kMetadataAt = 33;
 static_assert(sizeof(PicBufInfo_t) <= kMetadataBytes, "the picture description leads the metadata");
+static_assert(sizeof(PicBufMetaData_t) == kMetadataBytes, "the firmware's metadata record");
+static_assert(offsetof(PicBufInfo_t, frameCount) == offsetof(PicBufMetaData_t, frameCount), "one frame number");
 
 uint32_t wordAt(const uint8_t *p, uint32_t at) {
   uint32_t w;
@@ -25,6 +28,23 @@ bool parseBufferNotice(const uint8_t *payload, uint32_t size, Buffer &out) {
   out.size = wordAt(payload, kSizeAt);
   out.cookie = wordAt(payload, kCookieAt);
   memcpy(&out.picture, payload + kMetadataAt, sizeof out.picture);
+  out.metadata.assign(payload + kMetadataAt, payload + kMetadataAt + kMetadataBytes);
+  return true;
+}
+
+bool fromMetadata(const std::vector<uint8_t> &metadata, FrameRecord &r) {
+  if (metadata.size() < kMetadataBytes) return false;
+  PicBufMetaData_t m;
+  memcpy(&m, metadata.data(), sizeof m);
+  r.frame = m.frameCount;
+  r.int_time_s = static_cast<float>(m.integrationTime[0]) / 1e6f;
+  r.again = m.analogGain[0];
+  r.dgain = m.digitalGain[0];
+  for (unsigned i = 0; i < 4; i++) r.wb[i] = m.ispWbGain[i];
+  r.mean_luma = m.aeMeanLuma;
+  r.ae_state = m.aeState;
+  r.awb_state = m.awbState;
+  r.cct = m.awbCct;
   return true;
 }
 

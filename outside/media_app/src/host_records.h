@@ -33,7 +33,8 @@ inline std::vector<uint8_t> operator+(std::vector<uint8_t> a, const std::vector<
   return a;
 }
 
-// A full-buffer notice of size bytes: false when it is too short to hold the record.
+// A full-buffer notice of size bytes, with the buffer's metadata record: false when it is too
+// short to hold the record.
 bool parseBufferNotice(const uint8_t *payload, uint32_t size, Buffer &out);
 
 // The compatibility mode's short display notice (instance, pipe, work mode, port, chain, buffer
@@ -45,6 +46,12 @@ bool parseShortNotice(const uint8_t *payload, uint32_t size, uint32_t &instance,
 // results and states, the sensor's gains and integration time and the white-balance gains.
 // 0, or the failing call's result with its name in failed.
 int readResults(void *handle, FrameRecord &r, const char *&failed);
+
+// The frame's values from its buffer's metadata record (kMetadataBytes): the firmware's frame
+// number, the sensor's integration time and gains, the ISP's white-balance gains, the AE and
+// AWB results and states. False when the record is missing or short.
+constexpr uint32_t kMetadataBytes = 1024;
+bool fromMetadata(const std::vector<uint8_t> &metadata, FrameRecord &r);
 
 // The sensor's gains and integration time (microseconds) and the white-balance gains in force.
 void fillControls(FrameRecord &r, const CamDeviceSensorGain_t &gain, const CamDeviceSensorExposureControl_t &exposure,

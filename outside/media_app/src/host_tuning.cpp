@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/mman.h>
@@ -14,15 +15,11 @@
 #include "calib_memory.h"
 #include "snapdev.h"
 #include "soc_memory.h"
+#include "step_error.h"
 #include "t_common_tracer.h"
 
 namespace media_app {
 namespace {
-
-int failed(Session &s, const std::string &what, int rc) {
-  s.error = what + " answered " + std::to_string(rc);
-  return rc ? rc : -EIO;
-}
 
 // The core's calibration memory, the first bytes of its region of the SoC memory file, mapped
 // for one load: libsnapctl writes through cam_load_calib, which points there meanwhile.
@@ -64,27 +61,53 @@ class CalibArea {
   void *area_ = nullptr;
 };
 
-// The database's own lines while it reads a file: warnings and errors only, on standard error,
-// so that the stream's table stays readable.
+// The database's own lines while it reads a file: warnings and errors only, kept aside so
+// that the stream's table stays readable. A failed read's first error is its reason, which the
+// step's one line carries; after a good read the warnings go to standard error.
 class QuietDatabase {
  public:
   QuietDatabase() {
-    const TCommonTracerOpenParam_t param = {TCommonTracerLevel_Warning, false, stderr, true, false};
+    file_ = open_memstream(&text_, &size_);
+    const TCommonTracerOpenParam_t param = {TCommonTracerLevel_Warning, false, file_ ? file_ : stderr, true, false};
     if (TCommonTracer_open(&param, &mine_) == RET_SUCCESS) {
       kept_ = hTracer;
       hTracer = mine_;
     }
   }
   ~QuietDatabase() {
-    if (!mine_) return;
-    hTracer = kept_;
-    TCommonTracer_close(&mine_);
+    restore();
+    if (file_) fclose(file_);
+    if (!failed_ && text_ && size_) fwrite(text_, 1, size_, stderr);
+    free(text_);
+  }
+  // The message of the first error line (" ERROR file:line: function(): message"), or "".
+  std::string reason() {
+    failed_ = true;
+    restore();
+    if (!file_ || fflush(file_) != 0 || !text_) return "";
+    const std::string all(text_, size_);
+    const size_t error = all.find("ERROR ");
+    if (error == std::string::npos) return "";
+    const size_t end = all.find('\n', error);
+    const std::string line = all.substr(error, end == std::string::npos ? std::string::npos : end - error);
+    const size_t at = line.find("(): ");
+    return at == std::string::npos ? line : line.substr(at + 4);
   }
   QuietDatabase(const QuietDatabase &) = delete;
   QuietDatabase &operator=(const QuietDatabase &) = delete;
 
  private:
+  void restore() {
+    if (!mine_) return;
+    hTracer = kept_;
+    TCommonTracer_close(&mine_);
+    mine_ = 0;
+  }
   TCommonTracerHandle_t mine_ = 0, kept_ = 0;
+  FILE *file_ = nullptr;
+  char *text_ = nullptr;
+  size_t size_ = 0;
+  bool failed_ = false;
 };
 
 }  // namespace
@@ -104,29 +127,32 @@ int loadCalibration(Session &s, Tuning &t, void *device, unsigned core) {
   {
     QuietDatabase quiet;
     if (int rc = KvoCamCommonCreate(&t.handle, CAM_COMMON_MODE_CALIBRATION))
-      return failed(s, "the tuning database", rc);
-    if (int rc = KvoCamCommonParseFile(&t.handle, path.c_str()))
-      return failed(s, "reading the tuning database " + path, rc);
+      return stepFailed(s, "the tuning database", rc);
+    if (int rc = KvoCamCommonParseFile(&t.handle, path.c_str())) {
+      stepFailed(s, "reading the tuning database " + path, rc);
+      if (const std::string why = quiet.reason(); !why.empty()) s.error += " (" + why + ")";
+      return rc;
+    }
   }
   CalibArea area;
   if (int rc = area.map(core, s.error)) return rc;
   if (int rc = KvoCamCommonLoadCalibration(&t.handle, device, CAM_COMMON_CALIB_MEMORY))
-    return failed(s, "the calibration load of " + path, rc);
+    return stepFailed(s, "the calibration load of " + path, rc);
   return 0;
 }
 
 int loadPipeline(Session &s, Tuning &t, void *device) {
-  if (int rc = KvoCamCommonSensorGetModeInfo(t.handle, device)) return failed(s, "the sensor's mode", rc);
-  if (int rc = KvoCamCommonPipelineLoadConfig(t.handle, device)) return failed(s, "the pipeline configuration", rc);
-  if (int rc = KvoCamCommonConfigureAutoCtrl(t.handle, device)) return failed(s, "the auto-control mode", rc);
+  if (int rc = KvoCamCommonSensorGetModeInfo(t.handle, device)) return stepFailed(s, "the sensor's mode", rc);
+  if (int rc = KvoCamCommonPipelineLoadConfig(t.handle, device)) return stepFailed(s, "the pipeline configuration", rc);
+  if (int rc = KvoCamCommonConfigureAutoCtrl(t.handle, device)) return stepFailed(s, "the auto-control mode", rc);
   return awbFromCalibration(s, device);
 }
 
 int awbFromCalibration(Session &s, void *device) {
   const auto awb = std::make_unique<CamDeviceAwbConfig_t>();  // kilobytes of points and curves
-  if (int rc = KvoCamDeviceAwbGetConfig(device, awb.get())) return failed(s, "AWB configuration read", rc);
+  if (int rc = KvoCamDeviceAwbGetConfig(device, awb.get())) return stepFailed(s, "AWB configuration read", rc);
   if (int rc = KvoCamDeviceAwbSetConfig(device, awb.get()))
-    return failed(s, "AWB configuration with the calibration", rc);
+    return stepFailed(s, "AWB configuration with the calibration", rc);
   return 0;
 }
 

@@ -1,5 +1,5 @@
 // One stream from open to close through a backend, what every frame showed, and the pictures
-// and the plot of the output folder.
+// and the per-frame values of the output folder (the demo plots them).
 #include <errno.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -8,6 +8,7 @@
 
 #include "cam_device_api.h"
 #include "frame_png.h"
+#include "host_records.h"
 #include "media_app.h"
 
 namespace media_app {
@@ -71,45 +72,45 @@ int writeOutputs(const Options &o, const Summary &s, std::string &error) {
     error = "cannot write " + csv;
     return -EIO;
   }
-  // The white-balance gains as the green and blue ones against the red one, which AWB keeps
-  // at 1 under warm light.
-  std::vector<frame_png::Series> series = {{"luma", {}}, {"AE target", {}}, {"exposure x gain", {}},
-                                           {"WB G/R", {}}, {"WB B/R", {}}};
-  for (const FrameRecord &r : s.frames) {
-    series[0].values.push_back(r.mean_luma);
-    series[1].values.push_back(r.target);
-    series[2].values.push_back(double{r.int_time_s} * r.again * r.dgain);
-    series[3].values.push_back(r.wb[0] > 0 ? double{r.wb[1]} / r.wb[0] : 0.0);
-    series[4].values.push_back(r.wb[0] > 0 ? double{r.wb[3]} / r.wb[0] : 0.0);
-  }
-  const std::string plot = o.out + "/plot.png";
-  if (frame_png::writePng(frame_png::plot(series, 800, 400), plot.c_str()) != 0) {
-    error = "cannot write " + plot;
-    return -EIO;
-  }
   return 0;
 }
 
 }  // namespace
 
+// The frames from the first number to the last less those shown. The driver may number a frame
+// before it has counted the previous one's end (two buffers with one number, the next one
+// further on): that frame was shown all the same, so the gaps are not summed one by one.
+uint32_t droppedFrames(const std::vector<FrameRecord> &frames) {
+  if (frames.size() < 2 || frames.back().frame < frames.front().frame) return 0;
+  const uint64_t made = uint64_t{frames.back().frame} - frames.front().frame + 1;
+  return made > frames.size() ? static_cast<uint32_t>(made - frames.size()) : 0;
+}
+
 int run(const Options &o, Summary &summary, std::string &error) {
-  summary = Summary{};
-  Session s;
-  s.options = o;
-  s.backend = backend_of(o.backend);
-  if (!s.backend) {
+  const Backend *b = backend_of(o.backend);
+  if (!b) {
+    summary = Summary{};
     error = "no backend " + o.backend;
     return -EINVAL;
   }
+  return run(o, *b, summary, error);
+}
+
+int run(const Options &o, const Backend &backend, Summary &summary, std::string &error) {
+  summary = Summary{};
+  Session s;
+  s.options = o;
+  s.backend = &backend;
   if (!o.out.empty() && mkdir(o.out.c_str(), 0755) != 0 && errno != EEXIST) {
     error = "cannot make " + o.out;
     return -errno;
   }
-  printf("media_app: %s backend, ISP %u device %u, sensor %s, %u frames of %ux%u YUV 4:2:0, scene %s\n",
-         s.backend->name, o.isp, o.vdev, o.sensor.c_str(), o.frames, o.width, o.height, o.scene.c_str());
   int rc = s.backend->open(s);
+  if (rc == 0)
+    printf("media_app: %s backend, ISP %u device %u, sensor %s, %u frames of %ux%u %s, scene %s\n", s.backend->name,
+           o.isp, o.vdev, o.sensor.c_str(), o.frames, s.options.width, s.options.height,
+           s.format.empty() ? "(format not named)" : s.format.c_str(), o.scene.c_str());
   if (rc == 0) rc = s.backend->start(s);
-  uint32_t firstCount = 0, lastCount = 0;
   for (uint32_t n = 0; rc == 0 && n < o.frames; n++) {
     // With an output folder every frame is read for its mean colour; the first and last are kept.
     const bool picture = !o.out.empty();
@@ -117,28 +118,26 @@ int run(const Options &o, Summary &summary, std::string &error) {
     Buffer b;
     if ((rc = s.backend->take(s, b, picture, o.timeout_ms)) != 0) break;
     summary.given++;
-    if (n == 0) firstCount = b.picture.frameCount;
-    lastCount = b.picture.frameCount;
+    // The frame's own values came with its buffer; without them the backend reads them now.
     FrameRecord r;
     r.frame = n;
-    const int read = s.backend->read(s, r);
+    const int read = fromMetadata(b.metadata, r) ? 0 : s.backend->read(s, r);
+    // The buffer goes back at once, whatever happened to its reading: its bytes are copied,
+    // and the firmware writes into it again the sooner.
+    if (const int give = s.backend->give(s, b); give == 0) summary.returned++;
+    else rc = give;
+    if (rc == 0) rc = read;
     if (picture && rc == 0)
       rc = takePicture(b, r, kept ? o.out + (n == 0 ? "/first.png" : "/last.png") : std::string(), s.error);
-    // The buffer goes back whatever happened to its reading.
-    if (const int give = s.backend->give(s, b); give == 0) summary.returned++;
-    else if (rc == 0) rc = give;
-    if (rc == 0) rc = read;
     if (rc != 0) break;
+    r.target = s.target;
     summary.streamed++;
     summary.frames.push_back(r);
-    if (summary.ae_converged < 0 && r.ae_state == CAMDEV_AE_STATE_LOCKED) summary.ae_converged = static_cast<int>(n);
-    if (summary.awb_converged < 0 && r.awb_state == CAMDEV_AWB_STATE_LOCKED) summary.awb_converged = static_cast<int>(n);
+    if (summary.ae_converged < 0 && r.ae_state == CAMDEV_AE_STATE_LOCKED) summary.ae_converged = static_cast<int>(r.frame);
+    if (summary.awb_converged < 0 && r.awb_state == CAMDEV_AWB_STATE_LOCKED) summary.awb_converged = static_cast<int>(r.frame);
     if (o.every && (n % o.every == 0 || n + 1 == o.frames)) printLine(r);
   }
-  if (summary.streamed > 1 && lastCount >= firstCount) {
-    const uint32_t made = lastCount - firstCount + 1;
-    summary.dropped = made > summary.streamed ? made - summary.streamed : 0;
-  }
+  summary.dropped = droppedFrames(summary.frames);
   const int stop = s.backend->stop(s);
   if (rc == 0) rc = stop;
   // Buffers the firmware finished before it stopped go back too.

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "cam_device_api.h"
+#include "frame_png.h"
 #include "guest_env.h"
 #include "isp_stack.h"
 #include "media_app.h"
@@ -80,6 +81,24 @@ class GuestMediaApp : public testing::Test {
     }
   }
 
+  // The chart's bottom row, a grey ramp from white down, as the last picture shows it: each
+  // patch neutral (a tint shows as R/G or B/G away from 1) and darker than the one before.
+  static void expectNeutralGreyRow(const std::string &png) {
+    frame_png::Rgb8 rgb;
+    ASSERT_EQ(frame_png::readPng(png.c_str(), rgb), 0) << png;
+    double before = 256;
+    for (uint32_t c = 0; c < 6; c++) {
+      double m[3];
+      ASSERT_TRUE(frame_png::patchMean(rgb, 6, 4, c, 3, m)) << c;
+      std::cout << "grey patch " << c << ": " << m[0] << " " << m[1] << " " << m[2] << "\n";
+      ASSERT_GT(m[1], 2.0) << c;
+      EXPECT_NEAR(m[0] / m[1], 1.0, 0.15) << "patch " << c << " tinted";
+      EXPECT_NEAR(m[2] / m[1], 1.0, 0.15) << "patch " << c << " tinted";
+      EXPECT_LT(m[1], before) << "patch " << c << " steps down";
+      before = m[1];
+    }
+  }
+
   static inline guest::Cores *cores_ = nullptr;
 };
 
@@ -125,6 +144,7 @@ TEST_F(GuestMediaApp, TwoCamerasOfTwoIspsConvergeAndASecondRunStreams) {
       EXPECT_NEAR(last.rgb[0] / last.rgb[1], 1.0f, 0.2f);
       EXPECT_NEAR(last.rgb[2] / last.rgb[1], 1.0f, 0.2f);
     }
+    if (run == 0) expectNeutralGreyRow("/tmp/media_app_isp0/last.png");
   }
 }
 

@@ -89,8 +89,8 @@ TEST_F(MediaAppCore, AStreamGivesEveryBufferBackOnceAndASecondRunWorks) {
       EXPECT_GT(r.wb[0], 0.0f) << r.frame;
     }
   }
-  // The pictures and the plot of the last run.
-  for (const char *f : {"/first.png", "/last.png", "/plot.png", "/frames.csv"})
+  // The pictures and the per-frame values of the last run.
+  for (const char *f : {"/first.png", "/last.png", "/frames.csv"})
     EXPECT_EQ(access((dir_.path() + "/out" + f).c_str(), R_OK), 0) << f;
 }
 
@@ -108,8 +108,11 @@ TEST_F(MediaAppCore, ASensorTheBoardDoesNotCarryFailsCleanlyAndTheRightOneStillS
 
 TEST_F(MediaAppCore, ATuningDatabaseThatCannotBeLoadedFailsCleanlyAndTheNextRunStreams) {
   const std::string garbage = dir_.path() + "/garbage.json", tuningOnly = dir_.path() + "/tuning.json";
+  const std::string notObject = dir_.path() + "/five.json", member = dir_.path() + "/member.json";
   for (const auto &[path, text] : {std::pair{garbage, std::string("{ \"header\": [1, 2")},
-                                   std::pair{tuningOnly, std::string("{\"tuning\": {}}")}}) {
+                                   std::pair{tuningOnly, std::string("{\"tuning\": {}}")},
+                                   std::pair{notObject, std::string("{\"tuning\": 5}")},
+                                   std::pair{member, std::string("{\"tuning\": {\"BLS\": \"on\"}}")}}) {
     FILE *f = fopen(path.c_str(), "w");
     ASSERT_NE(f, nullptr);
     fputs(text.c_str(), f);
@@ -122,6 +125,9 @@ TEST_F(MediaAppCore, ATuningDatabaseThatCannotBeLoadedFailsCleanlyAndTheNextRunS
       {dir_.path(), "no tuning database"},  // a folder
       {garbage, "reading the tuning database"},
       {tuningOnly, "the calibration load"},  // no calibration in it
+      // Members of the wrong type, refused in one line that names them.
+      {notObject, "RET_WRONG_CONFIG (15): the configuration is wrong or incomplete (\"tuning\" is a number, not an object)"},
+      {member, "(\"tuning\" member \"BLS\" is a string, not an object)"},
   };
   for (const auto &c : kCases) {
     SCOPED_TRACE(c.file);
@@ -131,6 +137,7 @@ TEST_F(MediaAppCore, ATuningDatabaseThatCannotBeLoadedFailsCleanlyAndTheNextRunS
     std::string error;
     EXPECT_NE(media_app::run(o, s, error), 0);
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     EXPECT_EQ(s.streamed, 0u);
   }
   media_app::Summary s;
@@ -184,12 +191,13 @@ class MediaAppSensor : public MediaAppCore, public testing::WithParamInterface<c
 };
 
 TEST_P(MediaAppSensor, StreamsALitPicture) {
-  media_app::Options o = options(12);
+  // Each frame's row is its own frame's: AE has converged by the 24th frame shown.
+  media_app::Options o = options(24);
   o.sensor = GetParam();
   media_app::Summary s;
   std::string error;
   ASSERT_EQ(media_app::run(o, s, error), 0) << error << "\n" << core_->console();
-  EXPECT_EQ(s.streamed, 12u);
+  EXPECT_EQ(s.streamed, 24u);
   EXPECT_EQ(s.returned, s.given);
   ASSERT_FALSE(s.frames.empty());
   const media_app::FrameRecord &last = s.frames.back();

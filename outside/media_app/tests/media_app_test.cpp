@@ -6,8 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "cam_device_api.h"
+#include "cam_engine_metadata.h"
+#include "frame_png.h"
 #include "host_records.h"
+#include "isp_pad_formats.h"
 #include "media_app.h"
+#include "picture_format.h"
+#include "soc_testing.h"
+#include "step_error.h"
 
 namespace {
 
@@ -84,6 +91,209 @@ TEST(MediaAppNotice, TheRecordItsFieldsAndAShortOneRefused) {
   EXPECT_EQ(b.picture.frameCount, 7u);
   EXPECT_FALSE(media_app::parseBufferNotice(rec.data(), 1056, b));
   EXPECT_FALSE(media_app::parseBufferNotice(nullptr, 1057, b));
+}
+
+// A stream whose scene turns bright on a known frame of the firmware, with a frame the firmware
+// made and the stream missed: each buffer carries its frame's record, and the row of each frame
+// shows that frame's values and picture, not a later read's.
+namespace fake {
+constexpr uint32_t kW = 16, kH = 8, kBrightFrom = 7, kMissed = 5;  // frame numbers
+uint32_t next = 0;  // the firmware's next frame number
+int reads = 0, given = 0;
+
+PicBufMetaData_t record(uint32_t frame) {
+  PicBufMetaData_t m{};
+  PicBufInfo_t pi{};
+  pi.type = LUMIC_MI_DATAMODE_YUV420;
+  pi.layout = 0x20;
+  pi.plane[0] = {0, 0x1000, kW, static_cast<int32_t>(kW), kH, 0, 0, {}};
+  pi.plane[1] = {0, 0x1000 + kW * kH, kW, static_cast<int32_t>(kW), kH / 2, 0, 0, {}};
+  memcpy(&m, &pi, sizeof pi);
+  m.frameCount = frame;
+  const bool bright = frame >= kBrightFrom;
+  m.integrationTime[0] = bright ? 5000 : 20000;
+  m.analogGain[0] = bright ? 1.5f : 4.0f;
+  m.digitalGain[0] = 1.0f;
+  const float wb[4] = {1.0f, 2.0f + 0.01f * frame, 2.0f + 0.01f * frame, 4.0f};
+  memcpy(m.ispWbGain, wb, sizeof wb);
+  m.aeMeanLuma = bright ? 120.0f : 20.0f;
+  m.aeState = bright ? CAMDEV_AE_STATE_RUNNING : CAMDEV_AE_STATE_LOCKED;
+  m.awbState = CAMDEV_AWB_STATE_RUNNING;
+  m.awbCct = 2800 + frame;
+  return m;
+}
+
+int open(media_app::Session &s) {
+  s.target = 50.0f;
+  next = 1, reads = 0, given = 0;
+  return 0;
+}
+int start(media_app::Session &) { return 0; }
+int take(media_app::Session &, media_app::Buffer &b, bool wantBytes, unsigned timeoutMs) {
+  if (timeoutMs == 0) return -ETIMEDOUT;  // nothing after the stop
+  if (next == kMissed) next++;
+  const uint32_t frame = next++;
+  const PicBufMetaData_t m = record(frame);
+  b = media_app::Buffer{};
+  b.cookie = frame;
+  b.size = kW * kH * 3 / 2;
+  b.metadata.assign(reinterpret_cast<const uint8_t *>(&m), reinterpret_cast<const uint8_t *>(&m) + sizeof m);
+  memcpy(&b.picture, &m, sizeof b.picture);
+  if (wantBytes) {
+    b.bytes.assign(b.size, 128);
+    std::fill(b.bytes.begin(), b.bytes.begin() + kW * kH, frame >= kBrightFrom ? 200 : 30);
+  }
+  return 0;
+}
+int give(media_app::Session &, const media_app::Buffer &) { return given++, 0; }
+int read(media_app::Session &, media_app::FrameRecord &) { return reads++, 0; }
+int stop(media_app::Session &) { return 0; }
+void close(media_app::Session &) {}
+const media_app::Backend kBackend = {"fake", open, start, take, give, read, stop, close};
+}  // namespace fake
+
+TEST(MediaAppFrames, EachRowCarriesItsOwnFramesRecordAndPicture) {
+  soc_testing::ScratchDir dir{"media_app_rows"};
+  media_app::Options o;
+  o.frames = 10;
+  o.every = 0;
+  o.out = dir.path() + "/out";
+  media_app::Summary s;
+  std::string error;
+  ASSERT_EQ(media_app::run(o, fake::kBackend, s, error), 0) << error;
+  EXPECT_EQ(fake::reads, 0) << "nothing read later for a buffer that carried its record";
+  ASSERT_EQ(s.frames.size(), 10u);
+  EXPECT_EQ(s.dropped, 1u) << "the firmware's frame the stream missed";
+  for (const media_app::FrameRecord &r : s.frames) {
+    SCOPED_TRACE("frame " + std::to_string(r.frame));
+    EXPECT_NE(r.frame, fake::kMissed);
+    const bool bright = r.frame >= fake::kBrightFrom;
+    EXPECT_FLOAT_EQ(r.mean_luma, bright ? 120.0f : 20.0f);
+    EXPECT_FLOAT_EQ(r.int_time_s, bright ? 0.005f : 0.02f);
+    EXPECT_FLOAT_EQ(r.again, bright ? 1.5f : 4.0f);
+    EXPECT_FLOAT_EQ(r.wb[1], 2.0f + 0.01f * r.frame);
+    EXPECT_EQ(r.cct, 2800 + r.frame);
+    EXPECT_EQ(r.ae_state, uint32_t{bright ? CAMDEV_AE_STATE_RUNNING : CAMDEV_AE_STATE_LOCKED});
+    EXPECT_FLOAT_EQ(r.target, 50.0f);
+    // The picture of the same frame: grey at its Y.
+    EXPECT_NEAR(r.rgb[1], bright ? 200.0f : 30.0f, 1.0f);
+  }
+  EXPECT_EQ(s.frames.front().frame, 1u);
+  EXPECT_EQ(s.frames.back().frame, 11u);
+}
+
+TEST(MediaAppFrames, DroppedCountsTheGapsInTheFirmwaresFrameNumbers) {
+  const struct {
+    std::vector<uint32_t> frames;
+    uint32_t dropped;
+  } kCases[] = {
+      {{}, 0}, {{4}, 0}, {{1, 2, 3, 4}, 0}, {{1, 3, 4, 8}, 4}, {{100, 101, 150}, 48},
+      // Frame 11 numbered before the driver counted the end of frame 10: shown, not dropped.
+      {{10, 10, 12, 13}, 0}, {{10, 12, 12, 14}, 1},
+      {{5, 4}, 0},  // numbers that go back count nothing
+  };
+  for (const auto &c : kCases) {
+    std::vector<media_app::FrameRecord> rows;
+    for (uint32_t f : c.frames) rows.push_back({}), rows.back().frame = f;
+    EXPECT_EQ(media_app::droppedFrames(rows), c.dropped) << testing::PrintToString(c.frames);
+  }
+}
+
+// A notice's metadata record read at the firmware's offsets; a record that is not there is
+// not believed.
+TEST(MediaAppNotice, TheFramesValuesComeFromItsMetadataRecord) {
+  std::vector<uint8_t> rec(33 + 1024, 0);
+  const auto at = [&](uint32_t offset, auto v) { memcpy(&rec[33 + offset], &v, sizeof v); };
+  at(56, uint32_t{41});     // frame number
+  at(416, 47.5f);           // AE's mean luma
+  at(420, uint32_t{CAMDEV_AE_STATE_LOCKED});
+  at(424, uint32_t{CAMDEV_AWB_STATE_RUNNING});
+  at(428, uint32_t{3100});  // CCT
+  at(496, 1.25f), at(500, 2.0f), at(504, 2.0f), at(508, 3.5f);  // ISP white-balance gains
+  at(528, uint32_t{12345});  // integration time, microseconds
+  at(624, 6.0f);             // analog gain
+  at(720, 1.5f);             // digital gain
+  media_app::Buffer b;
+  ASSERT_TRUE(media_app::parseBufferNotice(rec.data(), static_cast<uint32_t>(rec.size()), b));
+  media_app::FrameRecord r;
+  ASSERT_TRUE(media_app::fromMetadata(b.metadata, r));
+  EXPECT_EQ(r.frame, 41u);
+  EXPECT_FLOAT_EQ(r.mean_luma, 47.5f);
+  EXPECT_EQ(r.ae_state, uint32_t{CAMDEV_AE_STATE_LOCKED});
+  EXPECT_EQ(r.awb_state, uint32_t{CAMDEV_AWB_STATE_RUNNING});
+  EXPECT_EQ(r.cct, 3100u);
+  EXPECT_FLOAT_EQ(r.wb[0], 1.25f);
+  EXPECT_FLOAT_EQ(r.wb[3], 3.5f);
+  EXPECT_FLOAT_EQ(r.int_time_s, 0.012345f);
+  EXPECT_FLOAT_EQ(r.again, 6.0f);
+  EXPECT_FLOAT_EQ(r.dgain, 1.5f);
+  EXPECT_FALSE(media_app::fromMetadata(std::vector<uint8_t>(1023), r));
+  EXPECT_FALSE(media_app::fromMetadata({}, r));
+}
+
+// A refused step in one line: the step, the result's name and meaning, or the errno's text.
+TEST(MediaAppErrors, ARefusedStepSaysWhichTheResultsNameAndWhatItMeans) {
+  const struct {
+    const char *step;
+    int rc;
+    const char *text;
+  } kCases[] = {
+      {"calibration load", 12, "calibration load: RET_WRONG_STATE (12): the device is not open"},
+      {"AWB configuration", 9, "AWB configuration: RET_NULL_POINTER (9): "},
+      {"output format", 13, "output format: RET_INVALID_PARM (13): an argument is invalid"},
+      {"buffer chain", 0xffff, "buffer chain: RET_UNSUPPORTED_ID (65535): "},
+      {"stream on", -EINVAL, "stream on: Invalid argument (errno 22)"},
+      {"enqueue", 77, "enqueue: UNKNOWN ERROR (77): "},
+  };
+  for (const auto &c : kCases) {
+    const std::string text = media_app::stepError(c.step, c.rc);
+    EXPECT_EQ(text.rfind(c.text, 0), 0u) << text;
+    EXPECT_EQ(text.find('\n'), std::string::npos) << text;
+  }
+}
+
+// A short notice's buffer holds the picture the driver set up: described by that format, each
+// row takes its own chroma (a 4:2:2 picture described as 4:2:0 takes the upper rows' chroma
+// into the lower ones, the wrong colours of a chart's lower rows).
+TEST(MediaAppFormat, ABufferDecodesInTheFormatTheDriverSetUp) {
+  constexpr uint32_t kW = 4, kH = 4;
+  // Y 128 everywhere; the top two rows red (Cr high), the bottom two blue (Cb high).
+  const auto picture = [&](uint32_t chromaRows) {
+    std::vector<uint8_t> b(kW * kH, 128);
+    for (uint32_t y = 0; y < kH / chromaRows; y++)
+      for (uint32_t x = 0; x < kW / 2; x++) {
+        const bool top = y * chromaRows < kH / 2;
+        b.push_back(top ? 96 : 224), b.push_back(top ? 224 : 96);  // Cb, Cr
+      }
+    return b;
+  };
+  const struct {
+    uint32_t fourcc;
+    uint32_t chromaRows, dataMode;
+    int firmware;
+  } kCases[] = {
+      {ISP_FOURCC('N', 'V', '1', '6'), 1, LUMIC_MI_DATAMODE_YUV422, 0},
+      {ISP_FOURCC('N', 'V', '1', '2'), 2, LUMIC_MI_DATAMODE_YUV420, 6},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.chromaRows);
+    const media_app::PictureFormat *f = media_app::pictureFormatOf(c.fourcc);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->dataMode, c.dataMode);
+    EXPECT_EQ(media_app::firmwareFormatOf(c.fourcc), c.firmware) << "the driver's table";
+    PicBufInfo_t pi;
+    media_app::describePicture(*f, kW, kH, 0x20000000, pi);
+    const std::vector<uint8_t> bytes = picture(c.chromaRows);
+    frame_png::Rgb8 rgb;
+    ASSERT_EQ(frame_png::decode(pi, bytes.data(), bytes.size(), rgb), 0);
+    for (uint32_t y = 0; y < kH; y++) {
+      const uint8_t *px = &rgb.pixels[3 * (y * kW)];
+      if (y < kH / 2) EXPECT_GT(px[0], px[2] + 60) << "row " << y << " red";
+      else EXPECT_GT(px[2], px[0] + 60) << "row " << y << " blue";
+    }
+  }
+  EXPECT_EQ(media_app::pictureFormatOf(ISP_FOURCC('Y', 'U', 'Y', 'V')), nullptr) << "not decoded: refused at the open";
+  EXPECT_EQ(media_app::firmwareFormatOf(ISP_FOURCC('X', 'X', 'X', 'X')), -1);
 }
 
 // The compatibility mode's display notice as the firmware packs it: instance, pipe, work mode,

@@ -43,7 +43,13 @@ typedef struct {
   float ccOffset[3];
   PicBufMetaCct_t cctConfig[CAM_ENGINE_META_CCT_COUNT];
   float wbGain[4]; /* native-HDR sensors */
-  uint32_t reserved3[20];
+  /* The AE and AWB results in force when the buffer was filled (CAMDEV_AE_STATE_*,
+   * CAMDEV_AWB_STATE_*; 0 without the controller), for Linux to pair with the frame. */
+  float aeMeanLuma;
+  uint32_t aeState;
+  uint32_t awbState;
+  uint32_t awbCct; /* kelvin */
+  uint32_t reserved3[16];
   float ispWbGain[4];
   float ispDgain[4]; /* R, Gr, Gb, B */
   uint32_t integrationTime[CAM_ENGINE_META_EXPOSURES];
@@ -82,7 +88,9 @@ CAM_ENGINE_META_ASSERT_(offsetof(PicBufMetaData_t, sensorGain) == 80 &&
                             offsetof(PicBufMetaData_t, ccMatrix) == 112 && offsetof(PicBufMetaData_t, ccOffset) == 148 &&
                             offsetof(PicBufMetaData_t, cctConfig) == 160 && sizeof(PicBufMetaCct_t) == 24,
                         "metadata: sensor gains, colour correction, illuminations");
-CAM_ENGINE_META_ASSERT_(offsetof(PicBufMetaData_t, wbGain) == 400 && offsetof(PicBufMetaData_t, ispWbGain) == 496 &&
+CAM_ENGINE_META_ASSERT_(offsetof(PicBufMetaData_t, wbGain) == 400 && offsetof(PicBufMetaData_t, aeMeanLuma) == 416 &&
+                            offsetof(PicBufMetaData_t, aeState) == 420 && offsetof(PicBufMetaData_t, awbState) == 424 &&
+                            offsetof(PicBufMetaData_t, awbCct) == 428 && offsetof(PicBufMetaData_t, ispWbGain) == 496 &&
                             offsetof(PicBufMetaData_t, ispDgain) == 512 &&
                             offsetof(PicBufMetaData_t, integrationTime) == 528 &&
                             offsetof(PicBufMetaData_t, integrationTimeRange) == 552 &&

@@ -154,6 +154,25 @@ void CamEngineGetAwbCctInfo(CamEngineContext_t *c, PicBufMetaData_t *m) {
   }
 }
 
+// The AE and AWB results and states of the controllers registered now (results only from a
+// running or locked one, which has them); the controller lock keeps them from being removed
+// meanwhile.
+void CamEngineGetAaaResults(CamEngineContext_t *c, PicBufMetaData_t *m) {
+  m->aeMeanLuma = 0.0f, m->aeState = 0, m->awbState = 0, m->awbCct = 0;
+  osMutexGuard hold(&c->chain.ctrlLock);
+  if (!hold.ok()) return;
+  if (c->hAeCtrlHandle.load(std::memory_order_acquire) && CamEngineAeGetStatus(c, &m->aeState) == RET_SUCCESS &&
+      (m->aeState == CAMDEV_AE_STATE_RUNNING || m->aeState == CAMDEV_AE_STATE_LOCKED)) {
+    CamEngineAeResult_t ae{};
+    if (CamEngineAeGetResult(c, &ae) == RET_SUCCESS) m->aeMeanLuma = ae.meanluma;
+  }
+  if (c->hAwbCtrlHandle.load(std::memory_order_acquire) && CamEngineAwbGetStatus(c, &m->awbState) == RET_SUCCESS &&
+      (m->awbState == CAMDEV_AWB_STATE_RUNNING || m->awbState == CAMDEV_AWB_STATE_LOCKED)) {
+    uint16_t cct = 0;
+    if (CamEngineAwbGetResult(c, &cct) == RET_SUCCESS) m->awbCct = cct;
+  }
+}
+
 }  // namespace
 
 extern "C" {
@@ -191,6 +210,7 @@ void CamEngineGetSensorInfo(CamEngineHandle_t c, PicBufMetaData_t *m) {
   memcpy(m->ccMatrix, ccm.ccMatrix, sizeof m->ccMatrix);
   memcpy(m->ccOffset, ccm.ccOffset, sizeof m->ccOffset);
   CamEngineGetAwbCctInfo(c, m);
+  CamEngineGetAaaResults(c, m);
   m->totalGain = c->totalGain.load(std::memory_order_relaxed);
   m->luxIndex = c->luxIndex.load(std::memory_order_relaxed);
   m->edrValue = c->edrVaule.load(std::memory_order_relaxed);

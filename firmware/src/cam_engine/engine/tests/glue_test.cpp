@@ -398,6 +398,10 @@ TEST_F(Glue, IlluminationWeightsOnlyFromARunningAwbController) {
       EXPECT_EQ(m.cctConfig[i].cctWeight, k.filled ? weights[i] : 0.0f) << i;
       EXPECT_STREQ(m.cctConfig[i].cctName, k.filled && i < 3 ? names[i] : "") << i;
     }
+    // The controller's state goes with the frame whenever one is registered; no AE here.
+    EXPECT_EQ(m.awbState, k.controller ? awb->state : 0u);
+    EXPECT_EQ(m.aeState, 0u);
+    EXPECT_EQ(m.aeMeanLuma, 0.0f);
   }
   e_->hAwbCtrlHandle.store(nullptr);
   e_->hCamCalibDb.store(nullptr);

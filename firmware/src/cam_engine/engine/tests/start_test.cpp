@@ -270,6 +270,9 @@ class Streaming : public Engine {
     for (float v : m->ccMatrix) EXPECT_EQ(v, 0.0f);  // colour correction stopped
     EXPECT_EQ(m->cctConfig[0].cctWeight, 0.0f);
     EXPECT_EQ(m->totalGain, 0.0f);
+    EXPECT_EQ(m->aeState, 0u);  // no AE or AWB controller: no results
+    EXPECT_EQ(m->awbState, 0u);
+    EXPECT_EQ(m->awbCct, 0u);
     EXPECT_EQ(m->width, kWidth);
     EXPECT_EQ(m->height, kHeight);
     EXPECT_EQ(m->type, LUMIC_MI_DATAMODE_YUV420);
