@@ -13,6 +13,7 @@
 #include <type_traits>
 
 #include "cam_device_api.h"
+#include "cam_device_word.h"
 #include "result_codes.h"
 #include "t_common_tracer.h"
 #include "t_database.h"
@@ -57,22 +58,29 @@ constexpr To saturate(From value) {
 }
 
 // One value from one side's width to the other's:
-// - a record flag (bool) widens to 0 or 1; a camera-device flag or any number is 1 when not 0;
+// - a record flag (bool) widens to 0 or 1; a camera-device flag or any number is 1 when not 0
+//   (an enumeration or flag of the caller is read as its number, never loaded as its type);
 // - enumerations widen from, and keep the low bits into, the record's uint8/uint16 fields;
 // - integers of other widths widen or keep their low bits, signed stays signed;
 // - floats into integers saturate (saturate above); everything else is a plain conversion.
 template <class To, class From>
 constexpr To convert(const From& value) {
-  if constexpr (std::is_same_v<To, From>) {
+  if constexpr (std::is_same_v<To, From> && std::is_enum_v<From>) {
+    return __builtin_bit_cast(To, camdev_word(value));  // carried as it lies, never loaded as one
+  } else if constexpr (std::is_same_v<To, From>) {
     return value;
+  } else if constexpr (std::is_same_v<To, bool> && std::is_enum_v<From>) {
+    return camdev_word(value) != 0;
   } else if constexpr (std::is_same_v<To, bool>) {
     return value != From{};
   } else if constexpr (std::is_same_v<From, bool>) {
     return static_cast<To>(value ? 1 : 0);
   } else if constexpr (std::is_enum_v<From>) {
-    return convert<To>(static_cast<std::underlying_type_t<From>>(value));
+    // A caller's enumeration as the number it holds: it may name no value of its type.
+    return convert<To>(static_cast<std::underlying_type_t<From>>(camdev_word(value)));
   } else if constexpr (std::is_enum_v<To>) {
-    return static_cast<To>(convert<std::underlying_type_t<To>>(value));
+    // The record's number as it lies: a cast would be undefined for one the type does not name.
+    return __builtin_bit_cast(To, convert<std::underlying_type_t<To>>(value));
   } else if constexpr (kIsInteger<To> && std::is_floating_point_v<From>) {
     return saturate<To>(value);
   } else {
@@ -152,7 +160,7 @@ template <class AutoRecord, class Mode>
 auto& chosenTable(AutoRecord& record, const bool_t* pHdr, Mode& mode) {
   record.tableIdx = 0;
   mode = record.enable ? CAMDEV_CFG_MODE_AUTO : CAMDEV_CFG_MODE_MANUAL;
-  return record.tables[record.tableIdx + (pHdr != nullptr && *pHdr == BOOL_TRUE ? 1 : 0)];
+  return record.tables[record.tableIdx + (pHdr != nullptr && camdev_word(*pHdr) == BOOL_TRUE ? 1 : 0)];
 }
 
 // The auto part of a getter: the table chosen as above walked into the auto configuration,

@@ -2,6 +2,7 @@
 // EDR counts, the table choice, and the failure path of a record look-up.
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -64,6 +65,21 @@ TEST(Conversion, FlagsEnumerationsAndIntegers) {
   EXPECT_EQ(4294967295u, convert<uint32_t>(int32_t{-1}));
   EXPECT_EQ(-100, convert<int16_t>(int16_t{-100}));
   EXPECT_EQ(1.5, convert<double>(1.5f));
+}
+
+// A caller's enumeration or flag word is converted from the number it holds, whatever it is.
+TEST(Conversion, OutsideWordsAreTheirNumbers) {
+  const uint32_t word = 0x80000102u;
+  CamDeviceCprocColorGamutType_t gamut;
+  bool_t flag;
+  std::memcpy(&gamut, &word, sizeof gamut);
+  std::memcpy(&flag, &word, sizeof flag);
+  EXPECT_EQ(2u, convert<uint8_t>(gamut));
+  EXPECT_EQ(0x102u, convert<uint16_t>(gamut));
+  EXPECT_TRUE(convert<bool>(flag));
+  bool_t copy = BOOL_FALSE;
+  assign(copy, flag);
+  EXPECT_EQ(0, std::memcmp(&copy, &word, sizeof copy)) << "carried as it lies";
 }
 
 TEST(Conversion, ArraysOfOtherShapeAreWalkedFlat) {
@@ -130,11 +146,14 @@ TEST(AutoTable, ChoiceResetsTheIndexAndFollowsHdrExactlyOne) {
   FakeAuto record = {true, {}, 5};
   for (int i = 0; i < 20; ++i) record.tables[i] = i;
   CamDeviceConfigMode_t mode = CAMDEV_CFG_MODE_MAX;
-  const bool_t hdrs[] = {BOOL_FALSE, BOOL_TRUE, static_cast<bool_t>(2)};
-  const int expected[] = {0, 1, 0};
-  for (int i = 0; i < 3; ++i) {
+  // The caller's flag word may hold any number; only 1 chooses the HDR table.
+  const uint32_t words[] = {0, 1, 2, 0x80000001u, 0xffffffffu};
+  const int expected[] = {0, 1, 0, 0, 0};
+  for (int i = 0; i < 5; ++i) {
     record.tableIdx = 5;
-    EXPECT_EQ(expected[i], chosenTable(record, &hdrs[i], mode));
+    bool_t hdr;
+    std::memcpy(&hdr, &words[i], sizeof hdr);
+    EXPECT_EQ(expected[i], chosenTable(record, &hdr, mode)) << words[i];
     EXPECT_EQ(0u, record.tableIdx);
     EXPECT_EQ(CAMDEV_CFG_MODE_AUTO, mode);
   }
