@@ -37,7 +37,9 @@ struct camdev_range;
     X(CamDeviceModuleAutoWorkMode_t, CAMDEV_MODULE_AUTO_GAIN_MODE,                     \
       CAMDEV_MODULE_AUTO_LUX_INDEX_MODE)                                               \
     X(CamDeviceInputType_t, CAMDEV_INPUT_TYPE_SENSOR, CAMDEV_INPUT_TYPE_TPG)           \
-    X(CamDeviceCpdType_t, CAMDEV_CPD_TYPE_INAVLID, CAMDEV_CPD_TYPE_EXPAND)
+    X(CamDeviceCpdType_t, CAMDEV_CPD_TYPE_INAVLID, CAMDEV_CPD_TYPE_EXPAND)             \
+    X(CamDeviceSensorFocusPosMode_t, CAMDEV_SENSOR_FOCUS_POS_ABSOLUTE,                 \
+      CAMDEV_SENSOR_FOCUS_POS_RELATIVE)
 
 #define CAMDEV_RANGE_ROW_(E, low, high)          \
     template <>                                  \
