@@ -65,9 +65,7 @@ constexpr To saturate(From value) {
 // - floats into integers saturate (saturate above); everything else is a plain conversion.
 template <class To, class From>
 constexpr To convert(const From& value) {
-  if constexpr (std::is_same_v<To, From> && std::is_enum_v<From>) {
-    return __builtin_bit_cast(To, camdev_word(value));  // carried as it lies, never loaded as one
-  } else if constexpr (std::is_same_v<To, From>) {
+  if constexpr (std::is_same_v<To, From>) {
     return value;
   } else if constexpr (std::is_same_v<To, bool> && std::is_enum_v<From>) {
     return camdev_word(value) != 0;
@@ -79,8 +77,7 @@ constexpr To convert(const From& value) {
     // A caller's enumeration as the number it holds: it may name no value of its type.
     return convert<To>(static_cast<std::underlying_type_t<From>>(camdev_word(value)));
   } else if constexpr (std::is_enum_v<To>) {
-    // The record's number as it lies: a cast would be undefined for one the type does not name.
-    return __builtin_bit_cast(To, convert<std::underlying_type_t<To>>(value));
+    return static_cast<To>(convert<std::underlying_type_t<To>>(value));
   } else if constexpr (kIsInteger<To> && std::is_floating_point_v<From>) {
     return saturate<To>(value);
   } else {
@@ -88,7 +85,24 @@ constexpr To convert(const From& value) {
   }
 }
 
-// One field into another: scalars by convert, arrays element by element. Arrays of equal
+// One scalar into another by convert. An enumeration field takes its number's bytes: the number
+// may name no value of the type, which no value of that type can then hold.
+template <class To, class From>
+constexpr void put(To& to, const From& from) {
+  if constexpr (std::is_enum_v<To>) {
+    const auto number = convert<std::underlying_type_t<To>>(from);
+    if (std::is_constant_evaluated()) {
+      to = static_cast<To>(number);
+    } else {
+      static_assert(sizeof number == sizeof to);
+      std::memcpy(&to, &number, sizeof to);
+    }
+  } else {
+    to = convert<To>(from);
+  }
+}
+
+// One field into another: scalars by put, arrays element by element. Arrays of equal
 // element count but other shape (the lens-shading grid: 1089 values, or 33 rows of 33) are
 // walked flat.
 template <class To, class From>
@@ -103,11 +117,11 @@ constexpr void assign(To& to, const From& from) {
       static_assert(kCount == sizeof(From) / sizeof(FromScalar), "arrays of one element count");
       ToScalar* pTo = &reinterpret_cast<ToScalar&>(to);
       const FromScalar* pFrom = &reinterpret_cast<const FromScalar&>(from);
-      for (size_t i = 0; i < kCount; ++i) pTo[i] = convert<ToScalar>(pFrom[i]);
+      for (size_t i = 0; i < kCount; ++i) put(pTo[i], pFrom[i]);
     }
   } else {
     static_assert(!std::is_array_v<To> && !std::is_array_v<From>, "an array only into an array");
-    to = convert<To>(from);
+    put(to, from);
   }
 }
 

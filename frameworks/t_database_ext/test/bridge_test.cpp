@@ -53,14 +53,18 @@ TEST(Conversion, FloatsIntoIntegersTruncateSaturateAndMapNaNToZero) {
 TEST(Conversion, FlagsEnumerationsAndIntegers) {
   EXPECT_EQ(BOOL_TRUE, convert<bool_t>(true));
   EXPECT_EQ(BOOL_FALSE, convert<bool_t>(false));
-  EXPECT_TRUE(convert<bool>(static_cast<bool_t>(7)));
+  bool_t seven;
+  std::memcpy(&seven, "\7\0\0\0", sizeof seven);
+  EXPECT_TRUE(convert<bool>(seven));
   EXPECT_FALSE(convert<bool>(BOOL_FALSE));
   EXPECT_TRUE(convert<bool>(static_cast<uint8_t>(2)));
   EXPECT_EQ(1u, convert<uint8_t>(true));
   // Enumerations widen, and keep their low bits into the record's narrow fields.
   EXPECT_EQ(2u, convert<uint8_t>(static_cast<CamDeviceCprocColorGamutType_t>(0x102)));
   EXPECT_EQ(1u, convert<uint16_t>(static_cast<CamDeviceSensorFocusPosMode_t>(0x10001)));
-  EXPECT_EQ(261, static_cast<int>(convert<CamDeviceHist64Mode_t>(static_cast<uint16_t>(0x0105))));
+  CamDeviceHist64Mode_t mode;
+  assign(mode, static_cast<uint16_t>(0x0105));
+  EXPECT_EQ(261u, camdev_word(mode)) << "a number no mode names, kept as it is";
   // Signed levels reach unsigned fields bit for bit; signed fields stay signed.
   EXPECT_EQ(4294967295u, convert<uint32_t>(int32_t{-1}));
   EXPECT_EQ(-100, convert<int16_t>(int16_t{-100}));
