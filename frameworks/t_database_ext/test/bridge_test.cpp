@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "bridge.h"
+#include "cam_device_word.h"
 #include "basekit_testing.h"
 #include "tunebank_testing.h"
 #include "t_common_tracer.h"
