@@ -57,15 +57,6 @@ constexpr bool camdev_names(uint32_t v) {
     return v - camdev_range<E>::lo <= camdev_range<E>::hi - camdev_range<E>::lo;
 }
 
-/* The checked read: *out takes the field's value only when its number names one. */
-template <typename E>
-constexpr bool camdev_read(const E &field, E *out) {
-    const uint32_t v = camdev_word(field);
-    if (!camdev_names<E>(v)) return false;
-    *out = static_cast<E>(v);
-    return true;
-}
-
 /* A flag word of an outside record: any number but 0 is true. */
 constexpr bool camdev_flag(const bool_t &flag) { return camdev_word(flag) != 0; }
 

@@ -374,7 +374,8 @@ extern "C" RESULT AeCtrlSetConfig(AeCtrlContext_t *c, const AeCtrlSettings_t *s)
       if (camdev_word(s->performanceOptiMode) > 2) {
         return scope.fail(RET_NOT_SUPPORT, "Index:%d, %s performance optimization mode set fail\n");
       }
-      if (camdev_word(s->exLightType) != CAMDEV_AE_IR_LIGHT) return scope.fail(RET_NOT_SUPPORT, "Index:%d, %s unsupport external light type\n");
+      if (camdev_word(s->exLightType) != CAMDEV_AE_IR_LIGHT)
+        return scope.fail(RET_NOT_SUPPORT, "Index:%d, %s unsupport external light type\n");
       if (camdev_word(s->aeStrategyMode) > 2) return scope.fail(RET_FAILURE, "Index:%d, %s aeStrategyMode set fail\n");
       AeiInput_t &in = c->input;
       for (const Scalar &f : kScalars) in.*f.input = s->*f.settings;

@@ -110,7 +110,8 @@ template <class P, class E>
 RESULT walkAeMode(P &p, E &e, const char *fn) {
   if (!inRange(p.semMode, e.semMode, "%s: unsupport scene evaluation(%d)\n", fn))
     return RET_NOT_SUPPORT;
-  if (!inRange(p.antiFlickerMode.flickerPeriod, e.antiFlickerMode.flickerPeriod, "%s: unsupport AE Flicker mode(%d)\n", fn))
+  if (!inRange(p.antiFlickerMode.flickerPeriod, e.antiFlickerMode.flickerPeriod,
+               "%s: unsupport AE Flicker mode(%d)\n", fn))
     return RET_NOT_SUPPORT;
   if (source(p.antiFlickerMode.flickerPeriod, e.antiFlickerMode.flickerPeriod) ==
       CAMDEV_AE_FLICKER_PERIOD_USER_DEFINED)

@@ -394,7 +394,8 @@ RESULT KvoCamDeviceFusaCrcSetConfig(CamDeviceHandle_t h, const CamDeviceFusaCrcC
   Scope s(CAM_DEV_MODULE_INFO, fn);
   if (RESULT rc = checkArgs(fn, h, p); rc != RET_SUCCESS) return rc;
   if (camdev_word(p->crcLevel) >= CAMDEV_FUSA_CRC_MAX) return refused(fn, kCrcLevelMsg, camdev_word(p->crcLevel));
-  if (camdev_word(p->crcInRevEnMode) >= kCrcReverseModes) return refused(fn, kCrcModeMsg, camdev_word(p->crcInRevEnMode));
+  if (camdev_word(p->crcInRevEnMode) >= kCrcReverseModes)
+    return refused(fn, kCrcModeMsg, camdev_word(p->crcInRevEnMode));
   // The engine record has the public layout: ROIs, level, mode and the two flags in place.
   CamEngineFuSaCrcConfig_t k{};
   memcpy(&k, p, sizeof k);

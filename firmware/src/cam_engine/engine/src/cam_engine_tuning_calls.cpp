@@ -531,7 +531,8 @@ RESULT CamEngineEeGetStatus(H h, uint32_t *pEnable, uint32_t *pMode, CamEngineEe
   memcpy(out.caCurve, ca.caCurve, sizeof out.caCurve);
   if (camdev_word(curve.dciMode) > 2) {
     // Reported with the trace only; the record is not written.
-    trace(0, CAM_ENGINE_TUNING_ERROR, "%s EEV2 dci mode out of range , dciMode:%d\n", __func__, camdev_word(curve.dciMode));
+    trace(0, CAM_ENGINE_TUNING_ERROR, "%s EEV2 dci mode out of range , dciMode:%d\n", __func__,
+          camdev_word(curve.dciMode));
     return RET_SUCCESS;
   }
   copyWord(out.dciMode, curve.dciMode);
