@@ -13,6 +13,7 @@
 #include <type_traits>
 
 #include "cam_device_api.h"
+#include "cam_device_word.h"
 #include "result_codes.h"
 #include "t_common_tracer.h"
 #include "t_database.h"
@@ -57,7 +58,8 @@ constexpr To saturate(From value) {
 }
 
 // One value from one side's width to the other's:
-// - a record flag (bool) widens to 0 or 1; a camera-device flag or any number is 1 when not 0;
+// - a record flag (bool) widens to 0 or 1; a camera-device flag or any number is 1 when not 0
+//   (an enumeration or flag of the caller is read as its number, never loaded as its type);
 // - enumerations widen from, and keep the low bits into, the record's uint8/uint16 fields;
 // - integers of other widths widen or keep their low bits, signed stays signed;
 // - floats into integers saturate (saturate above); everything else is a plain conversion.
@@ -65,12 +67,15 @@ template <class To, class From>
 constexpr To convert(const From& value) {
   if constexpr (std::is_same_v<To, From>) {
     return value;
+  } else if constexpr (std::is_same_v<To, bool> && std::is_enum_v<From>) {
+    return camdev_word(value) != 0;
   } else if constexpr (std::is_same_v<To, bool>) {
     return value != From{};
   } else if constexpr (std::is_same_v<From, bool>) {
     return static_cast<To>(value ? 1 : 0);
   } else if constexpr (std::is_enum_v<From>) {
-    return convert<To>(static_cast<std::underlying_type_t<From>>(value));
+    // A caller's enumeration as the number it holds: it may name no value of its type.
+    return convert<To>(static_cast<std::underlying_type_t<From>>(camdev_word(value)));
   } else if constexpr (std::is_enum_v<To>) {
     return static_cast<To>(convert<std::underlying_type_t<To>>(value));
   } else if constexpr (kIsInteger<To> && std::is_floating_point_v<From>) {
@@ -80,7 +85,24 @@ constexpr To convert(const From& value) {
   }
 }
 
-// One field into another: scalars by convert, arrays element by element. Arrays of equal
+// One scalar into another by convert. An enumeration field takes its number's bytes: the number
+// may name no value of the type, which no value of that type can then hold.
+template <class To, class From>
+constexpr void put(To& to, const From& from) {
+  if constexpr (std::is_enum_v<To>) {
+    const auto number = convert<std::underlying_type_t<To>>(from);
+    if (std::is_constant_evaluated()) {
+      to = static_cast<To>(number);
+    } else {
+      static_assert(sizeof number == sizeof to);
+      std::memcpy(&to, &number, sizeof to);
+    }
+  } else {
+    to = convert<To>(from);
+  }
+}
+
+// One field into another: scalars by put, arrays element by element. Arrays of equal
 // element count but other shape (the lens-shading grid: 1089 values, or 33 rows of 33) are
 // walked flat.
 template <class To, class From>
@@ -95,11 +117,11 @@ constexpr void assign(To& to, const From& from) {
       static_assert(kCount == sizeof(From) / sizeof(FromScalar), "arrays of one element count");
       ToScalar* pTo = &reinterpret_cast<ToScalar&>(to);
       const FromScalar* pFrom = &reinterpret_cast<const FromScalar&>(from);
-      for (size_t i = 0; i < kCount; ++i) pTo[i] = convert<ToScalar>(pFrom[i]);
+      for (size_t i = 0; i < kCount; ++i) put(pTo[i], pFrom[i]);
     }
   } else {
     static_assert(!std::is_array_v<To> && !std::is_array_v<From>, "an array only into an array");
-    to = convert<To>(from);
+    put(to, from);
   }
 }
 
@@ -152,7 +174,7 @@ template <class AutoRecord, class Mode>
 auto& chosenTable(AutoRecord& record, const bool_t* pHdr, Mode& mode) {
   record.tableIdx = 0;
   mode = record.enable ? CAMDEV_CFG_MODE_AUTO : CAMDEV_CFG_MODE_MANUAL;
-  return record.tables[record.tableIdx + (pHdr != nullptr && *pHdr == BOOL_TRUE ? 1 : 0)];
+  return record.tables[record.tableIdx + (pHdr != nullptr && camdev_word(*pHdr) == BOOL_TRUE ? 1 : 0)];
 }
 
 // The auto part of a getter: the table chosen as above walked into the auto configuration,

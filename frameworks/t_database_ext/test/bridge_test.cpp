@@ -2,12 +2,14 @@
 // EDR counts, the table choice, and the failure path of a record look-up.
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "bridge.h"
+#include "cam_device_word.h"
 #include "basekit_testing.h"
 #include "tunebank_testing.h"
 #include "t_common_tracer.h"
@@ -52,18 +54,37 @@ TEST(Conversion, FloatsIntoIntegersTruncateSaturateAndMapNaNToZero) {
 TEST(Conversion, FlagsEnumerationsAndIntegers) {
   EXPECT_EQ(BOOL_TRUE, convert<bool_t>(true));
   EXPECT_EQ(BOOL_FALSE, convert<bool_t>(false));
-  EXPECT_TRUE(convert<bool>(static_cast<bool_t>(7)));
+  bool_t seven;
+  std::memcpy(&seven, "\7\0\0\0", sizeof seven);
+  EXPECT_TRUE(convert<bool>(seven));
   EXPECT_FALSE(convert<bool>(BOOL_FALSE));
   EXPECT_TRUE(convert<bool>(static_cast<uint8_t>(2)));
   EXPECT_EQ(1u, convert<uint8_t>(true));
   // Enumerations widen, and keep their low bits into the record's narrow fields.
   EXPECT_EQ(2u, convert<uint8_t>(static_cast<CamDeviceCprocColorGamutType_t>(0x102)));
   EXPECT_EQ(1u, convert<uint16_t>(static_cast<CamDeviceSensorFocusPosMode_t>(0x10001)));
-  EXPECT_EQ(261, static_cast<int>(convert<CamDeviceHist64Mode_t>(static_cast<uint16_t>(0x0105))));
+  CamDeviceHist64Mode_t mode;
+  assign(mode, static_cast<uint16_t>(0x0105));
+  EXPECT_EQ(261u, camdev_word(mode)) << "a number no mode names, kept as it is";
   // Signed levels reach unsigned fields bit for bit; signed fields stay signed.
   EXPECT_EQ(4294967295u, convert<uint32_t>(int32_t{-1}));
   EXPECT_EQ(-100, convert<int16_t>(int16_t{-100}));
   EXPECT_EQ(1.5, convert<double>(1.5f));
+}
+
+// A caller's enumeration or flag word is converted from the number it holds, whatever it is.
+TEST(Conversion, OutsideWordsAreTheirNumbers) {
+  const uint32_t word = 0x80000102u;
+  CamDeviceCprocColorGamutType_t gamut;
+  bool_t flag;
+  std::memcpy(&gamut, &word, sizeof gamut);
+  std::memcpy(&flag, &word, sizeof flag);
+  EXPECT_EQ(2u, convert<uint8_t>(gamut));
+  EXPECT_EQ(0x102u, convert<uint16_t>(gamut));
+  EXPECT_TRUE(convert<bool>(flag));
+  bool_t copy = BOOL_FALSE;
+  assign(copy, flag);
+  EXPECT_EQ(0, std::memcmp(&copy, &word, sizeof copy)) << "carried as it lies";
 }
 
 TEST(Conversion, ArraysOfOtherShapeAreWalkedFlat) {
@@ -130,11 +151,14 @@ TEST(AutoTable, ChoiceResetsTheIndexAndFollowsHdrExactlyOne) {
   FakeAuto record = {true, {}, 5};
   for (int i = 0; i < 20; ++i) record.tables[i] = i;
   CamDeviceConfigMode_t mode = CAMDEV_CFG_MODE_MAX;
-  const bool_t hdrs[] = {BOOL_FALSE, BOOL_TRUE, static_cast<bool_t>(2)};
-  const int expected[] = {0, 1, 0};
-  for (int i = 0; i < 3; ++i) {
+  // The caller's flag word may hold any number; only 1 chooses the HDR table.
+  const uint32_t words[] = {0, 1, 2, 0x80000001u, 0xffffffffu};
+  const int expected[] = {0, 1, 0, 0, 0};
+  for (int i = 0; i < 5; ++i) {
     record.tableIdx = 5;
-    EXPECT_EQ(expected[i], chosenTable(record, &hdrs[i], mode));
+    bool_t hdr;
+    std::memcpy(&hdr, &words[i], sizeof hdr);
+    EXPECT_EQ(expected[i], chosenTable(record, &hdr, mode)) << words[i];
     EXPECT_EQ(0u, record.tableIdx);
     EXPECT_EQ(CAMDEV_CFG_MODE_AUTO, mode);
   }

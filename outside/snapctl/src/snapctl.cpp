@@ -8,6 +8,7 @@
 
 #include "calib_image.h"
 #include "calib_memory.h"
+#include "cam_device_word.h"
 #include "pipeline_load.h"
 #include "result_codes.h"
 #include "snapctl_testing.h"
@@ -203,8 +204,9 @@ int KvoCamCommonPipelineLoadConfig(CamCommonHandle_t handle, CamDeviceHandle_t d
         if (handle == 0 || device == nullptr) {
             return RET_INVALID_PARM;
         }
-        // Stitching and native HDR modes both take the tuning's HDR tables.
-        const bool hdr = Of(handle)->sensorMode.sensorType != CAMDEV_SENSOR_TYPE_LINEAR;
+        // Stitching and native HDR modes both take the tuning's HDR tables; the firmware's word
+        // is its number, whatever it holds.
+        const bool hdr = camdev_word(Of(handle)->sensorMode.sensorType) != CAMDEV_SENSOR_TYPE_LINEAR;
         return snapctl::LoadPipeline(Of(handle)->db, device, hdr);
     });
 }

@@ -272,7 +272,7 @@ extern "C" RESULT AeCtrlSetExpTable(AeCtrlContext_t *c, CamDeviceExpTable_t *t) 
     memset(&mode, 0, sizeof mode);
     r = IsiGetModeIss(c->hSensor, &mode);
     if (r != RET_SUCCESS) return scope.fail(r, "Index:%d, %s can not get isi sensor mode.\n");
-    return locked(c, kName, [&] { return storeExpTable(c, t, info, word(mode.hdrMode)); });
+    return locked(c, kName, [&] { return storeExpTable(c, t, info, camdev_word(mode.hdrMode)); });
   });
 }
 
@@ -327,16 +327,16 @@ extern "C" RESULT AeCtrlSetMode(AeCtrlContext_t *c, const CamDeviceAeMode_t *mod
   return setting(c, mode, kName, kNoLibrary, [&](const Scope &scope) {
     return locked(c, kName, [&]() -> RESULT {
       // Both checks before anything is stored.
-      if (word(mode->semMode) > 2) {
+      if (camdev_word(mode->semMode) > 2) {
         trace(0, AE_CTRL_INFO, "Index:%d, %s: unsupport scene evaluation\n", scope.index(), kName);
         return RET_NOT_SUPPORT;
       }
-      const uint32_t period = word(mode->antiFlickerMode.flickerPeriod);
+      const uint32_t period = camdev_word(mode->antiFlickerMode.flickerPeriod);
       if (!periodSupported(period, mode->antiFlickerMode.userDefinedPeriodus)) {
         trace(0, AE_CTRL_INFO, "Index:%d, %s: unsupport AE Flicker mode\n", scope.index(), kName);
         return RET_NOT_SUPPORT;
       }
-      c->input.semMode = word(mode->semMode);
+      c->input.semMode = camdev_word(mode->semMode);
       c->input.flickerPeriod = period;
       if (period == 3) c->input.userDefinedPeriodus = mode->antiFlickerMode.userDefinedPeriodus;
       c->input.settingsChanged = 1;
@@ -371,11 +371,12 @@ extern "C" RESULT AeCtrlSetConfig(AeCtrlContext_t *c, const AeCtrlSettings_t *s)
     return locked(c, kName, [&]() -> RESULT {
       if (!configRangeCheck(c, s)) return scope.fail(RET_OUT_OF_RANGE, "Index:%d, %s fail.\n");
       // The checks the store makes, before anything is stored.
-      if (word(s->performanceOptiMode) > 2) {
+      if (camdev_word(s->performanceOptiMode) > 2) {
         return scope.fail(RET_NOT_SUPPORT, "Index:%d, %s performance optimization mode set fail\n");
       }
-      if (word(s->exLightType) != CAMDEV_AE_IR_LIGHT) return scope.fail(RET_NOT_SUPPORT, "Index:%d, %s unsupport external light type\n");
-      if (word(s->aeStrategyMode) > 2) return scope.fail(RET_FAILURE, "Index:%d, %s aeStrategyMode set fail\n");
+      if (camdev_word(s->exLightType) != CAMDEV_AE_IR_LIGHT)
+        return scope.fail(RET_NOT_SUPPORT, "Index:%d, %s unsupport external light type\n");
+      if (camdev_word(s->aeStrategyMode) > 2) return scope.fail(RET_FAILURE, "Index:%d, %s aeStrategyMode set fail\n");
       AeiInput_t &in = c->input;
       for (const Scalar &f : kScalars) in.*f.input = s->*f.settings;
       memcpy(in.lowlightLinearRepress, s->lowlightLinearRepress, sizeof in.lowlightLinearRepress);
@@ -386,16 +387,16 @@ extern "C" RESULT AeCtrlSetConfig(AeCtrlContext_t *c, const AeCtrlSettings_t *s)
       in.lowlightHdrLevel = s->lowlightHdrLevel;
       in.wdrContrastMin = s->wdrContrastMin;
       in.wdrContrastMax = s->wdrContrastMax;
-      c->frameCalEnable = word(s->frameCalEnable);
-      in.frameCalEnable = word(s->frameCalEnable) == BOOL_TRUE ? 1 : 0;
+      c->frameCalEnable = camdev_word(s->frameCalEnable);
+      in.frameCalEnable = camdev_word(s->frameCalEnable) == BOOL_TRUE ? 1 : 0;
       memcpy(in.expv2WindowWeight, s->expv2WindowWeight, sizeof in.expv2WindowWeight);
-      in.performanceMode = kPerformanceStep[word(s->performanceOptiMode)];
-      c->expDecomposeCustom = word(s->expDecomposeCustom);
-      c->exLightEnable = word(s->exLightEnable);
+      in.performanceMode = kPerformanceStep[camdev_word(s->performanceOptiMode)];
+      c->expDecomposeCustom = camdev_word(s->expDecomposeCustom);
+      c->exLightEnable = camdev_word(s->exLightEnable);
       in.minExpForExlight = s->minExpForExlight;
       in.maxExpForExlight = s->maxExpForExlight;
       c->exLightType = 0;
-      in.aeStrategyMode = word(s->aeStrategyMode);
+      in.aeStrategyMode = camdev_word(s->aeStrategyMode);
       in.highLightLumathr = s->highLightLumathr;
       in.histRatioSlope = s->histRatioSlope;
       in.maxHistOffset = s->maxHistOffset;

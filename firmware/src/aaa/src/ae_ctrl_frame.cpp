@@ -221,7 +221,7 @@ RESULT frameParameters(AeCtrlContext_t *c, const char *name) {
   const bool libraryFrame = c->frameCounter == c->cycleLength;
   if (c->frameCalEnable != 1 && !libraryFrame) return RET_SUCCESS;
   if ((r = refresh(c, name)) != RET_SUCCESS) return r;
-  const bool linear = word(c->sensorMode.hdrMode) == ISI_SENSOR_MODE_LINEAR;
+  const bool linear = camdev_word(c->sensorMode.hdrMode) == ISI_SENSOR_MODE_LINEAR;
   const float gain = linear ? c->aeBaseInfo.curGain : c->aeBaseInfo.curGainHdr[0];
   const float time = linear ? c->aeBaseInfo.curIntTime : c->aeBaseInfo.curIntTimeHdr[0];
   const float isp = static_cast<float>(c->ispDgConfig.gainR) / 256.0f;
@@ -252,7 +252,7 @@ RESULT frameParameters(AeCtrlContext_t *c, const char *name) {
     in.frameGain = c->gainRing[0];
     in.frameIspGain = c->ispGainRing[0];
   }
-  if (word(c->sensorMode.hdrMode) == ISI_SENSOR_MODE_HDR_NATIVE) {
+  if (camdev_word(c->sensorMode.hdrMode) == ISI_SENSOR_MODE_HDR_NATIVE) {
     in.hdrRatioValid = 1;
     const IsiSensorAeBaseInfo_t &info = c->aeBaseInfo;
     in.hdrRatio = info.normalGainValid == 1 && info.normalGain > 1e-5f ? c->hdrBaseRatio / info.normalGain : c->hdrBaseRatio;

@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "ae_ctrl.h"
+#include "cam_device_word.h"
 #include "controller.h"
 #include "trace.h"
 
@@ -17,15 +18,6 @@ namespace aectrl {
 
 const AeCtrlIspOps_t &isp();
 
-// An enumeration or boolean word of an outside record as the number it holds: the caller may
-// send any 32 bits, which are no value of the enumeration to load as one.
-template <typename E>
-uint32_t word(const E &e) {
-  static_assert(sizeof(E) == sizeof(uint32_t), "a 4-byte enumeration");
-  uint32_t v;
-  memcpy(&v, &e, sizeof v);
-  return v;
-}
 // The number v into such a word.
 template <typename E>
 void setWord(E &e, uint32_t v) {
@@ -35,7 +27,7 @@ void setWord(E &e, uint32_t v) {
 
 // Entry of the AE base info's ranges: [4] in linear mode, [0] (the long exposure) in HDR.
 inline unsigned rangeEntry(const AeCtrlContext_t *c) {
-  return word(c->sensorMode.hdrMode) == ISI_SENSOR_MODE_LINEAR ? 4u : 0u;
+  return camdev_word(c->sensorMode.hdrMode) == ISI_SENSOR_MODE_LINEAR ? 4u : 0u;
 }
 
 // max when the value is at least max, then min when below min (min wins when they cross); a
@@ -47,7 +39,6 @@ inline float limit(float v, float lo, float hi) {
 }
 
 inline bool finite(float v) { return isfinite(v); }
-
 
 // Registration, release, start, stop and state, the enter/out traces and the mutex: the 3A
 // controller template's.

@@ -73,7 +73,7 @@ extern "C" RESULT AeCtrlExDecomposition(AeCtrlContext_t *c, AeiOutput_t *out, Ae
   out->aGain = limit(out->aGain, info->aGainRange[e].min, info->aGainRange[e].max);
   out->dGain = limit(out->dGain, info->dGainRange[e].min, info->dGainRange[e].max);
   d->ispGain = limit(out->ispGain, kMinIspGain, kMaxIspGain);
-  switch (word(c->sensorMode.hdrMode)) {
+  switch (camdev_word(c->sensorMode.hdrMode)) {
     case ISI_SENSOR_MODE_LINEAR:
       d->intTime[0] = out->intTime;
       d->aGain[0] = out->aGain;
@@ -205,7 +205,7 @@ extern "C" RESULT AeCtrlExcuteMetaData(AeCtrlContext_t *c, const AeCtrlMetaDataI
       trace(0, AE_CTRL_ERROR, "Index:%d, %s: can not AeCtrlMetaDataSetAttribute, the result is %d.\n", c->index, kName, r);
       return r;
     }
-    const unsigned e = word(mode.hdrMode) == ISI_SENSOR_MODE_LINEAR ? 4u : 0u;
+    const unsigned e = camdev_word(mode.hdrMode) == ISI_SENSOR_MODE_LINEAR ? 4u : 0u;
     m->integTimeMax = info.intTimeRange[e].max;
     m->minExposureTime = info.intTimeRange[e].min;
     m->minSensorGain = info.aGainRange[e].min * info.dGainRange[e].min;
@@ -224,7 +224,7 @@ extern "C" RESULT AeCtrlExcuteMetaData(AeCtrlContext_t *c, const AeCtrlMetaDataI
   m->ispGain = static_cast<float>(c->ispDgConfig.gainR) / 256.0f;
   memcpy(m->expStatistics, request->statistics, sizeof m->expStatistics);
   m->statsBitWidth = 24;
-  if (word(c->sensorMode.hdrMode) == ISI_SENSOR_MODE_HDR_NATIVE) {
+  if (camdev_word(c->sensorMode.hdrMode) == ISI_SENSOR_MODE_HDR_NATIVE) {
     c->input.hdrRatioValid = 1;
     const IsiSensorAeBaseInfo_t &info = c->aeBaseInfo;
     c->input.hdrRatio =

@@ -87,7 +87,7 @@ extern "C" RESULT AwbCtrlGetStatus(AwbCtrlContext_t *c, uint32_t *state) {
 extern "C" RESULT AwbCtrlSetMode(AwbCtrlContext_t *c, const CamDeviceAwbMode_t *mode) {
   static const char *const kName = "AwbCtrlSetMode";
   return setting(c, mode, kName, [&](const Scope &scope) {
-    const uint32_t m = word(*mode);
+    const uint32_t m = camdev_word(*mode);
     if (m > CAMDEV_AWB_METEDATA_MODE) return scope.fail(RET_OUT_OF_RANGE, "Index:%d, %s The awb set mode fail\n");
     c->input.mode = m;
     c->input.settingsChanged = 1;

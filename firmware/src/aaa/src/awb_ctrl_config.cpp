@@ -190,7 +190,7 @@ bool configRangeCheck(const AwbCtrlContext_t *c, const CamDeviceAwbConfig_t *cfg
 
 // ---- storing and reading back ----
 
-uint8_t flag1(const bool_t &b) { return word(b) == 1 ? 1 : 0; }  // read, never loaded as a bool_t
+uint8_t flag1(const bool_t &b) { return camdev_word(b) == 1 ? 1 : 0; }  // read, never loaded as a bool_t
 bool_t boolOf(uint32_t v) { return v != 0 ? BOOL_TRUE : BOOL_FALSE; }
 
 template <typename Dst, typename Src>
@@ -237,10 +237,10 @@ void store(AwbiInput_t &in, uint32_t &frameCal, const CamDeviceAwbConfig_t &cfg,
   in.awbEnterLockThreshold = cfg.awbEnterLockThreshold;
   in.awbEnterUnlockThreshold = cfg.awbEnterUnlockThreshold;
   in.useDamping = flag1(cfg.awbDampingCfg.useDamping);
-  in.useManualDampCoff = word(cfg.awbDampingCfg.useManualDampCoff) != 0 ? 1 : 0;
+  in.useManualDampCoff = camdev_word(cfg.awbDampingCfg.useManualDampCoff) != 0 ? 1 : 0;
   in.manualDampCoff = cfg.awbDampingCfg.manualDampCoff;
   in.settingsChanged = 1;
-  frameCal = word(cfg.awbFrameCal);
+  frameCal = camdev_word(cfg.awbFrameCal);
   in.nonLinearThd = cfg.nonLinearThd;
   in.calibPointCustomEnable = flag1(cfg.calibPointCustomEnable);
   in.calibPointNum = cfg.calibPointNum;  // at most 25: checked
@@ -305,7 +305,7 @@ extern "C" RESULT AwbCtrlSetConfig(AwbCtrlContext_t *c, const CamDeviceAwbConfig
   return setting(c, cfg, "AwbCtrlSetConfig", [&](const Scope &scope) {
     if (!configRangeCheck(c, cfg)) return scope.fail(RET_OUT_OF_RANGE, "Index:%d, %s: AwbCtrlSetConfigRangeCheck set fail\n");
     // Checked before anything is stored, so that a refused set changes nothing.
-    const uint32_t mode = word(cfg->performanceOptiMode);
+    const uint32_t mode = camdev_word(cfg->performanceOptiMode);
     if (mode >= sizeof kPerformanceStep / sizeof kPerformanceStep[0]) {
       return scope.fail(RET_OUT_OF_RANGE, "Index:%d, %s The awb set performance fail\n");
     }

@@ -129,7 +129,7 @@ RESULT frameWbGain(AwbCtrlContext_t *c, const Scope &scope) {
 }
 
 RESULT blackLevel(AwbCtrlContext_t *c, const Scope &scope) {
-  if (!c->memoryInput && word(c->sensorMode.hdrMode) == ISI_SENSOR_MODE_HDR_STITCH) {
+  if (!c->memoryInput && camdev_word(c->sensorMode.hdrMode) == ISI_SENSOR_MODE_HDR_STITCH) {
     c->input.blackLevel = 64.0f;
     return RET_SUCCESS;
   }
@@ -181,7 +181,7 @@ RESULT frameParameters(AwbCtrlContext_t *c) {
   if ((r = IsiGetAeBaseInfoIss(c->hSensor, &info)) != RET_SUCCESS) {
     return scope.fail(r, "Index:%d, %s can not get ae base info.\n");
   }
-  const bool linear = word(c->sensorMode.hdrMode) == ISI_SENSOR_MODE_LINEAR;
+  const bool linear = camdev_word(c->sensorMode.hdrMode) == ISI_SENSOR_MODE_LINEAR;
   c->input.frameGain = linear ? info.curGain : info.curGainHdr[0];
   c->input.frameIntTime = linear ? info.curIntTime : info.curIntTimeHdr[0];
   return scope.out(RET_SUCCESS);

@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include "awb_ctrl.h"
+#include "cam_device_word.h"
 #include "controller.h"
 #include "trace.h"
 
@@ -55,19 +56,10 @@ RESULT setting(AwbCtrlContext_t *c, const void *record, const char *name, Fn fn)
   return scope.out(Controller::locked(c, name, [&] { return fn(scope); }));
 }
 
-// Outside words (enumerations, bool_t) as the numbers they hold: any 32 bits may come.
-template <typename E>
-uint32_t word(const E &e) {
-  static_assert(sizeof(E) == sizeof(uint32_t), "a 4-byte word");
-  uint32_t v;
-  memcpy(&v, &e, sizeof v);
-  return v;
-}
-
 inline bool nativeHdr(const AwbCtrlContext_t *c) {
-  return !c->memoryInput && word(c->sensorMode.hdrMode) == ISI_SENSOR_MODE_HDR_NATIVE;
+  return !c->memoryInput && camdev_word(c->sensorMode.hdrMode) == ISI_SENSOR_MODE_HDR_NATIVE;
 }
-inline uint32_t awbMode(const AwbCtrlContext_t *c) { return word(c->ispStatus.useAWBMode); }
+inline uint32_t awbMode(const AwbCtrlContext_t *c) { return camdev_word(c->ispStatus.useAWBMode); }
 // The library runs and the gains are written on every frame.
 inline bool everyFrame(const AwbCtrlContext_t *c) {
   return c->awbFrameCal != 0 && awbMode(c) != ISI_USE_ISP_AND_SENSOR_WB_GAIN;

@@ -81,6 +81,27 @@ TEST_F(Mcm, ASeventeenthDeviceFindsNoSlot) {
   closeAll();
 }
 
+// A device's image starts from the default map: a read before any write answers the
+// register's default, among them the colour space matrix's BT.601 limited-range coefficients.
+TEST_F(Mcm, ReadsBeforeAnyWriteAnswerTheDefaults) {
+  Device &d = dev();
+  VirtualHalOpenConfig_t cfg = config(1);
+  d.v = inTask([&] { return VirtualHalOpen(kIsp, VIRTUAL_HAL_TYPE_MCM, &cfg); });
+  ASSERT_NE(d.v, nullptr);
+  devices_.push_back(&d);
+  const struct {
+    uint32_t offset, value;
+  } defaults[] = {
+      {0x10, 0x1fff7b},    {0x18, 0},           {0x538, 0x5000500},  {0x53c, 0x5000500},
+      {0x570, 0x021},      {0x574, 0x040},      {0x578, 0x00d},      {0x57c, 0x1ed},
+      {0x580, 0x1db},      {0x584, 0x038},      {0x588, 0x038},      {0x58c, 0x1d1},
+      {0x590, 0x1f7},      {0x594, 0},          {0xc00, 0x200},      {0xd10, 0x31211101},
+      {0xd14, 0x71615141}, {0xd18, 0xb1a19181}, {0xd1c, 0xf1e1d1c1}, {0x1300, 0},
+  };
+  for (const auto &r : defaults)
+    EXPECT_EQ(inTask([&] { return VirtualHalReadReg(d.v, r.offset); }), r.value) << std::hex << "0x" << r.offset;
+}
+
 TEST_F(Mcm, WritesReachTheIspOnlyThroughTheDevicesFetchedList) {
   Device &a = dev(), &b = dev();
   ASSERT_TRUE(open(a, 1));

@@ -4,6 +4,7 @@
 // size query.
 #include "cam_device_formats.h"
 #include "cam_device_internal.h"
+#include "cam_device_word.h"
 
 namespace camdev {
 
@@ -199,16 +200,18 @@ RESULT KvoCamDeviceSetInFormat(CamDeviceHandle_t h, uint32_t path, const CamDevi
     trace(0, CAM_DEV_ERROR, " %s: parameter path=%d out of range\n", __func__, path);
     return RET_WRONG_CONFIG;
   }
-  if (f.bayerPattern > CAMDEV_RAW_RGBIR_PAT_RYYCY) {
-    trace(0, CAM_DEV_ERROR, " %s: parameter bayerpattern=%d out of range\n", __func__, f.bayerPattern);
+  // The pattern and stitching words are the caller's numbers until checked.
+  const uint32_t pattern = camdev_word(f.bayerPattern);
+  if (!camdev_names<CamDeviceRawPattern_t>(pattern)) {
+    trace(0, CAM_DEV_ERROR, " %s: parameter bayerpattern=%d out of range\n", __func__, pattern);
     return RET_WRONG_CONFIG;
   }
   if (f.inFormat >= camdev::kInFormatCount) {
     trace(0, CAM_DEV_ERROR, " %s: parameter inFormat=%d out of range\n", __func__, f.inFormat);
     return RET_WRONG_CONFIG;
   }
-  if (f.bayerPattern >= CAMDEV_RAW_RGBIR_PAT_RCCC) {
-    trace(0, CAM_DEV_ERROR, " %s: unsupport baypattern=%d\n", __func__, f.bayerPattern);
+  if (pattern >= CAMDEV_RAW_RGBIR_PAT_RCCC) {
+    trace(0, CAM_DEV_ERROR, " %s: unsupport baypattern=%d\n", __func__, pattern);
     return RET_NOT_SUPPORT;
   }
   const bool describe = c->inputState != 1;
@@ -218,8 +221,8 @@ RESULT KvoCamDeviceSetInFormat(CamDeviceHandle_t h, uint32_t path, const CamDevi
   }
   if (path == 1) {
     if (f.inFormat <= 13 && f.inFormat != 4) return RET_NOT_SUPPORT;
-    if (f.stitchingMode > CAMDEV_STITCHING_4DOL) {
-      trace(0, CAM_DEV_ERROR, " %s: Load HDR image stitch mode (%d) config error!\n", __func__, f.stitchingMode);
+    if (const uint32_t stitching = camdev_word(f.stitchingMode); !camdev_names<CamDeviceStitchingMode_t>(stitching)) {
+      trace(0, CAM_DEV_ERROR, " %s: Load HDR image stitch mode (%d) config error!\n", __func__, stitching);
       return RET_WRONG_CONFIG;
     }
   }
@@ -227,13 +230,13 @@ RESULT KvoCamDeviceSetInFormat(CamDeviceHandle_t h, uint32_t path, const CamDevi
   CamDeviceInMiFmt_t &mi = c->inMiFmt[path];
   mi.width = f.width;
   mi.height = f.height;
-  if (f.bayerPattern <= CAMDEV_RAW_RGB_PAT_BGGR) mi.bayer = 17 + f.bayerPattern;
+  if (pattern <= CAMDEV_RAW_RGB_PAT_BGGR) mi.bayer = 17 + pattern;
   if (path <= 1) mi.dataFormat = camdev::kInFormats[f.inFormat].dataFormat, mi.miAlign = camdev::kInFormats[f.inFormat].miAlign;
   if (!describe) return RET_SUCCESS;
   c->inputHdrMode = (path == 1 && f.inFormat > 13) ? 1 : 0;
   c->inputWidth = static_cast<uint16_t>(f.width);
   c->inputHeight = static_cast<uint16_t>(f.height);
-  c->inputBayerPattern = f.bayerPattern;
+  c->inputBayerPattern = static_cast<CamDeviceRawPattern_t>(pattern);
   c->inputFormat = f.inFormat;
   c->inputBitWidth = 8 + 2 * f.bitDepth;
   c->inputAfMode = 0;

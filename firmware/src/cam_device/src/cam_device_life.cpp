@@ -141,7 +141,7 @@ RESULT refuse(const CamDeviceCreateConfig &k, const FieldCheck &f, const char *f
 }
 
 RESULT checkConfig(const CamDeviceCreateConfig &k, const char *fn) {
-  if (const uint32_t input = camdev_word(k.inputType); input < CAMDEV_INPUT_TYPE_SENSOR || input > CAMDEV_INPUT_TYPE_TPG) {
+  if (const uint32_t input = camdev_word(k.inputType); !camdev_names<CamDeviceInputType_t>(input)) {
     trace(0, CAM_DEV_WARN, " %s: cam device input type not config right:%d\n", fn, static_cast<int>(input));
     return RET_WRONG_CONFIG;
   }

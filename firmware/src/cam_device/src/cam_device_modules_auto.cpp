@@ -12,6 +12,7 @@
 #include "cam_device_module.h"
 #include "cam_device_module_api.h"
 #include "cam_device_module_ops.h"
+#include "cam_device_word.h"
 
 // The engine records whose layout the public records fix: AE's configuration has the same
 // members with the performance mode and the decomposition flag exchanged.
@@ -39,30 +40,39 @@ void move(P &p, E &e) {
   else
     memcpy(&p, &e, sizeof p);
 }
+// A field as the number it holds: an enumeration of the caller's record is read as its word.
+template <class T>
+uint32_t number(const T &v) {
+  if constexpr (std::is_enum_v<T>)
+    return camdev_word(v);
+  else
+    return static_cast<uint32_t>(v);
+}
 // The value on the side being read.
 template <class P, class E>
 uint32_t source(P &p, E &e) {
   if constexpr (kToEngine<P>)
-    return static_cast<uint32_t>(p);
+    return number(p);
   else
-    return static_cast<uint32_t>(e);
+    return number(e);
 }
 // A public bool_t as the engine's one-byte flag (1 when non-zero), widened back.
 template <class P, class E>
 void flagByte(P &p, E &e) {
   static_assert(sizeof(P) == 4 && sizeof(E) == 1);
   if constexpr (kToEngine<P>) {
-    e = p ? 1 : 0;
+    e = camdev_flag(p) ? 1 : 0;
   } else {
     const uint32_t w = e;
     memcpy(&p, &w, 4);
   }
 }
-// An enumeration below limit moved; else the trace with the value and false.
+// An enumeration whose number names one of its values moved; else the trace with the number
+// and false.
 template <class P, class E>
-bool inRange(P &p, E &e, uint32_t limit, const char *msg, const char *fn) {
+bool inRange(P &p, E &e, const char *msg, const char *fn) {
   const uint32_t v = source(p, e);
-  if (v >= limit) {
+  if (!camdev_names<std::remove_const_t<P>>(v)) {
     trace(0, CAM_DEV_MODULE_ERR, msg, fn, v);
     return false;
   }
@@ -82,14 +92,13 @@ RESULT walkAe(P &p, E &e, const char *fn) {
   CAMDEV_MOVE_(lowlightHdrRepress), CAMDEV_MOVE_(lowlightHdrGain), CAMDEV_MOVE_(lowlightHdrLevel);
   CAMDEV_MOVE_(wdrContrastMin), CAMDEV_MOVE_(wdrContrastMax);
   CAMDEV_MOVE_(frameCalEnable), CAMDEV_MOVE_(expDecomposeCustom), CAMDEV_MOVE_(expv2WindowWeight);
-  if (!inRange(p.performanceOptiMode, e.performanceOptiMode, 3, "%s: unsupport performance optimization mode(%d)\n",
-               fn))
+  if (!inRange(p.performanceOptiMode, e.performanceOptiMode, "%s: unsupport performance optimization mode(%d)\n", fn))
     return RET_NOT_SUPPORT;
   CAMDEV_MOVE_(exLightEnable), CAMDEV_MOVE_(maxExpForExlight), CAMDEV_MOVE_(minExpForExlight);
   // Only the infrared light exists: the engine's word is always 0.
-  if (!inRange(p.exLightType, e.exLightType, 1, "%s: unsupport external light type(%d)\n", fn))
+  if (!inRange(p.exLightType, e.exLightType, "%s: unsupport external light type(%d)\n", fn))
     return RET_NOT_SUPPORT;
-  if (!inRange(p.aeStrategyMode, e.aeStrategyMode, 3, "%s aeStrategyMode set fail\n", fn)) return RET_NOT_SUPPORT;
+  if (!inRange(p.aeStrategyMode, e.aeStrategyMode, "%s aeStrategyMode set fail\n", fn)) return RET_NOT_SUPPORT;
   CAMDEV_MOVE_(highLightLumathr), CAMDEV_MOVE_(histRatioSlope), CAMDEV_MOVE_(maxHistOffset);
   CAMDEV_MOVE_(lowLightLumathr), CAMDEV_MOVE_(lumindexCalib);
   return RET_SUCCESS;
@@ -99,9 +108,9 @@ RESULT walkAe(P &p, E &e, const char *fn) {
 // caller's value.
 template <class P, class E>
 RESULT walkAeMode(P &p, E &e, const char *fn) {
-  if (!inRange(p.semMode, e.semMode, CAMDEV_AE_SCENE_EVALUATION_MAX, "%s: unsupport scene evaluation(%d)\n", fn))
+  if (!inRange(p.semMode, e.semMode, "%s: unsupport scene evaluation(%d)\n", fn))
     return RET_NOT_SUPPORT;
-  if (!inRange(p.antiFlickerMode.flickerPeriod, e.antiFlickerMode.flickerPeriod, CAMDEV_AE_FLICKER_PERIOD_MAX,
+  if (!inRange(p.antiFlickerMode.flickerPeriod, e.antiFlickerMode.flickerPeriod,
                "%s: unsupport AE Flicker mode(%d)\n", fn))
     return RET_NOT_SUPPORT;
   if (source(p.antiFlickerMode.flickerPeriod, e.antiFlickerMode.flickerPeriod) ==
@@ -192,8 +201,7 @@ RESULT walkAwb(P &p, E &e, const char *fn) {
     flagByte(pg.preferenceGainEnable, eg.preferenceGainEnable);
     move(pg.brightnessLevel, eg.brightnessLevel), move(pg.grayRgain, eg.grayRgain), move(pg.grayBgain, eg.grayBgain);
   }
-  if (!inRange(p.performanceOptiMode, e.performanceOptiMode, 3, "%s: unsupport performance optimization mode(%d)\n",
-               fn))
+  if (!inRange(p.performanceOptiMode, e.performanceOptiMode, "%s: unsupport performance optimization mode(%d)\n", fn))
     return RET_NOT_SUPPORT;
   CAMDEV_MOVE_(awbEnterLockThreshold), CAMDEV_MOVE_(awbEnterUnlockThreshold), CAMDEV_MOVE_(awbDampingCfg);
   CAMDEV_MOVE_(awbFrameCal), CAMDEV_MOVE_(nonLinearThd);
@@ -446,8 +454,8 @@ RESULT KvoCamDeviceAwbReset(CamDeviceHandle_t h) {
 RESULT KvoCamDeviceModuleAutoCtrlSetConfig(CamDeviceHandle_t h, const CamDeviceModuleAutoCtrlConfig_t *p) {
   camdev::Scope s(CAM_DEV_MODULE_INFO, __func__);
   if (RESULT rc = checkArgs(__func__, h, p); rc != RET_SUCCESS) return rc;
-  const uint32_t mode = static_cast<uint32_t>(p->workMode);
-  if (mode >= CAMDEV_MODULE_AUTO_MODE_MAX) {
+  const uint32_t mode = camdev_word(p->workMode);
+  if (!camdev_names<CamDeviceModuleAutoWorkMode_t>(mode)) {
     trace(0, CAM_DEV_MODULE_ERR, "%s: unsupport autoWorkMode (%d)\n", __func__, mode);
     return RET_WRONG_CONFIG;
   }

@@ -9,6 +9,7 @@
 #include "cam_device_defaults.h"
 #include "cam_device_module.h"
 #include "cam_device_module_api.h"
+#include "cam_device_word.h"
 
 namespace camdev::module::meas {
 namespace {
@@ -34,16 +35,6 @@ RESULT passWith(const char *fn, const char *callee, CamDeviceHandle_t h, const v
   if (RESULT rc = checkArgs(fn, h, p); rc != RET_SUCCESS) return rc;
   if (RESULT rc = call(engineOf(h)); rc != RET_SUCCESS) return failed(fn, callee, rc);
   return RET_SUCCESS;
-}
-
-// A 4-byte enumeration or flag of a caller's record as the word it holds, whatever its value
-// (an out-of-range value must not be loaded through the enumeration type).
-template <class T>
-uint32_t word(const T &v) {
-  static_assert(sizeof(T) == 4);
-  uint32_t w;
-  memcpy(&w, &v, 4);
-  return w;
 }
 
 // A value of a refused enumeration: the Part's message and 15.
@@ -225,7 +216,7 @@ bool rangeOk(uint32_t v) { return v == CAMDEV_CPROC_YUV_RANGE_LIMIT_RANGE || v =
 bool gamutOk(uint32_t v) { return v < CAMDEV_CPROC_COLOR_GAMUT_MAX; }
 // The matrix the range programs: the caller's, or the built-in one of range and gamut.
 const float *csmMatrix(const CamEngineYuvRangeConfig_t &r) {
-  return word(r.useOutConvMatrix) == BOOL_TRUE ? r.rgbToyuvMatrix : kCsmMatrices[r.chromaOut - 1][r.gamut];
+  return camdev_word(r.useOutConvMatrix) == BOOL_TRUE ? r.rgbToyuvMatrix : kCsmMatrices[r.chromaOut - 1][r.gamut];
 }
 
 // Both range reads: the engine's record, its range and gamut checked in the given order;
@@ -402,8 +393,9 @@ RESULT KvoCamDeviceFusaCrcSetConfig(CamDeviceHandle_t h, const CamDeviceFusaCrcC
   const char *fn = __func__;
   Scope s(CAM_DEV_MODULE_INFO, fn);
   if (RESULT rc = checkArgs(fn, h, p); rc != RET_SUCCESS) return rc;
-  if (word(p->crcLevel) >= CAMDEV_FUSA_CRC_MAX) return refused(fn, kCrcLevelMsg, word(p->crcLevel));
-  if (word(p->crcInRevEnMode) >= kCrcReverseModes) return refused(fn, kCrcModeMsg, word(p->crcInRevEnMode));
+  if (camdev_word(p->crcLevel) >= CAMDEV_FUSA_CRC_MAX) return refused(fn, kCrcLevelMsg, camdev_word(p->crcLevel));
+  if (camdev_word(p->crcInRevEnMode) >= kCrcReverseModes)
+    return refused(fn, kCrcModeMsg, camdev_word(p->crcInRevEnMode));
   // The engine record has the public layout: ROIs, level, mode and the two flags in place.
   CamEngineFuSaCrcConfig_t k{};
   memcpy(&k, p, sizeof k);
@@ -418,9 +410,9 @@ RESULT KvoCamDeviceFusaCrcGetConfig(CamDeviceHandle_t h, CamDeviceFusaCrcConfig_
                            [&](CamEngineHandle_t e) { return CamEngineIspFuSaCrcGetConfig(e, &k); });
       rc != RET_SUCCESS)
     return rc;
-  if (word(k.crcLevel) >= CAMDEV_FUSA_CRC_MAX) return refused(fn, kCrcLevelMsg, word(k.crcLevel));
+  if (camdev_word(k.crcLevel) >= CAMDEV_FUSA_CRC_MAX) return refused(fn, kCrcLevelMsg, camdev_word(k.crcLevel));
   memcpy(&p->crcLevel, &k.crcLevel, 4);
-  if (word(k.crcInRevEnMode) >= kCrcReverseModes) return refused(fn, kCrcModeMsg, word(k.crcInRevEnMode));
+  if (camdev_word(k.crcInRevEnMode) >= kCrcReverseModes) return refused(fn, kCrcModeMsg, camdev_word(k.crcInRevEnMode));
   memcpy(&p->crcInRevEnMode, &k.crcInRevEnMode, 4);
   p->crcMpRoi = k.crcMpRoi, p->crcSp1Roi = k.crcSp1Roi, p->crcSp2Roi = k.crcSp2Roi;
   memcpy(&p->crcOutRevEn, &k.crcOutRevEn, 4), memcpy(&p->crcXorEn, &k.crcXorEn, 4);
@@ -445,12 +437,12 @@ RESULT KvoCamDeviceExpV2SetConfig(CamDeviceHandle_t h, const CamDeviceExpV2Confi
   const char *fn = __func__;
   Scope s(CAM_DEV_MODULE_INFO, fn);
   if (RESULT rc = checkArgs(fn, h, p); rc != RET_SUCCESS) return rc;
-  const uint32_t sel = word(p->inputSelect);
+  const uint32_t sel = camdev_word(p->inputSelect);
   if (sel >= CAMDEV_EXP_STATE_MAX) return refused(fn, "%s: input select error(%d)\n", sel);
   CamDeviceCtx_t *c = ctxOf(h);
   if (RESULT rc = CamEngineExpV2SetInputSel(c->hCamEngine, sel); rc != RET_SUCCESS)
     return failed(fn, "CamEngineExpV2SetInputSel", rc);
-  c->expV2CustomWindow = word(p->windowSetCustomEnable);
+  c->expV2CustomWindow = camdev_word(p->windowSetCustomEnable);
   return RET_SUCCESS;
 }
 RESULT KvoCamDeviceExpV2GetConfig(CamDeviceHandle_t h, CamDeviceExpV2Config_t *p) {
@@ -540,7 +532,7 @@ RESULT KvoCamDeviceCprocSetRange(CamDeviceHandle_t h, const CamDeviceCprocYuvRan
   const char *fn = __func__;
   Scope s(CAM_DEV_MODULE_INFO, fn);
   if (RESULT rc = checkArgs(fn, h, p); rc != RET_SUCCESS) return rc;
-  const uint32_t range = word(p->yuvRange), gamut = word(p->gamut);
+  const uint32_t range = camdev_word(p->yuvRange), gamut = camdev_word(p->gamut);
   if (!rangeOk(range)) return refused(fn, kRangeMsg, range);
   if (!gamutOk(gamut)) return refused(fn, kGamutMsg, gamut);
   CamEngineYuvRangeConfig_t r{};

@@ -5,6 +5,7 @@
 #include <math.h>
 
 #include "cam_device_internal.h"
+#include "cam_device_word.h"
 
 USE_TRACER(CAM_DEVICE_SENSOR_API_ERROR);
 USE_TRACER(CAM_DEVICE_SENSOR_ERROR);
@@ -168,7 +169,8 @@ RESULT CamDeviceSensorIsiGetExpControl(CamDeviceSensorCtx_t *s, CamDeviceSensorE
 
 RESULT CamDeviceSensorIsiSetFocusPos(CamDeviceSensorCtx_t *s, const CamDeviceSensorFocusPos_t *p) {
   const char *fn = __func__;
-  if (static_cast<uint32_t>(p->posMode) > 1) return RET_WRONG_CONFIG;
+  const uint32_t mode = camdev_word(p->posMode);
+  if (!camdev_names<CamDeviceSensorFocusPosMode_t>(mode)) return RET_WRONG_CONFIG;
   IsiFocusCalibAttr_t k = {};
   if (const RESULT rc = isi(IsiFocusGetCalibrateIss(s->hSensor, &k), fn, "%s IsiFocusGetCalibrateIss failed:%d\n"))
     return rc;
@@ -177,7 +179,7 @@ RESULT CamDeviceSensorIsiSetFocusPos(CamDeviceSensorCtx_t *s, const CamDeviceSen
     trace(0, CAM_DEVICE_SENSOR_ERROR, "%s, focus position is outof range %d [%d,%d]\n", fn, p->position, lo, hi);
     return RET_OUT_OF_RANGE;
   }
-  const IsiFocusPos_t pos = {static_cast<uint32_t>(p->posMode), static_cast<int32_t>(p->position)};
+  const IsiFocusPos_t pos = {mode, static_cast<int32_t>(p->position)};
   return isi(IsiFocusSetIss(s->hSensor, &pos), fn, "%s IsiFocusSetIss failed:%d\n");
 }
 

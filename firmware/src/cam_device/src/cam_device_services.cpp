@@ -2,19 +2,11 @@
 // reduction relocation, the low-power switch and event callbacks on the engine; resource
 // memory for Linux and for the firmware-memory buffer pools on the memory-block allocator.
 #include "cam_device_internal.h"
+#include "cam_device_word.h"
 #include "cam_engine_chain.h"
 #include "cam_engine_module_api.h"
 
 namespace {
-
-// Enumeration and flag words of a record from Linux, read as the words they are.
-template <typename T>
-uint32_t word(const T &v) {
-  static_assert(sizeof v == sizeof(uint32_t));
-  uint32_t w = 0;
-  memcpy(&w, &v, sizeof w);
-  return w;
-}
 
 // An AE or AWB work mode from Linux: 0 and 1 as they are, anything else 2.
 uint32_t workMode(uint32_t mode, const char *fn, const char *text) {
@@ -81,15 +73,15 @@ void CamDeviceMetadataToEngine(const CamDeviceMetadataConfig_t *p, CamEngineFram
   e->ispDgain = m.ispDgain;
   e->luxIndex = m.luxIndex;
   e->totalGain = m.totalGain;
-  e->ccmEnable = word(m.ccmConfig.enable);
+  e->ccmEnable = camdev_word(m.ccmConfig.enable);
   if (e->ccmEnable == 1) {
     static_assert(sizeof e->ccMatrix == sizeof m.ccmConfig.currentCfg.ccMatrix &&
                   sizeof e->ccOffset == sizeof m.ccmConfig.currentCfg.ccOffset);
     memcpy(e->ccMatrix, m.ccmConfig.currentCfg.ccMatrix, sizeof e->ccMatrix);
     memcpy(e->ccOffset, m.ccmConfig.currentCfg.ccOffset, sizeof e->ccOffset);
   }
-  e->aeMode = workMode(word(p->modeAe), __func__, " %s: ae mode %d\n");
-  e->awbMode = workMode(word(p->modeAwb), __func__, " %s: awb mode %d\n");
+  e->aeMode = workMode(camdev_word(p->modeAe), __func__, " %s: ae mode %d\n");
+  e->awbMode = workMode(camdev_word(p->modeAwb), __func__, " %s: awb mode %d\n");
 }
 
 RESULT CamDeviceWriteRegister(CamDeviceCtx_t *c, uint32_t addr, uint32_t value) {
@@ -193,7 +185,7 @@ RESULT KvoCamDeviceIspNotifyRegisterEventCb(CamDeviceHandle_t h, ispNotifyEventI
     return RET_WRONG_HANDLE;
   }
   if (!func) return RET_NULL_POINTER;
-  const uint32_t id = word(event);
+  const uint32_t id = camdev_word(event);
   switch (id & CAM_ENGINE_EVENT_CLASS_MASK) {
     case CAM_ENGINE_EVENT_CLASS_ISP:
     case CAM_ENGINE_EVENT_CLASS_MI:

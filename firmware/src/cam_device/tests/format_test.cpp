@@ -138,6 +138,8 @@ struct InRefusal {
   RESULT result;
 };
 
+void putWord(void *field, uint32_t w) { memcpy(field, &w, sizeof w); }
+
 const InRefusal kInRefusals[] = {
     {"PathThree", 3, [](CamDevicePipeInFmt_t &) {}, RET_WRONG_CONFIG},
     {"BayerAbove22", 0, [](CamDevicePipeInFmt_t &f) { f.bayerPattern = CAMDEV_RAW_PAT_MAX; }, RET_WRONG_CONFIG},
@@ -147,6 +149,11 @@ const InRefusal kInRefusals[] = {
     {"HdrPathLinearFormat", 1, [](CamDevicePipeInFmt_t &f) { f.inFormat = 2; }, RET_NOT_SUPPORT},
     {"HdrPathStitchEight", 1,
      [](CamDevicePipeInFmt_t &f) { f.inFormat = 14, f.stitchingMode = CAMDEV_STITCHING_MAX; }, RET_WRONG_CONFIG},
+    // Words no value of their enumeration holds, as the caller's record may carry them.
+    {"BayerWordOfBit31", 0, [](CamDevicePipeInFmt_t &f) { putWord(&f.bayerPattern, 0x80000000u); }, RET_WRONG_CONFIG},
+    {"BayerWordAllOnes", 0, [](CamDevicePipeInFmt_t &f) { putWord(&f.bayerPattern, 0xffffffffu); }, RET_WRONG_CONFIG},
+    {"HdrPathStitchWordOfBit31", 1,
+     [](CamDevicePipeInFmt_t &f) { f.inFormat = 14, putWord(&f.stitchingMode, 0x80000000u); }, RET_WRONG_CONFIG},
 };
 
 class InputFormatRefusal : public Device, public testing::WithParamInterface<InRefusal> {};

@@ -363,17 +363,34 @@ TEST_F(AutoLoop, AwbFlagsCountsAndRefusals) {
               {"26 calibration points", 0, 26, 0, RET_OUT_OF_RANGE},
               {"performance mode 3", 0, 0, 3, RET_NOT_SUPPORT},
               {"confound count before the mode", 26, 0, 3, RET_OUT_OF_RANGE},
-              {"the mode before the calibration count", 0, 26, 3, RET_NOT_SUPPORT}};
+              {"the mode before the calibration count", 0, 26, 3, RET_NOT_SUPPORT},
+              {"performance mode word of bit 31", 0, 0, 0x80000000u, RET_NOT_SUPPORT},
+              {"performance mode word of all ones", 0, 0, 0xffffffffu, RET_NOT_SUPPORT}};
   for (const Row &r : rows) {
     SCOPED_TRACE(r.what);
     *bad = *set;
     bad->confoundPointNum = r.confounds, bad->calibPointNum = r.calibs;
-    bad->performanceOptiMode = static_cast<CamDeviceAwbPerformanceOptiMode_t>(r.perf);
+    memcpy(&bad->performanceOptiMode, &r.perf, sizeof r.perf);  // as Linux's bytes, any number
     EXPECT_EQ(call([&] { return KvoCamDeviceAwbSetConfig(dev(), bad.get()); }), r.rc);
     *got = {};
     ASSERT_EQ(call([&] { return KvoCamDeviceAwbGetConfig(dev(), got.get()); }), RET_SUCCESS);
     EXPECT_TRUE(sameBytes(*got, *before));
   }
+  // Flag words of any number become the engine's one-byte flags: 1 for all but 0.
+  const auto putWord = [](bool_t &flag, uint32_t w) { memcpy(&flag, &w, sizeof w); };
+  *bad = *set;
+  putWord(bad->temPreference.temptureEnbale, 0x80000000u);
+  putWord(bad->confoundPointTl84.customPositionEnable, 0);
+  putWord(bad->confoundPointD65.customPositionEnable, 0x100u);
+  putWord(bad->lightWeightLevel[3].lightWeightLevelEnable, 0xffffffffu);
+  putWord(bad->grayPreference[9].preferenceGainEnable, 2);
+  ASSERT_EQ(call([&] { return KvoCamDeviceAwbSetConfig(dev(), bad.get()); }), RET_SUCCESS);
+  ASSERT_EQ(call([&] { return CamEngineAwbGetConfig(e_, engine.get()); }), RET_SUCCESS);
+  EXPECT_EQ(engine->temptureEnbale, 1);
+  EXPECT_EQ(engine->confoundPointTl84.customPositionEnable, 0);
+  EXPECT_EQ(engine->confoundPointD65.customPositionEnable, 1);
+  EXPECT_EQ(engine->lightWeightLevel[3].lightWeightLevelEnable, 1);
+  EXPECT_EQ(engine->grayPreference[9].preferenceGainEnable, 1);
 }
 
 // The Resets, then the gets: the default tables, an empty exposure table and the fixed scene

@@ -261,6 +261,68 @@ TEST_F(AutoModules, AeRefusals) {
   EXPECT_EQ(got.antiFlickerMode.userDefinedPeriodus, 77.0f);
 }
 
+// A word of the caller's record that names no value of its enumeration, set into the record
+// as the bytes Linux may send: refused from its number, the engine's configuration kept.
+void putWord(void *field, uint32_t w) { memcpy(field, &w, sizeof w); }
+
+TEST_F(AutoModules, OutsideWordsAreCheckedAsTheirNumbers) {
+  CamDeviceCtx_t *c = registered();
+  ASSERT_TRUE(c);
+  std::mt19937 g(57);
+  auto ae = std::make_unique<CamDeviceAeConfig_t>(), aeGot = std::make_unique<CamDeviceAeConfig_t>();
+  randomAe(g, *ae);
+  ASSERT_EQ(inTask([&] { return KvoCamDeviceAeSetConfig(c, ae.get()); }), RET_SUCCESS);
+  const CamDeviceAeMode_t mode = {CAMDEV_AE_SCENE_EVALUATION_ADAPTIVE, {CAMDEV_AE_FLICKER_PERIOD_50Hz, 0.0f}};
+  ASSERT_EQ(inTask([&] { return KvoCamDeviceAeSetMode(c, &mode); }), RET_SUCCESS);
+
+  // A set of a good record with one word replaced.
+  const auto aeWith = [&](auto field) {
+    return [&, field](uint32_t w) {
+      auto bad = std::make_unique<CamDeviceAeConfig_t>(*ae);
+      putWord(&(bad.get()->*field), w);
+      return KvoCamDeviceAeSetConfig(c, bad.get());
+    };
+  };
+  const auto modeWith = [&](auto word) {
+    return [&, word](uint32_t w) {
+      CamDeviceAeMode_t bad = mode;
+      putWord(word(bad), w);
+      return KvoCamDeviceAeSetMode(c, &bad);
+    };
+  };
+  const struct {
+    const char *what;
+    std::function<RESULT(uint32_t)> set;
+    RESULT want;
+  } cases[] = {
+      {"ae performance mode", aeWith(&CamDeviceAeConfig_t::performanceOptiMode), RET_NOT_SUPPORT},
+      {"ae external light type", aeWith(&CamDeviceAeConfig_t::exLightType), RET_NOT_SUPPORT},
+      {"ae strategy", aeWith(&CamDeviceAeConfig_t::aeStrategyMode), RET_NOT_SUPPORT},
+      {"ae scene evaluation", modeWith([](CamDeviceAeMode_t &m) { return &m.semMode; }), RET_NOT_SUPPORT},
+      {"ae flicker period", modeWith([](CamDeviceAeMode_t &m) { return &m.antiFlickerMode.flickerPeriod; }),
+       RET_NOT_SUPPORT},
+      {"auto-control work mode",
+       [&](uint32_t w) {
+         CamDeviceModuleAutoCtrlConfig_t bad = {};
+         putWord(&bad.workMode, w);
+         return KvoCamDeviceModuleAutoCtrlSetConfig(c, &bad);
+       },
+       RET_WRONG_CONFIG},
+  };
+  for (const auto &k : cases)
+    for (uint32_t w : {0x80000000u, 0x7fffffffu, 0xffffffffu, 0x10001u}) {
+      SCOPED_TRACE(std::string(k.what) + " " + std::to_string(w));
+      EXPECT_EQ(inTask([&] { return k.set(w); }), k.want);
+    }
+  *aeGot = {};
+  ASSERT_EQ(inTask([&] { return KvoCamDeviceAeGetConfig(c, aeGot.get()); }), RET_SUCCESS);
+  EXPECT_TRUE(sameBytes(*ae, *aeGot));
+  CamDeviceAeMode_t modeGot = {};
+  ASSERT_EQ(inTask([&] { return KvoCamDeviceAeGetMode(c, &modeGot); }), RET_SUCCESS);
+  EXPECT_TRUE(sameBytes(mode, modeGot));
+
+}
+
 // Regions of interest of AE and AWB: a null record 8, 26 windows 6 with nothing changed, and
 // only the counted windows carried both ways.
 TEST_F(AutoModules, RegionsOfInterest) {

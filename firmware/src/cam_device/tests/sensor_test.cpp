@@ -336,6 +336,12 @@ TEST_F(Controls, FocusAndMetadataEdges) {
     // With auto focus claimed, mode 2 is 15 before the sensor is asked.
     c->inputAfMode = 1;
     EXPECT_EQ(KvoCamDeviceSensorSetFocusPositon(c, &pos), RET_WRONG_CONFIG);
+    // So is a mode word no mode holds, as Linux's bytes may carry it.
+    for (const uint32_t word : {0x80000000u, 0xffffffffu, 0x10001u}) {
+      CamDeviceSensorFocusPos_t bad = {CAMDEV_SENSOR_FOCUS_POS_ABSOLUTE, 10};
+      memcpy(&bad.posMode, &word, sizeof word);
+      EXPECT_EQ(KvoCamDeviceSensorSetFocusPositon(c, &bad), RET_WRONG_CONFIG) << word;
+    }
     c->inputAfMode = 0;
     c->sensor.metadataEnabled = 0;
     CamDeviceSensorMetadataWin_t w;

@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "ademosaic2.h"
+#include "cam_device_word.h"
 #include "tuning_pattern.h"
 
 CREATE_TRACER(DEMOSAIC2_INFO, "DEMOSAIC2: ", TRACE_LEVEL_INFO, 1);
@@ -691,8 +692,8 @@ RESULT frameWrite(Ctx &c, bool on, const R &values) {
 
 RESULT Dmsc::applyWork(Ctx &c, Work &) {
   const ADemosaic2Status_t &cur = c.own.currentConfig;
-  if (const RESULT rc = frameWrite(c, cur.dmscSharpenEnable == BOOL_TRUE, cur.sharpenCfg)) return rc;
-  return frameWrite(c, cur.dmscDepurpleEnable == BOOL_TRUE, cur.depurpleCfg);
+  if (const RESULT rc = frameWrite(c, camdev_word(cur.dmscSharpenEnable) == BOOL_TRUE, cur.sharpenCfg)) return rc;
+  return frameWrite(c, camdev_word(cur.dmscDepurpleEnable) == BOOL_TRUE, cur.depurpleCfg);
 }
 
 RESULT Dmsc::readBack(Ctx &c, ADemosaic2Status_t *out) {

@@ -1,6 +1,7 @@
 // Defect pixel cluster correction: the pattern's life cycle and storage, with a preset loaded
 // once per SetMode(AUTO_MODE) in place of the per-gain calculation.
 #include "adpcc.h"
+#include "cam_device_word.h"
 #include "tuning_pattern.h"
 
 CREATE_TRACER(DPCC_INFO, "DPCC: ", TRACE_LEVEL_INFO, 1);
@@ -153,7 +154,7 @@ RESULT Dpcc::setCurrent(Ctx &c, const ADpccConfig_t &cfg) {
   std::memcpy(bpt.bptPosY, cfg.bptPosY, sizeof bpt.bptPosY);
   bpt.bptNum = cfg.bptNum;
   bpt.bptOutMode = cfg.bptOutMode;
-  bpt.bptEnable = cfg.bptEnable == BOOL_TRUE ? 1 : 0;
+  bpt.bptEnable = camdev_word(cfg.bptEnable) == BOOL_TRUE ? 1 : 0;
   const RESULT rc = LumicIspDpccConfigBpt(c.hLumic, &bpt);
   if (rc != RET_SUCCESS) trace(0, tr.error, "%s LumicIspDpccConfigBpt failed:%d\n", fn, rc);
   if (first == RET_SUCCESS) first = rc;

@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "aee.h"
+#include "cam_device_word.h"
 #include "tuning_pattern.h"
 
 CREATE_TRACER(EE_INFO, "EEV2: ", TRACE_LEVEL_INFO, 1);
@@ -641,7 +642,7 @@ RESULT subStatus(void *h, SharedWord<AModuleState_t> Ee::Own::*state, Out *out, 
   if (!running) return RET_INVALID_PARM;
   Ctx &c = *M::of(h);
   *running = c.own.*state == AMODULE_STATE_RUNNING ? BOOL_TRUE : BOOL_FALSE;
-  if (*running != BOOL_TRUE) return RET_SUCCESS;
+  if (camdev_word(*running) != BOOL_TRUE) return RET_SUCCESS;
   if (!out) return RET_INVALID_PARM;
   const RESULT rc = guarded(c, fn, [&] { return readBack(c, out, fn); });
   if (rc != RET_SUCCESS) trace(0, t.error, failMsg, fn, rc);

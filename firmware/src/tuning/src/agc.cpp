@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "agc.h"
+#include "cam_device_word.h"
 #include "tuning_pattern.h"
 
 CREATE_TRACER(GCV2_INFO, "GCV2: ", TRACE_LEVEL_INFO, 1);
@@ -74,7 +75,7 @@ using Ctx = Gc::Ctx;
 
 // The x grid: built in, or cumulative over the user's exponents, capped at 4095.
 void grid(const AGcConfig_t &c, uint32_t *x) {
-  if (c.userCurveX != BOOL_TRUE) {
+  if (camdev_word(c.userCurveX) != BOOL_TRUE) {
     for (uint32_t i = 0; i < kPoints; i++) x[i] = kBuiltIn.x[i];
     return;
   }
@@ -90,7 +91,7 @@ void grid(const AGcConfig_t &c, uint32_t *x) {
 void layout(const AGcConfig_t &c, LumicIspRgbGammaCurve_t *l) {
   uint32_t x[kPoints];
   grid(c, x);
-  const uint32_t *px = c.userCurveX == BOOL_TRUE ? c.curvePx : kBuiltIn.px;
+  const uint32_t *px = camdev_word(c.userCurveX) == BOOL_TRUE ? c.curvePx : kBuiltIn.px;
   for (auto &ch : l->ch) {
     for (uint32_t i = 0; i < kPoints; i++) ch.px[i] = px[i];
     for (uint32_t i = 0; i < kBounds; i++) ch.datax[i] = x[i];
@@ -141,7 +142,7 @@ RESULT setCurrent(Ctx &c, const AGcConfig_t &cfg) {
   }
   uint32_t x[kPoints];
   grid(cfg, x);
-  if (cfg.userCurveX == BOOL_TRUE) {
+  if (camdev_word(cfg.userCurveX) == BOOL_TRUE) {
     uint32_t sum = 0;
     for (uint32_t e : cfg.curvePx) sum += e;
     if (sum == 0) {
@@ -150,7 +151,7 @@ RESULT setCurrent(Ctx &c, const AGcConfig_t &cfg) {
     }
   }
   const uint32_t *y = cfg.curve;
-  if (cfg.standard == BOOL_TRUE) {
+  if (camdev_word(cfg.standard) == BOOL_TRUE) {
     // The gamma value stays even when the write below fails.
     c.own.currentConfig.standardVal = cfg.standardVal;
     const float inv = 1.0f / tuning::clampTo(cfg.standardVal, 1.0f, 4.0f);
@@ -219,7 +220,7 @@ RESULT Gc::readBack(Ctx &c, AGcConfig_t *o) {
   o->standardVal = k.standardVal;
   o->userCurveX = k.userCurveX;
   for (uint32_t i = 0; i < kPoints; i++) {
-    o->curvePx[i] = k.userCurveX == BOOL_TRUE ? k.curvePx[i] : kBuiltIn.px[i];
+    o->curvePx[i] = camdev_word(k.userCurveX) == BOOL_TRUE ? k.curvePx[i] : kBuiltIn.px[i];
     o->curve[i] = t.curve[2][i];
   }
   return RET_SUCCESS;

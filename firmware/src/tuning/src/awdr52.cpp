@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <limits>
 
+#include "cam_device_word.h"
 #include "lumic_drv_api.h"
 #include "tuning_param_rows.h"
 #include "tuning_pattern.h"
@@ -425,7 +426,7 @@ RESULT setLtmWeight(Ctx &c, LtmWeightCfg &r) {
   if (r.entropySlope > 1023) return outOfRange(fn, "entropySlope", r.entropySlope);
   if (r.wdrLumaThr == 0 || r.wdrLumaThr > 1023) return outOfRange(fn, "wdrLumaThr", r.wdrLumaThr);
   uint16_t second = r.entropyBase;
-  if (r.entropyEnable == BOOL_FALSE) {
+  if (camdev_word(r.entropyEnable) == BOOL_FALSE) {
     const uint32_t v = static_cast<uint32_t>(static_cast<float>(r.entropyBase) / static_cast<float>(r.wdrLumaThr) * 16.0f);
     for (uint32_t &p : c.curves.entropyCurve) p = v;
     mark(c, {kEntropy});
@@ -446,7 +447,7 @@ RESULT getLtmWeight(Ctx &c, LtmWeightCfg &out) {
     return failed(fn, "LumicIspWdr5GetEntropySlope", rc);
   if (const RESULT rc = LumicIspWdr5GetContrast(c.hLumic, &contrast)) return failed(fn, "LumicIspWdr5GetContrast", rc);
   const LtmWeightCfg &cur = c.currentConfig.ltmWeightCfg;
-  out = {contrast, cur.entropyEnable, cur.entropyEnable == BOOL_FALSE ? cur.entropyBase : second, slope, cur.wdrLumaThr};
+  out = {contrast, cur.entropyEnable, camdev_word(cur.entropyEnable) == BOOL_FALSE ? cur.entropyBase : second, slope, cur.wdrLumaThr};
   return RET_SUCCESS;
 }
 
@@ -471,7 +472,7 @@ RESULT setLtm(Ctx &c, LtmCfg &r) {
   }
   int32_t t[kN];
   shiftFor(r.darkAttentionLevel, t);
-  const bool entropy = c.currentConfig.ltmWeightCfg.entropyEnable == BOOL_TRUE;
+  const bool entropy = camdev_word(c.currentConfig.ltmWeightCfg.entropyEnable) == BOOL_TRUE;
   rebuild(c, t, entropy);
   mark(c, {kFlatFactor, kShift, kHist, kShiftHigh, kGammaPre, kGammaDown, kDistance, kDifference, kDegamma});
   if (entropy) mark(c, {kEntropy});
@@ -479,7 +480,7 @@ RESULT setLtm(Ctx &c, LtmCfg &r) {
   mark(c, {kFlatLevel});
   if ((rc = updated(fn, kDegammaWriter, c)) || (rc = updated(fn, kLtmWriter, c)) || (rc = updated(fn, kEntropyWriter, c)))
     return rc;
-  if ((rc = LumicIspWdr5SetLocalFlatMode(c.hLumic, r.flatMode != BOOL_FALSE ? 1 : 0)))
+  if ((rc = LumicIspWdr5SetLocalFlatMode(c.hLumic, camdev_word(r.flatMode) != BOOL_FALSE ? 1 : 0)))
     return failed(fn, "LumicIspWdr5SetLocalFlatMode", rc);
   if ((rc = LumicIspWdr5SetLocalFlatLevel(c.hLumic, r.flatLevel))) return failed(fn, "LumicIspWdr5SetLocalFlatLevel", rc);
   c.currentConfig.ltmCfg = r;
@@ -1261,7 +1262,7 @@ RESULT gtmSetParm(Ctx &c) {
                               kFlatGlobal, kGain},
                      fn)))
     return rc;
-  if (cur.lightEn == BOOL_TRUE) {
+  if (camdev_word(cur.lightEn) == BOOL_TRUE) {
     if ((rc = LumicIspWdr5LightEnable(c.hLumic))) return failed(fn, "LumicIspWdr5LightEnable", rc);
     if ((rc = writeAll(c, cur, {kHaloSub}, fn))) return rc;
   } else if ((rc = LumicIspWdr5LightDisable(c.hLumic))) {

@@ -316,6 +316,17 @@ TEST_F(Gc, StandardCurvesAndGrids) {
     EXPECT_EQ(manual(u), k.rc) << k.what;
     EXPECT_EQ(h_.writes(), 0u) << k.what;
   }
+  // Flag words other than 1, as the caller's bytes may hold them, are not set: the built-in
+  // grid and the caller's curve, whatever the exponents read.
+  {
+    AGcConfig_t odd = {};
+    odd.standardVal = 1.0f;
+    const uint32_t word = 0x80000001u;
+    memcpy(&odd.userCurveX, &word, sizeof word);
+    memcpy(&odd.standard, &word, sizeof word);
+    odd.curve[5] = 77;
+    EXPECT_EQ(manual(odd), RET_SUCCESS);
+  }
   // A user grid of 12s reaches 4095 at the first point; the status reports the stored
   // exponents and the blue table read back.
   AGcConfig_t u = {};

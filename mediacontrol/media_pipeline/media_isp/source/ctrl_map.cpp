@@ -404,7 +404,10 @@ int SetField(const Block &block, const Row &row, CamDeviceHandle_t h, const Medi
             return ReadFailed(block, row, ret);
         }
     }
-    if (SizeRefused(row, attr->DataSize, n, true)) {
+    // A row that takes its whole value from the control needs all of it in the event: the
+    // bytes past DataSize are not the caller's and may lie outside the mapping.
+    const uint32_t takes = row.takeWhole || !plain ? n : attr->DataSize;
+    if (SizeRefused(row, attr->DataSize, n, true) || attr->DataSize < takes) {
         return KVO_ERR_NOMEM;
     }
     if (const int refused = OutOfRange(block, row, func, attr)) {
@@ -416,7 +419,7 @@ int SetField(const Block &block, const Row &row, CamDeviceHandle_t h, const Medi
     if (row.enc == Enc::Raw && row.countAt < 0) {
         Gather(row, s.record, elements, s.value);
     }
-    std::memcpy(s.value, attr->CtrlData, row.takeWhole || !plain ? n : attr->DataSize);
+    std::memcpy(s.value, attr->CtrlData, takes);
     Scatter(row, s.value, elements, s.record);
     if (block.afterFieldSet != nullptr) {
         block.afterFieldSet(row, s.record);
@@ -460,7 +463,8 @@ int GetField(const Block &block, const Row &row, CamDeviceHandle_t h, MediaCtrlA
 int Whole(const Block &block, const Row &row, CamDeviceHandle_t h, MediaCtrlAttr_s *attr, bool set)
 {
     const uint32_t size = RecordSize(block, row);
-    if (row.SizeRule() == Rule::Exact && attr->DataSize != size) {
+    // Whatever the rule, the record travels whole: the event must carry (or have room for) all of it.
+    if ((row.SizeRule() == Rule::Exact && attr->DataSize != size) || attr->DataSize < size) {
         return KVO_ERR_NOMEM;
     }
     // The device call takes the record whole; a copy keeps the caller's buffer as it was on a failure.

@@ -8,6 +8,7 @@ namespace {
 
 constexpr uint32_t kWindows = 25;
 constexpr uint32_t kWeightBytes = kWindows * sizeof(float);
+constexpr uint32_t kWindowBytes = kWindows * 8;
 
 enum class Part { Count, Weights, Windows };
 
@@ -42,6 +43,9 @@ int Serve(const Block &block, const Row &row, MediaIspPort_s *port, MediaCtrlAtt
             return 0;
         }
         case Part::Windows:
+            if (attr->DataSize < kWindowBytes) {
+                return KVO_ERR_NOMEM;
+            }
             for (uint32_t i = 0; i < kWindows; ++i) {
                 std::memcpy(attr->CtrlData + 8 * i, &roi.roiWindow[i].window, 8);
             }
@@ -71,6 +75,10 @@ int Serve(const Block &block, const Row &row, MediaIspPort_s *port, MediaCtrlAtt
         break;
     }
     case Part::Windows:
+        // All 25 windows are taken from the control: a shorter event does not carry them.
+        if (attr->DataSize < kWindowBytes) {
+            return KVO_ERR_NOMEM;
+        }
         for (uint32_t i = 0; i < kWindows; ++i) {
             CamDeviceRoiWindow_t &win = roi.roiWindow[i];
             std::memcpy(&win.window, attr->CtrlData + 8 * i, 8);

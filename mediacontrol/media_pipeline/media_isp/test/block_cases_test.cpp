@@ -1,4 +1,6 @@
 // The blocks' own edge cases as one table, against the recording camera-device client.
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -283,7 +285,7 @@ const BlockCase kCases[] = {
              EXPECT_EQ(d.aeRoi.roiWindow[i].weight, i < 10 ? float(i + 1) : 0.0f) << i;
          }
      }},
-    {"ae roi window without width gets weight 0", ISP_CID_AE_BASE + 0x1b, 0, true,
+    {"ae roi window without width gets weight 0", ISP_CID_AE_BASE + 0x1b, 200, true,
      [](MediaCtrlAttr_s &a, RecordingCamDevice &d) {
          for (int i = 0; i < 25; ++i) {
              d.aeRoi.roiWindow[i].weight = 2.0f;
@@ -353,9 +355,17 @@ const BlockCase kCases[] = {
     {"ae field set of 5", ISP_CID_AE_BASE + 0x08, 5, true, nullptr, KVO_ERR_NOMEM, nullptr},
     {"ae field get of 3", ISP_CID_AE_BASE + 0x08, 3, false, nullptr, KVO_ERR_NOMEM, nullptr},
     {"ae all config of 4335", ISP_CID_AE_BASE + 0x41, 4335, true, nullptr, KVO_ERR_NOMEM, nullptr},
-    {"ae all exposure table takes 132 bytes whatever the size", ISP_CID_AE_BASE + 0x47, 3, true,
+    {"ae all exposure table takes its 132 bytes", ISP_CID_AE_BASE + 0x47, 132, true,
      [](MediaCtrlAttr_s &a, RecordingCamDevice &) { PutAt(a, uint8_t{5}, 128); }, 0,
      [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) { EXPECT_EQ(d.aeTable.expTableNum, 5); }},
+    {"ae all exposure table of more takes its 132 bytes", ISP_CID_AE_BASE + 0x47, 200, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &) { PutAt(a, uint8_t{5}, 128); }, 0,
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) { EXPECT_EQ(d.aeTable.expTableNum, 5); }},
+    {"ae all exposure table of 131", ISP_CID_AE_BASE + 0x47, 131, true,
+     [](MediaCtrlAttr_s &a, RecordingCamDevice &) { PutAt(a, uint8_t{5}, 128); }, KVO_ERR_NOMEM, nullptr},
+    {"ae all exposure table of 3", ISP_CID_AE_BASE + 0x47, 3, true, nullptr, KVO_ERR_NOMEM, nullptr},
+    {"ae roi windows of 199", ISP_CID_AE_BASE + 0x1b, 199, true, nullptr, KVO_ERR_NOMEM, nullptr},
+    {"ae roi windows get of 199", ISP_CID_AE_BASE + 0x1b, 199, false, nullptr, KVO_ERR_NOMEM, nullptr},
     {"ec integration time of 8 bytes zeroes frames 2 and 3", ISP_CID_AE_BASE + 0x29, 8, true,
      [](MediaCtrlAttr_s &a, RecordingCamDevice &d) {
          d.sensorExposure = {{9.0f, 9.0f, 9.0f, 9.0f}};
@@ -455,7 +465,8 @@ const BlockCase kCases[] = {
          EXPECT_EQ(d.awbConfig.confoundPointCustom[1].customPositionEnable, 0);
          EXPECT_EQ(d.awbConfig.confoundPointCustom[2].customPositionEnable, 0) << "a zeroed array below the count";
      }},
-    {"awb light weight enables 0 5 0", ISP_CID_AWB_BASE + 0x19, 12, true,
+    {"awb light weight enables of 12", ISP_CID_AWB_BASE + 0x19, 12, true, nullptr, KVO_ERR_NOMEM, nullptr},
+    {"awb light weight enables 0 5 0", ISP_CID_AWB_BASE + 0x19, 40, true,
      [](MediaCtrlAttr_s &a, RecordingCamDevice &) { PutAt(a, uint32_t{5}, 4); }, 0,
      [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
          EXPECT_EQ(d.awbConfig.lightWeightLevel[0].lightWeightLevelEnable, BOOL_FALSE);
@@ -463,7 +474,8 @@ const BlockCase kCases[] = {
          EXPECT_EQ(d.awbConfig.lightWeightLevel[9].lightWeightLevelEnable, BOOL_FALSE);
      }},
     {"awb light weight bright of 721", ISP_CID_AWB_BASE + 0x1a, 721, true, nullptr, KVO_ERR_NOMEM, nullptr},
-    {"awb light weight bright takes the whole table", ISP_CID_AWB_BASE + 0x1a, 4, true,
+    {"awb light weight bright of 4", ISP_CID_AWB_BASE + 0x1a, 4, true, nullptr, KVO_ERR_NOMEM, nullptr},
+    {"awb light weight bright takes the whole table", ISP_CID_AWB_BASE + 0x1a, 720, true,
      [](MediaCtrlAttr_s &a, RecordingCamDevice &) { PutAt(a, float{6.0f}, 72 * 9 + 68); }, 0,
      [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) {
          EXPECT_EQ(d.awbConfig.lightWeightLevel[9].brightnessLevel[17], 6.0f);
@@ -1398,6 +1410,46 @@ TEST(BlockCases, EachBlocksEdgeCases)
         }
         if (c.check) {
             c.check(*attr, g_camDevice);
+        }
+    }
+}
+
+// The controls whose set takes a whole value of fixed size, each sent in an event that holds
+// exactly DataSize value bytes (as a short mapping does): one byte short is refused without a
+// device write and without reading past the event; the full size is taken.
+TEST(BlockCases, ASetTakesOnlyWhatTheEventCarries)
+{
+    const struct {
+        const char *what;
+        uint32_t cid, size;
+        const char *write;
+    } kTaking[] = {
+        {"ae all exposure table", ISP_CID_AE_BASE + 0x47, 132, "KvoCamDeviceAeSetExpTable"},
+        {"ae all config", ISP_CID_AE_BASE + 0x41, 4336, "KvoCamDeviceAeSetConfig"},
+        {"ae roi windows", ISP_CID_AE_BASE + 0x1b, 200, "KvoCamDeviceAeSetRoi"},
+        {"awb roi windows", ISP_CID_AWB_BASE + 0x06, 200, "KvoCamDeviceAwbSetRoi"},
+        {"awb light weight enables", ISP_CID_AWB_BASE + 0x19, 40, "KvoCamDeviceAwbSetConfig"},
+        {"awb light weight bright", ISP_CID_AWB_BASE + 0x1a, 720, "KvoCamDeviceAwbSetConfig"},
+        {"awb gray prefer r", ISP_CID_AWB_BASE + 0x1e, 360, "KvoCamDeviceAwbSetConfig"},
+    };
+    alignas(8) uint8_t handle[64] = {};
+    MediaIspPort_s port{};
+    port.CamDeviceHandle = handle;
+    for (const auto &c : kTaking) {
+        for (const uint32_t size : {c.size - 1, c.size}) {
+            SCOPED_TRACE(std::string(c.what) + " of " + std::to_string(size));
+            g_camDevice.Reset();
+            // The event as the listener hands it over: its value ends after DataSize bytes.
+            const size_t bytes = offsetof(MediaCtrlAttr_s, CtrlData) + size;
+            std::unique_ptr<uint8_t[]> event(new uint8_t[bytes]());
+            auto *attr = reinterpret_cast<MediaCtrlAttr_s *>(event.get());
+            attr->Cid = c.cid;
+            attr->DataSize = size;
+            const int want = size < c.size ? KVO_ERR_NOMEM : 0;
+            EXPECT_EQ(MediaIspCtrlDispatch(&port, attr, 1), want);
+            const bool written =
+                std::find(g_camDevice.calls.begin(), g_camDevice.calls.end(), c.write) != g_camDevice.calls.end();
+            EXPECT_EQ(written, want == 0);
         }
     }
 }

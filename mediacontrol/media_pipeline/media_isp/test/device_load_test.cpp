@@ -537,19 +537,21 @@ TEST_F(DeviceLoad, AnHdrSensorModeTakesTheTuningsHdrTables)
     TDatabase_close(&db);
     ASSERT_NE(std::memcmp(&linear, &hdr, sizeof hdr), 0) << "the two tables differ";
 
+    // The firmware's type word as it may come, any number: only the linear one is linear.
     struct Case {
-        CamDeviceSensorType_t type;
+        uint32_t type;
         const CamDeviceGcConfig_t *want;
     };
     const Case cases[] = {
         {CAMDEV_SENSOR_TYPE_LINEAR, &linear},
         {CAMDEV_SENSOR_TYPE_STITCHING_HDR, &hdr},
         {CAMDEV_SENSOR_TYPE_NATIVE_HDR, &hdr},
+        {0x80000000u, &hdr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.type);
         g_camDevice.Reset();
-        g_camDevice.sensorModeInfo.sensorType = c.type;
+        std::memcpy(&g_camDevice.sensorModeInfo.sensorType, &c.type, sizeof c.type);
         g_camDevice.sensorModeInfo.stitchingMode = CAMDEV_STITCHING_3DOL;
         Paths(Path("manu.json"), Path("auto.json"), Calibration());
         ASSERT_EQ(MediaIspDeviceLoadCalib(ctx_.get(), 0, nullptr), 0);

@@ -234,7 +234,7 @@ RESULT CamEngineAeSetMode(H h, const CamEngineAeMode_t *pMode) {
   return withAe(h, __func__, [&](AeCtrlContext_t *ae, const char *fn) -> RESULT {
     if (!pMode) return nullRecord("%s AE pAeMode handle is NULL\n", fn);
     CamDeviceAeMode_t m{};
-    const uint32_t sem = wordOf(pMode->semMode), period = wordOf(pMode->antiFlickerMode.flickerPeriod);
+    const uint32_t sem = camdev_word(pMode->semMode), period = camdev_word(pMode->antiFlickerMode.flickerPeriod);
     if (!semModeKnown(sem, fn)) return RET_NOT_SUPPORT;
     m.semMode = static_cast<CamDeviceAeSemMode_t>(sem);
     if (!flickerKnown(period, fn)) return RET_NOT_SUPPORT;
@@ -249,7 +249,7 @@ RESULT CamEngineAeGetMode(H h, CamEngineAeMode_t *pMode) {
     if (!pMode) return nullRecord("%s AE pAeMode handle is NULL\n", fn);
     CamDeviceAeMode_t m{};
     if (const RESULT rc = AeCtrlGetMode(ae, &m)) return failed("%s: Get AE mode failed (%d)\n", fn, rc);
-    const uint32_t sem = wordOf(m.semMode), period = wordOf(m.antiFlickerMode.flickerPeriod);
+    const uint32_t sem = camdev_word(m.semMode), period = camdev_word(m.antiFlickerMode.flickerPeriod);
     if (!semModeKnown(sem, fn)) return RET_NOT_SUPPORT;
     copyWord(pMode->semMode, m.semMode);
     if (!flickerKnown(period, fn)) return RET_NOT_SUPPORT;
@@ -295,22 +295,22 @@ RESULT CamEngineAeGetConfig(H h, CamEngineAeConfig_t *pConfig) {
     MA &m = *local.get();
     if (const RESULT rc = AeCtrlGetConfig(ae, &m)) return failed("%s: get AE config failed (%d)\n", fn, rc);
     walk(mapOf(kAeHead), &m, pConfig, false);
-    if (wordOf(m.performanceOptiMode) > 2) {
+    if (camdev_word(m.performanceOptiMode) > 2) {
       trace(0, CAM_ENGINE_AAACALL_ERROR, "%s The ae get performance fail\n", fn);
       return RET_OUT_OF_RANGE;
     }
-    pConfig->performanceOptiMode = wordOf(m.performanceOptiMode);
+    pConfig->performanceOptiMode = camdev_word(m.performanceOptiMode);
     walk(mapOf(kAeLight), &m, pConfig, false);
-    if (wordOf(m.exLightType) != 0) {
+    if (camdev_word(m.exLightType) != 0) {
       trace(0, CAM_ENGINE_AAACALL_ERROR, "%s ae get external light type fail\n", fn);
       return RET_OUT_OF_RANGE;
     }
     pConfig->exLightType = 0;
-    if (wordOf(m.aeStrategyMode) > 2) {
+    if (camdev_word(m.aeStrategyMode) > 2) {
       trace(0, CAM_ENGINE_AAACALL_ERROR, " %s aeStrategyMode set fail\n", fn);
       return RET_OUT_OF_RANGE;
     }
-    pConfig->aeStrategyMode = wordOf(m.aeStrategyMode);
+    pConfig->aeStrategyMode = camdev_word(m.aeStrategyMode);
     walk(mapOf(kAeTail), &m, pConfig, false);
     return RET_SUCCESS;
   });
@@ -490,7 +490,7 @@ RESULT CamEngineAwbGetConfig(H h, CamEngineAwbConfig_t *pConfig) {
     pConfig->confoundPointNum = m.confoundPointNum;
     copyPoints(m.confoundPointCustom, pConfig->confoundPointCustom, m.confoundPointNum);
     walk(mapOf(kAwbLevels), &m, pConfig, false);
-    if (const RESULT rc = CamEngineAwbGetPerformanceOptiMode(pConfig, wordOf(m.performanceOptiMode)))
+    if (const RESULT rc = CamEngineAwbGetPerformanceOptiMode(pConfig, camdev_word(m.performanceOptiMode)))
       return failed("%s: get Awb PerformanceOptiMode failed (%d)\n", fn, rc);
     walk(mapOf(kAwbMiddle), &m, pConfig, false);
     if (m.calibPointNum > kMaxPoints) {

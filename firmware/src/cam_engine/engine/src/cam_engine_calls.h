@@ -8,6 +8,7 @@
 #include <stddef.h>
 #include <string.h>
 
+#include "cam_device_word.h"
 #include "cam_engine_ctx.h"
 #include "cam_engine_module_api.h"
 #include "isp_block_list.h"
@@ -106,16 +107,6 @@ constexpr FieldMap mapOf(const Field (&f)[N]) {
 // One name on both sides.
 #define CE_SAME(E, M, f) CE_BYTES(E, f, M, f)
 #define CE_WIDEN(E, M, f) CE_UINT(E, f, M, f)
-
-// A caller's enumeration word as it lies: it may hold any value, which the enumeration type
-// itself cannot (loading it as that type would be undefined).
-template <class T>
-inline uint32_t wordOf(const T &v) {
-  static_assert(sizeof(T) == 4);
-  uint32_t w;
-  memcpy(&w, &v, 4);
-  return w;
-}
 
 // One such word into another field of its width.
 template <class D, class S>

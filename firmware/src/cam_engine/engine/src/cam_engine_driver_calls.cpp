@@ -174,7 +174,7 @@ RESULT CamEngineHist64IsEnabled(H h, uint32_t *pEnabled) {
 RESULT CamEngineHistSetHist256Mode(H h, const CamEngineHist256Config_t *pConfig) {
   if (const RESULT rc = enter(__func__, h)) return rc;
   if (!pConfig) return RET_NULL_POINTER;
-  const uint32_t mode = wordOf(pConfig->mode);
+  const uint32_t mode = camdev_word(pConfig->mode);
   if (mode < 2 || mode > 5) {
     trace(0, CAM_ENGINE_DRVCALL_ERROR, "Index:%d, %s: unsupport hist256 mode\n", h->ispHwId, __func__);
     return RET_NOT_SUPPORT;
@@ -227,7 +227,7 @@ RESULT CamEngineHistGetConfig(H h, CamEngineHist256Config_t *pConfig) {
 RESULT CamEngineHist64SetHist64Mode(H h, const CamEngineHist64Config_t *pConfig, uint32_t *pMode) {
   if (!h) return RET_WRONG_HANDLE;
   if (!pConfig || !pMode) return RET_NULL_POINTER;
-  const uint32_t mode = wordOf(pConfig->mode);
+  const uint32_t mode = camdev_word(pConfig->mode);
   if (mode < 1 || mode > 5) {
     trace(0, CAM_ENGINE_DRVCALL_ERROR, "Index:%d, %s: unsupport hist mode\n", h->ispHwId, __func__);
     return RET_NOT_SUPPORT;
@@ -239,7 +239,7 @@ RESULT CamEngineHist64SetHist64Mode(H h, const CamEngineHist64Config_t *pConfig,
 RESULT CamEngineHist64SetHist64Channel(H h, const CamEngineHist64Config_t *pConfig, uint32_t *pChannel) {
   if (!h) return RET_WRONG_HANDLE;
   if (!pConfig || !pChannel) return RET_NULL_POINTER;
-  const uint32_t ch = wordOf(pConfig->channel);
+  const uint32_t ch = camdev_word(pConfig->channel);
   if (ch == 6 || ch > 7) {
     trace(0, CAM_ENGINE_DRVCALL_ERROR, "Index:%d, %s: unsupport hist channel\n", h->ispHwId, __func__);
     return RET_NOT_SUPPORT;
@@ -461,18 +461,18 @@ RESULT CamEngineIspFuSaPixelCountGetConfig(H h, CamEngineFuSaPixelCountConfig_t 
 RESULT CamEngineIspFuSaCrcSetInReverse(H h, const CamEngineFuSaCrcConfig_t *p) {
   if (!h) return RET_WRONG_HANDLE;
   if (!p) return RET_NULL_POINTER;
-  const uint32_t mode = wordOf(p->crcInRevEnMode);
+  const uint32_t mode = camdev_word(p->crcInRevEnMode);
   return LumicIspFuSaCrcSetInReverse(h->hLumic, mode <= 2 ? mode : 0);
 }
 RESULT CamEngineIspFuSaCrcSetOutReverse(H h, const CamEngineFuSaCrcConfig_t *p) {
   if (!h) return RET_WRONG_HANDLE;
   if (!p) return RET_NULL_POINTER;
-  return LumicIspFuSaCrcSetOutReverse(h->hLumic, wordOf(p->crcOutRevEn));
+  return LumicIspFuSaCrcSetOutReverse(h->hLumic, camdev_word(p->crcOutRevEn));
 }
 RESULT CamEngineIspFuSaCrcSetXor(H h, const CamEngineFuSaCrcConfig_t *p) {
   if (!h) return RET_WRONG_HANDLE;
   if (!p) return RET_NULL_POINTER;
-  return LumicIspFuSaCrcSetXor(h->hLumic, wordOf(p->crcXorEn));
+  return LumicIspFuSaCrcSetXor(h->hLumic, camdev_word(p->crcXorEn));
 }
 RESULT CamEngineIspFuSaCrcSetRoi(H h, const CamEngineFuSaCrcConfig_t *p) {
   if (!h) return RET_WRONG_HANDLE;
@@ -484,7 +484,7 @@ RESULT CamEngineIspFuSaCrcSetRoi(H h, const CamEngineFuSaCrcConfig_t *p) {
 RESULT CamEngineIspFuSaCrcSetCrcLevelandRoi(H h, const CamEngineFuSaCrcConfig_t *p) {
   if (!h) return RET_WRONG_HANDLE;
   if (!p) return RET_NULL_POINTER;
-  const uint32_t level = wordOf(p->crcLevel);
+  const uint32_t level = camdev_word(p->crcLevel);
   if (level > 2) {
     trace(0, CAM_ENGINE_DRVCALL_ERROR, "%s Crc Level Error, crcLevel: %d\n", __func__, level);
     return RET_WRONG_HANDLE;
@@ -523,8 +523,8 @@ RESULT CamEngineIspFuSaCrcSetConfig(H h, const CamEngineFuSaCrcConfig_t *pConfig
     return traced("%s LumicIspFuSaBistIsEnabled failed:%d\n", __func__, rc);
   if (bist == 1) {
     if (const RESULT rc =
-            LumicIspFuSaBistSetConfig(h->hLumic, wordOf(pConfig->crcInRevEnMode),
-                                      wordOf(pConfig->crcOutRevEn), wordOf(pConfig->crcXorEn)))
+            LumicIspFuSaBistSetConfig(h->hLumic, camdev_word(pConfig->crcInRevEnMode),
+                                      camdev_word(pConfig->crcOutRevEn), camdev_word(pConfig->crcXorEn)))
       return traced("%s LumicIspFuSaBistSetConfig failed:%d\n", __func__, rc);
   }
   if (const RESULT rc = CamEngineIspFuSaCrcSetCrcLevelandRoi(h, pConfig))

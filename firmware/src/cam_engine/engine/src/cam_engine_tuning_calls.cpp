@@ -106,30 +106,30 @@ RESULT cacCentre(CamEngineContext_t *c, const char *fn, const void *e, void *) {
 uint32_t caMode(uint32_t m) { return m <= 1 ? m : 2; }
 RESULT caSet(CamEngineContext_t *, const char *, const void *, void *m) {
   auto *r = static_cast<AEeCaConfig_t *>(m);
-  r->caMode = static_cast<CamDeviceEeCaMode_t>(caMode(wordOf(r->caMode)));
+  r->caMode = static_cast<CamDeviceEeCaMode_t>(caMode(camdev_word(r->caMode)));
   return RET_SUCCESS;
 }
 RESULT caGet(CamEngineContext_t *, const char *, const void *, void *e) {
   auto *r = static_cast<CamEngineEeCaConfig_t *>(e);
-  r->caMode = caMode(wordOf(r->caMode));
+  r->caMode = caMode(camdev_word(r->caMode));
   return RET_SUCCESS;
 }
 // A DCI mode outside 0..2 is neither applied nor reported (no code of its own: 0).
 RESULT dciSet(CamEngineContext_t *, const char *fn, const void *e, void *) {
-  const uint32_t mode = wordOf(static_cast<const CamEngineEeDciCurveConfig_t *>(e)->dciMode);
+  const uint32_t mode = camdev_word(static_cast<const CamEngineEeDciCurveConfig_t *>(e)->dciMode);
   if (mode <= 2) return RET_SUCCESS;
   trace(0, CAM_ENGINE_TUNING_ERROR, "%s EEV2 dci mode out of range , dciMode:%d\n", fn, mode);
   return kSkip;
 }
 RESULT dciGet(CamEngineContext_t *, const char *fn, const void *m, void *) {
-  const uint32_t mode = wordOf(static_cast<const AEeDciCurveConfig_t *>(m)->dciMode);
+  const uint32_t mode = camdev_word(static_cast<const AEeDciCurveConfig_t *>(m)->dciMode);
   if (mode <= 2) return RET_SUCCESS;
   trace(0, CAM_ENGINE_TUNING_ERROR, "%s EEV2 dci mode out of range , dciMode:%d\n", fn, mode);
   return kSkip;
 }
 template <class T, auto F, uint32_t Max, RESULT Code>
 RESULT enumCheck(CamEngineContext_t *, const char *fn, const void *e, void *) {
-  const uint32_t v = wordOf(static_cast<const T *>(e)->*F);
+  const uint32_t v = camdev_word(static_cast<const T *>(e)->*F);
   if (v <= Max) return RET_SUCCESS;
   if (Code == RET_FAILURE) trace(0, CAM_ENGINE_TUNING_ERROR, "%s unsupport inter mode: %d\n", fn, v);
   return Code;
@@ -354,10 +354,10 @@ namespace {
 // The auto table's curve mode: 0..2, else 13 (on a Get after the members before it arrived;
 // here the caller's record stays as it was).
 RESULT gtmCurveModeSet(CamEngineContext_t *, const char *, const void *e, void *) {
-  return wordOf(static_cast<const GtmAuto *>(e)->gtmCurveInfo.gtmCurveMode) <= 2 ? RET_SUCCESS : RET_INVALID_PARM;
+  return camdev_word(static_cast<const GtmAuto *>(e)->gtmCurveInfo.gtmCurveMode) <= 2 ? RET_SUCCESS : RET_INVALID_PARM;
 }
 RESULT gtmCurveModeGet(CamEngineContext_t *, const char *, const void *m, void *) {
-  return wordOf(static_cast<const CamDeviceGtmAutoConfig_t *>(m)->gtmCurveInfo.gtmCurveMode) <= 2 ? RET_SUCCESS
+  return camdev_word(static_cast<const CamDeviceGtmAutoConfig_t *>(m)->gtmCurveInfo.gtmCurveMode) <= 2 ? RET_SUCCESS
                                                                                           : RET_INVALID_PARM;
 }
 
@@ -452,7 +452,7 @@ RESULT CamEngineDmsc2GetStatus(H h, bool_t *pEnable, uint32_t *pMode, CamEngineD
     return RET_FAILURE;
   }
   *pMode = mode;
-  if (!wordOf(s.enable)) return RET_SUCCESS;
+  if (!camdev_word(s.enable)) return RET_SUCCESS;
   CamEngineDmscv2Status_t out = *pStatus;
   copyWord(out.enable, s.enable);
   memcpy(&out.mainCfg, &s.mainCfg, sizeof out.mainCfg);
@@ -529,9 +529,10 @@ RESULT CamEngineEeGetStatus(H h, uint32_t *pEnable, uint32_t *pMode, CamEngineEe
   out.inflctStopY = curve.inflctStopY;
   copyWord(out.caMode, ca.caMode);
   memcpy(out.caCurve, ca.caCurve, sizeof out.caCurve);
-  if (wordOf(curve.dciMode) > 2) {
+  if (camdev_word(curve.dciMode) > 2) {
     // Reported with the trace only; the record is not written.
-    trace(0, CAM_ENGINE_TUNING_ERROR, "%s EEV2 dci mode out of range , dciMode:%d\n", __func__, wordOf(curve.dciMode));
+    trace(0, CAM_ENGINE_TUNING_ERROR, "%s EEV2 dci mode out of range , dciMode:%d\n", __func__,
+          camdev_word(curve.dciMode));
     return RET_SUCCESS;
   }
   copyWord(out.dciMode, curve.dciMode);
@@ -656,11 +657,11 @@ RESULT CamEngineGtmCurveSetConfig(H h, const CamEngineGtmCurveConfig_t *p) {
   if (!h) return RET_WRONG_HANDLE;
   if (!p) return RET_WRONG_HANDLE;
   AGtmHandle_t g = handleOf<AGtmHandle_t>(h->modules.hAGtm);
-  const uint32_t select = wordOf(p->gtmCurveSelect);
+  const uint32_t select = camdev_word(p->gtmCurveSelect);
   if (select > 3) return RET_INVALID_PARM;
   if (const RESULT rc = AGtmSetCurveSelect(g, &select)) return traced("%s: AGtmSetCurveSelect failed[%d]\n", __func__, rc);
-  if (wordOf(p->shiftBit) > 4) return RET_INVALID_PARM;
-  const uint32_t shift = wordOf(p->shiftBit) + 1;
+  if (camdev_word(p->shiftBit) > 4) return RET_INVALID_PARM;
+  const uint32_t shift = camdev_word(p->shiftBit) + 1;
   const AGtmPwlConfig_t pwl{p->pwlMinLog, p->pwlMaxLog, p->pwlKneeXLog, p->pwlKneeYLog};
   const AGtmLogCmpressConfig_t log{p->logKneeSlope, p->logKneeXLog};
   if (const RESULT rc = AGtmCurveSetConfig(g, &shift, &pwl, &log, p->userCurve))
@@ -741,7 +742,7 @@ RESULT CamEngineGtmCurveGetCurrentConfig(H h, CamEngineGtmCurveConfig_t *pCurve)
     return traced("%s: set CamEngineGtmGetMode failed[%d]\n", __func__, rc);
   if (const RESULT rc = CamEngineGtmCurveGetCurrentCurveSelect(h, pCurve))
     return traced("%s: set CamEngineGtmCurveGetCurrentCurveSelect failed[%d]\n", __func__, rc);
-  const uint32_t select = wordOf(pCurve->gtmCurveSelect);
+  const uint32_t select = camdev_word(pCurve->gtmCurveSelect);
   if (mode == AUTO_MODE || select == 3)
     return traced("%s: set AGtmGetUserCurve failed[%d]\n", __func__, AGtmGetUserCurve(g, pCurve->userCurve));
   if (select == 0)
@@ -777,7 +778,7 @@ RESULT CamEngineGtmGetStatus(H h, uint32_t *pRunning, uint32_t *pMode, CamEngine
   CamEngineGtmStatus_t out = *pStatus;
   out.bwCorrectEnable = static_cast<bool_t>(s.bwCorEnabled);
   out.colorWeightCfg = s.colorWeight;
-  if (wordOf(s.bwCor.bwcorMode) > 2) return RET_INVALID_PARM;
+  if (camdev_word(s.bwCor.bwcorMode) > 2) return RET_INVALID_PARM;
   out.blackWhiteCorrectionCfg = s.bwCor;
   if (const RESULT rc = CamEngineGtmCurveGetCurrentConfig(h, &out.curveCfg))
     return traced("%s CamEngineGtmCurveGetCurrentConfig failed:%d\n", __func__, rc);

@@ -44,7 +44,7 @@ RESULT writeBlock(H h, const float gains[4], LumicIspWbGains_t *pFix) {
 RESULT nativeMode(H h, const char *fn, const char *failure, uint32_t *pMode) {
   IsiSensorIspStatus_t st{};
   if (const RESULT rc = IsiGetIspStatusIss(sensorOf(h), &st)) return traced(failure, fn, rc);
-  *pMode = cam_engine::calls::wordOf(st.useAWBMode);
+  *pMode = camdev_word(st.useAWBMode);
   if (*pMode > 2) {
     trace(0, CAM_ENGINE_WB_ERROR, "%s: wrong native wb set mode (%d)\n", fn, *pMode);
     return RET_INVALID_PARM;
