@@ -158,23 +158,17 @@ constexpr auto kInit = make_init();
 // Gain code in 0.1 dB.
 uint32_t code(float32_t g) { return static_cast<uint32_t>(200.0 * log10(static_cast<double>(g))); }
 
-// A request clamped to [lo, hi]; NaN takes the minimum.
-float32_t clamp(float32_t v, float32_t lo, float32_t hi, const char *func, const char *small, const char *large) {
-  if (!(v >= lo)) {
-    if (small) WARN(small, func);
-    return lo;
-  }
-  if (v > hi) {
-    if (large) WARN(large, func);
-    return hi;
-  }
-  return v;
-}
-
 // A NULL argument, traced as the driver's slots trace it.
 bool missing(const char *func, const void *a, const void *b) {
   if (a != nullptr && b != nullptr) return false;
   ERR("%s: NULL pointer detected\n", func);
+  return true;
+}
+
+// The gain limits come with a mode's set-up: before it a gain has no code (the log of 0).
+bool no_mode(const char *func, float32_t gainMin) {
+  if (gainMin > 0.0f) return false;
+  ERR("%s: No sensor mode configured\n", func);
   return true;
 }
 
@@ -651,7 +645,7 @@ RESULT IMX623_IsiGetExpandCurveIss(IsiSensorHandle_t h, IsiSensorExpandCurve_t *
   return RET_NULL_POINTER;
 }
 
-RESULT IMX623_IsiSetIntTimeIss(IsiSensorHandle_t h, const float32_t *t) {
+RESULT IMX623_IsiSetIntTimeIss(IsiSensorHandle_t h, float32_t *t) {
   if (missing(__func__, h, t)) return RET_NULL_POINTER;
   if (ctx_of(h)->header.sensorMode.hdrMode != ISI_SENSOR_MODE_HDR_NATIVE) {
     INFO("%s: Exposure frame type not supported\n", __func__);
@@ -674,12 +668,13 @@ RESULT IMX623_IsiGetIntTimeIss(IsiSensorHandle_t h, float32_t *t) {
   return RET_SUCCESS;
 }
 
-RESULT IMX623_IsiSetAGainIss(IsiSensorHandle_t h, const float32_t *gain) {
+RESULT IMX623_IsiSetAGainIss(IsiSensorHandle_t h, float32_t *gain) {
   Ctx *c = ctx_of(h);
   if (missing(__func__, c, gain)) return RET_NULL_POINTER;
-  const float32_t g = clamp(gain[0], c->aGainMin, c->aGainMax, __func__,
-                            "%s: Analog gain value too small, clamping to min\n",
-                            "%s: Analog gain value too large, clamping to max\n");
+  if (no_mode(__func__, c->aGainMin)) return RET_WRONG_STATE;
+  const float32_t g = sk::clamp_request(IMX623_WARN, __func__, gain, c->aGainMin, c->aGainMax,
+                                        "%s: Analog gain value too small, clamping to min\n",
+                                        "%s: Analog gain value too large, clamping to max\n");
   const float32_t gs[4] = {g, g * 1.62f / 7.94f, g * 21.63f / 7.94f, g * 1.62f / 7.94f};
   uint8_t b[8];
   for (unsigned i = 0; i < 4; i++) {
@@ -703,12 +698,13 @@ RESULT IMX623_IsiGetAGainIss(IsiSensorHandle_t h, float32_t *g) {
   return RET_SUCCESS;
 }
 
-RESULT IMX623_IsiSetDGainIss(IsiSensorHandle_t h, const float32_t *gain) {
+RESULT IMX623_IsiSetDGainIss(IsiSensorHandle_t h, float32_t *gain) {
   Ctx *c = ctx_of(h);
   if (missing(__func__, c, gain)) return RET_NULL_POINTER;
-  const float32_t g = clamp(gain[0], c->dGainMin, c->dGainMax, __func__,
-                            "%s: Digital gain value too small, clamping to min\n",
-                            "%s: Digital gain value too large, clamping to max\n");
+  if (no_mode(__func__, c->dGainMin)) return RET_WRONG_STATE;
+  const float32_t g = sk::clamp_request(IMX623_WARN, __func__, gain, c->dGainMin, c->dGainMax,
+                                        "%s: Digital gain value too small, clamping to min\n",
+                                        "%s: Digital gain value too large, clamping to max\n");
   const uint32_t k = code(g);
   const uint8_t b[2] = {static_cast<uint8_t>(k), static_cast<uint8_t>((k >> 8) & 3)};
   if (group(h, 0x9c20, b, 2) != RET_SUCCESS) {

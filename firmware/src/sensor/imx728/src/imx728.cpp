@@ -599,7 +599,7 @@ RESULT IMX728_IsiExcuteExpControlIss(IsiSensorHandle_t h, const IsiSensorExpPara
   return RET_SUCCESS;
 }
 
-RESULT IMX728_IsiSetIntTimeIss(IsiSensorHandle_t h, const float32_t *t) {
+RESULT IMX728_IsiSetIntTimeIss(IsiSensorHandle_t h, float32_t *t) {
   INFO("%s: (enter)\n", __func__);
   Ctx *c = ctx_of(h);
   if (c == nullptr) {
@@ -628,7 +628,7 @@ RESULT IMX728_IsiSetIntTimeIss(IsiSensorHandle_t h, const float32_t *t) {
   return r;
 }
 
-RESULT IMX728_IsiSetAGainIss(IsiSensorHandle_t h, const float32_t *g) {
+RESULT IMX728_IsiSetAGainIss(IsiSensorHandle_t h, float32_t *g) {
   INFO("%s: (enter)\n", __func__);
   Ctx *c = ctx_of(h);
   if (missing(__func__, c, g)) return RET_NULL_POINTER;
@@ -641,7 +641,7 @@ RESULT IMX728_IsiSetAGainIss(IsiSensorHandle_t h, const float32_t *g) {
   return r;
 }
 
-RESULT IMX728_IsiSetDGainIss(IsiSensorHandle_t h, const float32_t *g) {
+RESULT IMX728_IsiSetDGainIss(IsiSensorHandle_t h, float32_t *g) {
   INFO("%s: (enter)\n", __func__);
   Ctx *c = ctx_of(h);
   if (missing(__func__, c, g)) return RET_NULL_POINTER;

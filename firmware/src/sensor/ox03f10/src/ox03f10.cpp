@@ -479,7 +479,7 @@ RESULT Ox03f10_IsiExcuteExpControlIss(IsiSensorHandle_t h, const IsiSensorExpPar
   return RET_SUCCESS;
 }
 
-RESULT Ox03f10_IsiSetIntTimeIss(IsiSensorHandle_t h, const float32_t *t) {
+RESULT Ox03f10_IsiSetIntTimeIss(IsiSensorHandle_t h, float32_t *t) {
   INFO("%s: (enter)\n", __func__);
   Ctx *c = ctx_of(h);
   if (missing(__func__, kNullHandle, c, t)) return RET_NULL_POINTER;
@@ -511,7 +511,7 @@ RESULT Ox03f10_IsiSetIntTimeIss(IsiSensorHandle_t h, const float32_t *t) {
   return r;
 }
 
-RESULT Ox03f10_IsiSetAGainIss(IsiSensorHandle_t h, const float32_t *g) {
+RESULT Ox03f10_IsiSetAGainIss(IsiSensorHandle_t h, float32_t *g) {
   INFO("%s: (enter)\n", __func__);
   Ctx *c = ctx_of(h);
   if (missing(__func__, "%s: Invalid sensor handle or SensorAGain pointer (NULL)\n", c, g)) return RET_NULL_POINTER;
@@ -528,7 +528,7 @@ RESULT Ox03f10_IsiSetAGainIss(IsiSensorHandle_t h, const float32_t *g) {
   return r;
 }
 
-RESULT Ox03f10_IsiSetDGainIss(IsiSensorHandle_t h, const float32_t *g) {
+RESULT Ox03f10_IsiSetDGainIss(IsiSensorHandle_t h, float32_t *g) {
   INFO("%s: (enter)\n", __func__);
   Ctx *c = ctx_of(h);
   if (missing(__func__, "%s: Invalid sensor handle or SensorDGain pointer (NULL)\n", c, g)) return RET_NULL_POINTER;

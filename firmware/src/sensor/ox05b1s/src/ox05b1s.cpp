@@ -87,7 +87,6 @@ using ox05b1s::kFacts;
 
 #define ERR(...) trace(0, OX05B1S_ERROR, __VA_ARGS__)
 #define INFO(...) trace(0, OX05B1S_INFO, __VA_ARGS__)
-#define WARN(...) trace(0, OX05B1S_WARN, __VA_ARGS__)
 #define DEBUG(...) trace(0, OX05B1S_DEBUG, __VA_ARGS__)
 
 constexpr const char kNullCtx[] = "%s: pOx05b1sCtx is NULL\n";
@@ -330,21 +329,6 @@ RESULT commit(IsiSensorHandle_t h) {
   return r;
 }
 
-// A gain clamped with the driver's warnings; the caller's entry takes the value applied.
-float32_t clamp_gain(const char *func, const float32_t *g, const IsiGainInfo_t &range, const char *small,
-                     const char *big) {
-  float32_t v = g[0];
-  if (!(v >= range.min)) {
-    WARN(small, func);
-    v = range.min;
-  } else if (v > range.max) {
-    WARN(big, func);
-    v = range.max;
-  }
-  if (v != g[0]) *const_cast<float32_t *>(g) = v;
-  return v;
-}
-
 RESULT buffer_param(Ctx &c, uint32_t paramId, uint32_t value) {
   DEBUG("%s: sensorMode=%d, paramId=%d, value=0x%x (enter)\n", "Ox05b1s_IsiBufferABmodeParam", mode_of(c), paramId,
         value);
@@ -485,11 +469,12 @@ RESULT Ox05b1s_IsiSetStreamingIss(IsiSensorHandle_t h, uint32_t on) {
   return sk::streaming_set(kFacts, __func__, c->header, on, mode_of(*c));
 }
 
-RESULT Ox05b1s_IsiSetAGainIss(IsiSensorHandle_t h, const float32_t *g) {
+RESULT Ox05b1s_IsiSetAGainIss(IsiSensorHandle_t h, float32_t *g) {
   Ctx *c = ctx_of(h);
   if (missing(__func__, kNullCtx, c) || missing(__func__, kNullCtx, g)) return RET_NULL_POINTER;
-  const float32_t gain = clamp_gain(__func__, g, c->aGain, "%s: invalid too small again parameter!\n",
-                                    "%s: invalid too big again parameter!\n");
+  const float32_t gain = sk::clamp_request(OX05B1S_WARN, __func__, g, c->aGain.min, c->aGain.max,
+                                           "%s: invalid too small again parameter!\n",
+                                           "%s: invalid too big again parameter!\n");
   const uint32_t code = static_cast<uint32_t>(gain * 16.0f);
   DEBUG("%s: in mode %d again %d\n", __func__, mode_of(*c), code);
   RESULT r = RET_SUCCESS;
@@ -500,11 +485,12 @@ RESULT Ox05b1s_IsiSetAGainIss(IsiSensorHandle_t h, const float32_t *g) {
   return r;
 }
 
-RESULT Ox05b1s_IsiSetDGainIss(IsiSensorHandle_t h, const float32_t *g) {
+RESULT Ox05b1s_IsiSetDGainIss(IsiSensorHandle_t h, float32_t *g) {
   Ctx *c = ctx_of(h);
   if (missing(__func__, kNullCtx, c) || missing(__func__, kNullCtx, g)) return RET_NULL_POINTER;
-  const float32_t gain = clamp_gain(__func__, g, c->dGain, "%s: invalid too small dgain parameter!\n",
-                                    "%s: invalid too big dgain parameter!\n");
+  const float32_t gain = sk::clamp_request(OX05B1S_WARN, __func__, g, c->dGain.min, c->dGain.max,
+                                           "%s: invalid too small dgain parameter!\n",
+                                           "%s: invalid too big dgain parameter!\n");
   const uint32_t code = static_cast<uint32_t>(gain * 1024.0f);
   DEBUG("%s: in mode %d, dgain %d\n", __func__, mode_of(*c), code);
   RESULT r = RET_SUCCESS;
@@ -524,7 +510,7 @@ RESULT Ox05b1s_IsiSetDGainIss(IsiSensorHandle_t h, const float32_t *g) {
   return r;
 }
 
-RESULT Ox05b1s_IsiSetIntTimeIss(IsiSensorHandle_t h, const float32_t *t) {
+RESULT Ox05b1s_IsiSetIntTimeIss(IsiSensorHandle_t h, float32_t *t) {
   Ctx *c = ctx_of(h);
   if (missing(__func__, kNullHandle, c)) return RET_WRONG_HANDLE;
   if (missing(__func__, "%s: pSensorIntTime is NULL\n", t)) return RET_NULL_POINTER;

@@ -82,7 +82,6 @@ using ox08b40::kFacts;
 
 #define ERR(...) trace(0, OX08B40_ERROR, __VA_ARGS__)
 #define INFO(...) trace(0, OX08B40_INFO, __VA_ARGS__)
-#define WARN(...) trace(0, OX08B40_WARN, __VA_ARGS__)
 
 constexpr float32_t kConvGainRatio = 3.3f;
 constexpr const char kNullHandle[] = "%s: Invalid sensor handle (NULL pointer detected)\n";
@@ -446,7 +445,7 @@ RESULT Ox08b40_pIsiGetAeBaseInfoIss(IsiSensorHandle_t h, IsiSensorAeBaseInfo_t *
   return RET_SUCCESS;
 }
 
-RESULT Ox08b40_IsiSetIntTimeIss(IsiSensorHandle_t h, const float32_t *t) {
+RESULT Ox08b40_IsiSetIntTimeIss(IsiSensorHandle_t h, float32_t *t) {
   Ctx *c = ctx_of(h);
   if (missing(__func__, kNullArg, c, t)) return RET_NULL_POINTER;
   float32_t *cur = c->curIntTime;
@@ -473,7 +472,7 @@ RESULT Ox08b40_IsiSetIntTimeIss(IsiSensorHandle_t h, const float32_t *t) {
   return r;
 }
 
-RESULT Ox08b40_IsiSetAGainIss(IsiSensorHandle_t h, const float32_t *g) {
+RESULT Ox08b40_IsiSetAGainIss(IsiSensorHandle_t h, float32_t *g) {
   Ctx *c = ctx_of(h);
   if (missing(__func__, kNullArg, c, g)) return RET_NULL_POINTER;
   const uint32_t code = static_cast<uint32_t>(clamp(g[0], c->aGain) * 16.0f + 0.5f) & 0xffff;
@@ -488,19 +487,12 @@ RESULT Ox08b40_IsiSetAGainIss(IsiSensorHandle_t h, const float32_t *g) {
   return r;
 }
 
-RESULT Ox08b40_IsiSetDGainIss(IsiSensorHandle_t h, const float32_t *g) {
+RESULT Ox08b40_IsiSetDGainIss(IsiSensorHandle_t h, float32_t *g) {
   Ctx *c = ctx_of(h);
   if (missing(__func__, kNullArg, c, g)) return RET_NULL_POINTER;
-  float32_t gain = g[0];
-  if (!(gain >= c->dGain.min)) {
-    WARN("%s: invalid too small dgain parameter!\n", __func__);
-    gain = c->dGain.min;
-  } else if (gain > c->dGain.max) {
-    WARN("%s: invalid too big dgain parameter!\n", __func__);
-    gain = c->dGain.max;
-  }
-  // The caller's entry takes the gain applied (the interface passes the caller's own array).
-  if (gain != g[0]) *const_cast<float32_t *>(g) = gain;
+  const float32_t gain = sk::clamp_request(OX08B40_WARN, __func__, g, c->dGain.min, c->dGain.max,
+                                           "%s: invalid too small dgain parameter!\n",
+                                           "%s: invalid too big dgain parameter!\n");
   const uint32_t code = static_cast<uint32_t>(gain * 1024.0f + 0.5f);
   RESULT r = RET_SUCCESS;
   for (unsigned e = 0; e < 4; e++) {

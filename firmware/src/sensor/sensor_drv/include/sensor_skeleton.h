@@ -53,11 +53,11 @@ extern uint32_t g_Sensor_frame_count;
   RESULT UP##_IsiSetTpgIss(IsiSensorHandle_t handle, IsiSensorTpg_t tpg);                          \
   RESULT UP##_IsiGetTpgIss(IsiSensorHandle_t handle, IsiSensorTpg_t *pTpg);                        \
   RESULT UP##_IsiGetExpandCurveIss(IsiSensorHandle_t handle, IsiSensorExpandCurve_t *pCurve);      \
-  RESULT UP##_IsiSetIntTimeIss(IsiSensorHandle_t handle, const float32_t *pIntTime);               \
+  RESULT UP##_IsiSetIntTimeIss(IsiSensorHandle_t handle, float32_t *pIntTime);                     \
   RESULT UP##_IsiGetIntTimeIss(IsiSensorHandle_t handle, float32_t *pIntTime);                     \
-  RESULT UP##_IsiSetAGainIss(IsiSensorHandle_t handle, const float32_t *pGain);                    \
+  RESULT UP##_IsiSetAGainIss(IsiSensorHandle_t handle, float32_t *pGain);                          \
   RESULT UP##_IsiGetAGainIss(IsiSensorHandle_t handle, float32_t *pGain);                          \
-  RESULT UP##_IsiSetDGainIss(IsiSensorHandle_t handle, const float32_t *pGain);                    \
+  RESULT UP##_IsiSetDGainIss(IsiSensorHandle_t handle, float32_t *pGain);                          \
   RESULT UP##_IsiGetDGainIss(IsiSensorHandle_t handle, float32_t *pGain);                          \
   RESULT UP##_IsiSetWBIss(IsiSensorHandle_t handle, const IsiSensorWb_t *pWb);                     \
   RESULT UP##_IsiGetWBIss(IsiSensorHandle_t handle, IsiSensorWb_t *pWb);                           \
@@ -268,6 +268,12 @@ RESULT walk(const Facts &f, Link &link, const IsiRegTableEntry_t *table, uint32_
 RESULT frame_count(const Facts &f, Link *link, const char *func);
 /* The frame-rate poll that follows GetFps: the counter, then the link status report. */
 void fps_poll(const Facts &f, Link &link, const char *func);
+
+/* A gain request, element 0 of the caller's array, clamped to [lo, hi] (NaN takes the minimum)
+ * with the driver's warning for the end it passed; the caller's element 0 takes the value
+ * applied, which the caller sees even when the write that follows fails. */
+float32_t clamp_request(Tracer *warn, const char *func, float32_t *gain, float32_t lo, float32_t hi,
+                        const char *small, const char *big);
 
 /* The capability record every driver fills the same way from its current mode. */
 inline void fill_caps(const IsiSensorMode_t &m, IsiSensorCaps_t *caps) {

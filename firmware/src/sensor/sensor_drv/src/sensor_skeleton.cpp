@@ -265,4 +265,18 @@ void fps_poll(const Facts &f, Link &link, const char *func) {
   Fmc_Sensor_Statustask(static_cast<uint32_t>(frame_count(f, &link, func)));
 }
 
+float32_t clamp_request(Tracer *warn, const char *func, float32_t *gain, float32_t lo, float32_t hi,
+                        const char *small, const char *big) {
+  float32_t v = gain[0];
+  if (!(v >= lo)) {
+    trace(0, warn, small, func);
+    v = lo;
+  } else if (v > hi) {
+    trace(0, warn, big, func);
+    v = hi;
+  }
+  gain[0] = v;
+  return v;
+}
+
 }  // namespace sensor_skeleton

@@ -15,7 +15,6 @@ CREATE_SHORT_TRACER(Semu_DEBUG, "Semu_DEBUG: ", TRACE_LEVEL_INFO, 1);
 
 #define ERR(...) trace(0, Semu_ERROR, __VA_ARGS__)
 #define INFO(...) trace(0, Semu_INFO, __VA_ARGS__)
-#define WARN(...) trace(0, Semu_WARN, __VA_ARGS__)
 #define DEBUG(...) trace(0, Semu_DEBUG, __VA_ARGS__)
 
 namespace {
@@ -68,19 +67,6 @@ uint16_t lines(float32_t t, float32_t lineTime, uint16_t lo, uint16_t hi) {
   if (!(n >= lo)) return lo;
   if (n > hi) return hi;
   return static_cast<uint16_t>(n);
-}
-
-// A gain request limited to [lo, hi] with the warnings; NaN takes the minimum.
-float32_t limited(float32_t g, float32_t lo, float32_t hi, const char *func, const char *small, const char *big) {
-  if (!(g >= lo)) {
-    WARN(small, func);
-    return lo;
-  }
-  if (g > hi) {
-    WARN(big, func);
-    return hi;
-  }
-  return g;
 }
 
 // A record the context keeps, copied out of it or into it: `handleCode` for a NULL handle
@@ -421,7 +407,7 @@ RESULT Semu_SetIntTime(SemuCtx_t *c, float32_t t) {
   return RET_SUCCESS;
 }
 
-RESULT Semu_IsiSetIntTimeIss(IsiSensorHandle_t h, const float32_t *t) {
+RESULT Semu_IsiSetIntTimeIss(IsiSensorHandle_t h, float32_t *t) {
   SemuCtx_t *c = ctx_of(h);
   if (c == nullptr) {
     ERR(kBadHandle, __func__);
@@ -459,11 +445,12 @@ RESULT Semu_IsiGetIntTimeIss(IsiSensorHandle_t h, float32_t *t) {
   return RET_SUCCESS;
 }
 
-RESULT Semu_IsiSetAGainIss(IsiSensorHandle_t h, const float32_t *gain) {
+RESULT Semu_IsiSetAGainIss(IsiSensorHandle_t h, float32_t *gain) {
   SemuCtx_t *c = ctx_of(h);
   if (c == nullptr || gain == nullptr) return RET_NULL_POINTER;
-  const float32_t g = limited(gain[0], c->aGainMin, c->aGainMax, __func__, "%s: invalid too small again parameter!\n",
-                              "%s: invalid too big again parameter!\n");
+  const float32_t g = sensor_skeleton::clamp_request(Semu_WARN, __func__, gain, c->aGainMin, c->aGainMax,
+                                                     "%s: invalid too small again parameter!\n",
+                                                     "%s: invalid too big again parameter!\n");
   const float32_t q[4] = {quantised(g, 16), quantised(g / 2, 16), quantised(g, 16), quantised(g / 4, 16)};
   memcpy(c->curAgain, q, sizeof q);
   INFO("%s: frame=%d aGain=[%.3f,%.3f,%.3f,%.3f]\n", __func__, g_Sensor_frame_count, double{q[0]}, double{q[1]},
@@ -471,11 +458,12 @@ RESULT Semu_IsiSetAGainIss(IsiSensorHandle_t h, const float32_t *gain) {
   return RET_SUCCESS;
 }
 
-RESULT Semu_IsiSetDGainIss(IsiSensorHandle_t h, const float32_t *gain) {
+RESULT Semu_IsiSetDGainIss(IsiSensorHandle_t h, float32_t *gain) {
   SemuCtx_t *c = ctx_of(h);
   if (c == nullptr || gain == nullptr) return RET_NULL_POINTER;
-  const float32_t g = limited(gain[0], c->dGainMin, c->dGainMax, __func__, "%s: invalid too small dgain parameter!\n",
-                              "%s: invalid too big dgain parameter!\n");
+  const float32_t g = sensor_skeleton::clamp_request(Semu_WARN, __func__, gain, c->dGainMin, c->dGainMax,
+                                                     "%s: invalid too small dgain parameter!\n",
+                                                     "%s: invalid too big dgain parameter!\n");
   for (unsigned i = 0; i < 4; i++) {
     c->curDgain[i] = quantised(g, 1024);
     c->curTotalGain[i] = c->curAgain[i] * c->curDgain[i];
