@@ -159,11 +159,13 @@ constexpr auto kInit = make_init();
 uint32_t code(float32_t g) { return static_cast<uint32_t>(200.0 * log10(static_cast<double>(g))); }
 
 // A NULL argument, traced as the driver's slots trace it.
+constexpr char kNull[] = "%s: NULL pointer detected\n";
 bool missing(const char *func, const void *a, const void *b) {
   if (a != nullptr && b != nullptr) return false;
-  ERR("%s: NULL pointer detected\n", func);
+  ERR(kNull, func);
   return true;
 }
+constexpr sk::Refusal kGetter = {kNull, RET_NULL_POINTER, kNull, RET_NULL_POINTER};
 
 // The gain limits come with a mode's set-up: before it a gain has no code (the log of 0).
 bool no_mode(const char *func, float32_t gainMin) {
@@ -224,10 +226,8 @@ RESULT set_int_time(IsiSensorHandle_t h, float32_t t) {
     ERR("%s: Failed to write exposure time registers\n", __func__);
     return RET_FAILURE;
   }
-  const float32_t s = static_cast<float32_t>(us) / 1000000.0f;
-  for (float32_t &v : c->curIntTime) v = s;
-  INFO("%s: frame=%d intTime=[%.6f,%.6f,%.6f,%.6f]\n", __func__, g_Sensor_frame_count, double{s}, double{s},
-       double{s}, double{s});
+  for (float32_t &v : c->curIntTime) v = static_cast<float32_t>(us) / 1000000.0f;
+  sk::trace_values(IMX623_INFO, "%s: frame=%d intTime=[%.6f,%.6f,%.6f,%.6f]\n", __func__, c->curIntTime);
   return RET_SUCCESS;
 }
 
@@ -659,13 +659,11 @@ RESULT IMX623_IsiSetIntTimeIss(IsiSensorHandle_t h, float32_t *t) {
 }
 
 RESULT IMX623_IsiGetIntTimeIss(IsiSensorHandle_t h, float32_t *t) {
-  if (missing(__func__, h, t)) return RET_NULL_POINTER;
-  if (ctx_of(h)->header.sensorMode.hdrMode != ISI_SENSOR_MODE_HDR_NATIVE) {
+  if (h && t && ctx_of(h)->header.sensorMode.hdrMode != ISI_SENSOR_MODE_HDR_NATIVE) {
     WARN("%s: Not supported this HDR mode.\n", __func__);
     return RET_NOT_SUPPORT;
   }
-  memcpy(t, ctx_of(h)->curIntTime, sizeof ctx_of(h)->curIntTime);
-  return RET_SUCCESS;
+  return sk::get_kept(kFacts, __func__, kGetter, h, t, &Ctx::curIntTime);
 }
 
 RESULT IMX623_IsiSetAGainIss(IsiSensorHandle_t h, float32_t *gain) {
@@ -687,15 +685,12 @@ RESULT IMX623_IsiSetAGainIss(IsiSensorHandle_t h, float32_t *gain) {
     return RET_FAILURE;
   }
   memcpy(c->curAgain, gs, sizeof gs);
-  INFO("%s: frame=%d aGain=[%.3f,%.3f,%.3f,%.3f]\n", __func__, g_Sensor_frame_count, double{gs[0]}, double{gs[1]},
-       double{gs[2]}, double{gs[3]});
+  sk::trace_values(IMX623_INFO, "%s: frame=%d aGain=[%.3f,%.3f,%.3f,%.3f]\n", __func__, gs);
   return RET_SUCCESS;
 }
 
 RESULT IMX623_IsiGetAGainIss(IsiSensorHandle_t h, float32_t *g) {
-  if (missing(__func__, h, g)) return RET_NULL_POINTER;
-  memcpy(g, ctx_of(h)->curAgain, sizeof ctx_of(h)->curAgain);
-  return RET_SUCCESS;
+  return sk::get_kept(kFacts, __func__, kGetter, h, g, &Ctx::curAgain);
 }
 
 RESULT IMX623_IsiSetDGainIss(IsiSensorHandle_t h, float32_t *gain) {
@@ -712,15 +707,12 @@ RESULT IMX623_IsiSetDGainIss(IsiSensorHandle_t h, float32_t *gain) {
     return RET_FAILURE;
   }
   for (float32_t &v : c->curDgain) v = g;
-  INFO("%s: frame=%d dGain=[%.3f,%.3f,%.3f,%.3f]\n", __func__, g_Sensor_frame_count, double{g}, double{g}, double{g},
-       double{g});
+  sk::trace_values(IMX623_INFO, "%s: frame=%d dGain=[%.3f,%.3f,%.3f,%.3f]\n", __func__, c->curDgain);
   return RET_SUCCESS;
 }
 
 RESULT IMX623_IsiGetDGainIss(IsiSensorHandle_t h, float32_t *g) {
-  if (missing(__func__, h, g)) return RET_NULL_POINTER;
-  memcpy(g, ctx_of(h)->curDgain, sizeof ctx_of(h)->curDgain);
-  return RET_SUCCESS;
+  return sk::get_kept(kFacts, __func__, kGetter, h, g, &Ctx::curDgain);
 }
 
 RESULT IMX623_pIsiGetAeBaseInfoIss(IsiSensorHandle_t h, IsiSensorAeBaseInfo_t *info) {
@@ -730,12 +722,9 @@ RESULT IMX623_pIsiGetAeBaseInfoIss(IsiSensorHandle_t h, IsiSensorAeBaseInfo_t *i
     info->curGainHdr[i] = c->curAgain[i] * c->curDgain[i];
     info->curIntTimeHdr[i] = c->curIntTime[i];
   }
-  info->gainIncrement = c->aecGainIncrement;
-  info->intTimeIncrement = c->aecIntegrationTimeIncrement;
+  sk::fill_limits(*c, info, 0);
   info->convGainRatio = 4.9012346f;
   info->nativeMode = c->header.sensorMode.nativeMode;
-  info->gainRange[0] = {c->aecMinGain, c->aecMaxGain};
-  info->intTimeRange[0] = {c->aecMinIntegrationTime, c->aecMaxIntegrationTime};
   info->aGainRange[0] = {c->aGainMin, c->aGainMax, c->aGainStep};
   info->dGainRange[0] = {c->dGainMin, c->dGainMax, c->dGainStep};
   return RET_SUCCESS;
@@ -765,9 +754,7 @@ RESULT IMX623_IsiSetWBIss(IsiSensorHandle_t h, const IsiSensorWb_t *wb) {
 }
 
 RESULT IMX623_IsiGetWBIss(IsiSensorHandle_t h, IsiSensorWb_t *wb) {
-  if (missing(__func__, h, wb)) return RET_NULL_POINTER;
-  *wb = ctx_of(h)->curWb;
-  return RET_SUCCESS;
+  return sk::get_kept(kFacts, __func__, kGetter, h, wb, &Ctx::curWb);
 }
 
 RESULT IMX623_IsiSetBlcIss(IsiSensorHandle_t h, const IsiSensorBlc_t *blc) { return set_blc(h, blc); }
@@ -797,19 +784,10 @@ RESULT IMX623_IsiSetFpsIss(IsiSensorHandle_t h, uint32_t f) {
     ERR("%s: FPS can only be set in Startup state. Current state: %d\n", __func__, state);
     return RET_WRONG_STATE;
   }
-  if (f > c->header.maxFps) {
-    ERR("%s: FPS %u exceeds maximum allowed %u\n", __func__, f / 1000, c->header.maxFps / 1000);
-    return RET_FAILURE;
-  }
-  if (f < c->header.minFps) {
-    ERR("%s: FPS %u is below minimum allowed %u\n", __func__, f / 1000, c->header.minFps / 1000);
-    return RET_FAILURE;
-  }
   // The offset is computed in whole frames per second: below one there is none.
-  if (f < 1000) {
-    ERR("%s: FPS %u is below minimum allowed %u\n", __func__, f / 1000, 1u);
+  if (sk::fps_refused(kFacts, __func__, f, c->header, "%s: FPS %u exceeds maximum allowed %u\n",
+                      "%s: FPS %u is below minimum allowed %u\n", true) != RET_SUCCESS)
     return RET_FAILURE;
-  }
   const uint32_t offset = 52500u / (f / 1000u) - 1750u;
   RESULT r;
   if ((r = wr(h, 0x8a70, static_cast<uint8_t>(offset))) != RET_SUCCESS) {

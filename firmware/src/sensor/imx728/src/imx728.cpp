@@ -319,16 +319,9 @@ RESULT accept(const char *func, IsiSensorHandle_t h, const void *record) {
   return missing(func, h, record) ? RET_NULL_POINTER : RET_SUCCESS;
 }
 
-// A getter's copy of four floats: 8 for a NULL handle, 9 for a NULL output.
-RESULT copy4(const char *func, IsiSensorHandle_t h, float32_t *out, const float32_t *(*field)(const Ctx &)) {
-  if (h == nullptr) {
-    ERR("%s: Invalid sensor handle (NULL pointer detected)\n", func);
-    return RET_WRONG_HANDLE;
-  }
-  if (missing(func, out, out)) return RET_NULL_POINTER;
-  memcpy(out, field(*ctx_of(h)), 4 * sizeof(float32_t));
-  return RET_SUCCESS;
-}
+// A getter's refusals: 8 for a NULL handle, 9 for a NULL output.
+constexpr sk::Refusal kGetter = {"%s: Invalid sensor handle (NULL pointer detected)\n", RET_WRONG_HANDLE,
+                                 "%s: NULL pointer detected\n", RET_NULL_POINTER};
 
 }  // namespace
 
@@ -535,14 +528,9 @@ RESULT IMX728_IsiSetFpsIss(IsiSensorHandle_t h, uint32_t fps) {
     ERR("%s: FPS can be set in Standby State only.\n", __func__);
     return RET_WRONG_STATE;
   }
-  if (fps > c->header.maxFps) {
-    ERR("%s: FPS cannot be greater than %d.\n", __func__, c->header.maxFps / 1000);
+  if (sk::fps_refused(kFacts, __func__, fps, c->header, "%s: FPS cannot be greater than %d.\n",
+                      "%s: FPS cannot be less than %d.\n", false) != RET_SUCCESS)
     return RET_FAILURE;
-  }
-  if (fps < c->header.minFps || fps < 1000) {  // whole frames per second divide the value
-    ERR("%s: FPS cannot be less than %d.\n", __func__, c->header.minFps / 1000);
-    return RET_FAILURE;
-  }
   INFO("Set fps with hts\n");
   const uint32_t value = 180000u / (fps / 1000u);
   static const struct {
@@ -637,7 +625,7 @@ RESULT IMX728_IsiSetAGainIss(IsiSensorHandle_t h, float32_t *g) {
                                   {0x9908, 84}})
     r |= wr(h, reg, code);
   for (float32_t &v : c->curAgain) v = 1.0f;
-  INFO("%s: frame=%d aGain=[%.3f,%.3f,%.3f,%.3f]\n", __func__, g_Sensor_frame_count, 1.0, 1.0, 1.0, 1.0);
+  sk::trace_values(IMX728_INFO, "%s: frame=%d aGain=[%.3f,%.3f,%.3f,%.3f]\n", __func__, c->curAgain);
   return r;
 }
 
@@ -650,20 +638,19 @@ RESULT IMX728_IsiSetDGainIss(IsiSensorHandle_t h, float32_t *g) {
     c->curDgain[i] = 1.0f;
     c->curTotalGain[i] = c->curAgain[i] * c->curDgain[i];
   }
-  INFO("%s: frame=%d dGain=[%.3f,%.3f,%.3f,%.3f] totalGain=[%.3f,%.3f,%.3f,%.3f]\n", __func__, g_Sensor_frame_count,
-       1.0, 1.0, 1.0, 1.0, double{c->curTotalGain[0]}, double{c->curTotalGain[1]}, double{c->curTotalGain[2]},
-       double{c->curTotalGain[3]});
+  sk::trace_values(IMX728_INFO, "%s: frame=%d dGain=[%.3f,%.3f,%.3f,%.3f] totalGain=[%.3f,%.3f,%.3f,%.3f]\n",
+                   __func__, c->curDgain, c->curTotalGain);
   return r;
 }
 
 RESULT IMX728_IsiGetAGainIss(IsiSensorHandle_t h, float32_t *g) {
-  return copy4(__func__, h, g, [](const Ctx &c) -> const float32_t * { return c.curAgain; });
+  return sk::get_kept(kFacts, __func__, kGetter, h, g, &Ctx::curAgain);
 }
 RESULT IMX728_IsiGetDGainIss(IsiSensorHandle_t h, float32_t *g) {
-  return copy4(__func__, h, g, [](const Ctx &c) -> const float32_t * { return c.curDgain; });
+  return sk::get_kept(kFacts, __func__, kGetter, h, g, &Ctx::curDgain);
 }
 RESULT IMX728_IsiGetIntTimeIss(IsiSensorHandle_t h, float32_t *t) {
-  return copy4(__func__, h, t, [](const Ctx &c) -> const float32_t * { return c.curIntTime; });
+  return sk::get_kept(kFacts, __func__, kGetter, h, t, &Ctx::curIntTime);
 }
 
 RESULT IMX728_IsiGetAeBaseInfoIss(IsiSensorHandle_t h, IsiSensorAeBaseInfo_t *info) {
@@ -681,15 +668,12 @@ RESULT IMX728_IsiGetAeBaseInfoIss(IsiSensorHandle_t h, IsiSensorAeBaseInfo_t *in
     INFO("%s:not support this mode!\n", __func__);
     return RET_NOT_SUPPORT;
   }
-  info->gainRange[0] = {c->aecMinGain, c->aecMaxGain};
-  info->intTimeRange[0] = {c->aecMinIntegrationTime, c->aecMaxIntegrationTime};
+  sk::fill_limits(*c, info, 0);
   info->aGainRange[0] = c->aGain;
   info->dGainRange[0] = c->dGain;
   memcpy(info->curGainHdr, c->curTotalGain, sizeof info->curGainHdr);
   memcpy(info->curIntTimeHdr, c->curIntTime, sizeof info->curIntTimeHdr);
   info->nativeMode = c->header.sensorMode.nativeMode;
-  info->gainIncrement = c->aecGainIncrement;
-  info->intTimeIncrement = c->aecIntegrationTimeIncrement;
   uint8_t hi = 0, lo = 0;
   (void)rd(h, 0x67e1, &hi);
   (void)rd(h, 0x67e0, &lo);

@@ -244,11 +244,7 @@ uint16_t max_dcg_lines(const Ctx &c, uint32_t vsLines) {
   return lines < int32_t{c.minDcgExpLine} ? c.minDcgExpLine : static_cast<uint16_t>(lines);
 }
 
-RESULT copy4(const char *func, IsiSensorHandle_t h, float32_t *out, const float32_t *from) {
-  if (missing(func, kNullHandle, h, out)) return RET_NULL_POINTER;
-  memcpy(out, from, 4 * sizeof(float32_t));
-  return RET_SUCCESS;
-}
+constexpr sk::Refusal kGetter = {kNullHandle, RET_NULL_POINTER, kNullHandle, RET_NULL_POINTER};
 
 // Fixed white-balance data: the ratio pairs {blue, red} and their colour temperatures.
 struct Light {
@@ -428,14 +424,11 @@ RESULT Ox03f10_pIsiGetAeBaseInfoIss(IsiSensorHandle_t h, IsiSensorAeBaseInfo_t *
   INFO("%s: (enter)\n", __func__);
   Ctx *c = ctx_of(h);
   if (missing(__func__, "%s: Invalid sensor handle or AeBaseInfo pointer (NULL)\n", c, info)) return RET_NULL_POINTER;
-  info->gainRange[0] = {c->aecMinGain, c->aecMaxGain};
-  info->intTimeRange[0] = {c->aecMinIntegrationTime, c->aecMaxIntegrationTime};
+  sk::fill_limits(*c, info, 0);
   info->aGainRange[0] = c->aGain[0];
   info->dGainRange[0] = c->dGain;
   memcpy(info->curIntTimeHdr, c->curIntTime, sizeof info->curIntTimeHdr);
   memcpy(info->curGainHdr, c->curTotalGain, sizeof info->curGainHdr);
-  info->gainIncrement = c->aecGainIncrement;
-  info->intTimeIncrement = c->aecIntegrationTimeIncrement;
   INFO("%s: (exit)\n", __func__);
   return RET_SUCCESS;
 }
@@ -505,8 +498,7 @@ RESULT Ox03f10_IsiSetIntTimeIss(IsiSensorHandle_t h, float32_t *t) {
   c->curIntTime[2] = spd * lt;
   c->curIntTime[3] = vs * lt;
   c->maxDcgExpLine = max_dcg_lines(*c, vs);
-  INFO("%s: frame=%d intTime=[%.6f,%.6f,%.6f,%.6f]\n", __func__, g_Sensor_frame_count, double{c->curIntTime[0]},
-       double{c->curIntTime[1]}, double{c->curIntTime[2]}, double{c->curIntTime[3]});
+  sk::trace_values(OX03F10_INFO, "%s: frame=%d intTime=[%.6f,%.6f,%.6f,%.6f]\n", __func__, c->curIntTime);
   INFO("%s: (exit)\n", __func__);
   return r;
 }
@@ -522,8 +514,7 @@ RESULT Ox03f10_IsiSetAGainIss(IsiSensorHandle_t h, float32_t *g) {
     r |= group(h, kGainBase[e], ox_regs::again_bytes(code).data(), 2);
     c->curAgain[e] = static_cast<float32_t>(code) / 16.0f;
   }
-  INFO("%s: frame=%d aGain=[%.3f,%.3f,%.3f,%.3f]\n", __func__, g_Sensor_frame_count, double{c->curAgain[0]},
-       double{c->curAgain[1]}, double{c->curAgain[2]}, double{c->curAgain[3]});
+  sk::trace_values(OX03F10_INFO, "%s: frame=%d aGain=[%.3f,%.3f,%.3f,%.3f]\n", __func__, c->curAgain);
   INFO("%s: (exit)\n", __func__);
   return r;
 }
@@ -539,39 +530,30 @@ RESULT Ox03f10_IsiSetDGainIss(IsiSensorHandle_t h, float32_t *g) {
     c->curDgain[e] = static_cast<float32_t>(code) / 1024.0f;
     c->curTotalGain[e] = c->curAgain[e] * c->curDgain[e];
   }
-  INFO("%s: frame=%d dGain=[%.3f,%.3f,%.3f,%.3f] totalGain=[%.3f,%.3f,%.3f,%.3f]\n", __func__, g_Sensor_frame_count,
-       double{c->curDgain[0]}, double{c->curDgain[1]}, double{c->curDgain[2]}, double{c->curDgain[3]},
-       double{c->curTotalGain[0]}, double{c->curTotalGain[1]}, double{c->curTotalGain[2]},
-       double{c->curTotalGain[3]});
+  sk::trace_values(OX03F10_INFO, "%s: frame=%d dGain=[%.3f,%.3f,%.3f,%.3f] totalGain=[%.3f,%.3f,%.3f,%.3f]\n",
+                   __func__, c->curDgain, c->curTotalGain);
   INFO("%s: (exit)\n", __func__);
   return r;
 }
 
 RESULT Ox03f10_IsiGetAGainIss(IsiSensorHandle_t h, float32_t *g) {
-  return copy4(__func__, h, g, h ? ctx_of(h)->curAgain : nullptr);
+  return sk::get_kept(kFacts, __func__, kGetter, h, g, &Ctx::curAgain);
 }
 RESULT Ox03f10_IsiGetDGainIss(IsiSensorHandle_t h, float32_t *g) {
-  return copy4(__func__, h, g, h ? ctx_of(h)->curDgain : nullptr);
+  return sk::get_kept(kFacts, __func__, kGetter, h, g, &Ctx::curDgain);
 }
 RESULT Ox03f10_IsiGetIntTimeIss(IsiSensorHandle_t h, float32_t *t) {
-  return copy4(__func__, h, t, h ? ctx_of(h)->curIntTime : nullptr);
+  return sk::get_kept(kFacts, __func__, kGetter, h, t, &Ctx::curIntTime);
 }
 
 RESULT Ox03f10_IsiSetFpsIss(IsiSensorHandle_t h, uint32_t fps) {
   INFO("%s: (enter)\n", __func__);
   Ctx *c = ctx_of(h);
   if (missing(__func__, kNullHandle, c)) return RET_NULL_POINTER;
-  const uint32_t lo = c->header.minFps, hi = c->header.maxFps;
-  if (fps > hi) {
-    ERR("%s: fps(%d) out of range, correct to %d (%d, %d)\n", __func__, fps, hi, lo, hi);
-    fps = hi;
-  }
   // Below the 16-bit floor the frame length would not fit its register pair.
-  const uint32_t floor = lo > kMinFps16Bit ? lo : kMinFps16Bit;
-  if (fps < floor) {
-    ERR("%s: set fps(%d) out of range, correct to %d (%d, %d)\n", __func__, fps, floor, lo, hi);
-    fps = floor;
-  }
+  fps = sk::fps_clamped(kFacts, __func__, fps, c->header, kMinFps16Bit,
+                        "%s: fps(%d) out of range, correct to %d (%d, %d)\n",
+                        "%s: set fps(%d) out of range, correct to %d (%d, %d)\n");
   const uint32_t length = uint32_t{c->frameLengthLines} * c->header.sensorMode.fps / fps;
   const RESULT r = wr(h, 0x380e, static_cast<uint8_t>(length >> 8)) | wr(h, 0x380f, static_cast<uint8_t>(length));
   c->header.currentFps = fps;
@@ -672,9 +654,7 @@ RESULT Ox03f10_IsiSetWBIss(IsiSensorHandle_t h, const IsiSensorWb_t *wb) {
 
 RESULT Ox03f10_IsiGetWBIss(IsiSensorHandle_t h, IsiSensorWb_t *wb) {
   INFO("%s: (enter)\n", __func__);
-  if (missing(__func__, kNull, h, wb)) return RET_NULL_POINTER;
-  *wb = ctx_of(h)->wbGain;
-  return RET_SUCCESS;
+  return sk::get_kept(kFacts, __func__, {kNull, RET_NULL_POINTER, kNull, RET_NULL_POINTER}, h, wb, &Ctx::wbGain);
 }
 
 RESULT Ox03f10_IsiSetBlcIss(IsiSensorHandle_t h, const IsiSensorBlc_t *blc) {

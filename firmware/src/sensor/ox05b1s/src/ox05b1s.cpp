@@ -91,6 +91,7 @@ using ox05b1s::kFacts;
 
 constexpr const char kNullCtx[] = "%s: pOx05b1sCtx is NULL\n";
 constexpr const char kNullHandle[] = "%s: Invalid sensor handle (NULL pointer detected)\n";
+constexpr const char kFpsOutOfRange[] = "%s: set fps(%d) out of range, correct to %d (%d, %d)\n";
 constexpr uint16_t kFrameLength = 2128;
 constexpr float32_t kLineLinear = 2.7e-05f, kLineAb = 1.601562e-05f;
 
@@ -336,12 +337,8 @@ RESULT buffer_param(Ctx &c, uint32_t paramId, uint32_t value) {
   return RET_SUCCESS;
 }
 
-RESULT copy1(const char *func, IsiSensorHandle_t h, float32_t *out, const char *nullText, float32_t Ctx::*field) {
-  if (missing(func, kNullHandle, h)) return RET_WRONG_HANDLE;
-  if (missing(func, nullText, out)) return RET_NULL_POINTER;
-  out[0] = ctx_of(h)->*field;
-  return RET_SUCCESS;
-}
+// A getter's refusals, with the name of its output.
+constexpr sk::Refusal getter(const char *nullText) { return {kNullHandle, RET_WRONG_HANDLE, nullText, RET_NULL_POINTER}; }
 
 }  // namespace
 
@@ -529,13 +526,13 @@ RESULT Ox05b1s_IsiSetIntTimeIss(IsiSensorHandle_t h, float32_t *t) {
 }
 
 RESULT Ox05b1s_IsiGetAGainIss(IsiSensorHandle_t h, float32_t *g) {
-  return copy1(__func__, h, g, "%s: pSensorAGain is NULL\n", &Ctx::curAgain);
+  return sk::get_kept(kFacts, __func__, getter("%s: pSensorAGain is NULL\n"), h, g, &Ctx::curAgain);
 }
 RESULT Ox05b1s_IsiGetDGainIss(IsiSensorHandle_t h, float32_t *g) {
-  return copy1(__func__, h, g, "%s: pSensorDGain is NULL\n", &Ctx::curDgain);
+  return sk::get_kept(kFacts, __func__, getter("%s: pSensorDGain is NULL\n"), h, g, &Ctx::curDgain);
 }
 RESULT Ox05b1s_IsiGetIntTimeIss(IsiSensorHandle_t h, float32_t *t) {
-  return copy1(__func__, h, t, "%s: pSensorIntTime is NULL\n", &Ctx::aecCurIntegrationTime);
+  return sk::get_kept(kFacts, __func__, getter("%s: pSensorIntTime is NULL\n"), h, t, &Ctx::aecCurIntegrationTime);
 }
 
 RESULT Ox05b1s_IsiSetIRLightExpIss(IsiSensorHandle_t h, const IsiInfraredLightExpParam_t *ir) {
@@ -558,21 +555,13 @@ RESULT Ox05b1s_IsiSetIRLightExpIss(IsiSensorHandle_t h, const IsiInfraredLightEx
 }
 
 RESULT Ox05b1s_IsiGetIRLightExpIss(IsiSensorHandle_t h, IsiInfraredLightExpParam_t *ir) {
-  if (missing(__func__, kNullHandle, h)) return RET_WRONG_HANDLE;
-  if (missing(__func__, "%s: pIrExpParam is NULL\n", ir)) return RET_NULL_POINTER;
-  *ir = ctx_of(h)->irExpParam;
-  return RET_SUCCESS;
+  return sk::get_kept(kFacts, __func__, getter("%s: pIrExpParam is NULL\n"), h, ir, &Ctx::irExpParam);
 }
 
 RESULT Ox05b1s_IsiSetFpsIss(IsiSensorHandle_t h, uint32_t fps) {
   Ctx *c = ctx_of(h);
   if (missing(__func__, kNullHandle, c)) return RET_WRONG_HANDLE;
-  const uint32_t lo = c->header.minFps, hi = c->header.maxFps;
-  if (fps > hi || fps < lo) {
-    const uint32_t to = fps > hi ? hi : lo;
-    ERR("%s: set fps(%d) out of range, correct to %d (%d, %d)\n", __func__, fps, to, lo, hi);
-    fps = to;
-  }
+  fps = sk::fps_clamped(kFacts, __func__, fps, c->header, 0, kFpsOutOfRange, kFpsOutOfRange);
   if (fps == 0) return RET_WRONG_STATE;  // no range before Open
   const uint32_t length = uint32_t{c->frameLengthLines} * c->header.sensorMode.fps / fps;
   const RESULT r = wr(h, 0x380e, static_cast<uint8_t>(length >> 8)) | wr(h, 0x380f, static_cast<uint8_t>(length));
@@ -641,10 +630,7 @@ RESULT Ox05b1s_pIsiGetAeBaseInfoIss(IsiSensorHandle_t h, IsiSensorAeBaseInfo_t *
   if (missing(__func__, "%s: NULL pointer received!!\n", info)) return RET_NULL_POINTER;
   info->curGain = c->aecCurGain;
   info->curIntTime = c->aecCurIntegrationTime;
-  info->gainIncrement = c->aecGainIncrement;
-  info->intTimeIncrement = c->aecIntegrationTimeIncrement;
-  info->gainRange[4] = {c->aecMinGain, c->aecMaxGain};
-  info->intTimeRange[4] = {c->aecMinIntegrationTime, c->aecMaxIntegrationTime};
+  sk::fill_limits(*c, info, 4);
   info->aGainRange[4] = c->aGain;
   info->dGainRange[4] = c->dGain;
   info->curIrLight = c->irExpParam;

@@ -86,6 +86,7 @@ using ox08b40::kFacts;
 constexpr float32_t kConvGainRatio = 3.3f;
 constexpr const char kNullHandle[] = "%s: Invalid sensor handle (NULL pointer detected)\n";
 constexpr const char kNullArg[] = "%s: Invalid sensor handle or NULL pointer detected\n";
+constexpr const char kFpsOutOfRange[] = "%s: set fps(%d) out of range, correct to %d (%d, %d)\n";
 
 // Exposure e: its analogue-gain register (digital at +2), its time register and line time.
 constexpr uint16_t kGainBase[4] = {0x3508, 0x3588, 0x3548, 0x35c8};
@@ -299,11 +300,9 @@ RESULT initial_mode_parameters(IsiSensorHandle_t h) {
   return r;
 }
 
-RESULT copy4(const char *func, IsiSensorHandle_t h, float32_t *out, const float32_t *from) {
-  if (missing(func, kNullArg, h, out)) return RET_NULL_POINTER;
-  memcpy(out, from, 4 * sizeof(float32_t));
-  return RET_SUCCESS;
-}
+constexpr sk::Refusal kGetter = {kNullArg, RET_NULL_POINTER, kNullArg, RET_NULL_POINTER};
+static_assert(sizeof(IsiSensorWb_t) == sizeof(Ctx::wbGain) && sizeof(IsiSensorBlc_t) == sizeof(Ctx::blcLevel),
+              "the kept gains and levels are the records' own order");
 
 }  // namespace
 
@@ -426,13 +425,10 @@ RESULT Ox08b40_pIsiGetAeBaseInfoIss(IsiSensorHandle_t h, IsiSensorAeBaseInfo_t *
   if (missing(__func__, kNullArg, c, info)) return RET_NULL_POINTER;
   memcpy(info->curGainHdr, c->curTotalGain, sizeof info->curGainHdr);
   memcpy(info->curIntTimeHdr, c->curIntTime, sizeof info->curIntTimeHdr);
-  info->gainIncrement = c->aecGainIncrement;
-  info->intTimeIncrement = c->aecIntegrationTimeIncrement;
+  sk::fill_limits(*c, info, 0);
   info->convGainRatio = kConvGainRatio;
   info->nativeMode = c->header.sensorMode.nativeMode;
   memcpy(info->curRatio, c->ratio, sizeof info->curRatio);
-  info->gainRange[0] = {c->aecMinGain, c->aecMaxGain};
-  info->intTimeRange[0] = {c->aecMinIntegrationTime, c->aecMaxIntegrationTime};
   info->aGainRange[0] = c->aGain;
   info->dGainRange[0] = c->dGain;
   INFO("%s: current exptime[0]=%f, exptime[1]=%f,exptime[2]=%f, exptime[3]=%f\n", __func__,
@@ -481,8 +477,7 @@ RESULT Ox08b40_IsiSetAGainIss(IsiSensorHandle_t h, float32_t *g) {
     c->curAgain[e] = static_cast<float32_t>(code) / 16.0f;
     r |= wr_run(h, kGainBase[e], ox_regs::again_bytes(code));
   }
-  INFO("%s: frame=%d aGain=[%.3f,%.3f,%.3f,%.3f]\n", __func__, g_Sensor_frame_count, double{c->curAgain[0]},
-       double{c->curAgain[1]}, double{c->curAgain[2]}, double{c->curAgain[3]});
+  sk::trace_values(OX08B40_INFO, "%s: frame=%d aGain=[%.3f,%.3f,%.3f,%.3f]\n", __func__, c->curAgain);
   INFO("%s: result %d (exit)\n", __func__, r);
   return r;
 }
@@ -500,33 +495,26 @@ RESULT Ox08b40_IsiSetDGainIss(IsiSensorHandle_t h, float32_t *g) {
     c->curTotalGain[e] = c->curAgain[e] * c->curDgain[e];
     r |= wr_run(h, static_cast<uint16_t>(kGainBase[e] + 2), ox_regs::dgain_bytes(code));
   }
-  INFO("%s: frame=%d dGain=[%.3f,%.3f,%.3f,%.3f] totalGain=[%.3f,%.3f,%.3f,%.3f]\n", __func__, g_Sensor_frame_count,
-       double{c->curDgain[0]}, double{c->curDgain[1]}, double{c->curDgain[2]}, double{c->curDgain[3]},
-       double{c->curTotalGain[0]}, double{c->curTotalGain[1]}, double{c->curTotalGain[2]},
-       double{c->curTotalGain[3]});
+  sk::trace_values(OX08B40_INFO, "%s: frame=%d dGain=[%.3f,%.3f,%.3f,%.3f] totalGain=[%.3f,%.3f,%.3f,%.3f]\n",
+                   __func__, c->curDgain, c->curTotalGain);
   INFO("%s: result %d (exit)\n", __func__, r);
   return r;
 }
 
 RESULT Ox08b40_IsiGetAGainIss(IsiSensorHandle_t h, float32_t *g) {
-  return copy4(__func__, h, g, h ? ctx_of(h)->curAgain : nullptr);
+  return sk::get_kept(kFacts, __func__, kGetter, h, g, &Ctx::curAgain);
 }
 RESULT Ox08b40_IsiGetDGainIss(IsiSensorHandle_t h, float32_t *g) {
-  return copy4(__func__, h, g, h ? ctx_of(h)->curDgain : nullptr);
+  return sk::get_kept(kFacts, __func__, kGetter, h, g, &Ctx::curDgain);
 }
 RESULT Ox08b40_IsiGetIntTimeIss(IsiSensorHandle_t h, float32_t *t) {
-  return copy4(__func__, h, t, h ? ctx_of(h)->curIntTime : nullptr);
+  return sk::get_kept(kFacts, __func__, kGetter, h, t, &Ctx::curIntTime);
 }
 
 RESULT Ox08b40_IsiSetFpsIss(IsiSensorHandle_t h, uint32_t fps) {
   Ctx *c = ctx_of(h);
   if (missing(__func__, kNullHandle, c)) return RET_NULL_POINTER;
-  const uint32_t lo = c->header.minFps, hi = c->header.maxFps;
-  if (fps < lo || fps > hi) {
-    const uint32_t to = fps < lo ? lo : hi;
-    ERR("%s: set fps(%d) out of range, correct to %d (%d, %d)\n", __func__, fps, to, lo, hi);
-    fps = to;
-  }
+  fps = sk::fps_clamped(kFacts, __func__, fps, c->header, 0, kFpsOutOfRange, kFpsOutOfRange);
   if (fps == 0) return RET_WRONG_STATE;  // no range before Open
   // Low rates of the 30-frame mode give more than the 16-bit register pair holds: its largest.
   uint32_t value = c->header.sensorMode.fps * 2397u / fps - 1178u;
@@ -574,10 +562,7 @@ RESULT Ox08b40_IsiSetWBIss(IsiSensorHandle_t h, const IsiSensorWb_t *wb) {
 }
 
 RESULT Ox08b40_IsiGetWBIss(IsiSensorHandle_t h, IsiSensorWb_t *wb) {
-  if (missing(__func__, kNullArg, h, wb)) return RET_NULL_POINTER;
-  const float32_t *g = ctx_of(h)->wbGain;
-  *wb = IsiSensorWb_t{g[0], g[1], g[2], g[3]};
-  return RET_SUCCESS;
+  return sk::get_kept(kFacts, __func__, kGetter, h, wb, &Ctx::wbGain);
 }
 
 RESULT Ox08b40_IsiSetBlcIss(IsiSensorHandle_t h, const IsiSensorBlc_t *blc) {
@@ -592,9 +577,7 @@ RESULT Ox08b40_IsiSetBlcIss(IsiSensorHandle_t h, const IsiSensorBlc_t *blc) {
 }
 
 RESULT Ox08b40_IsiGetBlcIss(IsiSensorHandle_t h, IsiSensorBlc_t *blc) {
-  if (missing(__func__, kNullArg, h, blc)) return RET_NULL_POINTER;
-  memcpy(blc->level, ctx_of(h)->blcLevel, sizeof blc->level);
-  return RET_SUCCESS;
+  return sk::get_kept(kFacts, __func__, kGetter, h, blc, &Ctx::blcLevel);
 }
 
 RESULT Ox08b40_IsiSetTpgIss(IsiSensorHandle_t h, IsiSensorTpg_t tpg) {

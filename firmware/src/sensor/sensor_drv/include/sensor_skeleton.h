@@ -275,6 +275,61 @@ void fps_poll(const Facts &f, Link &link, const char *func);
 float32_t clamp_request(Tracer *warn, const char *func, float32_t *gain, float32_t lo, float32_t hi,
                         const char *small, const char *big);
 
+/* How a getter refuses: the trace (NULL: none) and the result for a NULL handle, then for a
+ * NULL output. */
+struct Refusal {
+  const char *handleText;
+  RESULT handleCode;
+  const char *outText;
+  RESULT outCode;
+};
+
+/* A getter of what the context keeps (gains, times, white balance, black levels): the refusals,
+ * then the field copied out whole; `out` holds as much as the field. */
+template <class Ctx, class M, class Out>
+RESULT get_kept(const Facts &f, const char *func, const Refusal &r, IsiSensorHandle_t handle, Out *out,
+                const M Ctx::*field) {
+  static_assert(sizeof(M) % sizeof(Out) == 0 || sizeof(M) == sizeof(Out), "the output takes the field");
+  if (handle == nullptr) {
+    if (r.handleText != nullptr) trace(0, *f.error, r.handleText, func);
+    return r.handleCode;
+  }
+  if (out == nullptr) {
+    if (r.outText != nullptr) trace(0, *f.error, r.outText, func);
+    return r.outCode;
+  }
+  memcpy(static_cast<void *>(out), &(static_cast<const Ctx *>(handle)->*field), sizeof(M));
+  return RET_SUCCESS;
+}
+
+/* A setter's line with the frame count and the four values it keeps (`fmt` takes the function,
+ * the count and the values), and the form with four total gains after them. */
+void trace_values(Tracer *t, const char *fmt, const char *func, const float32_t *v);
+void trace_values(Tracer *t, const char *fmt, const char *func, const float32_t *v, const float32_t *total);
+
+/* The exposure limits of the AE base information every driver reports from its context, in
+ * entry `at` of the range arrays (0 for the HDR modes, 4 for a linear one). */
+template <class Ctx>
+void fill_limits(const Ctx &c, IsiSensorAeBaseInfo_t *info, unsigned at) {
+  info->gainRange[at] = {c.aecMinGain, c.aecMaxGain};
+  info->intTimeRange[at] = {c.aecMinIntegrationTime, c.aecMaxIntegrationTime};
+  info->gainIncrement = c.aecGainIncrement;
+  info->intTimeIncrement = c.aecIntegrationTimeIncrement;
+}
+
+/* A frame rate (x 1000) corrected into the header's [minFps, maxFps], and never below `floor`,
+ * with the driver's error trace for the end it passed (the asked rate, the rate it takes, then
+ * minFps and maxFps). */
+uint32_t fps_clamped(const Facts &f, const char *func, uint32_t fps, const IsiSensorCtxHeader_t &h, uint32_t floor,
+                     const char *above, const char *below);
+
+/* A frame rate (x 1000) above maxFps, below minFps, or below one whole frame per second (the
+ * drivers' formulas divide by whole frames) refused with 1 and the driver's error trace: `above`
+ * with maxFps, `below` with minFps (1 where only the whole frame is missing and `namesAsked`),
+ * in frames per second, each after the asked rate where `namesAsked`; 0 when it is accepted. */
+RESULT fps_refused(const Facts &f, const char *func, uint32_t fps, const IsiSensorCtxHeader_t &h, const char *above,
+                   const char *below, bool namesAsked);
+
 /* The capability record every driver fills the same way from its current mode. */
 inline void fill_caps(const IsiSensorMode_t &m, IsiSensorCaps_t *caps) {
   caps->bitWidth = m.bitWidth;

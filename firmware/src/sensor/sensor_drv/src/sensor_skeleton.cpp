@@ -279,4 +279,40 @@ float32_t clamp_request(Tracer *warn, const char *func, float32_t *gain, float32
   return v;
 }
 
+void trace_values(Tracer *t, const char *fmt, const char *func, const float32_t *v) {
+  trace(0, t, fmt, func, g_Sensor_frame_count, double{v[0]}, double{v[1]}, double{v[2]}, double{v[3]});
+}
+
+void trace_values(Tracer *t, const char *fmt, const char *func, const float32_t *v, const float32_t *total) {
+  trace(0, t, fmt, func, g_Sensor_frame_count, double{v[0]}, double{v[1]}, double{v[2]}, double{v[3]},
+        double{total[0]}, double{total[1]}, double{total[2]}, double{total[3]});
+}
+
+uint32_t fps_clamped(const Facts &f, const char *func, uint32_t fps, const IsiSensorCtxHeader_t &h, uint32_t floor,
+                     const char *above, const char *below) {
+  const uint32_t lo = h.minFps, hi = h.maxFps, least = lo > floor ? lo : floor;
+  if (fps > hi) {
+    trace(0, *f.error, above, func, fps, hi, lo, hi);
+    fps = hi;
+  }
+  if (fps < least) {
+    trace(0, *f.error, below, func, fps, least, lo, hi);
+    fps = least;
+  }
+  return fps;
+}
+
+RESULT fps_refused(const Facts &f, const char *func, uint32_t fps, const IsiSensorCtxHeader_t &h, const char *above,
+                   const char *below, bool namesAsked) {
+  const auto refuse = [&](const char *text, uint32_t limit) {
+    if (namesAsked) trace(0, *f.error, text, func, fps / 1000, limit);
+    else trace(0, *f.error, text, func, limit);
+    return RESULT{RET_FAILURE};
+  };
+  if (fps > h.maxFps) return refuse(above, h.maxFps / 1000);
+  if (fps < h.minFps) return refuse(below, h.minFps / 1000);
+  if (fps < 1000) return refuse(below, namesAsked ? 1u : h.minFps / 1000);
+  return RET_SUCCESS;
+}
+
 }  // namespace sensor_skeleton
