@@ -22,6 +22,12 @@ class Imx623 : public driver_test::Drivers {
     run_opened({IMX623_IsiCreateIss, IMX623_IsiCheckConnectionIss, IMX623_IsiOpenIss, IMX623_IsiReleaseIss},
                mode, body);
   }
+  // Created and connected, not opened.
+  template <class Fn>
+  void connected(Fn body) {
+    board_with(kImx623);
+    run_opened({IMX623_IsiCreateIss, IMX623_IsiCheckConnectionIss, nullptr, IMX623_IsiReleaseIss}, 0, body);
+  }
 };
 
 TEST_F(Imx623, OpenProgramsTheModeAndItsCrop) {
@@ -178,12 +184,7 @@ TEST_F(Imx623, AFailedGainWriteStillHandsTheClampBack) {
 // Gain limits come with a mode: a gain before one (or after an Open that set up none) is
 // refused and writes nothing, instead of coding the log of 0.
 TEST_F(Imx623, GainBeforeAModeIsRefused) {
-  board_with(kImx623);
-  rtosRunAsTask([&] {
-    IsiSensorInstanceConfig_t cfg = config(0);
-    IsiSensorHandle_t h = nullptr;
-    ASSERT_EQ(IMX623_IsiCreateIss(&cfg, &h), RET_SUCCESS);
-    ASSERT_EQ(IMX623_IsiCheckConnectionIss(h), RET_SUCCESS);
+  connected([&](IsiSensorHandle_t h) {
     struct Case {
       const char *what;
       RESULT (*set)(IsiSensorHandle_t, float32_t *);
@@ -206,7 +207,6 @@ TEST_F(Imx623, GainBeforeAModeIsRefused) {
     float g = 2.0f;
     EXPECT_EQ(IMX623_IsiSetDGainIss(h, &g), RET_SUCCESS);
     EXPECT_EQ(g, 1.0233f);
-    EXPECT_EQ(IMX623_IsiReleaseIss(h), RET_SUCCESS);
   });
 }
 
