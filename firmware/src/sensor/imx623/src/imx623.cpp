@@ -9,11 +9,7 @@
 
 #include "fw_addr.h"
 
-CREATE_SHORT_TRACER(IMX623_INFO, "IMX623_INFO: ", TRACE_LEVEL_INFO, 1);
-CREATE_SHORT_TRACER(IMX623_WARN, "IMX623_WARN: ", TRACE_LEVEL_WARN, 1);
-CREATE_SHORT_TRACER(IMX623_ERROR, "IMX623_ERROR: ", TRACE_LEVEL_ERROR, 1);
-// No debug level of its own: the debug lines print with the info level.
-CREATE_SHORT_TRACER(IMX623_DEBUG, "IMX623_DEBUG: ", TRACE_LEVEL_INFO, 1);
+ISI_SENSOR_TRACERS(IMX623);
 
 namespace {
 
@@ -449,11 +445,9 @@ RESULT IMX623_IsiGetSensorIss(IsiSensor_t *s) {
   return RET_SUCCESS;
 }
 
-RESULT IMX623_IsiCreateIss(IsiSensorInstanceConfig_t *c, IsiSensorHandle_t *h) { return sk::create<Ctx>(kFacts, c, h); }
-RESULT IMX623_IsiReleaseIss(IsiSensorHandle_t h) { return sk::release<Ctx>(kFacts, h); }
-RESULT IMX623_IsiReadRegIss(IsiSensorHandle_t h, uint16_t a, uint16_t *v) { return sk::read_reg(kFacts, link(h), a, v); }
-RESULT IMX623_IsiWriteRegIss(IsiSensorHandle_t h, uint16_t a, uint16_t v) { return sk::write_reg(kFacts, link(h), a, v); }
-RESULT IMX623_IsiWriteRegGroupIss(IsiSensorHandle_t h, uint16_t a, const uint8_t *d, uint8_t n) { return group(h, a, d, n); }
+ISI_SENSOR_LIFECYCLE(IMX623, Ctx, kFacts)
+ISI_SENSOR_TRANSFERS(IMX623, Ctx, kFacts)
+ISI_SENSOR_GROUP_WRITE(IMX623, Ctx, kFacts)
 RESULT IMX623_IsiUpdateRegIss(IsiSensorHandle_t h, uint16_t a, uint8_t m, uint8_t v) {
   return sk::update_reg(kFacts, link(h), a, m, v);
 }

@@ -9,11 +9,7 @@
 
 #include "fw_addr.h"
 
-CREATE_SHORT_TRACER(IMX728_INFO, "IMX728_INFO: ", TRACE_LEVEL_INFO, 1);
-CREATE_SHORT_TRACER(IMX728_WARN, "IMX728_WARN: ", TRACE_LEVEL_WARN, 1);
-CREATE_SHORT_TRACER(IMX728_ERROR, "IMX728_ERROR: ", TRACE_LEVEL_ERROR, 1);
-// No debug level of its own: the debug lines print with the info level.
-CREATE_SHORT_TRACER(IMX728_DEBUG, "IMX728_DEBUG: ", TRACE_LEVEL_INFO, 1);
+ISI_SENSOR_TRACERS(IMX728);
 
 namespace {
 
@@ -349,13 +345,9 @@ RESULT IMX728_IsiGetSensorIss(IsiSensor_t *s) {
   return RET_SUCCESS;
 }
 
-RESULT IMX728_IsiCreateIss(IsiSensorInstanceConfig_t *c, IsiSensorHandle_t *h) { return sk::create<Ctx>(kFacts, c, h); }
-RESULT IMX728_IsiReleaseIss(IsiSensorHandle_t h) { return sk::release<Ctx>(kFacts, h); }
-RESULT IMX728_IsiReadRegIss(IsiSensorHandle_t h, uint16_t a, uint16_t *v) { return sk::read_reg(kFacts, link(h), a, v); }
-RESULT IMX728_IsiWriteRegIss(IsiSensorHandle_t h, uint16_t a, uint16_t v) { return sk::write_reg(kFacts, link(h), a, v); }
-RESULT IMX728_IsiWriteRegGroupIss(IsiSensorHandle_t h, uint16_t a, const uint8_t *d, uint8_t n) {
-  return sk::write_group(kFacts, link(h), a, d, n);
-}
+ISI_SENSOR_LIFECYCLE(IMX728, Ctx, kFacts)
+ISI_SENSOR_TRANSFERS(IMX728, Ctx, kFacts)
+ISI_SENSOR_GROUP_WRITE(IMX728, Ctx, kFacts)
 RESULT IMX728_IsiUpdateRegIss(IsiSensorHandle_t h, uint16_t a, uint8_t m, uint8_t v) { return upd(h, a, m, v); }
 RESULT imx728_sensor_framecount(IsiSensorHandle_t h) { return sk::frame_count(kFacts, link(h), __func__); }
 
@@ -643,15 +635,7 @@ RESULT IMX728_IsiSetDGainIss(IsiSensorHandle_t h, float32_t *g) {
   return r;
 }
 
-RESULT IMX728_IsiGetAGainIss(IsiSensorHandle_t h, float32_t *g) {
-  return sk::get_kept(kFacts, __func__, kGetter, h, g, &Ctx::curAgain);
-}
-RESULT IMX728_IsiGetDGainIss(IsiSensorHandle_t h, float32_t *g) {
-  return sk::get_kept(kFacts, __func__, kGetter, h, g, &Ctx::curDgain);
-}
-RESULT IMX728_IsiGetIntTimeIss(IsiSensorHandle_t h, float32_t *t) {
-  return sk::get_kept(kFacts, __func__, kGetter, h, t, &Ctx::curIntTime);
-}
+ISI_SENSOR_KEPT_GETTERS(IMX728, Ctx, kFacts, kGetter)
 
 RESULT IMX728_IsiGetAeBaseInfoIss(IsiSensorHandle_t h, IsiSensorAeBaseInfo_t *info) {
   INFO("%s: (enter)\n", __func__);

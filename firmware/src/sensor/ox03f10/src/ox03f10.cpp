@@ -11,11 +11,7 @@
 #include "ox_regs.h"
 #include "reg_list.h"
 
-CREATE_SHORT_TRACER(OX03F10_INFO, "OX03F10_INFO: ", TRACE_LEVEL_INFO, 1);
-CREATE_SHORT_TRACER(OX03F10_WARN, "OX03F10_WARN: ", TRACE_LEVEL_WARN, 1);
-CREATE_SHORT_TRACER(OX03F10_ERROR, "OX03F10_ERROR: ", TRACE_LEVEL_ERROR, 1);
-// No debug level of its own: the debug lines print with the info level.
-CREATE_SHORT_TRACER(OX03F10_DEBUG, "OX03F10_DEBUG: ", TRACE_LEVEL_INFO, 1);
+ISI_SENSOR_TRACERS(OX03F10);
 
 namespace {
 
@@ -311,15 +307,8 @@ RESULT Ox03f10_IsiCreateIss(IsiSensorInstanceConfig_t *c, IsiSensorHandle_t *h) 
   return r;
 }
 RESULT Ox03f10_IsiReleaseIss(IsiSensorHandle_t h) { return sk::release<Ctx>(kFacts, h); }
-RESULT Ox03f10_IsiReadRegIss(IsiSensorHandle_t h, uint16_t a, uint16_t *v) {
-  return sk::read_reg(kFacts, link(h), a, v);
-}
-RESULT Ox03f10_IsiWriteRegIss(IsiSensorHandle_t h, uint16_t a, uint16_t v) {
-  return sk::write_reg(kFacts, link(h), a, v);
-}
-RESULT Ox03f10_IsiWriteRegGroupIss(IsiSensorHandle_t h, uint16_t a, const uint8_t *d, uint8_t n) {
-  return group(h, a, d, n);
-}
+ISI_SENSOR_TRANSFERS(Ox03f10, Ctx, kFacts)
+ISI_SENSOR_GROUP_WRITE(Ox03f10, Ctx, kFacts)
 RESULT sensor_framecount(IsiSensorHandle_t h) { return sk::frame_count(kFacts, link(h), __func__); }
 
 RESULT Ox03f10_IsiOpenIss(IsiSensorHandle_t h, uint32_t index) {
@@ -536,15 +525,7 @@ RESULT Ox03f10_IsiSetDGainIss(IsiSensorHandle_t h, float32_t *g) {
   return r;
 }
 
-RESULT Ox03f10_IsiGetAGainIss(IsiSensorHandle_t h, float32_t *g) {
-  return sk::get_kept(kFacts, __func__, kGetter, h, g, &Ctx::curAgain);
-}
-RESULT Ox03f10_IsiGetDGainIss(IsiSensorHandle_t h, float32_t *g) {
-  return sk::get_kept(kFacts, __func__, kGetter, h, g, &Ctx::curDgain);
-}
-RESULT Ox03f10_IsiGetIntTimeIss(IsiSensorHandle_t h, float32_t *t) {
-  return sk::get_kept(kFacts, __func__, kGetter, h, t, &Ctx::curIntTime);
-}
+ISI_SENSOR_KEPT_GETTERS(Ox03f10, Ctx, kFacts, kGetter)
 
 RESULT Ox03f10_IsiSetFpsIss(IsiSensorHandle_t h, uint32_t fps) {
   INFO("%s: (enter)\n", __func__);

@@ -11,11 +11,7 @@
 #include "ox_regs.h"
 #include "reg_list.h"
 
-CREATE_SHORT_TRACER(OX05B1S_INFO, "OX05B1S_INFO: ", TRACE_LEVEL_INFO, 1);
-CREATE_SHORT_TRACER(OX05B1S_WARN, "OX05B1S_WARN: ", TRACE_LEVEL_WARN, 1);
-CREATE_SHORT_TRACER(OX05B1S_ERROR, "OX05B1S_ERROR: ", TRACE_LEVEL_ERROR, 1);
-// No debug level of its own: the debug lines print with the info level.
-CREATE_SHORT_TRACER(OX05B1S_DEBUG, "OX05B1S_DEBUG: ", TRACE_LEVEL_INFO, 1);
+ISI_SENSOR_TRACERS(OX05B1S);
 
 namespace {
 
@@ -386,15 +382,8 @@ RESULT Ox05b1s_IsiReleaseIss(IsiSensorHandle_t h) {
   }
   return sk::release<Ctx>(kFacts, h);
 }
-RESULT Ox05b1s_IsiReadRegIss(IsiSensorHandle_t h, uint16_t a, uint16_t *v) {
-  return sk::read_reg(kFacts, link(h), a, v);
-}
-RESULT Ox05b1s_IsiWriteRegIss(IsiSensorHandle_t h, uint16_t a, uint16_t v) {
-  return sk::write_reg(kFacts, link(h), a, v);
-}
-RESULT Ox05b1s_IsiWriteRegGroupIss(IsiSensorHandle_t h, uint16_t a, const uint8_t *d, uint8_t n) {
-  return sk::write_group(kFacts, link(h), a, d, n);
-}
+ISI_SENSOR_TRANSFERS(Ox05b1s, Ctx, kFacts)
+ISI_SENSOR_GROUP_WRITE(Ox05b1s, Ctx, kFacts)
 RESULT sensor_framecount_ox05b1s(IsiSensorHandle_t h) { return sk::frame_count(kFacts, link(h), __func__); }
 
 RESULT Ox05b1s_IsiOpenIss(IsiSensorHandle_t h, uint32_t index) {

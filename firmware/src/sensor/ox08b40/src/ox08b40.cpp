@@ -10,11 +10,7 @@
 #include "ox_regs.h"
 #include "reg_list.h"
 
-CREATE_SHORT_TRACER(OX08B40_INFO, "OX08B40_INFO: ", TRACE_LEVEL_INFO, 1);
-CREATE_SHORT_TRACER(OX08B40_WARN, "OX08B40_WARN: ", TRACE_LEVEL_WARN, 1);
-CREATE_SHORT_TRACER(OX08B40_ERROR, "OX08B40_ERROR: ", TRACE_LEVEL_ERROR, 1);
-// No debug level of its own: the debug lines print with the info level.
-CREATE_SHORT_TRACER(OX08B40_DEBUG, "OX08B40_DEBUG: ", TRACE_LEVEL_INFO, 1);
+ISI_SENSOR_TRACERS(OX08B40);
 
 namespace {
 
@@ -325,14 +321,8 @@ RESULT Ox08b40_IsiGetSensorIss(IsiSensor_t *s) {
   return RET_SUCCESS;
 }
 
-RESULT Ox08b40_IsiCreateIss(IsiSensorInstanceConfig_t *c, IsiSensorHandle_t *h) { return sk::create<Ctx>(kFacts, c, h); }
-RESULT Ox08b40_IsiReleaseIss(IsiSensorHandle_t h) { return sk::release<Ctx>(kFacts, h); }
-RESULT Ox08b40_IsiReadRegIss(IsiSensorHandle_t h, uint16_t a, uint16_t *v) {
-  return sk::read_reg(kFacts, link(h), a, v);
-}
-RESULT Ox08b40_IsiWriteRegIss(IsiSensorHandle_t h, uint16_t a, uint16_t v) {
-  return sk::write_reg(kFacts, link(h), a, v);
-}
+ISI_SENSOR_LIFECYCLE(Ox08b40, Ctx, kFacts)
+ISI_SENSOR_TRANSFERS(Ox08b40, Ctx, kFacts)
 RESULT Ox08b40_sensor_framecount(IsiSensorHandle_t h) { return sk::frame_count(kFacts, link(h), __func__); }
 
 RESULT Ox08b40_IsiOpenIss(IsiSensorHandle_t h, uint32_t index) {
@@ -501,15 +491,7 @@ RESULT Ox08b40_IsiSetDGainIss(IsiSensorHandle_t h, float32_t *g) {
   return r;
 }
 
-RESULT Ox08b40_IsiGetAGainIss(IsiSensorHandle_t h, float32_t *g) {
-  return sk::get_kept(kFacts, __func__, kGetter, h, g, &Ctx::curAgain);
-}
-RESULT Ox08b40_IsiGetDGainIss(IsiSensorHandle_t h, float32_t *g) {
-  return sk::get_kept(kFacts, __func__, kGetter, h, g, &Ctx::curDgain);
-}
-RESULT Ox08b40_IsiGetIntTimeIss(IsiSensorHandle_t h, float32_t *t) {
-  return sk::get_kept(kFacts, __func__, kGetter, h, t, &Ctx::curIntTime);
-}
+ISI_SENSOR_KEPT_GETTERS(Ox08b40, Ctx, kFacts, kGetter)
 
 RESULT Ox08b40_IsiSetFpsIss(IsiSensorHandle_t h, uint32_t fps) {
   Ctx *c = ctx_of(h);

@@ -348,6 +348,47 @@ Link *link_of(IsiSensorHandle_t handle) {
 }
 
 }  // namespace sensor_skeleton
+
+/* A driver's four tracers NAME_INFO, NAME_WARN, NAME_ERROR and NAME_DEBUG; no debug level of
+ * its own: the debug lines print with the info level. */
+#define ISI_SENSOR_TRACERS(NAME)                                              \
+  CREATE_SHORT_TRACER(NAME##_INFO, #NAME "_INFO: ", TRACE_LEVEL_INFO, 1);     \
+  CREATE_SHORT_TRACER(NAME##_WARN, #NAME "_WARN: ", TRACE_LEVEL_WARN, 1);     \
+  CREATE_SHORT_TRACER(NAME##_ERROR, #NAME "_ERROR: ", TRACE_LEVEL_ERROR, 1);  \
+  CREATE_SHORT_TRACER(NAME##_DEBUG, #NAME "_DEBUG: ", TRACE_LEVEL_INFO, 1)
+
+/* The entry points that are the skeleton's steps as they stand, for a driver with the context
+ * CTX and the facts FACTS (UP its prefix): Create and Release; ReadReg and WriteReg; the group
+ * write. */
+#define ISI_SENSOR_LIFECYCLE(UP, CTX, FACTS)                                               \
+  RESULT UP##_IsiCreateIss(IsiSensorInstanceConfig_t *c, IsiSensorHandle_t *h) {         \
+    return sensor_skeleton::create<CTX>(FACTS, c, h);                                     \
+  }                                                                                        \
+  RESULT UP##_IsiReleaseIss(IsiSensorHandle_t h) { return sensor_skeleton::release<CTX>(FACTS, h); }
+#define ISI_SENSOR_TRANSFERS(UP, CTX, FACTS)                                               \
+  RESULT UP##_IsiReadRegIss(IsiSensorHandle_t h, uint16_t a, uint16_t *v) {              \
+    return sensor_skeleton::read_reg(FACTS, sensor_skeleton::link_of<CTX>(h), a, v);      \
+  }                                                                                        \
+  RESULT UP##_IsiWriteRegIss(IsiSensorHandle_t h, uint16_t a, uint16_t v) {              \
+    return sensor_skeleton::write_reg(FACTS, sensor_skeleton::link_of<CTX>(h), a, v);     \
+  }
+#define ISI_SENSOR_GROUP_WRITE(UP, CTX, FACTS)                                                      \
+  RESULT UP##_IsiWriteRegGroupIss(IsiSensorHandle_t h, uint16_t a, const uint8_t *d, uint8_t n) { \
+    return sensor_skeleton::write_group(FACTS, sensor_skeleton::link_of<CTX>(h), a, d, n);         \
+  }
+
+/* The gain and time getters of a driver whose context keeps four of each (curAgain, curDgain,
+ * curIntTime), refused as REFUSAL says. */
+#define ISI_SENSOR_KEPT_GETTERS(UP, CTX, FACTS, REFUSAL)                                              \
+  RESULT UP##_IsiGetAGainIss(IsiSensorHandle_t h, float32_t *g) {                                   \
+    return sensor_skeleton::get_kept(FACTS, __func__, REFUSAL, h, g, &CTX::curAgain);                \
+  }                                                                                                   \
+  RESULT UP##_IsiGetDGainIss(IsiSensorHandle_t h, float32_t *g) {                                   \
+    return sensor_skeleton::get_kept(FACTS, __func__, REFUSAL, h, g, &CTX::curDgain);                \
+  }                                                                                                   \
+  RESULT UP##_IsiGetIntTimeIss(IsiSensorHandle_t h, float32_t *t) {                                 \
+    return sensor_skeleton::get_kept(FACTS, __func__, REFUSAL, h, t, &CTX::curIntTime);              \
+  }
 #endif
 
 #endif

@@ -8,10 +8,7 @@
 #include "brn_io.h"
 #include "fw_addr.h"
 
-CREATE_SHORT_TRACER(Semu_INFO, "Semu_INFO: ", TRACE_LEVEL_INFO, 1);
-CREATE_SHORT_TRACER(Semu_WARN, "Semu_WARN: ", TRACE_LEVEL_WARN, 1);
-CREATE_SHORT_TRACER(Semu_ERROR, "Semu_ERROR: ", TRACE_LEVEL_ERROR, 1);
-CREATE_SHORT_TRACER(Semu_DEBUG, "Semu_DEBUG: ", TRACE_LEVEL_INFO, 1);
+ISI_SENSOR_TRACERS(Semu);
 
 #define ERR(...) trace(0, Semu_ERROR, __VA_ARGS__)
 #define INFO(...) trace(0, Semu_INFO, __VA_ARGS__)
