@@ -69,12 +69,7 @@ using imx623::kFacts;
 Ctx *ctx_of(IsiSensorHandle_t h) { return static_cast<Ctx *>(h); }
 sk::Link *link(IsiSensorHandle_t h) { return sk::link_of<Ctx>(h); }
 
-RESULT rd(IsiSensorHandle_t h, uint16_t reg, uint8_t *v) {
-  uint16_t w = 0;
-  const RESULT r = sk::read_reg(kFacts, link(h), reg, &w);
-  *v = static_cast<uint8_t>(w);
-  return r;
-}
+RESULT rd(IsiSensorHandle_t h, uint16_t reg, uint8_t *v) { return sk::read_byte(kFacts, link(h), reg, v); }
 RESULT wr(IsiSensorHandle_t h, uint16_t reg, uint8_t v) { return sk::write_reg(kFacts, link(h), reg, v); }
 RESULT group(IsiSensorHandle_t h, uint16_t reg, const uint8_t *d, uint8_t n) {
   return sk::write_group(kFacts, link(h), reg, d, n);

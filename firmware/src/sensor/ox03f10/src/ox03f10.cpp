@@ -92,11 +92,7 @@ constexpr uint16_t kGainBase[4] = {0x3508, 0x3588, 0x3548, 0x35c8};
 Ctx *ctx_of(IsiSensorHandle_t h) { return static_cast<Ctx *>(h); }
 sk::Link *link(IsiSensorHandle_t h) { return sk::link_of<Ctx>(h); }
 
-uint8_t rd(IsiSensorHandle_t h, uint16_t reg, RESULT *acc) {
-  uint16_t v = 0;
-  *acc |= sk::read_reg(kFacts, link(h), reg, &v);
-  return static_cast<uint8_t>(v);
-}
+uint8_t rd(IsiSensorHandle_t h, uint16_t reg, RESULT *acc) { return sk::read_or(kFacts, link(h), reg, acc); }
 RESULT wr(IsiSensorHandle_t h, uint16_t reg, uint8_t v) { return sk::write_reg(kFacts, link(h), reg, v); }
 RESULT group(IsiSensorHandle_t h, uint16_t reg, const uint8_t *d, uint8_t n) {
   return sk::write_group(kFacts, link(h), reg, d, n);
@@ -401,12 +397,7 @@ RESULT Ox03f10_IsiSetStreamingIss(IsiSensorHandle_t h, uint32_t on) {
   INFO("%s (enter)\n", __func__);
   Ctx *c = ctx_of(h);
   if (missing(__func__, kNull, c)) return RET_NULL_POINTER;
-  if (c->header.configured != 1) return RET_WRONG_STATE;
-  if (RESULT r = wr(h, 0x0100, static_cast<uint8_t>(on)); r != RET_SUCCESS) {
-    ERR("%s: set sensor streaming error! (err=%d)\n", __func__, r);
-    return RET_FAILURE;
-  }
-  return sk::streaming_set(kFacts, __func__, c->header, on, c->header.sensorMode.index);
+  return sk::streaming_register(kFacts, __func__, c->header, c->link, 0x0100, on);
 }
 
 RESULT Ox03f10_pIsiGetAeBaseInfoIss(IsiSensorHandle_t h, IsiSensorAeBaseInfo_t *info) {

@@ -102,17 +102,11 @@ Ctx *ctx_of(IsiSensorHandle_t h) { return static_cast<Ctx *>(h); }
 sk::Link *link(IsiSensorHandle_t h) { return sk::link_of<Ctx>(h); }
 uint32_t mode_of(const Ctx &c) { return c.header.sensorMode.index; }
 
-uint8_t rd(IsiSensorHandle_t h, uint16_t reg, RESULT *acc) {
-  uint16_t v = 0;
-  *acc |= sk::read_reg(kFacts, link(h), reg, &v);
-  return static_cast<uint8_t>(v);
-}
+uint8_t rd(IsiSensorHandle_t h, uint16_t reg, RESULT *acc) { return sk::read_or(kFacts, link(h), reg, acc); }
 RESULT wr(IsiSensorHandle_t h, uint16_t reg, uint8_t v) { return sk::write_reg(kFacts, link(h), reg, v); }
 template <size_t N>
 RESULT wr_run(IsiSensorHandle_t h, uint16_t reg, const std::array<uint8_t, N> &bytes) {
-  RESULT r = RET_SUCCESS;
-  for (size_t i = 0; i < N; i++) r |= wr(h, static_cast<uint16_t>(reg + i), bytes[i]);
-  return r;
+  return sk::write_run(kFacts, link(h), reg, bytes);
 }
 constexpr std::array<uint8_t, 3> be24(uint32_t v) {
   return {static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};

@@ -98,19 +98,11 @@ constexpr ModeFacts kModeFacts[OX08B40_MODES] = {{{4.48e-05f, 2.16e-05f, 2.14e-0
 Ctx *ctx_of(IsiSensorHandle_t h) { return static_cast<Ctx *>(h); }
 sk::Link *link(IsiSensorHandle_t h) { return sk::link_of<Ctx>(h); }
 
-// A read whose failure leaves a zero byte; its result ORed into *acc.
-uint8_t rd(IsiSensorHandle_t h, uint16_t reg, RESULT *acc) {
-  uint16_t v = 0;
-  *acc |= sk::read_reg(kFacts, link(h), reg, &v);
-  return static_cast<uint8_t>(v);
-}
+uint8_t rd(IsiSensorHandle_t h, uint16_t reg, RESULT *acc) { return sk::read_or(kFacts, link(h), reg, acc); }
 RESULT wr(IsiSensorHandle_t h, uint16_t reg, uint8_t v) { return sk::write_reg(kFacts, link(h), reg, v); }
-// Bytes to consecutive registers, one transfer each, all of them made.
 template <size_t N>
 RESULT wr_run(IsiSensorHandle_t h, uint16_t reg, const std::array<uint8_t, N> &bytes) {
-  RESULT r = RET_SUCCESS;
-  for (size_t i = 0; i < N; i++) r |= wr(h, static_cast<uint16_t>(reg + i), bytes[i]);
-  return r;
+  return sk::write_run(kFacts, link(h), reg, bytes);
 }
 std::array<uint8_t, 2> be16(uint32_t v) { return {static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)}; }
 
@@ -402,12 +394,7 @@ RESULT Ox08b40_IsiCheckConnectionIss(IsiSensorHandle_t h) {
 RESULT Ox08b40_IsiSetStreamingIss(IsiSensorHandle_t h, uint32_t on) {
   Ctx *c = ctx_of(h);
   if (missing(__func__, kNullHandle, c)) return RET_NULL_POINTER;
-  if (c->header.configured != 1) return RET_WRONG_STATE;
-  if (RESULT r = wr(h, 0x0100, static_cast<uint8_t>(on)); r != RET_SUCCESS) {
-    ERR("%s: set sensor streaming error! (err=%d)\n", __func__, r);
-    return RET_FAILURE;
-  }
-  return sk::streaming_set(kFacts, __func__, c->header, on, c->header.sensorMode.index);
+  return sk::streaming_register(kFacts, __func__, c->header, c->link, 0x0100, on);
 }
 
 RESULT Ox08b40_pIsiGetAeBaseInfoIss(IsiSensorHandle_t h, IsiSensorAeBaseInfo_t *info) {

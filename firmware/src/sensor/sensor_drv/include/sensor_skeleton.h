@@ -9,6 +9,10 @@
 #include <stdint.h>
 #include <string.h>
 
+#ifdef __cplusplus
+#include <array>
+#endif
+
 #include "isi.h"
 #include "ms_fw.h"
 #include "oslayer.h"
@@ -244,6 +248,18 @@ RESULT write_reg(const Facts &f, Link *link, uint16_t reg, uint16_t value);
 RESULT write_group(const Facts &f, Link *link, uint16_t reg, const uint8_t *data, uint8_t count);
 RESULT update_reg(const Facts &f, Link *link, uint16_t reg, uint8_t mask, uint8_t value);
 
+/* A register's byte: the read's result (the byte 0 when it fails), or the byte with the result
+ * ORed into *acc for a driver that makes all of a step's reads and answers them together. */
+RESULT read_byte(const Facts &f, Link *link, uint16_t reg, uint8_t *value);
+uint8_t read_or(const Facts &f, Link *link, uint16_t reg, RESULT *acc);
+/* Bytes to consecutive registers, one transfer each, all of them made; the OR of the results. */
+template <size_t N>
+RESULT write_run(const Facts &f, Link *link, uint16_t reg, const std::array<uint8_t, N> &bytes) {
+  RESULT r = RET_SUCCESS;
+  for (size_t i = 0; i < N; i++) r |= write_reg(f, link, static_cast<uint16_t>(reg + i), bytes[i]);
+  return r;
+}
+
 /* One byte to another device on the pipe's link (1-byte register address), outside any lock;
  * 9 without a link, 13 without its records, else the access's own result. */
 RESULT write_device(const Facts &f, Link *link, uint8_t device, uint8_t reg, uint8_t value);
@@ -260,6 +276,12 @@ RESULT check_chip_id(const Facts &f, const char *func, RESULT readResult, uint32
  * the line every driver traces (`shownMode` is the mode number the line names). */
 RESULT streaming_set(const Facts &f, const char *func, IsiSensorCtxHeader_t &header, uint32_t on,
                      uint32_t shownMode);
+
+/* The whole streaming switch of a driver that starts and stops with one register: 12 before
+ * Open, the register written with `on` (1 with the driver's trace when that fails), then as
+ * streaming_set. */
+RESULT streaming_register(const Facts &f, const char *func, IsiSensorCtxHeader_t &header, Link &link, uint16_t reg,
+                          uint32_t on);
 
 /* The start-up table walk over at most `count` entries (and the driver's bound). */
 RESULT walk(const Facts &f, Link &link, const IsiRegTableEntry_t *table, uint32_t count);

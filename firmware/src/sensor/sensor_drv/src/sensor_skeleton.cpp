@@ -169,6 +169,19 @@ RESULT write_group(const Facts &f, Link *link, uint16_t reg, const uint8_t *data
   return RET_SUCCESS;
 }
 
+RESULT read_byte(const Facts &f, Link *link, uint16_t reg, uint8_t *value) {
+  uint16_t w = 0;
+  const RESULT r = read_reg(f, link, reg, &w);
+  *value = static_cast<uint8_t>(w);
+  return r;
+}
+
+uint8_t read_or(const Facts &f, Link *link, uint16_t reg, RESULT *acc) {
+  uint16_t w = 0;
+  *acc |= read_reg(f, link, reg, &w);
+  return static_cast<uint8_t>(w);
+}
+
 RESULT write_device(const Facts &f, Link *link, uint8_t device, uint8_t reg, uint8_t value) {
   if (link == nullptr) return RET_NULL_POINTER;
   IicAccess_t *iic = nullptr;
@@ -209,6 +222,16 @@ RESULT streaming_set(const Facts &f, const char *func, IsiSensorCtxHeader_t &hea
   trace(0, *f.info, "%s: streaming=%s mode=%d res=%dx%d fps=%d\n", func, on ? "ON" : "OFF", shownMode,
         header.sensorMode.width, header.sensorMode.height, header.currentFps / 1000);
   return RET_SUCCESS;
+}
+
+RESULT streaming_register(const Facts &f, const char *func, IsiSensorCtxHeader_t &header, Link &link, uint16_t reg,
+                          uint32_t on) {
+  if (header.configured != 1) return RET_WRONG_STATE;
+  if (RESULT r = write_reg(f, &link, reg, static_cast<uint8_t>(on)); r != RET_SUCCESS) {
+    trace(0, *f.error, "%s: set sensor streaming error! (err=%d)\n", func, r);
+    return RET_FAILURE;
+  }
+  return streaming_set(f, func, header, on, header.sensorMode.index);
 }
 
 RESULT update_reg(const Facts &f, Link *link, uint16_t reg, uint8_t mask, uint8_t value) {
