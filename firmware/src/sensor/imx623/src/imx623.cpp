@@ -93,26 +93,11 @@ RESULT wr16x2(IsiSensorHandle_t h, uint16_t a, uint16_t b, uint32_t v) {
 #define DEBUG(...) trace(0, IMX623_DEBUG, __VA_ARGS__)
 
 constexpr IsiSensorMode_t mode(uint32_t index, uint32_t top, uint32_t left, uint32_t w, uint32_t h) {
-  IsiSensorMode_t m = {};
-  m.index = index;
+  IsiSensorMode_t m = sk::hdr_mode_record(index, w, h, ISI_SENSOR_NATIVE_DCG_SPD_VS, ISI_BPAT_RGGB, 30000, 12);
   m.boundsWidth = 1936;
   m.boundsHeight = 1552;
   m.top = top;
   m.left = left;
-  m.width = w;
-  m.height = h;
-  m.hdrMode = ISI_SENSOR_MODE_HDR_NATIVE;
-  m.stitchingMode = ISI_SENSOR_STITCHING_DUAL_DCG;
-  m.nativeMode = ISI_SENSOR_NATIVE_DCG_SPD_VS;
-  m.compress = {1, 24, 12};
-  m.bayerPattern = ISI_BPAT_RGGB;
-  m.aeInfo.intTimeDelayFrame = 2;
-  m.aeInfo.gainDelayFrame = 2;
-  m.afMode = ISI_SENSOR_AF_MODE_NOTSUPP;
-  m.dataType = 4;
-  m.itfType = 4;
-  m.fps = 30000;
-  m.bitWidth = 12;
   return m;
 }
 

@@ -102,24 +102,10 @@ bool missing(const char *func, const void *a, const void *b) {
 }
 
 constexpr IsiSensorMode_t make_mode() {
-  IsiSensorMode_t m = {};
-  m.boundsWidth = m.width = 3840;
-  m.boundsHeight = m.height = 2160;
-  m.hdrMode = ISI_SENSOR_MODE_HDR_NATIVE;
-  m.stitchingMode = ISI_SENSOR_STITCHING_DUAL_DCG;
-  m.nativeMode = ISI_SENSOR_NATIVE_4DOL;
-  m.compress = {1, 24, 12};
-  m.bayerPattern = ISI_BPAT_RGGB;
+  IsiSensorMode_t m = sk::hdr_mode_record(0, 3840, 2160, ISI_SENSOR_NATIVE_4DOL, ISI_BPAT_RGGB, 30000, 12);
   m.aeInfo.intTimeRange[0] = {13.88f, 30000.0f};
   m.aeInfo.aGainRange[0] = {1.0f, 1.0f, 1.0f};
   m.aeInfo.dGainRange[0] = {1.0f, 1.0f, 1.0f};
-  m.aeInfo.intTimeDelayFrame = 2;
-  m.aeInfo.gainDelayFrame = 2;
-  m.afMode = ISI_SENSOR_AF_MODE_NOTSUPP;
-  m.dataType = 4;
-  m.itfType = 4;
-  m.fps = 30000;
-  m.bitWidth = 12;
   return m;
 }
 

@@ -113,24 +113,12 @@ constexpr const char kNull[] = "%s: NULL pointer detected\n";
 constexpr const char kChipMismatch[] = "%s:ChipID  = 0x%x sensor_id = %x error!\n";
 
 constexpr IsiSensorMode_t make_mode(uint32_t index, uint32_t w, uint32_t h) {
-  IsiSensorMode_t m = {};
-  m.index = index;
-  m.boundsWidth = m.width = w;
-  m.boundsHeight = m.height = h;
-  m.hdrMode = ISI_SENSOR_MODE_HDR_NATIVE;
-  m.stitchingMode = ISI_SENSOR_STITCHING_DUAL_DCG;
-  m.nativeMode = ISI_SENSOR_NATIVE_DCG_SPD_VS;
-  m.compress = {1, 24, 12};
-  m.bayerPattern = ISI_BPAT_GRBG;
+  IsiSensorMode_t m = sk::hdr_mode_record(index, w, h, ISI_SENSOR_NATIVE_DCG_SPD_VS, ISI_BPAT_GRBG, 30000, 12);
+  m.aeInfo.intTimeDelayFrame = m.aeInfo.gainDelayFrame = 0;  // this sensor's modes report none
   for (unsigned e = 0; e < 3; e++) m.aeInfo.intTimeRange[e] = {80.7f, 20013.6f};
   m.aeInfo.intTimeRange[3] = {40.35f, 1250.85f};
   for (unsigned e = 0; e < 4; e++) m.aeInfo.aGainRange[e] = {e == 2 ? 4.25f : 1.0f, 15.5f, 0.0625f};
   m.aeInfo.dGainRange[0] = {1.0f, 1.0f, 1.0f / 1024.0f};
-  m.afMode = ISI_SENSOR_AF_MODE_NOTSUPP;
-  m.dataType = 4;
-  m.itfType = 4;
-  m.fps = 30000;
-  m.bitWidth = 12;
   return m;
 }
 

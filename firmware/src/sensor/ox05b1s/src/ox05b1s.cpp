@@ -119,20 +119,7 @@ bool missing(const char *func, const char *text, const void *a) {
 }
 
 constexpr IsiSensorMode_t make_mode(uint32_t index) {
-  IsiSensorMode_t m = {};
-  m.index = index;
-  m.boundsWidth = m.width = 2592;
-  m.boundsHeight = m.height = 1944;
-  m.hdrMode = ISI_SENSOR_MODE_LINEAR;
-  m.bayerPattern = ISI_BPAT_BGGIR;
-  m.aeInfo.intTimeDelayFrame = 2;
-  m.aeInfo.gainDelayFrame = 2;
-  m.afMode = ISI_SENSOR_AF_MODE_NOTSUPP;
-  m.dataType = 4;
-  m.itfType = 4;
-  m.fps = 30000;
-  m.bitWidth = 10;
-  return m;
+  return sk::mode_record(index, 2592, 1944, ISI_BPAT_BGGIR, 30000, 10);
 }
 
 // The start-up lists: the linear list and its A/B variant, with placeholder runs (registers no

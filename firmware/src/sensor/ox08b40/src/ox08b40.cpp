@@ -127,23 +127,7 @@ uint16_t lines_for(float32_t t, float32_t lineTime, const LineLimit &l) {
 }
 
 constexpr IsiSensorMode_t make_mode(uint32_t index, uint32_t w, uint32_t h, uint32_t fps) {
-  IsiSensorMode_t m = {};
-  m.index = index;
-  m.boundsWidth = m.width = w;
-  m.boundsHeight = m.height = h;
-  m.hdrMode = ISI_SENSOR_MODE_HDR_NATIVE;
-  m.stitchingMode = ISI_SENSOR_STITCHING_DUAL_DCG;
-  m.nativeMode = ISI_SENSOR_NATIVE_DCG_SPD_VS;
-  m.compress = {1, 24, 12};
-  m.bayerPattern = ISI_BPAT_BGGR;
-  m.aeInfo.intTimeDelayFrame = 2;
-  m.aeInfo.gainDelayFrame = 2;
-  m.afMode = ISI_SENSOR_AF_MODE_NOTSUPP;
-  m.dataType = 4;
-  m.itfType = 4;
-  m.fps = fps;
-  m.bitWidth = 12;
-  return m;
+  return sk::hdr_mode_record(index, w, h, ISI_SENSOR_NATIVE_DCG_SPD_VS, ISI_BPAT_BGGR, fps, 12);
 }
 
 // The start-up lists: the rows the driver fixes, placeholder runs (registers no driver step

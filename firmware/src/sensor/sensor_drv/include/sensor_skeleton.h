@@ -352,6 +352,38 @@ uint32_t fps_clamped(const Facts &f, const char *func, uint32_t fps, const IsiSe
 RESULT fps_refused(const Facts &f, const char *func, uint32_t fps, const IsiSensorCtxHeader_t &h, const char *above,
                    const char *below, bool namesAsked);
 
+/* A mode record with what the image-sensor drivers' modes share: the size, also the bounds (a
+ * driver that crops sets its bounds after), a linear mode, exposure and gain applied two frames
+ * after they are written, no focus, data and interface type 4. */
+constexpr IsiSensorMode_t mode_record(uint32_t index, uint32_t width, uint32_t height, IsiBayerPattern_t bayer,
+                                      uint32_t fps, uint32_t bitWidth) {
+  IsiSensorMode_t m = {};
+  m.index = index;
+  m.boundsWidth = m.width = width;
+  m.boundsHeight = m.height = height;
+  m.hdrMode = ISI_SENSOR_MODE_LINEAR;
+  m.bayerPattern = bayer;
+  m.aeInfo.intTimeDelayFrame = 2;
+  m.aeInfo.gainDelayFrame = 2;
+  m.afMode = ISI_SENSOR_AF_MODE_NOTSUPP;
+  m.dataType = 4;
+  m.itfType = 4;
+  m.fps = fps;
+  m.bitWidth = bitWidth;
+  return m;
+}
+/* The same for a native-HDR mode with `native` exposures in the dual-DCG stitching and the
+ * 24-to-12-bit companded output. */
+constexpr IsiSensorMode_t hdr_mode_record(uint32_t index, uint32_t width, uint32_t height, IsiSensorNativeMode_t native,
+                                          IsiBayerPattern_t bayer, uint32_t fps, uint32_t bitWidth) {
+  IsiSensorMode_t m = mode_record(index, width, height, bayer, fps, bitWidth);
+  m.hdrMode = ISI_SENSOR_MODE_HDR_NATIVE;
+  m.stitchingMode = ISI_SENSOR_STITCHING_DUAL_DCG;
+  m.nativeMode = native;
+  m.compress = {1, 24, 12};
+  return m;
+}
+
 /* The capability record every driver fills the same way from its current mode. */
 inline void fill_caps(const IsiSensorMode_t &m, IsiSensorCaps_t *caps) {
   caps->bitWidth = m.bitWidth;
