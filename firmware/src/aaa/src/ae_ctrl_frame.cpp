@@ -165,7 +165,9 @@ RESULT write(AeCtrlContext_t *c, Write kind, const char *name) {
     trace(0, AE_CTRL_ERROR, "Index:%d, %s hLumic handle is NULL.\n", c->index, name);
     return RET_NULL_POINTER;
   }
-  const AeCtrlExpDecomposition_t &d = c->decomposition;
+  // The sensor's own arrays: a gain the sensor clamps comes back into the split, whose total
+  // gain the result then reports.
+  AeCtrlExpDecomposition_t &d = c->decomposition;
   auto failed = [&](const char *message) {
     trace(0, AE_CTRL_ERROR, message, c->index, name);
     return RET_FAILURE;

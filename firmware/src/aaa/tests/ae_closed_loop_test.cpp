@@ -190,8 +190,8 @@ TEST_P(AeClosedLoopOn, ConvergesFromADarkAndABrightStartAndAfterASceneStep) {
                             {"bright", info.intTimeRange[0].max, info.aGainRange[0].max, 4, 0.25f}};
     for (const Start &s : starts) {
       SCOPED_TRACE(s.name);
-      const float times[4] = {s.time, s.time, s.time, s.time}, gains[4] = {s.gain, s.gain, s.gain, s.gain};
-      const float ones[4] = {1, 1, 1, 1};
+      float times[4] = {s.time, s.time, s.time, s.time}, gains[4] = {s.gain, s.gain, s.gain, s.gain};
+      float ones[4] = {1, 1, 1, 1};
       ASSERT_EQ(IsiSetIntTimeIss(h, times), RET_SUCCESS);
       ASSERT_EQ(IsiSetAGainIss(h, gains), RET_SUCCESS);
       ASSERT_EQ(IsiSetDGainIss(h, ones), RET_SUCCESS);
@@ -249,15 +249,15 @@ struct Recorded {
   IsiSensor_t driver{};                       // the driver's own slots
 } gRec;
 
-RESULT recTime(IsiSensorHandle_t h, const float *v) {
+RESULT recTime(IsiSensorHandle_t h, float *v) {
   gRec.writes.emplace_back(gRec.frame, 't');
   return gRec.driver.pIsiSetIntTimeIss(h, v);
 }
-RESULT recAGain(IsiSensorHandle_t h, const float *v) {
+RESULT recAGain(IsiSensorHandle_t h, float *v) {
   gRec.writes.emplace_back(gRec.frame, 'a');
   return gRec.driver.pIsiSetAGainIss(h, v);
 }
-RESULT recDGain(IsiSensorHandle_t h, const float *v) {
+RESULT recDGain(IsiSensorHandle_t h, float *v) {
   gRec.writes.emplace_back(gRec.frame, 'd');
   return gRec.driver.pIsiSetDGainIss(h, v);
 }
@@ -291,7 +291,7 @@ TEST_F(AeClosedLoop, TheIrLightCycleOnTheOx05b1sInfraredMode) {
     ASSERT_EQ(IsiGetAeBaseInfoIss(h, &info), RET_SUCCESS);
     // A start exposure in effect before the controller runs.
     gRec.frame = -1;
-    const float t[4] = {info.intTimeRange[4].min * 4, 0, 0, 0}, g[4] = {1, 1, 1, 1};
+    float t[4] = {info.intTimeRange[4].min * 4, 0, 0, 0}, g[4] = {1, 1, 1, 1};
     ASSERT_EQ(IsiSetIntTimeIss(h, t), RET_SUCCESS);
     ASSERT_EQ(IsiSetAGainIss(h, g), RET_SUCCESS);
     ASSERT_EQ(IsiSetDGainIss(h, g), RET_SUCCESS);

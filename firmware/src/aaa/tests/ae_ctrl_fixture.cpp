@@ -24,18 +24,19 @@ RESULT getAeBaseInfo(IsiSensorHandle_t h, IsiSensorAeBaseInfo_t *info) {
   *info = s->info;
   return RET_SUCCESS;
 }
-RESULT setIntTime(IsiSensorHandle_t h, const float *t) {
+RESULT setIntTime(IsiSensorHandle_t h, float *t) {
   SimSensor *s = self(h);
   if (s->onSetTime) s->onSetTime();
   if (s->failSetTime != RET_SUCCESS) return s->failSetTime;
   s->write(kTime, t[0], s->mode.aeInfo.intTimeDelayFrame);
   return RET_SUCCESS;
 }
-RESULT setAGain(IsiSensorHandle_t h, const float *g) {
+RESULT setAGain(IsiSensorHandle_t h, float *g) {
+  if (self(h)->aGainCap > 0 && g[0] > self(h)->aGainCap) g[0] = self(h)->aGainCap;
   self(h)->write(kAGain, g[0], self(h)->mode.aeInfo.gainDelayFrame);
   return RET_SUCCESS;
 }
-RESULT setDGain(IsiSensorHandle_t h, const float *g) {
+RESULT setDGain(IsiSensorHandle_t h, float *g) {
   self(h)->write(kDGain, g[0], self(h)->mode.aeInfo.gainDelayFrame);
   return RET_SUCCESS;
 }

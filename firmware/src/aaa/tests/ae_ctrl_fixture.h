@@ -40,6 +40,7 @@ struct SimSensor {
   std::vector<Landing> pending;
   RESULT failGetMode = RET_SUCCESS, failBaseInfo = RET_SUCCESS, failSetTime = RET_SUCCESS, failExpControl = RET_SUCCESS;
   bool customSplitHalvesIsp = false;
+  float aGainCap = 0;  // above 0: the analogue setter clamps the request there and hands it back
   std::function<void()> onSetTime;
   std::function<void()> onWrite;  // at every write, inside the frame that makes it
   IsiInfraredLightExpParam_t ir{};

@@ -133,6 +133,29 @@ TEST_F(AeCtrlFrames, FramesThatCannotRun) {
   });
 }
 
+// A sensor that clamps the analogue gain hands the clamp back into the controller's split: after
+// each gain write the split holds the gain the sensor took.
+TEST_F(AeCtrlFrames, TheSensorsClampComesBackIntoTheSplit) {
+  sensor->aGainCap = 2.0f;
+  asTask([&] {
+    AeCtrlContext_t *c = registerOn(sensor.get());
+    ASSERT_EQ(AeCtrlStart(c), RET_SUCCESS);
+    const Scene dark = Scene::uniform(50);
+    unsigned clamped = 0;
+    for (int n = 0; n < 40; ++n) {
+      const size_t before = sensor->log.size();
+      ASSERT_EQ(frame(c, *sensor, dark), RET_SUCCESS) << n;
+      for (size_t i = before; i < sensor->log.size(); ++i) {
+        if (sensor->log[i].kind != aaatest::kAGain) continue;
+        EXPECT_EQ(c->decomposition.aGain[0], sensor->log[i].value) << n;
+        if (sensor->log[i].value == 2.0f) ++clamped;
+      }
+    }
+    EXPECT_GT(clamped, 0u) << "the dark scene asks for more than the sensor takes";
+    EXPECT_EQ(AeCtrlUnRegister(c, 7), RET_SUCCESS);
+  });
+}
+
 TEST_F(AeCtrlFrames, ASplitBelowTheSensorsMinimaWritesNothing) {
   asTask([&] {
     AeCtrlContext_t *c = registerOn(sensor.get());

@@ -98,7 +98,7 @@ TEST_F(AeCtrlOnVirtualSensor, WritesOfOneResultLandTogetherForAnyDelays) {
     rtosRunAsTask([&] {
       ASSERT_EQ(IsiOpenIss(h, 0), RET_SUCCESS);
       ASSERT_EQ(IsiSetStreamingIss(h, 1), RET_SUCCESS);
-      const float time[4] = {0.004f, 0, 0, 0}, one[4] = {1, 1, 1, 1};
+      float time[4] = {0.004f, 0, 0, 0}, one[4] = {1, 1, 1, 1};
       ASSERT_EQ(IsiSetIntTimeIss(h, time), RET_SUCCESS);
       ASSERT_EQ(IsiSetAGainIss(h, one), RET_SUCCESS);
       ASSERT_EQ(IsiSetDGainIss(h, one), RET_SUCCESS);

@@ -38,15 +38,15 @@ inline RESULT memBaseInfo(IsiSensorHandle_t h, IsiSensorAeBaseInfo_t *i) {
   i->maxStrobeLine = 200;
   return RET_SUCCESS;
 }
-inline RESULT memSetTime(IsiSensorHandle_t h, const float *t) {
+inline RESULT memSetTime(IsiSensorHandle_t h, float *t) {
   static_cast<MemSensor *>(h)->time = t[0];
   return RET_SUCCESS;
 }
-inline RESULT memSetAGain(IsiSensorHandle_t h, const float *g) {
+inline RESULT memSetAGain(IsiSensorHandle_t h, float *g) {
   static_cast<MemSensor *>(h)->again = g[0];
   return RET_SUCCESS;
 }
-inline RESULT memSetDGain(IsiSensorHandle_t h, const float *g) {
+inline RESULT memSetDGain(IsiSensorHandle_t h, float *g) {
   static_cast<MemSensor *>(h)->dgain = g[0];
   return RET_SUCCESS;
 }

@@ -155,9 +155,9 @@ TEST_F(AwbClosedLoop, TheIspsGainsConvergeLockAndConvergeAgainAfterAnIlluminantC
     ASSERT_EQ(soc_isp_scene_follow_sensor(kIsp, sensor, static_cast<float>(16 * 0.25 * most / 50)), 0);
     ASSERT_EQ(soc_isp_scene_illuminant(kIsp, kKelvin[0]), 0);
     // A start exposure in effect before the controllers run: the shortest time at unity gain.
-    const float times[4] = {info.intTimeRange[0].min, info.intTimeRange[0].min, info.intTimeRange[0].min,
+    float times[4] = {info.intTimeRange[0].min, info.intTimeRange[0].min, info.intTimeRange[0].min,
                             info.intTimeRange[0].min};
-    const float ones[4] = {1, 1, 1, 1};
+    float ones[4] = {1, 1, 1, 1};
     ASSERT_EQ(IsiSetIntTimeIss(h, times), RET_SUCCESS);
     ASSERT_EQ(IsiSetAGainIss(h, ones), RET_SUCCESS);
     ASSERT_EQ(IsiSetDGainIss(h, ones), RET_SUCCESS);

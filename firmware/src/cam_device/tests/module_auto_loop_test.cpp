@@ -110,7 +110,7 @@ class AutoLoop : public driver_test::Drivers {
       ASSERT_EQ(IsiSetStreamingIss(sensorHandle_, 1), RET_SUCCESS);
       ASSERT_EQ(IsiGetAeBaseInfoIss(sensorHandle_, &info_), RET_SUCCESS);
       const float t = info_.intTimeRange[0].min, one = 1;
-      const float times[4] = {t, t, t, t}, ones[4] = {one, one, one, one};
+      float times[4] = {t, t, t, t}, ones[4] = {one, one, one, one};
       ASSERT_EQ(IsiSetIntTimeIss(sensorHandle_, times), RET_SUCCESS);
       ASSERT_EQ(IsiSetAGainIss(sensorHandle_, ones), RET_SUCCESS);
       ASSERT_EQ(IsiSetDGainIss(sensorHandle_, ones), RET_SUCCESS);

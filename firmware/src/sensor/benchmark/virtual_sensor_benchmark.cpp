@@ -31,7 +31,7 @@ void BM_VirtualGetAGain(benchmark::State &state) {
 BENCHMARK(BM_VirtualGetAGain)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 void BM_VirtualSetIntTime(benchmark::State &state) {
-  const float t[4] = {0.01f, 0, 0, 0};
+  float t[4] = {0.01f, 0, 0, 0};
   round_trips(state, [&](IsiSensorHandle_t h) { return virtualSensor_IsiSetIntTimeIss(h, t); });
 }
 BENCHMARK(BM_VirtualSetIntTime)->UseRealTime()->Unit(benchmark::kMicrosecond);

@@ -42,7 +42,7 @@ class HandoverCamera : public HandoverOn<driver_test::Drivers> {
       IsiSensorMode_t m = {};
       ASSERT_EQ(IMX623_IsiGetModeIss(handle_, &m), RET_SUCCESS);
       delay_ = m.aeInfo.intTimeDelayFrame;
-      const float t = 0.010f, g = 8.0f;
+      float t = 0.010f, g = 8.0f;
       ASSERT_EQ(IMX623_IsiSetIntTimeIss(handle_, &t), RET_SUCCESS);
       ASSERT_EQ(IMX623_IsiSetAGainIss(handle_, &g), RET_SUCCESS);
     });
@@ -73,7 +73,7 @@ TEST_F(HandoverCamera, RisingDynamicRangeThroughTheSensorsExposure) {
   frame();
   const uint32_t before = highest();
   rtosRunAsTask([&] {
-    const float t = 0.020f;
+    float t = 0.020f;
     ASSERT_EQ(IMX623_IsiSetIntTimeIss(handle_, &t), RET_SUCCESS);
   });
   for (uint32_t n = 0; n < delay_; n++) {

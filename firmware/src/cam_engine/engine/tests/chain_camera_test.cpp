@@ -164,7 +164,7 @@ class ChainCamera : public driver_test::Drivers {
       const double most = double{info.intTimeRange[0].max} * info.aGainRange[0].max * info.dGainRange[0].max;
       ASSERT_EQ(soc_isp_scene_follow_sensor(kIsp, sensor_, static_cast<float>(16 * sceneShare * most / 50)), 0);
       const float t = info.intTimeRange[0].min, one = 1;
-      const float times[4] = {t, t, t, t}, ones[4] = {one, one, one, one};
+      float times[4] = {t, t, t, t}, ones[4] = {one, one, one, one};
       ASSERT_EQ(IsiSetIntTimeIss(sensorHandle_, times), RET_SUCCESS);
       ASSERT_EQ(IsiSetAGainIss(sensorHandle_, ones), RET_SUCCESS);
       ASSERT_EQ(IsiSetDGainIss(sensorHandle_, ones), RET_SUCCESS);

@@ -71,7 +71,7 @@ struct Emulator : testing::Environment {
     ASSERT_EQ(inTask([] {
                 IsiSensorInstanceConfig_t c = {};
                 c.pSensor = &table;
-                const float again[4] = {3.3f}, dgain[4] = {1.5f}, time[4] = {0.02f};
+                float again[4] = {3.3f}, dgain[4] = {1.5f}, time[4] = {0.02f};
                 RESULT rc = Semu_IsiGetSensorIss(&table);
                 if (rc == RET_SUCCESS) rc = Semu_IsiCreateIss(&c, &handle);
                 if (rc == RET_SUCCESS) rc = Semu_IsiOpenIss(handle, 0);

@@ -9,11 +9,7 @@
 
 #include "fw_addr.h"
 
-CREATE_SHORT_TRACER(IMX623_INFO, "IMX623_INFO: ", TRACE_LEVEL_INFO, 1);
-CREATE_SHORT_TRACER(IMX623_WARN, "IMX623_WARN: ", TRACE_LEVEL_WARN, 1);
-CREATE_SHORT_TRACER(IMX623_ERROR, "IMX623_ERROR: ", TRACE_LEVEL_ERROR, 1);
-// No debug level of its own: the debug lines print with the info level.
-CREATE_SHORT_TRACER(IMX623_DEBUG, "IMX623_DEBUG: ", TRACE_LEVEL_INFO, 1);
+ISI_SENSOR_TRACERS(IMX623);
 
 namespace {
 
@@ -73,12 +69,7 @@ using imx623::kFacts;
 Ctx *ctx_of(IsiSensorHandle_t h) { return static_cast<Ctx *>(h); }
 sk::Link *link(IsiSensorHandle_t h) { return sk::link_of<Ctx>(h); }
 
-RESULT rd(IsiSensorHandle_t h, uint16_t reg, uint8_t *v) {
-  uint16_t w = 0;
-  const RESULT r = sk::read_reg(kFacts, link(h), reg, &w);
-  *v = static_cast<uint8_t>(w);
-  return r;
-}
+RESULT rd(IsiSensorHandle_t h, uint16_t reg, uint8_t *v) { return sk::read_byte(kFacts, link(h), reg, v); }
 RESULT wr(IsiSensorHandle_t h, uint16_t reg, uint8_t v) { return sk::write_reg(kFacts, link(h), reg, v); }
 RESULT group(IsiSensorHandle_t h, uint16_t reg, const uint8_t *d, uint8_t n) {
   return sk::write_group(kFacts, link(h), reg, d, n);
@@ -102,26 +93,11 @@ RESULT wr16x2(IsiSensorHandle_t h, uint16_t a, uint16_t b, uint32_t v) {
 #define DEBUG(...) trace(0, IMX623_DEBUG, __VA_ARGS__)
 
 constexpr IsiSensorMode_t mode(uint32_t index, uint32_t top, uint32_t left, uint32_t w, uint32_t h) {
-  IsiSensorMode_t m = {};
-  m.index = index;
+  IsiSensorMode_t m = sk::hdr_mode_record(index, w, h, ISI_SENSOR_NATIVE_DCG_SPD_VS, ISI_BPAT_RGGB, 30000, 12);
   m.boundsWidth = 1936;
   m.boundsHeight = 1552;
   m.top = top;
   m.left = left;
-  m.width = w;
-  m.height = h;
-  m.hdrMode = ISI_SENSOR_MODE_HDR_NATIVE;
-  m.stitchingMode = ISI_SENSOR_STITCHING_DUAL_DCG;
-  m.nativeMode = ISI_SENSOR_NATIVE_DCG_SPD_VS;
-  m.compress = {1, 24, 12};
-  m.bayerPattern = ISI_BPAT_RGGB;
-  m.aeInfo.intTimeDelayFrame = 2;
-  m.aeInfo.gainDelayFrame = 2;
-  m.afMode = ISI_SENSOR_AF_MODE_NOTSUPP;
-  m.dataType = 4;
-  m.itfType = 4;
-  m.fps = 30000;
-  m.bitWidth = 12;
   return m;
 }
 
@@ -158,23 +134,19 @@ constexpr auto kInit = make_init();
 // Gain code in 0.1 dB.
 uint32_t code(float32_t g) { return static_cast<uint32_t>(200.0 * log10(static_cast<double>(g))); }
 
-// A request clamped to [lo, hi]; NaN takes the minimum.
-float32_t clamp(float32_t v, float32_t lo, float32_t hi, const char *func, const char *small, const char *large) {
-  if (!(v >= lo)) {
-    if (small) WARN(small, func);
-    return lo;
-  }
-  if (v > hi) {
-    if (large) WARN(large, func);
-    return hi;
-  }
-  return v;
-}
-
 // A NULL argument, traced as the driver's slots trace it.
+constexpr char kNull[] = "%s: NULL pointer detected\n";
 bool missing(const char *func, const void *a, const void *b) {
   if (a != nullptr && b != nullptr) return false;
-  ERR("%s: NULL pointer detected\n", func);
+  ERR(kNull, func);
+  return true;
+}
+constexpr sk::Refusal kGetter = {kNull, RET_NULL_POINTER, kNull, RET_NULL_POINTER};
+
+// The gain limits come with a mode's set-up: before it a gain has no code (the log of 0).
+bool no_mode(const char *func, float32_t gainMin) {
+  if (gainMin > 0.0f) return false;
+  ERR("%s: No sensor mode configured\n", func);
   return true;
 }
 
@@ -230,10 +202,8 @@ RESULT set_int_time(IsiSensorHandle_t h, float32_t t) {
     ERR("%s: Failed to write exposure time registers\n", __func__);
     return RET_FAILURE;
   }
-  const float32_t s = static_cast<float32_t>(us) / 1000000.0f;
-  for (float32_t &v : c->curIntTime) v = s;
-  INFO("%s: frame=%d intTime=[%.6f,%.6f,%.6f,%.6f]\n", __func__, g_Sensor_frame_count, double{s}, double{s},
-       double{s}, double{s});
+  for (float32_t &v : c->curIntTime) v = static_cast<float32_t>(us) / 1000000.0f;
+  sk::trace_values(IMX623_INFO, "%s: frame=%d intTime=[%.6f,%.6f,%.6f,%.6f]\n", __func__, c->curIntTime);
   return RET_SUCCESS;
 }
 
@@ -455,11 +425,9 @@ RESULT IMX623_IsiGetSensorIss(IsiSensor_t *s) {
   return RET_SUCCESS;
 }
 
-RESULT IMX623_IsiCreateIss(IsiSensorInstanceConfig_t *c, IsiSensorHandle_t *h) { return sk::create<Ctx>(kFacts, c, h); }
-RESULT IMX623_IsiReleaseIss(IsiSensorHandle_t h) { return sk::release<Ctx>(kFacts, h); }
-RESULT IMX623_IsiReadRegIss(IsiSensorHandle_t h, uint16_t a, uint16_t *v) { return sk::read_reg(kFacts, link(h), a, v); }
-RESULT IMX623_IsiWriteRegIss(IsiSensorHandle_t h, uint16_t a, uint16_t v) { return sk::write_reg(kFacts, link(h), a, v); }
-RESULT IMX623_IsiWriteRegGroupIss(IsiSensorHandle_t h, uint16_t a, const uint8_t *d, uint8_t n) { return group(h, a, d, n); }
+ISI_SENSOR_LIFECYCLE(IMX623, Ctx, kFacts)
+ISI_SENSOR_TRANSFERS(IMX623, Ctx, kFacts)
+ISI_SENSOR_GROUP_WRITE(IMX623, Ctx, kFacts)
 RESULT IMX623_IsiUpdateRegIss(IsiSensorHandle_t h, uint16_t a, uint8_t m, uint8_t v) {
   return sk::update_reg(kFacts, link(h), a, m, v);
 }
@@ -651,7 +619,7 @@ RESULT IMX623_IsiGetExpandCurveIss(IsiSensorHandle_t h, IsiSensorExpandCurve_t *
   return RET_NULL_POINTER;
 }
 
-RESULT IMX623_IsiSetIntTimeIss(IsiSensorHandle_t h, const float32_t *t) {
+RESULT IMX623_IsiSetIntTimeIss(IsiSensorHandle_t h, float32_t *t) {
   if (missing(__func__, h, t)) return RET_NULL_POINTER;
   if (ctx_of(h)->header.sensorMode.hdrMode != ISI_SENSOR_MODE_HDR_NATIVE) {
     INFO("%s: Exposure frame type not supported\n", __func__);
@@ -665,21 +633,20 @@ RESULT IMX623_IsiSetIntTimeIss(IsiSensorHandle_t h, const float32_t *t) {
 }
 
 RESULT IMX623_IsiGetIntTimeIss(IsiSensorHandle_t h, float32_t *t) {
-  if (missing(__func__, h, t)) return RET_NULL_POINTER;
-  if (ctx_of(h)->header.sensorMode.hdrMode != ISI_SENSOR_MODE_HDR_NATIVE) {
+  if (h && t && ctx_of(h)->header.sensorMode.hdrMode != ISI_SENSOR_MODE_HDR_NATIVE) {
     WARN("%s: Not supported this HDR mode.\n", __func__);
     return RET_NOT_SUPPORT;
   }
-  memcpy(t, ctx_of(h)->curIntTime, sizeof ctx_of(h)->curIntTime);
-  return RET_SUCCESS;
+  return sk::get_kept(kFacts, __func__, kGetter, h, t, &Ctx::curIntTime);
 }
 
-RESULT IMX623_IsiSetAGainIss(IsiSensorHandle_t h, const float32_t *gain) {
+RESULT IMX623_IsiSetAGainIss(IsiSensorHandle_t h, float32_t *gain) {
   Ctx *c = ctx_of(h);
   if (missing(__func__, c, gain)) return RET_NULL_POINTER;
-  const float32_t g = clamp(gain[0], c->aGainMin, c->aGainMax, __func__,
-                            "%s: Analog gain value too small, clamping to min\n",
-                            "%s: Analog gain value too large, clamping to max\n");
+  if (no_mode(__func__, c->aGainMin)) return RET_WRONG_STATE;
+  const float32_t g = sk::clamp_request(IMX623_WARN, __func__, gain, c->aGainMin, c->aGainMax,
+                                        "%s: Analog gain value too small, clamping to min\n",
+                                        "%s: Analog gain value too large, clamping to max\n");
   const float32_t gs[4] = {g, g * 1.62f / 7.94f, g * 21.63f / 7.94f, g * 1.62f / 7.94f};
   uint8_t b[8];
   for (unsigned i = 0; i < 4; i++) {
@@ -692,23 +659,21 @@ RESULT IMX623_IsiSetAGainIss(IsiSensorHandle_t h, const float32_t *gain) {
     return RET_FAILURE;
   }
   memcpy(c->curAgain, gs, sizeof gs);
-  INFO("%s: frame=%d aGain=[%.3f,%.3f,%.3f,%.3f]\n", __func__, g_Sensor_frame_count, double{gs[0]}, double{gs[1]},
-       double{gs[2]}, double{gs[3]});
+  sk::trace_values(IMX623_INFO, "%s: frame=%d aGain=[%.3f,%.3f,%.3f,%.3f]\n", __func__, gs);
   return RET_SUCCESS;
 }
 
 RESULT IMX623_IsiGetAGainIss(IsiSensorHandle_t h, float32_t *g) {
-  if (missing(__func__, h, g)) return RET_NULL_POINTER;
-  memcpy(g, ctx_of(h)->curAgain, sizeof ctx_of(h)->curAgain);
-  return RET_SUCCESS;
+  return sk::get_kept(kFacts, __func__, kGetter, h, g, &Ctx::curAgain);
 }
 
-RESULT IMX623_IsiSetDGainIss(IsiSensorHandle_t h, const float32_t *gain) {
+RESULT IMX623_IsiSetDGainIss(IsiSensorHandle_t h, float32_t *gain) {
   Ctx *c = ctx_of(h);
   if (missing(__func__, c, gain)) return RET_NULL_POINTER;
-  const float32_t g = clamp(gain[0], c->dGainMin, c->dGainMax, __func__,
-                            "%s: Digital gain value too small, clamping to min\n",
-                            "%s: Digital gain value too large, clamping to max\n");
+  if (no_mode(__func__, c->dGainMin)) return RET_WRONG_STATE;
+  const float32_t g = sk::clamp_request(IMX623_WARN, __func__, gain, c->dGainMin, c->dGainMax,
+                                        "%s: Digital gain value too small, clamping to min\n",
+                                        "%s: Digital gain value too large, clamping to max\n");
   const uint32_t k = code(g);
   const uint8_t b[2] = {static_cast<uint8_t>(k), static_cast<uint8_t>((k >> 8) & 3)};
   if (group(h, 0x9c20, b, 2) != RET_SUCCESS) {
@@ -716,15 +681,12 @@ RESULT IMX623_IsiSetDGainIss(IsiSensorHandle_t h, const float32_t *gain) {
     return RET_FAILURE;
   }
   for (float32_t &v : c->curDgain) v = g;
-  INFO("%s: frame=%d dGain=[%.3f,%.3f,%.3f,%.3f]\n", __func__, g_Sensor_frame_count, double{g}, double{g}, double{g},
-       double{g});
+  sk::trace_values(IMX623_INFO, "%s: frame=%d dGain=[%.3f,%.3f,%.3f,%.3f]\n", __func__, c->curDgain);
   return RET_SUCCESS;
 }
 
 RESULT IMX623_IsiGetDGainIss(IsiSensorHandle_t h, float32_t *g) {
-  if (missing(__func__, h, g)) return RET_NULL_POINTER;
-  memcpy(g, ctx_of(h)->curDgain, sizeof ctx_of(h)->curDgain);
-  return RET_SUCCESS;
+  return sk::get_kept(kFacts, __func__, kGetter, h, g, &Ctx::curDgain);
 }
 
 RESULT IMX623_pIsiGetAeBaseInfoIss(IsiSensorHandle_t h, IsiSensorAeBaseInfo_t *info) {
@@ -734,12 +696,9 @@ RESULT IMX623_pIsiGetAeBaseInfoIss(IsiSensorHandle_t h, IsiSensorAeBaseInfo_t *i
     info->curGainHdr[i] = c->curAgain[i] * c->curDgain[i];
     info->curIntTimeHdr[i] = c->curIntTime[i];
   }
-  info->gainIncrement = c->aecGainIncrement;
-  info->intTimeIncrement = c->aecIntegrationTimeIncrement;
+  sk::fill_limits(*c, info, 0);
   info->convGainRatio = 4.9012346f;
   info->nativeMode = c->header.sensorMode.nativeMode;
-  info->gainRange[0] = {c->aecMinGain, c->aecMaxGain};
-  info->intTimeRange[0] = {c->aecMinIntegrationTime, c->aecMaxIntegrationTime};
   info->aGainRange[0] = {c->aGainMin, c->aGainMax, c->aGainStep};
   info->dGainRange[0] = {c->dGainMin, c->dGainMax, c->dGainStep};
   return RET_SUCCESS;
@@ -769,9 +728,7 @@ RESULT IMX623_IsiSetWBIss(IsiSensorHandle_t h, const IsiSensorWb_t *wb) {
 }
 
 RESULT IMX623_IsiGetWBIss(IsiSensorHandle_t h, IsiSensorWb_t *wb) {
-  if (missing(__func__, h, wb)) return RET_NULL_POINTER;
-  *wb = ctx_of(h)->curWb;
-  return RET_SUCCESS;
+  return sk::get_kept(kFacts, __func__, kGetter, h, wb, &Ctx::curWb);
 }
 
 RESULT IMX623_IsiSetBlcIss(IsiSensorHandle_t h, const IsiSensorBlc_t *blc) { return set_blc(h, blc); }
@@ -801,19 +758,10 @@ RESULT IMX623_IsiSetFpsIss(IsiSensorHandle_t h, uint32_t f) {
     ERR("%s: FPS can only be set in Startup state. Current state: %d\n", __func__, state);
     return RET_WRONG_STATE;
   }
-  if (f > c->header.maxFps) {
-    ERR("%s: FPS %u exceeds maximum allowed %u\n", __func__, f / 1000, c->header.maxFps / 1000);
-    return RET_FAILURE;
-  }
-  if (f < c->header.minFps) {
-    ERR("%s: FPS %u is below minimum allowed %u\n", __func__, f / 1000, c->header.minFps / 1000);
-    return RET_FAILURE;
-  }
   // The offset is computed in whole frames per second: below one there is none.
-  if (f < 1000) {
-    ERR("%s: FPS %u is below minimum allowed %u\n", __func__, f / 1000, 1u);
+  if (sk::fps_refused(kFacts, __func__, f, c->header, "%s: FPS %u exceeds maximum allowed %u\n",
+                      "%s: FPS %u is below minimum allowed %u\n", true) != RET_SUCCESS)
     return RET_FAILURE;
-  }
   const uint32_t offset = 52500u / (f / 1000u) - 1750u;
   RESULT r;
   if ((r = wr(h, 0x8a70, static_cast<uint8_t>(offset))) != RET_SUCCESS) {

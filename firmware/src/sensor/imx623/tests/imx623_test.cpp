@@ -22,6 +22,12 @@ class Imx623 : public driver_test::Drivers {
     run_opened({IMX623_IsiCreateIss, IMX623_IsiCheckConnectionIss, IMX623_IsiOpenIss, IMX623_IsiReleaseIss},
                mode, body);
   }
+  // Created and connected, not opened.
+  template <class Fn>
+  void connected(Fn body) {
+    board_with(kImx623);
+    run_opened({IMX623_IsiCreateIss, IMX623_IsiCheckConnectionIss, nullptr, IMX623_IsiReleaseIss}, 0, body);
+  }
 };
 
 TEST_F(Imx623, OpenProgramsTheModeAndItsCrop) {
@@ -87,22 +93,28 @@ TEST_F(Imx623, WrongChipIdFailsTheConnectionCheck) {
   });
 }
 
+// The caller's element 0 comes back clamped; the codes are those of the clamped gain.
 TEST_F(Imx623, AnalogGainCodes) {
   const float nan = NAN, inf = INFINITY;
   struct Case {
     float gain;
     uint32_t codes[4];
+    float applied;
   } cases[] = {
-      {5.0f, {179, 41, 267, 41}},  {9.76f, {197, 59, 284, 59}}, {20.0f, {197, 59, 284, 59}},
-      {nan, {179, 41, 267, 41}},   {inf, {197, 59, 284, 59}},   {-inf, {179, 41, 267, 41}},
+      {5.0f, {179, 41, 267, 41}, 7.94f},  {9.76f, {197, 59, 284, 59}, 9.76f}, {20.0f, {197, 59, 284, 59}, 9.76f},
+      {nan, {179, 41, 267, 41}, 7.94f},   {inf, {197, 59, 284, 59}, 9.76f},   {-inf, {179, 41, 267, 41}, 7.94f},
+      {8.5f, {185, 47, 272, 47}, 8.5f},
   };
   opened(0, [&](IsiSensorHandle_t h) {
     for (const Case &c : cases) {
-      ASSERT_EQ(IMX623_IsiSetAGainIss(h, &c.gain), RET_SUCCESS) << c.gain;
+      float request[4] = {c.gain, 2.0f, 3.0f, 4.0f};
+      ASSERT_EQ(IMX623_IsiSetAGainIss(h, request), RET_SUCCESS) << c.gain;
+      EXPECT_EQ(request[0], c.applied) << c.gain;
+      EXPECT_EQ(request[1], 2.0f) << "only element 0 is the request";
       for (unsigned i = 0; i < 4; i++) EXPECT_EQ(le(0, 0x9c18 + 2 * i, 2), c.codes[i]) << c.gain << " " << i;
       float got[4] = {};
       ASSERT_EQ(IMX623_IsiGetAGainIss(h, got), RET_SUCCESS);
-      EXPECT_TRUE(got[0] >= 7.94f && got[0] <= 9.76f) << c.gain;
+      EXPECT_EQ(got[0], c.applied) << c.gain;
     }
   });
 }
@@ -112,18 +124,24 @@ TEST_F(Imx623, DigitalGainAndIntegrationTime) {
   struct Gain {
     float gain;
     uint32_t code;
-  } gains[] = {{1.0233f, 2}, {1.0f, 0}, {0.5f, 0}, {nan, 0}, {inf, 2}};
+    float applied;
+  } gains[] = {{1.0233f, 2, 1.0233f}, {1.0f, 0, 1.0f}, {0.5f, 0, 1.0f}, {nan, 0, 1.0f}, {inf, 2, 1.0233f},
+               {1.01f, 0, 1.01f}};
   struct Time {
     float seconds;
     uint32_t us;
   } times[] = {{0.02f, 20000}, {0.5f, 31000}, {0.001f, 10000}, {nan, 10000}, {inf, 31000}, {-inf, 10000}};
   opened(0, [&](IsiSensorHandle_t h) {
     for (const Gain &g : gains) {
-      ASSERT_EQ(IMX623_IsiSetDGainIss(h, &g.gain), RET_SUCCESS) << g.gain;
+      float request = g.gain;
+      ASSERT_EQ(IMX623_IsiSetDGainIss(h, &request), RET_SUCCESS) << g.gain;
+      EXPECT_EQ(request, g.applied) << g.gain;
       EXPECT_EQ(le(0, 0x9c20, 2), g.code) << g.gain;
     }
     for (const Time &t : times) {
-      ASSERT_EQ(IMX623_IsiSetIntTimeIss(h, &t.seconds), RET_SUCCESS) << t.seconds;
+      float request = t.seconds;
+      ASSERT_EQ(IMX623_IsiSetIntTimeIss(h, &request), RET_SUCCESS) << t.seconds;
+      EXPECT_TRUE(request == t.seconds || (isnan(request) && isnan(t.seconds))) << "a time is not handed back";
       EXPECT_EQ(le(0, 0x9c08, 4), t.us) << t.seconds;
       EXPECT_EQ(le(0, 0x9c10, 4), t.us) << t.seconds;
       float got[4] = {};
@@ -135,6 +153,60 @@ TEST_F(Imx623, DigitalGainAndIntegrationTime) {
     EXPECT_FLOAT_EQ(info.intTimeRange[0].max, 0.031f);
     EXPECT_FLOAT_EQ(info.aGainRange[0].min, 7.94f);
     EXPECT_EQ(info.nativeMode, ISI_SENSOR_NATIVE_DCG_SPD_VS);
+  });
+}
+
+// A refused write keeps the stored gains, and the caller still sees the clamped request.
+TEST_F(Imx623, AFailedGainWriteStillHandsTheClampBack) {
+  opened(0, [&](IsiSensorHandle_t h) {
+    float first = 8.5f;
+    ASSERT_EQ(IMX623_IsiSetAGainIss(h, &first), RET_SUCCESS);
+    ASSERT_EQ(IMX623_IsiWriteRegIss(h, 0x8a01, 0), RET_SUCCESS);  // closes register access
+    struct Case {
+      RESULT (*set)(IsiSensorHandle_t, float32_t *);
+      RESULT (*get)(IsiSensorHandle_t, float32_t *);
+      float request, applied;
+    } cases[] = {{IMX623_IsiSetAGainIss, IMX623_IsiGetAGainIss, 5.0f, 7.94f},
+                 {IMX623_IsiSetAGainIss, IMX623_IsiGetAGainIss, 20.0f, 9.76f},
+                 {IMX623_IsiSetDGainIss, IMX623_IsiGetDGainIss, 2.0f, 1.0233f}};
+    for (const Case &c : cases) {
+      float before[4] = {}, after[4] = {};
+      ASSERT_EQ(c.get(h, before), RET_SUCCESS);
+      float request = c.request;
+      EXPECT_EQ(c.set(h, &request), RET_FAILURE) << c.request;
+      EXPECT_EQ(request, c.applied) << c.request;
+      ASSERT_EQ(c.get(h, after), RET_SUCCESS);
+      for (unsigned i = 0; i < 4; i++) EXPECT_EQ(after[i], before[i]) << c.request << " " << i;
+    }
+  });
+}
+
+// Gain limits come with a mode: a gain before one (or after an Open that set up none) is
+// refused and writes nothing, instead of coding the log of 0.
+TEST_F(Imx623, GainBeforeAModeIsRefused) {
+  connected([&](IsiSensorHandle_t h) {
+    struct Case {
+      const char *what;
+      RESULT (*set)(IsiSensorHandle_t, float32_t *);
+      uint32_t reg;
+    } cases[] = {{"analog", IMX623_IsiSetAGainIss, 0x9c18}, {"digital", IMX623_IsiSetDGainIss, 0x9c20}};
+    for (bool failedOpen : {false, true}) {
+      if (failedOpen) {
+        ASSERT_EQ(IMX623_IsiOpenIss(h, 2), RET_NULL_POINTER);
+      }
+      for (const Case &c : cases)
+        for (float g : {2.0f, 0.0f, -1.0f, NAN}) {
+          const uint32_t before = le(0, c.reg, 2);
+          float request = g;
+          EXPECT_EQ(c.set(h, &request), RET_WRONG_STATE) << c.what << " " << g;
+          EXPECT_TRUE(request == g || (isnan(request) && isnan(g))) << c.what << " " << g;
+          EXPECT_EQ(le(0, c.reg, 2), before) << c.what << " " << g;
+        }
+    }
+    ASSERT_EQ(IMX623_IsiOpenIss(h, 0), RET_SUCCESS);
+    float g = 2.0f;
+    EXPECT_EQ(IMX623_IsiSetDGainIss(h, &g), RET_SUCCESS);
+    EXPECT_EQ(g, 1.0233f);
   });
 }
 
@@ -237,8 +309,8 @@ TEST_F(Imx623, WrittenExposureAppliesItsDelayLater) {
     std::vector<uint32_t> written;  // microseconds written before frame n
     std::vector<float> gains;
     for (uint32_t n = 0; n < 100; n++) {
-      const float t = 0.010f + 0.0002f * static_cast<float>(n % 100);
-      const float g = 7.94f + 0.018f * static_cast<float>(n % 100);
+      float t = 0.010f + 0.0002f * static_cast<float>(n % 100);
+      float g = 7.94f + 0.018f * static_cast<float>(n % 100);
       ASSERT_EQ(IMX623_IsiSetIntTimeIss(h, &t), RET_SUCCESS);
       ASSERT_EQ(IMX623_IsiSetAGainIss(h, &g), RET_SUCCESS);
       written.push_back(le(0, 0x9c08, 4));

@@ -9,11 +9,7 @@
 
 #include "fw_addr.h"
 
-CREATE_SHORT_TRACER(IMX728_INFO, "IMX728_INFO: ", TRACE_LEVEL_INFO, 1);
-CREATE_SHORT_TRACER(IMX728_WARN, "IMX728_WARN: ", TRACE_LEVEL_WARN, 1);
-CREATE_SHORT_TRACER(IMX728_ERROR, "IMX728_ERROR: ", TRACE_LEVEL_ERROR, 1);
-// No debug level of its own: the debug lines print with the info level.
-CREATE_SHORT_TRACER(IMX728_DEBUG, "IMX728_DEBUG: ", TRACE_LEVEL_INFO, 1);
+ISI_SENSOR_TRACERS(IMX728);
 
 namespace {
 
@@ -77,12 +73,7 @@ using imx728::kFacts;
 Ctx *ctx_of(IsiSensorHandle_t h) { return static_cast<Ctx *>(h); }
 sk::Link *link(IsiSensorHandle_t h) { return sk::link_of<Ctx>(h); }
 
-RESULT rd(IsiSensorHandle_t h, uint16_t reg, uint8_t *v) {
-  uint16_t w = 0;
-  const RESULT r = sk::read_reg(kFacts, link(h), reg, &w);
-  *v = static_cast<uint8_t>(w);
-  return r;
-}
+RESULT rd(IsiSensorHandle_t h, uint16_t reg, uint8_t *v) { return sk::read_byte(kFacts, link(h), reg, v); }
 RESULT wr(IsiSensorHandle_t h, uint16_t reg, uint8_t v) { return sk::write_reg(kFacts, link(h), reg, v); }
 RESULT upd(IsiSensorHandle_t h, uint16_t reg, uint8_t mask, uint8_t v) {
   return sk::update_reg(kFacts, link(h), reg, mask, v);
@@ -111,24 +102,10 @@ bool missing(const char *func, const void *a, const void *b) {
 }
 
 constexpr IsiSensorMode_t make_mode() {
-  IsiSensorMode_t m = {};
-  m.boundsWidth = m.width = 3840;
-  m.boundsHeight = m.height = 2160;
-  m.hdrMode = ISI_SENSOR_MODE_HDR_NATIVE;
-  m.stitchingMode = ISI_SENSOR_STITCHING_DUAL_DCG;
-  m.nativeMode = ISI_SENSOR_NATIVE_4DOL;
-  m.compress = {1, 24, 12};
-  m.bayerPattern = ISI_BPAT_RGGB;
+  IsiSensorMode_t m = sk::hdr_mode_record(0, 3840, 2160, ISI_SENSOR_NATIVE_4DOL, ISI_BPAT_RGGB, 30000, 12);
   m.aeInfo.intTimeRange[0] = {13.88f, 30000.0f};
   m.aeInfo.aGainRange[0] = {1.0f, 1.0f, 1.0f};
   m.aeInfo.dGainRange[0] = {1.0f, 1.0f, 1.0f};
-  m.aeInfo.intTimeDelayFrame = 2;
-  m.aeInfo.gainDelayFrame = 2;
-  m.afMode = ISI_SENSOR_AF_MODE_NOTSUPP;
-  m.dataType = 4;
-  m.itfType = 4;
-  m.fps = 30000;
-  m.bitWidth = 12;
   return m;
 }
 
@@ -319,16 +296,9 @@ RESULT accept(const char *func, IsiSensorHandle_t h, const void *record) {
   return missing(func, h, record) ? RET_NULL_POINTER : RET_SUCCESS;
 }
 
-// A getter's copy of four floats: 8 for a NULL handle, 9 for a NULL output.
-RESULT copy4(const char *func, IsiSensorHandle_t h, float32_t *out, const float32_t *(*field)(const Ctx &)) {
-  if (h == nullptr) {
-    ERR("%s: Invalid sensor handle (NULL pointer detected)\n", func);
-    return RET_WRONG_HANDLE;
-  }
-  if (missing(func, out, out)) return RET_NULL_POINTER;
-  memcpy(out, field(*ctx_of(h)), 4 * sizeof(float32_t));
-  return RET_SUCCESS;
-}
+// A getter's refusals: 8 for a NULL handle, 9 for a NULL output.
+constexpr sk::Refusal kGetter = {"%s: Invalid sensor handle (NULL pointer detected)\n", RET_WRONG_HANDLE,
+                                 "%s: NULL pointer detected\n", RET_NULL_POINTER};
 
 }  // namespace
 
@@ -356,13 +326,9 @@ RESULT IMX728_IsiGetSensorIss(IsiSensor_t *s) {
   return RET_SUCCESS;
 }
 
-RESULT IMX728_IsiCreateIss(IsiSensorInstanceConfig_t *c, IsiSensorHandle_t *h) { return sk::create<Ctx>(kFacts, c, h); }
-RESULT IMX728_IsiReleaseIss(IsiSensorHandle_t h) { return sk::release<Ctx>(kFacts, h); }
-RESULT IMX728_IsiReadRegIss(IsiSensorHandle_t h, uint16_t a, uint16_t *v) { return sk::read_reg(kFacts, link(h), a, v); }
-RESULT IMX728_IsiWriteRegIss(IsiSensorHandle_t h, uint16_t a, uint16_t v) { return sk::write_reg(kFacts, link(h), a, v); }
-RESULT IMX728_IsiWriteRegGroupIss(IsiSensorHandle_t h, uint16_t a, const uint8_t *d, uint8_t n) {
-  return sk::write_group(kFacts, link(h), a, d, n);
-}
+ISI_SENSOR_LIFECYCLE(IMX728, Ctx, kFacts)
+ISI_SENSOR_TRANSFERS(IMX728, Ctx, kFacts)
+ISI_SENSOR_GROUP_WRITE(IMX728, Ctx, kFacts)
 RESULT IMX728_IsiUpdateRegIss(IsiSensorHandle_t h, uint16_t a, uint8_t m, uint8_t v) { return upd(h, a, m, v); }
 RESULT imx728_sensor_framecount(IsiSensorHandle_t h) { return sk::frame_count(kFacts, link(h), __func__); }
 
@@ -535,14 +501,9 @@ RESULT IMX728_IsiSetFpsIss(IsiSensorHandle_t h, uint32_t fps) {
     ERR("%s: FPS can be set in Standby State only.\n", __func__);
     return RET_WRONG_STATE;
   }
-  if (fps > c->header.maxFps) {
-    ERR("%s: FPS cannot be greater than %d.\n", __func__, c->header.maxFps / 1000);
+  if (sk::fps_refused(kFacts, __func__, fps, c->header, "%s: FPS cannot be greater than %d.\n",
+                      "%s: FPS cannot be less than %d.\n", false) != RET_SUCCESS)
     return RET_FAILURE;
-  }
-  if (fps < c->header.minFps || fps < 1000) {  // whole frames per second divide the value
-    ERR("%s: FPS cannot be less than %d.\n", __func__, c->header.minFps / 1000);
-    return RET_FAILURE;
-  }
   INFO("Set fps with hts\n");
   const uint32_t value = 180000u / (fps / 1000u);
   static const struct {
@@ -599,7 +560,7 @@ RESULT IMX728_IsiExcuteExpControlIss(IsiSensorHandle_t h, const IsiSensorExpPara
   return RET_SUCCESS;
 }
 
-RESULT IMX728_IsiSetIntTimeIss(IsiSensorHandle_t h, const float32_t *t) {
+RESULT IMX728_IsiSetIntTimeIss(IsiSensorHandle_t h, float32_t *t) {
   INFO("%s: (enter)\n", __func__);
   Ctx *c = ctx_of(h);
   if (c == nullptr) {
@@ -628,7 +589,7 @@ RESULT IMX728_IsiSetIntTimeIss(IsiSensorHandle_t h, const float32_t *t) {
   return r;
 }
 
-RESULT IMX728_IsiSetAGainIss(IsiSensorHandle_t h, const float32_t *g) {
+RESULT IMX728_IsiSetAGainIss(IsiSensorHandle_t h, float32_t *g) {
   INFO("%s: (enter)\n", __func__);
   Ctx *c = ctx_of(h);
   if (missing(__func__, c, g)) return RET_NULL_POINTER;
@@ -637,11 +598,11 @@ RESULT IMX728_IsiSetAGainIss(IsiSensorHandle_t h, const float32_t *g) {
                                   {0x9908, 84}})
     r |= wr(h, reg, code);
   for (float32_t &v : c->curAgain) v = 1.0f;
-  INFO("%s: frame=%d aGain=[%.3f,%.3f,%.3f,%.3f]\n", __func__, g_Sensor_frame_count, 1.0, 1.0, 1.0, 1.0);
+  sk::trace_values(IMX728_INFO, "%s: frame=%d aGain=[%.3f,%.3f,%.3f,%.3f]\n", __func__, c->curAgain);
   return r;
 }
 
-RESULT IMX728_IsiSetDGainIss(IsiSensorHandle_t h, const float32_t *g) {
+RESULT IMX728_IsiSetDGainIss(IsiSensorHandle_t h, float32_t *g) {
   INFO("%s: (enter)\n", __func__);
   Ctx *c = ctx_of(h);
   if (missing(__func__, c, g)) return RET_NULL_POINTER;
@@ -650,21 +611,12 @@ RESULT IMX728_IsiSetDGainIss(IsiSensorHandle_t h, const float32_t *g) {
     c->curDgain[i] = 1.0f;
     c->curTotalGain[i] = c->curAgain[i] * c->curDgain[i];
   }
-  INFO("%s: frame=%d dGain=[%.3f,%.3f,%.3f,%.3f] totalGain=[%.3f,%.3f,%.3f,%.3f]\n", __func__, g_Sensor_frame_count,
-       1.0, 1.0, 1.0, 1.0, double{c->curTotalGain[0]}, double{c->curTotalGain[1]}, double{c->curTotalGain[2]},
-       double{c->curTotalGain[3]});
+  sk::trace_values(IMX728_INFO, "%s: frame=%d dGain=[%.3f,%.3f,%.3f,%.3f] totalGain=[%.3f,%.3f,%.3f,%.3f]\n",
+                   __func__, c->curDgain, c->curTotalGain);
   return r;
 }
 
-RESULT IMX728_IsiGetAGainIss(IsiSensorHandle_t h, float32_t *g) {
-  return copy4(__func__, h, g, [](const Ctx &c) -> const float32_t * { return c.curAgain; });
-}
-RESULT IMX728_IsiGetDGainIss(IsiSensorHandle_t h, float32_t *g) {
-  return copy4(__func__, h, g, [](const Ctx &c) -> const float32_t * { return c.curDgain; });
-}
-RESULT IMX728_IsiGetIntTimeIss(IsiSensorHandle_t h, float32_t *t) {
-  return copy4(__func__, h, t, [](const Ctx &c) -> const float32_t * { return c.curIntTime; });
-}
+ISI_SENSOR_KEPT_GETTERS(IMX728, Ctx, kFacts, kGetter)
 
 RESULT IMX728_IsiGetAeBaseInfoIss(IsiSensorHandle_t h, IsiSensorAeBaseInfo_t *info) {
   INFO("%s: (enter)\n", __func__);
@@ -681,15 +633,12 @@ RESULT IMX728_IsiGetAeBaseInfoIss(IsiSensorHandle_t h, IsiSensorAeBaseInfo_t *in
     INFO("%s:not support this mode!\n", __func__);
     return RET_NOT_SUPPORT;
   }
-  info->gainRange[0] = {c->aecMinGain, c->aecMaxGain};
-  info->intTimeRange[0] = {c->aecMinIntegrationTime, c->aecMaxIntegrationTime};
+  sk::fill_limits(*c, info, 0);
   info->aGainRange[0] = c->aGain;
   info->dGainRange[0] = c->dGain;
   memcpy(info->curGainHdr, c->curTotalGain, sizeof info->curGainHdr);
   memcpy(info->curIntTimeHdr, c->curIntTime, sizeof info->curIntTimeHdr);
   info->nativeMode = c->header.sensorMode.nativeMode;
-  info->gainIncrement = c->aecGainIncrement;
-  info->intTimeIncrement = c->aecIntegrationTimeIncrement;
   uint8_t hi = 0, lo = 0;
   (void)rd(h, 0x67e1, &hi);
   (void)rd(h, 0x67e0, &lo);

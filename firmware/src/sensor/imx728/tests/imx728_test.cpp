@@ -88,11 +88,11 @@ TEST_F(Imx728, ExposureSplitAndIntegrationTime) {
       }
     }
     for (const Time &t : times) {
-      const float v[4] = {t.seconds, 0, 0, 0};
+      float v[4] = {t.seconds, 0, 0, 0};
       ASSERT_EQ(IMX728_IsiSetIntTimeIss(h, v), RET_SUCCESS) << t.seconds;
       for (uint32_t reg : {0x98dcu, 0xc198u, 0x98e4u, 0xc1a0u}) EXPECT_EQ(le(0, reg, 4), t.us) << t.seconds;
     }
-    const float g[4] = {8, 8, 8, 8};
+    float g[4] = {8, 8, 8, 8};
     poke(0, 0x98f8, {0});
     ASSERT_EQ(IMX728_IsiSetAGainIss(h, g), RET_SUCCESS);
     EXPECT_EQ(peek(0, 0x98f8, 1)[0], 240);
@@ -170,7 +170,7 @@ TEST_F(Imx728, WrittenExposureAppliesItsDelayLater) {
     ASSERT_EQ(IMX728_IsiSetStreamingIss(h, 1), RET_SUCCESS);
     std::vector<uint32_t> written;  // microseconds written before frame n
     for (uint32_t n = 0; n < 100; n++) {
-      const float t[4] = {0.001f + 0.00025f * static_cast<float>(n % 37), 0, 0, 0};
+      float t[4] = {0.001f + 0.00025f * static_cast<float>(n % 37), 0, 0, 0};
       ASSERT_EQ(IMX728_IsiSetIntTimeIss(h, t), RET_SUCCESS);
       written.push_back(le(0, 0x98dc, 4));
       ASSERT_EQ(soc_i2c_sensor_frame(sensor), 0);

@@ -73,7 +73,8 @@ typedef struct IsiMetadataWinInfo_s {
 #define ISI_METADATA_EMBEDDED 0x1u
 
 /* The operation table: the driver name and 42 operations in this order; an empty slot means
- * not supported. */
+ * not supported. The gain and time setters take the caller's own array: a driver whose gain
+ * setter clamps element 0 writes the clamped value back there, even when the write fails. */
 struct IsiSensor_s {
   const char *pszName;
   RESULT (*pIsiCreateIss)(IsiSensorInstanceConfig_t *config, IsiSensorHandle_t *handle);
@@ -92,11 +93,11 @@ struct IsiSensor_s {
   RESULT (*pIsiExcuteExpControlIss)(IsiSensorHandle_t handle, const IsiSensorExpParam_t *in,
                                     IsiSensorExpParam_t *out);
   RESULT (*pIsiGetAGainIss)(IsiSensorHandle_t handle, float32_t *gain);
-  RESULT (*pIsiSetAGainIss)(IsiSensorHandle_t handle, const float32_t *gain);
+  RESULT (*pIsiSetAGainIss)(IsiSensorHandle_t handle, float32_t *gain);
   RESULT (*pIsiGetDGainIss)(IsiSensorHandle_t handle, float32_t *gain);
-  RESULT (*pIsiSetDGainIss)(IsiSensorHandle_t handle, const float32_t *gain);
+  RESULT (*pIsiSetDGainIss)(IsiSensorHandle_t handle, float32_t *gain);
   RESULT (*pIsiGetIntTimeIss)(IsiSensorHandle_t handle, float32_t *seconds);
-  RESULT (*pIsiSetIntTimeIss)(IsiSensorHandle_t handle, const float32_t *seconds);
+  RESULT (*pIsiSetIntTimeIss)(IsiSensorHandle_t handle, float32_t *seconds);
   RESULT (*pIsiGetFpsIss)(IsiSensorHandle_t handle, uint32_t *fps);
   RESULT (*pIsiSetFpsIss)(IsiSensorHandle_t handle, uint32_t fps);
   RESULT (*pIsiGetIspStatusIss)(IsiSensorHandle_t handle, IsiSensorIspStatus_t *status);
@@ -147,11 +148,11 @@ RESULT IsiGetAeBaseInfoIss(IsiSensorHandle_t handle, IsiSensorAeBaseInfo_t *info
 RESULT IsiSensorExecuteExposureControl(IsiSensorHandle_t handle, const IsiSensorExpParam_t *in,
                                        IsiSensorExpParam_t *out);
 RESULT IsiGetAGainIss(IsiSensorHandle_t handle, float32_t *gain);
-RESULT IsiSetAGainIss(IsiSensorHandle_t handle, const float32_t *gain);
+RESULT IsiSetAGainIss(IsiSensorHandle_t handle, float32_t *gain);
 RESULT IsiGetDGainIss(IsiSensorHandle_t handle, float32_t *gain);
-RESULT IsiSetDGainIss(IsiSensorHandle_t handle, const float32_t *gain);
+RESULT IsiSetDGainIss(IsiSensorHandle_t handle, float32_t *gain);
 RESULT IsiGetIntTimeIss(IsiSensorHandle_t handle, float32_t *seconds);
-RESULT IsiSetIntTimeIss(IsiSensorHandle_t handle, const float32_t *seconds);
+RESULT IsiSetIntTimeIss(IsiSensorHandle_t handle, float32_t *seconds);
 RESULT IsiGetFpsIss(IsiSensorHandle_t handle, uint32_t *fps);
 RESULT IsiSetFpsIss(IsiSensorHandle_t handle, uint32_t fps);
 RESULT IsiGetIspStatusIss(IsiSensorHandle_t handle, IsiSensorIspStatus_t *status);

@@ -189,11 +189,11 @@ RESULT IsiSetStreamingIss(IsiSensorHandle_t h, uint32_t on) { return wrap<kSetSt
 RESULT IsiGetAeBaseInfoIss(IsiSensorHandle_t h, IsiSensorAeBaseInfo_t *info) { return wrap<kGetAeBaseInfo>(&IsiSensor_t::pIsiGetAeBaseInfoIss, h, info); }
 RESULT IsiSensorExecuteExposureControl(IsiSensorHandle_t h, const IsiSensorExpParam_t *in, IsiSensorExpParam_t *out) { return wrap<kExpControl>(&IsiSensor_t::pIsiExcuteExpControlIss, h, in, out); }
 RESULT IsiGetAGainIss(IsiSensorHandle_t h, float32_t *gain) { return wrap<kGetAGain>(&IsiSensor_t::pIsiGetAGainIss, h, gain); }
-RESULT IsiSetAGainIss(IsiSensorHandle_t h, const float32_t *gain) { return wrap<kSetAGain>(&IsiSensor_t::pIsiSetAGainIss, h, gain); }
+RESULT IsiSetAGainIss(IsiSensorHandle_t h, float32_t *gain) { return wrap<kSetAGain>(&IsiSensor_t::pIsiSetAGainIss, h, gain); }
 RESULT IsiGetDGainIss(IsiSensorHandle_t h, float32_t *gain) { return wrap<kGetDGain>(&IsiSensor_t::pIsiGetDGainIss, h, gain); }
-RESULT IsiSetDGainIss(IsiSensorHandle_t h, const float32_t *gain) { return wrap<kSetDGain>(&IsiSensor_t::pIsiSetDGainIss, h, gain); }
+RESULT IsiSetDGainIss(IsiSensorHandle_t h, float32_t *gain) { return wrap<kSetDGain>(&IsiSensor_t::pIsiSetDGainIss, h, gain); }
 RESULT IsiGetIntTimeIss(IsiSensorHandle_t h, float32_t *seconds) { return wrap<kGetIntTime>(&IsiSensor_t::pIsiGetIntTimeIss, h, seconds); }
-RESULT IsiSetIntTimeIss(IsiSensorHandle_t h, const float32_t *seconds) { return wrap<kSetIntTime>(&IsiSensor_t::pIsiSetIntTimeIss, h, seconds); }
+RESULT IsiSetIntTimeIss(IsiSensorHandle_t h, float32_t *seconds) { return wrap<kSetIntTime>(&IsiSensor_t::pIsiSetIntTimeIss, h, seconds); }
 RESULT IsiGetFpsIss(IsiSensorHandle_t h, uint32_t *fps) { return wrap<kGetFps>(&IsiSensor_t::pIsiGetFpsIss, h, fps); }
 RESULT IsiSetFpsIss(IsiSensorHandle_t h, uint32_t fps) { return wrap<kSetFps>(&IsiSensor_t::pIsiSetFpsIss, h, fps); }
 RESULT IsiGetIspStatusIss(IsiSensorHandle_t h, IsiSensorIspStatus_t *status) { return wrap<kGetIspStatus>(&IsiSensor_t::pIsiGetIspStatusIss, h, status); }

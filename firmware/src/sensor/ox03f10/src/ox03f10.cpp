@@ -11,11 +11,7 @@
 #include "ox_regs.h"
 #include "reg_list.h"
 
-CREATE_SHORT_TRACER(OX03F10_INFO, "OX03F10_INFO: ", TRACE_LEVEL_INFO, 1);
-CREATE_SHORT_TRACER(OX03F10_WARN, "OX03F10_WARN: ", TRACE_LEVEL_WARN, 1);
-CREATE_SHORT_TRACER(OX03F10_ERROR, "OX03F10_ERROR: ", TRACE_LEVEL_ERROR, 1);
-// No debug level of its own: the debug lines print with the info level.
-CREATE_SHORT_TRACER(OX03F10_DEBUG, "OX03F10_DEBUG: ", TRACE_LEVEL_INFO, 1);
+ISI_SENSOR_TRACERS(OX03F10);
 
 namespace {
 
@@ -96,11 +92,7 @@ constexpr uint16_t kGainBase[4] = {0x3508, 0x3588, 0x3548, 0x35c8};
 Ctx *ctx_of(IsiSensorHandle_t h) { return static_cast<Ctx *>(h); }
 sk::Link *link(IsiSensorHandle_t h) { return sk::link_of<Ctx>(h); }
 
-uint8_t rd(IsiSensorHandle_t h, uint16_t reg, RESULT *acc) {
-  uint16_t v = 0;
-  *acc |= sk::read_reg(kFacts, link(h), reg, &v);
-  return static_cast<uint8_t>(v);
-}
+uint8_t rd(IsiSensorHandle_t h, uint16_t reg, RESULT *acc) { return sk::read_or(kFacts, link(h), reg, acc); }
 RESULT wr(IsiSensorHandle_t h, uint16_t reg, uint8_t v) { return sk::write_reg(kFacts, link(h), reg, v); }
 RESULT group(IsiSensorHandle_t h, uint16_t reg, const uint8_t *d, uint8_t n) {
   return sk::write_group(kFacts, link(h), reg, d, n);
@@ -121,24 +113,12 @@ constexpr const char kNull[] = "%s: NULL pointer detected\n";
 constexpr const char kChipMismatch[] = "%s:ChipID  = 0x%x sensor_id = %x error!\n";
 
 constexpr IsiSensorMode_t make_mode(uint32_t index, uint32_t w, uint32_t h) {
-  IsiSensorMode_t m = {};
-  m.index = index;
-  m.boundsWidth = m.width = w;
-  m.boundsHeight = m.height = h;
-  m.hdrMode = ISI_SENSOR_MODE_HDR_NATIVE;
-  m.stitchingMode = ISI_SENSOR_STITCHING_DUAL_DCG;
-  m.nativeMode = ISI_SENSOR_NATIVE_DCG_SPD_VS;
-  m.compress = {1, 24, 12};
-  m.bayerPattern = ISI_BPAT_GRBG;
+  IsiSensorMode_t m = sk::hdr_mode_record(index, w, h, ISI_SENSOR_NATIVE_DCG_SPD_VS, ISI_BPAT_GRBG, 30000, 12);
+  m.aeInfo.intTimeDelayFrame = m.aeInfo.gainDelayFrame = 0;  // this sensor's modes report none
   for (unsigned e = 0; e < 3; e++) m.aeInfo.intTimeRange[e] = {80.7f, 20013.6f};
   m.aeInfo.intTimeRange[3] = {40.35f, 1250.85f};
   for (unsigned e = 0; e < 4; e++) m.aeInfo.aGainRange[e] = {e == 2 ? 4.25f : 1.0f, 15.5f, 0.0625f};
   m.aeInfo.dGainRange[0] = {1.0f, 1.0f, 1.0f / 1024.0f};
-  m.afMode = ISI_SENSOR_AF_MODE_NOTSUPP;
-  m.dataType = 4;
-  m.itfType = 4;
-  m.fps = 30000;
-  m.bitWidth = 12;
   return m;
 }
 
@@ -244,11 +224,7 @@ uint16_t max_dcg_lines(const Ctx &c, uint32_t vsLines) {
   return lines < int32_t{c.minDcgExpLine} ? c.minDcgExpLine : static_cast<uint16_t>(lines);
 }
 
-RESULT copy4(const char *func, IsiSensorHandle_t h, float32_t *out, const float32_t *from) {
-  if (missing(func, kNullHandle, h, out)) return RET_NULL_POINTER;
-  memcpy(out, from, 4 * sizeof(float32_t));
-  return RET_SUCCESS;
-}
+constexpr sk::Refusal kGetter = {kNullHandle, RET_NULL_POINTER, kNullHandle, RET_NULL_POINTER};
 
 // Fixed white-balance data: the ratio pairs {blue, red} and their colour temperatures.
 struct Light {
@@ -315,15 +291,8 @@ RESULT Ox03f10_IsiCreateIss(IsiSensorInstanceConfig_t *c, IsiSensorHandle_t *h) 
   return r;
 }
 RESULT Ox03f10_IsiReleaseIss(IsiSensorHandle_t h) { return sk::release<Ctx>(kFacts, h); }
-RESULT Ox03f10_IsiReadRegIss(IsiSensorHandle_t h, uint16_t a, uint16_t *v) {
-  return sk::read_reg(kFacts, link(h), a, v);
-}
-RESULT Ox03f10_IsiWriteRegIss(IsiSensorHandle_t h, uint16_t a, uint16_t v) {
-  return sk::write_reg(kFacts, link(h), a, v);
-}
-RESULT Ox03f10_IsiWriteRegGroupIss(IsiSensorHandle_t h, uint16_t a, const uint8_t *d, uint8_t n) {
-  return group(h, a, d, n);
-}
+ISI_SENSOR_TRANSFERS(Ox03f10, Ctx, kFacts)
+ISI_SENSOR_GROUP_WRITE(Ox03f10, Ctx, kFacts)
 RESULT sensor_framecount(IsiSensorHandle_t h) { return sk::frame_count(kFacts, link(h), __func__); }
 
 RESULT Ox03f10_IsiOpenIss(IsiSensorHandle_t h, uint32_t index) {
@@ -416,26 +385,18 @@ RESULT Ox03f10_IsiSetStreamingIss(IsiSensorHandle_t h, uint32_t on) {
   INFO("%s (enter)\n", __func__);
   Ctx *c = ctx_of(h);
   if (missing(__func__, kNull, c)) return RET_NULL_POINTER;
-  if (c->header.configured != 1) return RET_WRONG_STATE;
-  if (RESULT r = wr(h, 0x0100, static_cast<uint8_t>(on)); r != RET_SUCCESS) {
-    ERR("%s: set sensor streaming error! (err=%d)\n", __func__, r);
-    return RET_FAILURE;
-  }
-  return sk::streaming_set(kFacts, __func__, c->header, on, c->header.sensorMode.index);
+  return sk::streaming_register(kFacts, __func__, c->header, c->link, 0x0100, on);
 }
 
 RESULT Ox03f10_pIsiGetAeBaseInfoIss(IsiSensorHandle_t h, IsiSensorAeBaseInfo_t *info) {
   INFO("%s: (enter)\n", __func__);
   Ctx *c = ctx_of(h);
   if (missing(__func__, "%s: Invalid sensor handle or AeBaseInfo pointer (NULL)\n", c, info)) return RET_NULL_POINTER;
-  info->gainRange[0] = {c->aecMinGain, c->aecMaxGain};
-  info->intTimeRange[0] = {c->aecMinIntegrationTime, c->aecMaxIntegrationTime};
+  sk::fill_limits(*c, info, 0);
   info->aGainRange[0] = c->aGain[0];
   info->dGainRange[0] = c->dGain;
   memcpy(info->curIntTimeHdr, c->curIntTime, sizeof info->curIntTimeHdr);
   memcpy(info->curGainHdr, c->curTotalGain, sizeof info->curGainHdr);
-  info->gainIncrement = c->aecGainIncrement;
-  info->intTimeIncrement = c->aecIntegrationTimeIncrement;
   INFO("%s: (exit)\n", __func__);
   return RET_SUCCESS;
 }
@@ -479,7 +440,7 @@ RESULT Ox03f10_IsiExcuteExpControlIss(IsiSensorHandle_t h, const IsiSensorExpPar
   return RET_SUCCESS;
 }
 
-RESULT Ox03f10_IsiSetIntTimeIss(IsiSensorHandle_t h, const float32_t *t) {
+RESULT Ox03f10_IsiSetIntTimeIss(IsiSensorHandle_t h, float32_t *t) {
   INFO("%s: (enter)\n", __func__);
   Ctx *c = ctx_of(h);
   if (missing(__func__, kNullHandle, c, t)) return RET_NULL_POINTER;
@@ -505,13 +466,12 @@ RESULT Ox03f10_IsiSetIntTimeIss(IsiSensorHandle_t h, const float32_t *t) {
   c->curIntTime[2] = spd * lt;
   c->curIntTime[3] = vs * lt;
   c->maxDcgExpLine = max_dcg_lines(*c, vs);
-  INFO("%s: frame=%d intTime=[%.6f,%.6f,%.6f,%.6f]\n", __func__, g_Sensor_frame_count, double{c->curIntTime[0]},
-       double{c->curIntTime[1]}, double{c->curIntTime[2]}, double{c->curIntTime[3]});
+  sk::trace_values(OX03F10_INFO, "%s: frame=%d intTime=[%.6f,%.6f,%.6f,%.6f]\n", __func__, c->curIntTime);
   INFO("%s: (exit)\n", __func__);
   return r;
 }
 
-RESULT Ox03f10_IsiSetAGainIss(IsiSensorHandle_t h, const float32_t *g) {
+RESULT Ox03f10_IsiSetAGainIss(IsiSensorHandle_t h, float32_t *g) {
   INFO("%s: (enter)\n", __func__);
   Ctx *c = ctx_of(h);
   if (missing(__func__, "%s: Invalid sensor handle or SensorAGain pointer (NULL)\n", c, g)) return RET_NULL_POINTER;
@@ -522,13 +482,12 @@ RESULT Ox03f10_IsiSetAGainIss(IsiSensorHandle_t h, const float32_t *g) {
     r |= group(h, kGainBase[e], ox_regs::again_bytes(code).data(), 2);
     c->curAgain[e] = static_cast<float32_t>(code) / 16.0f;
   }
-  INFO("%s: frame=%d aGain=[%.3f,%.3f,%.3f,%.3f]\n", __func__, g_Sensor_frame_count, double{c->curAgain[0]},
-       double{c->curAgain[1]}, double{c->curAgain[2]}, double{c->curAgain[3]});
+  sk::trace_values(OX03F10_INFO, "%s: frame=%d aGain=[%.3f,%.3f,%.3f,%.3f]\n", __func__, c->curAgain);
   INFO("%s: (exit)\n", __func__);
   return r;
 }
 
-RESULT Ox03f10_IsiSetDGainIss(IsiSensorHandle_t h, const float32_t *g) {
+RESULT Ox03f10_IsiSetDGainIss(IsiSensorHandle_t h, float32_t *g) {
   INFO("%s: (enter)\n", __func__);
   Ctx *c = ctx_of(h);
   if (missing(__func__, "%s: Invalid sensor handle or SensorDGain pointer (NULL)\n", c, g)) return RET_NULL_POINTER;
@@ -539,39 +498,22 @@ RESULT Ox03f10_IsiSetDGainIss(IsiSensorHandle_t h, const float32_t *g) {
     c->curDgain[e] = static_cast<float32_t>(code) / 1024.0f;
     c->curTotalGain[e] = c->curAgain[e] * c->curDgain[e];
   }
-  INFO("%s: frame=%d dGain=[%.3f,%.3f,%.3f,%.3f] totalGain=[%.3f,%.3f,%.3f,%.3f]\n", __func__, g_Sensor_frame_count,
-       double{c->curDgain[0]}, double{c->curDgain[1]}, double{c->curDgain[2]}, double{c->curDgain[3]},
-       double{c->curTotalGain[0]}, double{c->curTotalGain[1]}, double{c->curTotalGain[2]},
-       double{c->curTotalGain[3]});
+  sk::trace_values(OX03F10_INFO, "%s: frame=%d dGain=[%.3f,%.3f,%.3f,%.3f] totalGain=[%.3f,%.3f,%.3f,%.3f]\n",
+                   __func__, c->curDgain, c->curTotalGain);
   INFO("%s: (exit)\n", __func__);
   return r;
 }
 
-RESULT Ox03f10_IsiGetAGainIss(IsiSensorHandle_t h, float32_t *g) {
-  return copy4(__func__, h, g, h ? ctx_of(h)->curAgain : nullptr);
-}
-RESULT Ox03f10_IsiGetDGainIss(IsiSensorHandle_t h, float32_t *g) {
-  return copy4(__func__, h, g, h ? ctx_of(h)->curDgain : nullptr);
-}
-RESULT Ox03f10_IsiGetIntTimeIss(IsiSensorHandle_t h, float32_t *t) {
-  return copy4(__func__, h, t, h ? ctx_of(h)->curIntTime : nullptr);
-}
+ISI_SENSOR_KEPT_GETTERS(Ox03f10, Ctx, kFacts, kGetter)
 
 RESULT Ox03f10_IsiSetFpsIss(IsiSensorHandle_t h, uint32_t fps) {
   INFO("%s: (enter)\n", __func__);
   Ctx *c = ctx_of(h);
   if (missing(__func__, kNullHandle, c)) return RET_NULL_POINTER;
-  const uint32_t lo = c->header.minFps, hi = c->header.maxFps;
-  if (fps > hi) {
-    ERR("%s: fps(%d) out of range, correct to %d (%d, %d)\n", __func__, fps, hi, lo, hi);
-    fps = hi;
-  }
   // Below the 16-bit floor the frame length would not fit its register pair.
-  const uint32_t floor = lo > kMinFps16Bit ? lo : kMinFps16Bit;
-  if (fps < floor) {
-    ERR("%s: set fps(%d) out of range, correct to %d (%d, %d)\n", __func__, fps, floor, lo, hi);
-    fps = floor;
-  }
+  fps = sk::fps_clamped(kFacts, __func__, fps, c->header, kMinFps16Bit,
+                        "%s: fps(%d) out of range, correct to %d (%d, %d)\n",
+                        "%s: set fps(%d) out of range, correct to %d (%d, %d)\n");
   const uint32_t length = uint32_t{c->frameLengthLines} * c->header.sensorMode.fps / fps;
   const RESULT r = wr(h, 0x380e, static_cast<uint8_t>(length >> 8)) | wr(h, 0x380f, static_cast<uint8_t>(length));
   c->header.currentFps = fps;
@@ -672,9 +614,7 @@ RESULT Ox03f10_IsiSetWBIss(IsiSensorHandle_t h, const IsiSensorWb_t *wb) {
 
 RESULT Ox03f10_IsiGetWBIss(IsiSensorHandle_t h, IsiSensorWb_t *wb) {
   INFO("%s: (enter)\n", __func__);
-  if (missing(__func__, kNull, h, wb)) return RET_NULL_POINTER;
-  *wb = ctx_of(h)->wbGain;
-  return RET_SUCCESS;
+  return sk::get_kept(kFacts, __func__, {kNull, RET_NULL_POINTER, kNull, RET_NULL_POINTER}, h, wb, &Ctx::wbGain);
 }
 
 RESULT Ox03f10_IsiSetBlcIss(IsiSensorHandle_t h, const IsiSensorBlc_t *blc) {

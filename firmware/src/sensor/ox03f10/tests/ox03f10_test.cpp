@@ -179,7 +179,7 @@ TEST_F(Ox03f10, IntegrationTimeAndGainRegisters) {
                 {{nan, INFINITY, 5.0f, 1.5f}, {16, 248, 80, 24}, {1.0f, 15.5f, 5.0f, 1.5f}}};
   const uint16_t gainReg[4] = {0x3508, 0x3588, 0x3548, 0x35c8};
   opened(0, [&](IsiSensorHandle_t h) {
-    for (const Time &c : times) {
+    for (Time c : times) {
       ASSERT_EQ(Ox03f10_IsiSetIntTimeIss(h, c.t), RET_SUCCESS) << c.t[0];
       EXPECT_EQ(be(0, 0x3501, 2), c.dcg) << c.t[0];
       EXPECT_EQ(be(0, 0x3541, 2), c.spd) << c.t[0];
@@ -189,12 +189,14 @@ TEST_F(Ox03f10, IntegrationTimeAndGainRegisters) {
       EXPECT_FLOAT_EQ(got[0], static_cast<float>(c.dcg) * kLine);
       EXPECT_FLOAT_EQ(got[3], static_cast<float>(c.vs) * kLine);
       // The next DCG request above the new maximum is held at it.
-      const float longest[4] = {1.0f, 0, 0.001f, 0.0001f};
+      float longest[4] = {1.0f, 0, 0.001f, 0.0001f};
       ASSERT_EQ(Ox03f10_IsiSetIntTimeIss(h, longest), RET_SUCCESS);
       EXPECT_EQ(be(0, 0x3501, 2), c.maxDcg) << c.t[0];
     }
-    for (const AGain &c : agains) {
+    for (const AGain &row : agains) {
+      AGain c = row;
       ASSERT_EQ(Ox03f10_IsiSetAGainIss(h, c.g), RET_SUCCESS);
+      EXPECT_EQ(memcmp(c.g, row.g, sizeof c.g), 0) << "the request is not handed back";
       float got[4] = {};
       ASSERT_EQ(Ox03f10_IsiGetAGainIss(h, got), RET_SUCCESS);
       for (unsigned e = 0; e < 4; e++) {
@@ -204,7 +206,7 @@ TEST_F(Ox03f10, IntegrationTimeAndGainRegisters) {
         EXPECT_FLOAT_EQ(got[e], c.reported[e]) << e;
       }
     }
-    const float dgain[4] = {2.0f, 2.0f, nan, 0.5f};
+    float dgain[4] = {2.0f, 2.0f, nan, 0.5f};
     ASSERT_EQ(Ox03f10_IsiSetDGainIss(h, dgain), RET_SUCCESS);
     for (uint16_t reg : gainReg) EXPECT_EQ(peek(0, reg + 2, 3), (std::vector<uint8_t>{0x01, 0x00, 0x00})) << reg;
     float d[4] = {};
@@ -227,7 +229,7 @@ TEST_F(Ox03f10, FrameRate) {
       ASSERT_EQ(Ox03f10_IsiGetFpsIss(h, &fps), RET_SUCCESS);
       EXPECT_EQ(fps, c.fps) << c.asked;
       // The DCG limit follows the frame: its length less the VS lines less 13, never wrapped.
-      const float t[4] = {100.0f, 0, 0, 0};
+      float t[4] = {100.0f, 0, 0, 0};
       ASSERT_EQ(Ox03f10_IsiSetIntTimeIss(h, t), RET_SUCCESS);
       ASSERT_EQ(Ox03f10_IsiSetIntTimeIss(h, t), RET_SUCCESS);
       EXPECT_EQ(be(0, 0x3501, 2), c.length - 1 - 13) << c.asked;
@@ -336,8 +338,8 @@ TEST_F(Ox03f10, WrittenExposureAppliesItsDelayLater) {
     ASSERT_EQ(Ox03f10_IsiSetStreamingIss(h, 1), RET_SUCCESS);
     std::vector<float> times, gains;
     for (uint32_t n = 0; n < 100; n++) {
-      const float t[4] = {0.002f + 0.00015f * static_cast<float>(n), 0, 0.001f, 0.0001f};
-      const float g[4] = {1.0f + 0.125f * static_cast<float>(n % 100), 1.0f, 4.25f, 1.0f};
+      float t[4] = {0.002f + 0.00015f * static_cast<float>(n), 0, 0.001f, 0.0001f};
+      float g[4] = {1.0f + 0.125f * static_cast<float>(n % 100), 1.0f, 4.25f, 1.0f};
       ASSERT_EQ(Ox03f10_IsiSetIntTimeIss(h, t), RET_SUCCESS);
       ASSERT_EQ(Ox03f10_IsiSetAGainIss(h, g), RET_SUCCESS);
       float got[4] = {};

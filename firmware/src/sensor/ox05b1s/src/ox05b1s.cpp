@@ -11,11 +11,7 @@
 #include "ox_regs.h"
 #include "reg_list.h"
 
-CREATE_SHORT_TRACER(OX05B1S_INFO, "OX05B1S_INFO: ", TRACE_LEVEL_INFO, 1);
-CREATE_SHORT_TRACER(OX05B1S_WARN, "OX05B1S_WARN: ", TRACE_LEVEL_WARN, 1);
-CREATE_SHORT_TRACER(OX05B1S_ERROR, "OX05B1S_ERROR: ", TRACE_LEVEL_ERROR, 1);
-// No debug level of its own: the debug lines print with the info level.
-CREATE_SHORT_TRACER(OX05B1S_DEBUG, "OX05B1S_DEBUG: ", TRACE_LEVEL_INFO, 1);
+ISI_SENSOR_TRACERS(OX05B1S);
 
 namespace {
 
@@ -87,11 +83,11 @@ using ox05b1s::kFacts;
 
 #define ERR(...) trace(0, OX05B1S_ERROR, __VA_ARGS__)
 #define INFO(...) trace(0, OX05B1S_INFO, __VA_ARGS__)
-#define WARN(...) trace(0, OX05B1S_WARN, __VA_ARGS__)
 #define DEBUG(...) trace(0, OX05B1S_DEBUG, __VA_ARGS__)
 
 constexpr const char kNullCtx[] = "%s: pOx05b1sCtx is NULL\n";
 constexpr const char kNullHandle[] = "%s: Invalid sensor handle (NULL pointer detected)\n";
+constexpr const char kFpsOutOfRange[] = "%s: set fps(%d) out of range, correct to %d (%d, %d)\n";
 constexpr uint16_t kFrameLength = 2128;
 constexpr float32_t kLineLinear = 2.7e-05f, kLineAb = 1.601562e-05f;
 
@@ -106,17 +102,11 @@ Ctx *ctx_of(IsiSensorHandle_t h) { return static_cast<Ctx *>(h); }
 sk::Link *link(IsiSensorHandle_t h) { return sk::link_of<Ctx>(h); }
 uint32_t mode_of(const Ctx &c) { return c.header.sensorMode.index; }
 
-uint8_t rd(IsiSensorHandle_t h, uint16_t reg, RESULT *acc) {
-  uint16_t v = 0;
-  *acc |= sk::read_reg(kFacts, link(h), reg, &v);
-  return static_cast<uint8_t>(v);
-}
+uint8_t rd(IsiSensorHandle_t h, uint16_t reg, RESULT *acc) { return sk::read_or(kFacts, link(h), reg, acc); }
 RESULT wr(IsiSensorHandle_t h, uint16_t reg, uint8_t v) { return sk::write_reg(kFacts, link(h), reg, v); }
 template <size_t N>
 RESULT wr_run(IsiSensorHandle_t h, uint16_t reg, const std::array<uint8_t, N> &bytes) {
-  RESULT r = RET_SUCCESS;
-  for (size_t i = 0; i < N; i++) r |= wr(h, static_cast<uint16_t>(reg + i), bytes[i]);
-  return r;
+  return sk::write_run(kFacts, link(h), reg, bytes);
 }
 constexpr std::array<uint8_t, 3> be24(uint32_t v) {
   return {static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
@@ -129,20 +119,7 @@ bool missing(const char *func, const char *text, const void *a) {
 }
 
 constexpr IsiSensorMode_t make_mode(uint32_t index) {
-  IsiSensorMode_t m = {};
-  m.index = index;
-  m.boundsWidth = m.width = 2592;
-  m.boundsHeight = m.height = 1944;
-  m.hdrMode = ISI_SENSOR_MODE_LINEAR;
-  m.bayerPattern = ISI_BPAT_BGGIR;
-  m.aeInfo.intTimeDelayFrame = 2;
-  m.aeInfo.gainDelayFrame = 2;
-  m.afMode = ISI_SENSOR_AF_MODE_NOTSUPP;
-  m.dataType = 4;
-  m.itfType = 4;
-  m.fps = 30000;
-  m.bitWidth = 10;
-  return m;
+  return sk::mode_record(index, 2592, 1944, ISI_BPAT_BGGIR, 30000, 10);
 }
 
 // The start-up lists: the linear list and its A/B variant, with placeholder runs (registers no
@@ -330,21 +307,6 @@ RESULT commit(IsiSensorHandle_t h) {
   return r;
 }
 
-// A gain clamped with the driver's warnings; the caller's entry takes the value applied.
-float32_t clamp_gain(const char *func, const float32_t *g, const IsiGainInfo_t &range, const char *small,
-                     const char *big) {
-  float32_t v = g[0];
-  if (!(v >= range.min)) {
-    WARN(small, func);
-    v = range.min;
-  } else if (v > range.max) {
-    WARN(big, func);
-    v = range.max;
-  }
-  if (v != g[0]) *const_cast<float32_t *>(g) = v;
-  return v;
-}
-
 RESULT buffer_param(Ctx &c, uint32_t paramId, uint32_t value) {
   DEBUG("%s: sensorMode=%d, paramId=%d, value=0x%x (enter)\n", "Ox05b1s_IsiBufferABmodeParam", mode_of(c), paramId,
         value);
@@ -352,12 +314,8 @@ RESULT buffer_param(Ctx &c, uint32_t paramId, uint32_t value) {
   return RET_SUCCESS;
 }
 
-RESULT copy1(const char *func, IsiSensorHandle_t h, float32_t *out, const char *nullText, float32_t Ctx::*field) {
-  if (missing(func, kNullHandle, h)) return RET_WRONG_HANDLE;
-  if (missing(func, nullText, out)) return RET_NULL_POINTER;
-  out[0] = ctx_of(h)->*field;
-  return RET_SUCCESS;
-}
+// A getter's refusals, with the name of its output.
+constexpr sk::Refusal getter(const char *nullText) { return {kNullHandle, RET_WRONG_HANDLE, nullText, RET_NULL_POINTER}; }
 
 }  // namespace
 
@@ -405,15 +363,8 @@ RESULT Ox05b1s_IsiReleaseIss(IsiSensorHandle_t h) {
   }
   return sk::release<Ctx>(kFacts, h);
 }
-RESULT Ox05b1s_IsiReadRegIss(IsiSensorHandle_t h, uint16_t a, uint16_t *v) {
-  return sk::read_reg(kFacts, link(h), a, v);
-}
-RESULT Ox05b1s_IsiWriteRegIss(IsiSensorHandle_t h, uint16_t a, uint16_t v) {
-  return sk::write_reg(kFacts, link(h), a, v);
-}
-RESULT Ox05b1s_IsiWriteRegGroupIss(IsiSensorHandle_t h, uint16_t a, const uint8_t *d, uint8_t n) {
-  return sk::write_group(kFacts, link(h), a, d, n);
-}
+ISI_SENSOR_TRANSFERS(Ox05b1s, Ctx, kFacts)
+ISI_SENSOR_GROUP_WRITE(Ox05b1s, Ctx, kFacts)
 RESULT sensor_framecount_ox05b1s(IsiSensorHandle_t h) { return sk::frame_count(kFacts, link(h), __func__); }
 
 RESULT Ox05b1s_IsiOpenIss(IsiSensorHandle_t h, uint32_t index) {
@@ -485,11 +436,12 @@ RESULT Ox05b1s_IsiSetStreamingIss(IsiSensorHandle_t h, uint32_t on) {
   return sk::streaming_set(kFacts, __func__, c->header, on, mode_of(*c));
 }
 
-RESULT Ox05b1s_IsiSetAGainIss(IsiSensorHandle_t h, const float32_t *g) {
+RESULT Ox05b1s_IsiSetAGainIss(IsiSensorHandle_t h, float32_t *g) {
   Ctx *c = ctx_of(h);
   if (missing(__func__, kNullCtx, c) || missing(__func__, kNullCtx, g)) return RET_NULL_POINTER;
-  const float32_t gain = clamp_gain(__func__, g, c->aGain, "%s: invalid too small again parameter!\n",
-                                    "%s: invalid too big again parameter!\n");
+  const float32_t gain = sk::clamp_request(OX05B1S_WARN, __func__, g, c->aGain.min, c->aGain.max,
+                                           "%s: invalid too small again parameter!\n",
+                                           "%s: invalid too big again parameter!\n");
   const uint32_t code = static_cast<uint32_t>(gain * 16.0f);
   DEBUG("%s: in mode %d again %d\n", __func__, mode_of(*c), code);
   RESULT r = RET_SUCCESS;
@@ -500,11 +452,12 @@ RESULT Ox05b1s_IsiSetAGainIss(IsiSensorHandle_t h, const float32_t *g) {
   return r;
 }
 
-RESULT Ox05b1s_IsiSetDGainIss(IsiSensorHandle_t h, const float32_t *g) {
+RESULT Ox05b1s_IsiSetDGainIss(IsiSensorHandle_t h, float32_t *g) {
   Ctx *c = ctx_of(h);
   if (missing(__func__, kNullCtx, c) || missing(__func__, kNullCtx, g)) return RET_NULL_POINTER;
-  const float32_t gain = clamp_gain(__func__, g, c->dGain, "%s: invalid too small dgain parameter!\n",
-                                    "%s: invalid too big dgain parameter!\n");
+  const float32_t gain = sk::clamp_request(OX05B1S_WARN, __func__, g, c->dGain.min, c->dGain.max,
+                                           "%s: invalid too small dgain parameter!\n",
+                                           "%s: invalid too big dgain parameter!\n");
   const uint32_t code = static_cast<uint32_t>(gain * 1024.0f);
   DEBUG("%s: in mode %d, dgain %d\n", __func__, mode_of(*c), code);
   RESULT r = RET_SUCCESS;
@@ -524,7 +477,7 @@ RESULT Ox05b1s_IsiSetDGainIss(IsiSensorHandle_t h, const float32_t *g) {
   return r;
 }
 
-RESULT Ox05b1s_IsiSetIntTimeIss(IsiSensorHandle_t h, const float32_t *t) {
+RESULT Ox05b1s_IsiSetIntTimeIss(IsiSensorHandle_t h, float32_t *t) {
   Ctx *c = ctx_of(h);
   if (missing(__func__, kNullHandle, c)) return RET_WRONG_HANDLE;
   if (missing(__func__, "%s: pSensorIntTime is NULL\n", t)) return RET_NULL_POINTER;
@@ -543,13 +496,13 @@ RESULT Ox05b1s_IsiSetIntTimeIss(IsiSensorHandle_t h, const float32_t *t) {
 }
 
 RESULT Ox05b1s_IsiGetAGainIss(IsiSensorHandle_t h, float32_t *g) {
-  return copy1(__func__, h, g, "%s: pSensorAGain is NULL\n", &Ctx::curAgain);
+  return sk::get_kept(kFacts, __func__, getter("%s: pSensorAGain is NULL\n"), h, g, &Ctx::curAgain);
 }
 RESULT Ox05b1s_IsiGetDGainIss(IsiSensorHandle_t h, float32_t *g) {
-  return copy1(__func__, h, g, "%s: pSensorDGain is NULL\n", &Ctx::curDgain);
+  return sk::get_kept(kFacts, __func__, getter("%s: pSensorDGain is NULL\n"), h, g, &Ctx::curDgain);
 }
 RESULT Ox05b1s_IsiGetIntTimeIss(IsiSensorHandle_t h, float32_t *t) {
-  return copy1(__func__, h, t, "%s: pSensorIntTime is NULL\n", &Ctx::aecCurIntegrationTime);
+  return sk::get_kept(kFacts, __func__, getter("%s: pSensorIntTime is NULL\n"), h, t, &Ctx::aecCurIntegrationTime);
 }
 
 RESULT Ox05b1s_IsiSetIRLightExpIss(IsiSensorHandle_t h, const IsiInfraredLightExpParam_t *ir) {
@@ -572,21 +525,13 @@ RESULT Ox05b1s_IsiSetIRLightExpIss(IsiSensorHandle_t h, const IsiInfraredLightEx
 }
 
 RESULT Ox05b1s_IsiGetIRLightExpIss(IsiSensorHandle_t h, IsiInfraredLightExpParam_t *ir) {
-  if (missing(__func__, kNullHandle, h)) return RET_WRONG_HANDLE;
-  if (missing(__func__, "%s: pIrExpParam is NULL\n", ir)) return RET_NULL_POINTER;
-  *ir = ctx_of(h)->irExpParam;
-  return RET_SUCCESS;
+  return sk::get_kept(kFacts, __func__, getter("%s: pIrExpParam is NULL\n"), h, ir, &Ctx::irExpParam);
 }
 
 RESULT Ox05b1s_IsiSetFpsIss(IsiSensorHandle_t h, uint32_t fps) {
   Ctx *c = ctx_of(h);
   if (missing(__func__, kNullHandle, c)) return RET_WRONG_HANDLE;
-  const uint32_t lo = c->header.minFps, hi = c->header.maxFps;
-  if (fps > hi || fps < lo) {
-    const uint32_t to = fps > hi ? hi : lo;
-    ERR("%s: set fps(%d) out of range, correct to %d (%d, %d)\n", __func__, fps, to, lo, hi);
-    fps = to;
-  }
+  fps = sk::fps_clamped(kFacts, __func__, fps, c->header, 0, kFpsOutOfRange, kFpsOutOfRange);
   if (fps == 0) return RET_WRONG_STATE;  // no range before Open
   const uint32_t length = uint32_t{c->frameLengthLines} * c->header.sensorMode.fps / fps;
   const RESULT r = wr(h, 0x380e, static_cast<uint8_t>(length >> 8)) | wr(h, 0x380f, static_cast<uint8_t>(length));
@@ -655,10 +600,7 @@ RESULT Ox05b1s_pIsiGetAeBaseInfoIss(IsiSensorHandle_t h, IsiSensorAeBaseInfo_t *
   if (missing(__func__, "%s: NULL pointer received!!\n", info)) return RET_NULL_POINTER;
   info->curGain = c->aecCurGain;
   info->curIntTime = c->aecCurIntegrationTime;
-  info->gainIncrement = c->aecGainIncrement;
-  info->intTimeIncrement = c->aecIntegrationTimeIncrement;
-  info->gainRange[4] = {c->aecMinGain, c->aecMaxGain};
-  info->intTimeRange[4] = {c->aecMinIntegrationTime, c->aecMaxIntegrationTime};
+  sk::fill_limits(*c, info, 4);
   info->aGainRange[4] = c->aGain;
   info->dGainRange[4] = c->dGain;
   info->curIrLight = c->irExpParam;

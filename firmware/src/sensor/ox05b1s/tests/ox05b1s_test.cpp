@@ -100,7 +100,7 @@ TEST_F(Ox05b1s, LinearModeRegisters) {
     ASSERT_EQ(Ox05b1s_IsiGetAGainIss(h, got), RET_SUCCESS);
     EXPECT_FLOAT_EQ(got[0], 0.0f);
     EXPECT_FLOAT_EQ(info(h).curGain, 1.0f);
-    for (const Time &c : times) {
+    for (Time c : times) {
       ASSERT_EQ(Ox05b1s_IsiSetIntTimeIss(h, &c.t), RET_SUCCESS) << c.t;
       EXPECT_EQ(be(0, 0x3500, 3), c.lines) << c.t;
       ASSERT_EQ(Ox05b1s_IsiGetIntTimeIss(h, got), RET_SUCCESS);

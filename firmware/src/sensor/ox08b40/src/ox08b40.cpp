@@ -10,11 +10,7 @@
 #include "ox_regs.h"
 #include "reg_list.h"
 
-CREATE_SHORT_TRACER(OX08B40_INFO, "OX08B40_INFO: ", TRACE_LEVEL_INFO, 1);
-CREATE_SHORT_TRACER(OX08B40_WARN, "OX08B40_WARN: ", TRACE_LEVEL_WARN, 1);
-CREATE_SHORT_TRACER(OX08B40_ERROR, "OX08B40_ERROR: ", TRACE_LEVEL_ERROR, 1);
-// No debug level of its own: the debug lines print with the info level.
-CREATE_SHORT_TRACER(OX08B40_DEBUG, "OX08B40_DEBUG: ", TRACE_LEVEL_INFO, 1);
+ISI_SENSOR_TRACERS(OX08B40);
 
 namespace {
 
@@ -82,11 +78,11 @@ using ox08b40::kFacts;
 
 #define ERR(...) trace(0, OX08B40_ERROR, __VA_ARGS__)
 #define INFO(...) trace(0, OX08B40_INFO, __VA_ARGS__)
-#define WARN(...) trace(0, OX08B40_WARN, __VA_ARGS__)
 
 constexpr float32_t kConvGainRatio = 3.3f;
 constexpr const char kNullHandle[] = "%s: Invalid sensor handle (NULL pointer detected)\n";
 constexpr const char kNullArg[] = "%s: Invalid sensor handle or NULL pointer detected\n";
+constexpr const char kFpsOutOfRange[] = "%s: set fps(%d) out of range, correct to %d (%d, %d)\n";
 
 // Exposure e: its analogue-gain register (digital at +2), its time register and line time.
 constexpr uint16_t kGainBase[4] = {0x3508, 0x3588, 0x3548, 0x35c8};
@@ -102,19 +98,11 @@ constexpr ModeFacts kModeFacts[OX08B40_MODES] = {{{4.48e-05f, 2.16e-05f, 2.14e-0
 Ctx *ctx_of(IsiSensorHandle_t h) { return static_cast<Ctx *>(h); }
 sk::Link *link(IsiSensorHandle_t h) { return sk::link_of<Ctx>(h); }
 
-// A read whose failure leaves a zero byte; its result ORed into *acc.
-uint8_t rd(IsiSensorHandle_t h, uint16_t reg, RESULT *acc) {
-  uint16_t v = 0;
-  *acc |= sk::read_reg(kFacts, link(h), reg, &v);
-  return static_cast<uint8_t>(v);
-}
+uint8_t rd(IsiSensorHandle_t h, uint16_t reg, RESULT *acc) { return sk::read_or(kFacts, link(h), reg, acc); }
 RESULT wr(IsiSensorHandle_t h, uint16_t reg, uint8_t v) { return sk::write_reg(kFacts, link(h), reg, v); }
-// Bytes to consecutive registers, one transfer each, all of them made.
 template <size_t N>
 RESULT wr_run(IsiSensorHandle_t h, uint16_t reg, const std::array<uint8_t, N> &bytes) {
-  RESULT r = RET_SUCCESS;
-  for (size_t i = 0; i < N; i++) r |= wr(h, static_cast<uint16_t>(reg + i), bytes[i]);
-  return r;
+  return sk::write_run(kFacts, link(h), reg, bytes);
 }
 std::array<uint8_t, 2> be16(uint32_t v) { return {static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)}; }
 
@@ -139,23 +127,7 @@ uint16_t lines_for(float32_t t, float32_t lineTime, const LineLimit &l) {
 }
 
 constexpr IsiSensorMode_t make_mode(uint32_t index, uint32_t w, uint32_t h, uint32_t fps) {
-  IsiSensorMode_t m = {};
-  m.index = index;
-  m.boundsWidth = m.width = w;
-  m.boundsHeight = m.height = h;
-  m.hdrMode = ISI_SENSOR_MODE_HDR_NATIVE;
-  m.stitchingMode = ISI_SENSOR_STITCHING_DUAL_DCG;
-  m.nativeMode = ISI_SENSOR_NATIVE_DCG_SPD_VS;
-  m.compress = {1, 24, 12};
-  m.bayerPattern = ISI_BPAT_BGGR;
-  m.aeInfo.intTimeDelayFrame = 2;
-  m.aeInfo.gainDelayFrame = 2;
-  m.afMode = ISI_SENSOR_AF_MODE_NOTSUPP;
-  m.dataType = 4;
-  m.itfType = 4;
-  m.fps = fps;
-  m.bitWidth = 12;
-  return m;
+  return sk::hdr_mode_record(index, w, h, ISI_SENSOR_NATIVE_DCG_SPD_VS, ISI_BPAT_BGGR, fps, 12);
 }
 
 // The start-up lists: the rows the driver fixes, placeholder runs (registers no driver step
@@ -300,11 +272,9 @@ RESULT initial_mode_parameters(IsiSensorHandle_t h) {
   return r;
 }
 
-RESULT copy4(const char *func, IsiSensorHandle_t h, float32_t *out, const float32_t *from) {
-  if (missing(func, kNullArg, h, out)) return RET_NULL_POINTER;
-  memcpy(out, from, 4 * sizeof(float32_t));
-  return RET_SUCCESS;
-}
+constexpr sk::Refusal kGetter = {kNullArg, RET_NULL_POINTER, kNullArg, RET_NULL_POINTER};
+static_assert(sizeof(IsiSensorWb_t) == sizeof(Ctx::wbGain) && sizeof(IsiSensorBlc_t) == sizeof(Ctx::blcLevel),
+              "the kept gains and levels are the records' own order");
 
 }  // namespace
 
@@ -327,14 +297,8 @@ RESULT Ox08b40_IsiGetSensorIss(IsiSensor_t *s) {
   return RET_SUCCESS;
 }
 
-RESULT Ox08b40_IsiCreateIss(IsiSensorInstanceConfig_t *c, IsiSensorHandle_t *h) { return sk::create<Ctx>(kFacts, c, h); }
-RESULT Ox08b40_IsiReleaseIss(IsiSensorHandle_t h) { return sk::release<Ctx>(kFacts, h); }
-RESULT Ox08b40_IsiReadRegIss(IsiSensorHandle_t h, uint16_t a, uint16_t *v) {
-  return sk::read_reg(kFacts, link(h), a, v);
-}
-RESULT Ox08b40_IsiWriteRegIss(IsiSensorHandle_t h, uint16_t a, uint16_t v) {
-  return sk::write_reg(kFacts, link(h), a, v);
-}
+ISI_SENSOR_LIFECYCLE(Ox08b40, Ctx, kFacts)
+ISI_SENSOR_TRANSFERS(Ox08b40, Ctx, kFacts)
 RESULT Ox08b40_sensor_framecount(IsiSensorHandle_t h) { return sk::frame_count(kFacts, link(h), __func__); }
 
 RESULT Ox08b40_IsiOpenIss(IsiSensorHandle_t h, uint32_t index) {
@@ -414,12 +378,7 @@ RESULT Ox08b40_IsiCheckConnectionIss(IsiSensorHandle_t h) {
 RESULT Ox08b40_IsiSetStreamingIss(IsiSensorHandle_t h, uint32_t on) {
   Ctx *c = ctx_of(h);
   if (missing(__func__, kNullHandle, c)) return RET_NULL_POINTER;
-  if (c->header.configured != 1) return RET_WRONG_STATE;
-  if (RESULT r = wr(h, 0x0100, static_cast<uint8_t>(on)); r != RET_SUCCESS) {
-    ERR("%s: set sensor streaming error! (err=%d)\n", __func__, r);
-    return RET_FAILURE;
-  }
-  return sk::streaming_set(kFacts, __func__, c->header, on, c->header.sensorMode.index);
+  return sk::streaming_register(kFacts, __func__, c->header, c->link, 0x0100, on);
 }
 
 RESULT Ox08b40_pIsiGetAeBaseInfoIss(IsiSensorHandle_t h, IsiSensorAeBaseInfo_t *info) {
@@ -427,13 +386,10 @@ RESULT Ox08b40_pIsiGetAeBaseInfoIss(IsiSensorHandle_t h, IsiSensorAeBaseInfo_t *
   if (missing(__func__, kNullArg, c, info)) return RET_NULL_POINTER;
   memcpy(info->curGainHdr, c->curTotalGain, sizeof info->curGainHdr);
   memcpy(info->curIntTimeHdr, c->curIntTime, sizeof info->curIntTimeHdr);
-  info->gainIncrement = c->aecGainIncrement;
-  info->intTimeIncrement = c->aecIntegrationTimeIncrement;
+  sk::fill_limits(*c, info, 0);
   info->convGainRatio = kConvGainRatio;
   info->nativeMode = c->header.sensorMode.nativeMode;
   memcpy(info->curRatio, c->ratio, sizeof info->curRatio);
-  info->gainRange[0] = {c->aecMinGain, c->aecMaxGain};
-  info->intTimeRange[0] = {c->aecMinIntegrationTime, c->aecMaxIntegrationTime};
   info->aGainRange[0] = c->aGain;
   info->dGainRange[0] = c->dGain;
   INFO("%s: current exptime[0]=%f, exptime[1]=%f,exptime[2]=%f, exptime[3]=%f\n", __func__,
@@ -446,7 +402,7 @@ RESULT Ox08b40_pIsiGetAeBaseInfoIss(IsiSensorHandle_t h, IsiSensorAeBaseInfo_t *
   return RET_SUCCESS;
 }
 
-RESULT Ox08b40_IsiSetIntTimeIss(IsiSensorHandle_t h, const float32_t *t) {
+RESULT Ox08b40_IsiSetIntTimeIss(IsiSensorHandle_t h, float32_t *t) {
   Ctx *c = ctx_of(h);
   if (missing(__func__, kNullArg, c, t)) return RET_NULL_POINTER;
   float32_t *cur = c->curIntTime;
@@ -473,7 +429,7 @@ RESULT Ox08b40_IsiSetIntTimeIss(IsiSensorHandle_t h, const float32_t *t) {
   return r;
 }
 
-RESULT Ox08b40_IsiSetAGainIss(IsiSensorHandle_t h, const float32_t *g) {
+RESULT Ox08b40_IsiSetAGainIss(IsiSensorHandle_t h, float32_t *g) {
   Ctx *c = ctx_of(h);
   if (missing(__func__, kNullArg, c, g)) return RET_NULL_POINTER;
   const uint32_t code = static_cast<uint32_t>(clamp(g[0], c->aGain) * 16.0f + 0.5f) & 0xffff;
@@ -482,25 +438,17 @@ RESULT Ox08b40_IsiSetAGainIss(IsiSensorHandle_t h, const float32_t *g) {
     c->curAgain[e] = static_cast<float32_t>(code) / 16.0f;
     r |= wr_run(h, kGainBase[e], ox_regs::again_bytes(code));
   }
-  INFO("%s: frame=%d aGain=[%.3f,%.3f,%.3f,%.3f]\n", __func__, g_Sensor_frame_count, double{c->curAgain[0]},
-       double{c->curAgain[1]}, double{c->curAgain[2]}, double{c->curAgain[3]});
+  sk::trace_values(OX08B40_INFO, "%s: frame=%d aGain=[%.3f,%.3f,%.3f,%.3f]\n", __func__, c->curAgain);
   INFO("%s: result %d (exit)\n", __func__, r);
   return r;
 }
 
-RESULT Ox08b40_IsiSetDGainIss(IsiSensorHandle_t h, const float32_t *g) {
+RESULT Ox08b40_IsiSetDGainIss(IsiSensorHandle_t h, float32_t *g) {
   Ctx *c = ctx_of(h);
   if (missing(__func__, kNullArg, c, g)) return RET_NULL_POINTER;
-  float32_t gain = g[0];
-  if (!(gain >= c->dGain.min)) {
-    WARN("%s: invalid too small dgain parameter!\n", __func__);
-    gain = c->dGain.min;
-  } else if (gain > c->dGain.max) {
-    WARN("%s: invalid too big dgain parameter!\n", __func__);
-    gain = c->dGain.max;
-  }
-  // The caller's entry takes the gain applied (the interface passes the caller's own array).
-  if (gain != g[0]) *const_cast<float32_t *>(g) = gain;
+  const float32_t gain = sk::clamp_request(OX08B40_WARN, __func__, g, c->dGain.min, c->dGain.max,
+                                           "%s: invalid too small dgain parameter!\n",
+                                           "%s: invalid too big dgain parameter!\n");
   const uint32_t code = static_cast<uint32_t>(gain * 1024.0f + 0.5f);
   RESULT r = RET_SUCCESS;
   for (unsigned e = 0; e < 4; e++) {
@@ -508,33 +456,18 @@ RESULT Ox08b40_IsiSetDGainIss(IsiSensorHandle_t h, const float32_t *g) {
     c->curTotalGain[e] = c->curAgain[e] * c->curDgain[e];
     r |= wr_run(h, static_cast<uint16_t>(kGainBase[e] + 2), ox_regs::dgain_bytes(code));
   }
-  INFO("%s: frame=%d dGain=[%.3f,%.3f,%.3f,%.3f] totalGain=[%.3f,%.3f,%.3f,%.3f]\n", __func__, g_Sensor_frame_count,
-       double{c->curDgain[0]}, double{c->curDgain[1]}, double{c->curDgain[2]}, double{c->curDgain[3]},
-       double{c->curTotalGain[0]}, double{c->curTotalGain[1]}, double{c->curTotalGain[2]},
-       double{c->curTotalGain[3]});
+  sk::trace_values(OX08B40_INFO, "%s: frame=%d dGain=[%.3f,%.3f,%.3f,%.3f] totalGain=[%.3f,%.3f,%.3f,%.3f]\n",
+                   __func__, c->curDgain, c->curTotalGain);
   INFO("%s: result %d (exit)\n", __func__, r);
   return r;
 }
 
-RESULT Ox08b40_IsiGetAGainIss(IsiSensorHandle_t h, float32_t *g) {
-  return copy4(__func__, h, g, h ? ctx_of(h)->curAgain : nullptr);
-}
-RESULT Ox08b40_IsiGetDGainIss(IsiSensorHandle_t h, float32_t *g) {
-  return copy4(__func__, h, g, h ? ctx_of(h)->curDgain : nullptr);
-}
-RESULT Ox08b40_IsiGetIntTimeIss(IsiSensorHandle_t h, float32_t *t) {
-  return copy4(__func__, h, t, h ? ctx_of(h)->curIntTime : nullptr);
-}
+ISI_SENSOR_KEPT_GETTERS(Ox08b40, Ctx, kFacts, kGetter)
 
 RESULT Ox08b40_IsiSetFpsIss(IsiSensorHandle_t h, uint32_t fps) {
   Ctx *c = ctx_of(h);
   if (missing(__func__, kNullHandle, c)) return RET_NULL_POINTER;
-  const uint32_t lo = c->header.minFps, hi = c->header.maxFps;
-  if (fps < lo || fps > hi) {
-    const uint32_t to = fps < lo ? lo : hi;
-    ERR("%s: set fps(%d) out of range, correct to %d (%d, %d)\n", __func__, fps, to, lo, hi);
-    fps = to;
-  }
+  fps = sk::fps_clamped(kFacts, __func__, fps, c->header, 0, kFpsOutOfRange, kFpsOutOfRange);
   if (fps == 0) return RET_WRONG_STATE;  // no range before Open
   // Low rates of the 30-frame mode give more than the 16-bit register pair holds: its largest.
   uint32_t value = c->header.sensorMode.fps * 2397u / fps - 1178u;
@@ -582,10 +515,7 @@ RESULT Ox08b40_IsiSetWBIss(IsiSensorHandle_t h, const IsiSensorWb_t *wb) {
 }
 
 RESULT Ox08b40_IsiGetWBIss(IsiSensorHandle_t h, IsiSensorWb_t *wb) {
-  if (missing(__func__, kNullArg, h, wb)) return RET_NULL_POINTER;
-  const float32_t *g = ctx_of(h)->wbGain;
-  *wb = IsiSensorWb_t{g[0], g[1], g[2], g[3]};
-  return RET_SUCCESS;
+  return sk::get_kept(kFacts, __func__, kGetter, h, wb, &Ctx::wbGain);
 }
 
 RESULT Ox08b40_IsiSetBlcIss(IsiSensorHandle_t h, const IsiSensorBlc_t *blc) {
@@ -600,9 +530,7 @@ RESULT Ox08b40_IsiSetBlcIss(IsiSensorHandle_t h, const IsiSensorBlc_t *blc) {
 }
 
 RESULT Ox08b40_IsiGetBlcIss(IsiSensorHandle_t h, IsiSensorBlc_t *blc) {
-  if (missing(__func__, kNullArg, h, blc)) return RET_NULL_POINTER;
-  memcpy(blc->level, ctx_of(h)->blcLevel, sizeof blc->level);
-  return RET_SUCCESS;
+  return sk::get_kept(kFacts, __func__, kGetter, h, blc, &Ctx::blcLevel);
 }
 
 RESULT Ox08b40_IsiSetTpgIss(IsiSensorHandle_t h, IsiSensorTpg_t tpg) {

@@ -124,7 +124,7 @@ TEST_F(Ox08b40, IntegrationTimeSplit) {
     uint32_t lines;
   } cases[] = {{0.01f, 223}, {0.005f, 112}, {1.0f, 1112}, {nan, 2}, {-INFINITY, 2}, {INFINITY, 1112}, {0.0f, 2}};
   opened(0, [&](IsiSensorHandle_t h) {
-    for (const Case &c : cases) {
+    for (Case c : cases) {
       const IsiSensorAeBaseInfo_t before = info(h);
       ASSERT_EQ(Ox08b40_IsiSetIntTimeIss(h, &c.t), RET_SUCCESS) << c.t;
       EXPECT_EQ(be(0, 0x3501, 2), c.lines) << c.t;
@@ -172,6 +172,7 @@ TEST_F(Ox08b40, GainRegisters) {
     for (const AGain &c : agains) {
       float g = c.g;
       ASSERT_EQ(Ox08b40_IsiSetAGainIss(h, &g), RET_SUCCESS) << c.g;
+      EXPECT_TRUE(g == c.g || isnan(c.g)) << "the analogue request is not handed back";
       for (uint32_t reg : regs) EXPECT_EQ(peek(0, reg, 2), c.bytes) << c.g << " " << reg;
       float got[4] = {};
       ASSERT_EQ(Ox08b40_IsiGetAGainIss(h, got), RET_SUCCESS);
@@ -263,7 +264,7 @@ TEST_F(Ox08b40, WrittenExposureAppliesItsDelayLater) {
     std::vector<std::array<float, 4>> times;
     std::vector<float> gains;
     for (uint32_t n = 0; n < 100; n++) {
-      const float t = 0.002f + 0.0002f * static_cast<float>(n % 50);
+      float t = 0.002f + 0.0002f * static_cast<float>(n % 50);
       float a = 1.0f + 0.125f * static_cast<float>(n % 100), d = 1.0f;
       ASSERT_EQ(Ox08b40_IsiSetIntTimeIss(h, &t), RET_SUCCESS);
       ASSERT_EQ(Ox08b40_IsiSetAGainIss(h, &a), RET_SUCCESS);

@@ -9,6 +9,10 @@
 #include <stdint.h>
 #include <string.h>
 
+#ifdef __cplusplus
+#include <array>
+#endif
+
 #include "isi.h"
 #include "ms_fw.h"
 #include "oslayer.h"
@@ -53,11 +57,11 @@ extern uint32_t g_Sensor_frame_count;
   RESULT UP##_IsiSetTpgIss(IsiSensorHandle_t handle, IsiSensorTpg_t tpg);                          \
   RESULT UP##_IsiGetTpgIss(IsiSensorHandle_t handle, IsiSensorTpg_t *pTpg);                        \
   RESULT UP##_IsiGetExpandCurveIss(IsiSensorHandle_t handle, IsiSensorExpandCurve_t *pCurve);      \
-  RESULT UP##_IsiSetIntTimeIss(IsiSensorHandle_t handle, const float32_t *pIntTime);               \
+  RESULT UP##_IsiSetIntTimeIss(IsiSensorHandle_t handle, float32_t *pIntTime);                     \
   RESULT UP##_IsiGetIntTimeIss(IsiSensorHandle_t handle, float32_t *pIntTime);                     \
-  RESULT UP##_IsiSetAGainIss(IsiSensorHandle_t handle, const float32_t *pGain);                    \
+  RESULT UP##_IsiSetAGainIss(IsiSensorHandle_t handle, float32_t *pGain);                          \
   RESULT UP##_IsiGetAGainIss(IsiSensorHandle_t handle, float32_t *pGain);                          \
-  RESULT UP##_IsiSetDGainIss(IsiSensorHandle_t handle, const float32_t *pGain);                    \
+  RESULT UP##_IsiSetDGainIss(IsiSensorHandle_t handle, float32_t *pGain);                          \
   RESULT UP##_IsiGetDGainIss(IsiSensorHandle_t handle, float32_t *pGain);                          \
   RESULT UP##_IsiSetWBIss(IsiSensorHandle_t handle, const IsiSensorWb_t *pWb);                     \
   RESULT UP##_IsiGetWBIss(IsiSensorHandle_t handle, IsiSensorWb_t *pWb);                           \
@@ -244,6 +248,18 @@ RESULT write_reg(const Facts &f, Link *link, uint16_t reg, uint16_t value);
 RESULT write_group(const Facts &f, Link *link, uint16_t reg, const uint8_t *data, uint8_t count);
 RESULT update_reg(const Facts &f, Link *link, uint16_t reg, uint8_t mask, uint8_t value);
 
+/* A register's byte: the read's result (the byte 0 when it fails), or the byte with the result
+ * ORed into *acc for a driver that makes all of a step's reads and answers them together. */
+RESULT read_byte(const Facts &f, Link *link, uint16_t reg, uint8_t *value);
+uint8_t read_or(const Facts &f, Link *link, uint16_t reg, RESULT *acc);
+/* Bytes to consecutive registers, one transfer each, all of them made; the OR of the results. */
+template <size_t N>
+RESULT write_run(const Facts &f, Link *link, uint16_t reg, const std::array<uint8_t, N> &bytes) {
+  RESULT r = RET_SUCCESS;
+  for (size_t i = 0; i < N; i++) r |= write_reg(f, link, static_cast<uint16_t>(reg + i), bytes[i]);
+  return r;
+}
+
 /* One byte to another device on the pipe's link (1-byte register address), outside any lock;
  * 9 without a link, 13 without its records, else the access's own result. */
 RESULT write_device(const Facts &f, Link *link, uint8_t device, uint8_t reg, uint8_t value);
@@ -261,6 +277,12 @@ RESULT check_chip_id(const Facts &f, const char *func, RESULT readResult, uint32
 RESULT streaming_set(const Facts &f, const char *func, IsiSensorCtxHeader_t &header, uint32_t on,
                      uint32_t shownMode);
 
+/* The whole streaming switch of a driver that starts and stops with one register: 12 before
+ * Open, the register written with `on` (1 with the driver's trace when that fails), then as
+ * streaming_set. */
+RESULT streaming_register(const Facts &f, const char *func, IsiSensorCtxHeader_t &header, Link &link, uint16_t reg,
+                          uint32_t on);
+
 /* The start-up table walk over at most `count` entries (and the driver's bound). */
 RESULT walk(const Facts &f, Link &link, const IsiRegTableEntry_t *table, uint32_t count);
 
@@ -268,6 +290,99 @@ RESULT walk(const Facts &f, Link &link, const IsiRegTableEntry_t *table, uint32_
 RESULT frame_count(const Facts &f, Link *link, const char *func);
 /* The frame-rate poll that follows GetFps: the counter, then the link status report. */
 void fps_poll(const Facts &f, Link &link, const char *func);
+
+/* A gain request, element 0 of the caller's array, clamped to [lo, hi] (NaN takes the minimum)
+ * with the driver's warning for the end it passed; the caller's element 0 takes the value
+ * applied, which the caller sees even when the write that follows fails. */
+float32_t clamp_request(Tracer *warn, const char *func, float32_t *gain, float32_t lo, float32_t hi,
+                        const char *small, const char *big);
+
+/* How a getter refuses: the trace (NULL: none) and the result for a NULL handle, then for a
+ * NULL output. */
+struct Refusal {
+  const char *handleText;
+  RESULT handleCode;
+  const char *outText;
+  RESULT outCode;
+};
+
+/* A getter of what the context keeps (gains, times, white balance, black levels): the refusals,
+ * then the field copied out whole; `out` holds as much as the field. */
+template <class Ctx, class M, class Out>
+RESULT get_kept(const Facts &f, const char *func, const Refusal &r, IsiSensorHandle_t handle, Out *out,
+                const M Ctx::*field) {
+  static_assert(sizeof(M) % sizeof(Out) == 0 || sizeof(M) == sizeof(Out), "the output takes the field");
+  if (handle == nullptr) {
+    if (r.handleText != nullptr) trace(0, *f.error, r.handleText, func);
+    return r.handleCode;
+  }
+  if (out == nullptr) {
+    if (r.outText != nullptr) trace(0, *f.error, r.outText, func);
+    return r.outCode;
+  }
+  memcpy(static_cast<void *>(out), &(static_cast<const Ctx *>(handle)->*field), sizeof(M));
+  return RET_SUCCESS;
+}
+
+/* A setter's line with the frame count and the four values it keeps (`fmt` takes the function,
+ * the count and the values), and the form with four total gains after them. */
+void trace_values(Tracer *t, const char *fmt, const char *func, const float32_t *v);
+void trace_values(Tracer *t, const char *fmt, const char *func, const float32_t *v, const float32_t *total);
+
+/* The exposure limits of the AE base information every driver reports from its context, in
+ * entry `at` of the range arrays (0 for the HDR modes, 4 for a linear one). */
+template <class Ctx>
+void fill_limits(const Ctx &c, IsiSensorAeBaseInfo_t *info, unsigned at) {
+  info->gainRange[at] = {c.aecMinGain, c.aecMaxGain};
+  info->intTimeRange[at] = {c.aecMinIntegrationTime, c.aecMaxIntegrationTime};
+  info->gainIncrement = c.aecGainIncrement;
+  info->intTimeIncrement = c.aecIntegrationTimeIncrement;
+}
+
+/* A frame rate (x 1000) corrected into the header's [minFps, maxFps], and never below `floor`,
+ * with the driver's error trace for the end it passed (the asked rate, the rate it takes, then
+ * minFps and maxFps). */
+uint32_t fps_clamped(const Facts &f, const char *func, uint32_t fps, const IsiSensorCtxHeader_t &h, uint32_t floor,
+                     const char *above, const char *below);
+
+/* A frame rate (x 1000) above maxFps, below minFps, or below one whole frame per second (the
+ * drivers' formulas divide by whole frames) refused with 1 and the driver's error trace: `above`
+ * with maxFps, `below` with minFps (1 where only the whole frame is missing and `namesAsked`),
+ * in frames per second, each after the asked rate where `namesAsked`; 0 when it is accepted. */
+RESULT fps_refused(const Facts &f, const char *func, uint32_t fps, const IsiSensorCtxHeader_t &h, const char *above,
+                   const char *below, bool namesAsked);
+
+/* A mode record with what the image-sensor drivers' modes share: the size, also the bounds (a
+ * driver that crops sets its bounds after), a linear mode, exposure and gain applied two frames
+ * after they are written, no focus, data and interface type 4. */
+constexpr IsiSensorMode_t mode_record(uint32_t index, uint32_t width, uint32_t height, IsiBayerPattern_t bayer,
+                                      uint32_t fps, uint32_t bitWidth) {
+  IsiSensorMode_t m = {};
+  m.index = index;
+  m.boundsWidth = m.width = width;
+  m.boundsHeight = m.height = height;
+  m.hdrMode = ISI_SENSOR_MODE_LINEAR;
+  m.bayerPattern = bayer;
+  m.aeInfo.intTimeDelayFrame = 2;
+  m.aeInfo.gainDelayFrame = 2;
+  m.afMode = ISI_SENSOR_AF_MODE_NOTSUPP;
+  m.dataType = 4;
+  m.itfType = 4;
+  m.fps = fps;
+  m.bitWidth = bitWidth;
+  return m;
+}
+/* The same for a native-HDR mode with `native` exposures in the dual-DCG stitching and the
+ * 24-to-12-bit companded output. */
+constexpr IsiSensorMode_t hdr_mode_record(uint32_t index, uint32_t width, uint32_t height, IsiSensorNativeMode_t native,
+                                          IsiBayerPattern_t bayer, uint32_t fps, uint32_t bitWidth) {
+  IsiSensorMode_t m = mode_record(index, width, height, bayer, fps, bitWidth);
+  m.hdrMode = ISI_SENSOR_MODE_HDR_NATIVE;
+  m.stitchingMode = ISI_SENSOR_STITCHING_DUAL_DCG;
+  m.nativeMode = native;
+  m.compress = {1, 24, 12};
+  return m;
+}
 
 /* The capability record every driver fills the same way from its current mode. */
 inline void fill_caps(const IsiSensorMode_t &m, IsiSensorCaps_t *caps) {
@@ -287,6 +402,47 @@ Link *link_of(IsiSensorHandle_t handle) {
 }
 
 }  // namespace sensor_skeleton
+
+/* A driver's four tracers NAME_INFO, NAME_WARN, NAME_ERROR and NAME_DEBUG; no debug level of
+ * its own: the debug lines print with the info level. */
+#define ISI_SENSOR_TRACERS(NAME)                                              \
+  CREATE_SHORT_TRACER(NAME##_INFO, #NAME "_INFO: ", TRACE_LEVEL_INFO, 1);     \
+  CREATE_SHORT_TRACER(NAME##_WARN, #NAME "_WARN: ", TRACE_LEVEL_WARN, 1);     \
+  CREATE_SHORT_TRACER(NAME##_ERROR, #NAME "_ERROR: ", TRACE_LEVEL_ERROR, 1);  \
+  CREATE_SHORT_TRACER(NAME##_DEBUG, #NAME "_DEBUG: ", TRACE_LEVEL_INFO, 1)
+
+/* The entry points that are the skeleton's steps as they stand, for a driver with the context
+ * CTX and the facts FACTS (UP its prefix): Create and Release; ReadReg and WriteReg; the group
+ * write. */
+#define ISI_SENSOR_LIFECYCLE(UP, CTX, FACTS)                                               \
+  RESULT UP##_IsiCreateIss(IsiSensorInstanceConfig_t *c, IsiSensorHandle_t *h) {         \
+    return sensor_skeleton::create<CTX>(FACTS, c, h);                                     \
+  }                                                                                        \
+  RESULT UP##_IsiReleaseIss(IsiSensorHandle_t h) { return sensor_skeleton::release<CTX>(FACTS, h); }
+#define ISI_SENSOR_TRANSFERS(UP, CTX, FACTS)                                               \
+  RESULT UP##_IsiReadRegIss(IsiSensorHandle_t h, uint16_t a, uint16_t *v) {              \
+    return sensor_skeleton::read_reg(FACTS, sensor_skeleton::link_of<CTX>(h), a, v);      \
+  }                                                                                        \
+  RESULT UP##_IsiWriteRegIss(IsiSensorHandle_t h, uint16_t a, uint16_t v) {              \
+    return sensor_skeleton::write_reg(FACTS, sensor_skeleton::link_of<CTX>(h), a, v);     \
+  }
+#define ISI_SENSOR_GROUP_WRITE(UP, CTX, FACTS)                                                      \
+  RESULT UP##_IsiWriteRegGroupIss(IsiSensorHandle_t h, uint16_t a, const uint8_t *d, uint8_t n) { \
+    return sensor_skeleton::write_group(FACTS, sensor_skeleton::link_of<CTX>(h), a, d, n);         \
+  }
+
+/* The gain and time getters of a driver whose context keeps four of each (curAgain, curDgain,
+ * curIntTime), refused as REFUSAL says. */
+#define ISI_SENSOR_KEPT_GETTERS(UP, CTX, FACTS, REFUSAL)                                              \
+  RESULT UP##_IsiGetAGainIss(IsiSensorHandle_t h, float32_t *g) {                                   \
+    return sensor_skeleton::get_kept(FACTS, __func__, REFUSAL, h, g, &CTX::curAgain);                \
+  }                                                                                                   \
+  RESULT UP##_IsiGetDGainIss(IsiSensorHandle_t h, float32_t *g) {                                   \
+    return sensor_skeleton::get_kept(FACTS, __func__, REFUSAL, h, g, &CTX::curDgain);                \
+  }                                                                                                   \
+  RESULT UP##_IsiGetIntTimeIss(IsiSensorHandle_t h, float32_t *t) {                                 \
+    return sensor_skeleton::get_kept(FACTS, __func__, REFUSAL, h, t, &CTX::curIntTime);              \
+  }
 #endif
 
 #endif

@@ -169,6 +169,19 @@ RESULT write_group(const Facts &f, Link *link, uint16_t reg, const uint8_t *data
   return RET_SUCCESS;
 }
 
+RESULT read_byte(const Facts &f, Link *link, uint16_t reg, uint8_t *value) {
+  uint16_t w = 0;
+  const RESULT r = read_reg(f, link, reg, &w);
+  *value = static_cast<uint8_t>(w);
+  return r;
+}
+
+uint8_t read_or(const Facts &f, Link *link, uint16_t reg, RESULT *acc) {
+  uint16_t w = 0;
+  *acc |= read_reg(f, link, reg, &w);
+  return static_cast<uint8_t>(w);
+}
+
 RESULT write_device(const Facts &f, Link *link, uint8_t device, uint8_t reg, uint8_t value) {
   if (link == nullptr) return RET_NULL_POINTER;
   IicAccess_t *iic = nullptr;
@@ -209,6 +222,16 @@ RESULT streaming_set(const Facts &f, const char *func, IsiSensorCtxHeader_t &hea
   trace(0, *f.info, "%s: streaming=%s mode=%d res=%dx%d fps=%d\n", func, on ? "ON" : "OFF", shownMode,
         header.sensorMode.width, header.sensorMode.height, header.currentFps / 1000);
   return RET_SUCCESS;
+}
+
+RESULT streaming_register(const Facts &f, const char *func, IsiSensorCtxHeader_t &header, Link &link, uint16_t reg,
+                          uint32_t on) {
+  if (header.configured != 1) return RET_WRONG_STATE;
+  if (RESULT r = write_reg(f, &link, reg, static_cast<uint8_t>(on)); r != RET_SUCCESS) {
+    trace(0, *f.error, "%s: set sensor streaming error! (err=%d)\n", func, r);
+    return RET_FAILURE;
+  }
+  return streaming_set(f, func, header, on, header.sensorMode.index);
 }
 
 RESULT update_reg(const Facts &f, Link *link, uint16_t reg, uint8_t mask, uint8_t value) {
@@ -263,6 +286,56 @@ RESULT frame_count(const Facts &f, Link *link, const char *func) {
 
 void fps_poll(const Facts &f, Link &link, const char *func) {
   Fmc_Sensor_Statustask(static_cast<uint32_t>(frame_count(f, &link, func)));
+}
+
+float32_t clamp_request(Tracer *warn, const char *func, float32_t *gain, float32_t lo, float32_t hi,
+                        const char *small, const char *big) {
+  float32_t v = gain[0];
+  if (!(v >= lo)) {
+    trace(0, warn, small, func);
+    v = lo;
+  } else if (v > hi) {
+    trace(0, warn, big, func);
+    v = hi;
+  }
+  gain[0] = v;
+  return v;
+}
+
+void trace_values(Tracer *t, const char *fmt, const char *func, const float32_t *v) {
+  trace(0, t, fmt, func, g_Sensor_frame_count, double{v[0]}, double{v[1]}, double{v[2]}, double{v[3]});
+}
+
+void trace_values(Tracer *t, const char *fmt, const char *func, const float32_t *v, const float32_t *total) {
+  trace(0, t, fmt, func, g_Sensor_frame_count, double{v[0]}, double{v[1]}, double{v[2]}, double{v[3]},
+        double{total[0]}, double{total[1]}, double{total[2]}, double{total[3]});
+}
+
+uint32_t fps_clamped(const Facts &f, const char *func, uint32_t fps, const IsiSensorCtxHeader_t &h, uint32_t floor,
+                     const char *above, const char *below) {
+  const uint32_t lo = h.minFps, hi = h.maxFps, least = lo > floor ? lo : floor;
+  if (fps > hi) {
+    trace(0, *f.error, above, func, fps, hi, lo, hi);
+    fps = hi;
+  }
+  if (fps < least) {
+    trace(0, *f.error, below, func, fps, least, lo, hi);
+    fps = least;
+  }
+  return fps;
+}
+
+RESULT fps_refused(const Facts &f, const char *func, uint32_t fps, const IsiSensorCtxHeader_t &h, const char *above,
+                   const char *below, bool namesAsked) {
+  const auto refuse = [&](const char *text, uint32_t limit) {
+    if (namesAsked) trace(0, *f.error, text, func, fps / 1000, limit);
+    else trace(0, *f.error, text, func, limit);
+    return RESULT{RET_FAILURE};
+  };
+  if (fps > h.maxFps) return refuse(above, h.maxFps / 1000);
+  if (fps < h.minFps) return refuse(below, h.minFps / 1000);
+  if (fps < 1000) return refuse(below, namesAsked ? 1u : h.minFps / 1000);
+  return RET_SUCCESS;
 }
 
 }  // namespace sensor_skeleton

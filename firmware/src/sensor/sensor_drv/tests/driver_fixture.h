@@ -72,8 +72,8 @@ class Drivers : public link_test::InProcess {
     for (unsigned i = n; i-- > 0;) v = (v << 8) | b[i];
     return v;
   }
-  // A created, connected and opened sensor on pipe 0 of the built board; the body runs as a
-  // kernel task.
+  // A created, connected and opened sensor on pipe 0 of the built board (not opened for a
+  // path without Open); the body runs as a kernel task.
   template <class Fn>
   void run_opened(const OpenPath &p, uint32_t mode, Fn body) {
     rtosRunAsTask([&] {
@@ -81,7 +81,9 @@ class Drivers : public link_test::InProcess {
       IsiSensorHandle_t h = nullptr;
       ASSERT_EQ(p.create(&c, &h), RET_SUCCESS);
       ASSERT_EQ(p.check(h), RET_SUCCESS);
-      ASSERT_EQ(p.open(h, mode), RET_SUCCESS);
+      if (p.open != nullptr) {
+        ASSERT_EQ(p.open(h, mode), RET_SUCCESS);
+      }
       body(h);
       EXPECT_EQ(p.release(h), RET_SUCCESS);
     });

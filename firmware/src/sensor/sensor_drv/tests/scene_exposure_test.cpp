@@ -78,7 +78,7 @@ TEST_F(SceneExposure, StatisticsFollowTheWrittenExposureAfterItsDelay) {
     std::vector<double> factors;
     for (uint32_t n = 0; n < 24; n++) {
       if (n % 4 == 0) {
-        const float t = times[n / 4], g = 8.0f;
+        float t = times[n / 4], g = 8.0f;
         ASSERT_EQ(IMX623_IsiSetIntTimeIss(h, &t), RET_SUCCESS);
         ASSERT_EQ(IMX623_IsiSetAGainIss(h, &g), RET_SUCCESS);
       }

@@ -8,14 +8,10 @@
 #include "brn_io.h"
 #include "fw_addr.h"
 
-CREATE_SHORT_TRACER(Semu_INFO, "Semu_INFO: ", TRACE_LEVEL_INFO, 1);
-CREATE_SHORT_TRACER(Semu_WARN, "Semu_WARN: ", TRACE_LEVEL_WARN, 1);
-CREATE_SHORT_TRACER(Semu_ERROR, "Semu_ERROR: ", TRACE_LEVEL_ERROR, 1);
-CREATE_SHORT_TRACER(Semu_DEBUG, "Semu_DEBUG: ", TRACE_LEVEL_INFO, 1);
+ISI_SENSOR_TRACERS(Semu);
 
 #define ERR(...) trace(0, Semu_ERROR, __VA_ARGS__)
 #define INFO(...) trace(0, Semu_INFO, __VA_ARGS__)
-#define WARN(...) trace(0, Semu_WARN, __VA_ARGS__)
 #define DEBUG(...) trace(0, Semu_DEBUG, __VA_ARGS__)
 
 namespace {
@@ -68,19 +64,6 @@ uint16_t lines(float32_t t, float32_t lineTime, uint16_t lo, uint16_t hi) {
   if (!(n >= lo)) return lo;
   if (n > hi) return hi;
   return static_cast<uint16_t>(n);
-}
-
-// A gain request limited to [lo, hi] with the warnings; NaN takes the minimum.
-float32_t limited(float32_t g, float32_t lo, float32_t hi, const char *func, const char *small, const char *big) {
-  if (!(g >= lo)) {
-    WARN(small, func);
-    return lo;
-  }
-  if (g > hi) {
-    WARN(big, func);
-    return hi;
-  }
-  return g;
 }
 
 // A record the context keeps, copied out of it or into it: `handleCode` for a NULL handle
@@ -416,12 +399,11 @@ RESULT Semu_SetIntTime(SemuCtx_t *c, float32_t t) {
   c->curIntTime[3] = vs * c->vsLineTime;
   c->maxDcgExpLine = static_cast<uint16_t>(c->frameLengthLines - vs - 13);
   DEBUG("%s: set IntTime = %f\n", __func__, double{c->curIntTime[0]});
-  INFO("%s: frame=%d intTime=[%.6f,%.6f,%.6f,%.6f]\n", __func__, g_Sensor_frame_count, double{c->curIntTime[0]},
-       double{c->curIntTime[1]}, double{c->curIntTime[2]}, double{c->curIntTime[3]});
+  sensor_skeleton::trace_values(Semu_INFO, "%s: frame=%d intTime=[%.6f,%.6f,%.6f,%.6f]\n", __func__, c->curIntTime);
   return RET_SUCCESS;
 }
 
-RESULT Semu_IsiSetIntTimeIss(IsiSensorHandle_t h, const float32_t *t) {
+RESULT Semu_IsiSetIntTimeIss(IsiSensorHandle_t h, float32_t *t) {
   SemuCtx_t *c = ctx_of(h);
   if (c == nullptr) {
     ERR(kBadHandle, __func__);
@@ -459,30 +441,31 @@ RESULT Semu_IsiGetIntTimeIss(IsiSensorHandle_t h, float32_t *t) {
   return RET_SUCCESS;
 }
 
-RESULT Semu_IsiSetAGainIss(IsiSensorHandle_t h, const float32_t *gain) {
+RESULT Semu_IsiSetAGainIss(IsiSensorHandle_t h, float32_t *gain) {
   SemuCtx_t *c = ctx_of(h);
   if (c == nullptr || gain == nullptr) return RET_NULL_POINTER;
-  const float32_t g = limited(gain[0], c->aGainMin, c->aGainMax, __func__, "%s: invalid too small again parameter!\n",
-                              "%s: invalid too big again parameter!\n");
+  const float32_t g = sensor_skeleton::clamp_request(Semu_WARN, __func__, gain, c->aGainMin, c->aGainMax,
+                                                     "%s: invalid too small again parameter!\n",
+                                                     "%s: invalid too big again parameter!\n");
   const float32_t q[4] = {quantised(g, 16), quantised(g / 2, 16), quantised(g, 16), quantised(g / 4, 16)};
   memcpy(c->curAgain, q, sizeof q);
-  INFO("%s: frame=%d aGain=[%.3f,%.3f,%.3f,%.3f]\n", __func__, g_Sensor_frame_count, double{q[0]}, double{q[1]},
-       double{q[2]}, double{q[3]});
+  sensor_skeleton::trace_values(Semu_INFO, "%s: frame=%d aGain=[%.3f,%.3f,%.3f,%.3f]\n", __func__, q);
   return RET_SUCCESS;
 }
 
-RESULT Semu_IsiSetDGainIss(IsiSensorHandle_t h, const float32_t *gain) {
+RESULT Semu_IsiSetDGainIss(IsiSensorHandle_t h, float32_t *gain) {
   SemuCtx_t *c = ctx_of(h);
   if (c == nullptr || gain == nullptr) return RET_NULL_POINTER;
-  const float32_t g = limited(gain[0], c->dGainMin, c->dGainMax, __func__, "%s: invalid too small dgain parameter!\n",
-                              "%s: invalid too big dgain parameter!\n");
+  const float32_t g = sensor_skeleton::clamp_request(Semu_WARN, __func__, gain, c->dGainMin, c->dGainMax,
+                                                     "%s: invalid too small dgain parameter!\n",
+                                                     "%s: invalid too big dgain parameter!\n");
   for (unsigned i = 0; i < 4; i++) {
     c->curDgain[i] = quantised(g, 1024);
     c->curTotalGain[i] = c->curAgain[i] * c->curDgain[i];
   }
-  const float32_t *d = c->curDgain, *t = c->curTotalGain;
-  INFO("%s: frame=%d dGain=[%.3f,%.3f,%.3f,%.3f] totalGain=[%.3f,%.3f,%.3f,%.3f]\n", __func__, g_Sensor_frame_count,
-       double{d[0]}, double{d[1]}, double{d[2]}, double{d[3]}, double{t[0]}, double{t[1]}, double{t[2]}, double{t[3]});
+  sensor_skeleton::trace_values(Semu_INFO,
+                                "%s: frame=%d dGain=[%.3f,%.3f,%.3f,%.3f] totalGain=[%.3f,%.3f,%.3f,%.3f]\n", __func__,
+                                c->curDgain, c->curTotalGain);
   return RET_SUCCESS;
 }
 
@@ -505,27 +488,21 @@ RESULT Semu_pIsiGetAeBaseInfoIss(IsiSensorHandle_t h, IsiSensorAeBaseInfo_t *inf
   }
   memcpy(info->curGainHdr, c->curTotalGain, sizeof c->curTotalGain);
   memcpy(info->curIntTimeHdr, c->curIntTime, sizeof c->curIntTime);
-  info->gainIncrement = c->aecGainIncrement;
-  info->intTimeIncrement = c->aecIntegrationTimeIncrement;
+  sensor_skeleton::fill_limits(*c, info, 0);
   info->convGainRatio = 7.2f;
   info->nativeMode = c->header.sensorMode.nativeMode;
   info->curRatio[0] = 14.4f;
   info->curRatio[1] = 29.76f;
   info->curRatio[2] = 4.48f;
-  const IsiRange_t gainRange = {c->aecMinGain, c->aecMaxGain};
-  const IsiRange_t timeRange = {c->aecMinIntegrationTime, c->aecMaxIntegrationTime};
   const IsiGainInfo_t aGain = {c->aGainMin, c->aGainMax, c->aGainStep};
   const IsiGainInfo_t dGain = {c->dGainMin, c->dGainMax, c->dGainStep};
-  info->gainRange[0] = gainRange;
-  info->intTimeRange[0] = timeRange;
   info->aGainRange[0] = aGain;
   info->dGainRange[0] = dGain;
   // The linear fields, which AE reads in the emulator's linear modes.
   if (c->header.sensorMode.hdrMode == ISI_SENSOR_MODE_LINEAR) {
     info->curGain = c->curTotalGain[0];
     info->curIntTime = c->curIntTime[0];
-    info->gainRange[4] = gainRange;
-    info->intTimeRange[4] = timeRange;
+    sensor_skeleton::fill_limits(*c, info, 4);
     info->aGainRange[4] = aGain;
     info->dGainRange[4] = dGain;
   }

@@ -167,26 +167,31 @@ TEST_F(Semu, StreamingFollowsOpenSetStreamingAndClose) {
   EXPECT_EQ(Semu_IsiSetStreamingIss(nullptr, 1), RET_NULL_POINTER);
 }
 
+// The caller's element 0 comes back clamped (not quantised); the other entries are left alone.
 TEST_F(Semu, GainsAreClampedAndQuantised) {
   opened(0);
   const float inf = INFINITY, nan = NAN;
   struct Case {
     float again, dgain;
     float curAgain[4], total[4];
+    float appliedA, appliedD;
   };
   const Case cases[] = {
-      {20.0f, 1.0f, {15.5f, 7.75f, 15.5f, 3.875f}, {15.5f, 7.75f, 15.5f, 3.875f}},
-      {1.03f, 2.0f, {1.0f, 0.5f, 1.0f, 0.25f}, {2.0f, 1.0f, 2.0f, 0.5f}},
-      {0.2f, 20.0f, {1.0f, 0.5f, 1.0f, 0.25f}, {15.99f * 1, 15.99f * 0.5f, 15.99f, 15.99f * 0.25f}},
-      {nan, nan, {1.0f, 0.5f, 1.0f, 0.25f}, {1.0f, 0.5f, 1.0f, 0.25f}},
-      {inf, -inf, {15.5f, 7.75f, 15.5f, 3.875f}, {15.5f, 7.75f, 15.5f, 3.875f}},
-      {3.3f, 1.5f, {3.25f, 1.625f, 3.25f, 0.8125f}, {4.875f, 2.4375f, 4.875f, 1.21875f}},
+      {20.0f, 1.0f, {15.5f, 7.75f, 15.5f, 3.875f}, {15.5f, 7.75f, 15.5f, 3.875f}, 15.5f, 1.0f},
+      {1.03f, 2.0f, {1.0f, 0.5f, 1.0f, 0.25f}, {2.0f, 1.0f, 2.0f, 0.5f}, 1.03f, 2.0f},
+      {0.2f, 20.0f, {1.0f, 0.5f, 1.0f, 0.25f}, {15.99f * 1, 15.99f * 0.5f, 15.99f, 15.99f * 0.25f}, 1.0f, 15.99f},
+      {nan, nan, {1.0f, 0.5f, 1.0f, 0.25f}, {1.0f, 0.5f, 1.0f, 0.25f}, 1.0f, 1.0f},
+      {inf, -inf, {15.5f, 7.75f, 15.5f, 3.875f}, {15.5f, 7.75f, 15.5f, 3.875f}, 15.5f, 1.0f},
+      {3.3f, 1.5f, {3.25f, 1.625f, 3.25f, 0.8125f}, {4.875f, 2.4375f, 4.875f, 1.21875f}, 3.3f, 1.5f},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(testing::Message() << c.again << " " << c.dgain);
-    const float a[4] = {c.again, 9, 9, 9}, d[4] = {c.dgain, 9, 9, 9};
+    float a[4] = {c.again, 9, 9, 9}, d[4] = {c.dgain, 9, 9, 9};
     ASSERT_EQ(Semu_IsiSetAGainIss(handle_, a), RET_SUCCESS);
     ASSERT_EQ(Semu_IsiSetDGainIss(handle_, d), RET_SUCCESS);
+    EXPECT_EQ(a[0], c.appliedA);
+    EXPECT_EQ(d[0], c.appliedD);
+    for (int i = 1; i < 4; i++) EXPECT_EQ(a[i] + d[i], 18.0f) << i;
     float got[4] = {};
     ASSERT_EQ(Semu_IsiGetAGainIss(handle_, got), RET_SUCCESS);
     for (int i = 0; i < 4; i++) EXPECT_FLOAT_EQ(got[i], c.curAgain[i]) << i;
@@ -194,7 +199,7 @@ TEST_F(Semu, GainsAreClampedAndQuantised) {
     ASSERT_EQ(Semu_IsiGetDGainIss(handle_, got), RET_SUCCESS);
     EXPECT_EQ(got[0], got[3]);
   }
-  const float g[4] = {1, 1, 1, 1};
+  float g[4] = {1, 1, 1, 1};
   EXPECT_EQ(Semu_IsiSetAGainIss(nullptr, g), RET_NULL_POINTER);
   EXPECT_EQ(Semu_IsiSetDGainIss(handle_, nullptr), RET_NULL_POINTER);
   float out[4];
@@ -204,7 +209,7 @@ TEST_F(Semu, GainsAreClampedAndQuantised) {
 
 TEST_F(Semu, LinearModesTakeAnIntegrationTimeInEntryZero) {
   create(0);
-  const float request[4] = {0.01f, 0, 0, 0};
+  float request[4] = {0.01f, 0, 0, 0};
   EXPECT_EQ(Semu_IsiSetIntTimeIss(handle_, request), RET_WRONG_STATE) << "line times come with Open";
   ASSERT_EQ(Semu_IsiOpenIss(handle_, 0), RET_SUCCESS);
   constexpr float kLine = 0.0000319f;
@@ -216,7 +221,7 @@ TEST_F(Semu, LinearModesTakeAnIntegrationTimeInEntryZero) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.seconds);
     ASSERT_EQ(Semu_IsiOpenIss(handle_, 0), RET_SUCCESS);  // limits as Open sets them
-    const float t[4] = {c.seconds, 1, 1, 1};
+    float t[4] = {c.seconds, 1, 1, 1};
     ASSERT_EQ(Semu_IsiSetIntTimeIss(handle_, t), RET_SUCCESS);
     float got[4] = {-1, -1, -1, -1};
     ASSERT_EQ(Semu_IsiGetIntTimeIss(handle_, got), RET_SUCCESS);

@@ -252,16 +252,16 @@ RESULT virtualSensor_IsiGetAGainIss(IsiSensorHandle_t h, float32_t *g) {
 RESULT virtualSensor_IsiGetDGainIss(IsiSensorHandle_t h, float32_t *g) {
   return run(h, RPU_2_APU_MB_CMD_IsiGetDGainIss, nullptr, g);
 }
-RESULT virtualSensor_IsiSetAGainIss(IsiSensorHandle_t h, const float32_t *g) {
+RESULT virtualSensor_IsiSetAGainIss(IsiSensorHandle_t h, float32_t *g) {
   return run(h, RPU_2_APU_MB_CMD_IsiSetAGainIss, g, nullptr);
 }
-RESULT virtualSensor_IsiSetDGainIss(IsiSensorHandle_t h, const float32_t *g) {
+RESULT virtualSensor_IsiSetDGainIss(IsiSensorHandle_t h, float32_t *g) {
   return run(h, RPU_2_APU_MB_CMD_IsiSetDGainIss, g, nullptr);
 }
 RESULT virtualSensor_IsiGetIntTimeIss(IsiSensorHandle_t h, float32_t *t) {
   return run(h, RPU_2_APU_MB_CMD_IsiGetIntTimeIss, nullptr, t);
 }
-RESULT virtualSensor_IsiSetIntTimeIss(IsiSensorHandle_t h, const float32_t *t) {
+RESULT virtualSensor_IsiSetIntTimeIss(IsiSensorHandle_t h, float32_t *t) {
   return run(h, RPU_2_APU_MB_CMD_IsiSetIntTimeIss, t, nullptr);
 }
 RESULT virtualSensor_IsiGetFpsIss(IsiSensorHandle_t h, uint32_t *f) {

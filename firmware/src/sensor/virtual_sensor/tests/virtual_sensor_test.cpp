@@ -64,7 +64,7 @@ TEST_F(VirtualSensor, TheCommandsByteForByte) {
   IsiSensorHandle_t h = nullptr;
   ASSERT_EQ(register_sensor(&h), RET_SUCCESS);
   alignas(8) static uint8_t buf[640];
-  const float gains[4] = {2.0f, 1.5f, 1.25f, 1.0f}, times[4] = {0.01f, 0.005f, 0.001f, 0.0005f};
+  float gains[4] = {2.0f, 1.5f, 1.25f, 1.0f}, times[4] = {0.01f, 0.005f, 0.001f, 0.0005f};
   const IsiSensorWb_t wb = {1.5f, 1.0f, 1.0f, 2.0f};
   const IsiSensorBlc_t blc = {{64, 65, 66, 67}};
   const IsiSensorTpg_t tpg = {1, 3};
@@ -203,7 +203,7 @@ TEST_F(VirtualSensor, AnswersThatAreNotTheCommandsOwnTimeOut) {
        RET_INVALID_PARM},
       {"a short data answer", RPU_2_APU_MB_CMD_IsiGetAGainIss, SNAPSENS_FAULT_SHORT, 8, RET_FAILURE},
   };
-  const float one[4] = {1, 1, 1, 1};
+  float one[4] = {1, 1, 1, 1};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(snapsens_fault(lib_.get(), c.cmd, c.fault, c.value, 1), 0);
@@ -259,7 +259,7 @@ TEST_F(VirtualSensor, TwoCallersOfOneSensorTakeTurns) {
     callers[t] = std::thread([&, t] {
       rtosRunAsTask([&] {
         for (int i = 0; i < kRounds; i++) {
-          const float g[4] = {1.0f + t, 1, 1, 1};
+          float g[4] = {1.0f + t, 1, 1, 1};
           float out[4];
           if (virtualSensor_IsiSetAGainIss(h, g) != RET_SUCCESS) failures[t]++;
           if (virtualSensor_IsiGetAGainIss(h, out) != RET_SUCCESS) failures[t]++;
