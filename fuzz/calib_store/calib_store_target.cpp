@@ -3,7 +3,7 @@
 #include <stdio.h>
 
 #include "brn_serial.h"
-#include "calib_store_fuzz.h"
+#include "calib_store_sequences.h"
 #include "fuzz_support.h"
 
 // The console is not wanted here (the heap's exhaustion hook prints on every injected

@@ -1,7 +1,7 @@
 // The reference model is written from the store's contract, not from its code: plain vectors
 // of the records as the caller gave them, with their arrays' bytes, and the checks spelled out
 // per kind.
-#include "calib_store_fuzz.h"
+#include "calib_store_sequences.h"
 
 #include <string.h>
 
