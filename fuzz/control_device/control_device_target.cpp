@@ -14,7 +14,6 @@
 #include "control_sensor_rows.h"
 #include "control_input.h"
 #include "fuzz_support.h"
-#include "live_device.h"
 
 namespace {
 // Rows that make or take down the device (the harness does), or reach registers no model claims here.
@@ -48,25 +47,11 @@ void check(const control::rows::Row &r, const fuzz::ControlCommand &c, RESULT rc
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  fuzz::ControlInput in(data, size);
-  bool buffers = false;
-  if (!in.variant(&buffers)) return 0;
-  fuzz::LiveDevice::setUp();
-  fuzz::LiveDevice device(buffers);
-  {
-    fuzz::LiveSlot slot(device.handle());
-    fuzz::ControlCommand c;
-    while (in.next(rows().size(), &c)) {
-      if (c.frame) {
-        if (buffers) fuzz::LiveDevice::frame();
-        continue;
-      }
-      const control::rows::Row &r = rows()[c.row];
-      RESULT rc = RET_FAILURE;
-      rtosRunAsTask([&] { rc = control::runRow(c.packet.get(), r.id); });
-      LinuxCompatFlag = 0;
-      check(r, c, rc);
-    }
-  }
+  fuzz::runCommands(data, size, rows().size(), [](const fuzz::ControlCommand &c) {
+    const control::rows::Row &r = rows()[c.row];
+    const RESULT rc = control::runRow(c.packet.get(), r.id);
+    LinuxCompatFlag = 0;
+    check(r, c, rc);
+  });
   return 0;
 }

@@ -12,7 +12,6 @@
 #include "control_module_rows.h"
 #include "control_input.h"
 #include "fuzz_support.h"
-#include "live_device.h"
 
 namespace {
 
@@ -42,24 +41,9 @@ void check(const control::module::Row &r, const fuzz::ControlCommand &c, RESULT 
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   using namespace control::module;
-  fuzz::ControlInput in(data, size);
-  bool buffers = false;
-  if (!in.variant(&buffers)) return 0;
-  fuzz::LiveDevice::setUp();
-  fuzz::LiveDevice device(buffers);
-  {
-    fuzz::LiveSlot slot(device.handle());
-    fuzz::ControlCommand c;
-    while (in.next(sizeof kRows / sizeof kRows[0], &c)) {
-      if (c.frame) {
-        if (buffers) fuzz::LiveDevice::frame();
-        continue;
-      }
-      const Row &r = kRows[c.row];
-      RESULT rc = RET_FAILURE;
-      rtosRunAsTask([&] { rc = control::ControlModuleCommand(c.packet.get(), r.id); });
-      check(r, c, rc);
-    }
-  }
+  fuzz::runCommands(data, size, sizeof kRows / sizeof kRows[0], [](const fuzz::ControlCommand &c) {
+    const Row &r = kRows[c.row];
+    check(r, c, control::ControlModuleCommand(c.packet.get(), r.id));
+  });
   return 0;
 }

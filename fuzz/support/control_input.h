@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "control.h"
+#include "live_device.h"
 #include "mbox_msg.h"
 
 namespace fuzz {
@@ -81,5 +82,22 @@ class LiveSlot {
   LiveSlot(const LiveSlot &) = delete;
   LiveSlot &operator=(const LiveSlot &) = delete;
 };
+
+// The whole of an input: the live device of its variant in instance 0, each command given to
+// run (in a kernel task), the frames stepped, the device taken down at the end.
+template <class Run>
+void runCommands(const uint8_t *data, size_t size, size_t rowCount, Run run) {
+  ControlInput in(data, size);
+  bool buffers = false;
+  if (!in.variant(&buffers)) return;
+  LiveDevice::setUp();
+  LiveDevice device(buffers);
+  LiveSlot slot(device.handle());
+  ControlCommand c;
+  while (in.next(rowCount, &c)) {
+    if (!c.frame) rtosRunAsTask([&] { run(c); });
+    else if (buffers) LiveDevice::frame();
+  }
+}
 
 }  // namespace fuzz
