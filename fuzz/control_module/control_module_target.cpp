@@ -4,6 +4,7 @@
 // refused record or instance writes nothing, and a set writes nothing; whatever the sequence,
 // the device comes down afterwards and gives the heap back.
 #include <stdint.h>
+#include <stdio.h>
 #include <string.h>
 
 #include <memory>
@@ -29,10 +30,13 @@ void check(const control::module::Row &r, const fuzz::ControlCommand &c, RESULT 
   else if (record && r.offset + r.size > c.payloadSize) FUZZ_CHECK(rc == RET_WRONG_CONFIG);
   else if (!live) FUZZ_CHECK(rc == (placeholder ? RET_SUCCESS : RET_WRONG_HANDLE));
   const bool wrote = rc != RET_WRONG_CONFIG && !refusedInstance &&
-                     (r.copy == Copy::Get || r.copy == Copy::Status || r.copy == Copy::Version);
+                     (copiesOut(r.copy) || r.copy == Copy::Version);
   for (uint32_t i = 0; i < MBOX_MAX_PAYLOAD; i++) {
     const bool inRecord = i >= r.offset && i < r.offset + r.size;
-    if (!(wrote && inRecord)) FUZZ_CHECK(p->payload[i] == before->payload[i]);
+    if (!(wrote && inRecord) && p->payload[i] != before->payload[i]) {
+      fprintf(stderr, "command %u (result %d) wrote byte %u of its payload\n", r.id, rc, i);
+      FUZZ_CHECK(p->payload[i] == before->payload[i]);
+    }
   }
   FUZZ_CHECK(memcmp(p.get(), before.get(), MBOX_PACKET_HEADER_SIZE) == 0);
 }
