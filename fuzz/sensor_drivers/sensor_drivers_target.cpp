@@ -249,22 +249,28 @@ void createAndRelease() {
   });
 }
 
-// The board, once: its link brought up by a first create (the bring-up sleeps through hundreds
+// The board with its link brought up by a first create (the bring-up sleeps through hundreds
 // of kernel ticks, each ten timer interrupts through the interrupt-controller model; once per
 // input it took most of a second) and its registers saved.
+void bringUp() {
+  attach_once();
+  g_saved.clear();
+  g_linkDevices.clear();
+  build();
+  createAndRelease();
+  save(g_board.potentiometer, true);
+  save(g_board.ldac, true);
+  save(g_board.expander, true);
+  for (int d : g_board.deserializer) save(d, true);
+  for (int d : g_board.serializer) save(d, true);
+  for (int d : g_board.sensor) save(d, false);
+  for (int d : g_board.ir_light) save(d, true);
+  FUZZ_CHECK(!g_linkDevices.empty());
+}
+
 void setUp() {
   static const bool done = [] {
-    attach_once();
-    build();
-    createAndRelease();
-    save(g_board.potentiometer, true);
-    save(g_board.ldac, true);
-    save(g_board.expander, true);
-    for (int d : g_board.deserializer) save(d, true);
-    for (int d : g_board.serializer) save(d, true);
-    for (int d : g_board.sensor) save(d, false);
-    for (int d : g_board.ir_light) save(d, true);
-    FUZZ_CHECK(!g_linkDevices.empty());
+    bringUp();
     return true;
   }();
   (void)done;
@@ -278,13 +284,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   Input in{data, size};
   const Driver &d = kDriver;
   const uint8_t mode = in.take<uint8_t>();
+  IsiSensor_t table = {};
+  IsiSensorInstanceConfig_t config = {};
+  IsiSensorHandle_t h = nullptr;
+  auto create = [&] {
+    RESULT rc = RET_FAILURE;
+    rtosRunAsTask([&] {
+      FUZZ_CHECK(d.getSensor(&table) == RET_SUCCESS);
+      config.pSensor = &table;
+      rc = table.pIsiCreateIss(&config, &h);
+    });
+    return rc == RET_SUCCESS && h != nullptr;
+  };
+  // The registers are put back, not what the link layer concluded from them (a link an input's
+  // answers showed lost stays lost, as on the board): then the board is brought up anew.
+  if (!create()) {
+    bringUp();
+    FUZZ_CHECK(create());
+  }
   rtosRunAsTask([&] {
-    IsiSensor_t table = {};
-    FUZZ_CHECK(d.getSensor(&table) == RET_SUCCESS);
-    IsiSensorInstanceConfig_t config = {};
-    config.pSensor = &table;
-    IsiSensorHandle_t h = nullptr;
-    FUZZ_CHECK(table.pIsiCreateIss(&config, &h) == RET_SUCCESS && h != nullptr);
     // Mode past the table now and then: the driver refuses it and stays unconfigured.
     const RESULT opened = table.pIsiOpenIss(h, mode % (d.modes + 1));
     FUZZ_CHECK(valid(opened));
