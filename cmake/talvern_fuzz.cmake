@@ -13,10 +13,11 @@ if(TALVERN_FUZZ)
   if(TALVERN_SANITIZE)
     message(FATAL_ERROR "TALVERN_FUZZ brings its own sanitizers; leave TALVERN_SANITIZE empty")
   endif()
-  # Every library gets coverage feedback and the sanitizers; only the fuzz programs link the
-  # fuzzer's main and the sanitizer runtime.
+  # Every library gets coverage feedback (the SoC models aside: coverage_ignore.txt) and the
+  # sanitizers; only the fuzz programs link the fuzzer's main and the sanitizer runtime.
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
-                      -fno-omit-frame-pointer)
+                      -fno-omit-frame-pointer
+                      -fsanitize-coverage-ignorelist=${CMAKE_CURRENT_LIST_DIR}/../fuzz/support/coverage_ignore.txt)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
@@ -25,6 +26,12 @@ set_property(GLOBAL PROPERTY TALVERN_FUZZ_LIST "")
 # The replay driver is one object library, compiled once and linked into every replay program.
 if(NOT TALVERN_FUZZ AND NOT TALVERN_TARGET)
   add_library(fuzz_replay_main OBJECT "${CMAKE_CURRENT_LIST_DIR}/../fuzz/support/replay_main.cpp")
+endif()
+# A firmware target's assertions and halts crash there, so that the fuzzer keeps the input.
+if(NOT TALVERN_TARGET)
+  add_library(fuzz_halt_trap OBJECT "${CMAKE_CURRENT_LIST_DIR}/../fuzz/support/halt_trap.cpp")
+  target_include_directories(fuzz_halt_trap PRIVATE "${CMAKE_CURRENT_LIST_DIR}/../firmware/src/infra/base/include"
+                             "${CMAKE_CURRENT_LIST_DIR}/../platform/soc/include")
 endif()
 
 # talvern_fuzz_target(name SOURCES ... [LINK libs] [INCLUDE dirs] [FIRMWARE]
@@ -63,6 +70,7 @@ function(talvern_fuzz_target name)
   endif()
   if(A_FIRMWARE)
     talvern_firmware_link(${exe})
+    target_link_libraries(${exe} PRIVATE fuzz_halt_trap)
   endif()
   if(TALVERN_FUZZ)
     list(JOIN A_OPTIONS " " options)

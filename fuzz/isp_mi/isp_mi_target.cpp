@@ -7,23 +7,8 @@
 #include <string.h>
 
 #include <atomic>
-#include <chrono>
-#include <thread>
 
-#include "fuzz_support.h"
-#include "isp_models.h"
-#include "lumic_drv_api.h"
-#include "lumic_mi_api.h"
-#include "rtos_host.h"
-#include "soc/gic.h"
-#include "soc/timestamp.h"
-#include "soc/ttc.h"
-#include "soc_cpu.h"
-#include "soc_isp.h"
-#include "soc_memory.h"
-#include "soc_sysctl.h"
-#include "soc_testing.h"
-#include "trace.h"
+#include "isp_driver.h"
 
 namespace {
 
@@ -63,38 +48,26 @@ void ispEvent(uint32_t id, void *, void *) {
 
 LumicDrvHandle_t driver() {
   static LumicDrvHandle_t h = [] {
-    glb_level = 0;
-    fuzz_attach_isp_models();
-    const uint32_t pa = soc_memory_region(SOC_MEM_SHM)->pa + 0x10000;
-    g_pool.base = reinterpret_cast<uint8_t *>(uintptr_t{pa});
-    for (uint32_t i = 0; i < kBuffers; i++) {
-      g_pool.buf[i].bufAddr = pa + i * kStride;
-      g_pool.buf[i].bufSize = kSize;
-      g_pool.buf[i].pMetaData = &g_pool.info[i];
-    }
     LumicDrvConfig_t cfg = {};
     cfg.workMode = 1;
     cfg.inputType = 1;
     cfg.outputType = 1;
     cfg.portId = 1;
     cfg.priority = 1;
-    RESULT rc = RET_FAILURE;
-    rtosRunAsTask([&] { rc = LumicDriverInit(&cfg); });
-    FUZZ_CHECK(rc == RET_SUCCESS);
-    FUZZ_CHECK(LumicMiRegisterRequestCb(cfg.drvHandle, request, nullptr) == RET_SUCCESS);
-    FUZZ_CHECK(LumicMiRegisterEventCb(cfg.drvHandle, event, nullptr) == RET_SUCCESS);
-    FUZZ_CHECK(LumicIspRegisterEventCb(cfg.drvHandle, ispEvent, nullptr) == RET_SUCCESS);
-    return cfg.drvHandle;
+    return fuzz::initIspDriver(cfg, [](LumicDrvHandle_t d) {
+      const uint32_t pa = soc_memory_region(SOC_MEM_SHM)->pa + 0x10000;
+      g_pool.base = reinterpret_cast<uint8_t *>(uintptr_t{pa});
+      for (uint32_t i = 0; i < kBuffers; i++) {
+        g_pool.buf[i].bufAddr = pa + i * kStride;
+        g_pool.buf[i].bufSize = kSize;
+        g_pool.buf[i].pMetaData = &g_pool.info[i];
+      }
+      FUZZ_CHECK(LumicMiRegisterRequestCb(d, request, nullptr) == RET_SUCCESS);
+      FUZZ_CHECK(LumicMiRegisterEventCb(d, event, nullptr) == RET_SUCCESS);
+      FUZZ_CHECK(LumicIspRegisterEventCb(d, ispEvent, nullptr) == RET_SUCCESS);
+    });
   }();
   return h;
-}
-
-template <class T>
-T take(const uint8_t *&p, const uint8_t *end) {
-  T v{};
-  if (end - p >= static_cast<ptrdiff_t>(sizeof v)) memcpy(&v, p, sizeof v);
-  p += sizeof v;
-  return v;
 }
 
 }  // namespace
@@ -103,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size < 4) return 0;
   LumicDrvHandle_t h = driver();
   const uint8_t *p = data, *end = data + size;
-  const uint8_t mask = take<uint8_t>(p, end) & 0xf, frames = take<uint8_t>(p, end) % 4;
+  const uint8_t mask = fuzz::take<uint8_t>(p, end) & 0xf, frames = fuzz::take<uint8_t>(p, end) % 4;
   memset(g_pool.base, kGuardByte, kBuffers * kStride);
   for (auto &held : g_pool.held) held.store(0);
   g_pool.doubleReturns.store(0);
@@ -112,10 +85,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   rtosRunAsTask([&] {
     // Every setting of every path each time, so that no input inherits another's.
     for (uint32_t path = 0; path < 4; path++) {
-      const uint16_t w = take<uint16_t>(p, end), ht = take<uint16_t>(p, end);
-      const uint8_t mode = take<uint8_t>(p, end), layout = take<uint8_t>(p, end), align = take<uint8_t>(p, end);
-      const uint8_t bits = take<uint8_t>(p, end), out = take<uint8_t>(p, end);
-      const uint16_t yuvStride = take<uint16_t>(p, end), rawStride = take<uint16_t>(p, end);
+      const uint16_t w = fuzz::take<uint16_t>(p, end), ht = fuzz::take<uint16_t>(p, end);
+      const uint8_t mode = fuzz::take<uint8_t>(p, end), layout = fuzz::take<uint8_t>(p, end), align = fuzz::take<uint8_t>(p, end);
+      const uint8_t bits = fuzz::take<uint8_t>(p, end), out = fuzz::take<uint8_t>(p, end);
+      const uint16_t yuvStride = fuzz::take<uint16_t>(p, end), rawStride = fuzz::take<uint16_t>(p, end);
       LumicMiSetResolution(h, path, w, ht, w, ht, 4);
       LumicMiSetDataMode(h, path, mode);
       LumicMiSetDataLayout(h, path, layout);
@@ -133,10 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   for (uint32_t f = 0; f < frames; f++) {
     const uint32_t before = g_frameEnds.load();
     FUZZ_CHECK(soc_isp_frame(0, 1) == 0);
-    // The guard only bounds a hang.
-    const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (g_frameEnds.load() == before && std::chrono::steady_clock::now() < guard)
-      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    fuzz::waitUntil([&] { return g_frameEnds.load() != before; }, std::chrono::seconds(2));
   }
   rtosRunAsTask([&] {
     rc = LumicDriverStop(h);

@@ -7,22 +7,8 @@
 #include <string.h>
 
 #include <atomic>
-#include <chrono>
-#include <thread>
 
-#include "fuzz_support.h"
-#include "isp_models.h"
-#include "lumic_mi_api.h"
-#include "rtos_host.h"
-#include "soc/gic.h"
-#include "soc/timestamp.h"
-#include "soc/ttc.h"
-#include "soc_cpu.h"
-#include "soc_isp.h"
-#include "soc_memory.h"
-#include "soc_sysctl.h"
-#include "soc_testing.h"
-#include "trace.h"
+#include "isp_driver.h"
 
 namespace {
 
@@ -45,27 +31,15 @@ void event(uint32_t id, BufMgmtBuffer_t *b, void *) {
 
 LumicDrvHandle_t driver() {
   static LumicDrvHandle_t h = [] {
-    glb_level = 0;
-    fuzz_attach_isp_models();
     LumicDrvConfig_t cfg = {};
     cfg.workMode = 2;
     cfg.priority = 1;
-    RESULT rc = RET_FAILURE;
-    rtosRunAsTask([&] { rc = LumicDriverInit(&cfg); });
-    FUZZ_CHECK(rc == RET_SUCCESS);
-    FUZZ_CHECK(LumicMiRdmaRegisterRequestCb(cfg.drvHandle, request, nullptr) == RET_SUCCESS);
-    FUZZ_CHECK(LumicMiRdmaRegisterEventCb(cfg.drvHandle, event, nullptr) == RET_SUCCESS);
-    return cfg.drvHandle;
+    return fuzz::initIspDriver(cfg, [](LumicDrvHandle_t d) {
+      FUZZ_CHECK(LumicMiRdmaRegisterRequestCb(d, request, nullptr) == RET_SUCCESS);
+      FUZZ_CHECK(LumicMiRdmaRegisterEventCb(d, event, nullptr) == RET_SUCCESS);
+    });
   }();
   return h;
-}
-
-template <class T>
-T take(const uint8_t *&p, const uint8_t *end) {
-  T v{};
-  if (end - p >= static_cast<ptrdiff_t>(sizeof v)) memcpy(&v, p, sizeof v);
-  p += sizeof v;
-  return v;
 }
 
 }  // namespace
@@ -75,10 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   LumicDrvHandle_t h = driver();
   const uint8_t *p = data, *end = data + size;
   const uint32_t shm = soc_memory_region(SOC_MEM_SHM)->pa;
-  const uint32_t bufOffset = take<uint32_t>(p, end), bufSize = take<uint32_t>(p, end);
-  const int32_t start = take<int32_t>(p, end);
-  const uint16_t width = take<uint16_t>(p, end), height = take<uint16_t>(p, end);
-  const uint8_t type = take<uint8_t>(p, end), align = take<uint8_t>(p, end), swap = take<uint8_t>(p, end);
+  const uint32_t bufOffset = fuzz::take<uint32_t>(p, end), bufSize = fuzz::take<uint32_t>(p, end);
+  const int32_t start = fuzz::take<int32_t>(p, end);
+  const uint16_t width = fuzz::take<uint16_t>(p, end), height = fuzz::take<uint16_t>(p, end);
+  const uint8_t type = fuzz::take<uint8_t>(p, end), align = fuzz::take<uint8_t>(p, end), swap = fuzz::take<uint8_t>(p, end);
 
   g_in.buf = {};
   g_in.info = {};
@@ -100,9 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   FUZZ_CHECK(rc == RET_SUCCESS);
   // The input is taken at once and comes back from the read's idle interrupt or unread; the
   // guard only bounds a hang.
-  const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (g_in.returned.load() == 0 && std::chrono::steady_clock::now() < guard)
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  fuzz::waitUntil([] { return g_in.returned.load() != 0; }, std::chrono::seconds(5));
   rtosRunAsTask([&] { rc = LumicDriverStop(h); });
   FUZZ_CHECK(rc == RET_SUCCESS);
   FUZZ_CHECK(g_in.handedOut.load() == 1 && g_in.returned.load() == 1);

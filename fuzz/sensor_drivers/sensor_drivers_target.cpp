@@ -1,10 +1,12 @@
-// The OX image-sensor drivers under what reaches them from outside: the requests the camera
+// The image-sensor drivers under what reaches them from outside: the requests the camera
 // device and AE pass on from Linux (times, gains, frame rates, white balance, black level,
-// test pattern, strobe, raw register access, modes) and the bytes the sensor answers with.
-// Each input picks a driver (its sensor model behind a MAX96716 board, in this process),
-// creates and opens it, then runs its operations through the driver table. Whatever they are,
-// every call answers a result code and the driver's current times, gains and ratios stay
-// numbers (no NaN, no infinity).
+// test pattern, strobe, raw register access, modes) and the bytes the sensor and the board's
+// link devices answer with. One program per driver (FUZZ_SENSOR_DRIVER, an index of kDrivers):
+// its sensor model sits behind a MAX96716 board in this process, whose link is brought up once;
+// each input creates and opens the driver, runs its operations through the ISI driver table,
+// and the board's registers are put back as they were after the bring-up for the next input.
+// Whatever the operations, every call answers a result code and the driver's current times,
+// gains and ratios stay numbers (no NaN, no infinity).
 #include <fcntl.h>
 #include <math.h>
 #include <stdint.h>
@@ -16,6 +18,8 @@
 #include "amp_core_data.h"
 #include "fuzz_support.h"
 #include "hal_i2c.h"
+#include "imx623.h"
+#include "imx728.h"
 #include "ms_fw.h"
 #include "ms_fw_private.h"
 #include "ox03f10.h"
@@ -42,11 +46,21 @@ struct Driver {
 };
 const Driver kDrivers[] = {{Ox03f10_IsiGetSensorIss, SOC_I2C_SENSOR_OX03F10, 0x6c, OX03F10_MODES},
                            {Ox05b1s_IsiGetSensorIss, SOC_I2C_SENSOR_OX05B1S, 0x20, OX05B1S_MODES},
-                           {Ox08b40_IsiGetSensorIss, SOC_I2C_SENSOR_OX08B40, 0x6c, OX08B40_MODES}};
-constexpr unsigned kDriverCount = sizeof kDrivers / sizeof kDrivers[0];
+                           {Ox08b40_IsiGetSensorIss, SOC_I2C_SENSOR_OX08B40, 0x6c, OX08B40_MODES},
+                           {IMX623_IsiGetSensorIss, SOC_I2C_SENSOR_IMX623, 0x36, IMX623_MODES},
+                           {IMX728_IsiGetSensorIss, SOC_I2C_SENSOR_IMX728, 0x36, IMX728_MODES}};
+static_assert(FUZZ_SENSOR_DRIVER < sizeof kDrivers / sizeof kDrivers[0]);
+const Driver &kDriver = kDrivers[FUZZ_SENSOR_DRIVER];
 
 SocI2cBoard g_board = {};
-int g_built = -1;  // driver whose board is on the buses
+
+// Every register-map device of the board, its registers as after the link's bring-up.
+struct Saved {
+  int device;
+  std::vector<uint8_t> regs;
+};
+std::vector<Saved> g_saved;
+std::vector<int> g_linkDevices;  // the board's devices other than the sensors, for the input to poke
 
 void attach_once() {
   static bool done = [] {
@@ -70,8 +84,7 @@ void attach_once() {
 }
 
 // A fresh board with the driver's sensor behind every link, the link layer as at power-up.
-void build(unsigned driver) {
-  if (g_built == static_cast<int>(driver)) return;
+void build() {
   ms_fw::restart();
   memset(HalI2cInstance, 0, sizeof HalI2cInstance);
   memset(reinterpret_cast<void *>(uintptr_t{AMP_SHM_START_ADDR}), 0, AMP_SHM_END_OFFSET);
@@ -80,10 +93,28 @@ void build(unsigned driver) {
   soc_i2c_reset();
   SocI2cBoardConfig c = {};
   c.kind = SOC_I2C_BOARD_MAX96716;
-  c.sensor_addr = static_cast<uint8_t>(kDrivers[driver].sensorAddr >> 1);
-  c.sensor_model = static_cast<uint32_t>(kDrivers[driver].model) + 1;
+  c.sensor_addr = static_cast<uint8_t>(kDriver.sensorAddr >> 1);
+  c.sensor_model = static_cast<uint32_t>(kDriver.model) + 1;
   FUZZ_CHECK(soc_i2c_board_build(&c, &g_board) == 0);
-  g_built = static_cast<int>(driver);
+}
+
+void save(int device, bool link) {
+  if (device < 0) return;
+  // The register space: 2-byte addresses, or 1-byte ones.
+  for (uint32_t size : {0x10000u, 0x100u}) {
+    std::vector<uint8_t> regs(size);
+    if (soc_i2c_device_peek(device, 0, regs.data(), size) == 0) {
+      g_saved.push_back({device, std::move(regs)});
+      if (link) g_linkDevices.push_back(device);
+      return;
+    }
+  }
+}
+
+// Each input finds the board as after the bring-up.
+void restore() {
+  for (const Saved &s : g_saved)
+    FUZZ_CHECK(soc_i2c_device_poke(s.device, 0, s.regs.data(), static_cast<uint32_t>(s.regs.size())) == 0);
 }
 
 // The input, read front to back; past its end everything reads 0.
@@ -105,19 +136,24 @@ bool valid(RESULT r) { return r >= 0 && r <= 0xffff; }
 
 void check_numbers(const IsiSensor_t &t, IsiSensorHandle_t h) {
   float v[4] = {};
+  // A driver with no mode may refuse the reads (the IMX drivers do); what it answers is a number.
   for (auto get : {t.pIsiGetIntTimeIss, t.pIsiGetAGainIss, t.pIsiGetDGainIss}) {
-    FUZZ_CHECK(get(h, v) == RET_SUCCESS);
-    for (float x : v) FUZZ_CHECK(isfinite(x) && x >= 0.0f);
+    const RESULT r = get(h, v);
+    FUZZ_CHECK(valid(r));
+    if (r == RET_SUCCESS)
+      for (float x : v) FUZZ_CHECK(isfinite(x) && x >= 0.0f);
   }
   IsiSensorAeBaseInfo_t info = {};
-  FUZZ_CHECK(t.pIsiGetAeBaseInfoIss(h, &info) == RET_SUCCESS);
+  const RESULT r = t.pIsiGetAeBaseInfoIss(h, &info);
+  FUZZ_CHECK(valid(r));
+  if (r != RET_SUCCESS) return;
   for (float x : info.curRatio) FUZZ_CHECK(isfinite(x));
   FUZZ_CHECK(isfinite(info.curGain) && isfinite(info.curIntTime));
 }
 
 enum Op : uint8_t {
   kIntTime, kAGain, kDGain, kFps, kWb, kBlc, kTpg, kGetTpg, kExposure, kIrLight, kSensorAnswer, kRegister,
-  kOpen, kStreaming, kGetFps, kOps
+  kOpen, kStreaming, kGetFps, kBoardAnswer, kOps
 };
 
 void run(const IsiSensor_t &t, IsiSensorHandle_t h, Input &in, const Driver &d) {
@@ -169,6 +205,13 @@ void run(const IsiSensor_t &t, IsiSensorHandle_t h, Input &in, const Driver &d) 
         FUZZ_CHECK(soc_i2c_device_poke(g_board.sensor[0], reg, &value, 1) == 0);
         break;
       }
+      case kBoardAnswer: {  // a register of the board's link devices (deserializers, serializers, expander)
+        const int device = g_linkDevices[in.take<uint8_t>() % g_linkDevices.size()];
+        const uint16_t reg = in.take<uint16_t>();
+        const uint8_t value = in.take<uint8_t>();
+        (void)soc_i2c_device_poke(device, reg, &value, 1);  // past a 1-byte device's registers: refused
+        break;
+      }
       case kRegister: {
         const uint16_t reg = in.take<uint16_t>(), value = in.take<uint16_t>();
         uint16_t got = 0;
@@ -193,23 +236,73 @@ void run(const IsiSensor_t &t, IsiSensorHandle_t h, Input &in, const Driver &d) 
   }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  if (size < 2) return 0;
-  attach_once();
-  Input in{data, size};
-  const unsigned driver = in.take<uint8_t>() % kDriverCount;
-  const Driver &d = kDrivers[driver];
-  const uint8_t mode = in.take<uint8_t>();
-  build(driver);
+// A driver's create and release with no request between.
+void createAndRelease() {
   rtosRunAsTask([&] {
     IsiSensor_t table = {};
-    FUZZ_CHECK(d.getSensor(&table) == RET_SUCCESS);
+    FUZZ_CHECK(kDriver.getSensor(&table) == RET_SUCCESS);
     IsiSensorInstanceConfig_t config = {};
     config.pSensor = &table;
     IsiSensorHandle_t h = nullptr;
     FUZZ_CHECK(table.pIsiCreateIss(&config, &h) == RET_SUCCESS && h != nullptr);
+    FUZZ_CHECK(table.pIsiReleaseIss(h) == RET_SUCCESS);
+  });
+}
+
+// The board with its link brought up by a first create (the bring-up sleeps through hundreds
+// of kernel ticks, each ten timer interrupts through the interrupt-controller model; once per
+// input it took most of a second) and its registers saved.
+void bringUp() {
+  attach_once();
+  g_saved.clear();
+  g_linkDevices.clear();
+  build();
+  createAndRelease();
+  save(g_board.potentiometer, true);
+  save(g_board.ldac, true);
+  save(g_board.expander, true);
+  for (int d : g_board.deserializer) save(d, true);
+  for (int d : g_board.serializer) save(d, true);
+  for (int d : g_board.sensor) save(d, false);
+  for (int d : g_board.ir_light) save(d, true);
+  FUZZ_CHECK(!g_linkDevices.empty());
+}
+
+void setUp() {
+  static const bool done = [] {
+    bringUp();
+    return true;
+  }();
+  (void)done;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  if (size < 1) return 0;
+  setUp();
+  Input in{data, size};
+  const Driver &d = kDriver;
+  const uint8_t mode = in.take<uint8_t>();
+  IsiSensor_t table = {};
+  IsiSensorInstanceConfig_t config = {};
+  IsiSensorHandle_t h = nullptr;
+  auto create = [&] {
+    RESULT rc = RET_FAILURE;
+    rtosRunAsTask([&] {
+      FUZZ_CHECK(d.getSensor(&table) == RET_SUCCESS);
+      config.pSensor = &table;
+      rc = table.pIsiCreateIss(&config, &h);
+    });
+    return rc == RET_SUCCESS && h != nullptr;
+  };
+  // The registers are put back, not what the link layer concluded from them (a link an input's
+  // answers showed lost stays lost, as on the board): then the board is brought up anew.
+  if (!create()) {
+    bringUp();
+    FUZZ_CHECK(create());
+  }
+  rtosRunAsTask([&] {
     // Mode past the table now and then: the driver refuses it and stays unconfigured.
     const RESULT opened = table.pIsiOpenIss(h, mode % (d.modes + 1));
     FUZZ_CHECK(valid(opened));
@@ -217,7 +310,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     (void)table.pIsiCloseIss(h);
     FUZZ_CHECK(table.pIsiReleaseIss(h) == RET_SUCCESS);
   });
-  // The sensor's registers as at power-up for the next input.
-  g_built = -1;
+  restore();
   return 0;
 }

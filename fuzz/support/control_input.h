@@ -1,7 +1,10 @@
-// The command packet of a fuzz input for the command wrappers' targets: row index (1 byte),
-// payload size (2 bytes, little-endian), then the payload bytes. The packet as sent is kept to
-// compare against, and the instance's slot is emptied so the wrappers meet the null handle of
-// an absent device.
+// The command sequence of a fuzz input for the command wrappers' targets. Byte 0 picks the
+// device's variant (bit 0: with buffers and frames); then up to kMaxCommands commands, each a
+// row index (1 byte; kFrameRow steps a model frame instead), the payload size (2 bytes,
+// little-endian), the instance (1 byte: below 0xc0 the live device's instance 0, 0xff one past
+// the table, else that instance, whose slot is empty), the count n (2 bytes) of payload bytes
+// that follow the instance word (the rest zero), then those n bytes. Each packet as sent is
+// kept to compare against.
 #pragma once
 
 #include <stdint.h>
@@ -10,30 +13,91 @@
 #include <memory>
 
 #include "control.h"
+#include "live_device.h"
 #include "mbox_msg.h"
 
 namespace fuzz {
 
-struct ControlInput {
+inline constexpr unsigned kMaxCommands = 32;
+inline constexpr uint8_t kFrameRow = 0xff;
+
+struct ControlCommand {
+  bool frame;  // a model frame, no command
   size_t row;
   uint32_t payloadSize, instance;
   std::unique_ptr<payload_template> packet, sent;
 };
 
-// False when the input is too short to name a row and a size.
-inline bool controlInput(const uint8_t *data, size_t size, size_t rowCount, ControlInput *in) {
-  if (size < 3) return false;
-  in->row = data[0] % rowCount;
-  in->payloadSize = uint32_t(data[1] | data[2] << 8) % (MBOX_MAX_PAYLOAD + 1);
-  data += 3, size -= 3;
-  in->packet = std::make_unique<payload_template>();
-  memset(in->packet.get(), 0, sizeof *in->packet);
-  memcpy(in->packet->payload, data, size < MBOX_MAX_PAYLOAD ? size : MBOX_MAX_PAYLOAD);
-  in->packet->payload_size = in->payloadSize;
-  in->sent = std::make_unique<payload_template>(*in->packet);
-  in->instance = mbox_instance_of(in->packet.get());
-  if (in->instance < MBOX_INSTANCE_COUNT) gInst[in->instance] = nullptr;
-  return true;
+class ControlInput {
+ public:
+  ControlInput(const uint8_t *data, size_t size) : data_(data), size_(size) {}
+  // The variant byte; false for an empty input.
+  bool variant(bool *buffers) {
+    if (size_ == 0) return false;
+    *buffers = data_[at_++] & 1;
+    return true;
+  }
+  // The next command; false once the input or the count is spent.
+  bool next(size_t rowCount, ControlCommand *c) {
+    if (taken_ == kMaxCommands || at_ >= size_) return false;
+    taken_++;
+    const uint8_t row = byte();
+    c->frame = row == kFrameRow;
+    if (c->frame) return true;
+    c->row = row % rowCount;
+    c->payloadSize = uint32_t(byte() | byte() << 8) % (MBOX_MAX_PAYLOAD + 1);
+    const uint8_t slot = byte();
+    c->instance = slot < 0xc0 ? 0 : slot == 0xff ? MBOX_INSTANCE_COUNT : slot - 0xbfu;
+    size_t n = byte();
+    n |= size_t{byte()} << 8;
+    if (n > size_ - at_) n = size_ - at_;
+    if (n > MBOX_MAX_PAYLOAD - 4) n = MBOX_MAX_PAYLOAD - 4;
+    c->packet = std::make_unique<payload_template>();
+    memset(c->packet.get(), 0, sizeof *c->packet);
+    memcpy(c->packet->payload, &c->instance, 4);
+    memcpy(c->packet->payload + 4, data_ + at_, n);
+    at_ += n;
+    c->packet->payload_size = c->payloadSize;
+    c->sent = std::make_unique<payload_template>(*c->packet);
+    return true;
+  }
+
+ private:
+  uint8_t byte() { return at_ < size_ ? data_[at_++] : 0; }
+  const uint8_t *data_;
+  size_t size_, at_ = 0;
+  unsigned taken_ = 0;
+};
+
+// The live device in instance 0 and no other for the length of an input.
+class LiveSlot {
+ public:
+  explicit LiveSlot(CamDeviceHandle_t h) {
+    for (auto &slot : gInst) slot = nullptr;
+    gInst[0] = h;
+  }
+  ~LiveSlot() {
+    for (auto &slot : gInst) slot = nullptr;
+  }
+  LiveSlot(const LiveSlot &) = delete;
+  LiveSlot &operator=(const LiveSlot &) = delete;
+};
+
+// The whole of an input: the live device of its variant in instance 0, each command given to
+// run (in a kernel task), the frames stepped, the device taken down at the end.
+template <class Run>
+void runCommands(const uint8_t *data, size_t size, size_t rowCount, Run run) {
+  ControlInput in(data, size);
+  bool buffers = false;
+  if (!in.variant(&buffers)) return;
+  LiveDevice::setUp();
+  LiveDevice device(buffers);
+  LiveSlot slot(device.handle());
+  ControlCommand c;
+  while (in.next(rowCount, &c)) {
+    if (!c.frame) rtosRunAsTask([&] { run(c); });
+    else if (buffers) LiveDevice::frame();
+  }
 }
 
 }  // namespace fuzz

@@ -49,36 +49,6 @@ void get(int (*pGetter)(TDatabaseHandle_t, Out*...), TDatabaseHandle_t handle) {
   FUZZ_CHECK(result == RET_SUCCESS);
 }
 
-void callEveryGetter(TDatabaseHandle_t handle) {
-  get(TDatabaseAutoWorkMode_get, handle);
-  get(TDatabaseAutoWhiteBalance_4_get, handle);
-  get(TDatabaseAutoWhiteBalance_4_CaliData_get, handle);
-  get(TDatabaseMisc_get, handle);
-  get(TDatabaseBlackLevelSubtraction_get, handle);
-  get(TDatabase2DNoiseReduction_5_2_get, handle);
-  get(TDatabaseAutoExposure_4_get, handle);
-  get(TDatabaseAutoExposureStatistics_2_get, handle);
-  get(TDatabaseColorCorrectionMatrix_1_1_get, handle);
-  get(TDatabaseColorProcess_1_0_get, handle);
-  get(TDatabaseCompand_1_1_get, handle);
-  get(TDatabaseDefectPixelClusterCorrection_get, handle);
-  get(TDatabaseDemosaic_2_get, handle);
-  get(TDatabaseDigitalGain_get, handle);
-  get(TDatabaseEdgeEnhance_2_get, handle);
-  get(TDatabaseExposureControl_2_get, handle);
-  get(TDatabaseFocusControl_get, handle);
-  get(TDatabaseGammaCorrection_2_get, handle);
-  get(TDatabaseLensShadingCorrection_3_get, handle);
-  get(TDatabaseWideDynamicRange_5_2_get, handle);
-  get(TDatabaseGlobalToneMapping_get, handle);
-  get(TDatabaseHistogram_get, handle);
-  get(TDatabaseHistogram_2_get, handle);
-  get(TDatabaseRgbInfraredRadiation_2_1_get, handle);
-  get(TDatabaseGreenEquilibration_get, handle);
-  get(TDatabaseWhiteBalance_1_1_get, handle);
-  auto meta = std::make_unique<CamDeviceMetadataConfig_t>();
-  FUZZ_CHECK(TDatabaseMeta_get(handle, nullptr, meta.get()) == RET_SUCCESS);
-}
 
 TDatabaseSetting_t* settingOf(TDatabaseHandle_t handle) {
   void* pSetting = nullptr;
@@ -118,6 +88,37 @@ std::string scratchFile(const char* pSuffix) {
     if (file == name) return name;
   scratch.files.push_back(name);
   return name;
+}
+
+void callEveryGetter(TDatabaseHandle_t handle) {
+  get(TDatabaseAutoWorkMode_get, handle);
+  get(TDatabaseAutoWhiteBalance_4_get, handle);
+  get(TDatabaseAutoWhiteBalance_4_CaliData_get, handle);
+  get(TDatabaseMisc_get, handle);
+  get(TDatabaseBlackLevelSubtraction_get, handle);
+  get(TDatabase2DNoiseReduction_5_2_get, handle);
+  get(TDatabaseAutoExposure_4_get, handle);
+  get(TDatabaseAutoExposureStatistics_2_get, handle);
+  get(TDatabaseColorCorrectionMatrix_1_1_get, handle);
+  get(TDatabaseColorProcess_1_0_get, handle);
+  get(TDatabaseCompand_1_1_get, handle);
+  get(TDatabaseDefectPixelClusterCorrection_get, handle);
+  get(TDatabaseDemosaic_2_get, handle);
+  get(TDatabaseDigitalGain_get, handle);
+  get(TDatabaseEdgeEnhance_2_get, handle);
+  get(TDatabaseExposureControl_2_get, handle);
+  get(TDatabaseFocusControl_get, handle);
+  get(TDatabaseGammaCorrection_2_get, handle);
+  get(TDatabaseLensShadingCorrection_3_get, handle);
+  get(TDatabaseWideDynamicRange_5_2_get, handle);
+  get(TDatabaseGlobalToneMapping_get, handle);
+  get(TDatabaseHistogram_get, handle);
+  get(TDatabaseHistogram_2_get, handle);
+  get(TDatabaseRgbInfraredRadiation_2_1_get, handle);
+  get(TDatabaseGreenEquilibration_get, handle);
+  get(TDatabaseWhiteBalance_1_1_get, handle);
+  auto meta = std::make_unique<CamDeviceMetadataConfig_t>();
+  FUZZ_CHECK(TDatabaseMeta_get(handle, nullptr, meta.get()) == RET_SUCCESS);
 }
 
 void checkLoaded(TDatabaseHandle_t handle) {

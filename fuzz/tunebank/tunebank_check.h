@@ -32,6 +32,9 @@ TCommonBuffer_t bufferOf(const uint8_t* data, size_t size);
 // A file of this process's own below the temporary folder, removed at exit.
 std::string scratchFile(const char* pSuffix);
 
+// Calls every bridge getter; each answers 0 on an open database.
+void callEveryGetter(TDatabaseHandle_t handle);
+
 // Calls every bridge getter; then saves every form (JSON in both layouts, ini, binary image,
 // metadata) and loads each into a fresh database, the binary image saved again being the same
 // image; the saves only once for each image. Any failure ends the run.

@@ -112,6 +112,10 @@ void soc_cpu_default_affinity(unsigned core_number, uint32_t *cluster, uint32_t 
  * SOC_CPU_HALT_STATUS, leaving other threads' objects alone. */
 #define SOC_CPU_HALT_STATUS 70
 void soc_cpu_halt(const char *why) __attribute__((noreturn));
+/* Called by soc_cpu_halt after the message, before the process ends, when set: a fuzz target
+ * crashes there so that the fuzzer keeps the input. */
+typedef void (*SocCpuHaltHook)(const char *why);
+void soc_cpu_set_halt_hook(SocCpuHaltHook hook);
 
 /* Back to the reset state (registers, regions, notes, counters); keeps the affinity. */
 void soc_cpu_reset(void);

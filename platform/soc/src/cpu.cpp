@@ -391,11 +391,18 @@ extern "C" void soc_cpu_svc(uint32_t imm) {
   if (e != nullptr && e->svc != nullptr) e->svc(imm);
 }
 
+namespace {
+std::atomic<SocCpuHaltHook> halt_hook{nullptr};
+}  // namespace
+
+extern "C" void soc_cpu_set_halt_hook(SocCpuHaltHook hook) { halt_hook.store(hook); }
+
 extern "C" void soc_cpu_halt(const char *why) {
   soc_uart_flush();
   fflush(stdout);
   fprintf(stderr, "soc: core halted: %s\n", why ? why : "");
   fflush(stderr);
+  if (SocCpuHaltHook hook = halt_hook.load()) hook(why);
   _exit(SOC_CPU_HALT_STATUS);
 }
 

@@ -49,9 +49,15 @@ struct Gic {
   uint32_t waker[kFrames] = {kWakerSleep | kWakerChildrenAsleep, kWakerSleep | kWakerChildrenAsleep};
   uint32_t pmr = 0, igrpen0 = 0, igrpen1 = 0, sre = 0, iccCtlr = 0, bpr0 = 0, bpr1 = 0;
   bool posted = false;  // a delivery waits on the interrupt thread
+  // The interrupts whose line or latch is set, the only ones that can be pending: a bit per
+  // id of shared[], and per redistributor a bit per private id.
+  uint64_t raisedShared[(kIds + 63) / 64] = {};
+  uint32_t raisedPriv[kFrames] = {};
 
   void reset() {
     dctlr = 0;
+    for (uint64_t &w : raisedShared) w = 0;
+    for (uint32_t &w : raisedPriv) w = 0;
     for (Irq &i : shared) i = Irq{};
     for (auto &frame : priv)
       for (Irq &i : frame) i = Irq{};
@@ -81,23 +87,53 @@ Irq &irq_of(Gic &g, unsigned id, unsigned core) {
   return id < kPrivate ? g.priv[core % kFrames][id] : g.shared[id];
 }
 
+// After a change of the interrupt's line or latch: its bit in the raised sets.
+void note(Gic &g, const Irq &i) {
+  const bool raised = i.line || i.latch;
+  if (&i >= g.shared && &i < g.shared + kIds) {
+    const size_t id = static_cast<size_t>(&i - g.shared);
+    const uint64_t bit = uint64_t{1} << (id % 64);
+    g.raisedShared[id / 64] = raised ? g.raisedShared[id / 64] | bit : g.raisedShared[id / 64] & ~bit;
+    return;
+  }
+  for (unsigned f = 0; f < kFrames; f++) {
+    if (&i >= g.priv[f] && &i < g.priv[f] + kPrivate) {
+      const uint32_t bit = 1u << (&i - g.priv[f]);
+      g.raisedPriv[f] = raised ? g.raisedPriv[f] | bit : g.raisedPriv[f] & ~bit;
+    }
+  }
+}
+
+// Whether the group signals at all, whatever its interrupts.
+bool group_signals(const Gic &g, bool group1) {
+  return (g.dctlr & (group1 ? kCtlrGrp1 : kCtlrGrp0)) && ((group1 ? g.igrpen1 : g.igrpen0) & 1);
+}
+
+// An interrupt of a signalling group (group_signals) the interface would deliver.
 bool deliverable(const Gic &g, const Irq &i, unsigned id, unsigned core, bool group1) {
   if (!i.pending() || i.active || !i.enabled || i.group1 != group1) return false;
-  if (!(g.dctlr & (group1 ? kCtlrGrp1 : kCtlrGrp0))) return false;
-  if (!((group1 ? g.igrpen1 : g.igrpen0) & 1)) return false;
   if (i.priority >= g.pmr) return false;
   return id < kPrivate || (i.route & kRouteAny) || (i.route & 0xFF) == core;
 }
 
 // The highest-priority interrupt the interface would signal (lowest value, then lowest id).
+// Every register access and line change asks: only the raised interrupts are looked at.
 unsigned highest(Gic &g, bool group1, unsigned core) {
   unsigned best = kSpurious;
   unsigned bestPriority = 0x100;
-  for (unsigned id = 0; id < kIds; id++) {
+  if (!group_signals(g, group1)) return best;
+  auto consider = [&](unsigned id) {
     const Irq &i = irq_of(g, id, core);
     if (deliverable(g, i, id, core, group1) && i.priority < bestPriority) {
       best = id;
       bestPriority = i.priority;
+    }
+  };
+  for (uint32_t w = g.raisedPriv[core % kFrames]; w != 0; w &= w - 1) consider(static_cast<unsigned>(__builtin_ctz(w)));
+  for (unsigned k = 0; k < sizeof g.raisedShared / sizeof g.raisedShared[0]; k++) {
+    for (uint64_t w = g.raisedShared[k]; w != 0; w &= w - 1) {
+      const unsigned id = 64 * k + static_cast<unsigned>(__builtin_ctzll(w));
+      if (id >= kPrivate) consider(id);
     }
   }
   return best;
@@ -109,6 +145,7 @@ unsigned acknowledge(Gic &g, bool group1, unsigned core) {
   Irq &i = irq_of(g, id, core);
   i.active = true;
   i.latch = false;
+  note(g, i);
   i.delivered++;
   return id;
 }
@@ -199,8 +236,11 @@ uint32_t read_bits(Irq *irqs, Bits kind) {
   return v;
 }
 
-void write_bits(Irq *irqs, Bits kind, uint32_t value) {
-  for (unsigned b = 0; b < 32; b++) write_bit(irqs[b], kind, (value >> b) & 1);
+void write_bits(Gic &g, Irq *irqs, Bits kind, uint32_t value) {
+  for (unsigned b = 0; b < 32; b++) {
+    write_bit(irqs[b], kind, (value >> b) & 1);
+    note(g, irqs[b]);
+  }
 }
 
 // Two configuration bits per interrupt: bit 1 of each pair selects edges.
@@ -243,7 +283,7 @@ bool bits_access(Gic &g, unsigned core, Irq *irqs, Bits kind, bool write, uint32
     *value = read_bits(irqs, kind);
     return true;
   }
-  write_bits(irqs, kind, *value);
+  write_bits(g, irqs, kind, *value);
   kick(g, core);
   return true;
 }
@@ -463,6 +503,7 @@ void set_line(unsigned id, bool high) {
   Irq &i = irq_of(g, id, core);
   if (high && !i.line && i.edge) i.latch = true;
   i.line = high;
+  note(g, i);
   if (high) kick(g, core);
 }
 

@@ -240,6 +240,26 @@ TEST_F(Dpcc, PackingAndTheStatusReadBack) {
   EXPECT_EQ(ADpccGetConfig(h, nullptr), RET_WRONG_HANDLE);
 }
 
+TEST_F(Dpcc, AnEnableWordOtherThanOneLeavesTheTableOff) {
+  auto h = static_cast<ADpccHandle_t>(mod_);
+  // Linux's record carries any 32 bits in the flag: 1 alone turns the table on.
+  for (const uint32_t word : {0u, 2u, 256u, 0xffffffffu}) {
+    auto c = validConfig();
+    std::memcpy(&c->bptEnable, &word, sizeof word);
+    ASSERT_EQ(ADpccSetConfig(h, c.get()), RET_SUCCESS) << word;
+    ASSERT_EQ(run([&] { return ADpccSetMode(h, MANUAL_MODE); }), RET_SUCCESS) << word;
+    LumicIspDpccBpt_t bpt = {};
+    ASSERT_EQ(run([&] { return LumicIspDpccGetBptConfig(h_.drv, &bpt); }), RET_SUCCESS);
+    EXPECT_EQ(bpt.bptEnable, 0u) << word;
+    EXPECT_EQ(bpt.bptNum, 3u) << word;
+    auto back = std::make_unique<ADpccConfig_t>();
+    uint32_t running = 0, mode = 0, flag = 1;
+    ASSERT_EQ(run([&] { return ADpccGetStatus(h, &running, &mode, back.get()); }), RET_SUCCESS);
+    std::memcpy(&flag, &back->bptEnable, sizeof flag);
+    EXPECT_EQ(flag, uint32_t{BOOL_FALSE}) << word;
+  }
+}
+
 TEST_F(Dpcc, RangeChecksWriteNothing) {
   auto h = static_cast<ADpccHandle_t>(mod_);
   const struct {

@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "calib_store_fuzz.h"
+#include "calib_store_sequences.h"
 
 namespace {
 

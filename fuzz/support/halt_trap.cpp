@@ -1,0 +1,26 @@
+// Linked into every firmware target: a firmware assertion or a halted core ends the process
+// with its own status, which the fuzzer takes for a clean exit and keeps no input of. Here
+// both crash instead, after their message, so that the input is saved as a finding.
+#include <stdlib.h>
+
+#include "fw_assert.h"
+#include "soc_cpu.h"
+
+extern "C" {
+// Weak: a target whose firmware never asserts need not link the assertion.
+extern FwAssertHook assert_handler __attribute__((weak));
+void soc_cpu_set_halt_hook(SocCpuHaltHook hook) __attribute__((weak));
+}
+
+namespace {
+
+[[noreturn]] void crash() { abort(); }
+
+struct Trap {
+  Trap() {
+    if (&assert_handler != nullptr) assert_handler = [](const char *, int) { crash(); };
+    if (soc_cpu_set_halt_hook != nullptr) soc_cpu_set_halt_hook([](const char *) { crash(); });
+  }
+} trap;
+
+}  // namespace

@@ -1,0 +1,59 @@
+// A whole database of any content as the pipeline control service holds it: the binary image
+// of a fresh database with the input's patches over it (each 4 bytes of offset, 2 of length,
+// then the bytes), loaded, then every bridge getter and the tuning's pipeline load (HDR tables
+// and linear) onto a recording camera-device client. Every getter answers 0; the load answers
+// 0 or a refusal.
+#include <string.h>
+
+#include <vector>
+
+#include "fuzz_support.h"
+#include "pipeline_load.h"
+#include "recording_cam_device.h"
+#include "tunebank_check.h"
+
+namespace {
+
+// The image of a freshly opened database.
+const std::vector<unsigned char>& freshImage() {
+  static const std::vector<unsigned char> image = [] {
+    tunebank_fuzz::Database database;
+    size_t size = 0;
+    FUZZ_CHECK(TDatabaseBinary_serialize(database.handle(), nullptr, &size) == RET_SUCCESS);
+    std::vector<unsigned char> v(size);
+    TCommonBuffer_t buffer = tunebank_fuzz::bufferOf(v.data(), v.size());
+    FUZZ_CHECK(TDatabaseBinary_serialize(database.handle(), &buffer, nullptr) == RET_SUCCESS);
+    return v;
+  }();
+  return image;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::vector<unsigned char> image = freshImage();
+  for (size_t at = 0; at + 6 <= size;) {
+    uint32_t offset;
+    uint16_t length;
+    memcpy(&offset, data + at, 4);
+    memcpy(&length, data + at + 4, 2);
+    at += 6;
+    offset %= image.size();
+    size_t n = length;
+    if (n > size - at) n = size - at;
+    if (n > image.size() - offset) n = image.size() - offset;
+    memcpy(image.data() + offset, data + at, n);
+    at += n;
+  }
+  tunebank_fuzz::Database database;
+  TCommonBuffer_t buffer = tunebank_fuzz::bufferOf(image.data(), image.size());
+  FUZZ_CHECK(TDatabaseBinary_parse(database.handle(), &buffer) == RET_SUCCESS);
+  tunebank_fuzz::callEveryGetter(database.handle());
+  alignas(8) unsigned char handle[64] = {};
+  for (bool hdr : {true, false}) {
+    g_camDevice.Reset();
+    const int result = snapctl::LoadPipeline(database.handle(), handle, hdr);
+    FUZZ_CHECK(result >= 0);
+  }
+  return 0;
+}
