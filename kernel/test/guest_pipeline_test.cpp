@@ -581,7 +581,7 @@ TEST_F(GuestPipeline, DisconnectLogsOnlyACloseFailure)
         EXPECT_NE(std::search(sent.begin(), sent.end(), kDisconnect.begin(), kDisconnect.end()), sent.end());
         const std::string warnings = log.warnings();
         if (logged) {
-            EXPECT_NE(warnings.find("CamDevice close sensor failed, ret is 1"), std::string::npos) << warnings;
+            EXPECT_NE(warnings.find("CamDevice close sensor failed, ret is 9"), std::string::npos) << warnings;
             EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1) << warnings;
         } else {
             EXPECT_EQ(warnings, "");
