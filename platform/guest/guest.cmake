@@ -106,8 +106,7 @@ function(_talvern_guest_finish)
             --initramfs "${initramfs}" --log "${TALVERN_GUEST_LOG}")
   # run-guest bounds every step by the guest's measured speed; the test's own limit only backs
   # it up, so that a slow machine is slower rather than failed.
-  set_tests_properties(guest.boot PROPERTIES FIXTURES_SETUP guest LABELS guest TIMEOUT 10800
-    PROCESSORS 2)
+  set_tests_properties(guest.boot PROPERTIES FIXTURES_SETUP guest LABELS guest TIMEOUT 10800)
   add_test(NAME guest.kernel_log
     COMMAND "${TALVERN_GUEST_DIR}/guest-result" "${TALVERN_GUEST_LOG}" --kernel-log
             "${TALVERN_GUEST_DIR}/kernel-log-expected")
