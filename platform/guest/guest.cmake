@@ -94,7 +94,8 @@ function(_talvern_guest_finish)
             --kernel-modules "${TALVERN_KERNEL_MODULES}" --modules "${module_arg}"
             --cores "${core_arg}" --board "$<TARGET_FILE:guest_soc_board>" --tests "${test_arg}" --init "${TALVERN_GUEST_DIR}/init"
             --files "${file_arg}"
-    DEPENDS ${modules} ${cores} guest_soc_board ${tests} "${TALVERN_GUEST_DIR}/make-initramfs" "${TALVERN_GUEST_DIR}/init"
+    # The modules' files too: a kbuild target is no file the command would otherwise follow.
+    DEPENDS ${modules} ${module_files} ${cores} guest_soc_board ${tests} "${TALVERN_GUEST_DIR}/make-initramfs" "${TALVERN_GUEST_DIR}/init"
             ${file_targets} ${file_sources}
             "${TALVERN_GUEST_DIR}/start-core" "${TALVERN_GUEST_DIR}/job-lib"
     COMMENT "guest initramfs"
