@@ -151,8 +151,9 @@ int ovra_call(struct ovra_isp_dev *isp_dev, enum ovra_call_id id, CamDeviceConte
 		ret = zorv_send_mbox_acked_cmd(&isp_dev->mbox, call->cmd_id, pkt,
 					       MBOX_PACKET_HEADER_SIZE + size, isp_dev->rpu & 0xff,
 					       OVRA_POSTBOX_PAYLOAD_CMD);
+	/* The caller says what a failure means, where it means something. */
 	if (ret)
-		dev_err(isp_dev->dev, "camera-device %s (command %u) failed: %d\n", call->name,
+		dev_dbg(isp_dev->dev, "camera-device %s (command %u) failed: %d\n", call->name,
 			call->cmd_id, ret);
 	else if (call->data && out)
 		memcpy(out, pkt->payload + call->out_offset, copy);

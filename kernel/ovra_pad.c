@@ -28,7 +28,8 @@ bool ovra_pad_exists(struct ovra_isp_dev *isp_dev, u32 pad)
 {
 	if (pad < isp_dev->num_pads)
 		return true;
-	dev_err(isp_dev->dev, "pad %u does not exist (%u pads)\n", pad, isp_dev->num_pads);
+	/* A caller's wrong pad, refused with -EINVAL: tools probe for it routinely. */
+	dev_dbg(isp_dev->dev, "pad %u does not exist (%u pads)\n", pad, isp_dev->num_pads);
 	return false;
 }
 

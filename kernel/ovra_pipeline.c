@@ -119,13 +119,37 @@ void ovra_create_config(struct ovra_isp_dev *isp_dev, u32 port, CamDeviceCreateC
 	cfg->outputType = ovra_io_mode_ends(isp_dev, "sk") ? 2 : 1;
 }
 
+/* The port's configuration as the procfs file set it, for the reader of the log. */
+static void media_isp_calib_load_isp_config(struct ovra_isp_dev *isp_dev, u32 port)
+{
+	const struct ovra_isp_port *p = &isp_dev->isp_ports[port];
+	const struct ovra_sensor_info *si = &p->sensor;
+	struct device *dev = isp_dev->dev;
+	char path[32];
+
+	snprintf(path, sizeof(path), "/proc/kvo/isp_subdev%d", isp_dev->isp_id);
+	mutex_lock(&isp_dev->sensor_lock);
+	dev_dbg(dev, "%s: parse %s info:", __func__, path);
+	dev_dbg(dev, "%s: isp : %d", __func__, isp_dev->isp_id);
+	dev_dbg(dev, "%s: port: %u", __func__, port);
+	dev_dbg(dev, "%s: name: %s ", __func__, si->Name);
+	dev_dbg(dev, "Sensor name : %s\n", si->Name);
+	dev_dbg(dev, "%s: mode: %u", __func__, si->Mode);
+	dev_dbg(dev, "%s: calib: %s", __func__, si->Calib);
+	dev_dbg(dev, "%s: manu_json: %s", __func__, si->ManuJson);
+	dev_dbg(dev, "%s: auto_json: %s", __func__, si->AutoJson);
+	dev_dbg(dev, "%s: sensor_id: %u", __func__, si->sensor_id);
+	dev_dbg(dev, "%s: port: %u", __func__, port);
+	dev_dbg(dev, "%s: buf_mode: %s", __func__, p->buffer_type);
+	dev_dbg(dev, "%s: port: %u", __func__, port);
+	mutex_unlock(&isp_dev->sensor_lock);
+}
+
 static int ovra_step_create(struct ovra_isp_dev *isp_dev, u32 pad)
 {
 	CamDeviceCreateConfig cfg;
 
-	dev_dbg(isp_dev->dev, "%s: parse %s info:", __func__, "/proc/kvo/isp_subdev");
-	dev_dbg(isp_dev->dev, "%s: isp : %d", __func__, isp_dev->isp_id);
-	dev_dbg(isp_dev->dev, "%s: name: %s ", __func__, ovra_port0(isp_dev)->sensor.Name);
+	media_isp_calib_load_isp_config(isp_dev, 0);
 	ovra_create_config(isp_dev, 0, &cfg);
 	return kvo_cam_device_create(isp_dev, &cfg, &ovra_port0(isp_dev)->cam_ctx);
 }
@@ -150,9 +174,15 @@ static bool ovra_sensor_virtual(struct ovra_isp_dev *isp_dev)
 	mutex_lock(&isp_dev->sensor_lock);
 	virt = !strncmp(ovra_port0(isp_dev)->sensor.Name, "virtual", 7);
 	mutex_unlock(&isp_dev->sensor_lock);
-	dev_info(isp_dev->dev, "isp : %d Port :%d senosr in  %s", isp_dev->isp_id, 0,
-		 virt ? "APU" : "RPU");
 	return virt;
+}
+
+/* Where the sensor is served: the real-time core, or Linux for a virtual one. */
+static int ovra_step_place(struct ovra_isp_dev *isp_dev, u32 pad)
+{
+	dev_info(isp_dev->dev, "isp : %d Port :%d senosr in  %s", isp_dev->isp_id, 0,
+		 ovra_sensor_virtual(isp_dev) ? "APU" : "RPU");
+	return 0;
 }
 
 static int ovra_step_fmc(struct ovra_isp_dev *isp_dev, u32 pad)
@@ -383,9 +413,12 @@ static int media_isp_device_camera_connect(struct ovra_isp_dev *isp_dev, u32 pad
 	}
 	ret = kvo_cam_device_connect_camera(isp_dev, p->cam_ctx, word);
 	if (ret) {
+		int closed;
+
 		dev_err(isp_dev->dev, "CamDevice camera connect failed, ret is %d", ret);
-		if (kvo_cam_device_sensor_close(isp_dev, p->cam_ctx)) {
-			dev_err(isp_dev->dev, "CamDevice close sensor failed, ret is %d", ret);
+		closed = kvo_cam_device_sensor_close(isp_dev, p->cam_ctx);
+		if (closed) {
+			dev_err(isp_dev->dev, "CamDevice close sensor failed, ret is %d", closed);
 			return OVRA_RESULT_DEVICE;
 		}
 		return ret;
@@ -404,6 +437,7 @@ static const struct ovra_setup_step ovra_setup_steps[] = {
 	  OVRA_FAIL_RET, OVRA_RESULT_DEVICE, OVRA_STEP_CREATE, OVRA_UNDO_HANDLE },
 	{ "sensor name", ovra_step_name, "%s: get sensor name failed %d", OVRA_FAIL_STEP,
 	  OVRA_RESULT_UNSUPPORTED, OVRA_STEP_CREATE, OVRA_UNDO_DEVICE },
+	{ "sensor place", ovra_step_place, NULL, OVRA_FAIL_RET, 0, OVRA_STEP_CREATE, 0 },
 	{ "isp_send_fmc_id_select_to_rpu", ovra_step_fmc, "FMC ID Select Failed, ret is %d\n",
 	  OVRA_FAIL_RET, 0, OVRA_STEP_CREATE | OVRA_STEP_RPU_SENSOR, OVRA_UNDO_DEVICE },
 	{ "hal_i2c_init", ovra_step_i2c, "I2C init Failed, ret is %d\n", OVRA_FAIL_RET, 0,
@@ -540,6 +574,7 @@ int media_isp_device_camera_dis_connect(struct ovra_isp_dev *isp_dev, u32 port, 
 	};
 	struct ovra_isp_port *p = ovra_port0(isp_dev);
 	size_t i;
+	int ret;
 
 	if (!p->connect_count || --p->connect_count)
 		return 0;
@@ -550,10 +585,12 @@ int media_isp_device_camera_dis_connect(struct ovra_isp_dev *isp_dev, u32 port, 
 	 */
 	if (p->fusa_json[0] || ovra_event_subscribed(isp_dev, OVRA_EVENT_STOP_FUSA))
 		ovra_stop_fusa_event(isp_dev, port * OVRA_PADS_PER_PORT + path + 1);
+	/* AE and AWB are off and unregistered already when no service registered them. */
 	for (i = 0; i < ARRAY_SIZE(off); i++)
 		off[i](isp_dev, p->cam_ctx);
-	if (kvo_cam_device_sensor_close(isp_dev, p->cam_ctx))
-		dev_err(isp_dev->dev, "CamDevice close sensor failed, ret is %d", -1);
+	ret = kvo_cam_device_sensor_close(isp_dev, p->cam_ctx);
+	if (ret)
+		dev_err(isp_dev->dev, "CamDevice close sensor failed, ret is %d", ret);
 	return 0;
 }
 
@@ -678,7 +715,7 @@ fail:
 	return ret;
 }
 
-/* The pad number of each "ports" entry with a remote endpoint; reg 0 is skipped. */
+/* The pad number of each "ports" entry with a remote endpoint; the sink's port is skipped. */
 static int ovra_for_each_port(struct ovra_isp_dev *isp_dev,
 			      int (*fn)(struct ovra_isp_dev *isp_dev, u32 reg))
 {
@@ -693,10 +730,13 @@ static int ovra_for_each_port(struct ovra_isp_dev *isp_dev,
 	fwnode_for_each_available_child_node(ports, port) {
 		u32 reg = 0;
 
-		if (fwnode_property_read_u32(port, "reg", &reg) || !reg) {
+		if (fwnode_property_read_u32(port, "reg", &reg)) {
 			dev_warn(isp_dev->dev, "port %s has no reg\n", fwnode_get_name(port));
 			continue;
 		}
+		/* Pad 0 is the sink: its link is the sensor's, bound at probe, not a path. */
+		if (!reg)
+			continue;
 		fwnode_for_each_available_child_node(port, ep) {
 			struct fwnode_handle *remote = fwnode_graph_get_remote_endpoint(ep);
 

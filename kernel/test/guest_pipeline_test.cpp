@@ -13,6 +13,7 @@
 #include <cstring>
 #include <future>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -522,6 +523,96 @@ TEST_F(GuestPipeline, StreamOnAndOffOverThePorts)
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log[0].cmd, uint32_t(APU_2_RPU_MB_CMD_CREATE_INSTANCE));
     EXPECT_EQ(log[1].instance, 0u);
+}
+
+// What the log holds at warning level or worse, but the set-up's events that no listener takes.
+std::string warnings_without_listener_events(guest::KernelLog& log)
+{
+    std::istringstream in(log.warnings());
+    std::string out;
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("not subscribed") == std::string::npos) {
+            out += line + "\n";
+        }
+    }
+    return out;
+}
+
+// The creation logs the port's configuration as the procfs file holds it, the file's path with
+// the ISP's number first, and only then where the sensor is served.
+TEST_F(GuestPipeline, CreationLogsThePortsConfigurationFirst)
+{
+    ASSERT_EQ(guest::write_file(isp::proc_file(0), "0 bufmode=mmap sensor_id=6\n"), 0);
+    guest::KernelLog log;
+    EXPECT_EQ(set_fmt(1, 1920, 1080, 0x100e, 0), 0);
+    const std::string text = log.since();
+    const std::string f = "media_isp_calib_load_isp_config: ";
+    const std::vector<std::string> in_order = {
+        f + "parse /proc/kvo/isp_subdev0 info:", f + "isp : 0", f + "port: 0", f + "name: ox03f10 ",
+        "Sensor name : ox03f10", f + "mode: 0", f + "calib: ", f + "manu_json: ", f + "auto_json: ",
+        f + "sensor_id: 6", f + "port: 0", f + "buf_mode: mmap", f + "port: 0",
+        "isp : 0 Port :0 senosr in  RPU",
+    };
+    size_t at = 0;
+    for (const std::string& line : in_order) {
+        size_t found = text.find(line, at);
+        ASSERT_NE(found, std::string::npos) << "'" << line << "' not after what came before it in:\n" << text;
+        at = found + line.size();
+    }
+}
+
+// The disconnect of a camera that no service gave AE and AWB runs every step; of their
+// failures only the sensor's close is an error line.
+TEST_F(GuestPipeline, DisconnectLogsOnlyACloseFailure)
+{
+    const std::vector<std::pair<uint32_t, bool>> failing = {
+        {APU_2_RPU_MB_CMD_AE_DISABLE, false},        {APU_2_RPU_MB_CMD_UNREGISTER_AELIB, false},
+        {APU_2_RPU_MB_CMD_AWB_DISABLE, false},       {APU_2_RPU_MB_CMD_UNREGISTER_AWB_LIB, false},
+        {APU_2_RPU_MB_CMD_DISCONNECT_CAMERA, false}, {APU_2_RPU_MB_CMD_SENSOR_CLOSE, true},
+    };
+    for (const auto& [cmd, logged] : failing) {
+        SCOPED_TRACE("failing command " + std::to_string(cmd));
+        ASSERT_EQ(stream(1, 1), 0);
+        script_->take_ids();
+        script_->fail(cmd, 9);
+        guest::KernelLog log;
+        EXPECT_EQ(stream(1, 0), 0);
+        Ids sent = script_->take_ids();
+        EXPECT_NE(std::search(sent.begin(), sent.end(), kDisconnect.begin(), kDisconnect.end()), sent.end());
+        const std::string warnings = log.warnings();
+        if (logged) {
+            EXPECT_NE(warnings.find("CamDevice close sensor failed, ret is 9"), std::string::npos) << warnings;
+            EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1) << warnings;
+        } else {
+            EXPECT_EQ(warnings, "");
+        }
+    }
+}
+
+// The board as shipped gives every port its reg: a stream on and off warns of nothing. A
+// board whose port lacks it is warned of at each walk of the ports, and the others serve.
+TEST_F(GuestPipeline, PortsWithTheirRegStreamWithoutAWarning)
+{
+    guest::KernelLog log;
+    EXPECT_EQ(stream(1, 1), 0);
+    EXPECT_EQ(script_->path_mask(), 1u);
+    EXPECT_EQ(stream(1, 0), 0);
+    EXPECT_EQ(warnings_without_listener_events(log), "");
+
+    restart({"no_reg_port=0", ""});
+    auto only_no_reg = [&] {
+        const std::string warnings = warnings_without_listener_events(log);
+        EXPECT_NE(warnings.find(": port port@0 has no reg\n"), std::string::npos) << warnings;
+        EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 1) << warnings;
+        log.mark();
+    };
+    log.mark();
+    EXPECT_EQ(stream(1, 1), 0);
+    EXPECT_EQ(script_->path_mask(), 1u);
+    only_no_reg();
+    EXPECT_EQ(stream(1, 0), 0);
+    EXPECT_EQ(script_->path_mask(), 0u);
+    only_no_reg();
 }
 
 TEST_F(GuestPipeline, StreamSwitchPads)

@@ -81,6 +81,11 @@ static unsigned int num_out_pads = 1;
 module_param_array_named(out_pads, out_pads, int, &num_out_pads, 0444);
 MODULE_PARM_DESC(out_pads, "source pads whose ports lead to a consumer (default 1)");
 
+static int no_reg_port = -1;
+module_param(no_reg_port, int, 0444);
+MODULE_PARM_DESC(no_reg_port,
+		 "ISP port (its pad number) described without its reg, as a faulty tree has it (default none)");
+
 /* Calibration load area of the cores 6..9, the serving cores of mailbox indices 0..3. */
 static const phys_addr_t calib_area[] = { 0x0f800000, 0x1402a000, 0x18854000, 0x1d07e000 };
 #define CALIB_AREA_SIZE 0x28000
@@ -202,11 +207,13 @@ static int board_isp_props(struct board_isp *isp, u32 isp_id)
 	return 0;
 }
 
+/* A port of the graph: its reg is its number, but on an ISP port that no_reg_port names. */
 static void board_link_init(struct board_link *link, const struct software_node *parent,
-			    u32 port, const struct software_node *remote_ep)
+			    u32 port, const struct software_node *remote_ep, bool isp_side)
 {
 	snprintf(link->port_name, sizeof(link->port_name), "port@%u", port);
-	link->port_props[0] = PROPERTY_ENTRY_U32("reg", port);
+	if (!isp_side || no_reg_port < 0 || port != (u32)no_reg_port)
+		link->port_props[0] = PROPERTY_ENTRY_U32("reg", port);
 	link->port = (struct software_node){
 		.name = link->port_name, .parent = parent, .properties = link->port_props,
 	};
@@ -246,8 +253,9 @@ static int board_describe(void)
 			snprintf(out->name, sizeof(out->name), "consumer-isp%u-%d", i, out_pads[j]);
 			out->node = (struct software_node){ .name = out->name };
 			board_link_init(&out->isp_side, &isp->ports, out_pads[j],
-					&out->far_side.endpoint);
-			board_link_init(&out->far_side, &out->node, 0, &out->isp_side.endpoint);
+					&out->far_side.endpoint, true);
+			board_link_init(&out->far_side, &out->node, 0, &out->isp_side.endpoint,
+					false);
 			board->nodes[n++] = &out->isp_side.port;
 			board->nodes[n++] = &out->isp_side.endpoint;
 			board->nodes[n++] = &out->node;
@@ -262,8 +270,9 @@ static int board_describe(void)
 			snprintf(sensor->name, sizeof(sensor->name), "sensor-isp%u-%u", i, j);
 			sensor->node = (struct software_node){ .name = sensor->name };
 			board_link_init(&isp->link[j], &isp->ports, BOARD_PADS_PER_PORT * j,
-					&sensor->link.endpoint);
-			board_link_init(&sensor->link, &sensor->node, 0, &isp->link[j].endpoint);
+					&sensor->link.endpoint, true);
+			board_link_init(&sensor->link, &sensor->node, 0, &isp->link[j].endpoint,
+					false);
 			board->nodes[n++] = &isp->link[j].port;
 			board->nodes[n++] = &isp->link[j].endpoint;
 			board->nodes[n++] = &sensor->node;

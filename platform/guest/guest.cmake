@@ -1,7 +1,9 @@
 # Tests that run inside a Linux guest: Debian's kernel in qemu-system-x86_64 (software
 # emulation) with an initramfs of busybox, the kernel's V4L2 and media modules, our modules,
-# v4l-utils and the guest test programs. One boot runs every guest test program; each test case
-# is a CTest test that reports its result from that boot's console log.
+# v4l-utils and the guest test programs. One boot runs every guest test program, each within a
+# bound grown from the guest's boot time (init, run-guest); each test case is a CTest test that
+# reports its result from that boot's console log, and guest.program.<name> reports how each
+# program ended.
 #
 #   talvern_guest_module(<kbuild target>)   the module goes into the guest's /modules
 #   talvern_guest_test(<name> SOURCES ... [LINK ...])
@@ -46,6 +48,10 @@ function(talvern_guest_test name)
   set_target_properties(${name} PROPERTIES
     CROSSCOMPILING_EMULATOR "${TALVERN_GUEST_DIR}/guest-result;${TALVERN_GUEST_LOG}")
   set_property(GLOBAL APPEND PROPERTY TALVERN_GUEST_TESTS ${name})
+  add_test(NAME guest.program.${name}
+    COMMAND "${TALVERN_GUEST_DIR}/guest-result" "${TALVERN_GUEST_LOG}" --program ${name})
+  set_tests_properties(guest.program.${name} PROPERTIES
+    FIXTURES_REQUIRED guest LABELS guest TIMEOUT 30)
   include(GoogleTest)
   gtest_discover_tests(${name}
     PROPERTIES LABELS guest FIXTURES_REQUIRED guest TIMEOUT 30
@@ -88,7 +94,8 @@ function(_talvern_guest_finish)
             --kernel-modules "${TALVERN_KERNEL_MODULES}" --modules "${module_arg}"
             --cores "${core_arg}" --board "$<TARGET_FILE:guest_soc_board>" --tests "${test_arg}" --init "${TALVERN_GUEST_DIR}/init"
             --files "${file_arg}"
-    DEPENDS ${modules} ${cores} guest_soc_board ${tests} "${TALVERN_GUEST_DIR}/make-initramfs" "${TALVERN_GUEST_DIR}/init"
+    # The modules' files too: a kbuild target is no file the command would otherwise follow.
+    DEPENDS ${modules} ${module_files} ${cores} guest_soc_board ${tests} "${TALVERN_GUEST_DIR}/make-initramfs" "${TALVERN_GUEST_DIR}/init"
             ${file_targets} ${file_sources}
             "${TALVERN_GUEST_DIR}/start-core" "${TALVERN_GUEST_DIR}/job-lib"
     COMMENT "guest initramfs"
@@ -98,8 +105,11 @@ function(_talvern_guest_finish)
   add_test(NAME guest.boot
     COMMAND "${TALVERN_GUEST_DIR}/run-guest" --kernel "${TALVERN_KERNEL_IMAGE}"
             --initramfs "${initramfs}" --log "${TALVERN_GUEST_LOG}")
-  set_tests_properties(guest.boot PROPERTIES FIXTURES_SETUP guest LABELS guest TIMEOUT 570)
+  # run-guest bounds every step by the guest's measured speed; the test's own limit only backs
+  # it up, so that a slow machine is slower rather than failed.
+  set_tests_properties(guest.boot PROPERTIES FIXTURES_SETUP guest LABELS guest TIMEOUT 10800)
   add_test(NAME guest.kernel_log
-    COMMAND "${TALVERN_GUEST_DIR}/guest-result" "${TALVERN_GUEST_LOG}" --kernel-log)
+    COMMAND "${TALVERN_GUEST_DIR}/guest-result" "${TALVERN_GUEST_LOG}" --kernel-log
+            "${TALVERN_GUEST_DIR}/kernel-log-expected")
   set_tests_properties(guest.kernel_log PROPERTIES FIXTURES_REQUIRED guest LABELS guest TIMEOUT 30)
 endfunction()

@@ -77,9 +77,15 @@ void postbox_cdev_deliver(struct postbox_core *core, const MboxPostMsg *msg, boo
 	}
 	kvfree(e);
 drop:
-	pr_warn_ratelimited("core %u: message %u (command %u, cookie %u) discarded: %s\n",
-			    core->dev.rpu, msg->msg_id, msg->packet.resp_field.processed_cmdid,
-			    msg->packet.cookie, why);
+	/* With no opener the firmware's news (a frame to display, say) is for no one: routine. */
+	if (!strcmp(why, "no reader"))
+		pr_info_ratelimited("core %u: message %u (command %u, cookie %u) discarded: %s\n",
+				    core->dev.rpu, msg->msg_id,
+				    msg->packet.resp_field.processed_cmdid, msg->packet.cookie, why);
+	else
+		pr_warn_ratelimited("core %u: message %u (command %u, cookie %u) discarded: %s\n",
+				    core->dev.rpu, msg->msg_id,
+				    msg->packet.resp_field.processed_cmdid, msg->packet.cookie, why);
 }
 
 static bool postbox_user_pending(struct postbox_core *core)

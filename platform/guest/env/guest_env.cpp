@@ -208,6 +208,13 @@ void KernelLog::mark()
         lseek(fd_, 0, SEEK_END);
     }
     pending_.clear();
+    warnings_.clear();
+}
+
+std::string KernelLog::warnings()
+{
+    since();
+    return warnings_;
 }
 
 // Each read returns one record: "prio,seq,time,flags;text" and continuation lines.
@@ -226,7 +233,12 @@ std::string KernelLog::since()
         auto semi = record.find(';');
         auto end = record.find('\n');
         if (semi != std::string::npos && end != std::string::npos && semi < end) {
-            pending_ += record.substr(semi + 1, end - semi - 1) + "\n";
+            std::string text = record.substr(semi + 1, end - semi - 1) + "\n";
+            pending_ += text;
+            // The record's priority: the facility above the low three bits, the level in them.
+            if ((std::atoi(record.c_str()) & 7) <= 4) {
+                warnings_ += text;
+            }
         }
     }
     return pending_;

@@ -39,10 +39,13 @@ public:
     // Messages since the mark, one a line, without the record prefix.
     std::string since();
     std::vector<std::string> lines();
+    // The messages since the mark at warning level or worse.
+    std::string warnings();
 
 private:
     int fd_ = -1;
     std::string pending_;
+    std::string warnings_;
 };
 
 // The firmware cores init started (6..9), stopped while the tests that answer as the firmware
