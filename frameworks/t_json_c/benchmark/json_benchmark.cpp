@@ -1,7 +1,8 @@
 // Parse and write speed of libjot against cJSON, RapidJSON and nlohmann/json on the same
 // documents: a tuning-database-sized document, a string-heavy document and the JSONTestSuite
-// files that must be accepted, and a large mixed document of full-precision numbers and escaped
-// strings. Prints MB/s for each library and libjot's ratio to each.
+// files that must be accepted, a large mixed document of full-precision numbers and escaped
+// strings, and one document of each shape that stresses a parser differently: a list of float
+// polygons, small objects nested 24 deep, a table of integers. Prints MB/s for each library and libjot's ratio to each.
 //   jot_benchmark [--testdata=FOLDER] [Google Benchmark options, e.g. --benchmark_filter=parse]
 // Nine repetitions of each run interleaved by default; the table at the end takes the median of
 // each run's processor time, and beside it the paired ratio to RapidJSON: each iteration of a
@@ -151,6 +152,66 @@ std::string mixedDocument() {
     text += "\",\"scale\":";
     text += number;
     text += ",\"tags\":[\"a\",\"b\\u0041\",\"c\"]}}";
+  }
+  text += "]";
+  return text;
+}
+
+// A GeoJSON-like list of polygons: rings of longitude and latitude pairs with six decimals,
+// the bulk of the text floats in small arrays.
+std::string polygonDocument() {
+  std::mt19937 random(4);
+  std::uniform_real_distribution<double> spread(-0.05, 0.05);
+  std::string text = "{\"type\":\"FeatureCollection\",\"features\":[";
+  char number[64];
+  for (int f = 0; f < 2000; ++f) {
+    if (f) text += ",";
+    snprintf(number, sizeof number, "%d", f);
+    text += "{\"type\":\"Feature\",\"properties\":{\"id\":";
+    text += number;
+    text += "},\"geometry\":{\"type\":\"Polygon\",\"coordinates\":[[";
+    double lon = -180.0 + (f % 360), lat = -60.0 + (f % 120);
+    for (int i = 0; i < 40; ++i) {
+      snprintf(number, sizeof number, "%s[%.6f,%.6f]", i ? "," : "", lon + spread(random), lat + spread(random));
+      text += number;
+    }
+    text += "]]}}";
+  }
+  text += "]}";
+  return text;
+}
+
+// Small objects nested 24 deep: each level a few scalar members and the next level.
+std::string nestedDocument() {
+  std::mt19937 random(5);
+  std::string text = "[";
+  char number[64];
+  for (int t = 0; t < 1300; ++t) {
+    if (t) text += ",";
+    for (int depth = 0; depth < 24; ++depth) {
+      snprintf(number, sizeof number, "{\"id\":%d,\"on\":%s,\"w\":%u,\"next\":", depth, random() % 2 ? "true" : "false",
+               static_cast<unsigned>(random() % 1000));
+      text += number;
+    }
+    text += "null";
+    for (int depth = 0; depth < 24; ++depth) text += "}";
+  }
+  text += "]";
+  return text;
+}
+
+// A table of 300 rows of 1024 integers.
+std::string integerDocument() {
+  std::mt19937 random(6);
+  std::string text = "[";
+  char number[32];
+  for (int row = 0; row < 300; ++row) {
+    text += row ? ",[" : "[";
+    for (int i = 0; i < 1024; ++i) {
+      snprintf(number, sizeof number, "%s%u", i ? "," : "", static_cast<unsigned>(random() % 100000));
+      text += number;
+    }
+    text += "]";
   }
   text += "]";
   return text;
@@ -401,12 +462,15 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::vector<Document> documents(4);
+  std::vector<Document> documents(7);
   documents[0] = {"tuning", {tuningDocument()}, 0};
   documents[1] = {"strings", {stringDocument()}, 0};
   documents[2] = {"mixed", {mixedDocument()}, 0};
-  documents[3] = {"suite", suiteFiles(testdata + "/JSONTestSuite/test_parsing"), 0};
-  if (documents[3].texts.empty()) {
+  documents[3] = {"polygons", {polygonDocument()}, 0};
+  documents[4] = {"nested", {nestedDocument()}, 0};
+  documents[5] = {"integers", {integerDocument()}, 0};
+  documents[6] = {"suite", suiteFiles(testdata + "/JSONTestSuite/test_parsing"), 0};
+  if (documents[6].texts.empty()) {
     fprintf(stderr, "JSONTestSuite not found below %s: the suite document is left out\n", testdata.c_str());
     documents.pop_back();
   }
