@@ -376,8 +376,7 @@ struct Context {
   bool kept;
 };
 
-// A block holds this many bytes of bodies; a larger body gets a block of its own.
-constexpr size_t kBlockBytes = 64 * 1024;
+using jot::kBlockBytes;
 constexpr size_t kBlockOwn = kBlockBytes / 4;
 // While the reader cuts bodies from a block, its count carries this bias instead of the
 // bodies cut, so that it stays above zero whatever trees are released meanwhile.
@@ -387,26 +386,17 @@ constexpr size_t kBlockBias = SIZE_MAX / 2;
 void blockDrop(Context& c) {
   if (c.pBlock == nullptr) return;
   size_t hold = kBlockBias - c.blockBodies;
-  if (c.pBlock->references.fetch_sub(hold, std::memory_order_acq_rel) == hold) free(c.pBlock);
+  if (c.pBlock->references.fetch_sub(hold, std::memory_order_acq_rel) == hold) jot::blockFree(c.pBlock);
   c.pBlock = nullptr;
   c.pBlockNext = c.pBlockEnd = nullptr;
   c.blockBodies = 0;
-}
-
-jot::BodyBlock* blockNew(size_t bytes, size_t references) {
-  auto* pBlock = static_cast<jot::BodyBlock*>(malloc(bytes));
-  if (pBlock != nullptr) {
-    new (&pBlock->references) std::atomic<size_t>(references);
-    new (&pBlock->changed) std::atomic<bool>(false);
-  }
-  return pBlock;
 }
 
 // A fresh block for the reader to cut bodies from, the old one given up; false when memory
 // runs out (the old one is kept). The carry bytes at pCarry go to offset carryAt of the new
 // block's room first: they may lie in the old one.
 bool blockFresh(Context& c, const void* pCarry = nullptr, size_t carry = 0, size_t carryAt = 0) {
-  jot::BodyBlock* pBlock = blockNew(kBlockBytes, kBlockBias);
+  jot::BodyBlock* pBlock = jot::blockNew(kBlockBytes, kBlockBias);
   if (pBlock == nullptr) return false;
   if (carry != 0) memcpy(reinterpret_cast<char*>(pBlock + 1) + carryAt, pCarry, carry);
   blockDrop(c);
@@ -440,7 +430,7 @@ void* bodyTake(Context& c, size_t bytes) {
   size_t need = kLink + ((bytes + 7) & ~static_cast<size_t>(7));
   if (need > static_cast<size_t>(c.pBlockEnd - c.pBlockNext)) {
     if (need > kBlockOwn) {
-      jot::BodyBlock* pOwn = blockNew(sizeof(jot::BodyBlock) + need, 1);
+      jot::BodyBlock* pOwn = jot::blockNew(sizeof(jot::BodyBlock) + need, 1);
       if (pOwn == nullptr) return nullptr;
       readNote(c, pOwn, false);
       char* p = reinterpret_cast<char*>(pOwn + 1);
