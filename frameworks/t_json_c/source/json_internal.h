@@ -46,8 +46,10 @@ struct BodyBlock {
   std::atomic<bool> changed;
   bool shared; // of kBlockBytes, for bodies of many containers; else one body's own
 };
-/* A shared block holds this many bytes, its head included; a larger body gets a block of its own. */
-constexpr size_t kBlockBytes = 64 * 1024;
+/* A shared block holds this many bytes, its head included: below the C library's 128 KB mmap
+ * threshold, so that it comes from the heap and not from a mapping of its own each time, and
+ * room for three arrays of 1024 numbers. A larger body gets a block of its own. */
+constexpr size_t kBlockBytes = 124 * 1024;
 /* The bodies one read cut from one block. */
 struct ReadBlock {
   BodyBlock* pBlock;

@@ -342,6 +342,7 @@ struct Frame {
   TJsonValue_t* pPlaced;
   size_t placed;
   size_t room; // elements that still fit in the block behind them; 0 while not in place
+  size_t lastArray; // body bytes of the last array closed right in it, 0 before the first
 };
 
 // Until its container closes, what goes into the container's one allocation waits here: the
@@ -1138,11 +1139,20 @@ inline int Parser::open(Ref target, bool isObject) {
   if (result != RET_SUCCESS) return result;
   TJsonValue_t* pPlaced = nullptr;
   // Without memory for a fresh block the elements wait on the value stack.
-  bool room = c_.pBlock != nullptr && static_cast<size_t>(c_.pBlockEnd - c_.pBlockNext) >= kPlacedLeast;
+  size_t left = static_cast<size_t>(c_.pBlockEnd - c_.pBlockNext);
+  bool room = c_.pBlock != nullptr && left >= kPlacedLeast;
+  // An array is likely the size of its sibling before it (the rows of a table): one that would
+  // not fit in what is left of the block, but fits a fresh one, starts there rather than moves
+  // there when the block is full.
+  if (room && !isObject && c_.depth != 0) {
+    size_t expected = sizeof(jot::BodyBlock*) + aligned(c_.frames[c_.depth - 1].lastArray);
+    if (expected > left && expected <= kBlockBytes - sizeof(jot::BodyBlock) && c_.pBlockNext != reinterpret_cast<char*>(c_.pBlock + 1))
+      room = false;
+  }
   if (!isObject && (room || blockFresh(c_)))
     pPlaced = reinterpret_cast<TJsonValue_t*>(c_.pBlockNext + kPlacedHead);
   size_t slots = pPlaced ? static_cast<size_t>(c_.pBlockEnd - reinterpret_cast<char*>(pPlaced)) / sizeof(TJsonValue_t) : 0;
-  c_.frames[c_.depth++] = {target, isObject ? c_.memberNumber : c_.valueNumber, c_.arenaBytes, 0, isObject, true, false, pPlaced, 0, slots};
+  c_.frames[c_.depth++] = {target, isObject ? c_.memberNumber : c_.valueNumber, c_.arenaBytes, 0, isObject, true, false, pPlaced, 0, slots, 0};
   c_.hasLast = false;
   ++p_;
   return RET_SUCCESS;
@@ -1237,6 +1247,7 @@ int Parser::close() {
     }
     c_.valueNumber = frame.base;
     c_.arenaBytes = frame.arenaBase;
+    if (c_.depth >= 2) c_.frames[c_.depth - 2].lastArray = bodyBytes;
     pNode = at(frame.container);
     pNode->type = TJsonValueType_Array;
     pNode->holder.pArray = pArray;

@@ -415,7 +415,7 @@ namespace {
 #if defined(__SANITIZE_ADDRESS__)
 constexpr size_t kPoolBlocks = 0;
 #else
-constexpr size_t kPoolBlocks = 256;
+constexpr size_t kPoolBlocks = 128; // 15.5 MB
 #endif
 struct BlockPool {
   std::mutex lock;
