@@ -580,6 +580,8 @@ int Parser::unexpected() {
 
 // Skips white space and comments; a comment attaches to the last value, or waits for the next.
 inline int Parser::skip() {
+  // Most values and separators follow one another without a blank: one test for them.
+  if (p_ < pEnd_ && static_cast<unsigned char>(*p_) > ' ' && *p_ != '/') return RET_SUCCESS;
   while (p_ < pEnd_) {
     char c = *p_;
     if (c == ' ')
