@@ -543,7 +543,7 @@ class Parser {
     return 0;
   }
   int open(Ref target, bool isObject);
-  int close();
+  int close() __attribute__((always_inline));
   TJsonValue_t* element(Frame& frame, Ref* pTarget);
   bool placeGrow(Frame& frame);
   bool unplace(Frame& frame);
@@ -1215,7 +1215,7 @@ inline TJsonValue_t* Parser::element(Frame& frame, Ref* pTarget) {
 }
 
 // Moves the entries of the innermost container, with their texts, into one allocation.
-int Parser::close() {
+inline int Parser::close() {
   Frame& frame = c_.frames[c_.depth - 1];
   size_t bytes = c_.arenaBytes - frame.arenaBase;
   const char* pArena = c_.pArena + frame.arenaBase;
@@ -1376,14 +1376,28 @@ int Parser::run(TJsonValue_t* pRoot) {
       if (element(frame, &target) == nullptr) return RET_OUT_OF_MEMORY;
     } else {
       if (c != '"') return unexpected(); // keys are strings
-      bool isRead = false;
-      if ((result = member(&target, &isRead)) != RET_SUCCESS) return result;
-      if (isRead) {
-        if ((result = attachPending(target)) != RET_SUCCESS) return result;
-        c_.last = target;
-        c_.hasLast = true;
-        continue;
+      // Members of scalars, each right behind the comma after the one before (the common
+      // layout of small objects), are read here; anything else goes through the loop.
+      bool container = false;
+      for (;;) {
+        bool isRead = false;
+        if ((result = member(&target, &isRead)) != RET_SUCCESS) return result;
+        if (isRead) {
+          if ((result = attachPending(target)) != RET_SUCCESS) return result;
+          c_.last = target;
+          c_.hasLast = true;
+        } else if (*p_ == '[' || *p_ == '{') {
+          container = true; // member leaves p_ on the value
+          break;
+        } else if ((result = value(target)) != RET_SUCCESS) {
+          return result;
+        }
+        if (pEnd_ - p_ < 2 || p_[0] != ',' || p_[1] != '"') break;
+        ++frame.commas;
+        ++p_;
+        c_.hasLast = false;
       }
+      if (!container) continue;
     }
     if ((result = value(target)) != RET_SUCCESS) return result;
   }
