@@ -1318,6 +1318,13 @@ int Parser::run(TJsonValue_t* pRoot) {
     if (c == (frame.isObject ? '}' : ']')) {
       if ((result = close()) != RET_SUCCESS) return result;
       ++p_;
+      // A comma right behind, the common case between containers, is taken here.
+      if (c_.depth != 0 && p_ != pEnd_ && *p_ == ',') {
+        Frame& outer = c_.frames[c_.depth - 1];
+        ++outer.commas;
+        outer.any = outer.separated = true;
+        ++p_;
+      }
       continue;
     }
     if (c == ']' || c == '}') return unexpected();
