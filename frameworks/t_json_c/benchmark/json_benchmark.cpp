@@ -14,6 +14,7 @@
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+#include <stdarg.h>
 
 #include <algorithm>
 #include <chrono>
@@ -157,23 +158,29 @@ std::string mixedDocument() {
   return text;
 }
 
+// Appends printf-formatted text.
+__attribute__((format(printf, 2, 3))) void appendf(std::string& text, const char* pFormat, ...) {
+  char buffer[128];
+  va_list arguments;
+  va_start(arguments, pFormat);
+  int length = vsnprintf(buffer, sizeof buffer, pFormat, arguments);
+  va_end(arguments);
+  if (length > 0) text.append(buffer, std::min(static_cast<size_t>(length), sizeof buffer - 1));
+}
+
 // A GeoJSON-like list of polygons: rings of longitude and latitude pairs with six decimals,
 // the bulk of the text floats in small arrays.
 std::string polygonDocument() {
   std::mt19937 random(4);
   std::uniform_real_distribution<double> spread(-0.05, 0.05);
   std::string text = "{\"type\":\"FeatureCollection\",\"features\":[";
-  char number[64];
   for (int f = 0; f < 2000; ++f) {
-    if (f) text += ",";
-    snprintf(number, sizeof number, "%d", f);
-    text += "{\"type\":\"Feature\",\"properties\":{\"id\":";
-    text += number;
-    text += "},\"geometry\":{\"type\":\"Polygon\",\"coordinates\":[[";
+    appendf(text, "%s{\"type\":\"Feature\",\"properties\":{\"id\":%d},\"geometry\":{\"type\":\"Polygon\",\"coordinates\":[[",
+            f ? "," : "", f);
     double lon = -180.0 + (f % 360), lat = -60.0 + (f % 120);
     for (int i = 0; i < 40; ++i) {
-      snprintf(number, sizeof number, "%s[%.6f,%.6f]", i ? "," : "", lon + spread(random), lat + spread(random));
-      text += number;
+      double x = lon + spread(random);
+      appendf(text, "%s[%.6f,%.6f]", i ? "," : "", x, lat + spread(random));
     }
     text += "]]}}";
   }
@@ -185,16 +192,14 @@ std::string polygonDocument() {
 std::string nestedDocument() {
   std::mt19937 random(5);
   std::string text = "[";
-  char number[64];
   for (int t = 0; t < 1300; ++t) {
     if (t) text += ",";
     for (int depth = 0; depth < 24; ++depth) {
-      snprintf(number, sizeof number, "{\"id\":%d,\"on\":%s,\"w\":%u,\"next\":", depth, random() % 2 ? "true" : "false",
-               static_cast<unsigned>(random() % 1000));
-      text += number;
+      const char* pOn = random() % 2 ? "true" : "false";
+      appendf(text, "{\"id\":%d,\"on\":%s,\"w\":%u,\"next\":", depth, pOn, static_cast<unsigned>(random() % 1000));
     }
     text += "null";
-    for (int depth = 0; depth < 24; ++depth) text += "}";
+    text.append(24, '}');
   }
   text += "]";
   return text;
@@ -204,13 +209,9 @@ std::string nestedDocument() {
 std::string integerDocument() {
   std::mt19937 random(6);
   std::string text = "[";
-  char number[32];
   for (int row = 0; row < 300; ++row) {
     text += row ? ",[" : "[";
-    for (int i = 0; i < 1024; ++i) {
-      snprintf(number, sizeof number, "%s%u", i ? "," : "", static_cast<unsigned>(random() % 100000));
-      text += number;
-    }
+    for (int i = 0; i < 1024; ++i) appendf(text, "%s%u", i ? "," : "", static_cast<unsigned>(random() % 100000));
     text += "]";
   }
   text += "]";
