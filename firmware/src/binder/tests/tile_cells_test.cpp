@@ -11,6 +11,7 @@
 #include <mutex>
 #include <vector>
 
+#include "driver_fixture.h"
 #include "lumic_drv_api.h"
 #include "lumic_isp_pipe_api.h"
 #include "pattern_buffers.h"
@@ -130,6 +131,9 @@ TEST_F(TileCells, EachPictureEndsOnceWithItsCellsStatisticsAndOutputInPlace) {
     ASSERT_NO_FATAL_FAILURE(picture());
     ASSERT_TRUE(eventually([&] { return frameEnds_.load() == n; }));
     ASSERT_TRUE(eventually([&] { return buffers_.done().size() == n; }));
+    // The path hands its buffer on before it programs the next one into every cell: a cell
+    // of the next picture run in between would write into the old buffer.
+    drvtest::settlePaths(h_);
     // The merge has read the slices before the next picture's cells write theirs.
     ASSERT_TRUE(eventually([&] { return merges() == n; }));
   }
