@@ -12,11 +12,11 @@
 #include <mutex>
 #include <vector>
 
+#include "driver_fixture.h"
 #include "lumic_drv_api.h"
 #include "lumic_isp_pipe_api.h"
 #include "lumic_isp_tone_api.h"
 #include "lumic_mi_api.h"
-#include "lumic_mi_internal.h"
 #include "pattern_buffers.h"
 #include "soc_isp_scene.h"
 #include "tile_fixture.h"
@@ -198,17 +198,6 @@ class TileModelMi : public TileModel {
     TileModel::TearDown();
   }
   std::vector<std::pair<uint32_t, bool>> done() { return buffers_.done(); }
-  // A buffer's event goes out before its path has the next buffer programmed on both tiles;
-  // the path mutexes are held until it has, so the next frame waits for them.
-  void settle() {
-    auto *mc = static_cast<LumicMiContext_t *>(h_->miCtx);
-    inTask([&] {
-      for (LumicMiPathCtx_t &p : mc->path) {
-        osMutexGuard g(&p.mutex);
-      }
-      return 0;
-    });
-  }
   tiletest::PatternBuffers<kBuffers, kBufSize> buffers_;
 };
 
@@ -225,7 +214,8 @@ TEST_F(TileModelMi, TheAssembledOutputBufferHoldsTheWholePicturesPattern) {
   for (uint32_t n = 0; n < 6; n++) {
     ASSERT_NO_FATAL_FAILURE(frame(n % 2)) << n;
     ASSERT_TRUE(eventually([&] { return done().size() >= n + 1; })) << n;
-    settle();
+    // A buffer's event goes out before its path has the next buffer programmed on both tiles.
+    drvtest::settlePaths(h_);
   }
   const auto got = done();
   ASSERT_EQ(got.size(), 6u) << "one buffer a picture";
