@@ -6,6 +6,7 @@
 #include <set>
 #include <thread>
 
+#include "cam_engine_chain.h"
 #include "cam_engine_ctx.h"
 #include "cam_engine_metadata.h"
 #include "cam_engine_module_api.h"
@@ -548,13 +549,28 @@ TEST_F(Streaming, MultiCameraWithConfigurationStatusStreamsWithoutAStall) {
     ASSERT_EQ(soc_isp_mcm_frame(drvtest::kIsp, kVinPath, 1), 0);
     ASSERT_TRUE(eventually(granted)) << "request " << f;
   };
-  // The granted frame runs into the main path.
-  auto frame = [&](uint32_t f) {
+  // A frame's chain runs on the statistics thread, after its buffer may already be full. The
+  // count outlives the engine, which a failed step leaves to the teardown.
+  static std::atomic<uint32_t> chains;
+  CamEngineSetChainObserver(
+      e_,
+      [](const char *step, RESULT, const CamEngineChainView_t *, void *) {
+        if (strcmp(step, CAM_ENGINE_CHAIN_LAST_STEP) == 0) chains.fetch_add(1);
+      },
+      nullptr);
+  // The granted frame runs into the main path; a frame with its statistics on waits for its
+  // chain, which gives the next request its mark (and switching them off before it ran would
+  // leave the next request waiting in vain).
+  auto frame = [&](uint32_t f, bool chained = true) {
     request(f);
     if (HasFatalFailure()) return;
-    const uint32_t before = fulls_.load();
+    const uint32_t before = fulls_.load(), chainsBefore = chains.load();
     ASSERT_EQ(soc_isp_frame(drvtest::kIsp, 1), 0);
     ASSERT_TRUE(eventually([&] { return fulls_.load() > before; })) << "frame " << f;
+    if (chained) {
+      ASSERT_TRUE(eventually([&] { return chains.load() > chainsBefore; })) << "chain of frame " << f;
+    }
+    drvtest::settlePaths(e_->hLumic);
     drainFull();
   };
   start(tpgStart());
@@ -564,7 +580,7 @@ TEST_F(Streaming, MultiCameraWithConfigurationStatusStreamsWithoutAStall) {
     if (HasFatalFailure()) return;
   }
   ASSERT_EQ(inTask([&] { return CamEngineExpv2Disable(e_); }), RET_SUCCESS);
-  frame(4);
+  frame(4, false);
   stop();
   drainFull();
   start(tpgStart());  // the measurement set-up switches the statistics on again
