@@ -78,10 +78,16 @@ TEST_F(McmStress, SixteenDevicesAreEachServedOncePerRequest) {
     for (Device *x : d) n += x->seen[kServedSource].count.load();
     return n;
   };
-  // The model runs a frame whenever a list waits to be fetched.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-  int frames = 0;
-  while (served() < kDevices * kRequests && std::chrono::steady_clock::now() < deadline) {
+  // The model runs a frame whenever a list waits to be fetched. The bound is on a stall (a
+  // minute with nothing served, the workers' own bound), not on the whole run, which a loaded
+  // machine makes many times longer.
+  constexpr auto kStall = std::chrono::seconds(60);
+  auto deadline = std::chrono::steady_clock::now() + kStall;
+  int frames = 0, last = 0;
+  while (served() < kDevices * kRequests) {
+    const auto now = std::chrono::steady_clock::now();
+    if (const int n = served(); n != last) last = n, deadline = now + kStall;
+    else if (now >= deadline) break;
     bool stuck = false;
     for (Worker &x : w) stuck = stuck || x.stuck.load();
     if (stuck) break;
