@@ -30,7 +30,11 @@ inline unsigned long setting(const char *name, unsigned long fallback) {
   return *end == '\0' && n > 0 ? n : fallback;
 }
 inline unsigned wait_step_us() { return static_cast<unsigned>(setting("TALVERN_MAILBOX_WAIT_US", 1000)); }
-inline unsigned long wait_tries() { return setting("TALVERN_MAILBOX_WAIT_TRIES", 50000); }
+// 50 s of steps unless set: a finer step polls more often, it does not shorten the bound.
+inline unsigned long wait_tries() {
+  const unsigned long step = wait_step_us(), bound = 50000000;
+  return setting("TALVERN_MAILBOX_WAIT_TRIES", step < bound ? bound / step : 1);
+}
 
 // The mailbox index of an ISP id, or -1 after the message of the call (init names the limit).
 int mailbox_of(int isp_id, bool init);

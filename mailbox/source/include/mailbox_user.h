@@ -9,7 +9,8 @@
  *
  * Settings (environment): TALVERN_MAILBOX_NODE the node prefix (default "/dev/mailbox_dev"),
  * TALVERN_MAILBOX_WAIT_US the waits' polling step (default 1000) and
- * TALVERN_MAILBOX_WAIT_TRIES their number of steps (default 50000). */
+ * TALVERN_MAILBOX_WAIT_TRIES their number of steps (default 50 s of steps: 50000 at the
+ * default step). */
 #ifndef MAILBOX_USER_H
 #define MAILBOX_USER_H
 
