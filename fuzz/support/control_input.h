@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "control.h"
+#include "control_device.h"
 #include "live_device.h"
 #include "mbox_msg.h"
 
@@ -83,6 +84,15 @@ class LiveSlot {
   LiveSlot &operator=(const LiveSlot &) = delete;
 };
 
+// The device taken down as Linux does, with the destroy command of instance 0.
+inline RESULT destroyByCommand(CamDeviceHandle_t h) {
+  auto p = std::make_unique<payload_template>();
+  memset(p.get(), 0, sizeof *p);
+  p->payload_size = 4;
+  gInst[0] = h;
+  return control::runRow(p.get(), APU_2_RPU_MB_CMD_DESTORY);
+}
+
 // The whole of an input: the live device of its variant in instance 0, each command given to
 // run (in a kernel task), the frames stepped, the device taken down at the end.
 template <class Run>
@@ -91,7 +101,7 @@ void runCommands(const uint8_t *data, size_t size, size_t rowCount, Run run) {
   bool buffers = false;
   if (!in.variant(&buffers)) return;
   LiveDevice::setUp();
-  LiveDevice device(buffers);
+  LiveDevice device(buffers, destroyByCommand);
   LiveSlot slot(device.handle());
   ControlCommand c;
   while (in.next(rowCount, &c)) {

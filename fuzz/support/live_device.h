@@ -26,14 +26,17 @@ class LiveDevice {
     static const bool done = [] {
       glb_level = 0;
       fuzz_attach_isp_models();
-      LiveDevice warm(true, false);
+      LiveDevice warm(true, KvoCamDeviceDestroy, false);
       return true;
     }();
     (void)done;
   }
 
-  explicit LiveDevice(bool buffers, bool checkHeap = true)
-      : buffers_(buffers), checkHeap_(checkHeap), heap_(xPortGetFreeHeapSize()) {
+  // destroy takes the device down at the end (in a kernel task): the camera device's own call,
+  // or the command Linux sends, which also forgets what the command layer kept of it.
+  using Destroy = RESULT (*)(CamDeviceHandle_t);
+  explicit LiveDevice(bool buffers, Destroy destroy = KvoCamDeviceDestroy, bool checkHeap = true)
+      : buffers_(buffers), checkHeap_(checkHeap), destroy_(destroy), heap_(xPortGetFreeHeapSize()) {
     CamDeviceCreateConfig k = {};
     k.inputType = CAMDEV_INPUT_TYPE_TPG, k.workMode = 1, k.mcmPortId = 1, k.mcmOperation = 1, k.outputType = 1;
     CamDevicePipeInFmt_t in = {};
@@ -71,7 +74,7 @@ class LiveDevice {
         (void)KvoCamDeviceDestroyBufPool(h_, 0);
         (void)KvoCamDeviceDeInitBufChain(h_, 0);
       }
-      rc = KvoCamDeviceDestroy(h_);
+      rc = destroy_(h_);
     });
     FUZZ_CHECK(rc == RET_SUCCESS);
     if (checkHeap_) FUZZ_CHECK(xPortGetFreeHeapSize() == heap_);
@@ -85,6 +88,7 @@ class LiveDevice {
 
  private:
   bool buffers_, checkHeap_;
+  Destroy destroy_;
   size_t heap_;
   CamDeviceHandle_t h_ = nullptr;
   uint32_t addr_[kBuffers], ipl_[kBuffers];

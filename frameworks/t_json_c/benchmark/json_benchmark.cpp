@@ -1,7 +1,8 @@
 // Parse and write speed of libjot against cJSON, RapidJSON and nlohmann/json on the same
 // documents: a tuning-database-sized document, a string-heavy document and the JSONTestSuite
-// files that must be accepted, and a large mixed document of full-precision numbers and escaped
-// strings. Prints MB/s for each library and libjot's ratio to each.
+// files that must be accepted, a large mixed document of full-precision numbers and escaped
+// strings, and one document of each shape that stresses a parser differently: a list of float
+// polygons, small objects nested 24 deep, a table of integers. Prints MB/s for each library and libjot's ratio to each.
 //   jot_benchmark [--testdata=FOLDER] [Google Benchmark options, e.g. --benchmark_filter=parse]
 // Nine repetitions of each run interleaved by default; the table at the end takes the median of
 // each run's processor time, and beside it the paired ratio to RapidJSON: each iteration of a
@@ -13,6 +14,7 @@
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+#include <stdarg.h>
 
 #include <algorithm>
 #include <chrono>
@@ -151,6 +153,66 @@ std::string mixedDocument() {
     text += "\",\"scale\":";
     text += number;
     text += ",\"tags\":[\"a\",\"b\\u0041\",\"c\"]}}";
+  }
+  text += "]";
+  return text;
+}
+
+// Appends printf-formatted text.
+__attribute__((format(printf, 2, 3))) void appendf(std::string& text, const char* pFormat, ...) {
+  char buffer[128];
+  va_list arguments;
+  va_start(arguments, pFormat);
+  int length = vsnprintf(buffer, sizeof buffer, pFormat, arguments);
+  va_end(arguments);
+  if (length > 0) text.append(buffer, std::min(static_cast<size_t>(length), sizeof buffer - 1));
+}
+
+// A GeoJSON-like list of polygons: rings of longitude and latitude pairs with six decimals,
+// the bulk of the text floats in small arrays.
+std::string polygonDocument() {
+  std::mt19937 random(4);
+  std::uniform_real_distribution<double> spread(-0.05, 0.05);
+  std::string text = "{\"type\":\"FeatureCollection\",\"features\":[";
+  for (int f = 0; f < 2000; ++f) {
+    appendf(text, "%s{\"type\":\"Feature\",\"properties\":{\"id\":%d},\"geometry\":{\"type\":\"Polygon\",\"coordinates\":[[",
+            f ? "," : "", f);
+    double lon = -180.0 + (f % 360), lat = -60.0 + (f % 120);
+    for (int i = 0; i < 40; ++i) {
+      double x = lon + spread(random);
+      appendf(text, "%s[%.6f,%.6f]", i ? "," : "", x, lat + spread(random));
+    }
+    text += "]]}}";
+  }
+  text += "]}";
+  return text;
+}
+
+// Small objects nested 24 deep: each level a few scalar members and the next level.
+std::string nestedDocument() {
+  std::mt19937 random(5);
+  std::string text = "[";
+  for (int t = 0; t < 1300; ++t) {
+    if (t) text += ",";
+    for (int depth = 0; depth < 24; ++depth) {
+      const char* pOn = random() % 2 ? "true" : "false";
+      appendf(text, "{\"id\":%d,\"on\":%s,\"w\":%u,\"next\":", depth, pOn, static_cast<unsigned>(random() % 1000));
+    }
+    text += "null";
+    text.append(24, '}');
+  }
+  text += "]";
+  return text;
+}
+
+// A table of 300 rows of 1024 integers.
+std::string integerDocument() {
+  std::mt19937 random(6);
+  std::string text = "[";
+  for (int row = 0; row < 300; ++row) {
+    text += row ? ",[" : "[";
+    for (int i = 0; i < 1024; ++i) appendf(text, "%s%u", i ? "," : "", static_cast<unsigned>(random() % 100000));
+    text += "]";
   }
   text += "]";
   return text;
@@ -401,12 +463,15 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::vector<Document> documents(4);
+  std::vector<Document> documents(7);
   documents[0] = {"tuning", {tuningDocument()}, 0};
   documents[1] = {"strings", {stringDocument()}, 0};
   documents[2] = {"mixed", {mixedDocument()}, 0};
-  documents[3] = {"suite", suiteFiles(testdata + "/JSONTestSuite/test_parsing"), 0};
-  if (documents[3].texts.empty()) {
+  documents[3] = {"polygons", {polygonDocument()}, 0};
+  documents[4] = {"nested", {nestedDocument()}, 0};
+  documents[5] = {"integers", {integerDocument()}, 0};
+  documents[6] = {"suite", suiteFiles(testdata + "/JSONTestSuite/test_parsing"), 0};
+  if (documents[6].texts.empty()) {
     fprintf(stderr, "JSONTestSuite not found below %s: the suite document is left out\n", testdata.c_str());
     documents.pop_back();
   }

@@ -44,7 +44,12 @@ constexpr unsigned kNodeBits = kNodeInBody | kSlotInBody | kReadRoot | kMemberPl
 struct BodyBlock {
   std::atomic<size_t> references;
   std::atomic<bool> changed;
+  bool shared; // of kBlockBytes, for bodies of many containers; else one body's own
 };
+/* A shared block holds this many bytes, its head included: below the C library's 128 KB mmap
+ * threshold, so that it comes from the heap and not from a mapping of its own each time, and
+ * room for three arrays of 1024 numbers. A larger body gets a block of its own. */
+constexpr size_t kBlockBytes = 124 * 1024;
 /* The bodies one read cut from one block. */
 struct ReadBlock {
   BodyBlock* pBlock;
@@ -63,6 +68,10 @@ inline ReadRecord** readRecordOf(const TJsonValue_t* pRoot) {
   return reinterpret_cast<ReadRecord**>(reinterpret_cast<uintptr_t>(pRoot) + sizeof(TJsonValue_t));
 }
 inline BodyBlock* bodyBlock(const void* pBody) { return *(static_cast<BodyBlock* const*>(pBody) - 1); }
+/* A block of bytes (kBlockBytes for a shared one) with its head set, or NULL when memory runs out. */
+BodyBlock* blockNew(size_t bytes, size_t references);
+/* Gives back a block whose count fell to zero. */
+void blockFree(BodyBlock* pBlock);
 /* Frees a container's body by the storage bits of its node. */
 void bodyRelease(void* pBody, unsigned storage);
 /* Hands back count bodies of the block, which goes with the last. */

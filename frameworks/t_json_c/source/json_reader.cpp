@@ -342,6 +342,7 @@ struct Frame {
   TJsonValue_t* pPlaced;
   size_t placed;
   size_t room; // elements that still fit in the block behind them; 0 while not in place
+  size_t lastArray; // body bytes of the last array closed right in it, 0 before the first
 };
 
 // Until its container closes, what goes into the container's one allocation waits here: the
@@ -376,8 +377,7 @@ struct Context {
   bool kept;
 };
 
-// A block holds this many bytes of bodies; a larger body gets a block of its own.
-constexpr size_t kBlockBytes = 64 * 1024;
+using jot::kBlockBytes;
 constexpr size_t kBlockOwn = kBlockBytes / 4;
 // While the reader cuts bodies from a block, its count carries this bias instead of the
 // bodies cut, so that it stays above zero whatever trees are released meanwhile.
@@ -387,26 +387,17 @@ constexpr size_t kBlockBias = SIZE_MAX / 2;
 void blockDrop(Context& c) {
   if (c.pBlock == nullptr) return;
   size_t hold = kBlockBias - c.blockBodies;
-  if (c.pBlock->references.fetch_sub(hold, std::memory_order_acq_rel) == hold) free(c.pBlock);
+  if (c.pBlock->references.fetch_sub(hold, std::memory_order_acq_rel) == hold) jot::blockFree(c.pBlock);
   c.pBlock = nullptr;
   c.pBlockNext = c.pBlockEnd = nullptr;
   c.blockBodies = 0;
-}
-
-jot::BodyBlock* blockNew(size_t bytes, size_t references) {
-  auto* pBlock = static_cast<jot::BodyBlock*>(malloc(bytes));
-  if (pBlock != nullptr) {
-    new (&pBlock->references) std::atomic<size_t>(references);
-    new (&pBlock->changed) std::atomic<bool>(false);
-  }
-  return pBlock;
 }
 
 // A fresh block for the reader to cut bodies from, the old one given up; false when memory
 // runs out (the old one is kept). The carry bytes at pCarry go to offset carryAt of the new
 // block's room first: they may lie in the old one.
 bool blockFresh(Context& c, const void* pCarry = nullptr, size_t carry = 0, size_t carryAt = 0) {
-  jot::BodyBlock* pBlock = blockNew(kBlockBytes, kBlockBias);
+  jot::BodyBlock* pBlock = jot::blockNew(kBlockBytes, kBlockBias);
   if (pBlock == nullptr) return false;
   if (carry != 0) memcpy(reinterpret_cast<char*>(pBlock + 1) + carryAt, pCarry, carry);
   blockDrop(c);
@@ -440,7 +431,7 @@ void* bodyTake(Context& c, size_t bytes) {
   size_t need = kLink + ((bytes + 7) & ~static_cast<size_t>(7));
   if (need > static_cast<size_t>(c.pBlockEnd - c.pBlockNext)) {
     if (need > kBlockOwn) {
-      jot::BodyBlock* pOwn = blockNew(sizeof(jot::BodyBlock) + need, 1);
+      jot::BodyBlock* pOwn = jot::blockNew(sizeof(jot::BodyBlock) + need, 1);
       if (pOwn == nullptr) return nullptr;
       readNote(c, pOwn, false);
       char* p = reinterpret_cast<char*>(pOwn + 1);
@@ -552,7 +543,7 @@ class Parser {
     return 0;
   }
   int open(Ref target, bool isObject);
-  int close();
+  int close() __attribute__((always_inline));
   TJsonValue_t* element(Frame& frame, Ref* pTarget);
   bool placeGrow(Frame& frame);
   bool unplace(Frame& frame);
@@ -589,6 +580,8 @@ int Parser::unexpected() {
 
 // Skips white space and comments; a comment attaches to the last value, or waits for the next.
 inline int Parser::skip() {
+  // Most values and separators follow one another without a blank: one test for them.
+  if (p_ < pEnd_ && static_cast<unsigned char>(*p_) > ' ' && *p_ != '/') return RET_SUCCESS;
   while (p_ < pEnd_) {
     char c = *p_;
     if (c == ' ')
@@ -1148,11 +1141,20 @@ inline int Parser::open(Ref target, bool isObject) {
   if (result != RET_SUCCESS) return result;
   TJsonValue_t* pPlaced = nullptr;
   // Without memory for a fresh block the elements wait on the value stack.
-  bool room = c_.pBlock != nullptr && static_cast<size_t>(c_.pBlockEnd - c_.pBlockNext) >= kPlacedLeast;
+  size_t left = static_cast<size_t>(c_.pBlockEnd - c_.pBlockNext);
+  bool room = c_.pBlock != nullptr && left >= kPlacedLeast;
+  // An array is likely the size of its sibling before it (the rows of a table): one that would
+  // not fit in what is left of the block, but fits a fresh one, starts there rather than moves
+  // there when the block is full.
+  if (room && !isObject && c_.depth != 0) {
+    size_t expected = sizeof(jot::BodyBlock*) + aligned(c_.frames[c_.depth - 1].lastArray);
+    if (expected > left && expected <= kBlockBytes - sizeof(jot::BodyBlock) && c_.pBlockNext != reinterpret_cast<char*>(c_.pBlock + 1))
+      room = false;
+  }
   if (!isObject && (room || blockFresh(c_)))
     pPlaced = reinterpret_cast<TJsonValue_t*>(c_.pBlockNext + kPlacedHead);
   size_t slots = pPlaced ? static_cast<size_t>(c_.pBlockEnd - reinterpret_cast<char*>(pPlaced)) / sizeof(TJsonValue_t) : 0;
-  c_.frames[c_.depth++] = {target, isObject ? c_.memberNumber : c_.valueNumber, c_.arenaBytes, 0, isObject, true, false, pPlaced, 0, slots};
+  c_.frames[c_.depth++] = {target, isObject ? c_.memberNumber : c_.valueNumber, c_.arenaBytes, 0, isObject, true, false, pPlaced, 0, slots, 0};
   c_.hasLast = false;
   ++p_;
   return RET_SUCCESS;
@@ -1213,7 +1215,7 @@ inline TJsonValue_t* Parser::element(Frame& frame, Ref* pTarget) {
 }
 
 // Moves the entries of the innermost container, with their texts, into one allocation.
-int Parser::close() {
+inline int Parser::close() {
   Frame& frame = c_.frames[c_.depth - 1];
   size_t bytes = c_.arenaBytes - frame.arenaBase;
   const char* pArena = c_.pArena + frame.arenaBase;
@@ -1247,6 +1249,7 @@ int Parser::close() {
     }
     c_.valueNumber = frame.base;
     c_.arenaBytes = frame.arenaBase;
+    if (c_.depth >= 2) c_.frames[c_.depth - 2].lastArray = bodyBytes;
     pNode = at(frame.container);
     pNode->type = TJsonValueType_Array;
     pNode->holder.pArray = pArray;
@@ -1315,6 +1318,13 @@ int Parser::run(TJsonValue_t* pRoot) {
     if (c == (frame.isObject ? '}' : ']')) {
       if ((result = close()) != RET_SUCCESS) return result;
       ++p_;
+      // A comma right behind, the common case between containers, is taken here.
+      if (c_.depth != 0 && p_ != pEnd_ && *p_ == ',') {
+        Frame& outer = c_.frames[c_.depth - 1];
+        ++outer.commas;
+        outer.any = outer.separated = true;
+        ++p_;
+      }
       continue;
     }
     if (c == ']' || c == '}') return unexpected();
@@ -1373,14 +1383,28 @@ int Parser::run(TJsonValue_t* pRoot) {
       if (element(frame, &target) == nullptr) return RET_OUT_OF_MEMORY;
     } else {
       if (c != '"') return unexpected(); // keys are strings
-      bool isRead = false;
-      if ((result = member(&target, &isRead)) != RET_SUCCESS) return result;
-      if (isRead) {
-        if ((result = attachPending(target)) != RET_SUCCESS) return result;
-        c_.last = target;
-        c_.hasLast = true;
-        continue;
+      // Members of scalars, each right behind the comma after the one before (the common
+      // layout of small objects), are read here; anything else goes through the loop.
+      bool container = false;
+      for (;;) {
+        bool isRead = false;
+        if ((result = member(&target, &isRead)) != RET_SUCCESS) return result;
+        if (isRead) {
+          if ((result = attachPending(target)) != RET_SUCCESS) return result;
+          c_.last = target;
+          c_.hasLast = true;
+        } else if (*p_ == '[' || *p_ == '{') {
+          container = true; // member leaves p_ on the value
+          break;
+        } else if ((result = value(target)) != RET_SUCCESS) {
+          return result;
+        }
+        if (pEnd_ - p_ < 2 || p_[0] != ',' || p_[1] != '"') break;
+        ++frame.commas;
+        ++p_;
+        c_.hasLast = false;
       }
+      if (!container) continue;
     }
     if ((result = value(target)) != RET_SUCCESS) return result;
   }

@@ -4,6 +4,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <mutex>
+
 #include "json_internal.h"
 #include "t_common_tracer.h"
 #include "t_json_value.h"
@@ -405,8 +407,53 @@ void bodyRelease(void* pBody, unsigned storage) {
   blockRelease(bodyBlock(pBody), 1);
 }
 
+// Shared blocks that released trees gave back, taken again by the next reads: freed, a tree of
+// many blocks would let the C library trim its heap and fault the pages in again for the next
+// read. At most kPoolBlocks are kept, the process's whatever its readers; none under the address
+// sanitizer, which must still see a block freed early or kept.
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t kPoolBlocks = 0;
+#else
+constexpr size_t kPoolBlocks = 128; // 15.5 MB
+#endif
+struct BlockPool {
+  std::mutex lock;
+  size_t number = 0;
+  BodyBlock* blocks[kPoolBlocks + 1];
+};
+BlockPool gPool;
+} // namespace
+
+BodyBlock* blockNew(size_t bytes, size_t references) {
+  BodyBlock* pBlock = nullptr;
+  bool shared = bytes == kBlockBytes;
+  if (shared) {
+    std::lock_guard<std::mutex> hold(gPool.lock);
+    if (gPool.number != 0) pBlock = gPool.blocks[--gPool.number];
+  }
+  if (pBlock == nullptr) pBlock = static_cast<BodyBlock*>(malloc(bytes));
+  if (pBlock != nullptr) {
+    new (&pBlock->references) std::atomic<size_t>(references);
+    new (&pBlock->changed) std::atomic<bool>(false);
+    pBlock->shared = shared;
+  }
+  return pBlock;
+}
+
+void blockFree(BodyBlock* pBlock) {
+  if (pBlock->shared) {
+    std::lock_guard<std::mutex> hold(gPool.lock);
+    if (gPool.number != kPoolBlocks) {
+      gPool.blocks[gPool.number++] = pBlock;
+      return;
+    }
+  }
+  free(pBlock);
+}
+
 void blockRelease(BodyBlock* pBlock, size_t count) {
-  if (pBlock->references.fetch_sub(count, std::memory_order_acq_rel) == count) free(pBlock);
+  if (pBlock->references.fetch_sub(count, std::memory_order_acq_rel) == count) blockFree(pBlock);
 }
 
 void slotsForget(TJsonValue_t* pArrayNode) {

@@ -451,6 +451,30 @@ TEST_F(ReaderTest, ContainersOutliveTheTreeAndTheReaderTheyCameFrom) {
   EXPECT_STREQ(TJsonValue_memberKey(item.p, 2), "t");
 }
 
+// The rows of a table start in a fresh block when the row before them would not fit in what is
+// left of the reader's block; rows of the predicted size and rows that differ from it come
+// through whole, read after read from the blocks earlier trees gave back, changed or not.
+TEST_F(ReaderTest, TableRowsOfEqualAndChangingSizes) {
+  for (size_t columns : {1000u, 1500u, 2000u, 3966u, 4000u}) {
+    std::string text = "[";
+    for (size_t row = 0; row < 12; ++row) {
+      size_t width = row % 5 == 4 ? columns / 3 + row : columns; // now and then a row of its own size
+      text += row ? ",[" : "[";
+      for (size_t k = 0; k < width; ++k) text += (k ? "," : "") + std::to_string(row * 100000 + k);
+      text += "]";
+    }
+    text += "]";
+    for (int pass = 0; pass < 3; ++pass) {
+      Tree tree;
+      ASSERT_EQ(parse(text, tree), RET_SUCCESS) << columns;
+      EXPECT_EQ(compact(tree.p), text) << columns << " pass " << pass;
+      if (pass == 1) {
+        ASSERT_EQ(TJsonValue_addIntegerToArray(TJsonValue_item(tree.p, 7), 1), RET_SUCCESS);
+      }
+    }
+  }
+}
+
 // A tree as read goes without a walk; any change of it, on any of its nodes, must make its release
 // free what the change brought and no body twice (under ASan a wrong release shows as a leak, a
 // double free or a use after free). Each change is made on its own fresh read, beside an
@@ -462,8 +486,9 @@ TEST_F(ReaderTest, ContainersOutliveTheTreeAndTheReaderTheyCameFrom) {
 // through whole, and a read that fails halfway loses nothing (under the sanitizer a comment
 // left behind shows as a leak).
 TEST_F(ReaderTest, ArraysOfEverySizeAcrossTheReadersBlocks) {
-  // Near 2048 elements an array fills a block, its texts and Nulls perhaps not.
-  const size_t sizes[] = {0, 1, 15, 16, 17, 300, 2039, 2040, 2044, 2046, 2047, 2048, 2049, 4100, 9000};
+  // Near 2048 elements an array filled a block of 64 KB, near 3966 one of 124 KB, its texts and
+  // Nulls perhaps not.
+  const size_t sizes[] = {0, 1, 15, 16, 17, 300, 2039, 2040, 2044, 2046, 2047, 2048, 2049, 3960, 3965, 3966, 3967, 3972, 4100, 9000};
   for (size_t lead = 0; lead < 2100; lead += 349) {
     std::string text = "[[", expected = "[[";
     for (size_t i = 0; i < lead; ++i) text += i ? ",1" : "1";

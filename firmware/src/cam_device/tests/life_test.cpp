@@ -5,7 +5,10 @@
 #include <set>
 #include <thread>
 
+#include "aei.h"
+#include "awbi.h"
 #include "cam_device_fixture.h"
+#include "cam_device_module_api.h"
 
 namespace {
 
@@ -261,6 +264,16 @@ TEST_F(Device, DestroyingAConnectedDeviceReleasesEverything) {
   EXPECT_EQ(destroy(c), RET_SUCCESS);
   EXPECT_EQ(routingtest::freeHeap(), heap_);
   EXPECT_EQ(make()->ispVtId, 0u);
+}
+
+// The 3A controllers Linux registered and never unregistered go with the device.
+TEST_F(Device, DestroyingADeviceReleasesItsRegisteredControllers) {
+  CamDeviceCtx_t *c = connectedTpg();
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(inTask([&] { return KvoCamDeviceRegisterAeLib(c, &Kvo3aAeLib); }), RET_SUCCESS);
+  ASSERT_EQ(inTask([&] { return KvoCamDeviceRegisterAwbLib(c, &Kvo3aAwbLib); }), RET_SUCCESS);
+  EXPECT_EQ(destroy(c), RET_SUCCESS);
+  EXPECT_EQ(routingtest::freeHeap(), heap_);
 }
 
 }  // namespace

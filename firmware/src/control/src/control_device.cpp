@@ -122,6 +122,11 @@ RESULT create(Call &c) {
 }
 
 RESULT destroy(Call &c) {
+  // The blocks Linux left allocated go with the device: the last device's allocator refuses to
+  // close over blocks still out, and the destroy stopped half done (the device undone, its slot
+  // and instance kept).
+  ResBlocks &b = resBlocks[c.instance];
+  while (c.h && b.n > 0) (void)KvoCamDeviceFreeResMemory(c.h, b.addr[--b.n]);
   const RESULT rc = KvoCamDeviceDestroy(c.h);
   if (rc != RET_SUCCESS) return rc;
   // Later commands and the event callbacks' search must not meet the freed device.

@@ -224,6 +224,29 @@ TEST_F(DeviceWrappers, DestroyClearsTheSlotAndCreateFillsOnlyAFreeOne) {
   devices_.push_back(gInst[0]);
 }
 
+// A device destroyed with resource blocks Linux never freed gives them back: they stayed taken
+// from the open region, and the last device's destroy stopped half done (its allocator refuses
+// to close over blocks still out; the fuzz target's reproducer).
+TEST_F(DeviceWrappers, DestroyGivesBackTheBlocksLeftAllocated) {
+  for (const uint32_t size : {2048u, 4096u}) {
+    Packet a(0, 16);
+    a.word(1, size);
+    ASSERT_EQ(dispatch(a, APU_2_RPU_MB_CMD_ALLOC_RES_MEMORY), RET_SUCCESS) << size;
+  }
+  devices_.clear();  // the command destroys it
+  Packet d(0, 4);
+  ASSERT_EQ(dispatch(d, APU_2_RPU_MB_CMD_DESTORY), RET_SUCCESS);
+  EXPECT_EQ(gInst[0], nullptr);
+  gInst[0] = make();
+  ASSERT_NE(gInst[0], nullptr);
+  Packet a(0, 16);
+  a.word(1, 8192);
+  ASSERT_EQ(dispatch(a, APU_2_RPU_MB_CMD_ALLOC_RES_MEMORY), RET_SUCCESS) << "the region is whole again";
+  Packet f(0, 8);
+  f.word(1, a.get<uint32_t>(8));
+  EXPECT_EQ(dispatch(f, APU_2_RPU_MB_CMD_FREE_RES_MEMORY), RET_SUCCESS);
+}
+
 // Command 18 frees only what command 17 gave the same instance.
 TEST_F(DeviceWrappers, FreeReachesOnlyTheInstancesOwnBlocks) {
   gInst[1] = make();

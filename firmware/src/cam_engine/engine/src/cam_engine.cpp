@@ -221,6 +221,10 @@ RESULT CamEngineShutDown(CamEngineHandle_t h) {
   if (!h) return RET_WRONG_HANDLE;
   const CamEngineState_t st = stateOf(h);
   if (st != CAM_ENGINE_STATE_INITIALIZED && st != CAM_ENGINE_STATE_RUNNING) return RET_WRONG_STATE;
+  // The 3A controllers Linux registered and never unregistered go with the engine (their
+  // contexts stayed allocated).
+  if (h->hAeCtrlHandle.load(std::memory_order_acquire)) (void)CamEngineAeUnRegister(h);
+  if (h->hAwbCtrlHandle.load(std::memory_order_acquire)) (void)CamEngineAwbUnRegister(h);
   RESULT rc = CamEngineDestroy(h);
   if (rc != RET_SUCCESS) trace(0, CAM_ENGINE_API_ERROR, "%s (destroying control process failed -> RESULT=%d)\n", __func__, rc);
   if (const RESULT chain = cam_engine::chainRelease(h); rc == RET_SUCCESS) rc = chain;
