@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 
 #include "media_hal_log.h"
@@ -455,7 +456,9 @@ int GetField(const Block &block, const Row &row, CamDeviceHandle_t h, MediaCtrlA
     } else {
         Gather(row, s.record, Elements(row, s.record), s.value);
     }
-    std::memcpy(attr->CtrlData, s.value, n);
+    // A switch get answers without looking at DataSize, but writes no further than it: the
+    // listener vouches for DataSize bytes of the mapping and no more.
+    std::memcpy(attr->CtrlData, s.value, std::min<uint32_t>(n, attr->DataSize));
     Say(block, row, s.record, func, false);
     return 0;
 }

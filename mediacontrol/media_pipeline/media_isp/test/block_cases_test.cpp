@@ -1454,4 +1454,28 @@ TEST(BlockCases, ASetTakesOnlyWhatTheEventCarries)
     }
 }
 
+// A switch get answers whatever DataSize says, but an event that ends after a short DataSize
+// gets no byte past it.
+TEST(BlockCases, ASwitchGetWritesNoFurtherThanTheEventCarries)
+{
+    alignas(8) uint8_t handle[64] = {};
+    MediaIspPort_s port{};
+    port.CamDeviceHandle = handle;
+    for (const uint32_t size : {1u, 2u, 4u}) {
+        SCOPED_TRACE("2dnr enable of " + std::to_string(size));
+        g_camDevice.Reset();
+        g_camDevice.nr2dStatus.enable = BOOL_TRUE;
+        // The event's value ends after DataSize bytes; what follows is another's, kept marked.
+        const size_t bytes = offsetof(MediaCtrlAttr_s, CtrlData) + size;
+        std::unique_ptr<uint8_t[]> event(new uint8_t[bytes + 4]());
+        std::memset(event.get() + bytes, 0xA5, 4);
+        auto *attr = reinterpret_cast<MediaCtrlAttr_s *>(event.get());
+        attr->Cid = ISP_CID_2DNR_BASE + 0x00;
+        attr->DataSize = size;
+        EXPECT_EQ(MediaIspCtrlDispatch(&port, attr, 0), 0);
+        EXPECT_EQ(attr->CtrlData[0], 1);
+        for (size_t k = 0; k < 4; k++) EXPECT_EQ(event[bytes + k], 0xA5) << "byte " << k << " past the event";
+    }
+}
+
 }  // namespace
