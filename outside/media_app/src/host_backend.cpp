@@ -6,6 +6,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -67,8 +68,16 @@ struct Host {
 Host &host(Session &s) { return *static_cast<Host *>(s.state); }
 
 int fail(Session &s, const std::string &what, int rc) {
-  s.error = what + " answered " + std::to_string(rc);
+  if (rc == MAILBOX_NO_ANSWER) s.error = what + ": core " + std::to_string(s.options.core) + " does not answer";
+  else s.error = what + " answered " + std::to_string(rc);
   return rc ? rc : -EIO;
+}
+
+// The core's mailbox has seen it stop answering (or its node hang up).
+bool coreSilent(const Session &s) {
+  const int m = map_media_to_mbox[s.options.isp];
+  const mailbox_dev_s *dev = m >= 0 && m < MAILBOX_COUNT ? __atomic_load_n(&mdevs[m], __ATOMIC_ACQUIRE) : nullptr;
+  return dev && __atomic_load_n(&dev->silent, __ATOMIC_ACQUIRE);
 }
 
 // One device command through libpostbox, as the V4L2 backend sends its own.
@@ -193,9 +202,20 @@ int hostStart(Session &s) {
 int hostTake(Session &s, Buffer &b, bool wantBytes, unsigned timeoutMs) {
   Notices &n = notices();
   std::unique_lock lk(n.lock);
-  if (!n.arrived.wait_for(lk, std::chrono::milliseconds(timeoutMs), [&] { return !n.queue.empty(); })) {
-    if (timeoutMs) s.error = "no full buffer within " + std::to_string(timeoutMs) + " ms";
-    return -ETIMEDOUT;
+  // Looked at in steps for a core that stopped answering meanwhile: no buffer comes from it.
+  constexpr auto kLook = std::chrono::milliseconds(100);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (n.queue.empty()) {
+    const auto now = std::chrono::steady_clock::now();
+    if (timeoutMs && coreSilent(s)) {
+      s.error = "waiting for a full buffer: core " + std::to_string(s.options.core) + " does not answer";
+      return -EPIPE;
+    }
+    if (now >= deadline) {
+      if (timeoutMs) s.error = "no full buffer within " + std::to_string(timeoutMs) + " ms";
+      return -ETIMEDOUT;
+    }
+    n.arrived.wait_until(lk, std::min(deadline, now + kLook));
   }
   b = n.queue.front();
   n.queue.pop_front();
@@ -236,7 +256,8 @@ void hostClose(Session &s) {
   auto undo = [&](bool &done, const char *what, uint32_t id, const std::vector<uint8_t> &args) {
     if (!done) return;
     done = false;
-    if (step(s, what, id, args) != 0 && kept.empty() && s.error.empty()) s.error = what;
+    const std::string before = s.error;
+    if (step(s, what, id, args) != 0 && !before.empty()) s.error = before;
   };
   s.error.clear();
   undo(h.managed, "release buffer management", APU_2_RPU_MB_CMD_RELEASE_BUF_MGMT, words({kChain}));

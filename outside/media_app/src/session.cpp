@@ -139,6 +139,9 @@ int run(const Options &o, Summary &summary, std::string &error) {
     const uint32_t made = lastCount - firstCount + 1;
     summary.dropped = made > summary.streamed ? made - summary.streamed : 0;
   }
+  // What ended the stream stays the first failure named; the take-down's own comes after it.
+  const std::string ended = s.error;
+  s.error.clear();
   const int stop = s.backend->stop(s);
   if (rc == 0) rc = stop;
   // Buffers the firmware finished before it stopped go back too.
@@ -148,6 +151,7 @@ int run(const Options &o, Summary &summary, std::string &error) {
     else if (rc == 0) rc = give;
   }
   s.backend->close(s);
+  if (!ended.empty()) s.error = s.error.empty() || s.error == ended ? ended : ended + "; then " + s.error;
   if (rc == 0 && !s.error.empty()) rc = -EIO;  // a step of the take-down failed
   if (rc == 0 && !o.out.empty()) rc = writeOutputs(o, summary, s.error);
   if (rc == 0 && summary.returned != summary.given) {

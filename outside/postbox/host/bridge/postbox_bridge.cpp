@@ -64,6 +64,10 @@ struct Bridge::Node {
   std::mutex lock;  // the opener and its generation
   int conn = -1;
   uint64_t gen = 0;
+  // The core's process as last seen serving its channel, and whether it has ended since:
+  // then openers are hung up on, so that their mailbox tells them at once.
+  uint32_t coreProcess = 0;
+  bool coreGone = false;
   std::thread acceptor, reader, commands;
 
   std::mutex jobsLock;  // the waiters' queue
@@ -170,6 +174,38 @@ struct Bridge::Node {
     }
   }
 
+  static bool running(uint32_t pid) {
+    if (pid == 0) return false;
+    FILE *f = fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (!f) return false;
+    // "pid (name) state ...": the state after the name's last parenthesis; an ended process
+    // not yet collected by its parent stays listed as a zombie.
+    char line[512] = {};
+    const bool read = fgets(line, sizeof line, f) != nullptr;
+    fclose(f);
+    const char *end = read ? strrchr(line, ')') : nullptr;
+    return end && end[1] == ' ' && end[2] != 'Z' && end[2] != 'X' && end[2] != 'x';
+  }
+
+  // Called every look: a core that ended hangs up its opener and every later one, until a
+  // process serves its channel again.
+  void watch_core() {
+    const uint32_t pid = box->core_process();
+    const bool alive = running(pid);
+    std::lock_guard hold(lock);
+    if (alive) {
+      if (coreGone) fprintf(stderr, "postbox_bridge %u: core %u answers again (process %u)\n", index, box->core(), pid);
+      coreProcess = pid;
+      coreGone = false;
+      return;
+    }
+    if (coreProcess == 0 || coreGone) return;  // not up yet, or told already
+    coreGone = true;
+    fprintf(stderr, "postbox_bridge %u: core %u (process %u) ended: its opener is hung up on\n", index, box->core(),
+            coreProcess);
+    if (conn >= 0) shutdown(conn, SHUT_RDWR);
+  }
+
   static bool hungUp(int fd) {
     pollfd p = {fd, POLLRDHUP, 0};
     return poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP)) != 0;
@@ -186,8 +222,8 @@ struct Bridge::Node {
       }
       {
         std::lock_guard hold(lock);
-        if (conn >= 0 && !hungUp(conn)) {
-          close(fd);  // one opener at a time
+        if (coreGone || (conn >= 0 && !hungUp(conn))) {
+          close(fd);  // one opener at a time, and none for a core that ended
           continue;
         }
       }
@@ -206,6 +242,7 @@ struct Bridge::Node {
 
   void command_loop() {
     while (!stop) {
+      watch_core();
       Message m;
       if (box->next_command(&m, kLookMs) != Status::Ok) continue;
       if (!deliver(m, 0))
