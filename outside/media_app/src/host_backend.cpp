@@ -68,16 +68,8 @@ struct Host {
 Host &host(Session &s) { return *static_cast<Host *>(s.state); }
 
 int fail(Session &s, const std::string &what, int rc) {
-  if (rc == MAILBOX_NO_ANSWER) s.error = what + ": core " + std::to_string(s.options.core) + " does not answer";
-  else s.error = what + " answered " + std::to_string(rc);
+  s.error = failureText(what, rc, s.options.core);
   return rc ? rc : -EIO;
-}
-
-// The core's mailbox has seen it stop answering (or its node hang up).
-bool coreSilent(const Session &s) {
-  const int m = map_media_to_mbox[s.options.isp];
-  const mailbox_dev_s *dev = m >= 0 && m < MAILBOX_COUNT ? __atomic_load_n(&mdevs[m], __ATOMIC_ACQUIRE) : nullptr;
-  return dev && __atomic_load_n(&dev->silent, __ATOMIC_ACQUIRE);
 }
 
 // One device command through libpostbox, as the V4L2 backend sends its own.
@@ -207,7 +199,7 @@ int hostTake(Session &s, Buffer &b, bool wantBytes, unsigned timeoutMs) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (n.queue.empty()) {
     const auto now = std::chrono::steady_clock::now();
-    if (timeoutMs && coreSilent(s)) {
+    if (timeoutMs && mailboxSilent(s.options.isp)) {
       s.error = "waiting for a full buffer: core " + std::to_string(s.options.core) + " does not answer";
       return -EPIPE;
     }

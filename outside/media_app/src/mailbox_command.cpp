@@ -33,4 +33,15 @@ int mailboxCommand(CamDeviceContext_t &ctx, uint32_t id, const std::vector<uint8
   return rc;
 }
 
+bool mailboxSilent(unsigned isp) {
+  const int m = isp < MAILBOX_ISP_COUNT ? map_media_to_mbox[isp] : -1;
+  const mailbox_dev_s *dev = m >= 0 && m < MAILBOX_COUNT ? __atomic_load_n(&mdevs[m], __ATOMIC_ACQUIRE) : nullptr;
+  return dev && __atomic_load_n(&dev->silent, __ATOMIC_ACQUIRE);
+}
+
+std::string failureText(const std::string &what, int rc, unsigned core) {
+  if (rc == MAILBOX_NO_ANSWER || rc == -EHOSTDOWN) return what + ": core " + std::to_string(core) + " does not answer";
+  return what + " answered " + std::to_string(rc);
+}
+
 }  // namespace media_app

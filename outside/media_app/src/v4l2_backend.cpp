@@ -104,7 +104,7 @@ struct V4l2 {
 V4l2 &v4l2(Session &s) { return *static_cast<V4l2 *>(s.state); }
 
 int fail(Session &s, const std::string &what, int rc) {
-  s.error = what + " answered " + std::to_string(rc);
+  s.error = failureText(what, rc, v4l2(s).core);
   return rc ? rc : -EIO;
 }
 
@@ -306,6 +306,8 @@ int v4l2Take(Session &s, Buffer &b, bool wantBytes, unsigned timeoutMs) {
   int rc;
   while ((rc = nextNotice(s, b)) != 0) {
     if (rc != 10) return rc < 0 ? rc : fail(s, "the full-buffer queue", rc);
+    // No buffer comes from a core that stopped answering.
+    if (timeoutMs && mailboxSilent(s.options.isp)) return fail(s, "waiting for a full buffer", MAILBOX_NO_ANSWER);
     if (std::chrono::steady_clock::now() >= giveUp) {
       if (timeoutMs) s.error = "no full buffer within " + std::to_string(timeoutMs) + " ms";
       return -ETIMEDOUT;
@@ -362,7 +364,8 @@ void v4l2Close(Session &s) {
   auto undo = [&](bool &done, const char *what, uint32_t id, const std::vector<uint8_t> &args) {
     if (!done) return;
     done = false;
-    if (step(s, what, id, args) != 0 && kept.empty() && s.error.empty()) s.error = what;
+    const std::string before = s.error;
+    if (step(s, what, id, args) != 0 && !before.empty()) s.error = before;
   };
   if (v.streaming) (void)v4l2Stop(s);
   undo(v.managed, "release buffer management", APU_2_RPU_MB_CMD_RELEASE_BUF_MGMT, words({kChain}));
@@ -372,8 +375,7 @@ void v4l2Close(Session &s) {
   // without a stream is taken down the same way.
   if (v.formatted) {
     ovra_pad_stream off = {kSourcePad, 0};
-    if (ioctl(v.subdev, OVRA_PAD_S_STREAM, &off) != 0 && kept.empty() && s.error.empty())
-      s.error = "stream off answered " + std::to_string(-errno);
+    if (ioctl(v.subdev, OVRA_PAD_S_STREAM, &off) != 0 && s.error.empty()) s.error = failureText("stream off", -errno, v.core);
   }
   if (!kept.empty()) s.error = kept;
   if (v.subdev >= 0) close(v.subdev);

@@ -172,6 +172,11 @@ static void postbox_ack(u32 rpu)
 		soc_wait_wake(ipi_word(&ipi->ackbell[source]));
 }
 
+u32 postbox_chan_server(u32 rpu)
+{
+	return ipi ? __atomic_load_n(&ipi->server[ipi_core_channel(rpu)], __ATOMIC_SEQ_CST) : 0;
+}
+
 phys_addr_t postbox_chan_bell(u32 rpu)
 {
 	return ipi ? ipi_word(&ipi->doorbell[ipi_linux_channel(rpu)]) : 0;
@@ -257,8 +262,10 @@ void postbox_chan_poll(struct postbox_core *core)
 	postbox_ack(core->dev.rpu);
 	while (budget--) {
 		status = mbox_fifo_get(&core->rx.fifo, core->rx_msg, &claimed);
-		if (status == MBOX_FIFO_OK)
+		if (status == MBOX_FIFO_OK) {
+			postbox_answers(core);
 			postbox_route(core, core->rx_msg);
+		}
 		else if (status == MBOX_FIFO_DROPPED)
 			pr_err_ratelimited("core %u: message in channel %u claims %u payload bytes (at most %u): dropped\n",
 					   core->dev.rpu, core->rx.number, claimed, MBOX_MAX_PAYLOAD);
