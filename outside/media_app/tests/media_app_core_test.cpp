@@ -212,6 +212,25 @@ TEST_F(MediaAppCore, ACoreKilledMidStreamEndsTheRunAtOnceWithTheCause) {
   EXPECT_EQ(s.returned, s.given);
 }
 
+// media_app (the program) killed mid-stream: when its mailbox closes, the bridge takes its
+// camera device and buffers down at the core, and the next run streams.
+TEST_F(MediaAppCore, AMediaAppKilledMidStreamLeavesNothingForTheNextRun) {
+  {
+    soc_testing::Child app({"/bin/sh", "-c",
+                            std::string("exec ") + MEDIA_APP +
+                                " --backend=host --isp=0 --frames=100000 --every=1 --size=320x180 2>&1"},
+                           {"SOC_MEMORY_FILE=" + core_->memory(), "TALVERN_MAILBOX_NODE=" + prefix_});
+    ASSERT_TRUE(app.wait_for("media_app: frame   10")) << app.output() << core_->console();
+    const int status = app.stop(SIGKILL);
+    EXPECT_TRUE(WIFSIGNALED(status)) << status;
+  }
+  media_app::Summary s;
+  std::string error;
+  ASSERT_EQ(media_app::run(options(60), s, error), 0) << error << "\n" << core_->console();
+  EXPECT_EQ(s.streamed, 60u);
+  EXPECT_EQ(s.returned, s.given);
+}
+
 // Each sensor model behind the board, driven by its own driver: the frames arrive, every
 // buffer comes back and AE brings the scene, lit by the applied exposure, to its target.
 class MediaAppSensor : public MediaAppCore, public testing::WithParamInterface<const char *> {
