@@ -187,6 +187,8 @@ class GuestFaults : public testing::Test {
 // The set-up a format request makes, then the driver's removal with the node still open: the
 // firmware's camera device goes with it, so the reloaded driver's next set-up finds the core free.
 TEST_F(GuestFaults, RemoveAfterASetUpThenReloadAndStream) {
+  const std::string dev = device();
+  ASSERT_NE(dev, "");
   const int fd = open(isp::node(0).c_str(), O_RDWR);
   ASSERT_GE(fd, 0);
   v4l2_subdev_format f{};
@@ -194,11 +196,12 @@ TEST_F(GuestFaults, RemoveAfterASetUpThenReloadAndStream) {
   f.pad = kSourcePad;
   ASSERT_EQ(ioctl(fd, VIDIOC_SUBDEV_G_FMT, &f), 0) << strerror(errno);
   guest::KernelLog log;
-  EXPECT_TRUE(guest::unload_module("ovra_board"));
+  EXPECT_EQ(guest::write_file(std::string(kDriver) + "unbind", dev), 0);
   EXPECT_NE(log.since().find("ovra isp driver remove"), std::string::npos);
   EXPECT_NE(ioctl(fd, VIDIOC_SUBDEV_G_FMT, &f), 0);
   EXPECT_EQ(errno, ENODEV);
   EXPECT_EQ(close(fd), 0);
+  ASSERT_TRUE(guest::unload_module("ovra_board"));
   ASSERT_TRUE(guest::unload_module("ovra_tesk"));
   ASSERT_TRUE(guest::load_module("ovra_board", kBoard));
   ASSERT_TRUE(guest::load_module("ovra_tesk", "dyndbg=+p"));
@@ -265,7 +268,8 @@ TEST_F(GuestFaults, KillCore6MidStreamEndsTheRunWithTheCause) {
     const int status = app.wait(25);  // within the mailbox module's reply wait of 30 s
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - killed).count();
     // The figure for the report, not a check.
-    std::cout << "guest media_app: ended " << took << " s after core 6 was killed\n";
+    std::cout << "guest media_app: ended " << took << " s after core 6 was killed; its last line: " << app.last_line()
+              << "\n";
     ASSERT_NE(status, -1) << "media_app still runs after core 6's death\n" << app.output();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << "\n" << app.output();
     const std::string last = app.last_line();
