@@ -110,9 +110,7 @@ TEST_F(BridgeFixture, ASilentCoreTimesOutOnceAndItsLateAnswerLetsCommandsThrough
   EXPECT_EQ(round_trip(0, APU_2_RPU_MB_CMD_CREATE_INSTANCE, 4, false), 1000 + MAILBOX_NO_ANSWER);
   core_->thaw();
   // Its late answer shows it answers again.
-  const auto guard = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGuardMs);
-  while (__atomic_load_n(&mdevs[0]->silent, __ATOMIC_ACQUIRE) && std::chrono::steady_clock::now() < guard)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_TRUE(mailbox_test::until([] { return !__atomic_load_n(&mdevs[0]->silent, __ATOMIC_ACQUIRE); }));
   set_wait(1000, kGuardMs);
   EXPECT_EQ(round_trip(0, APU_2_RPU_MB_CMD_CREATE_INSTANCE, 5, false), RET_WRONG_CONFIG);
   EXPECT_EQ(round_trip(0, APU_2_RPU_MB_CMB_INIT_FIRMWARE, 6, false), 0);
@@ -127,10 +125,7 @@ TEST_F(BridgeFixture, ACoreThatEndsHangsUpItsOpenerAndEveryLaterOne) {
   std::atomic<int> waited{-1};
   std::thread sender([&] { waited = round_trip(0, APU_2_RPU_MB_CMB_INIT_FIRMWARE, 2, false); });
   core_->stop();
-  const auto guard = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGuardMs);
-  while (waited.load() == -1 && std::chrono::steady_clock::now() < guard)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  const bool ended = waited.load() != -1;
+  const bool ended = mailbox_test::until([&] { return waited.load() != -1; });
   if (!ended) MailBoxDeInit(0);  // releases the wait, which then answers 255
   sender.join();
   ASSERT_TRUE(ended) << "the wait went on after the core ended";

@@ -23,6 +23,7 @@ using mailbox_test::FakeNode;
 using mailbox_test::kGuardMs;
 using mailbox_test::MailboxFixture;
 using mailbox_test::packet;
+using mailbox_test::until;
 
 TEST_F(MailboxFixture, BadIdentifiersAndUnopenedMailboxesAreRefused) {
   auto p = packet(1);
@@ -123,15 +124,6 @@ TEST_F(MailboxFixture, DeInitWithACommandOutstandingEndsTheWaitAndClosesTheMailb
   EXPECT_EQ(waited, 255) << "the wait left at the stop";
   EXPECT_EQ(mdevs[0], nullptr);
   EXPECT_EQ(Send_Command(0, 1, p.get(), sizeof *p, 0, 0), 255);
-}
-
-bool until(const std::function<bool()> &done) {
-  const auto guard = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGuardMs);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > guard) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
 }
 
 TEST_F(MailboxFixture, ACoreThatLetAWaitRunOutRefusesTheNextCommandsAtOnceUntilItAnswersAgain) {

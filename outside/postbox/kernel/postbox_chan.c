@@ -262,10 +262,8 @@ void postbox_chan_poll(struct postbox_core *core)
 	postbox_ack(core->dev.rpu);
 	while (budget--) {
 		status = mbox_fifo_get(&core->rx.fifo, core->rx_msg, &claimed);
-		if (status == MBOX_FIFO_OK) {
-			postbox_answers(core);
+		if (status == MBOX_FIFO_OK)
 			postbox_route(core, core->rx_msg);
-		}
 		else if (status == MBOX_FIFO_DROPPED)
 			pr_err_ratelimited("core %u: message in channel %u claims %u payload bytes (at most %u): dropped\n",
 					   core->dev.rpu, core->rx.number, claimed, MBOX_MAX_PAYLOAD);

@@ -59,9 +59,10 @@ struct postbox_core {
 	wait_queue_head_t user_wait;
 
 	/*
-	 * The core does not answer: a command's reply wait ran out, or the process serving the
-	 * core ended. Commands then fail at once with -EHOSTDOWN, and the device's opener is hung
-	 * up on, until a message comes from the core or a process serves it again.
+	 * The core does not answer: the process serving it ended. Commands then fail at once with
+	 * -EHOSTDOWN, and the device's opener is hung up on, until a process serves it again. (A
+	 * core whose process runs but is slow, or stopped, still gets each command: its reply may
+	 * come, and whoever plays the firmware reads what is sent.)
 	 */
 	bool silent;
 	bool gone;			/* its process ended (the opener gets a hang-up) */
@@ -112,8 +113,6 @@ u32 postbox_chan_server(u32 rpu);
 /* Liveness (postbox_send.c) */
 /* A look at the core's process: its end makes the core silent and fails what waits for it. */
 void postbox_watch(struct postbox_core *core);
-/* Something came from the core: it answers. */
-void postbox_answers(struct postbox_core *core);
 
 /* Kernel clients (postbox_send.c) */
 /* Sends the initialise-firmware command and waits for its answer: its result or an errno. */

@@ -29,12 +29,6 @@ static void postbox_silence(struct postbox_core *core, const char *why)
 		pr_warn("core %u does not answer: %s\n", core->dev.rpu, why);
 }
 
-void postbox_answers(struct postbox_core *core)
-{
-	if (READ_ONCE(core->silent) && !READ_ONCE(core->gone) && xchg(&core->silent, false))
-		pr_info("core %u answers again\n", core->dev.rpu);
-}
-
 static bool postbox_running(u32 nr)
 {
 	struct task_struct *task;
@@ -169,7 +163,6 @@ static int postbox_request_run(struct postbox_core *core, u32 cmd_id, payload_te
 		return -EINTR;
 	pr_warn("core %u: no reply to command %u (cookie %u) within %u ms\n", core->dev.rpu, cmd_id,
 		req.cookie, timeout_ms);
-	postbox_silence(core, "a reply wait ran out");
 	return -ETIMEDOUT;
 }
 
