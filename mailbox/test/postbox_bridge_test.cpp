@@ -104,8 +104,9 @@ TEST_F(BridgeFixture, ASilentCoreTimesOutOnceAndItsLateAnswerLetsCommandsThrough
   ASSERT_TRUE(core_->freeze());
   EXPECT_EQ(round_trip(0, APU_2_RPU_MB_CMD_CREATE_INSTANCE, 2, false), 255);
   EXPECT_TRUE(mdevs[0]->waiting_response) << "the timed-out command is still awaited";
-  // The core does not answer: the next commands fail at once, unsent.
-  set_wait(1000, 1000000);  // a wait that ran out would outlast the test's guard
+  // The core does not answer: the next commands fail at once, unsent (one sent would wait
+  // for its answer in vain).
+  set_wait(1000, kGuardMs);
   EXPECT_EQ(round_trip(0, APU_2_RPU_MB_CMB_INIT_FIRMWARE, 3, false), 1000 + MAILBOX_NO_ANSWER);
   EXPECT_EQ(round_trip(0, APU_2_RPU_MB_CMD_CREATE_INSTANCE, 4, false), 1000 + MAILBOX_NO_ANSWER);
   core_->thaw();
@@ -133,6 +134,7 @@ TEST_F(BridgeFixture, ACoreThatEndsHangsUpItsOpenerAndEveryLaterOne) {
   EXPECT_EQ(round_trip(0, APU_2_RPU_MB_CMB_INIT_FIRMWARE, 3, false), 1000 + MAILBOX_NO_ANSWER);
   MailBoxDeInit(0);
   // A later opener is hung up on too: its first command says so.
+  set_wait(1000, kGuardMs);
   ASSERT_EQ(MailBoxInit(0), 0);
   const int first = round_trip(0, APU_2_RPU_MB_CMB_INIT_FIRMWARE, 4, false);
   EXPECT_TRUE(first == MAILBOX_NO_ANSWER || first == 1000 + MAILBOX_NO_ANSWER) << first;

@@ -192,7 +192,7 @@ TEST_F(MediaAppCore, ACoreKilledMidStreamEndsTheRunAtOnceWithTheCause) {
   ASSERT_TRUE(app.wait_for("media_app: frame   20")) << app.output() << core_->console();
   core_->stop();
   const bool ended = app.wait_for("media_app: summary", 1, 60);
-  const int status = app.stop(0);
+  const int status = app.stop(ended ? 0 : SIGKILL);  // a run still going is ended here
   ASSERT_TRUE(ended) << "still running 60 s after the core's death\n" << app.output();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << "\n" << app.output();
   const std::string &out = app.output();
