@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -190,8 +191,12 @@ TEST_F(MediaAppCore, ACoreKilledMidStreamEndsTheRunAtOnceWithTheCause) {
                           // A wait that ran out would outlast the guard below.
                           "TALVERN_MAILBOX_WAIT_US=1000", "TALVERN_MAILBOX_WAIT_TRIES=600000"});
   ASSERT_TRUE(app.wait_for("media_app: frame   20")) << app.output() << core_->console();
+  const auto killed = std::chrono::steady_clock::now();
   core_->stop();
   const bool ended = app.wait_for("media_app: summary", 1, 60);
+  // The figure for the report, not a check.
+  printf("host media_app: its summary %.3f s after core 6 was killed\n",
+         std::chrono::duration<double>(std::chrono::steady_clock::now() - killed).count());
   const int status = app.stop(ended ? 0 : SIGKILL);  // a run still going is ended here
   ASSERT_TRUE(ended) << "still running 60 s after the core's death\n" << app.output();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << "\n" << app.output();
