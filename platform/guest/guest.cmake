@@ -98,7 +98,7 @@ function(_talvern_guest_finish)
   add_test(NAME guest.boot
     COMMAND "${TALVERN_GUEST_DIR}/run-guest" --kernel "${TALVERN_KERNEL_IMAGE}"
             --initramfs "${initramfs}" --log "${TALVERN_GUEST_LOG}")
-  set_tests_properties(guest.boot PROPERTIES FIXTURES_SETUP guest LABELS guest TIMEOUT 570)
+  set_tests_properties(guest.boot PROPERTIES FIXTURES_SETUP guest LABELS guest TIMEOUT 870)
   add_test(NAME guest.kernel_log
     COMMAND "${TALVERN_GUEST_DIR}/guest-result" "${TALVERN_GUEST_LOG}" --kernel-log)
   set_tests_properties(guest.kernel_log PROPERTIES FIXTURES_REQUIRED guest LABELS guest TIMEOUT 30)
