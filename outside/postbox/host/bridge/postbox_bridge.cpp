@@ -21,6 +21,7 @@
 #include "mbox_user_packet.h"
 #include "opener_setup.h"
 #include "postbox_host.h"
+#include "soc/process.h"
 
 namespace postbox {
 
@@ -226,24 +227,11 @@ struct Bridge::Node {
     if (!stop && !gone) take_down(g);
   }
 
-  static bool running(uint32_t pid) {
-    if (pid == 0) return false;
-    FILE *f = fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
-    if (!f) return false;
-    // "pid (name) state ...": the state after the name's last parenthesis; an ended process
-    // not yet collected by its parent stays listed as a zombie.
-    char line[512] = {};
-    const bool read = fgets(line, sizeof line, f) != nullptr;
-    fclose(f);
-    const char *end = read ? strrchr(line, ')') : nullptr;
-    return end && end[1] == ' ' && end[2] != 'Z' && end[2] != 'X' && end[2] != 'x';
-  }
-
   // Called every look: a core that ended hangs up its opener and every later one, until a
   // process serves its channel again.
   void watch_core() {
     const uint32_t pid = box->core_process();
-    const bool alive = running(pid);
+    const bool alive = soc_process_running(pid);
     std::lock_guard hold(lock);
     if (alive) {
       if (coreGone) fprintf(stderr, "postbox_bridge %u: core %u answers again (process %u)\n", index, box->core(), pid);
