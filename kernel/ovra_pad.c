@@ -441,6 +441,56 @@ static void ovra_pad_bufs_reset(struct ovra_pad_cfg *cfg, bool empty)
 }
 
 /*
+ * A stream-off of pad with port 0's lock held: the stream stopped, the camera disconnected and
+ * its device destroyed at the firmware, the input's stream switched off (input_off), the pad's
+ * buffers handed back.
+ */
+static void ovra_pad_off_locked(struct ovra_isp_dev *isp_dev, u32 pad, bool input_off)
+{
+	u32 port = ovra_pad_port(pad);
+	struct v4l2_subdev *input;
+
+	ovra_stream_off(isp_dev);
+	media_isp_device_camera_dis_connect(isp_dev, port, 0);
+	isp_destroy_pipeline(isp_dev, port);
+	input = input_off ? ovra_input_subdev(isp_dev, port) : NULL;
+	if (input)
+		v4l2_subdev_call(input, video, s_stream, 0);
+	else if (input_off)
+		dev_err(isp_dev->dev, "No valid input sub-device found!\n");
+	isp_dev->pad_stream_state[pad] = 0;
+	isp_dev->pad_cfg[pad].streaming = 0;
+	ovra_pad_bufs_reset(&isp_dev->pad_cfg[pad], true);
+}
+
+/*
+ * What the set-up and the stream-on left at the firmware, ended as a stream-off ends it, with
+ * every pad's buffers handed back: at the sub-device's last close and at removal, so that the
+ * next set-up (of the next opener, or of the next probe) starts from nothing.
+ */
+void ovra_pad_take_down(struct ovra_isp_dev *isp_dev)
+{
+	u32 pad, on = MEDIA_ISP_PORT_PAD_SOURCE_MP;
+	bool streaming = false;
+
+	mutex_lock(&isp_dev->port_lock[0]);
+	for (pad = 0; pad < isp_dev->num_pads; pad++) {
+		if (isp_dev->pad_cfg[pad].streaming && !streaming) {
+			streaming = true;
+			on = pad;
+		}
+	}
+	if (streaming || isp_dev->isp_ports[0].cam_ctx)
+		ovra_pad_off_locked(isp_dev, on, streaming);
+	for (pad = 0; pad < isp_dev->num_pads; pad++) {
+		isp_dev->pad_stream_state[pad] = 0;
+		isp_dev->pad_cfg[pad].streaming = 0;
+		ovra_pad_bufs_reset(&isp_dev->pad_cfg[pad], true);
+	}
+	mutex_unlock(&isp_dev->port_lock[0]);
+}
+
+/*
  * The stream switch of a pad. Port 0's lock is held throughout: the set-up, stream-on and
  * the tear-down all change port 0's firmware state.
  */
@@ -458,17 +508,8 @@ int ovra_pad_s_stream(struct ovra_isp_dev *isp_dev, u32 pad, u32 enable)
 	path = ovra_pad_role(pad) ? ovra_pad_role(pad) - 1 : 0;
 	mutex_lock(&isp_dev->port_lock[0]);
 	if (enable != 1) {
-		ovra_stream_off(isp_dev);
-		media_isp_device_camera_dis_connect(isp_dev, port, 0);
-		isp_destroy_pipeline(isp_dev, port);
-		input = ovra_input_subdev(isp_dev, port);
-		if (input)
-			v4l2_subdev_call(input, video, s_stream, 0);
-		else
-			dev_err(isp_dev->dev, "No valid input sub-device found!\n");
-		isp_dev->pad_stream_state[pad] = 0;
+		ovra_pad_off_locked(isp_dev, pad, true);
 		cfg->streaming = enable;
-		ovra_pad_bufs_reset(cfg, true);
 		mutex_unlock(&isp_dev->port_lock[0]);
 		return 0;
 	}

@@ -104,10 +104,18 @@ static int ovra_subdev_close(struct v4l2_subdev *sd, struct v4l2_subdev_fh *fh)
 {
 	struct ovra_isp_dev *isp_dev = sd_to_isp(sd);
 
+	bool last;
+
 	ovra_event_fh_closed(isp_dev, &fh->vfh);
 	mutex_lock(&isp_dev->mlock);
-	isp_dev->open_count--;
+	last = !--isp_dev->open_count;
 	mutex_unlock(&isp_dev->mlock);
+	/*
+	 * Nobody is left to use what the set-up made (a query's lazy set-up, or the stream of an
+	 * opener that ended without its stream-off): the next opener's set-up starts afresh.
+	 */
+	if (last && !isp_dev->removed)
+		ovra_pad_take_down(isp_dev);
 	return 0;
 }
 
@@ -419,6 +427,9 @@ static OVRA_REMOVE_RET ovra_remove(struct platform_device *pdev)
 	ovra_testhooks_remove(isp_dev);
 	ovra_procfs_unregister(isp_dev->proc);
 	isp_dev->proc = NULL;
+	/* What the driver started at the firmware ends with it, open handles or not. */
+	ovra_pad_take_down(isp_dev);
+	isp_dev->removed = true;
 	if (isp_dev->mbox_attached) {
 		ovra_postbox_detach_isp(isp_dev->rpu_dev, &isp_dev->mbox);
 		isp_dev->mbox_attached = false;

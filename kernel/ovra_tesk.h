@@ -153,6 +153,7 @@ struct ovra_isp_dev {
 	struct device *dev;
 	struct mutex mlock;		/* guards open_count */
 	u32 open_count;
+	bool removed;			/* the platform device went: nothing more is sent */
 
 	struct v4l2_subdev sd;
 	u32 num_pads;
@@ -245,6 +246,7 @@ extern const struct v4l2_subdev_pad_ops ovra_pad_ops;
 extern const struct v4l2_subdev_video_ops ovra_video_ops;
 void ovra_pads_init(struct ovra_isp_dev *isp_dev);
 int ovra_pad_s_stream(struct ovra_isp_dev *isp_dev, u32 pad, u32 enable);
+void ovra_pad_take_down(struct ovra_isp_dev *isp_dev);
 int ovra_set_fmt_public(struct ovra_isp_dev *isp_dev, struct v4l2_subdev_format *format);
 int ovra_set_frame_interval_public(struct ovra_isp_dev *isp_dev,
 				   struct v4l2_subdev_frame_interval *fi);

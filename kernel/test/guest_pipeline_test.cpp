@@ -724,7 +724,8 @@ TEST_F(GuestPipeline, OutputAdapterProgrammedAndChecked)
     }
 }
 
-// Two ISPs served by two cores at once: each core sees only its own ISP's set-up.
+// Two ISPs served by two cores at once: each core sees only its own ISP's set-up, and the
+// other ISP's take-down when its only handle closes.
 TEST_F(GuestPipeline, TwoIspsOfTwoCores)
 {
     restart({"isp_ids=0,2 rpus=0,1", ""});
@@ -734,7 +735,8 @@ TEST_F(GuestPipeline, TwoIspsOfTwoCores)
     auto first = script_->take_log();
     auto other_core = second.take_log();
     ASSERT_EQ(first.size(), all.size());
-    ASSERT_EQ(other_core.size(), all.size());
+    ASSERT_EQ(other_core.size(), all.size() + kDisconnect.size() + kDestroy.size());
+    EXPECT_EQ(other_core.back().cmd, uint32_t(APU_2_RPU_MB_CMD_DESTORY));
     EXPECT_EQ(first[0].instance, 0u);
     EXPECT_EQ(other_core[0].instance, 32u);
 }

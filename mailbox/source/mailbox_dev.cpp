@@ -46,6 +46,12 @@ mailbox_dev_s *device_of(int isp_id) {
   return dev;
 }
 
+int core_of(const mailbox_dev_s *dev) {
+  for (int m = 0; m < MAILBOX_COUNT; m++)
+    if (record(m) == dev) return MAILBOX_FIRST_CORE + m;
+  return -1;  // closed meanwhile
+}
+
 namespace {
 
 // The node: the module's character device, or on a development machine the bridge's
@@ -97,6 +103,8 @@ extern "C" int MailBoxInit(int isp_id) {
     os_free(dev);
     return -1;
   }
+  struct stat st;
+  dev->socket_node = fstat(dev->fd, &st) == 0 && S_ISSOCK(st.st_mode);
   os_create_mutex(&dev->mlock);
   os_create_mutex(&dev->write_lock);
   os_pthread_attr_init(&dev->thread_attr);

@@ -36,6 +36,9 @@ inline unsigned long wait_tries() {
   return setting("TALVERN_MAILBOX_WAIT_TRIES", step < bound ? bound / step : 1);
 }
 
+// The core a mailbox record serves, for messages.
+int core_of(const mailbox_dev_s *dev);
+
 // The mailbox index of an ISP id, or -1 after the message of the call (init names the limit).
 int mailbox_of(int isp_id, bool init);
 // The record of an ISP id, or null after the messages ("Mailbox device not initialized").

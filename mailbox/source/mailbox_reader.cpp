@@ -42,6 +42,8 @@ bool take_packet(mailbox_dev_s *dev, const void *buf, long n) {
     MBOX_LOGD("Mailbox read returned 0, FD closed");
     return false;
   }
+  // Whatever comes shows the core answers again.
+  set_flag(dev->silent, false);
   // The module delivers whole packets; anything shorter than a packet's head is dropped and
   // the rest of a short one reads as zero.
   if (n < kPacketHead) {
@@ -113,6 +115,11 @@ extern "C" void *MailBoxReadCmdHandler(void *args) {
       break;
     }
     if (!take_packet(dev, buf.get(), n)) break;
+  }
+  // Nothing is read from here on: the core does not answer, and its waits say so at once.
+  if (!flag(dev->bexit)) {
+    set_flag(dev->silent, true);
+    MBOX_LOGE("core %d does not answer: its mailbox node hung up", core_of(dev));
   }
   return nullptr;
 }

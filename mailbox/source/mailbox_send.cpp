@@ -1,6 +1,9 @@
 // Commands and their waits: one command in flight per mailbox, from the send to the end of
 // its wait, under write_lock.
+#include <errno.h>
+#include <poll.h>
 #include <string.h>
+#include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -8,6 +11,19 @@
 
 namespace mailbox {
 namespace {
+
+// One packet to the node. A socket whose peer hung up fails the write rather than ending the
+// process with SIGPIPE.
+ssize_t put(const mailbox_dev_s *dev, const Payload_packet *pkt) {
+  if (dev->socket_node) return send(dev->fd, pkt, sizeof *pkt, MSG_NOSIGNAL);
+  return write(dev->fd, pkt, sizeof *pkt);
+}
+
+// The node is gone for good (a write that merely failed is not that).
+bool hung_up(const mailbox_dev_s *dev) {
+  pollfd p = {dev->fd, 0, 0};
+  return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
 
 long elapsed_ns(const timespec &a, const timespec &b) {
   return (b.tv_sec - a.tv_sec) * 1000000000L + (b.tv_nsec - a.tv_nsec);
@@ -23,6 +39,11 @@ int wait_answer(int isp_id, uint32_t cookie, bool isData, void *data) {
   const unsigned long tries = wait_tries();
   for (unsigned long i = 0; i < tries && !flag(dev->bexit); i++) {
     if (!flag(arrived)) {
+      if (flag(dev->silent)) {
+        // The node hung up: nothing will come.
+        os_unlock_mutex(&dev->write_lock);
+        return MAILBOX_NO_ANSWER;
+      }
       os_usleep(step);
       continue;
     }
@@ -51,6 +72,10 @@ int wait_answer(int isp_id, uint32_t cookie, bool isData, void *data) {
   }
   {
     Hold g(dev->mlock);
+    if (!flag(arrived) && !flag(dev->bexit) && !flag(dev->silent)) {
+      set_flag(dev->silent, true);
+      MBOX_LOGE("core %d does not answer: cookie %d waited for in vain", core_of(dev), cookie);
+    }
     if (flag(arrived)) {
       if (isData)
         MBOX_LOGE("mdev->back_data SET %d cookie : %d", 1, cookie);
@@ -90,8 +115,14 @@ extern "C" int Send_Command(int isp_id, int cmd, void *data, uint32_t, uint8_t, 
   // The answer of a command whose wait timed out may still come: waited for at most one
   // answer time-out, then given up on, so that its late arrival is dropped by its cookie.
   const unsigned step = wait_step_us();
-  for (unsigned long i = wait_tries(); i > 0 && flag(dev->waiting_response) && !flag(dev->bexit); i--)
+  for (unsigned long i = wait_tries();
+       i > 0 && flag(dev->waiting_response) && !flag(dev->bexit) && !flag(dev->silent); i--)
     os_usleep(step);
+  if (flag(dev->silent)) {
+    os_unlock_mutex(&dev->write_lock);
+    MBOX_LOGD("core %d does not answer: command %d not sent", core_of(dev), cmd);
+    return MAILBOX_NO_ANSWER;
+  }
   {
     Hold g(dev->mlock);
     if (flag(dev->waiting_response)) {
@@ -108,14 +139,20 @@ extern "C" int Send_Command(int isp_id, int cmd, void *data, uint32_t, uint8_t, 
   }
   clock_gettime(CLOCK_MONOTONIC, &dev->start);
   pkt->cmd_id = static_cast<uint32_t>(cmd);
-  const ssize_t n = write(dev->fd, pkt, sizeof(Payload_packet));
+  const ssize_t n = put(dev, pkt);
   if (n == static_cast<ssize_t>(sizeof(Payload_packet))) return 0;
+  const bool hungUp = n < 0 && hung_up(dev);
   {
     Hold g(dev->mlock);
     set_flag(dev->waiting_response, false);
+    if (hungUp) set_flag(dev->silent, true);
   }
   if (n < 0) MBOX_LOGE("write data retry failed num:%d", static_cast<int>(n));
   os_unlock_mutex(&dev->write_lock);
+  if (hungUp) {
+    MBOX_LOGE("core %d does not answer: its mailbox node hung up", core_of(dev));
+    return MAILBOX_NO_ANSWER;
+  }
   return -1;
 }
 
@@ -125,7 +162,7 @@ extern "C" int Send_Response(int isp_id, int cmd, void *data, uint32_t, uint8_t,
   auto *pkt = static_cast<Payload_packet *>(data);
   if (!pkt) return -1;
   pkt->cmd_id = static_cast<uint32_t>(cmd);
-  const ssize_t n = write(dev->fd, pkt, sizeof(Payload_packet));
+  const ssize_t n = put(dev, pkt);
   if (n < 0) {
     MBOX_LOGE("write data failed");
     return static_cast<int>(n);

@@ -67,6 +67,12 @@ void FakeNode::stop_reading() {
   if (accept_(5000)) shutdown(conn_, SHUT_RD);
 }
 
+void FakeNode::hang_up() {
+  std::lock_guard g(writeLock_);
+  if (conn_ >= 0) close(conn_);
+  conn_ = -1;
+}
+
 void FakeNode::auto_answer(unsigned every) {
   accept_(5000);
   thread_ = std::thread([this, every] {

@@ -26,6 +26,8 @@ class FakeNode {
              size_t n = 0);
   // The opener's writes fail from now on (its reads go on).
   void stop_reading();
+  // Closes the opener's connection, as a node whose core is gone does.
+  void hang_up();
   // Answers every command from a thread of its own: MB_CMD_GET_SUCCESS for odd command ids,
   // MB_CMD_RES_SUCCESS for even ones, the result the command carries in resp_field, the
   // payload echoed; every `every`-th command is followed by firmware command 360. RESP

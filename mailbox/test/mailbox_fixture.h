@@ -6,8 +6,11 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "mailbox_user.h"
 #include "media_outside_stub.h"
@@ -16,6 +19,16 @@
 namespace mailbox_test {
 
 constexpr int kGuardMs = 20000;  // a failure guard for what must come
+
+// Waits until done holds, within the failure guard; false when it never did.
+inline bool until(const std::function<bool()> &done) {
+  const auto guard = std::chrono::steady_clock::now() + std::chrono::milliseconds(kGuardMs);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > guard) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
 
 inline std::unique_ptr<Payload_packet> packet(uint32_t cookie, uint32_t instance = 0) {
   auto p = std::make_unique<Payload_packet>();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -95,7 +96,7 @@ TEST_F(BridgeFixture, AWrongCookieAnswers254AndReleasesTheWriteLock) {
   EXPECT_EQ(round_trip(0, APU_2_RPU_MB_CMD_CREATE_INSTANCE, 7, false), RET_WRONG_CONFIG);
 }
 
-TEST_F(BridgeFixture, ASilentCoreTimesOutAndItsLateAnswerIsDiscardedByCookie) {
+TEST_F(BridgeFixture, ASilentCoreTimesOutOnceAndItsLateAnswerLetsCommandsThroughAgain) {
   map_media_to_mbox[0] = 0;
   ASSERT_EQ(MailBoxInit(0), 0);
   ASSERT_EQ(round_trip(0, APU_2_RPU_MB_CMB_INIT_FIRMWARE, 1, false), 0);
@@ -103,18 +104,40 @@ TEST_F(BridgeFixture, ASilentCoreTimesOutAndItsLateAnswerIsDiscardedByCookie) {
   ASSERT_TRUE(core_->freeze());
   EXPECT_EQ(round_trip(0, APU_2_RPU_MB_CMD_CREATE_INSTANCE, 2, false), 255);
   EXPECT_TRUE(mdevs[0]->waiting_response) << "the timed-out command is still awaited";
-  // The next command waits one answer time-out for the late answer, gives up on it and is sent.
-  auto p = packet(3);
-  ASSERT_EQ(Send_Command(0, APU_2_RPU_MB_CMB_INIT_FIRMWARE, p.get(), sizeof *p, 0, 0), 0);
-  EXPECT_TRUE(mdevs[0]->late_pending);
-  EXPECT_EQ(mdevs[0]->late_cookie, 2u);
-  core_->thaw();
+  // The core does not answer: the next commands fail at once, unsent (one sent would wait
+  // for its answer in vain).
   set_wait(1000, kGuardMs);
-  // The late answer is dropped and this one collected, whichever the bridge passes on first:
-  // each command's answer is delivered by its own waiter.
-  EXPECT_EQ(apu_wait_for_ACK(0, 3), 0);
-  EXPECT_TRUE(late_answer_dropped(mdevs[0]));
-  EXPECT_EQ(round_trip(0, APU_2_RPU_MB_CMD_CREATE_INSTANCE, 4, false), RET_WRONG_CONFIG);
+  EXPECT_EQ(round_trip(0, APU_2_RPU_MB_CMB_INIT_FIRMWARE, 3, false), 1000 + MAILBOX_NO_ANSWER);
+  EXPECT_EQ(round_trip(0, APU_2_RPU_MB_CMD_CREATE_INSTANCE, 4, false), 1000 + MAILBOX_NO_ANSWER);
+  core_->thaw();
+  // Its late answer shows it answers again.
+  EXPECT_TRUE(mailbox_test::until([] { return !__atomic_load_n(&mdevs[0]->silent, __ATOMIC_ACQUIRE); }));
+  set_wait(1000, kGuardMs);
+  EXPECT_EQ(round_trip(0, APU_2_RPU_MB_CMD_CREATE_INSTANCE, 5, false), RET_WRONG_CONFIG);
+  EXPECT_EQ(round_trip(0, APU_2_RPU_MB_CMB_INIT_FIRMWARE, 6, false), 0);
+}
+
+TEST_F(BridgeFixture, ACoreThatEndsHangsUpItsOpenerAndEveryLaterOne) {
+  map_media_to_mbox[0] = 0;
+  ASSERT_EQ(MailBoxInit(0), 0);
+  ASSERT_EQ(round_trip(0, APU_2_RPU_MB_CMB_INIT_FIRMWARE, 1, false), 0);
+  set_wait(1000, 1000000);  // a wait that ran out would outlast the test's guard
+  ASSERT_TRUE(core_->freeze());  // the command below meets a core that reads nothing
+  std::atomic<int> waited{-1};
+  std::thread sender([&] { waited = round_trip(0, APU_2_RPU_MB_CMB_INIT_FIRMWARE, 2, false); });
+  core_->stop();
+  const bool ended = mailbox_test::until([&] { return waited.load() != -1; });
+  if (!ended) MailBoxDeInit(0);  // releases the wait, which then answers 255
+  sender.join();
+  ASSERT_TRUE(ended) << "the wait went on after the core ended";
+  EXPECT_EQ(waited.load(), MAILBOX_NO_ANSWER);
+  EXPECT_EQ(round_trip(0, APU_2_RPU_MB_CMB_INIT_FIRMWARE, 3, false), 1000 + MAILBOX_NO_ANSWER);
+  MailBoxDeInit(0);
+  // A later opener is hung up on too: its first command says so.
+  set_wait(1000, kGuardMs);
+  ASSERT_EQ(MailBoxInit(0), 0);
+  const int first = round_trip(0, APU_2_RPU_MB_CMB_INIT_FIRMWARE, 4, false);
+  EXPECT_TRUE(first == MAILBOX_NO_ANSWER || first == 1000 + MAILBOX_NO_ANSWER) << first;
 }
 
 TEST_F(BridgeFixture, AnOpenerThatClosesGivesTheNodeToTheNextAtOnce) {

@@ -5,7 +5,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -20,6 +23,7 @@ using mailbox_test::FakeNode;
 using mailbox_test::kGuardMs;
 using mailbox_test::MailboxFixture;
 using mailbox_test::packet;
+using mailbox_test::until;
 
 TEST_F(MailboxFixture, BadIdentifiersAndUnopenedMailboxesAreRefused) {
   auto p = packet(1);
@@ -120,6 +124,59 @@ TEST_F(MailboxFixture, DeInitWithACommandOutstandingEndsTheWaitAndClosesTheMailb
   EXPECT_EQ(waited, 255) << "the wait left at the stop";
   EXPECT_EQ(mdevs[0], nullptr);
   EXPECT_EQ(Send_Command(0, 1, p.get(), sizeof *p, 0, 0), 255);
+}
+
+TEST_F(MailboxFixture, ACoreThatLetAWaitRunOutRefusesTheNextCommandsAtOnceUntilItAnswersAgain) {
+  FakeNode node(prefix_, 1);
+  map_media_to_mbox[2] = 1;
+  ASSERT_EQ(MailBoxInit(2), 0);
+  set_wait(1000, 50);
+  auto p = packet(1);
+  auto got = std::make_unique<Payload_packet>();
+  ASSERT_EQ(Send_Command(2, 1, p.get(), sizeof *p, 0, 0), 0);
+  ASSERT_TRUE(node.read(got.get(), kGuardMs));
+  EXPECT_EQ(apu_wait_for_ACK(2, 1), 255) << "the one wait that runs out";
+  // Every further command fails without a write or a wait of its own.
+  for (uint32_t cookie = 2; cookie < 5; cookie++) {
+    p->cookie = cookie;
+    const int sent = Send_Command(2, 1, p.get(), sizeof *p, 0, 0);
+    EXPECT_EQ(sent, MAILBOX_NO_ANSWER) << "cookie " << cookie;
+    if (sent == 0) apu_wait_for_ACK(2, cookie);  // the write lock back
+  }
+  EXPECT_FALSE(node.read(got.get(), 0)) << "nothing was written";
+  // The late answer shows the core answers again.
+  ASSERT_TRUE(node.write(MB_CMD_RES_SUCCESS, RESP, 1, 0));
+  ASSERT_TRUE(until([] { return !__atomic_load_n(&mdevs[1]->silent, __ATOMIC_ACQUIRE); }));
+  p->cookie = 5;
+  ASSERT_EQ(Send_Command(2, 1, p.get(), sizeof *p, 0, 0), 0);
+  ASSERT_TRUE(node.read(got.get(), kGuardMs));
+  EXPECT_EQ(got->cookie, 5u);
+  ASSERT_TRUE(node.write(MB_CMD_RES_SUCCESS, RESP, 5, 7));
+  set_wait(1000, kGuardMs);
+  EXPECT_EQ(apu_wait_for_ACK(2, 5), 7);
+}
+
+TEST_F(MailboxFixture, ANodeThatHangsUpEndsTheWaitInFlightAndRefusesTheNextCommands) {
+  FakeNode node(prefix_, 0);
+  map_media_to_mbox[0] = 0;
+  ASSERT_EQ(MailBoxInit(0), 0);
+  set_wait(1000, 1000000);  // a wait that ran out would outlast the test's guard
+  auto p = packet(1);
+  std::atomic<int> waited{-1};
+  std::thread waiter([&] {
+    if (Send_Command(0, 1, p.get(), sizeof *p, 0, 0) == 0) waited = apu_wait_for_ACK(0, 1);
+    else waited = -2;
+  });
+  auto got = std::make_unique<Payload_packet>();
+  ASSERT_TRUE(node.read(got.get(), kGuardMs));
+  node.hang_up();
+  const bool ended = until([&] { return waited.load() != -1; });
+  if (!ended) MailBoxDeInit(0);  // releases the wait, which then answers 255
+  waiter.join();
+  ASSERT_TRUE(ended) << "the wait went on after the hang-up";
+  EXPECT_EQ(waited.load(), MAILBOX_NO_ANSWER);
+  auto q = packet(2);
+  EXPECT_EQ(Send_Command(0, 1, q.get(), sizeof *q, 0, 0), MAILBOX_NO_ANSWER);
 }
 
 // Two senders on ISPs of one mailbox, the reader, and the handler answering on the reader.

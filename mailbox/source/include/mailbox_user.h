@@ -7,6 +7,11 @@
  * mailbox not opened; the waits the firmware's result, 254 for an answer with another cookie,
  * 255 for no answer in time, a bad identifier or a mailbox closed meanwhile.
  *
+ * A core that let a wait run out, or whose node hung up, does not answer: from then on its
+ * commands and waits answer MAILBOX_NO_ANSWER at once ("core N does not answer", N the core
+ * of the mailbox, MAILBOX_FIRST_CORE + index) until a packet comes from it again, so that a
+ * take-down after a core's death costs one answer time-out, not one per command.
+ *
  * Settings (environment): TALVERN_MAILBOX_NODE the node prefix (default "/dev/mailbox_dev"),
  * TALVERN_MAILBOX_WAIT_US the waits' polling step (default 1000) and
  * TALVERN_MAILBOX_WAIT_TRIES their number of steps (default 50 s of steps: 50000 at the
@@ -31,10 +36,13 @@ extern "C" {
 #define MAILBOX_COUNT 10
 #define MAILBOX_NODE_DEFAULT "/dev/mailbox_dev"
 #define MAILBOX_INVALID_MBOX 100
+#define MAILBOX_FIRST_CORE 6 /* the core of mailbox 0 */
+#define MAILBOX_NO_ANSWER 253
 
 typedef struct mailbox_dev_s {
     int isp_id;                /* the ISP whose init opened it */
     int fd;
+    bool socket_node;          /* fd is the bridge's packet socket, not the module's device */
     os_mutex_t mlock;          /* the arrival flags and the answer copies */
     os_mutex_t write_lock;     /* held from a command's send to the end of its wait */
     os_pthread_attr_t thread_attr;
@@ -44,6 +52,7 @@ typedef struct mailbox_dev_s {
     bool back;
     bool back_data;
     bool waiting_response;
+    bool silent;               /* the core does not answer (see above) */
     /* The command in flight, and one given up after its wait timed out: its late answer is
      * discarded by this cookie. Under mlock. */
     bool late_pending;

@@ -6,6 +6,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -68,6 +69,11 @@ struct Host {
 
 Host &host(Session &s) { return *static_cast<Host *>(s.state); }
 
+int fail(Session &s, const std::string &what, int rc) {
+  s.error = failureText(what, rc, s.options.core);
+  return rc ? rc : -EIO;
+}
+
 // One device command through libpostbox, as the V4L2 backend sends its own.
 int command(Session &s, uint32_t id, const std::vector<uint8_t> &args, void *out = nullptr, uint32_t outAt = 0,
             uint32_t outBytes = 0) {
@@ -77,7 +83,7 @@ int command(Session &s, uint32_t id, const std::vector<uint8_t> &args, void *out
 int step(Session &s, const char *what, uint32_t id, const std::vector<uint8_t> &args, void *out = nullptr,
          uint32_t outAt = 0, uint32_t outBytes = 0) {
   const int rc = command(s, id, args, out, outAt, outBytes);
-  return rc == 0 ? 0 : stepFailed(s, what, rc);
+  return rc == 0 ? 0 : fail(s, what, rc);
 }
 
 int readBytes(Host &h, uint32_t pa, uint32_t len, std::vector<uint8_t> &out) {
@@ -97,7 +103,7 @@ int hostOpen(Session &s) {
   const Options &o = s.options;
   const char *path = getenv(SOC_MEMORY_FILE_ENV);
   h.memory = open(path && *path ? path : SOC_MEMORY_FILE_DEFAULT, O_RDONLY | O_CLOEXEC);
-  if (h.memory < 0) return stepFailed(s, "the SoC memory file", -errno);
+  if (h.memory < 0) return fail(s, "the SoC memory file", -errno);
   const unsigned core = o.core;  // on the target the driver tells which core serves the ISP
   h.ctx() = {o.isp, o.vdev, o.isp * 16 + o.vdev, 0};
   map_media_to_mbox[o.isp] = static_cast<int>(core - 6);
@@ -152,9 +158,9 @@ int hostOpen(Session &s) {
   h.awbLib = true;
   if (int rc = loadPipeline(s, h.tuning, h.handle)) return rc;
   // AE and AWB run on the exposure statistics of each frame.
-  if (int rc = KvoCamDeviceExpV2Enable(h.handle)) return stepFailed(s, "exposure statistics enable", rc);
-  if (int rc = KvoCamDeviceAeEnable(h.handle)) return stepFailed(s, "AE enable", rc);
-  if (int rc = KvoCamDeviceAwbEnable(h.handle)) return stepFailed(s, "AWB enable", rc);
+  if (int rc = KvoCamDeviceExpV2Enable(h.handle)) return fail(s, "exposure statistics enable", rc);
+  if (int rc = KvoCamDeviceAeEnable(h.handle)) return fail(s, "AE enable", rc);
+  if (int rc = KvoCamDeviceAwbEnable(h.handle)) return fail(s, "AWB enable", rc);
   static CamDeviceAeConfig_t ae;  // 4 KB of window weights
   if (KvoCamDeviceAeGetConfig(h.handle, &ae) == 0) s.target = ae.setPoint;
 
@@ -170,7 +176,7 @@ int hostOpen(Session &s) {
   h.chain = true;
   if (int rc = step(s, "buffer size", APU_2_RPU_MB_CMD_GET_BUFFER_SIZE, words({kChain, 0}), &h.bufSize, 8, 4))
     return rc;
-  if (h.bufSize == 0) return stepFailed(s, "buffer size", 0);
+  if (h.bufSize == 0) return fail(s, "buffer size", 0);
   // The pool at the top of the core's private memory, below the firmware's open region: the
   // firmware's own blocks come from the bottom.
   const SocMemRegion *region = soc_memory_region(static_cast<SocMemRegionId>(SOC_MEM_CORE6 + (core - 6)));
@@ -197,9 +203,20 @@ int hostStart(Session &s) {
 int hostTake(Session &s, Buffer &b, bool wantBytes, unsigned timeoutMs) {
   Notices &n = notices();
   std::unique_lock lk(n.lock);
-  if (!n.arrived.wait_for(lk, std::chrono::milliseconds(timeoutMs), [&] { return !n.queue.empty(); })) {
-    if (timeoutMs) s.error = "no full buffer within " + std::to_string(timeoutMs) + " ms";
-    return -ETIMEDOUT;
+  // Looked at in steps for a core that stopped answering meanwhile: no buffer comes from it.
+  constexpr auto kLook = std::chrono::milliseconds(100);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (n.queue.empty()) {
+    const auto now = std::chrono::steady_clock::now();
+    if (timeoutMs && mailboxSilent(s.options.isp)) {
+      s.error = "waiting for a full buffer: core " + std::to_string(s.options.core) + " does not answer";
+      return -EPIPE;
+    }
+    if (now >= deadline) {
+      if (timeoutMs) s.error = "no full buffer within " + std::to_string(timeoutMs) + " ms";
+      return -ETIMEDOUT;
+    }
+    n.arrived.wait_until(lk, std::min(deadline, now + kLook));
   }
   b = n.queue.front();
   n.queue.pop_front();
@@ -220,7 +237,7 @@ int hostGive(Session &s, const Buffer &b) {
 
 int hostRead(Session &s, FrameRecord &r) {
   const char *failed = "";
-  if (int rc = readResults(host(s).handle, r, failed)) return stepFailed(s, failed, rc);
+  if (int rc = readResults(host(s).handle, r, failed)) return fail(s, failed, rc);
   return 0;
 }
 
@@ -239,7 +256,8 @@ void hostClose(Session &s) {
   auto undo = [&](bool &done, const char *what, uint32_t id, const std::vector<uint8_t> &args) {
     if (!done) return;
     done = false;
-    if (step(s, what, id, args) != 0 && kept.empty() && s.error.empty()) s.error = what;
+    const std::string before = s.error;
+    if (step(s, what, id, args) != 0 && !before.empty()) s.error = before;
   };
   s.error.clear();
   undo(h.managed, "release buffer management", APU_2_RPU_MB_CMD_RELEASE_BUF_MGMT, words({kChain}));

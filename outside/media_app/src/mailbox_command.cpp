@@ -1,5 +1,7 @@
 #include "mailbox_command.h"
 
+#include "step_error.h"
+
 #include <errno.h>
 #include <string.h>
 
@@ -31,6 +33,17 @@ int mailboxCommand(CamDeviceContext_t &ctx, uint32_t id, const std::vector<uint8
   rc = apu_wait_for_mb_data(isp, packet->cookie, answer.get());
   if (rc == 0) memcpy(out, answer.get() + outAt, outBytes);
   return rc;
+}
+
+bool mailboxSilent(unsigned isp) {
+  const int m = isp < MAILBOX_ISP_COUNT ? map_media_to_mbox[isp] : -1;
+  const mailbox_dev_s *dev = m >= 0 && m < MAILBOX_COUNT ? __atomic_load_n(&mdevs[m], __ATOMIC_ACQUIRE) : nullptr;
+  return dev && __atomic_load_n(&dev->silent, __ATOMIC_ACQUIRE);
+}
+
+std::string failureText(const std::string &what, int rc, unsigned core) {
+  if (rc == MAILBOX_NO_ANSWER || rc == -EHOSTDOWN) return what + ": core " + std::to_string(core) + " does not answer";
+  return stepError(what, rc);
 }
 
 }  // namespace media_app

@@ -138,6 +138,9 @@ int run(const Options &o, const Backend &backend, Summary &summary, std::string 
     if (o.every && (n % o.every == 0 || n + 1 == o.frames)) printLine(r);
   }
   summary.dropped = droppedFrames(summary.frames);
+  // What ended the stream stays the first failure named; the take-down's own comes after it.
+  const std::string ended = s.error;
+  s.error.clear();
   const int stop = s.backend->stop(s);
   if (rc == 0) rc = stop;
   // Buffers the firmware finished before it stopped go back too.
@@ -147,6 +150,7 @@ int run(const Options &o, const Backend &backend, Summary &summary, std::string 
     else if (rc == 0) rc = give;
   }
   s.backend->close(s);
+  if (!ended.empty()) s.error = s.error.empty() || s.error == ended ? ended : ended + "; then " + s.error;
   if (rc == 0 && !s.error.empty()) rc = -EIO;  // a step of the take-down failed
   if (rc == 0 && !o.out.empty()) rc = writeOutputs(o, summary, s.error);
   if (rc == 0 && summary.returned != summary.given) {

@@ -106,17 +106,22 @@ struct V4l2 {
 
 V4l2 &v4l2(Session &s) { return *static_cast<V4l2 *>(s.state); }
 
+int fail(Session &s, const std::string &what, int rc) {
+  s.error = failureText(what, rc, v4l2(s).core);
+  return rc ? rc : -EIO;
+}
+
 int step(Session &s, const char *what, uint32_t id, const std::vector<uint8_t> &args, void *out = nullptr,
          uint32_t outAt = 0, uint32_t outBytes = 0) {
   const int rc = mailboxCommand(v4l2(s).ctx(), id, args, out, outAt, outBytes);
-  return rc == 0 ? 0 : stepFailed(s, what, rc);
+  return rc == 0 ? 0 : fail(s, what, rc);
 }
 
 // The sub-device of the ISP among the media device's entities: the one whose driver names this
 // ISP, with the core serving it.
 int findSubdev(Session &s, V4l2 &v) {
   MediaDeviceAttr_s *d = MediaDevs[kMediaDevice];
-  if (!d) return stepFailed(s, "the media device", -ENODEV);
+  if (!d) return fail(s, "the media device", -ENODEV);
   OsMutexHold hold(d->mutex);
   for (ListHead_s *n = d->EntitiesPool.Next; n != &d->EntitiesPool; n = n->Next) {
     auto *e = reinterpret_cast<MediaEntityAttr_s *>(reinterpret_cast<char *>(n) - offsetof(MediaEntityAttr_s, List));
@@ -142,7 +147,7 @@ int ctrl(Session &s, uint32_t id, int32_t &value) {
   cs.which = V4L2_CTRL_WHICH_CUR_VAL;
   cs.count = 1;
   cs.controls = &c;
-  if (ioctl(v4l2(s).subdev, VIDIOC_G_EXT_CTRLS, &cs) != 0) return stepFailed(s, "control " + std::to_string(id), -errno);
+  if (ioctl(v4l2(s).subdev, VIDIOC_G_EXT_CTRLS, &cs) != 0) return fail(s, "control " + std::to_string(id), -errno);
   value = c.value;
   return 0;
 }
@@ -157,11 +162,11 @@ int setTuning(Session &s) {
                            " one_json=" + db + " sensor_id=" + std::to_string(s.options.isp) + "\n";
   const std::string proc = "/proc/kvo/isp_subdev" + std::to_string(s.options.isp);
   const int fd = open(proc.c_str(), O_WRONLY | O_CLOEXEC);
-  if (fd < 0) return stepFailed(s, proc, -errno);
+  if (fd < 0) return fail(s, proc, -errno);
   const ssize_t n = write(fd, line.data(), line.size());
   const int err = errno;
   close(fd);
-  return n == static_cast<ssize_t>(line.size()) ? 0 : stepFailed(s, "the tuning files in " + proc, -err);
+  return n == static_cast<ssize_t>(line.size()) ? 0 : fail(s, "the tuning files in " + proc, -err);
 }
 
 int v4l2Open(Session &s) {
@@ -182,14 +187,14 @@ int v4l2Open(Session &s) {
     Media &m = media();
     std::lock_guard g(m.lock);
     if (m.users == 0) {
-      if (int rc = MediaDeviceCreate(kMediaDevice, kMediaDevice)) return stepFailed(s, "media device creation", rc);
+      if (int rc = MediaDeviceCreate(kMediaDevice, kMediaDevice)) return fail(s, "media device creation", rc);
     }
     m.users++;
     v.media = true;
   }
   if (int rc = findSubdev(s, v)) return rc;
   v.memory = open(kMemory, O_RDONLY | O_CLOEXEC);
-  if (v.memory < 0) return stepFailed(s, kMemory, -errno);
+  if (v.memory < 0) return fail(s, kMemory, -errno);
   v.ctx() = {o.isp, o.vdev, o.isp * 16 + o.vdev, 0};
 
   if (int rc = setTuning(s)) return rc;
@@ -203,7 +208,7 @@ int v4l2Open(Session &s) {
   f.format.code = ISP_MBUS_YUV420_2P;
   const uint32_t nv12 = ISP_FOURCC('N', 'V', '1', '2');
   memcpy(f.format.reserved, &nv12, sizeof nv12);
-  if (ioctl(v.subdev, VIDIOC_SUBDEV_S_FMT, &f) != 0) return stepFailed(s, "the sub-device's format", -errno);
+  if (ioctl(v.subdev, VIDIOC_SUBDEV_S_FMT, &f) != 0) return fail(s, "the sub-device's format", -errno);
   v.formatted = true;
   // The driver rounds the size to its steps and its design rule may answer another format than
   // the one asked: the buffers and their decoding take what it set up.
@@ -225,9 +230,9 @@ int v4l2Open(Session &s) {
   // take-down releases the libraries.
   if (int rc = step(s, "AE library registration", APU_2_RPU_MB_CMD_REGISTER_AELIB, {})) return rc;
   if (int rc = step(s, "AWB library registration", APU_2_RPU_MB_CMD_REGISTER_AWB_LIB, {})) return rc;
-  if (int rc = KvoCamDeviceExpV2Enable(v.handle)) return stepFailed(s, "exposure statistics enable", rc);
-  if (int rc = KvoCamDeviceAeEnable(v.handle)) return stepFailed(s, "AE enable", rc);
-  if (int rc = KvoCamDeviceAwbEnable(v.handle)) return stepFailed(s, "AWB enable", rc);
+  if (int rc = KvoCamDeviceExpV2Enable(v.handle)) return fail(s, "exposure statistics enable", rc);
+  if (int rc = KvoCamDeviceAeEnable(v.handle)) return fail(s, "AE enable", rc);
+  if (int rc = KvoCamDeviceAwbEnable(v.handle)) return fail(s, "AWB enable", rc);
   // The calibration the service loaded reaches the AWB controller only with this set.
   if (int rc = awbFromCalibration(s, v.handle)) return rc;
   static thread_local CamDeviceAeConfig_t ae;  // 4 KB of window weights
@@ -243,7 +248,7 @@ int v4l2Open(Session &s) {
   v.chain = true;
   if (int rc = step(s, "buffer size", APU_2_RPU_MB_CMD_GET_BUFFER_SIZE, words({kChain, 0}), &v.bufSize, 8, 4))
     return rc;
-  if (v.bufSize == 0) return stepFailed(s, "buffer size", 0);
+  if (v.bufSize == 0) return fail(s, "buffer size", 0);
   // Each camera's pool below the firmware's open region at the top of its core's private
   // memory, one place per ISP of the core and virtual device; the firmware's blocks come from
   // the bottom, which keeps the lower half.
@@ -251,7 +256,7 @@ int v4l2Open(Session &s) {
   const uint32_t stride = (v.bufSize + 4095) & ~4095u;
   const uint64_t place = (o.isp % 2) * 16 + o.vdev;
   const uint64_t below = (place * kBuffers + kBuffers) * stride;
-  if (below > region->size / 2) return stepFailed(s, "the buffer pool's place", -ENOMEM);
+  if (below > region->size / 2) return fail(s, "the buffer pool's place", -ENOMEM);
   const uint32_t top = region->pa + region->size - kOpenRegionBytes - static_cast<uint32_t>(place * kBuffers * stride);
   std::vector<uint32_t> pool = {kChain, kPoolMode, kBuffers, v.bufSize};
   for (uint32_t i = 0; i < kBuffers; i++) pool.push_back(top - (i + 1) * stride);
@@ -273,7 +278,7 @@ int v4l2Open(Session &s) {
 int v4l2Start(Session &s) {
   V4l2 &v = v4l2(s);
   ovra_pad_stream on = {kSourcePad, 1};
-  if (ioctl(v.subdev, OVRA_PAD_S_STREAM, &on) != 0) return stepFailed(s, "stream on", -errno);
+  if (ioctl(v.subdev, OVRA_PAD_S_STREAM, &on) != 0) return fail(s, "stream on", -errno);
   v.streaming = true;
   return 0;
 }
@@ -293,7 +298,7 @@ int nextNotice(Session &s, Buffer &b) {
   uint32_t size = 0;
   const int rc = SnapdevTakeFullBuffer(s.options.isp, v.ctx().instanceId, notice.data(), kNoticeBytes, &size);
   if (rc != 0) return rc;
-  if (!parseBufferNotice(notice.data(), size, b)) return stepFailed(s, "a full-buffer notice of " + std::to_string(size), -EPROTO);
+  if (!parseBufferNotice(notice.data(), size, b)) return fail(s, "a full-buffer notice of " + std::to_string(size), -EPROTO);
   return 0;
 }
 
@@ -302,7 +307,9 @@ int v4l2Take(Session &s, Buffer &b, bool wantBytes, unsigned timeoutMs) {
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   int rc;
   while ((rc = nextNotice(s, b)) != 0) {
-    if (rc != 10) return rc < 0 ? rc : stepFailed(s, "the full-buffer queue", rc);
+    if (rc != 10) return rc < 0 ? rc : fail(s, "the full-buffer queue", rc);
+    // No buffer comes from a core that stopped answering.
+    if (timeoutMs && mailboxSilent(s.options.isp)) return fail(s, "waiting for a full buffer", MAILBOX_NO_ANSWER);
     if (std::chrono::steady_clock::now() >= giveUp) {
       if (timeoutMs) s.error = "no full buffer within " + std::to_string(timeoutMs) + " ms";
       return -ETIMEDOUT;
@@ -318,7 +325,7 @@ int v4l2Take(Session &s, Buffer &b, bool wantBytes, unsigned timeoutMs) {
   }
   b.bytes.resize(b.size);
   if (pread(v.memory, b.bytes.data(), b.size, static_cast<off_t>(b.address)) != static_cast<ssize_t>(b.size))
-    return stepFailed(s, "reading buffer " + std::to_string(b.address), -EIO);
+    return fail(s, "reading buffer " + std::to_string(b.address), -EIO);
   return 0;
 }
 
@@ -331,7 +338,7 @@ int v4l2Give(Session &s, const Buffer &b) {
 // The results through libsnapdev; the AE and AWB states as the sub-device's controls give them.
 int v4l2Read(Session &s, FrameRecord &r) {
   const char *failed = "";
-  if (int rc = readResults(v4l2(s).handle, r, failed)) return stepFailed(s, failed, rc);
+  if (int rc = readResults(v4l2(s).handle, r, failed)) return fail(s, failed, rc);
   int32_t aeState = 0, awbState = 0;
   if (int rc = ctrl(s, kAeState, aeState)) return rc;
   if (int rc = ctrl(s, kAwbState, awbState)) return rc;
@@ -358,7 +365,8 @@ void v4l2Close(Session &s) {
   auto undo = [&](bool &done, const char *what, uint32_t id, const std::vector<uint8_t> &args) {
     if (!done) return;
     done = false;
-    if (step(s, what, id, args) != 0 && kept.empty() && s.error.empty()) s.error = what;
+    const std::string before = s.error;
+    if (step(s, what, id, args) != 0 && !before.empty()) s.error = before;
   };
   if (v.streaming) (void)v4l2Stop(s);
   undo(v.managed, "release buffer management", APU_2_RPU_MB_CMD_RELEASE_BUF_MGMT, words({kChain}));
@@ -369,7 +377,7 @@ void v4l2Close(Session &s) {
   if (v.formatted) {
     ovra_pad_stream off = {kSourcePad, 0};
     if (ioctl(v.subdev, OVRA_PAD_S_STREAM, &off) != 0 && kept.empty() && s.error.empty())
-      s.error = stepError("stream off", -errno);
+      s.error = failureText("stream off", -errno, v.core);
   }
   if (!kept.empty()) s.error = kept;
   if (v.subdev >= 0) close(v.subdev);

@@ -7,8 +7,10 @@
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -39,10 +41,11 @@ class MediaAppCore : public testing::Test {
     ASSERT_TRUE(bridge_->wait_for("ready " + prefix_ + "_0")) << bridge_->output();
   }
   void TearDown() override { stop(); }
-  void stop() {
+  // alive: the core must still run (false after a test ended it).
+  void stop(bool alive = true) {
     if (bridge_) bridge_->stop(SIGTERM);
     bridge_.reset();
-    if (core_) {
+    if (core_ && alive) {
       EXPECT_TRUE(core_->alive()) << core_->console();
     }
     core_.reset();
@@ -181,6 +184,63 @@ TEST_F(MediaAppCore, AwbBalancesTheWarmSceneFromTheCalibration) {
   ASSERT_GT(first.wb[0], 0.0f);
   EXPECT_LE(first.wb[3] / first.wb[0], last.wb[3] / last.wb[0]);
   EXPECT_LE(first.wb[1] / first.wb[0], last.wb[1] / last.wb[0]);
+}
+
+// Core 6 killed mid-stream: media_app (the program) ends within the failure guard, long
+// before any answer or frame wait would run out, non-zero, its last line naming what failed
+// first and the core; a core started anew then streams a whole run with every buffer back.
+TEST_F(MediaAppCore, ACoreKilledMidStreamEndsTheRunAtOnceWithTheCause) {
+  const std::string node = prefix_;
+  soc_testing::Child app({"/bin/sh", "-c",
+                          std::string("exec ") + MEDIA_APP +
+                              " --backend=host --isp=0 --frames=100000 --every=1 --size=320x180 --timeout-ms=600000 2>&1"},
+                         {"SOC_MEMORY_FILE=" + core_->memory(), "TALVERN_MAILBOX_NODE=" + node,
+                          // A wait that ran out would outlast the guard below.
+                          "TALVERN_MAILBOX_WAIT_US=1000", "TALVERN_MAILBOX_WAIT_TRIES=600000"});
+  ASSERT_TRUE(app.wait_for("media_app: frame   20")) << app.output() << core_->console();
+  const auto killed = std::chrono::steady_clock::now();
+  core_->stop();
+  const bool ended = app.wait_for("media_app: summary", 1, 60);
+  // The figure for the report, not a check.
+  printf("host media_app: its summary %.3f s after core 6 was killed\n",
+         std::chrono::duration<double>(std::chrono::steady_clock::now() - killed).count());
+  const int status = app.stop(ended ? 0 : SIGKILL);  // a run still going is ended here
+  ASSERT_TRUE(ended) << "still running 60 s after the core's death\n" << app.output();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << "\n" << app.output();
+  const std::string &out = app.output();
+  const size_t last = out.rfind("media_app: ", out.size() - 2);
+  ASSERT_NE(last, std::string::npos) << out;
+  const std::string line = out.substr(last);
+  // The buffer wait or the enqueue after the frame that was in flight, whichever met the death.
+  EXPECT_NE(line.find(": core 6 does not answer"), std::string::npos) << out;
+  EXPECT_EQ(line.find("answered"), std::string::npos) << "the first failure is named, not a later one's result\n" << out;
+
+  stop(false);
+  start("imx623");
+  media_app::Summary s;
+  std::string error;
+  ASSERT_EQ(media_app::run(options(60), s, error), 0) << error << "\n" << core_->console();
+  EXPECT_EQ(s.streamed, 60u);
+  EXPECT_EQ(s.returned, s.given);
+}
+
+// media_app (the program) killed mid-stream: when its mailbox closes, the bridge takes its
+// camera device and buffers down at the core, and the next run streams.
+TEST_F(MediaAppCore, AMediaAppKilledMidStreamLeavesNothingForTheNextRun) {
+  {
+    soc_testing::Child app({"/bin/sh", "-c",
+                            std::string("exec ") + MEDIA_APP +
+                                " --backend=host --isp=0 --frames=100000 --every=1 --size=320x180 2>&1"},
+                           {"SOC_MEMORY_FILE=" + core_->memory(), "TALVERN_MAILBOX_NODE=" + prefix_});
+    ASSERT_TRUE(app.wait_for("media_app: frame   10")) << app.output() << core_->console();
+    const int status = app.stop(SIGKILL);
+    EXPECT_TRUE(WIFSIGNALED(status)) << status;
+  }
+  media_app::Summary s;
+  std::string error;
+  ASSERT_EQ(media_app::run(options(60), s, error), 0) << error << "\n" << core_->console();
+  EXPECT_EQ(s.streamed, 60u);
+  EXPECT_EQ(s.returned, s.given);
 }
 
 // Each sensor model behind the board, driven by its own driver: the frames arrive, every

@@ -88,6 +88,17 @@ drop:
 				    msg->packet.resp_field.processed_cmdid, msg->packet.cookie, why);
 }
 
+void postbox_cdev_hang_up(struct postbox_core *core)
+{
+	wake_up_interruptible(&core->user_wait);
+}
+
+/* The core's process ended: the opener reads the end of the file and its writes fail. */
+static bool postbox_user_hung_up(struct postbox_core *core)
+{
+	return READ_ONCE(core->gone);
+}
+
 static bool postbox_user_pending(struct postbox_core *core)
 {
 	bool pending;
@@ -173,9 +184,12 @@ static ssize_t postbox_read(struct file *file, char __user *buf, size_t count, l
 	if (count < sizeof(response_user_packet))
 		return -EINVAL;
 	while (!(e = postbox_user_take(core))) {
+		if (postbox_user_hung_up(core))
+			return 0;
 		if (file->f_flags & O_NONBLOCK)
 			return -EAGAIN;
-		ret = wait_event_interruptible(core->user_wait, postbox_user_pending(core));
+		ret = wait_event_interruptible(core->user_wait,
+					       postbox_user_pending(core) || postbox_user_hung_up(core));
 		if (ret)
 			return ret;
 	}
@@ -211,6 +225,8 @@ static ssize_t postbox_write(struct file *file, const char __user *buf, size_t c
 		return -EINVAL;
 	}
 
+	if (postbox_user_hung_up(core))
+		return -EPIPE;
 	if (mutex_lock_killable(&core->tx_lock))
 		return -EINTR;
 	msg = core->tx_msg;
@@ -241,6 +257,8 @@ static __poll_t postbox_poll(struct file *file, poll_table *wait)
 	poll_wait(file, &core->tx_room, wait);
 	if (postbox_user_pending(core))
 		mask |= EPOLLIN | EPOLLRDNORM;
+	else if (postbox_user_hung_up(core))
+		mask |= EPOLLHUP;
 	if (postbox_chan_tx_ready(core))
 		mask |= EPOLLOUT | EPOLLWRNORM;
 	return mask;

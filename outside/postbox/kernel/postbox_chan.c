@@ -172,6 +172,11 @@ static void postbox_ack(u32 rpu)
 		soc_wait_wake(ipi_word(&ipi->ackbell[source]));
 }
 
+u32 postbox_chan_server(u32 rpu)
+{
+	return ipi ? __atomic_load_n(&ipi->server[ipi_core_channel(rpu)], __ATOMIC_SEQ_CST) : 0;
+}
+
 phys_addr_t postbox_chan_bell(u32 rpu)
 {
 	return ipi ? ipi_word(&ipi->doorbell[ipi_linux_channel(rpu)]) : 0;

@@ -81,9 +81,12 @@ static void postbox_poll_fn(struct work_struct *work)
 {
 	u32 i;
 
-	for (i = 0; i < num_rpus; i++)
-		if (cores[i].has_channels)
-			postbox_chan_poll(&cores[i]);
+	for (i = 0; i < num_rpus; i++) {
+		if (!cores[i].has_channels)
+			continue;
+		postbox_chan_poll(&cores[i]);
+		postbox_watch(&cores[i]);
+	}
 	queue_delayed_work(postbox_wq, &postbox_poll_work, max(msecs_to_jiffies(poll_ms), 1UL));
 }
 
@@ -161,6 +164,7 @@ static int postbox_core_init(struct postbox_core *core, u32 rpu)
 	INIT_LIST_HEAD(&core->pending);
 	INIT_LIST_HEAD(&core->user_queue);
 	init_waitqueue_head(&core->user_wait);
+	core->watched = jiffies;
 	if (rpu >= num_rpus || (chanless_rpus & BIT(rpu)))
 		return 0;
 

@@ -58,6 +58,17 @@ struct postbox_core {
 	u32 user_queued;
 	wait_queue_head_t user_wait;
 
+	/*
+	 * The core does not answer: the process serving it ended. Commands then fail at once with
+	 * -EHOSTDOWN, and the device's opener is hung up on, until a process serves it again. (A
+	 * core whose process runs but is slow, or stopped, still gets each command: its reply may
+	 * come, and whoever plays the firmware reads what is sent.)
+	 */
+	bool silent;
+	bool gone;			/* its process ended (the opener gets a hang-up) */
+	u32 server;			/* the process last seen serving the core */
+	unsigned long watched;		/* jiffies of the last look at that process */
+
 	char name[24];
 	struct miscdevice misc;
 	bool misc_registered;
@@ -96,6 +107,12 @@ bool postbox_chan_tx_ready(struct postbox_core *core);
 phys_addr_t postbox_chan_bell(u32 rpu);
 /* Acknowledges the core's doorbell toward Linux and delivers every message it has sent. */
 void postbox_chan_poll(struct postbox_core *core);
+/* The process that serves core `rpu` as the IPI state names it, 0 for none. */
+u32 postbox_chan_server(u32 rpu);
+
+/* Liveness (postbox_send.c) */
+/* A look at the core's process: its end makes the core silent and fails what waits for it. */
+void postbox_watch(struct postbox_core *core);
 
 /* Kernel clients (postbox_send.c) */
 /* Sends the initialise-firmware command and waits for its answer: its result or an errno. */
@@ -108,6 +125,8 @@ int postbox_cdev_register(struct postbox_core *core);
 void postbox_cdev_unregister(struct postbox_core *core);
 /* Queues a message for the device's opener: replies tagged with gen, and firmware commands. */
 void postbox_cdev_deliver(struct postbox_core *core, const MboxPostMsg *msg, bool reply, u32 gen);
+/* Wakes the opener, whose reads and polls then see the core's hang-up. */
+void postbox_cdev_hang_up(struct postbox_core *core);
 
 #ifdef OVRA_POSTBOX_TEST_HOOKS
 int postbox_testhooks_init(void);

@@ -10,12 +10,80 @@
 #include <linux/export.h>
 #include <linux/jiffies.h>
 #include <linux/minmax.h>
+#include <linux/pid.h>
+#include <linux/pid_namespace.h>
+#include <linux/sched.h>
 #include <linux/slab.h>
 #include <linux/string.h>
 
 #include "postbox_internal.h"
 
 static atomic_t postbox_seq = ATOMIC_INIT(0);
+
+/* How often the poller looks whether the core's process still runs. */
+#define POSTBOX_WATCH_MS 50
+
+static void postbox_silence(struct postbox_core *core, const char *why)
+{
+	if (!xchg(&core->silent, true))
+		pr_warn("core %u does not answer: %s\n", core->dev.rpu, why);
+}
+
+static bool postbox_running(u32 nr)
+{
+	struct task_struct *task;
+	bool running;
+
+	if (!nr)
+		return false;
+	rcu_read_lock();
+	task = pid_task(find_pid_ns(nr, &init_pid_ns), PIDTYPE_PID);
+	running = task && !(READ_ONCE(task->flags) & PF_EXITING) && !READ_ONCE(task->exit_state);
+	rcu_read_unlock();
+	return running;
+}
+
+/* The kernel requests waiting for the core end at once. */
+static void postbox_fail_pending(struct postbox_core *core)
+{
+	struct postbox_request *req, *next;
+	LIST_HEAD(failed);
+
+	spin_lock(&core->rx_lock);
+	list_splice_init(&core->pending, &failed);
+	spin_unlock(&core->rx_lock);
+	list_for_each_entry_safe(req, next, &failed, node) {
+		list_del_init(&req->node);
+		req->result = -EHOSTDOWN;
+		complete(&req->done);
+	}
+}
+
+void postbox_watch(struct postbox_core *core)
+{
+	u32 server;
+
+	if (time_before(jiffies, core->watched + msecs_to_jiffies(POSTBOX_WATCH_MS)))
+		return;
+	core->watched = jiffies;
+	server = postbox_chan_server(core->dev.rpu);
+	if (postbox_running(server)) {
+		if (server != core->server && core->gone) {
+			pr_info("core %u is served again (process %u)\n", core->dev.rpu, server);
+			WRITE_ONCE(core->gone, false);
+			WRITE_ONCE(core->silent, false);
+		}
+		core->server = server;
+		return;
+	}
+	/* Not up yet, or told already. */
+	if (!core->server || core->gone)
+		return;
+	WRITE_ONCE(core->gone, true);
+	postbox_silence(core, "its process ended");
+	postbox_fail_pending(core);
+	postbox_cdev_hang_up(core);
+}
 
 static bool postbox_holds_slot(struct postbox_core *core, struct ovra_postbox_client *client)
 {
@@ -56,6 +124,8 @@ static int postbox_request_run(struct postbox_core *core, u32 cmd_id, payload_te
 	req.result = 0;
 	init_completion(&req.done);
 
+	if (READ_ONCE(core->silent))
+		return -EHOSTDOWN;
 	if (mutex_lock_killable(&core->tx_lock))
 		return -EINTR;
 	msg = core->tx_msg;

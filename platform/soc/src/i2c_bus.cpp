@@ -8,6 +8,7 @@
 
 #include "i2c_private.h"
 #include "shared_wait.h"
+#include "soc/process.h"
 #include "soc_cpu.h"
 #include "soc_memory.h"
 #include "soc_time.h"
@@ -32,17 +33,35 @@ constexpr unsigned kKindCount = sizeof kKinds / sizeof kKinds[0];
 
 uint32_t exchange(uint32_t *w, uint32_t v) { return __atomic_exchange_n(w, v, __ATOMIC_ACQUIRE); }
 
-void lock(uint32_t *w) {
-  uint32_t seen = 0;
-  if (__atomic_compare_exchange_n(w, &seen, 1, false, __ATOMIC_ACQUIRE, __ATOMIC_RELAXED)) return;
-  if (seen != 2) seen = exchange(w, 2);
-  while (seen != 0) {
-    soc_wait::sleep_while(w, 2, nullptr);
-    seen = exchange(w, 2);
-  }
+// A waiter looks this often whether the holder still runs: a process killed while it held the
+// lock (a core's crash) would keep every other from the buses for good.
+constexpr long kHolderLookNs = 100 * 1000 * 1000;
+
+// The lock taken over from a holder that ended; false while it runs or another took it over.
+bool take_over(uint32_t *holder, uint32_t me) {
+  uint32_t was = __atomic_load_n(holder, __ATOMIC_ACQUIRE);
+  return was != 0 && was != me && !soc_process_running(was) &&
+         __atomic_compare_exchange_n(holder, &was, me, false, __ATOMIC_ACQ_REL, __ATOMIC_RELAXED);
 }
 
-void unlock(uint32_t *w) {
+void lock(uint32_t *w, uint32_t *holder) {
+  const uint32_t me = static_cast<uint32_t>(getpid());
+  uint32_t seen = 0;
+  if (!__atomic_compare_exchange_n(w, &seen, 1, false, __ATOMIC_ACQUIRE, __ATOMIC_RELAXED)) {
+    if (seen != 2) seen = exchange(w, 2);
+    const timespec look = {0, kHolderLookNs};
+    while (seen != 0) {
+      soc_wait::sleep_while(w, 2, &look);
+      seen = exchange(w, 2);
+      // Held as the dead holder left it (taken, with waiters): ours now.
+      if (seen != 0 && take_over(holder, me)) return;
+    }
+  }
+  __atomic_store_n(holder, me, __ATOMIC_RELEASE);
+}
+
+void unlock(uint32_t *w, uint32_t *holder) {
+  __atomic_store_n(holder, 0u, __ATOMIC_RELEASE);
   if (__atomic_exchange_n(w, 0, __ATOMIC_RELEASE) == 2) soc_wait::wake(w, 1);
 }
 
@@ -172,7 +191,7 @@ namespace soc_i2c {
 Shared *shared() { return static_cast<Shared *>(soc_memory_device_state(SOC_DEVICE_STATE_I2C, sizeof(Shared))); }
 
 Guard::Guard(Shared *s) : s_(s) {
-  lock(&s_->lock);
+  lock(&s_->lock, &s_->lock_holder);
   if (!s_->initialised) {  // a new SoC memory file
     for (PsState &c : s_->ps) ps_reset(c);
     for (AxiState &c : s_->axi) axi_reset(c);
@@ -181,7 +200,7 @@ Guard::Guard(Shared *s) : s_(s) {
   }
 }
 
-Guard::~Guard() { unlock(&s_->lock); }
+Guard::~Guard() { unlock(&s_->lock, &s_->lock_holder); }
 
 uint64_t now_ns() {
   timespec ts;

@@ -72,6 +72,7 @@ struct Log {
 
 struct Shared {
   uint32_t lock;  // futex word: 0 free, 1 taken, 2 taken with waiters
+  uint32_t lock_holder;  // the process that holds it, 0 while free
   uint32_t initialised;
   PsState ps[2];
   AxiState axi[kAxiBlocks];

@@ -379,6 +379,12 @@ extern "C" uint32_t soc_ipi_observation(uint32_t channel) {
   return host_call(channel, &s, &c) == 0 ? observation(s, c) : 0;
 }
 
+extern "C" uint32_t soc_ipi_server(uint32_t channel) {
+  SharedState *s;
+  unsigned c;
+  return host_call(channel, &s, &c) == 0 ? load(s->server[c]) : 0;
+}
+
 extern "C" int soc_ipi_wait_status(uint32_t channel, uint32_t source_mask, int timeout_ms, uint32_t *status) {
   SharedState *s;
   unsigned c;

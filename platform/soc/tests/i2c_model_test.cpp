@@ -2,10 +2,14 @@
 // addressing and auto-increment as a PS controller drives it, and injected faults.
 #include <gtest/gtest.h>
 #include <errno.h>
+#include <signal.h>
 #include <string.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <vector>
 
+#include "i2c_private.h"
 #include "soc/i2c.h"
 #include "soc_bus.h"
 #include "soc_memory.h"
@@ -70,6 +74,34 @@ class I2cModel : public ::testing::Test {
     ASSERT_EQ(run(expander, false, frame) & kNack, 0u);
   }
 };
+
+// A process that ended while it held the buses' lock (a core killed mid-transfer) leaves it
+// taken: the next transfer takes it over instead of waiting for good. The transfer runs in a
+// child, so that one stuck for good fails the test instead of hanging it.
+TEST_F(I2cModel, ALockHeldByAProcessThatEndedIsTakenOver) {
+  const pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+  soc_i2c::Shared *shared = soc_i2c::shared();
+  ASSERT_NE(shared, nullptr);
+  __atomic_store_n(&shared->lock, 2u, __ATOMIC_RELEASE);
+  __atomic_store_n(&shared->lock_holder, static_cast<uint32_t>(ended), __ATOMIC_RELEASE);
+  const pid_t transfer = fork();
+  if (transfer == 0) {
+    std::vector<uint8_t> bytes = {0x00};
+    run(0x10, false, bytes);  // no device there: answered with a NACK, under the lock
+    _exit(0);
+  }
+  int status = -1;
+  for (int i = 0; i < 20000 && waitpid(transfer, &status, WNOHANG) == 0; i++) usleep(1000);
+  if (!WIFEXITED(status)) {
+    kill(transfer, SIGKILL);
+    waitpid(transfer, nullptr, 0);
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the transfer waited on the ended holder";
+  EXPECT_EQ(__atomic_load_n(&shared->lock, __ATOMIC_ACQUIRE), 0u) << "given back after it";
+  EXPECT_EQ(__atomic_load_n(&shared->lock_holder, __ATOMIC_ACQUIRE), 0u);
+}
 
 TEST_F(I2cModel, DevicesAttachAtFreeSevenBitAddresses) {
   EXPECT_EQ(soc_i2c_regmap_attach(SOC_I2C_PS1, 0x10, 1), 0);

@@ -12,13 +12,16 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
 
 #include "mbox_user_packet.h"
+#include "opener_setup.h"
 #include "postbox_host.h"
+#include "soc/process.h"
 
 namespace postbox {
 
@@ -64,12 +67,26 @@ struct Bridge::Node {
   std::mutex lock;  // the opener and its generation
   int conn = -1;
   uint64_t gen = 0;
+  // The core's process as last seen serving its channel, and whether it has ended since:
+  // then openers are hung up on, so that their mailbox tells them at once.
+  uint32_t coreProcess = 0;
+  bool coreGone = false;
   std::thread acceptor, reader, commands;
 
   std::mutex jobsLock;  // the waiters' queue
   std::condition_variable jobsChanged;
-  std::deque<std::pair<Ticket, uint64_t>> jobs;
+  struct Job {
+    Ticket ticket;
+    uint64_t gen;
+    Message cmd;
+  };
+  std::deque<Job> jobs;
   unsigned idle = 0, waiters = 0;
+  unsigned busy = 0;  // jobs being waited for
+
+  std::mutex setupLock;  // what the opener of the moment set up at the core
+  OpenerSetup setup;
+  uint64_t setupGen = 0;
 
   // Ends the node's own threads (each looks at the stop flag within kLookMs); waiters still
   // held by a command go on.
@@ -104,10 +121,42 @@ struct Bridge::Node {
     return send(conn, pkt.get(), sizeof *pkt, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof *pkt);
   }
 
-  void wait_answer(Ticket t, uint64_t g) {
+  void wait_answer(const Job &job) {
     Message reply;
-    if (box->wait(t, &reply, answerMs) == Status::Ok && !deliver(reply, g))
+    if (box->wait(job.ticket, &reply, answerMs) != Status::Ok) return;
+    if (reply.result == 0) {
+      std::lock_guard hold(setupLock);
+      if (setupGen == job.gen) setup.accepted(job.cmd);
+    }
+    if (!deliver(reply, job.gen))
       fprintf(stderr, "postbox_bridge %u: answer of cookie %u dropped: its opener is gone\n", index, reply.cookie);
+  }
+
+  // The opener of generation g went: what it left set up at the core is taken down, once the
+  // answers of its last commands are in.
+  void take_down(uint64_t g) {
+    {
+      std::unique_lock hold(jobsLock);
+      jobsChanged.wait_for(hold, std::chrono::milliseconds(answerMs), [&] {
+        for (const Job &j : jobs)
+          if (j.gen == g) return false;
+        return busy == 0;
+      });
+    }
+    std::vector<Message> undo;
+    {
+      std::lock_guard hold(setupLock);
+      if (setupGen != g) return;
+      undo = setup.undo(0x7f000000u);
+    }
+    for (const Message &m : undo) {
+      Message reply;
+      const Status st = box->call(m, &reply, answerMs);
+      fprintf(stderr, "postbox_bridge %u: the gone opener's %s of instance %u: %s, result %u\n", index,
+              command_name(m.msgId) ? command_name(m.msgId) : "command", m.instance(), status_text(st),
+              st == Status::Ok ? reply.result : 0);
+      if (st != Status::Ok) break;  // the core does not answer: nothing more reaches it
+    }
   }
 
   void waiter() {
@@ -117,19 +166,22 @@ struct Bridge::Node {
       jobsChanged.wait(g, [this] { return stop || !jobs.empty(); });
       idle--;
       if (jobs.empty()) break;  // stopping
-      const auto job = jobs.front();
+      const Job job = std::move(jobs.front());
       jobs.pop_front();
+      busy++;
       g.unlock();
-      wait_answer(job.first, job.second);
+      wait_answer(job);
       g.lock();
+      busy--;
+      jobsChanged.notify_all();
     }
     waiters--;
     jobsChanged.notify_all();
   }
 
-  void await(Ticket t, uint64_t g) {
+  void await(Ticket t, uint64_t g, Message cmd) {
     std::lock_guard hold(jobsLock);
-    jobs.emplace_back(t, g);
+    jobs.push_back({t, g, std::move(cmd)});
     if (idle < jobs.size()) {
       waiters++;
       std::thread([this] { waiter(); }).detach();
@@ -161,13 +213,37 @@ struct Bridge::Node {
         fprintf(stderr, "postbox_bridge %u: command %u not sent\n", index, m.msgId);
         continue;
       }
-      await(t, g);
+      await(t, g, m);
     }
+    bool gone;
+    {
+      std::lock_guard hold(lock);
+      if (conn == fd) {
+        close(conn);
+        conn = -1;
+      }
+      gone = coreGone;
+    }
+    if (!stop && !gone) take_down(g);
+  }
+
+  // Called every look: a core that ended hangs up its opener and every later one, until a
+  // process serves its channel again.
+  void watch_core() {
+    const uint32_t pid = box->core_process();
+    const bool alive = soc_process_running(pid);
     std::lock_guard hold(lock);
-    if (conn == fd) {
-      close(conn);
-      conn = -1;
+    if (alive) {
+      if (coreGone) fprintf(stderr, "postbox_bridge %u: core %u answers again (process %u)\n", index, box->core(), pid);
+      coreProcess = pid;
+      coreGone = false;
+      return;
     }
+    if (coreProcess == 0 || coreGone) return;  // not up yet, or told already
+    coreGone = true;
+    fprintf(stderr, "postbox_bridge %u: core %u (process %u) ended: its opener is hung up on\n", index, box->core(),
+            coreProcess);
+    if (conn >= 0) shutdown(conn, SHUT_RDWR);
   }
 
   static bool hungUp(int fd) {
@@ -186,8 +262,8 @@ struct Bridge::Node {
       }
       {
         std::lock_guard hold(lock);
-        if (conn >= 0 && !hungUp(conn)) {
-          close(fd);  // one opener at a time
+        if (coreGone || (conn >= 0 && !hungUp(conn))) {
+          close(fd);  // one opener at a time, and none for a core that ended
           continue;
         }
       }
@@ -200,12 +276,18 @@ struct Bridge::Node {
         conn = fd;
         g = ++gen;
       }
+      {
+        std::lock_guard hold(setupLock);
+        setupGen = g;
+        setup = OpenerSetup();
+      }
       reader = std::thread([this, fd, g] { serve(fd, g); });
     }
   }
 
   void command_loop() {
     while (!stop) {
+      watch_core();
       Message m;
       if (box->next_command(&m, kLookMs) != Status::Ok) continue;
       if (!deliver(m, 0))

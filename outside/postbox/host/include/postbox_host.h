@@ -88,6 +88,8 @@ class Mailbox {
   fifo_control &from_core() const;
   // Answers discarded so far (late ones, other openings', untagged ones).
   uint64_t discarded() const;
+  // The process that serves the core's channel, 0 for none; it may have ended since.
+  uint32_t core_process() const;
 
  private:
   struct State;

@@ -388,5 +388,6 @@ Status Mailbox::answer(const Message &fwCommand, uint32_t kind, uint32_t result,
 fifo_control &Mailbox::to_core() const { return *s_->tx.ctrl; }
 fifo_control &Mailbox::from_core() const { return *s_->rx.ctrl; }
 uint64_t Mailbox::discarded() const { return s_->discarded.load(); }
+uint32_t Mailbox::core_process() const { return soc_ipi_server(s_->coreBit); }
 
 }  // namespace postbox

@@ -51,6 +51,9 @@ int soc_ipi_ack(uint32_t channel, uint32_t source_mask);
 /* The status and observation registers of channel (0 for an invalid channel). */
 uint32_t soc_ipi_status(uint32_t channel);
 uint32_t soc_ipi_observation(uint32_t channel);
+/* The process that serves channel (its identifier), 0 for none or an invalid channel. A
+ * process that ended without stopping to serve it stays named here. */
+uint32_t soc_ipi_server(uint32_t channel);
 /* Waits until channel's status has a bit of source_mask, which it stores in *status (the
  * whole status word); -ETIMEDOUT after timeout_ms (negative: no limit). */
 int soc_ipi_wait_status(uint32_t channel, uint32_t source_mask, int timeout_ms, uint32_t *status);
