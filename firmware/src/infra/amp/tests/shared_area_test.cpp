@@ -215,8 +215,13 @@ TEST_F(SharedArea, FourCoresClearOnceAndNeverOverlap) {
     cores.push_back(std::make_unique<soc_testing::Child>(Core::run, reinterpret_cast<void *>(core)));
   __atomic_store_n(&word(kStartWord), 1, __ATOMIC_SEQ_CST);
   unsigned laterCores = 0;
+  // Bounded by a stall, a minute in which no core ended a round, not by the whole run: every
+  // round yields three times, which a loaded machine makes many times longer.
+  auto rounds = [] { return word(kClearmemCounter); };
   for (auto &core : cores) {
-    EXPECT_TRUE(core->wait_for("core done\n")) << core->output();  // printed after its last round
+    bool done = false;
+    for (uint32_t seen = rounds(); !(done = core->wait_for("core done\n")) && rounds() != seen;) seen = rounds();
+    EXPECT_TRUE(done) << core->output();  // printed after its last round
     core->stop(SIGKILL);
     laterCores += soc_testing::count(core->output(), kAlreadyCleared);
   }
