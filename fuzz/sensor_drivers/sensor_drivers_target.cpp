@@ -156,7 +156,12 @@ enum Op : uint8_t {
   kOpen, kStreaming, kGetFps, kBoardAnswer, kOps
 };
 
+// An open writes the mode's whole table (about 900 registers for the IMX drivers, most of a
+// second here): two reopens an input keep it well inside the time-out.
+constexpr unsigned kReopens = 2;
+
 void run(const IsiSensor_t &t, IsiSensorHandle_t h, Input &in, const Driver &d) {
+  unsigned reopens = 0;
   for (unsigned n = 0; in.more() && n < 64; n++) {
     RESULT r = RET_SUCCESS;
     switch (in.take<uint8_t>() % kOps) {
@@ -219,10 +224,14 @@ void run(const IsiSensor_t &t, IsiSensorHandle_t h, Input &in, const Driver &d) 
         FUZZ_CHECK(got <= 0xff);
         break;
       }
-      case kOpen:
+      case kOpen: {
+        const uint8_t mode = in.take<uint8_t>();
+        if (reopens == kReopens) break;
+        reopens++;
         (void)t.pIsiSetStreamingIss(h, 0);
-        r = t.pIsiOpenIss(h, in.take<uint8_t>() % (d.modes + 1));
+        r = t.pIsiOpenIss(h, mode % (d.modes + 1));
         break;
+      }
       case kStreaming: r = t.pIsiSetStreamingIss(h, in.take<uint8_t>() & 1); break;
       case kGetFps: {
         uint32_t fps = 0;

@@ -106,6 +106,15 @@ class DeviceWrappers : public camdevtest::Device {
     EXPECT_NE(h, nullptr) << id;
     return h ? inTask([&] { return h(k.p.get(), id); }) : RET_NOT_SUPPORT;
   }
+  // Instance 0 takes the whole open region (8 KB) as one block and gives it back.
+  void expectTheRegionWhole() {
+    Packet a(0, 16);
+    a.word(1, 8192);
+    ASSERT_EQ(dispatch(a, APU_2_RPU_MB_CMD_ALLOC_RES_MEMORY), RET_SUCCESS) << "the region is whole again";
+    Packet f(0, 8);
+    f.word(1, a.get<uint32_t>(8));
+    EXPECT_EQ(dispatch(f, APU_2_RPU_MB_CMD_FREE_RES_MEMORY), RET_SUCCESS);
+  }
 };
 
 std::vector<control::rows::Row> allRows() {
@@ -239,12 +248,7 @@ TEST_F(DeviceWrappers, DestroyGivesBackTheBlocksLeftAllocated) {
   EXPECT_EQ(gInst[0], nullptr);
   gInst[0] = make();
   ASSERT_NE(gInst[0], nullptr);
-  Packet a(0, 16);
-  a.word(1, 8192);
-  ASSERT_EQ(dispatch(a, APU_2_RPU_MB_CMD_ALLOC_RES_MEMORY), RET_SUCCESS) << "the region is whole again";
-  Packet f(0, 8);
-  f.word(1, a.get<uint32_t>(8));
-  EXPECT_EQ(dispatch(f, APU_2_RPU_MB_CMD_FREE_RES_MEMORY), RET_SUCCESS);
+  expectTheRegionWhole();
 }
 
 // Command 18 frees only what command 17 gave the same instance.
@@ -633,12 +637,7 @@ TEST_F(BufferWrappers, AModeTwoPoolTooLargeGivesItsBlocksBack) {
   chain(0);
   Packet big = pool(0, 0, 2, 2, 8192, {});
   EXPECT_NE(dispatch(big, APU_2_RPU_MB_CMD_CREATE_BUFFER_POOL), RET_SUCCESS);
-  Packet a(0, 16);
-  a.word(1, 8192);
-  ASSERT_EQ(dispatch(a, APU_2_RPU_MB_CMD_ALLOC_RES_MEMORY), RET_SUCCESS) << "the region is whole again";
-  Packet f(0, 8);
-  f.word(1, a.get<uint32_t>(8));
-  EXPECT_EQ(dispatch(f, APU_2_RPU_MB_CMD_FREE_RES_MEMORY), RET_SUCCESS);
+  expectTheRegionWhole();
   EXPECT_EQ(onChain(APU_2_RPU_MB_CMD_DEINIT_BUF_CHAIN, 0), RET_SUCCESS);
 }
 
