@@ -299,7 +299,8 @@ extern "C" void BnIic_InterruptHandler(void *instance) {
   if (!(rd(inst, BN_IIC_DGIER_OFFSET) & BN_IIC_GINTR_ENABLE)) return;
   const uint32_t pending = rd(inst, BN_IIC_IISR_OFFSET) & rd(inst, BN_IIC_IIER_OFFSET);
   if (pending == 0) return;
-  inst->Stats.IicInterrupts++;
+  // Read by a thread waiting on the transfer: its sign of progress.
+  __atomic_fetch_add(&inst->Stats.IicInterrupts, 1, __ATOMIC_SEQ_CST);
   // One cause per entry, in this order; the line stays up for the others.
   struct Cause {
     uint32_t bits;

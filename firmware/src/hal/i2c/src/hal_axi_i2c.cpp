@@ -79,6 +79,9 @@ void SetupIICIntrHandlers(uint8_t bus) {
   BnIic_SetStatusHandler(inst, inst, status_handler);
 }
 
+// Interrupts of the controller taken so far: a wait's progress.
+uint32_t taken(const BnIic *inst) { return load(inst->Stats.IicInterrupts); }
+
 // An interrupt of the controller raised and not yet handled.
 bool raised(const BnIic *inst) {
   const uint32_t base = inst->BaseAddress;
@@ -156,7 +159,7 @@ RESULT AXI_IIC_WriteData(BnIic *inst, uint8_t *frame, uint16_t length, uint8_t d
     const bool ended = load(TransmitComplete[bus]) != 1 && !BnIic_IsIicBusy(inst);
     const bool refused = load(inst->Stats.TxErrors) != 0;
     if (ended && !refused) break;
-    if (deadline.passed(raised(inst))) {
+    if (deadline.passed(raised(inst), taken(inst))) {
       trace(0, HALAXII2C_ERROR, "%s: bus=%d timed out\n\r", __func__, bus);
       return give_up(inst, bus, RET_TIMEOUT);
     }
@@ -200,7 +203,7 @@ RESULT AXI_IIC_ReadData(BnIic *inst, uint8_t *buffer, uint16_t length) {
   while (load(ReceiveComplete[bus]) == 1 || BnIic_IsIicBusy(inst)) {
     // Not acknowledged or arbitration lost: nothing will come.
     if (load(TransferEvent[bus]) != 0) return give_up(inst, bus, RET_FAILURE);
-    if (deadline.passed(raised(inst))) {
+    if (deadline.passed(raised(inst), taken(inst))) {
       trace(0, HALAXII2C_ERROR, "%s: bus=%d timed out\n\r", __func__, bus);
       return give_up(inst, bus, RET_TIMEOUT);
     }

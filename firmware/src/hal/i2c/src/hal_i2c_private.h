@@ -35,10 +35,18 @@ void store(volatile T &v, U value) {
   __atomic_store_n(&v, static_cast<T>(value), __ATOMIC_SEQ_CST);
 }
 
-// Counts the rounds of one wait; spent once the bound is reached.
+// Counts the rounds of one wait; spent once the bound is reached. The bound is on a wait
+// without progress: a transfer of many interrupts, each taken late on a busy host, may take
+// longer as a whole, and each interrupt taken (the count given moving) starts it again.
 class Deadline {
  public:
-  bool passed(bool raised = false) {
+  bool passed(bool raised = false, uint32_t progress = 0) {
+    if (progress != progress_) {
+      progress_ = progress;
+      rounds_ = 0;
+      start_ = brn::sysreg::CNTVCT::read();
+      return false;
+    }
     if (raised) {
       const uint64_t now = brn::sysreg::CNTVCT::read();
       if (now != start_) return now - start_ >= kRaisedWaitCounts;
@@ -48,6 +56,7 @@ class Deadline {
 
  private:
   uint32_t rounds_ = 0;
+  uint32_t progress_ = 0;
   uint64_t start_ = brn::sysreg::CNTVCT::read();
 };
 

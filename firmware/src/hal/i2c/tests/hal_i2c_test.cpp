@@ -2,14 +2,18 @@
 // numbers and reference counts, register-address sizes on both kinds, the once-only set-up
 // of the shared PS controller, refusals and bounded waits.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
 #include "amp_core_data.h"
 #include "brn_ps_iic.h"
+#include "brn_sysreg.h"
+#include "brn_timer.h"
 #include "brn_intr.h"
 #include "brn_io.h"
 #include "hal_i2c.h"
@@ -354,6 +358,32 @@ TEST_F(HalI2c, ATransferWhoseInterruptIsTakenLateStillEnds) {
     uint8_t data[1] = {0x5A};
     EXPECT_EQ(HalWriteI2CReg(1, kNarrow, 0x40, 1, data, 1), RET_SUCCESS);
     EXPECT_EQ(i2c_peek(kModelBus[1], kNarrow, 0x40, 1)[0], 0x5A);
+  });
+}
+
+// Each interrupt of a transfer taken late (the interrupt thread held up before each for 6 s of
+// the generic count, a busy host's starved handler): the transfer as a whole takes longer than
+// the wait's bound on a raised interrupt, yet ends, as every interrupt is taken within it.
+TEST_F(HalI2c, ATransferOfManyLateInterruptsStillEnds) {
+  struct Hold {
+    static void run(void *arg) {
+      auto *left = static_cast<std::atomic<int> *>(arg);
+      const uint64_t from = brn::sysreg::CNTVCT::read();
+      while (brn::sysreg::CNTVCT::read() - from < 6ull * BN_TIMESTAMP_CLOCK_HZ) sched_yield();
+      if (left->fetch_sub(1) > 1) rtos_host_post_isr(run, arg);  // behind the interrupt come meanwhile
+    }
+  };
+  static std::atomic<int> left;
+  rtosRunAsTask([&] {
+    ASSERT_EQ(open_all(), RET_SUCCESS);
+    for (uint8_t bus : {1, 3}) {
+      left = 4;
+      rtos_host_post_isr(Hold::run, &left);
+      uint8_t data[3] = {0x5A, 0xA5, 0x3C};
+      EXPECT_EQ(HalWriteI2CReg(bus, kWide, 0x40, 2, data, 3), RET_SUCCESS) << int{bus};
+      EXPECT_EQ(i2c_peek(kModelBus[bus], kWide, 0x40, 3), std::vector<uint8_t>(data, data + 3)) << int{bus};
+      while (left.load() > 0) sched_yield();  // the holds spent before the next bus
+    }
   });
 }
 
