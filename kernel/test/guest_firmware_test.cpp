@@ -405,7 +405,9 @@ TEST_F(Firmware, CoreKilledDuringSetUp)
         cores_->kill(6);
         ASSERT_EQ(setup.wait_for(std::chrono::seconds(60)), std::future_status::ready);
         const int err = setup.get();
-        EXPECT_TRUE(err == EIO || err == ETIMEDOUT) << strerror(err) << "\n" << log.since();
+        // A core whose process ended answers EHOSTDOWN at once; one killed with a command of its
+        // own in flight may leave that one to time out.
+        EXPECT_TRUE(err == EIO || err == ETIMEDOUT || err == EHOSTDOWN) << strerror(err) << "\n" << log.since();
         if (modules_kept) {
             // A descriptor the test holds (a mailbox's, say) stays the test's.
             const std::string held = "/tmp/held-by-the-test";
