@@ -154,14 +154,16 @@ RESULT Dpcc::setCurrent(Ctx &c, const ADpccConfig_t &cfg) {
   std::memcpy(bpt.bptPosY, cfg.bptPosY, sizeof bpt.bptPosY);
   bpt.bptNum = cfg.bptNum;
   bpt.bptOutMode = cfg.bptOutMode;
-  bpt.bptEnable = camdev_word(cfg.bptEnable) == BOOL_TRUE ? 1 : 0;
+  // The record's flag word may hold any number: read as that, 1 alone turns the table on.
+  const bool bptOn = camdev_word(cfg.bptEnable) == BOOL_TRUE;
+  bpt.bptEnable = bptOn ? 1 : 0;
   const RESULT rc = LumicIspDpccConfigBpt(c.hLumic, &bpt);
   if (rc != RET_SUCCESS) trace(0, tr.error, "%s LumicIspDpccConfigBpt failed:%d\n", fn, rc);
   if (first == RET_SUCCESS) first = rc;
   // The auto presets carry the last applied table, positions included.
   ADpccConfig_t &a = c.own.autoConfig;
   if (&a != &cfg) {
-    a.bptEnable = cfg.bptEnable;
+    a.bptEnable = bptOn ? BOOL_TRUE : BOOL_FALSE;
     a.bptNum = cfg.bptNum;
     a.bptOutMode = cfg.bptOutMode;
     std::memcpy(a.bptPosX, cfg.bptPosX, sizeof a.bptPosX);
