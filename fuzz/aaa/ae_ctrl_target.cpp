@@ -9,6 +9,7 @@
 
 #include "ae_ctrl.h"
 #include "ae_mem_sensor.h"
+#include "fuzz_input.h"
 #include "fuzz_support.h"
 #include "rtos_host.h"
 #include "trace.h"
@@ -20,18 +21,7 @@ namespace {
 
 const IsiSensor_t kTable = aaatest::memSensorTable();
 
-struct Input {
-  const uint8_t *p;
-  size_t left;
-  // The next n bytes into out (zeros once the input is used up).
-  void take(void *out, size_t n) {
-    const size_t k = n < left ? n : left;
-    memset(out, 0, n);
-    memcpy(out, p, k);
-    p += k;
-    left -= k;
-  }
-};
+using aaafuzz::Input;
 
 bool storedSettingsHold(const AeCtrlContext_t *c) {
   const AeiInput_t &in = c->input;
