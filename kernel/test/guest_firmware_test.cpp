@@ -207,9 +207,7 @@ protected:
         o.postbox += " init_firmware=1 reply_timeout_ms=30000";
         ASSERT_TRUE(isp::up(o));
         // The module initialises each core before anything else reaches it.
-        for (int i = 0; i < 300 && log.since().find("core 0: firmware initialised") == std::string::npos; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+        log.wait_for("core 0: firmware initialised");
         ASSERT_NE(log.since().find("core 0: firmware initialised"), std::string::npos) << log.since();
         // Not inherited by a core the test restarts: it would hold the driver loaded.
         fd_ = open(isp::node(0).c_str(), O_RDWR | O_CLOEXEC);

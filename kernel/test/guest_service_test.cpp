@@ -198,9 +198,7 @@ protected:
         if (!isp::up({"io_mode=tesk media_under_isp=1", "init_firmware=1 reply_timeout_ms=30000"})) {
             return;
         }
-        for (int i = 0; i < 300 && log.since().find("core 0: firmware initialised") == std::string::npos; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
+        log.wait_for("core 0: firmware initialised");
         created_ = MediaDeviceCreate(0, 0);
         fd_ = open(isp::node(0).c_str(), O_RDWR);
         if (created_ != 0 || fd_ < 0 || g_IspEvent[0] == nullptr) {

@@ -155,9 +155,7 @@ class GuestFaults : public testing::Test {
     o.board = kBoard;
     o.postbox = "init_firmware=1 reply_timeout_ms=30000";
     if (!isp::up(o)) return false;
-    for (int i = 0; i < 300 && log.since().find("core 0: firmware initialised") == std::string::npos; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    return log.since().find("core 0: firmware initialised") != std::string::npos;
+    return log.wait_for("core 0: firmware initialised");
   }
   // The run after a fault: every frame, every buffer back once.
   static void expectWholeRun() {

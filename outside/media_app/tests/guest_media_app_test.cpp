@@ -41,9 +41,7 @@ class GuestMediaApp : public testing::Test {
     o.board = "io_mode=te-mem isp_ids=0,1";
     o.postbox = "init_firmware=1 reply_timeout_ms=30000";
     ASSERT_TRUE(isp::up(o));
-    for (int i = 0; i < 300 && log.since().find("core 0: firmware initialised") == std::string::npos; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_NE(log.since().find("core 0: firmware initialised"), std::string::npos) << log.since();
+    ASSERT_TRUE(log.wait_for("core 0: firmware initialised")) << log.since();
   }
   void TearDown() override {
     isp::down();

@@ -197,7 +197,8 @@ TEST_F(MediaAppCore, ACoreKilledMidStreamEndsTheRunAtOnceWithTheCause) {
                          {"SOC_MEMORY_FILE=" + core_->memory(), "TALVERN_MAILBOX_NODE=" + node,
                           // A wait that ran out would outlast the guard below.
                           "TALVERN_MAILBOX_WAIT_US=1000", "TALVERN_MAILBOX_WAIT_TRIES=600000"});
-  ASSERT_TRUE(app.wait_for("media_app: frame   20")) << app.output() << core_->console();
+  // Twenty rows, whatever the firmware's numbers: a frame dropped under load skips one.
+  ASSERT_TRUE(app.wait_for("media_app: frame ", 20)) << app.output() << core_->console();
   const auto killed = std::chrono::steady_clock::now();
   core_->stop();
   const bool ended = app.wait_for("media_app: summary", 1, 60);

@@ -41,6 +41,8 @@ public:
     std::vector<std::string> lines();
     // The messages since the mark at warning level or worse.
     std::string warnings();
+    // Waits until a message since the mark holds text, for at most seconds; true when one does.
+    bool wait_for(const std::string& text, int seconds = 60);
 
 private:
     int fd_ = -1;
