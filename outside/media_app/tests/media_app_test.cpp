@@ -157,14 +157,20 @@ int read(media_app::Session &, media_app::FrameRecord &) { return reads++, 0; }
 int stop(media_app::Session &) { return 0; }
 void close(media_app::Session &) {}
 const media_app::Backend kBackend = {"fake", open, start, take, give, read, stop, close};
-}  // namespace fake
 
-TEST(MediaAppFrames, EachRowCarriesItsOwnFramesRecordAndPicture) {
-  soc_testing::ScratchDir dir{"media_app_rows"};
+// Ten frames into the folder's "out", no lines printed.
+media_app::Options options(const soc_testing::ScratchDir &dir) {
   media_app::Options o;
   o.frames = 10;
   o.every = 0;
   o.out = dir.path() + "/out";
+  return o;
+}
+}  // namespace fake
+
+TEST(MediaAppFrames, EachRowCarriesItsOwnFramesRecordAndPicture) {
+  soc_testing::ScratchDir dir{"media_app_rows"};
+  const media_app::Options o = fake::options(dir);
   media_app::Summary s;
   std::string error;
   ASSERT_EQ(media_app::run(o, fake::kBackend, s, error), 0) << error;
@@ -193,10 +199,7 @@ TEST(MediaAppFrames, EachRowCarriesItsOwnFramesRecordAndPicture) {
 // written (its file a pipe nobody reads yet), every buffer still goes back to the firmware.
 TEST(MediaAppFrames, EveryBufferGoesBackWhileAPictureIsStillBeingWritten) {
   soc_testing::ScratchDir dir{"media_app_beside"};
-  media_app::Options o;
-  o.frames = 10;
-  o.every = 0;
-  o.out = dir.path() + "/out";
+  const media_app::Options o = fake::options(dir);
   ASSERT_EQ(mkdir(o.out.c_str(), 0755), 0);
   const std::string first = o.out + "/first.png";
   ASSERT_EQ(mkfifo(first.c_str(), 0644), 0);
