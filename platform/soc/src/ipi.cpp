@@ -3,6 +3,7 @@
 // keeps the served channel's interrupt line up to date.
 #include <errno.h>
 #include <pthread.h>
+#include <sched.h>
 #include <limits.h>
 #include <time.h>
 #include <unistd.h>
@@ -117,18 +118,15 @@ thread_local bool seen[SOC_IPI_CHANNELS] = {};
 
 // A peer that is awake acknowledges within microseconds: the poller looks at the bell for this
 // long before it sleeps, and uncounted, so that such an acknowledgement wakes nobody (a wake-up
-// costs the acknowledging side a system call and the poller's CPU a switch).
+// costs the acknowledging side a system call and the poller's CPU a switch). It yields between
+// looks: the acknowledging thread may be waiting for this very CPU.
 constexpr long long kAckSpinNs = 20000;
 
 bool bell_moves(const uint32_t &bell, uint32_t seq, long long ns) {
   const timespec until = deadline_in(ns);
   for (;;) {
-    for (int i = 0; i < 64; i++) {
-      if (load(bell) != seq) return true;
-#if defined(__x86_64__) || defined(__i386__)
-      __builtin_ia32_pause();
-#endif
-    }
+    if (load(bell) != seq) return true;
+    sched_yield();
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
     if (now.tv_sec > until.tv_sec || (now.tv_sec == until.tv_sec && now.tv_nsec >= until.tv_nsec)) return false;
