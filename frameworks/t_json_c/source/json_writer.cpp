@@ -193,9 +193,10 @@ char* decimal32(char* pOut, uint32_t value) {
   static constexpr char kPairs[] =
       "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
       "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
-  unsigned digits = 1;
-  for (uint32_t bound = 10; digits < 10 && value >= bound; bound *= 10) ++digits;
-  char* pEnd = pOut + digits;
+  // 10^(d-1) for d digits, 0 for one; (bits * 1233) >> 12 is floor(log10(2^bits)), one short at most.
+  static constexpr uint32_t kLeast[] = {0, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+  const unsigned shorter = ((32 - static_cast<unsigned>(__builtin_clz(value | 1))) * 1233) >> 12;
+  char* pEnd = pOut + shorter + (value >= kLeast[shorter]);
   char* p = pEnd;
   while (value >= 100) {
     const uint32_t rest = value % 100;
