@@ -4,7 +4,8 @@
 // and the peak heap it took above what was held before it. Beside them the paired runs against
 // the anchor, RapidJSON (benchsupport::paired), on that database and on the file tuning_app
 // writes of a database at its defaults: the load against RapidJSON reading the same file into its
-// document, the save against RapidJSON writing that document to a file. The heap is the C
+// document, the save against RapidJSON writing that document to a file (plainly, and replaced as
+// the database replaces its files), and the renderings alone. The heap is the C
 // library's as it comes: no mallopt, no tunables. Nine interleaved repetitions by default; the
 // tables at the end give the medians and the ratios (our time over the anchor's).
 //   tunebank_benchmark [Google Benchmark options, e.g. --benchmark_filter=paired]
@@ -28,7 +29,9 @@
 #include "tunebank_field_testing.h"
 #include "record.h"
 #include "t_common_tracer.h"
+#include "t_common_buffer.h"
 #include "t_database.h"
+#include "t_database_text.h"
 
 // The heap, counted: every allocation of the process (the library's among them) passes here, so
 // an operation's peak is what it held at most above its start. Counted in one run of the
@@ -238,9 +241,13 @@ void pairedLoad(benchmark::State& state, const Shape& shape) {
   report(state, sizeOf(path), 0);
 }
 
-// The database's save against RapidJSON's writer on the same document: rendered and written to a
-// file.
-void pairedSave(benchmark::State& state, const Shape& shape) {
+// How the anchor's rendering reaches the disk: not at all (the rendering alone, against the
+// database's rendering into its buffer), as a plain file write, or as the database writes its
+// files (beside the file, synced, renamed over it), which costs more than the rendering.
+enum class Landing { None, Plain, Replace };
+
+// The database's save against RapidJSON's writer on the same document.
+void pairedSave(benchmark::State& state, const Shape& shape, Landing landing) {
   const std::string path = gFiles.path((std::string(shape.pName) + ".json").c_str());
   const std::string anchorPath = gFiles.path("anchor.json");
   std::string text;
@@ -251,16 +258,29 @@ void pairedSave(benchmark::State& state, const Shape& shape) {
   }
   Database database;
   if (shape.isFilled) database.fill();
-  benchsupport::paired(
-      state, [&] { return TDatabase_save(database.handle(), path.c_str()) == RET_SUCCESS; },
-      [&] {
-        rapidjson::StringBuffer buffer;
-        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-        document.Accept(writer);
-        FILE* pFile = fopen(anchorPath.c_str(), "wb");
-        const bool ok = pFile != nullptr && fwrite(buffer.GetString(), 1, buffer.GetSize(), pFile) == buffer.GetSize();
-        return pFile != nullptr && fclose(pFile) == 0 && ok;
-      });
+  auto ours = [&] {
+    if (landing != Landing::None) return TDatabase_save(database.handle(), path.c_str()) == RET_SUCCESS;
+    TCommonBuffer_t buffer = {};
+    const bool done = TDatabaseText_serialize(database.handle(), &buffer) == RET_SUCCESS;
+    TCommonBuffer_clear(&buffer);
+    return done;
+  };
+  auto anchor = [&] {
+    rapidjson::StringBuffer rendered;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(rendered);
+    document.Accept(writer);
+    if (landing == Landing::None) return rendered.GetSize() != 0;
+    if (landing == Landing::Replace) {
+      TCommonBuffer_t buffer = {};
+      buffer.pBegin = reinterpret_cast<unsigned char*>(const_cast<char*>(rendered.GetString()));
+      buffer.size = rendered.GetSize();
+      return TCommonBuffer_save2(&buffer, anchorPath.c_str(), 0) == RET_SUCCESS;
+    }
+    FILE* pFile = fopen(anchorPath.c_str(), "wb");
+    const bool ok = pFile != nullptr && fwrite(rendered.GetString(), 1, rendered.GetSize(), pFile) == rendered.GetSize();
+    return pFile != nullptr && fclose(pFile) == 0 && ok;
+  };
+  benchsupport::paired(state, ours, anchor);
   report(state, sizeOf(path), 0);
 }
 
@@ -274,9 +294,14 @@ void registerPaired() {
     benchmark::RegisterBenchmark((std::string("paired/load/") + shape.pName).c_str(),
                                  [&shape](benchmark::State& state) { pairedLoad(state, shape); })
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark((std::string("paired/save/") + shape.pName).c_str(),
-                                 [&shape](benchmark::State& state) { pairedSave(state, shape); })
-        ->Unit(benchmark::kMillisecond);
+    const struct {
+      const char* pOperation;
+      Landing landing;
+    } saves[] = {{"save", Landing::Plain}, {"save-replace", Landing::Replace}, {"render", Landing::None}};
+    for (const auto& save : saves)
+      benchmark::RegisterBenchmark((std::string("paired/") + save.pOperation + "/" + shape.pName).c_str(),
+                                   [&shape, landing = save.landing](benchmark::State& state) { pairedSave(state, shape, landing); })
+          ->Unit(benchmark::kMillisecond);
   }
 }
 
@@ -298,13 +323,14 @@ void summary(const benchsupport::MedianReporter& reporter) {
     else
       printf(" %12s\n", "-");
   }
-  printf("\n%-18s %8s %10s %10s %8s   (paired against RapidJSON: load = read + parse, save = write + file)\n", "",
-         "file KB", "ms", "anchor ms", "ratio");
-  for (const char* pOperation : {"load", "save"})
+  printf("\n%-22s %8s %10s %10s %8s   (paired against RapidJSON: load = read + parse; save = writer + plain\n"
+         "%-22s %8s %10s %10s %8s   file write, save-replace = writer + the database's file replacement, render = writers alone)\n",
+         "", "file KB", "ms", "anchor ms", "ratio", "", "", "", "", "");
+  for (const char* pOperation : {"load", "save", "save-replace", "render"})
     for (const Shape& shape : kShapes) {
       const std::string name = std::string("paired/") + pOperation + "/" + shape.pName;
       if (!reporter.ran(name)) continue;
-      printf("JSON %-13s %8.1f %10.3f %10.3f %7.2fx\n", (std::string(pOperation) + " " + shape.pName).c_str(),
+      printf("JSON %-17s %8.1f %10.3f %10.3f %7.2fx\n", (std::string(pOperation) + " " + shape.pName).c_str(),
              reporter.counter(name, "file_MB") * 1e3, reporter.counter(name, "ours_ms"),
              reporter.counter(name, "anchor_ms"), reporter.counter(name, "ratio"));
     }

@@ -110,9 +110,11 @@ size_t memberFind(const TJsonValue_t* pValue, const char* pKey) {
     indexBuild(pObject, pOwner);
   }
   if (pObject->pIndex != nullptr) return indexFind(pObject, pKey, keyHash(pKey));
+  // The first letters compared in line: most keys differ there, and a call costs more.
+  const char first = *pKey;
   for (size_t i = 0; i < pObject->number; ++i) {
     const TJsonValuePair_t& pair = pObject->pPairs[i];
-    if (pair.pKey != nullptr && pair.pValue != nullptr && strcmp(pair.pKey, pKey) == 0) return i;
+    if (pair.pKey != nullptr && pair.pValue != nullptr && *pair.pKey == first && strcmp(pair.pKey, pKey) == 0) return i;
   }
   return SIZE_MAX;
 }

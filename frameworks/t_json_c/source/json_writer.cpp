@@ -212,7 +212,7 @@ char* decimal32(char* pOut, uint32_t value) {
 }
 
 // An integer's text into kIntegerTextMax bytes at pOut; answers the end.
-constexpr size_t kIntegerTextMax = 20;
+constexpr size_t kIntegerTextMax = TJSON_INTEGER_TEXT_MAX;
 inline char* format_integer(char* pOut, int64_t value) {
   uint64_t magnitude = static_cast<uint64_t>(value);
   if (value < 0) {
@@ -625,6 +625,11 @@ size_t TJsonWriter_formatString(char* pOut, size_t size, const char* pText, size
       size < TJSON_STRING_TEXT_MAX(length))
     return 0;
   return format_string(pOut, pText, length);
+}
+
+size_t TJsonWriter_formatInteger(char* pOut, size_t size, int64_t value) {
+  if (pOut == nullptr || size < kIntegerTextMax) return 0;
+  return static_cast<size_t>(format_integer(pOut, value) - pOut);
 }
 
 size_t TJsonWriter_formatFixed(char* pOut, size_t size, double value, int32_t decimals) {
