@@ -153,10 +153,22 @@ void Renderer::indentedLineBreak() {
   c_.length += n;
 }
 
+// The escape of byte c, whose code is not 0, at pTo (6 bytes at most); answers the end.
+inline char* escape(char* pTo, unsigned char c, char code) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  *pTo++ = '\\';
+  if (code != 'u') {
+    *pTo++ = code;
+    return pTo;
+  }
+  const char text[5] = {'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
+  memcpy(pTo, text, sizeof text);
+  return pTo + sizeof text;
+}
+
 // The text in quotes with the standard escapes, into 2 + 6 * length bytes at pOut; answers the
 // length written.
 size_t format_string(char* pOut, const char* pText, size_t length) {
-  static constexpr char kHex[] = "0123456789abcdef";
   char* pTo = pOut;
   *pTo++ = '"';
   const auto* p = reinterpret_cast<const unsigned char*>(pText);
@@ -167,24 +179,39 @@ size_t format_string(char* pOut, const char* pText, size_t length) {
     memcpy(pTo, pPlain, static_cast<size_t>(p - pPlain));
     pTo += p - pPlain;
     if (p == pEnd) break;
-    const char code = kEscape.codes[*p];
-    *pTo++ = '\\';
-    if (code == 'u') {
-      const char escape[5] = {'u', '0', '0', kHex[*p >> 4], kHex[*p & 0xF]};
-      memcpy(pTo, escape, sizeof escape);
-      pTo += sizeof escape;
-    } else {
-      *pTo++ = code;
-    }
+    pTo = escape(pTo, *p, kEscape.codes[*p]);
     ++p;
   }
   *pTo++ = '"';
   return static_cast<size_t>(pTo - pOut);
 }
 
+// A NUL-terminated text as format_string writes it, read once instead of measured first (keys
+// and values are mostly short): in pieces of kPiece bytes, each with the room its escapes need.
 void Renderer::string(const char* pText) {
-  const size_t length = strlen(pText);
-  if (char* pOut = room(TJSON_STRING_TEXT_MAX(length))) c_.length += format_string(pOut, pText, length);
+  constexpr size_t kPiece = 16;
+  char* pOut = room(TJSON_STRING_TEXT_MAX(kPiece));
+  if (pOut == nullptr) return;
+  char* pTo = pOut;
+  *pTo++ = '"';
+  const auto* p = reinterpret_cast<const unsigned char*>(pText);
+  for (;;) {
+    for (const unsigned char* pPieceEnd = p + kPiece; p != pPieceEnd; ++p) {
+      const char code = kEscape.codes[*p];
+      if (code == 0) {
+        *pTo++ = static_cast<char>(*p);
+      } else if (*p == '\0') {
+        *pTo++ = '"';
+        c_.length += static_cast<size_t>(pTo - pOut);
+        return;
+      } else {
+        pTo = escape(pTo, *p, code);
+      }
+    }
+    c_.length += static_cast<size_t>(pTo - pOut);
+    pOut = pTo = room(6 * kPiece + 1);
+    if (pOut == nullptr) return;
+  }
 }
 
 // The decimal digits of a number below 2^32 at pOut, two at a time in 32-bit arithmetic, which

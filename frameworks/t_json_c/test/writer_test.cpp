@@ -195,6 +195,19 @@ TEST_F(WriterTest, StringsAndKeysAreEscaped) {
     EXPECT_STREQ(TJsonValue_memberKey(back.p, 0), c.pText);
     EXPECT_STREQ(TJsonValue_asString(TJsonValue_member2(back.p, c.pText)), c.pText);
   }
+  // Texts of every length around the writer's pieces, plain and with escapes at each place,
+  // are written as formatString writes them.
+  for (size_t length = 0; length < 200; ++length) {
+    for (size_t at : {size_t{0}, length / 2, length ? length - 1 : 0, size_t{15}, size_t{16}, size_t{63}, SIZE_MAX}) {
+      std::string text(length, 'x');
+      if (at < length) text[at] = at % 2 ? '\x01' : '"';
+      Tree tree;
+      ASSERT_EQ(TJsonValue_createString(text.c_str(), &tree.p), RET_SUCCESS);
+      std::string formatted(TJSON_STRING_TEXT_MAX(length), '\0');
+      formatted.resize(TJsonWriter_formatString(formatted.data(), formatted.size(), text.data(), length));
+      EXPECT_EQ(compact(tree.p), length ? formatted : "null") << length << " " << at;
+    }
+  }
 }
 
 // Written text reads back to the same tree, comments included, in both modes; a line comment in
