@@ -155,7 +155,14 @@ char* TextOut::numberRoom(size_t n) {
 }
 
 void TextOut::integer(int64_t value) {
-  if (char* pOut = numberRoom(TJSON_INTEGER_TEXT_MAX)) length_ += TJsonWriter_formatInteger(pOut, TJSON_INTEGER_TEXT_MAX, value);
+  char* pOut = numberRoom(TJSON_INTEGER_TEXT_MAX);
+  if (pOut == nullptr) return;
+  if (value >= 0 && value <= 9) {
+    *pOut = static_cast<char>('0' + value); // the bulk of a table at its defaults, without the call
+    ++length_;
+  } else {
+    length_ += TJsonWriter_formatInteger(pOut, TJSON_INTEGER_TEXT_MAX, value);
+  }
 }
 
 // "%.6f" with the trailing zeros dropped down to one decimal, as the writer renders it; null
