@@ -1,5 +1,6 @@
 // Colour processing (group 0x2c): contrast, brightness, saturation, hue and the three ranges,
 // programmed at once with every change; while off the programming only switches it off.
+#include "cam_device_word.h"
 #include "isp_block.h"
 
 CREATE_TRACER(LUMIC_ISP_CPROC_INFO, "LUMIC_ISP_CPROC_INFO: ", TRACE_LEVEL_INFO, 1);
@@ -131,8 +132,8 @@ RESULT LumicIspCprocGetConfig(LumicDrvHandle_t h, LumicIspCprocConfig_t *pConfig
 RESULT LumicIspCprocSetRanges(LumicDrvHandle_t h, LumicIspColorConvRange_t chromaOut, LumicIspColorConvRange_t lumaOut,
                               LumicIspColorConvRange_t lumaIn) {
   if (const RESULT rc = wrongHandle(__func__, isp_block::refuse(h, kOpen, nullptr, nullptr))) return rc;
-  const uint32_t given[] = {static_cast<uint32_t>(chromaOut), static_cast<uint32_t>(lumaIn),
-                            static_cast<uint32_t>(lumaOut)};
+  // Read as integers: a caller's value outside the enumeration is no value of it.
+  const uint32_t given[] = {camdev_word(chromaOut), camdev_word(lumaIn), camdev_word(lumaOut)};
   for (size_t i = 0; i < 3; i++) {
     if (const RESULT rc = isp_block::outOfRange(LUMIC_ISP_CPROC_INFO, __func__, kRanges[i].range, given[i])) return rc;
     put(h->ic_dev.cproc.*kRanges[i].flag, given[i] == LUMIC_ISP_COLOR_CONV_RANGE_FULL ? 1u : 0u);
