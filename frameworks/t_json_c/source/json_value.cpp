@@ -28,8 +28,13 @@ namespace {
 constexpr size_t kIndexedMembers = 16;
 constexpr size_t kNodeMax = SIZE_MAX / sizeof(TJsonValue_t);
 
-bool typeValid(TJsonValueType_t type) {
-  return static_cast<unsigned>(type) <= TJsonValueType_String;
+// A caller's type is read as its integer: a value outside the enumeration is no value of it,
+// and loading it as one would be undefined.
+bool typeValid(const TJsonValueType_t& type) {
+  unsigned word = 0;
+  static_assert(sizeof word == sizeof type);
+  memcpy(&word, &type, sizeof word);
+  return word <= TJsonValueType_String;
 }
 
 uint64_t keyHash(const char* pKey) {
@@ -438,7 +443,15 @@ void bodyRelease(void* pBody, unsigned storage) {
 // read. At most kPoolBlocks are kept, the process's whatever its readers; none under the address
 // sanitizer, which must still see a block freed early or kept.
 namespace {
+// GCC names the address sanitizer with a macro, clang as a feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define JSON_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define JSON_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(JSON_ADDRESS_SANITIZER)
 constexpr size_t kPoolBlocks = 0;
 #else
 constexpr size_t kPoolBlocks = 128; // 15.5 MB

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "cam_device_word.h"
 #include "lumic_isp_pipe_api.h"
 #include "tuning_pattern.h"
 
@@ -390,7 +391,8 @@ RESULT applyParam(Ctx &c, const float *weights, float gain) {
     wt[i] = usable(weights[i]);
     trace(0, tr.debug, "%s: i:%d. weight:%f\n", fn, i, static_cast<double>(wt[i]));
   }
-  const uint32_t mode = c.autoParamTable.interMode;
+  // The table's word as its number: the caller's table may hold any 32 bits.
+  const uint32_t mode = camdev_word(c.autoParamTable.interMode);
   trace(0, tr.info, "%s: interMode:%d\n", fn, mode);
   uint32_t maxI = 0, secI = 1;
   float maxW = wt[0], secW = wt[1];
