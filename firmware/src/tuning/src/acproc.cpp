@@ -198,23 +198,6 @@ RESULT Cproc::readBack(Ctx &c, ACprocConfig_t *out) {
 
 extern "C" {
 
-RESULT ACprocInit(AModuleInstConfig_t *pInstConfig) { return M::init(pInstConfig, __func__); }
-RESULT ACprocDeinit(ACprocHandle_t handle) { return M::deinit(handle, __func__); }
-RESULT ACprocEnable(ACprocHandle_t handle) { return M::enable(handle); }
-RESULT ACprocDisable(ACprocHandle_t handle) { return M::disable(handle); }
-RESULT ACprocSetConfigure(ACprocHandle_t handle, const ACprocConfig_t *pConfig) { return M::setConfigure(handle, pConfig); }
-RESULT ACprocGetConfigure(ACprocHandle_t handle, ACprocConfig_t *pConfig) { return M::getConfigure(handle, pConfig); }
-RESULT ACprocSetMode(ACprocHandle_t handle, uint32_t mode) { return M::setMode(handle, mode, __func__); }
-RESULT ACprocGetMode(ACprocHandle_t handle, uint32_t *pMode) { return M::getMode(handle, pMode); }
-RESULT ACprocSetAutoParamTable(ACprocHandle_t handle, const ACprocAutoParamTable_t *pTable) {
-  return M::setAutoTable(handle, pTable, __func__);
-}
-RESULT ACprocGetAutoParamTable(ACprocHandle_t handle, ACprocAutoParamTable_t *pTable) {
-  return M::getAutoTable(handle, pTable, __func__);
-}
-RESULT ACprocGetStatus(ACprocHandle_t handle, uint32_t *pRunning, uint32_t *pMode, ACprocConfig_t *pConfig) {
-  return M::status(handle, pRunning, pMode, pConfig);
-}
-RESULT ACprocProcessFrame(ACprocHandle_t handle, float gain) { return M::processFrame(handle, gain, __func__); }
+TUNING_MODULE_CALLS(ACproc, ACprocConfig_t, ACprocAutoParamTable_t, ACprocConfig_t)
 
 }  // extern "C"

@@ -730,24 +730,12 @@ RESULT Dmsc::readBack(Ctx &c, ADemosaic2Status_t *out) {
 
 extern "C" {
 
-RESULT ADemosaic2Init(AModuleInstConfig_t *pInstConfig) { return M::init(pInstConfig, __func__); }
-RESULT ADemosaic2Deinit(ADemosaic2Handle_t handle) { return M::deinit(handle, __func__); }
-RESULT ADemosaic2Enable(ADemosaic2Handle_t handle) { return M::enable(handle); }
-RESULT ADemosaic2Disable(ADemosaic2Handle_t handle) { return M::disable(handle); }
-RESULT ADemosaic2SetConfigure(ADemosaic2Handle_t handle, const ADemosaic2Config_t *pConfig) {
-  return M::setConfigure(handle, pConfig);
-}
-RESULT ADemosaic2GetConfigure(ADemosaic2Handle_t handle, ADemosaic2Config_t *pConfig) {
-  return M::getConfigure(handle, pConfig);
-}
-RESULT ADemosaic2SetMode(ADemosaic2Handle_t handle, uint32_t mode) { return M::setMode(handle, mode, __func__); }
-RESULT ADemosaic2GetMode(ADemosaic2Handle_t handle, uint32_t *pMode) { return M::getMode(handle, pMode); }
-RESULT ADemosaic2SetAutoParamTable(ADemosaic2Handle_t handle, const ADemosaic2AutoParamTable_t *pTable) {
-  return M::setAutoTable(handle, pTable, __func__);
-}
-RESULT ADemosaic2GetAutoParamTable(ADemosaic2Handle_t handle, ADemosaic2AutoParamTable_t *pTable) {
-  return M::getAutoTable(handle, pTable, __func__);
-}
+TUNING_INIT_CALLS(ADemosaic2)
+TUNING_SWITCH_CALLS(ADemosaic2)
+TUNING_CONFIG_CALLS(ADemosaic2, ADemosaic2Config_t)
+TUNING_MODE_CALLS(ADemosaic2)
+TUNING_TABLE_CALLS(ADemosaic2, ADemosaic2AutoParamTable_t)
+TUNING_FRAME_CALL(ADemosaic2)
 RESULT ADemosaic2GetStatus(ADemosaic2Handle_t handle, uint32_t *pMode, ADemosaic2Status_t *pStatus) {
   if (!handle) return RET_WRONG_HANDLE;
   if (!pMode || !pStatus) return RET_INVALID_PARM;
@@ -756,7 +744,6 @@ RESULT ADemosaic2GetStatus(ADemosaic2Handle_t handle, uint32_t *pMode, ADemosaic
   pStatus->enable = running ? BOOL_TRUE : BOOL_FALSE;
   return rc;
 }
-RESULT ADemosaic2ProcessFrame(ADemosaic2Handle_t handle, float gain) { return M::processFrame(handle, gain, __func__); }
 
 RESULT ADemosaic2SetCurrentConfigure(ADemosaic2Handle_t handle, const ADemosaic2Config_t *pConfig) {
   if (!handle) return RET_WRONG_HANDLE;

@@ -332,8 +332,8 @@ extern "C" {
 
 RESULT ARgbirInit(AModuleInstConfig_t *pInstConfig) { return M::init(pInstConfig, __func__); }
 RESULT ARgbirRelease(ARgbirHandle_t handle) { return M::deinit(handle, __func__); }
-RESULT ARgbirEnable(ARgbirHandle_t handle) { return M::enable(handle); }
-RESULT ARgbirDisable(ARgbirHandle_t handle) { return M::disable(handle); }
+TUNING_SWITCH_CALLS(ARgbir)
+TUNING_CONFIG_CALLS(ARgbir, ARgbirConfig_t)
 RESULT ARgbirRcccEnable(ARgbirHandle_t handle) {
   return sw(handle, LumicIspRgbirRcccEnable, &Rgbir::Own::rccc, 1, "%s: Can't enable Lumic RCCC (%d)\n", __func__);
 }
@@ -348,8 +348,6 @@ RESULT ARgbirIrRawOutDisable(ARgbirHandle_t handle) {
   return sw(handle, LumicIspRgbirIrRawOutDisable, &Rgbir::Own::irRawOut, 0,
             "%s: Can't disable Lumic ir raw out (%d)\n", __func__);
 }
-RESULT ARgbirSetConfigure(ARgbirHandle_t handle, const ARgbirConfig_t *pConfig) { return M::setConfigure(handle, pConfig); }
-RESULT ARgbirGetConfigure(ARgbirHandle_t handle, ARgbirConfig_t *pConfig) { return M::getConfigure(handle, pConfig); }
 RESULT ARgbirSetMode(ARgbirHandle_t handle, uint32_t mode) { return setMode(handle, mode); }
 RESULT ARgbirGetMode(ARgbirHandle_t handle, uint32_t *pMode) { return M::getMode(handle, pMode); }
 RESULT ARgbirSetInternalConfigure(ARgbirHandle_t handle, const ARgbirInternalConfig_t *pConfig) {

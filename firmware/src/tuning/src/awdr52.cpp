@@ -1326,12 +1326,9 @@ RESULT copyGammaUp(AWdr52Handle_t h, CamDeviceWdrGammaUpConfig_t Ctx::*field, Ca
 
 extern "C" {
 
-RESULT AWdr52Init(AModuleInstConfig_t *pInstConfig) { return M::init(pInstConfig, __func__); }
-RESULT AWdr52Deinit(AWdr52Handle_t handle) { return M::deinit(handle, __func__); }
-RESULT AWdr52Enable(AWdr52Handle_t handle) { return M::enable(handle); }
-RESULT AWdr52Disable(AWdr52Handle_t handle) { return M::disable(handle); }
-RESULT AWdr52SetMode(AWdr52Handle_t handle, uint32_t mode) { return M::setMode(handle, mode, __func__); }
-RESULT AWdr52GetMode(AWdr52Handle_t handle, uint32_t *pMode) { return M::getMode(handle, pMode); }
+TUNING_INIT_CALLS(AWdr52)
+TUNING_SWITCH_CALLS(AWdr52)
+TUNING_MODE_CALLS(AWdr52)
 RESULT AWdrv52SetAutoConfig(AWdr52Handle_t handle, const CamDeviceWdrAutoConfig_t *pConfig) {
   return M::setAutoTable(handle, pConfig, __func__);
 }
