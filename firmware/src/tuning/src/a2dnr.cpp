@@ -239,15 +239,11 @@ RESULT Dnr2::initOwn(Ctx &c, const AModuleInstConfig_t &) {
 }
 
 RESULT Dnr2::driverEnable(Ctx &c) {
-  const RESULT rc = LumicIsp2DnrEnable(c.hLumic);
-  if (rc != RET_SUCCESS) trace(0, tr.error, "%s: Lumic2DnrEnable failed (%d)\n", "A2DnrEnable", rc);
-  return rc;
+  return tuning::switched(tr.error, LumicIsp2DnrEnable(c.hLumic), "%s: Lumic2DnrEnable failed (%d)\n", "A2DnrEnable");
 }
 
 RESULT Dnr2::driverDisable(Ctx &c) {
-  const RESULT rc = LumicIsp2DnrDisable(c.hLumic);
-  if (rc != RET_SUCCESS) trace(0, tr.error, "%s: LumicIsp2DnrDisable failed (%d)\n", "A2DnrDisable", rc);
-  return rc;
+  return tuning::switched(tr.error, LumicIsp2DnrDisable(c.hLumic), "%s: LumicIsp2DnrDisable failed (%d)\n", "A2DnrDisable");
 }
 
 RESULT Dnr2::applyManual(Ctx &c) {

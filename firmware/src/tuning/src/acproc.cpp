@@ -97,15 +97,11 @@ RESULT transfer(const ACprocConfig_t &c, LumicIspCprocConfig_t *hw) {
 }
 
 RESULT Cproc::driverEnable(Ctx &c) {
-  const RESULT rc = LumicIspCprocEnable(c.hLumic);
-  if (rc != RET_SUCCESS) trace(0, tr.error, "%s: LumicCprocEnable failed (%d)\n", "ACprocEnable", rc);
-  return rc;
+  return tuning::switched(tr.error, LumicIspCprocEnable(c.hLumic), "%s: LumicCprocEnable failed (%d)\n", "ACprocEnable");
 }
 
 RESULT Cproc::driverDisable(Ctx &c) {
-  const RESULT rc = LumicIspCprocDisable(c.hLumic);
-  if (rc != RET_SUCCESS) trace(0, tr.error, "%s: LumicIspCprocDisable failed (%d)\n", "ACprocDisable", rc);
-  return rc;
+  return tuning::switched(tr.error, LumicIspCprocDisable(c.hLumic), "%s: LumicIspCprocDisable failed (%d)\n", "ACprocDisable");
 }
 
 RESULT Cproc::setCurrent(Ctx &c, const ACprocConfig_t &cfg, const char *fn) {

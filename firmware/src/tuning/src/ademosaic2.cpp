@@ -530,15 +530,11 @@ RESULT Dmsc::initOwn(Ctx &c, const AModuleInstConfig_t &) {
 }
 
 RESULT Dmsc::driverEnable(Ctx &c) {
-  const RESULT rc = LumicIspDmsc2Enable(c.hLumic);
-  if (rc != RET_SUCCESS) trace(0, tr.error, "%s: LumicIspDmsc2Enable failed (%d)\n", "ADemosaic2Enable", rc);
-  return rc;
+  return tuning::switched(tr.error, LumicIspDmsc2Enable(c.hLumic), "%s: LumicIspDmsc2Enable failed (%d)\n", "ADemosaic2Enable");
 }
 
 RESULT Dmsc::driverDisable(Ctx &c) {
-  const RESULT rc = LumicIspDmsc2Disable(c.hLumic);
-  if (rc != RET_SUCCESS) trace(0, tr.error, "%s: LumicIspDmsc2Disable failed (%d)\n", "ADemosaic2Disable", rc);
-  return rc;
+  return tuning::switched(tr.error, LumicIspDmsc2Disable(c.hLumic), "%s: LumicIspDmsc2Disable failed (%d)\n", "ADemosaic2Disable");
 }
 
 // The seven stored configurations in order; the first failure stops (the earlier ones stay

@@ -201,15 +201,11 @@ void loadPreset(Dpcc::Ctx &c) {
 }
 
 RESULT Dpcc::driverEnable(Ctx &c) {
-  const RESULT rc = LumicIspDpccEnable(c.hLumic);
-  if (rc != RET_SUCCESS) trace(0, tr.error, "%s: Can't enable Lumic Dpcc (%d)\n", "ADpccEnable", rc);
-  return rc;
+  return tuning::switched(tr.error, LumicIspDpccEnable(c.hLumic), "%s: Can't enable Lumic Dpcc (%d)\n", "ADpccEnable");
 }
 
 RESULT Dpcc::driverDisable(Ctx &c) {
-  const RESULT rc = LumicIspDpccDisable(c.hLumic);
-  if (rc != RET_SUCCESS) trace(0, tr.error, "%s: Can't disable Lumic Dpcc (%d)\n", "ADpccDisable", rc);
-  return rc;
+  return tuning::switched(tr.error, LumicIspDpccDisable(c.hLumic), "%s: Can't disable Lumic Dpcc (%d)\n", "ADpccDisable");
 }
 
 RESULT Dpcc::readBack(Ctx &c, ADpccConfig_t *o) {

@@ -64,15 +64,11 @@ const tuning::Tracers &tr = kRow.tr;
 using M = tuning::Module<Ge>;
 
 RESULT Ge::driverEnable(Ctx &c) {
-  const RESULT rc = LumicIspGeEnable(c.hLumic);
-  if (rc != RET_SUCCESS) trace(0, tr.error, "%s: LumicIspGeEnable failed (%d)\n", "AGeEnable", rc);
-  return rc;
+  return tuning::switched(tr.error, LumicIspGeEnable(c.hLumic), "%s: LumicIspGeEnable failed (%d)\n", "AGeEnable");
 }
 
 RESULT Ge::driverDisable(Ctx &c) {
-  const RESULT rc = LumicIspGeDisable(c.hLumic);
-  if (rc != RET_SUCCESS) trace(0, tr.error, "%s: LumicIspGeDisable failed (%d)\n", "AGeDisable", rc);
-  return rc;
+  return tuning::switched(tr.error, LumicIspGeDisable(c.hLumic), "%s: LumicIspGeDisable failed (%d)\n", "AGeDisable");
 }
 
 // 7 fraction bits, truncated.

@@ -435,9 +435,7 @@ RESULT Gtm::driverEnable(Ctx &c) {
 }
 
 RESULT Gtm::driverDisable(Ctx &c) {
-  const RESULT rc = LumicIspGtmDisable(c.hLumic);
-  if (rc != RET_SUCCESS) trace(0, tr.error, "%s: LumicIspGtmDisable failed (%d)\n", "AGtmDisable", rc);
-  return rc;
+  return tuning::switched(tr.error, LumicIspGtmDisable(c.hLumic), "%s: LumicIspGtmDisable failed (%d)\n", "AGtmDisable");
 }
 
 RESULT Gtm::readBack(Ctx &c, AGtmStatus_t *out) {

@@ -150,15 +150,11 @@ RESULT Rgbir::applyManual(Ctx &c) {
 }
 
 RESULT Rgbir::driverEnable(Ctx &c) {
-  const RESULT rc = LumicIspRgbirEnable(c.hLumic);
-  if (rc != RET_SUCCESS) trace(0, tr.error, "%s: Can't enable Lumic RGBIR (%d)\n", "ARgbirEnable", rc);
-  return rc;
+  return tuning::switched(tr.error, LumicIspRgbirEnable(c.hLumic), "%s: Can't enable Lumic RGBIR (%d)\n", "ARgbirEnable");
 }
 
 RESULT Rgbir::driverDisable(Ctx &c) {
-  const RESULT rc = LumicIspRgbirDisable(c.hLumic);
-  if (rc != RET_SUCCESS) trace(0, tr.error, "%s: Can't disable Lumic RGBIR (%d)\n", "ARgbirDisable", rc);
-  return rc;
+  return tuning::switched(tr.error, LumicIspRgbirDisable(c.hLumic), "%s: Can't disable Lumic RGBIR (%d)\n", "ARgbirDisable");
 }
 
 // A driver switch of a sub-function; on success the flag follows it.

@@ -1088,9 +1088,7 @@ RESULT Wdr::driverEnable(Ctx &c) {
 }
 
 RESULT Wdr::driverDisable(Ctx &c) {
-  const RESULT rc = LumicIspWdr5Disable(c.hLumic);
-  if (rc != RET_SUCCESS) trace(0, tr.error, "%s: LumicIspWdr5Disable failed (%d)\n", "AWdr52Disable", rc);
-  return rc;
+  return tuning::switched(tr.error, LumicIspWdr5Disable(c.hLumic), "%s: LumicIspWdr5Disable failed (%d)\n", "AWdr52Disable");
 }
 
 // The stored records written under the mutex (the per-frame step writes the same tables), from

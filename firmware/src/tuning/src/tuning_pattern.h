@@ -372,6 +372,13 @@ class Module {
   }
 };
 
+// A module's driver switch: the driver's result, traced with `failMsg` (after the C name) when
+// it is not success.
+inline RESULT switched(Tracer *error, RESULT rc, const char *failMsg, const char *name) {
+  if (rc != RET_SUCCESS) trace(0, error, failMsg, name, rc);
+  return rc;
+}
+
 }  // namespace tuning
 
 // A module's C names that are Module<M>'s calls as they stand, by pairs, in the names its prefix
