@@ -415,3 +415,11 @@ inline RESULT switched(Tracer *error, RESULT rc, const char *failMsg, const char
   TUNING_TABLE_CALLS(X, Table)                        \
   TUNING_STATUS_CALL(X, Status)                       \
   TUNING_FRAME_CALL(X)
+
+// A module's four tracers NAME_INFO, NAME_WARN, NAME_ERROR and NAME_DEBUG under one prefix; the
+// debug lines print with the info level and are off.
+#define TUNING_TRACERS(NAME, PREFIX)                            \
+  CREATE_TRACER(NAME##_INFO, PREFIX, TRACE_LEVEL_INFO, 1);     \
+  CREATE_TRACER(NAME##_WARN, PREFIX, TRACE_LEVEL_WARN, 1);     \
+  CREATE_TRACER(NAME##_ERROR, PREFIX, TRACE_LEVEL_ERROR, 1);   \
+  CREATE_TRACER(NAME##_DEBUG, PREFIX, TRACE_LEVEL_INFO, 0)
