@@ -83,13 +83,8 @@ class Camera : public driver_test::Drivers {
   // its applied exposure: at share 1 the set point needs the sensor's most exposure.
   void openSensor(float share) {
     rtosRunAsTask([&] {
-      ASSERT_EQ(IMX623_IsiGetSensorIss(&sensorTable_), RET_SUCCESS);
-      IsiSensorInstanceConfig_t ic = config(0);
-      ic.pSensor = &sensorTable_;
-      ASSERT_EQ(IMX623_IsiCreateIss(&ic, &sensorHandle_), RET_SUCCESS);
-      ASSERT_EQ(IsiCheckConnectionIss(sensorHandle_), RET_SUCCESS);
-      ASSERT_EQ(IsiOpenIss(sensorHandle_, 0), RET_SUCCESS);
-      ASSERT_EQ(IsiSetStreamingIss(sensorHandle_, 1), RET_SUCCESS);
+      streaming(kImx623, IMX623_IsiGetSensorIss, &sensorTable_, &sensorHandle_);
+      if (HasFatalFailure()) return;
       ASSERT_EQ(IsiGetAeBaseInfoIss(sensorHandle_, &info_), RET_SUCCESS);
       scene(share);
       const float t = info_.intTimeRange[0].min, one = 1;
