@@ -43,9 +43,8 @@ inline aaatest::AwbStoreIlluminant illuminant(const char *name, double kelvin) {
 inline const std::vector<aaatest::AwbStoreIlluminant> kIlluminants = {
     illuminant("A", 2856), illuminant("F11 (TL84)", 4000), illuminant("D65", 6500)};
 
-// A camera on the models: the IMX623 behind a board, the memory-block allocator open, and the
-// engine a test starts on them; the tear-down stops and shuts down what was started.
-class Camera : public driver_test::Drivers {
+// The IMX623 behind a board, with core 9's memory and a reset ISP model.
+class Board : public driver_test::Drivers {
  protected:
   void SetUp() override {
     driver_test::Drivers::SetUp();
@@ -53,6 +52,20 @@ class Camera : public driver_test::Drivers {
     soc_isp_reset();
     board_with(kImx623);
     sensor_ = devices_.sensor[0];
+  }
+  void TearDown() override {
+    soc_isp_reset();
+    driver_test::Drivers::TearDown();
+  }
+  int sensor_ = -1;
+};
+
+// A camera on the board: the memory-block allocator open, and the engine a test starts on it;
+// the tear-down stops and shuts down what was started.
+class Camera : public Board {
+ protected:
+  void SetUp() override {
+    Board::SetUp();
     mmb_ = haltest::inTask([] { return KvoMmbOpen(); });
     ASSERT_NE(mmb_, nullptr);
   }
@@ -73,8 +86,7 @@ class Camera : public driver_test::Drivers {
     }
     if (sensorHandle_) rtosRunAsTask([&] { EXPECT_EQ(IMX623_IsiReleaseIss(sensorHandle_), RET_SUCCESS); });
     haltest::inTask([&] { return KvoMmbClose(mmb_); });
-    soc_isp_reset();
-    driver_test::Drivers::TearDown();
+    Board::TearDown();
   }
   // In a kernel task, before the engine is shut down: the AE and AWB libraries the test registered.
   virtual void unregisterLibraries() {}
@@ -137,7 +149,6 @@ class Camera : public driver_test::Drivers {
     ASSERT_TRUE(haltest::eventually([&] { return ends() > before; }));
   }
 
-  int sensor_ = -1;
   IsiSensor_t sensorTable_{};  // the handle keeps it
   IsiSensorHandle_t sensorHandle_ = nullptr;
   IsiSensorAeBaseInfo_t info_{};
