@@ -15,8 +15,8 @@ using drvtest::kIsp;
 using haltest::inTask;
 using routingtest::Traces;
 
-uint32_t peek(uint32_t off) { return soc_isp_peek(kIsp, off); }
-void poke(uint32_t off, uint32_t v) { soc_reg_write32(soc_isp_base(kIsp) + off, v); }
+using drvtest::peek;
+using drvtest::poke;
 std::vector<uint32_t> writtenOffsets() {
   std::vector<uint32_t> v;
   for (const routingtest::Write &w : routingtest::writes(kIsp))

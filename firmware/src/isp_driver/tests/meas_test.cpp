@@ -23,7 +23,7 @@ using drvtest::kIsp;
 using haltest::eventually;
 using haltest::inTask;
 
-uint32_t peek(uint32_t off) { return soc_isp_peek(kIsp, off); }
+using drvtest::peek;
 
 // What a measurement callback was given.
 struct Seen {

@@ -14,7 +14,7 @@ namespace {
 using haltest::inTask;
 using routingtest::Traces;
 
-uint32_t peek(uint32_t off) { return soc_isp_peek(kIsp, off); }
+using drvtest::peek;
 
 class MiRegs : public MiDriver {
  protected:

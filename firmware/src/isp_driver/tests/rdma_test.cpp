@@ -16,7 +16,7 @@ namespace {
 using haltest::eventually;
 using haltest::inTask;
 
-uint32_t peek(uint32_t off) { return soc_isp_peek(kIsp, off); }
+using drvtest::peek;
 
 // Inputs: raw pictures in the top 64 KB of the shared area, each with its description.
 struct Inputs {

@@ -12,8 +12,8 @@ using drvtest::Driver;
 using drvtest::kIsp;
 using haltest::inTask;
 
-uint32_t peek(uint32_t off) { return soc_isp_peek(kIsp, off); }
-void poke(uint32_t off, uint32_t v) { soc_reg_write32(soc_isp_base(kIsp) + off, v); }
+using drvtest::peek;
+using drvtest::poke;
 
 TEST(Crop, WindowBoundByBinderMode) {
   struct Case {
