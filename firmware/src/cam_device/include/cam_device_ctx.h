@@ -19,9 +19,11 @@
 #ifdef __cplusplus
 #include <atomic>
 typedef std::atomic<uint32_t> CamDeviceAtomicWord_t;
+#define CAMDEV_ATOMIC(T) std::atomic<T>
 extern "C" {
 #else
 typedef _Atomic uint32_t CamDeviceAtomicWord_t;
+#define CAMDEV_ATOMIC(T) _Atomic(T)
 #endif
 
 #define CAMDEV_HW_PIPES 6u
@@ -143,6 +145,20 @@ typedef struct CamDeviceCalibCtx_s {
   char defaultCcName[20];
 } CamDeviceCalibCtx_t;
 
+/* A caller's event callback with its context. The engine calls the device's own forwarder,
+ * of the engine's callback type, with the record as its context. */
+typedef struct CamDeviceNotifyCb_s {
+  CAMDEV_ATOMIC(ispNotifyEventFunc_t) func;
+  CAMDEV_ATOMIC(void *) pUserContext;
+} CamDeviceNotifyCb_t;
+typedef struct CamDeviceFuSaCb_s {
+  CAMDEV_ATOMIC(CamDeviceEventFunc_t) func;
+  CAMDEV_ATOMIC(void *) pUserContext;
+} CamDeviceFuSaCb_t;
+
+/* The notification classes a callback is registered for: ISP, MI, auto-control exception. */
+#define CAMDEV_NOTIFY_CLASSES 3u
+
 struct CamDeviceCtx_s {
   uint32_t ispHwId;
   uint32_t ispVtId;
@@ -180,6 +196,8 @@ struct CamDeviceCtx_s {
   CamDeviceRgbirOutPat_t rgbirOutPattern;
   uint32_t expV2CustomWindow;
   osMutex gcMutex;
+  CamDeviceNotifyCb_t notifyCb[CAMDEV_NOTIFY_CLASSES];
+  CamDeviceFuSaCb_t fusaCb;
 };
 
 /* The calibration record the load command builds from the calibration memory. */

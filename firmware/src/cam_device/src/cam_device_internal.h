@@ -57,6 +57,35 @@ bool lookUp(const MapRow (&rows)[N], uint32_t v, uint32_t &out) {
   return false;
 }
 
+// An engine event handed on to the caller's callback kept in a record (CamDeviceNotifyCb_t,
+// CamDeviceFuSaCb_t): the engine's event word and data become the callback's own types.
+template <typename F>
+struct EventArgs;
+template <typename Id, typename Data>
+struct EventArgs<void (*)(Id, Data, void *)> {
+  using IdT = Id;
+  using DataT = Data;
+};
+template <typename Cb>
+void forwardEvent(uint32_t event, void *pData, void *pRecord) {
+  auto *r = static_cast<Cb *>(pRecord);
+  using Args = EventArgs<decltype(r->func.load())>;
+  if (const auto f = r->func.load(std::memory_order_acquire))
+    f(static_cast<typename Args::IdT>(event), static_cast<typename Args::DataT>(pData),
+      r->pUserContext.load(std::memory_order_acquire));
+}
+// Registers the record's forwarder through reg(forwarder, record); no callback goes down as
+// none, for the engine to answer. The caller's pair is kept once the engine took the
+// forwarder: a refused call leaves the one in use.
+template <typename Cb, typename F, typename Reg>
+RESULT registerForwarded(Cb &r, F func, void *pUserContext, Reg reg) {
+  const RESULT rc = reg(func ? forwardEvent<Cb> : nullptr, &r);
+  if (rc != RET_SUCCESS) return rc;
+  r.pUserContext.store(pUserContext, std::memory_order_release);
+  r.func.store(func, std::memory_order_release);
+  return RET_SUCCESS;
+}
+
 // The pipe part at create: nothing set.
 void pipeInit(CamDeviceCtx_t *c);
 

@@ -412,11 +412,12 @@ RESULT KvoCamDeviceFusaCrcGetConfig(CamDeviceHandle_t h, CamDeviceFusaCrcConfig_
   memcpy(&p->crcOutRevEn, &k.crcOutRevEn, 4), memcpy(&p->crcXorEn, &k.crcXorEn, 4);
   return RET_SUCCESS;
 }
-// The engine hands the driver's safety events on with the same three arguments (event word,
-// status words, user context).
+// The engine hands the driver's safety events on with the status words as the event data.
 RESULT KvoCamDeviceFusaRegisterEventCb(CamDeviceHandle_t h, CamDeviceEventFunc_t func, void *pUserContext) {
   return pass(__func__, "CamEngineIspFuSaRegisterEventCb", h, [&](CamEngineHandle_t e) {
-    return CamEngineIspFuSaRegisterEventCb(e, reinterpret_cast<CamEngineEventCb_t>(func), pUserContext);
+    return camdev::registerForwarded(ctxOf(h)->fusaCb, func, pUserContext, [&](CamEngineEventCb_t cb, void *r) {
+      return CamEngineIspFuSaRegisterEventCb(e, cb, r);
+    });
   });
 }
 RESULT KvoCamDeviceFusaGetVersion(CamDeviceHandle_t h, uint32_t *p) {

@@ -186,18 +186,19 @@ RESULT KvoCamDeviceIspNotifyRegisterEventCb(CamDeviceHandle_t h, ispNotifyEventI
   }
   if (!func) return RET_NULL_POINTER;
   const uint32_t id = camdev_word(event);
-  switch (id & CAM_ENGINE_EVENT_CLASS_MASK) {
-    case CAM_ENGINE_EVENT_CLASS_ISP:
-    case CAM_ENGINE_EVENT_CLASS_MI:
-    case CAM_ENGINE_EVENT_AUTO_CTRL_EXCEPTION:
-      break;
-    default:
-      trace(0, CAM_DEV_ERROR, "%s not supported event 0x%08x to register call back\n", __func__, id);
-      return RET_NOT_SUPPORT;
+  // One kept callback for each class of event, in the order of the context's records.
+  constexpr uint32_t kClasses[CAMDEV_NOTIFY_CLASSES] = {CAM_ENGINE_EVENT_CLASS_ISP, CAM_ENGINE_EVENT_CLASS_MI,
+                                                        CAM_ENGINE_EVENT_AUTO_CTRL_EXCEPTION};
+  uint32_t cls = 0;
+  while (cls < CAMDEV_NOTIFY_CLASSES && kClasses[cls] != (id & CAM_ENGINE_EVENT_CLASS_MASK)) cls++;
+  if (cls == CAMDEV_NOTIFY_CLASSES) {
+    trace(0, CAM_DEV_ERROR, "%s not supported event 0x%08x to register call back\n", __func__, id);
+    return RET_NOT_SUPPORT;
   }
-  // The two callback shapes differ only in how the identifier's word is typed.
-  const auto cb = reinterpret_cast<CamEngineEventCb_t>(func);
-  const RESULT rc = CamEngineIspNotifyRegisterEventCb(c->hCamEngine, id, cb, pUserContext);
+  const auto reg = [&](CamEngineEventCb_t cb, void *r) {
+    return CamEngineIspNotifyRegisterEventCb(c->hCamEngine, id, cb, r);
+  };
+  const RESULT rc = camdev::registerForwarded(c->notifyCb[cls], func, pUserContext, reg);
   if (rc != RET_SUCCESS) trace(0, CAM_DEV_ERROR, "%s register event 0x%08x call back failed:%d\n", __func__, id, rc);
   return rc;
 }

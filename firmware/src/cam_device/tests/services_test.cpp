@@ -5,9 +5,11 @@
 #include <memory>
 
 #include "cam_device_fixture.h"
+#include "cam_device_module_api.h"
 #include "cam_engine_ctx.h"
 #include "fw_console_capture.h"
 #include "lumic_drv_api.h"
+#include "lumic_fusa_api.h"
 #include "soc_testing.h"
 
 namespace {
@@ -201,6 +203,65 @@ TEST_F(Device, EventCallbackRegistrationByClass) {
   EXPECT_EQ(seen.event, 0x5000u);
   EXPECT_EQ(seen.module, "AWB");
   EXPECT_EQ(seen.result, RET_OUT_OF_RANGE);
+}
+
+// What a safety callback was handed, by either registration's callback type.
+struct SafetySeen {
+  uint32_t event = 0, ecc1 = 0;
+  int calls = 0;
+  void take(uint32_t id, const void *status) {
+    calls++;
+    event = id;
+    ecc1 = static_cast<const CamDeviceFuSaMisVal_t *>(status)->fusaEcc1MisVal;
+  }
+  static void notify(const ispNotifyEventId_t id, void *data, void *user) {
+    static_cast<SafetySeen *>(user)->take(static_cast<uint32_t>(id), data);
+  }
+  static void module(const CamDeviceEventId_t id, CamDeviceFuSaMisVal_t *v, void *user) {
+    static_cast<SafetySeen *>(user)->take(static_cast<uint32_t>(id), v);
+  }
+};
+
+// The driver's safety event reaches the callback and context of whichever registration holds
+// the slot, each called as its own type; a slot freed and taken again serves the new holder.
+TEST_F(Device, SafetyEventReachesEitherRegistrationsCallback) {
+  CamDeviceCtx_t *c = make();
+  ASSERT_NE(c, nullptr);
+  HalIrqCtx_t irq = {};
+  irq.isrThread.userCtx = c->hCamEngine->hLumic;
+  const auto raise = [&](uint32_t ecc1) {
+    irq.lastMsg.eventId = HAL_ISR_SRC_SAFETY;
+    irq.misValue = ecc1;
+    return FuSaIrqHandler(&irq);
+  };
+  SafetySeen byNotify, byModule;
+  ASSERT_EQ(inTask([&] {
+              return KvoCamDeviceIspNotifyRegisterEventCb(c, ISP_NOTIFY_EVENT_ISP_FUSA, SafetySeen::notify, &byNotify);
+            }),
+            RET_SUCCESS);
+  ASSERT_EQ(raise(0x3), 0);
+  EXPECT_EQ(byNotify.calls, 1);
+  EXPECT_EQ(byNotify.event, static_cast<uint32_t>(ISP_NOTIFY_EVENT_ISP_FUSA));
+  EXPECT_EQ(byNotify.ecc1, 0x3u);
+  // A refused registration leaves the holder's callback in place.
+  EXPECT_EQ(inTask([&] { return KvoCamDeviceFusaRegisterEventCb(c, SafetySeen::module, &byModule); }), RET_BUSY);
+  ASSERT_EQ(raise(0x4), 0);
+  EXPECT_EQ(byNotify.calls, 2);
+  EXPECT_EQ(byModule.calls, 0);
+
+  ASSERT_EQ(inTask([&] { return KvoCamDeviceFusaDeRegisterEventCb(c); }), RET_SUCCESS);
+  ASSERT_EQ(inTask([&] { return KvoCamDeviceFusaRegisterEventCb(c, SafetySeen::module, &byModule); }), RET_SUCCESS);
+  ASSERT_EQ(raise(0x5), 0);
+  EXPECT_EQ(byNotify.calls, 2);
+  EXPECT_EQ(byModule.calls, 1);
+  EXPECT_EQ(byModule.event, static_cast<uint32_t>(CAMDEV_ISP_EVENT_FUSA));
+  EXPECT_EQ(byModule.ecc1, 0x5u);
+  // No callback is refused by the driver as before, and changes nothing.
+  ASSERT_EQ(inTask([&] { return KvoCamDeviceFusaDeRegisterEventCb(c); }), RET_SUCCESS);
+  EXPECT_EQ(inTask([&] { return KvoCamDeviceFusaRegisterEventCb(c, nullptr, &byNotify); }), RET_INVALID_PARM);
+  ASSERT_EQ(raise(0x6), 0);
+  EXPECT_EQ(byModule.calls, 1);
+  EXPECT_EQ(byNotify.calls, 2);
 }
 
 // ---- Per-frame metadata ----

@@ -88,6 +88,10 @@ struct CamEngineContext_s {
   uint16_t wbCurGainsFix[4];     // and their fixed-point form
   CamEngineCmpdExpandConfig_t cmpdExpandConfig;  // the last expand curve accepted
   CamEngineYuvRangeConfig_t yuvRange;  // the last YUV range set (its chromaOut also in yuvRangeCfg)
+  // The safety-event callback as registered, with its context: the driver calls the engine's
+  // own forwarder, of the driver's callback type, which hands the event on.
+  std::atomic<CamEngineEventCb_t> fusaCb;
+  std::atomic<void *> fusaCbContext;
 };
 
 namespace cam_engine {

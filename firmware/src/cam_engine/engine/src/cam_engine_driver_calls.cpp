@@ -553,11 +553,25 @@ RESULT CamEngineIspFuSaCrcGetConfig(H h, CamEngineFuSaCrcConfig_t *pConfig) {
   return exitOk(__func__);
 }
 
+namespace {
+// The driver's safety event as the engine's: the status words become the event data.
+void forwardFuSaEvent(uint32_t event, CamDeviceFuSaMisVal_t *pStatus, void *pEngine) {
+  auto *h = static_cast<H>(pEngine);
+  if (const CamEngineEventCb_t cb = h->fusaCb.load(std::memory_order_acquire))
+    cb(event, pStatus, h->fusaCbContext.load(std::memory_order_acquire));
+}
+}  // namespace
+
 RESULT CamEngineIspFuSaRegisterEventCb(H h, CamEngineEventCb_t func, void *pUserContext) {
   if (const RESULT rc = enter(__func__, h)) return rc;
   if (!admitted(h, Rule::kInitOrRunning)) return RET_WRONG_STATE;
-  return traced("%s LumicFuSaRegisterEventCb failed:%d\n", __func__,
-                LumicFuSaRegisterEventCb(h->hLumic, reinterpret_cast<LumicFuSaEventCb_t>(func), pUserContext));
+  // No callback still goes down, so that the driver answers it as before. The caller's pair
+  // is kept only once the driver took the forwarder: a refused call leaves the one in use.
+  const RESULT rc = LumicFuSaRegisterEventCb(h->hLumic, func ? forwardFuSaEvent : nullptr, h);
+  if (rc != RET_SUCCESS) return traced("%s LumicFuSaRegisterEventCb failed:%d\n", __func__, rc);
+  h->fusaCbContext.store(pUserContext, std::memory_order_release);
+  h->fusaCb.store(func, std::memory_order_release);
+  return RET_SUCCESS;
 }
 
 // ---- colour space: coefficients outside the converter's domain are refused whole ----
