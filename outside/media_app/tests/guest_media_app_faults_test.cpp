@@ -177,7 +177,7 @@ class GuestFaults : public testing::Test {
     o.every = 1;
     return o;
   }
-  static bool streaming(AppProcess &app) { return app.wait_for("media_app: frame", 120); }
+  static bool streaming(AppProcess &app) { return app.wait_for("media_app: frame", guest::bound(120)); }
 
   static inline guest::Cores *cores_ = nullptr;
 };

@@ -246,9 +246,25 @@ std::string KernelLog::since()
     return pending_;
 }
 
+int bound(int seconds)
+{
+    // A quiet machine boots the guest in about 8 s.
+    constexpr long kQuietBootCs = 800;
+    static const long boot_cs = [] {
+        long cs = 0;
+        std::ifstream in("/run/boot-cs");
+        in >> cs;
+        return cs;
+    }();
+    if (boot_cs <= kQuietBootCs) {
+        return seconds;
+    }
+    return static_cast<int>(static_cast<long>(seconds) * boot_cs / kQuietBootCs);
+}
+
 bool KernelLog::wait_for(const std::string& text, int seconds)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(bound(seconds));
     while (since().find(text) == std::string::npos) {
         if (std::chrono::steady_clock::now() > until) {
             return false;

@@ -27,6 +27,11 @@ std::string read_file(const std::string& path);
 int write_file(const std::string& path, const std::string& text);
 bool exists(const std::string& path);
 
+// A wait's bound in seconds, given as on a quiet machine: longer by as much as this guest
+// booted slower than a quiet machine's (init keeps the boot time in /run/boot-cs), as the
+// emulation runs only as fast as the host lets it.
+int bound(int seconds);
+
 // The kernel messages logged after construction (or after the last mark()).
 class KernelLog {
 public:
@@ -41,7 +46,8 @@ public:
     std::vector<std::string> lines();
     // The messages since the mark at warning level or worse.
     std::string warnings();
-    // Waits until a message since the mark holds text, for at most seconds; true when one does.
+    // Waits until a message since the mark holds text, for at most bound(seconds); true when
+    // one does.
     bool wait_for(const std::string& text, int seconds = 60);
 
 private:
