@@ -14,16 +14,11 @@ namespace {
 using drvtest::Driver;
 using drvtest::Uninitialised;
 using drvtest::kIsp;
+using drvtest::peek;
+using drvtest::poke;
+using drvtest::table;
 using haltest::inTask;
 using routingtest::Traces;
-
-uint32_t peek(uint32_t off) { return soc_isp_peek(kIsp, off); }
-void poke(uint32_t off, uint32_t v) { soc_reg_write32(soc_isp_base(kIsp) + off, v); }
-uint32_t table(uint32_t data, uint32_t index) {
-  uint32_t v = 0xdeadbeef;
-  EXPECT_EQ(soc_isp_table_read(kIsp, data, index, &v), 0);
-  return v;
-}
 
 TEST_F(Driver, EdgeEnhancementCurveTablesReachTheirPortsWhenTheCurveIsOn) {
   ASSERT_EQ(create(), RET_SUCCESS);

@@ -20,9 +20,6 @@ using haltest::inTask;
 using routingtest::Traces;
 using routingtest::Write;
 
-uint32_t peek(uint32_t off) { return soc_isp_peek(kIsp, off); }
-void poke(uint32_t off, uint32_t v) { soc_reg_write32(soc_isp_base(kIsp) + off, v); }
-
 // Records the private commands the driver sends and fails the one it is told to.
 class IoctlSpy {
  public:

@@ -20,10 +20,9 @@
 namespace {
 
 using drvtest::kIsp;
+using drvtest::peek;
 using haltest::eventually;
 using haltest::inTask;
-
-uint32_t peek(uint32_t off) { return soc_isp_peek(kIsp, off); }
 
 // What a measurement callback was given.
 struct Seen {

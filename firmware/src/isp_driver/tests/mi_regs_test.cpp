@@ -14,8 +14,6 @@ namespace {
 using haltest::inTask;
 using routingtest::Traces;
 
-uint32_t peek(uint32_t off) { return soc_isp_peek(kIsp, off); }
-
 class MiRegs : public MiDriver {
  protected:
   void SetUp() override {

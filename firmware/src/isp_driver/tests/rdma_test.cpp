@@ -16,8 +16,6 @@ namespace {
 using haltest::eventually;
 using haltest::inTask;
 
-uint32_t peek(uint32_t off) { return soc_isp_peek(kIsp, off); }
-
 // Inputs: raw pictures in the top 64 KB of the shared area, each with its description.
 struct Inputs {
   static constexpr uint32_t kCount = 6, kSize = 0x2000;

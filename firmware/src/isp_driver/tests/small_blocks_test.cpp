@@ -10,10 +10,9 @@ namespace {
 
 using drvtest::Driver;
 using drvtest::kIsp;
+using drvtest::peek;
+using drvtest::poke;
 using haltest::inTask;
-
-uint32_t peek(uint32_t off) { return soc_isp_peek(kIsp, off); }
-void poke(uint32_t off, uint32_t v) { soc_reg_write32(soc_isp_base(kIsp) + off, v); }
 
 TEST(Crop, WindowBoundByBinderMode) {
   struct Case {
