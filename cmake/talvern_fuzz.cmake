@@ -1,30 +1,31 @@
 # Fuzz targets. Each target is one LLVMFuzzerTestOneInput entry point with its seed corpus and,
 # where the format has keywords, a dictionary. The same sources build in two ways:
-#   TALVERN_FUZZ=ON (clang): a libFuzzer program fuzz_NAME, run by scripts/fuzz;
-#   any other host build:    fuzz_NAME_replay, a plain driver that feeds every corpus file once
+#   TALVERN_FUZZ=ON (clang, with TALVERN_SANITIZE=address): also a libFuzzer program fuzz_NAME,
+#                            run by scripts/fuzz; the one build serves the address-sanitizer
+#                            tests and the fuzz targets, from the same objects;
+#   every host build:        fuzz_NAME_replay, a plain driver that feeds every corpus file once
 #                            through the entry point, registered with CTest (label fuzz) and
 #                            run in the address-sanitizer build.
-option(TALVERN_FUZZ "Build the libFuzzer targets (clang, address and undefined sanitizers)" OFF)
+option(TALVERN_FUZZ "Build the libFuzzer targets too (clang, with TALVERN_SANITIZE=address)" OFF)
 
 if(TALVERN_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR NOT CMAKE_C_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "TALVERN_FUZZ needs clang (CC=clang CXX=clang++)")
   endif()
-  if(TALVERN_SANITIZE)
-    message(FATAL_ERROR "TALVERN_FUZZ brings its own sanitizers; leave TALVERN_SANITIZE empty")
+  if(NOT TALVERN_SANITIZE STREQUAL "address")
+    message(FATAL_ERROR "TALVERN_FUZZ is the address-sanitizer build's: set TALVERN_SANITIZE=address")
   endif()
-  # Every library gets coverage feedback (the SoC models aside: coverage_ignore.txt) and the
-  # sanitizers; only the fuzz programs link the fuzzer's main and the sanitizer runtime.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
-                      -fno-omit-frame-pointer
+  # Every object gets coverage feedback (the SoC models aside: coverage_ignore.txt) on top of
+  # the address build's sanitizers; only the fuzz programs link the fuzzer's main, and the
+  # sanitizer runtime answers the coverage callbacks in the test programs.
+  add_compile_options(-fsanitize=fuzzer-no-link
                       -fsanitize-coverage-ignorelist=${CMAKE_CURRENT_LIST_DIR}/../fuzz/support/coverage_ignore.txt)
-  add_link_options(-fsanitize=address,undefined)
 endif()
 
 add_custom_target(fuzz_targets)
 set_property(GLOBAL PROPERTY TALVERN_FUZZ_LIST "")
 # The replay driver is one object library, compiled once and linked into every replay program.
-if(NOT TALVERN_FUZZ AND NOT TALVERN_TARGET)
+if(NOT TALVERN_TARGET)
   add_library(fuzz_replay_main OBJECT "${CMAKE_CURRENT_LIST_DIR}/../fuzz/support/replay_main.cpp")
 endif()
 # A firmware target's assertions and halts crash there, so that the fuzzer keeps the input.
@@ -51,32 +52,39 @@ function(talvern_fuzz_target name)
   if(A_DICT)
     get_filename_component(dict "${A_DICT}" ABSOLUTE)
   endif()
+  # The target's own sources compiled once, for the replay program and the fuzz program.
+  set(objects fuzz_${name}_objects)
+  add_library(${objects} OBJECT ${A_SOURCES})
+  set(programs fuzz_${name}_replay)
   if(TALVERN_FUZZ)
-    set(exe fuzz_${name})
-    add_executable(${exe} ${A_SOURCES})
-    target_link_options(${exe} PRIVATE -fsanitize=fuzzer)
-    add_dependencies(fuzz_targets ${exe})
-  else()
-    set(exe fuzz_${name}_replay)
-    add_executable(${exe} ${A_SOURCES})
-    target_link_libraries(${exe} PRIVATE fuzz_replay_main)
+    list(APPEND programs fuzz_${name})
   endif()
-  target_link_libraries(${exe} PRIVATE ${A_LINK})
-  if(A_INCLUDE)
-    target_include_directories(${exe} PRIVATE ${A_INCLUDE})
-  endif()
-  if(A_DEFINES)
-    target_compile_definitions(${exe} PRIVATE ${A_DEFINES})
-  endif()
-  if(A_FIRMWARE)
-    talvern_firmware_link(${exe})
-    target_link_libraries(${exe} PRIVATE fuzz_halt_trap)
-  endif()
+  foreach(target IN LISTS objects programs)
+    if(NOT target STREQUAL objects)
+      add_executable(${target} $<TARGET_OBJECTS:${objects}>)
+    endif()
+    target_link_libraries(${target} PRIVATE ${A_LINK})
+    if(A_INCLUDE)
+      target_include_directories(${target} PRIVATE ${A_INCLUDE})
+    endif()
+    if(A_DEFINES)
+      target_compile_definitions(${target} PRIVATE ${A_DEFINES})
+    endif()
+    if(A_FIRMWARE)
+      talvern_firmware_link(${target})
+      if(NOT target STREQUAL objects)
+        target_link_libraries(${target} PRIVATE fuzz_halt_trap)
+      endif()
+    endif()
+  endforeach()
+  set(exe fuzz_${name}_replay)
+  target_link_libraries(${exe} PRIVATE fuzz_replay_main)
   if(TALVERN_FUZZ)
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    add_dependencies(fuzz_targets fuzz_${name})
     list(JOIN A_OPTIONS " " options)
     set_property(GLOBAL APPEND PROPERTY TALVERN_FUZZ_LIST
-                 "${name}|$<TARGET_FILE:${exe}>|${corpus}|${dict}|${options}")
-    return()
+                 "${name}|$<TARGET_FILE:fuzz_${name}>|${corpus}|${dict}|${options}")
   endif()
   add_test(NAME fuzz_replay.${name} COMMAND ${exe} ${corpus})
   set(labels fuzz)
@@ -89,8 +97,9 @@ function(talvern_fuzz_target name)
   set_tests_properties(fuzz_replay.${name} PROPERTIES LABELS "${labels}" TIMEOUT 300)
 endfunction()
 
-# A shared library leaves the sanitizer runtime's symbols to the program that loads it, so its
-# --no-undefined (-z defs) is lifted in the fuzz build: -z undefs, added last, wins.
+# A shared library leaves the sanitizer runtime's symbols to the program that loads it (clang
+# links the runtime into programs only), so its --no-undefined (-z defs) is lifted in clang's
+# sanitizer builds: -z undefs, added last, wins.
 function(talvern_fuzz_allow_runtime_symbols dir)
   get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target IN LISTS targets)
@@ -113,5 +122,7 @@ function(talvern_fuzz_write_list)
 endfunction()
 if(TALVERN_FUZZ)
   cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL talvern_fuzz_write_list)
+endif()
+if(TALVERN_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL talvern_fuzz_allow_runtime_symbols ${CMAKE_SOURCE_DIR})
 endif()

@@ -25,7 +25,15 @@
 #endif
 
 #ifndef MBOX_FIFO_BARRIER
+/* GCC names the thread sanitizer with a macro, clang as a feature. */
 #if defined(__SANITIZE_THREAD__)
+#define MBOX_FIFO_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define MBOX_FIFO_THREAD_SANITIZER 1
+#endif
+#endif
+#if defined(MBOX_FIFO_THREAD_SANITIZER)
 /* The thread sanitizer does not model fences; the indices' acquire and release order the
  * slots for it. */
 #define MBOX_FIFO_BARRIER() __atomic_signal_fence(__ATOMIC_SEQ_CST)

@@ -136,8 +136,16 @@ enum Mode : uint32_t {
 
 // A full barrier on the host. The thread sanitizer does not model fences; there a
 // sequentially consistent operation on one shared word orders the same way.
-inline void host_full_barrier() {
+// GCC names the thread sanitizer with a macro, clang as a feature.
 #if defined(__SANITIZE_THREAD__)
+#define BRN_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define BRN_THREAD_SANITIZER 1
+#endif
+#endif
+inline void host_full_barrier() {
+#if defined(BRN_THREAD_SANITIZER)
   static uint32_t order;
   __atomic_fetch_add(&order, 0, __ATOMIC_SEQ_CST);
 #else

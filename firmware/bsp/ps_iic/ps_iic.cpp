@@ -6,6 +6,7 @@
 #include "brn_platform.h"
 #include "brn_printf.h"
 #include "brn_scugic.h"
+#include "brn_wait_bound.h"
 #include "fw_assert.h"
 
 #if !BRN_TARGET
@@ -92,10 +93,8 @@ uint32_t error_result(uint32_t isr) {
 }
 
 // Counts status reads without progress; true once the bound is reached.
-struct Bound {
-  uint32_t rounds = 0;
-  bool spent() { return ++rounds >= BN_IICPS_POLL_ROUNDS; }
-  void progress() { rounds = 0; }
+struct Bound : brn::WaitBound {
+  Bound() : brn::WaitBound(BN_IICPS_POLL_ROUNDS) {}
 };
 
 void load_chunk(BnIicPs *inst) {

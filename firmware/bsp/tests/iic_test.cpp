@@ -268,7 +268,7 @@ class AxiDriver : public ::testing::Test {
     });
   }
   void TearDown() override {
-    rtosRunAsTask([this] { BnDisableIntrId(0x405A, BN_INTR_PARENT_GIC); });
+    rtosRunAsTask([] { BnDisableIntrId(0x405A, BN_INTR_PARENT_GIC); });
     delete cb;
   }
   uint32_t send(std::vector<uint8_t> frame) {

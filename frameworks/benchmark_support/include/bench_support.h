@@ -49,6 +49,40 @@ void timedCalls(benchmark::State& state, Call call) {
   state.counters["p99_us"] = quantile(micros, 0.99);
 }
 
+// Paired runs of an operation and its anchor: each iteration times one of each back to back, the
+// order swapping every iteration so that neither always meets the caches the other left, and
+// so that the host's drift, which moves whole minutes by a third, cancels within the pair.
+// Counters: "ratio" the median over the pairs of our time over the anchor's (below 1 ours is
+// faster), "ours_ms" and "anchor_ms" the median milliseconds of each. An operation answering
+// false ends the run.
+template <class Ours, class Anchor>
+void paired(benchmark::State& state, Ours ours, Anchor anchor) {
+  auto timed = [](auto& operation, double* pSeconds) {
+    const auto start = std::chrono::steady_clock::now();
+    const bool done = operation();
+    *pSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return done;
+  };
+  std::vector<double> ratios, oursMs, anchorMs;
+  bool oursFirst = true;
+  for (auto _ : state) {
+    double oursSeconds = 0, anchorSeconds = 0;
+    const bool done = oursFirst ? timed(ours, &oursSeconds) && timed(anchor, &anchorSeconds)
+                                : timed(anchor, &anchorSeconds) && timed(ours, &oursSeconds);
+    if (!done) {
+      state.SkipWithError("an operation failed");
+      return;
+    }
+    oursFirst = !oursFirst;
+    if (anchorSeconds > 0) ratios.push_back(oursSeconds / anchorSeconds);
+    oursMs.push_back(oursSeconds * 1e3);
+    anchorMs.push_back(anchorSeconds * 1e3);
+  }
+  state.counters["ratio"] = median(ratios);
+  state.counters["ours_ms"] = median(oursMs);
+  state.counters["anchor_ms"] = median(anchorMs);
+}
+
 // The command line with interleaved repetitions, each of at least minSeconds, added where it sets
 // none of its own.
 inline std::vector<char*> interleaved(int argc, char** argv, int repetitions, double minSeconds) {

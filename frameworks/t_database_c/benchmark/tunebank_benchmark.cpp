@@ -1,11 +1,14 @@
 // Load and save of a tuning database whose records hold random contents and whose every auto
 // record has all its tables in use: the JSON document and the binary image, as files, the way a
 // program using the database has them. Prints per operation the milliseconds, the file's MB/s
-// and the peak heap it took above what was held before it. Beside them, in the same run, the
-// anchors of the JSON figures: RapidJSON reading the same file into its document, and writing
-// that document back to a file. Nine interleaved repetitions by default; the table at the end
-// gives the medians and the ratios.
-//   tunebank_benchmark [Google Benchmark options, e.g. --benchmark_filter=Json]
+// and the peak heap it took above what was held before it. Beside them the paired runs against
+// the anchor, RapidJSON (benchsupport::paired), on that database and on the file tuning_app
+// writes of a database at its defaults: the load against RapidJSON reading the same file into its
+// document, the save against RapidJSON writing that document to a file (plainly, and replaced as
+// the database replaces its files), and the renderings alone. The heap is the C
+// library's as it comes: no mallopt, no tunables. Nine interleaved repetitions by default; the
+// tables at the end give the medians and the ratios (our time over the anchor's).
+//   tunebank_benchmark [Google Benchmark options, e.g. --benchmark_filter=paired]
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <rapidjson/document.h>
@@ -26,7 +29,9 @@
 #include "tunebank_field_testing.h"
 #include "record.h"
 #include "t_common_tracer.h"
+#include "t_common_buffer.h"
 #include "t_database.h"
+#include "t_database_text.h"
 
 // The heap, counted: every allocation of the process (the library's among them) passes here, so
 // an operation's peak is what it held at most above its start. Counted in one run of the
@@ -126,7 +131,8 @@ class Files {
     if (mkdtemp(pattern) != nullptr) folder_ = pattern;
   }
   ~Files() {
-    for (const char* pName : {"/database.json", "/database.bin"}) unlink((folder_ + pName).c_str());
+    for (const char* pName : {"/database.json", "/database.bin", "/full.json", "/real.json", "/anchor.json"})
+      unlink((folder_ + pName).c_str());
     rmdir(folder_.c_str());
   }
   std::string path(const char* pName) const { return folder_ + "/" + pName; }
@@ -202,97 +208,137 @@ bool readFile(const std::string& path, std::string* pText) {
   return fclose(pFile) == 0;
 }
 
-// The text of a filled database's JSON file, saved at path.
-std::string jsonFile(const std::string& path) {
-  Database filled;
-  filled.fill();
-  std::string text;
-  if (TDatabase_save(filled.handle(), path.c_str()) != RET_SUCCESS || !readFile(path, &text)) return {};
-  return text;
+// The two JSON files the anchors are measured on: a filled database, every table in use, and the
+// file tuning_app writes of a database it opened (every record at its defaults).
+struct Shape {
+  const char* pName;
+  bool isFilled;
+};
+constexpr Shape kShapes[] = {{"full", true}, {"real", false}};
+
+// The shape's database saved at path; false when it could not be.
+bool saveShape(const Shape& shape, const std::string& path) {
+  Database database;
+  if (shape.isFilled) database.fill();
+  return TDatabase_save(database.handle(), path.c_str()) == RET_SUCCESS;
 }
 
-// RapidJSON's DOM read of the same file: the file read, then parsed into a document.
-void BM_JsonLoadRapidJSON(benchmark::State& state) {
-  const std::string path = gFiles.path("database.json");
-  if (jsonFile(path).empty()) {
-    state.SkipWithError("no JSON file");
+// The database's load of the file against RapidJSON's DOM read of it: the file read, then parsed.
+void pairedLoad(benchmark::State& state, const Shape& shape) {
+  const std::string path = gFiles.path((std::string(shape.pName) + ".json").c_str());
+  std::string text;
+  if (!saveShape(shape, path)) {
+    state.SkipWithError("the database could not be saved");
     return;
   }
-  std::string text;
-  for (auto _ : state) {
-    rapidjson::Document document;
-    if (!readFile(path, &text) || document.Parse(text.data(), text.size()).HasParseError()) {
-      state.SkipWithError("RapidJSON could not read the file");
-      return;
-    }
-    benchmark::DoNotOptimize(document.IsObject());
-  }
+  Database database;
+  benchsupport::paired(
+      state, [&] { return TDatabase_load(database.handle(), path.c_str()) == RET_SUCCESS; },
+      [&] {
+        rapidjson::Document document;
+        return readFile(path, &text) && !document.Parse(text.data(), text.size()).HasParseError();
+      });
   report(state, sizeOf(path), 0);
 }
 
-// RapidJSON's writer on the same document: rendered and written to a file.
-void BM_JsonSaveRapidJSON(benchmark::State& state) {
-  const std::string path = gFiles.path("database.json");
-  const std::string text = jsonFile(path);
+// How the anchor's rendering reaches the disk: not at all (the rendering alone, against the
+// database's rendering into its buffer), as a plain file write, or as the database writes its
+// files (beside the file, synced, renamed over it), which costs more than the rendering.
+enum class Landing { None, Plain, Replace };
+
+// The database's save against RapidJSON's writer on the same document.
+void pairedSave(benchmark::State& state, const Shape& shape, Landing landing) {
+  const std::string path = gFiles.path((std::string(shape.pName) + ".json").c_str());
+  const std::string anchorPath = gFiles.path("anchor.json");
+  std::string text;
   rapidjson::Document document;
-  if (text.empty() || document.Parse(text.data(), text.size()).HasParseError()) {
-    state.SkipWithError("RapidJSON could not read the text");
+  if (!saveShape(shape, path) || !readFile(path, &text) || document.Parse(text.data(), text.size()).HasParseError()) {
+    state.SkipWithError("the database could not be saved and read");
     return;
   }
-  for (auto _ : state) {
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+  Database database;
+  if (shape.isFilled) database.fill();
+  auto ours = [&] {
+    if (landing != Landing::None) return TDatabase_save(database.handle(), path.c_str()) == RET_SUCCESS;
+    TCommonBuffer_t buffer = {};
+    const bool done = TDatabaseText_serialize(database.handle(), &buffer) == RET_SUCCESS;
+    TCommonBuffer_clear(&buffer);
+    return done;
+  };
+  auto anchor = [&] {
+    rapidjson::StringBuffer rendered;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(rendered);
     document.Accept(writer);
-    FILE* pFile = fopen(path.c_str(), "wb");
-    const bool ok = pFile != nullptr && fwrite(buffer.GetString(), 1, buffer.GetSize(), pFile) == buffer.GetSize();
-    if (pFile == nullptr || fclose(pFile) != 0 || !ok) {
-      state.SkipWithError("RapidJSON could not write the file");
-      return;
+    if (landing == Landing::None) return rendered.GetSize() != 0;
+    if (landing == Landing::Replace) {
+      TCommonBuffer_t buffer = {};
+      buffer.pBegin = reinterpret_cast<unsigned char*>(const_cast<char*>(rendered.GetString()));
+      buffer.size = rendered.GetSize();
+      return TCommonBuffer_save2(&buffer, anchorPath.c_str(), 0) == RET_SUCCESS;
     }
-  }
+    FILE* pFile = fopen(anchorPath.c_str(), "wb");
+    const bool ok = pFile != nullptr && fwrite(rendered.GetString(), 1, rendered.GetSize(), pFile) == rendered.GetSize();
+    return pFile != nullptr && fclose(pFile) == 0 && ok;
+  };
+  benchsupport::paired(state, ours, anchor);
   report(state, sizeOf(path), 0);
 }
 
 BENCHMARK(BM_JsonSave)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JsonSaveRapidJSON)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JsonLoadRapidJSON)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JsonLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BinarySave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BinaryLoad)->Unit(benchmark::kMillisecond);
 
+void registerPaired() {
+  for (const Shape& shape : kShapes) {
+    benchmark::RegisterBenchmark((std::string("paired/load/") + shape.pName).c_str(),
+                                 [&shape](benchmark::State& state) { pairedLoad(state, shape); })
+        ->Unit(benchmark::kMillisecond);
+    const struct {
+      const char* pOperation;
+      Landing landing;
+    } saves[] = {{"save", Landing::Plain}, {"save-replace", Landing::Replace}, {"render", Landing::None}};
+    for (const auto& save : saves)
+      benchmark::RegisterBenchmark((std::string("paired/") + save.pOperation + "/" + shape.pName).c_str(),
+                                   [&shape, landing = save.landing](benchmark::State& state) { pairedSave(state, shape, landing); })
+          ->Unit(benchmark::kMillisecond);
+  }
+}
+
 void summary(const benchsupport::MedianReporter& reporter) {
-  printf("\n%-12s %10s %10s %8s %12s   (medians over repetitions)\n", "", "ms", "anchor ms", "ratio", "JSON/binary");
+  printf("\n%-12s %10s %12s   (medians over repetitions)\n", "", "ms", "JSON/binary");
   const struct {
-    const char *pName, *pOurs, *pAnchor, *pBinary;
-  } rows[] = {{"JSON load", "BM_JsonLoad", "BM_JsonLoadRapidJSON", "BM_BinaryLoad"},
-              {"JSON save", "BM_JsonSave", "BM_JsonSaveRapidJSON", "BM_BinarySave"},
-              {"binary load", "BM_BinaryLoad", nullptr, nullptr},
-              {"binary save", "BM_BinarySave", nullptr, nullptr}};
+    const char *pName, *pOurs, *pBinary;
+  } rows[] = {{"JSON load", "BM_JsonLoad", "BM_BinaryLoad"},
+              {"JSON save", "BM_JsonSave", "BM_BinarySave"},
+              {"binary load", "BM_BinaryLoad", nullptr},
+              {"binary save", "BM_BinarySave", nullptr}};
   for (const auto& row : rows) {
     if (!reporter.ran(row.pOurs)) continue;
     const double ours = reporter.seconds(row.pOurs) * 1e3;
     printf("%-12s %10.3f", row.pName, ours);
-    const double anchor = row.pAnchor ? reporter.seconds(row.pAnchor) * 1e3 : 0;
-    if (anchor > 0)
-      printf(" %10.3f %7.2fx", anchor, ours / anchor);
-    else
-      printf(" %10s %8s", "-", "-");
     const double binary = row.pBinary ? reporter.seconds(row.pBinary) * 1e3 : 0;
     if (binary > 0)
       printf(" %11.1fx\n", ours / binary);
     else
       printf(" %12s\n", "-");
   }
+  printf("\n%-22s %8s %10s %10s %8s   (paired against RapidJSON: load = read + parse; save = writer + plain\n"
+         "%-22s %8s %10s %10s %8s   file write, save-replace = writer + the database's file replacement, render = writers alone)\n",
+         "", "file KB", "ms", "anchor ms", "ratio", "", "", "", "", "");
+  for (const char* pOperation : {"load", "save", "save-replace", "render"})
+    for (const Shape& shape : kShapes) {
+      const std::string name = std::string("paired/") + pOperation + "/" + shape.pName;
+      if (!reporter.ran(name)) continue;
+      printf("JSON %-17s %8.1f %10.3f %10.3f %7.2fx\n", (std::string(pOperation) + " " + shape.pName).c_str(),
+             reporter.counter(name, "file_MB") * 1e3, reporter.counter(name, "ours_ms"),
+             reporter.counter(name, "anchor_ms"), reporter.counter(name, "ratio"));
+    }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // One warm heap for every operation: large blocks neither mapped apart nor handed back to the
-  // system, so that what ran before (a heap grown by many small blocks, or left small) does not
-  // decide whether the next operation's large blocks cost page faults.
-  mallopt(M_MMAP_THRESHOLD, 64 << 20);
-  mallopt(M_TRIM_THRESHOLD, 512 << 20);
   // The image walk traces every record at Debug level; only failures are of interest here.
   TCommonTracerConfig_t config = {};
   if (TCommonTracer_configGet(hTracer, &config) == RET_SUCCESS) {
@@ -303,6 +349,7 @@ int main(int argc, char** argv) {
   int count = static_cast<int>(arguments.size());
   benchmark::Initialize(&count, arguments.data());
   if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) return 1;
+  registerPaired();
   benchsupport::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   summary(reporter);

@@ -1,7 +1,6 @@
 // The database's JSON layout written straight into one growing text.
 #include "text_out.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -69,13 +68,11 @@ void TextOut::item(bool isNumber) {
   if (!frame.isArray) return;  // the key came first
   if (frame.count == 0) {
     open(frame);
+  } else if (frame.lastWasNumber && frame.count % kNumbersPerLine != 0) {
+    put(", ", 2);
   } else {
     put(',');
-    if (frame.lastWasNumber && frame.count % kNumbersPerLine != 0) {
-      put(' ');
-    } else {
-      lineBreak(depth_);
-    }
+    lineBreak(depth_);
   }
   ++frame.count;
   frame.lastWasNumber = isNumber;
@@ -139,20 +136,46 @@ void TextOut::boolean(bool value) {
   }
 }
 
-void TextOut::integer(int64_t value) {
+// Room for a number of at most n bytes after what comes before it (item), the bulk of a table
+// (a number after a number on one line of an array) in one reservation.
+char* TextOut::numberRoom(size_t n) {
+  if (depth_ != 0) {
+    Frame& frame = frames_[depth_ - 1];
+    if (frame.isArray && frame.lastWasNumber && frame.count % kNumbersPerLine != 0) {
+      char* pOut = room(2 + n);
+      if (pOut == nullptr) return nullptr;
+      memcpy(pOut, ", ", 2);
+      length_ += 2;
+      ++frame.count;
+      return pOut + 2;
+    }
+  }
   item(true);
-  if (char* pOut = room(20)) length_ += std::to_chars(pOut, pOut + 20, value).ptr - pOut;
+  return room(n);
+}
+
+void TextOut::integer(int64_t value) {
+  char* pOut = numberRoom(TJSON_INTEGER_TEXT_MAX);
+  if (pOut == nullptr) return;
+  if (value >= 0 && value <= 9) {
+    *pOut = static_cast<char>('0' + value); // the bulk of a table at its defaults, without the call
+    ++length_;
+  } else {
+    length_ += TJsonWriter_formatInteger(pOut, TJSON_INTEGER_TEXT_MAX, value);
+  }
 }
 
 // "%.6f" with the trailing zeros dropped down to one decimal, as the writer renders it; null
 // for what JSON has no text for.
 void TextOut::number(double value) {
-  item(true);
+  char* pOut = numberRoom(TJSON_FIXED_TEXT_MAX);
+  if (pOut == nullptr) return;
   if (!std::isfinite(value)) {
-    put("null", 4);
+    memcpy(pOut, "null", 4);
+    length_ += 4;
     return;
   }
-  if (char* pOut = room(TJSON_FIXED_TEXT_MAX)) length_ += TJsonWriter_formatFixed(pOut, TJSON_FIXED_TEXT_MAX, value, kDecimals);
+  length_ += TJsonWriter_formatFixed(pOut, TJSON_FIXED_TEXT_MAX, value, kDecimals);
 }
 
 void TextOut::string(const char* pText, size_t length) {

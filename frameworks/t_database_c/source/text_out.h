@@ -80,6 +80,7 @@ class TextOut {
   void lineBreak(int depth);
   // What comes before a value: the opening of its container and the separator of an item.
   void item(bool isNumber);
+  char* numberRoom(size_t n);
   void open(Frame& frame);
   void nextMember();
   void begin(bool isArray, Empty empty);

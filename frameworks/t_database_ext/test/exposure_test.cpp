@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cam_device_word.h"
 #include "tunebankx_testing.h"
 #include "tunebank_testing.h"
 #include "t_database_ext.h"
@@ -152,8 +153,9 @@ TEST(AutoExposure, SpreadsTheRecordOverItsStructures) {
   EXPECT_EQ(0.5f, call.pConfig->motionThreshold);
   EXPECT_EQ(8.0f, call.pConfig->maxExpForExlight);
   EXPECT_EQ(2.0f, call.pConfig->minExpForExlight);
-  EXPECT_EQ(0x102, call.pConfig->performanceOptiMode);
-  EXPECT_EQ(0xff, call.pConfig->exLightType);
+  // Words no enumerator names: read as their numbers.
+  EXPECT_EQ(0x102u, camdev_word(call.pConfig->performanceOptiMode));
+  EXPECT_EQ(0xffu, camdev_word(call.pConfig->exLightType));
   EXPECT_EQ(CAMDEV_AE_STRATEGY_LOWLIGHT_PRIOR, call.pConfig->aeStrategyMode);
   EXPECT_EQ(BOOL_TRUE, call.pConfig->frameCalEnable);
   EXPECT_EQ(BOOL_FALSE, call.pConfig->expDecomposeCustom);
@@ -249,11 +251,11 @@ TEST(ExposureStatistics, TheSetStoresStatisticsAndWindowAndKeepsTheSetUp) {
   pStatistics->statistics[0] = 4294967295u;
   pStatistics->statistics[4095] = 12345;
   struct Case {
-    CamDeviceExpV2StatisticsType_t type;
+    uint32_t type;  // the caller's word: 0x10001 is no type
     uint16_t stored;
   };
-  for (const Case& c : {Case{CAMDEV_EXP_24BIT_DATA, 2}, Case{static_cast<CamDeviceExpV2StatisticsType_t>(0x10001), 1}}) {
-    pStatistics->type = c.type;
+  for (const Case& c : {Case{CAMDEV_EXP_24BIT_DATA, 2}, Case{0x10001, 1}}) {
+    memcpy(&pStatistics->type, &c.type, sizeof c.type);
     CamDeviceWindow_t window = {16, 32, 1920, 1080};
     ASSERT_EQ(RET_SUCCESS, TDatabaseAutoExposureStatistics_2_set(database.handle(), pStatistics.get(), &window));
     EXPECT_EQ(c.stored, pRecord->statistics.type);
@@ -342,7 +344,9 @@ TEST(FocusControl, PositionModeKeepsItsLowBitsAndTheEnableStays) {
   Database database;
   auto* pRecord = database.query<TDatabaseFocusControl_t>("FC");
   pRecord->enable = true;
-  CamDeviceSensorFocusPos_t position = {static_cast<CamDeviceSensorFocusPosMode_t>(0x10001), 4000000000u};
+  CamDeviceSensorFocusPos_t position = {CAMDEV_SENSOR_FOCUS_POS_MAX, 4000000000u};
+  const uint32_t mode = 0x10001;  // no mode: set as its word
+  memcpy(&position.posMode, &mode, sizeof mode);
   ASSERT_EQ(RET_SUCCESS, TDatabaseFocusControl_set(database.handle(), &position));
   EXPECT_EQ(1, pRecord->mode);
   EXPECT_EQ(4000000000u, pRecord->position);
@@ -354,7 +358,7 @@ TEST(FocusControl, PositionModeKeepsItsLowBitsAndTheEnableStays) {
   // A stored mode outside the enumeration passes widened.
   pRecord->mode = 0xffff;
   ASSERT_EQ(RET_SUCCESS, TDatabaseFocusControl_get(database.handle(), &out));
-  EXPECT_EQ(0xffffu, static_cast<uint32_t>(out.posMode));
+  EXPECT_EQ(0xffffu, camdev_word(out.posMode));
 }
 
 }  // namespace

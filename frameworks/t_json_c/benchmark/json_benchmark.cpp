@@ -2,12 +2,12 @@
 // documents: a tuning-database-sized document, a string-heavy document and the JSONTestSuite
 // files that must be accepted, a large mixed document of full-precision numbers and escaped
 // strings, and one document of each shape that stresses a parser differently: a list of float
-// polygons, small objects nested 24 deep, a table of integers. Prints MB/s for each library and libjot's ratio to each.
+// polygons, small objects nested 24 deep, a table of integers. Prints MB/s for each library and
+// libjot's time over each other's; where simdjson is installed, its DOM parse is an anchor too.
 //   jot_benchmark [--testdata=FOLDER] [Google Benchmark options, e.g. --benchmark_filter=parse]
 // Nine repetitions of each run interleaved by default; the table at the end takes the median of
-// each run's processor time, and beside it the paired ratio to RapidJSON: each iteration of a
-// paired run times one libjot and one RapidJSON operation back to back, so that the host's drift,
-// which moves whole minutes by a third, cancels within the pair.
+// each run's processor time, and beside it the paired ratios to RapidJSON and simdjson
+// (benchsupport::paired: one libjot and one anchor operation back to back).
 #include <benchmark/benchmark.h>
 #include <cjson/cJSON.h>
 #include <dirent.h>
@@ -26,6 +26,10 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#ifdef JOT_WITH_SIMDJSON
+#include <simdjson.h>
+#endif
 
 #include "bench_support.h"
 #include "t_common_tracer.h"
@@ -314,51 +318,35 @@ const Library kLibraries[] = {
 const Library& kJot = kLibraries[0];
 const Library& kRapid = kLibraries[2];
 
-// Runs one operation over every text of a document and returns its seconds.
-template <typename Operation>
-double timed(Operation operation) {
-  auto start = std::chrono::steady_clock::now();
-  operation();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// One iteration runs libjot's and RapidJSON's operation once each, the order swapping every
-// iteration so that neither always meets the caches the other left; the counter "ratio" is the
-// median of RapidJSON's time over libjot's per pair (above 1 libjot is faster), "jot_ms" and
-// "rapid_ms" the median milliseconds of each.
-template <typename Jot, typename Rapid>
-void paired(benchmark::State& state, size_t bytes, Jot jot, Rapid rapid) {
-  std::vector<double> ratios, jotTimes, rapidTimes;
-  bool jotFirst = true;
-  for (auto _ : state) {
-    double jotSeconds = 0, rapidSeconds = 0;
-    if (jotFirst) {
-      jotSeconds = timed(jot);
-      rapidSeconds = timed(rapid);
-    } else {
-      rapidSeconds = timed(rapid);
-      jotSeconds = timed(jot);
-    }
-    jotFirst = !jotFirst;
-    if (jotSeconds > 0) ratios.push_back(rapidSeconds / jotSeconds);
-    jotTimes.push_back(jotSeconds * 1e3);
-    rapidTimes.push_back(rapidSeconds * 1e3);
-  }
-  state.counters["ratio"] = benchsupport::median(ratios);
-  state.counters["jot_ms"] = benchsupport::median(jotTimes);
-  state.counters["rapid_ms"] = benchsupport::median(rapidTimes);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes * 2));
-}
+#ifdef JOT_WITH_SIMDJSON
+// simdjson's DOM parser, the fastest on this machine: an anchor for parsing only, with one
+// parser kept across parses as it is meant to be used, on texts that hold its padding.
+simdjson::dom::parser gSimdParser;
+const Library kSimd = {"simdjson",
+                       [](const std::string& text) {
+                         simdjson::dom::element root;
+                         benchmark::DoNotOptimize(gSimdParser.parse(text).get(root));
+                       },
+                       nullptr, nullptr, nullptr};
+#endif
 
 void registerDocument(const Document& document) {
-  benchmark::RegisterBenchmark(("paired/parse/" + document.name).c_str(), [&document](benchmark::State& state) {
-    auto parse = [&document](const Library& library) {
-      return [&document, &library] {
-        for (const std::string& text : document.texts) library.parse(text);
-      };
+  auto parse = [&document](const Library& library) {
+    return [&document, &library] {
+      for (const std::string& text : document.texts) library.parse(text);
+      return true;
     };
-    paired(state, document.bytes, parse(kJot), parse(kRapid));
+  };
+  benchmark::RegisterBenchmark(("paired/parse/" + document.name).c_str(), [&document, parse](benchmark::State& state) {
+    benchsupport::paired(state, parse(kJot), parse(kRapid));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * document.bytes * 2));
   })->Unit(benchmark::kMillisecond);
+#ifdef JOT_WITH_SIMDJSON
+  benchmark::RegisterBenchmark(("simdjson/parse/" + document.name).c_str(), [&document, parse](benchmark::State& state) {
+    benchsupport::paired(state, parse(kJot), parse(kSimd));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * document.bytes * 2));
+  })->Unit(benchmark::kMillisecond);
+#endif
   benchmark::RegisterBenchmark(("paired/write/" + document.name).c_str(), [&document](benchmark::State& state) {
     std::vector<void*> jotTrees, rapidTrees;
     for (const std::string& text : document.texts) {
@@ -369,9 +357,11 @@ void registerDocument(const Document& document) {
     auto write = [&written](const Library& library, const std::vector<void*>& trees) {
       return [&written, &library, &trees] {
         for (void* pTree : trees) written += library.write(pTree);
+        return true;
       };
     };
-    paired(state, document.bytes, write(kJot, jotTrees), write(kRapid, rapidTrees));
+    benchsupport::paired(state, write(kJot, jotTrees), write(kRapid, rapidTrees));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * document.bytes * 2));
     benchmark::DoNotOptimize(written);
     for (void* pTree : jotTrees) kJot.release(pTree);
     for (void* pTree : rapidTrees) kRapid.release(pTree);
@@ -400,18 +390,20 @@ void registerDocument(const Document& document) {
 }
 
 // The table at the end: per operation and document, each library's median MB/s and libjot's
-// ratio to each of the others, all from the same interleaved run, and the median of the paired
-// runs' ratios to RapidJSON; documents left out by a filter get no row.
+// time over each other's (below 1 libjot is faster), all from the same interleaved run, then the
+// medians of the paired runs' ratios to RapidJSON and to simdjson; documents left out by a
+// filter get no row.
 void summary(const benchsupport::MedianReporter& reporter, const std::vector<Document>& documents) {
   printf("\n%-6s %-8s %10s %10s %10s %10s   %s\n", "", "", "libjot", "cJSON", "RapidJSON", "nlohmann",
-         "libjot / cJSON, RapidJSON, nlohmann (medians), RapidJSON paired");
+         "libjot's time / cJSON's, RapidJSON's, nlohmann's (medians); paired: / RapidJSON's, / simdjson's");
   for (const char* pOperation : {"parse", "write"})
     for (const Document& document : documents) {
       auto seconds = [&](const char* pLibrary) {
         return reporter.seconds(std::string(pOperation) + "/" + document.name + "/" + pLibrary);
       };
-      std::string pairedName = std::string("paired/") + pOperation + "/" + document.name;
-      bool any = reporter.ran(pairedName);
+      const std::string pairedNames[] = {std::string("paired/") + pOperation + "/" + document.name,
+                                         std::string("simdjson/") + pOperation + "/" + document.name};
+      bool any = reporter.ran(pairedNames[0]) || reporter.ran(pairedNames[1]);
       for (const Library& library : kLibraries) any |= seconds(library.pName) > 0;
       if (!any) continue;
       printf("%-6s %-8s", pOperation, document.name.c_str());
@@ -427,14 +419,16 @@ void summary(const benchsupport::MedianReporter& reporter, const std::vector<Doc
       for (size_t i = 1; i < std::size(kLibraries); ++i) {
         double other = seconds(kLibraries[i].pName);
         if (jot > 0 && other > 0)
-          printf(" %5.2fx", other / jot);
+          printf(" %5.2fx", jot / other);
         else
           printf(" %6s", "-");
       }
-      if (reporter.ran(pairedName))
-        printf("  paired %5.2fx", reporter.counter(pairedName, "ratio"));
-      else
-        printf("  paired %6s", "-");
+      printf("  paired");
+      for (const std::string& pairedName : pairedNames)
+        if (reporter.ran(pairedName))
+          printf(" %5.2fx", reporter.counter(pairedName, "ratio"));
+        else
+          printf(" %6s", "-");
       printf("\n");
     }
 }
@@ -476,7 +470,12 @@ int main(int argc, char** argv) {
     documents.pop_back();
   }
   for (Document& document : documents) {
-    for (const std::string& text : document.texts) document.bytes += text.size();
+    for (std::string& text : document.texts) {
+      document.bytes += text.size();
+#ifdef JOT_WITH_SIMDJSON
+      text.reserve(text.size() + simdjson::SIMDJSON_PADDING); // or simdjson copies each text
+#endif
+    }
     printf("%-8s %9zu bytes in %zu text(s)\n", document.name.c_str(), document.bytes, document.texts.size());
     registerDocument(document);
   }

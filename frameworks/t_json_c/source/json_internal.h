@@ -45,6 +45,7 @@ struct BodyBlock {
   std::atomic<size_t> references;
   std::atomic<bool> changed;
   bool shared; // of kBlockBytes, for bodies of many containers; else one body's own
+  std::atomic<TJsonObjectIndex*> pIndexes; // key indexes of its objects, freed with it
 };
 /* A shared block holds this many bytes, its head included: below the C library's 128 KB mmap
  * threshold, so that it comes from the heap and not from a mapping of its own each time, and

@@ -13,6 +13,10 @@
 // Key index of a large object: open addressing over pair positions (stored + 1, 0 is free).
 // It maps a key to its first member, so lookups keep the first-wins rule.
 struct TJsonObjectIndex {
+  // An index built for an object of a tree as read is kept by the block of the object's body,
+  // which frees it with itself (indexes in a chain), so that the tree's release needs no walk.
+  TJsonObjectIndex* pNext;
+  bool inBlock;
   uint32_t mask;
   uint32_t used;
   uint32_t slots[];
@@ -24,8 +28,13 @@ namespace {
 constexpr size_t kIndexedMembers = 16;
 constexpr size_t kNodeMax = SIZE_MAX / sizeof(TJsonValue_t);
 
-bool typeValid(TJsonValueType_t type) {
-  return static_cast<unsigned>(type) <= TJsonValueType_String;
+// A caller's type is read as its integer: a value outside the enumeration is no value of it,
+// and loading it as one would be undefined.
+bool typeValid(const TJsonValueType_t& type) {
+  unsigned word = 0;
+  static_assert(sizeof word == sizeof type);
+  memcpy(&word, &type, sizeof word);
+  return word <= TJsonValueType_String;
 }
 
 uint64_t keyHash(const char* pKey) {
@@ -35,8 +44,16 @@ uint64_t keyHash(const char* pKey) {
   return hash ^ (hash >> 29);
 }
 
+// Frees an index of the object's own; one its block keeps stays until the block goes, and the
+// block is marked changed, so that the object's next index is its own (a block keeps one index
+// per object at most).
 void indexDrop(TJsonValueObject_t* pObject) {
-  free(pObject->pIndex);
+  if (TJsonObjectIndex* pIndex = pObject->pIndex) {
+    if (pIndex->inBlock)
+      jot::bodyBlock(pObject)->changed.store(true, std::memory_order_relaxed);
+    else
+      free(pIndex);
+  }
   pObject->pIndex = nullptr;
 }
 
@@ -58,9 +75,10 @@ void indexPut(TJsonObjectIndex* pIndex, uint64_t hash, size_t position) {
   ++pIndex->used;
 }
 
-// Indexes every keyed member, the first of equal keys only. Without memory the object simply
-// stays without index and is scanned.
-void indexBuild(TJsonValueObject_t* pObject) {
+// Indexes every keyed member, the first of equal keys only; the index is the object's, or kept
+// by pOwner, the block of the object's body. Without memory the object simply stays without
+// index and is scanned.
+void indexBuild(TJsonValueObject_t* pObject, jot::BodyBlock* pOwner = nullptr) {
   indexDrop(pObject);
   if (pObject->number >= UINT32_MAX / 4) return;
   uint32_t size = 64;
@@ -68,6 +86,13 @@ void indexBuild(TJsonValueObject_t* pObject) {
   auto* pIndex = static_cast<TJsonObjectIndex*>(calloc(1, sizeof(TJsonObjectIndex) + size * sizeof(uint32_t)));
   if (pIndex == nullptr) return;
   pIndex->mask = size - 1;
+  if (pOwner != nullptr) {
+    // Blocks are shared between trees that other threads may use.
+    pIndex->inBlock = true;
+    pIndex->pNext = pOwner->pIndexes.load(std::memory_order_relaxed);
+    while (!pOwner->pIndexes.compare_exchange_weak(pIndex->pNext, pIndex, std::memory_order_release, std::memory_order_relaxed)) {
+    }
+  }
   pObject->pIndex = pIndex;
   for (size_t i = 0; i < pObject->number; ++i) {
     const char* pKey = pObject->pPairs[i].pKey;
@@ -82,13 +107,19 @@ void indexBuild(TJsonValueObject_t* pObject) {
 size_t memberFind(const TJsonValue_t* pValue, const char* pKey) {
   TJsonValueObject_t* pObject = pValue->holder.pObject;
   if (pObject->pIndex == nullptr && pObject->number >= kIndexedMembers) {
-    jot::touch(pValue); // the index is the object's to free
-    indexBuild(pObject);
+    // The block of a body the reader made keeps the index while it is unchanged; else the
+    // index is the object's to free, and the tree is no longer as read.
+    jot::BodyBlock* pOwner = (pValue->storage & jot::kBodyInBlock) ? jot::bodyBlock(pObject) : nullptr;
+    if (pOwner != nullptr && pOwner->changed.load(std::memory_order_relaxed)) pOwner = nullptr;
+    if (pOwner == nullptr) jot::touch(pValue);
+    indexBuild(pObject, pOwner);
   }
   if (pObject->pIndex != nullptr) return indexFind(pObject, pKey, keyHash(pKey));
+  // The first letters compared in line: most keys differ there, and a call costs more.
+  const char first = *pKey;
   for (size_t i = 0; i < pObject->number; ++i) {
     const TJsonValuePair_t& pair = pObject->pPairs[i];
-    if (pair.pKey != nullptr && pair.pValue != nullptr && strcmp(pair.pKey, pKey) == 0) return i;
+    if (pair.pKey != nullptr && pair.pValue != nullptr && *pair.pKey == first && strcmp(pair.pKey, pKey) == 0) return i;
   }
   return SIZE_MAX;
 }
@@ -351,7 +382,7 @@ void nodeRelease(TJsonValue_t* pValue) {
           pairRelease(pPair);
         }
         if (pObject->pPairs != inlinePairs(pObject)) free(pObject->pPairs);
-        free(pObject->pIndex);
+        if (pObject->pIndex != nullptr && !pObject->pIndex->inBlock) free(pObject->pIndex); // else its block's
         bodyRelease(pObject, pValue->storage);
       }
       pValue->holder.pObject = nullptr;
@@ -412,7 +443,15 @@ void bodyRelease(void* pBody, unsigned storage) {
 // read. At most kPoolBlocks are kept, the process's whatever its readers; none under the address
 // sanitizer, which must still see a block freed early or kept.
 namespace {
+// GCC names the address sanitizer with a macro, clang as a feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define JSON_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define JSON_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(JSON_ADDRESS_SANITIZER)
 constexpr size_t kPoolBlocks = 0;
 #else
 constexpr size_t kPoolBlocks = 128; // 15.5 MB
@@ -436,12 +475,18 @@ BodyBlock* blockNew(size_t bytes, size_t references) {
   if (pBlock != nullptr) {
     new (&pBlock->references) std::atomic<size_t>(references);
     new (&pBlock->changed) std::atomic<bool>(false);
+    new (&pBlock->pIndexes) std::atomic<TJsonObjectIndex*>(nullptr);
     pBlock->shared = shared;
   }
   return pBlock;
 }
 
 void blockFree(BodyBlock* pBlock) {
+  for (TJsonObjectIndex *pIndex = pBlock->pIndexes.load(std::memory_order_acquire), *pNext; pIndex != nullptr; pIndex = pNext) {
+    pNext = pIndex->pNext;
+    free(pIndex);
+  }
+  pBlock->pIndexes.store(nullptr, std::memory_order_relaxed);
   if (pBlock->shared) {
     std::lock_guard<std::mutex> hold(gPool.lock);
     if (gPool.number != kPoolBlocks) {

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <charconv>
 
 #include "json_internal.h"
@@ -76,6 +77,14 @@ class Renderer {
   explicit Renderer(Context* pContext) : c_(*pContext) {}
   int value(const TJsonValue_t* pValue, int depth);
   void trailer(const TJsonValue_t* pValue, bool isLast);
+  // What follows a value in its container; inline for the common value without comments.
+  void after(const TJsonValue_t* pValue, bool isLast) {
+    if (pValue->pComment == nullptr && pValue->pComment2 == nullptr) {
+      if (!isLast) put(',');
+    } else {
+      trailer(pValue, isLast);
+    }
+  }
 
   // Room for n more bytes at the end of the text; NULL once memory ran out.
   char* room(size_t n) {
@@ -98,7 +107,13 @@ class Renderer {
 
  private:
   bool grow(size_t n);
-  void lineBreak();
+  void lineBreak() {
+    if (!c_.isCompact) indentedLineBreak();
+  }
+  void indentedLineBreak();
+  bool scalar(const TJsonValue_t* pValue, unsigned type);
+  int container(const TJsonValue_t* pValue, unsigned type, int depth);
+  size_t numberRun(const TJsonValue_t* pValues, size_t i, size_t number, uint32_t* pUntilLineEnd);
   void string(const char* pText);
   void integer(int64_t value);
   void floating(double value);
@@ -124,9 +139,8 @@ bool Renderer::grow(size_t n) {
   return true;
 }
 
-// A line break and the indentation of the current level; nothing in compact mode.
-void Renderer::lineBreak() {
-  if (c_.isCompact) return;
+// A line break and the indentation of the current level (lineBreak: nothing in compact mode).
+void Renderer::indentedLineBreak() {
   size_t n = 1 + c_.indentLength * c_.level;
   char* pOut = room(n);
   if (pOut == nullptr) return;
@@ -139,10 +153,22 @@ void Renderer::lineBreak() {
   c_.length += n;
 }
 
+// The escape of byte c, whose code is not 0, at pTo (6 bytes at most); answers the end.
+inline char* escape(char* pTo, unsigned char c, char code) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  *pTo++ = '\\';
+  if (code != 'u') {
+    *pTo++ = code;
+    return pTo;
+  }
+  const char text[5] = {'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
+  memcpy(pTo, text, sizeof text);
+  return pTo + sizeof text;
+}
+
 // The text in quotes with the standard escapes, into 2 + 6 * length bytes at pOut; answers the
 // length written.
 size_t format_string(char* pOut, const char* pText, size_t length) {
-  static constexpr char kHex[] = "0123456789abcdef";
   char* pTo = pOut;
   *pTo++ = '"';
   const auto* p = reinterpret_cast<const unsigned char*>(pText);
@@ -153,30 +179,79 @@ size_t format_string(char* pOut, const char* pText, size_t length) {
     memcpy(pTo, pPlain, static_cast<size_t>(p - pPlain));
     pTo += p - pPlain;
     if (p == pEnd) break;
-    const char code = kEscape.codes[*p];
-    *pTo++ = '\\';
-    if (code == 'u') {
-      const char escape[5] = {'u', '0', '0', kHex[*p >> 4], kHex[*p & 0xF]};
-      memcpy(pTo, escape, sizeof escape);
-      pTo += sizeof escape;
-    } else {
-      *pTo++ = code;
-    }
+    pTo = escape(pTo, *p, kEscape.codes[*p]);
     ++p;
   }
   *pTo++ = '"';
   return static_cast<size_t>(pTo - pOut);
 }
 
+// A NUL-terminated text as format_string writes it, read once instead of measured first (keys
+// and values are mostly short): in pieces of kPiece bytes, each with the room its escapes need.
 void Renderer::string(const char* pText) {
-  const size_t length = strlen(pText);
-  if (char* pOut = room(TJSON_STRING_TEXT_MAX(length))) c_.length += format_string(pOut, pText, length);
+  constexpr size_t kPiece = 16;
+  char* pOut = room(TJSON_STRING_TEXT_MAX(kPiece));
+  if (pOut == nullptr) return;
+  char* pTo = pOut;
+  *pTo++ = '"';
+  const auto* p = reinterpret_cast<const unsigned char*>(pText);
+  for (;;) {
+    for (const unsigned char* pPieceEnd = p + kPiece; p != pPieceEnd; ++p) {
+      const char code = kEscape.codes[*p];
+      if (code == 0) {
+        *pTo++ = static_cast<char>(*p);
+      } else if (*p == '\0') {
+        *pTo++ = '"';
+        c_.length += static_cast<size_t>(pTo - pOut);
+        return;
+      } else {
+        pTo = escape(pTo, *p, code);
+      }
+    }
+    c_.length += static_cast<size_t>(pTo - pOut);
+    pOut = pTo = room(6 * kPiece + 1);
+    if (pOut == nullptr) return;
+  }
+}
+
+// The decimal digits of a number below 2^32 at pOut, two at a time in 32-bit arithmetic, which
+// is cheaper than the 64-bit path of the C++ library; answers the end.
+char* decimal32(char* pOut, uint32_t value) {
+  static constexpr char kPairs[] =
+      "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
+      "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+  // 10^(d-1) for d digits, 0 for one; (bits * 1233) >> 12 is floor(log10(2^bits)), one short at most.
+  static constexpr uint32_t kLeast[] = {0, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+  const unsigned shorter = ((32 - static_cast<unsigned>(__builtin_clz(value | 1))) * 1233) >> 12;
+  char* pEnd = pOut + shorter + (value >= kLeast[shorter]);
+  char* p = pEnd;
+  while (value >= 100) {
+    const uint32_t rest = value % 100;
+    value /= 100;
+    p -= 2;
+    memcpy(p, kPairs + 2 * rest, 2);
+  }
+  if (value >= 10)
+    memcpy(p - 2, kPairs + 2 * value, 2);
+  else
+    p[-1] = static_cast<char>('0' + value);
+  return pEnd;
+}
+
+// An integer's text into kIntegerTextMax bytes at pOut; answers the end.
+constexpr size_t kIntegerTextMax = TJSON_INTEGER_TEXT_MAX;
+inline char* format_integer(char* pOut, int64_t value) {
+  uint64_t magnitude = static_cast<uint64_t>(value);
+  if (value < 0) {
+    *pOut++ = '-';
+    magnitude = 0 - magnitude;
+  }
+  if (magnitude <= UINT32_MAX) return decimal32(pOut, static_cast<uint32_t>(magnitude));
+  return std::to_chars(pOut, pOut + 19, magnitude).ptr;
 }
 
 void Renderer::integer(int64_t value) {
-  char* pOut = room(20);
-  if (pOut == nullptr) return;
-  c_.length += std::to_chars(pOut, pOut + 20, value).ptr - pOut;
+  if (char* pOut = room(kIntegerTextMax)) c_.length += static_cast<size_t>(format_integer(pOut, value) - pOut);
 }
 
 // The binary parts of a finite, non-negative double: magnitude = mantissa * 2^exponent.
@@ -308,6 +383,45 @@ void Renderer::trailer(const TJsonValue_t* pValue, bool isLast) {
   }
 }
 
+// The numbers of a table, the bulk of most documents, from element i on: each one that is not
+// the last, has no comment, needs no line break after it and is written the common way (an
+// integer, or a finite float in fixed-point), with its separator, in one reservation per batch
+// and with the text's end kept in a register. Answers the first element it left to the general
+// path; untilLineEnd counts on as there.
+size_t Renderer::numberRun(const TJsonValue_t* pValues, size_t i, size_t number, uint32_t* pUntilLineEnd) {
+  constexpr size_t kBatch = 32;
+  const int decimals = c_.openParam.decimals;
+  const uint32_t perLine = c_.openParam.elementNumberPerLine;
+  const bool isCompact = c_.isCompact;
+  const size_t itemMax = (decimals > 0 ? TJSON_FIXED_TEXT_MAX : kIntegerTextMax) + 2;
+  uint32_t untilLineEnd = *pUntilLineEnd;
+  bool stopped = false;
+  while (!stopped && i + 1 < number) {
+    const size_t end = i + std::min(kBatch, number - 1 - i);
+    char* const pOut = room((end - i) * itemMax);
+    if (pOut == nullptr) break;
+    char* p = pOut;
+    for (; i < end; ++i) {
+      const TJsonValue_t& item = pValues[i];
+      const unsigned type = jot::typeOf(&item);
+      if (item.pComment != nullptr || item.pComment2 != nullptr || (!isCompact && untilLineEnd == 1)) break;
+      if (type == TJsonValueType_Integer)
+        p = format_integer(p, item.holder.integer);
+      else if (type == TJsonValueType_Float && decimals > 0 && isfinite(item.holder._float))
+        p += format_fixed(p, item.holder._float, decimals);
+      else
+        break;
+      *p++ = ',';
+      if (!isCompact) *p++ = ' ';
+      if (--untilLineEnd == 0) untilLineEnd = perLine;
+    }
+    stopped = i != end;
+    c_.length += static_cast<size_t>(p - pOut);
+  }
+  *pUntilLineEnd = untilLineEnd;
+  return i;
+}
+
 int Renderer::array(const TJsonValueArray_t* pArray, int depth) {
   size_t number = pArray->number;
   if (number == 0) {
@@ -317,18 +431,30 @@ int Renderer::array(const TJsonValueArray_t* pArray, int depth) {
   put('[');
   ++c_.level;
   lineBreak();
-  uint32_t perLine = c_.openParam.elementNumberPerLine;
+  const uint32_t perLine = c_.openParam.elementNumberPerLine;
+  uint32_t untilLineEnd = perLine; // numbers before the line ends, counted by position
   for (size_t i = 0; i < number; ++i) {
     const TJsonValue_t* pItem = &pArray->pValues[i];
-    int result = value(pItem, depth + 1);
-    if (result != RET_SUCCESS) return result;
+    const unsigned type = jot::typeOf(pItem);
+    if (type == TJsonValueType_Integer || type == TJsonValueType_Float) {
+      size_t next = numberRun(pArray->pValues, i, number, &untilLineEnd);
+      if (next != i) {
+        i = next - 1;
+        continue;
+      }
+    }
+    if (!scalar(pItem, type)) {
+      int result = container(pItem, type, depth + 1);
+      if (result != RET_SUCCESS) return result;
+    }
     bool isLast = i + 1 == number;
-    trailer(pItem, isLast);
+    after(pItem, isLast);
     if (isLast) break;
-    unsigned type = jot::typeOf(pItem);
     bool isNumber = type == TJsonValueType_Integer || type == TJsonValueType_Float;
+    bool lineFull = --untilLineEnd == 0;
+    if (lineFull) untilLineEnd = perLine;
     // A line comment ends its line, or it would take in what follows.
-    bool lineEnds = !isNumber || (i + 1) % perLine == 0 || pItem->pComment != nullptr;
+    bool lineEnds = !isNumber || lineFull || pItem->pComment != nullptr;
     if (lineEnds)
       lineBreak();
     else if (!c_.isCompact)
@@ -342,24 +468,29 @@ int Renderer::array(const TJsonValueArray_t* pArray, int depth) {
 
 int Renderer::object(const TJsonValueObject_t* pObject, int depth) {
   // Unfilled pairs (no key or no value) are not written.
-  size_t last = SIZE_MAX;
-  for (size_t i = 0; i < pObject->number; ++i)
-    if (pObject->pPairs[i].pKey != nullptr && pObject->pPairs[i].pValue != nullptr) last = i;
-  if (last == SIZE_MAX) {
+  size_t last = pObject->number;
+  while (last > 0 && (pObject->pPairs[last - 1].pKey == nullptr || pObject->pPairs[last - 1].pValue == nullptr)) --last;
+  if (last == 0) {
     put("{}", 2);
     return RET_SUCCESS;
   }
+  --last;
   put('{');
   ++c_.level;
   lineBreak();
+  const char* pColon = c_.isCompact ? ":" : ": ";
+  const size_t colonLength = c_.isCompact ? 1 : 2;
   for (size_t i = 0; i <= last; ++i) {
     const TJsonValuePair_t& pair = pObject->pPairs[i];
     if (pair.pKey == nullptr || pair.pValue == nullptr) continue;
     string(pair.pKey);
-    put(c_.isCompact ? ":" : ": ");
-    int result = value(pair.pValue, depth + 1);
-    if (result != RET_SUCCESS) return result;
-    trailer(pair.pValue, i == last);
+    put(pColon, colonLength);
+    const unsigned type = jot::typeOf(pair.pValue);
+    if (!scalar(pair.pValue, type)) {
+      int result = container(pair.pValue, type, depth + 1);
+      if (result != RET_SUCCESS) return result;
+    }
+    after(pair.pValue, i == last);
     if (i != last) lineBreak();
   }
   --c_.level;
@@ -368,42 +499,51 @@ int Renderer::object(const TJsonValueObject_t* pObject, int depth) {
   return RET_SUCCESS;
 }
 
-int Renderer::value(const TJsonValue_t* pValue, int depth) {
-  if (pValue == nullptr) return RET_INVALID_PARM;
-  switch (jot::typeOf(pValue)) {
+// Writes a value that is not a container; false, writing nothing, for any other.
+inline bool Renderer::scalar(const TJsonValue_t* pValue, unsigned type) {
+  switch (type) {
     case TJsonValueType_Null:
       put("null", 4);
-      return RET_SUCCESS;
+      return true;
     case TJsonValueType_Boolean:
       if (pValue->holder._bool)
         put("true", 4);
       else
         put("false", 5);
-      return RET_SUCCESS;
+      return true;
     case TJsonValueType_Integer:
       integer(pValue->holder.integer);
-      return RET_SUCCESS;
+      return true;
     case TJsonValueType_Float:
       floating(pValue->holder._float);
-      return RET_SUCCESS;
+      return true;
     case TJsonValueType_String:
       if (pValue->holder.pChar == nullptr)
         put("null", 4);
       else
         string(pValue->holder.pChar);
-      return RET_SUCCESS;
-    case TJsonValueType_Array:
-    case TJsonValueType_Object:
-      if (depth >= TJSON_DEPTH_MAX) {
-        TCOMMON_TRACE(TCommonTracerLevel_Error, "Nesting deeper than %d levels\n", TJSON_DEPTH_MAX);
-        return RET_FAILURE;
-      }
-      return jot::typeOf(pValue) == TJsonValueType_Array ? array(pValue->holder.pArray, depth)
-                                                         : object(pValue->holder.pObject, depth);
+      return true;
     default:
-      TCOMMON_TRACE(TCommonTracerLevel_Error, "Value of unknown type %u\n", jot::typeOf(pValue));
-      return RET_FAILURE;
+      return false;
   }
+}
+
+int Renderer::container(const TJsonValue_t* pValue, unsigned type, int depth) {
+  if (type != TJsonValueType_Array && type != TJsonValueType_Object) {
+    TCOMMON_TRACE(TCommonTracerLevel_Error, "Value of unknown type %u\n", type);
+    return RET_FAILURE;
+  }
+  if (depth >= TJSON_DEPTH_MAX) {
+    TCOMMON_TRACE(TCommonTracerLevel_Error, "Nesting deeper than %d levels\n", TJSON_DEPTH_MAX);
+    return RET_FAILURE;
+  }
+  return type == TJsonValueType_Array ? array(pValue->holder.pArray, depth) : object(pValue->holder.pObject, depth);
+}
+
+int Renderer::value(const TJsonValue_t* pValue, int depth) {
+  if (pValue == nullptr) return RET_INVALID_PARM;
+  const unsigned type = jot::typeOf(pValue);
+  return scalar(pValue, type) ? RET_SUCCESS : container(pValue, type, depth);
 }
 
 Context* contextOf(TJsonWriterHandle_t handle) { return reinterpret_cast<Context*>(handle); }
@@ -512,6 +652,11 @@ size_t TJsonWriter_formatString(char* pOut, size_t size, const char* pText, size
       size < TJSON_STRING_TEXT_MAX(length))
     return 0;
   return format_string(pOut, pText, length);
+}
+
+size_t TJsonWriter_formatInteger(char* pOut, size_t size, int64_t value) {
+  if (pOut == nullptr || size < kIntegerTextMax) return 0;
+  return static_cast<size_t>(format_integer(pOut, value) - pOut);
 }
 
 size_t TJsonWriter_formatFixed(char* pOut, size_t size, double value, int32_t decimals) {

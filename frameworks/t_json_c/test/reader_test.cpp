@@ -573,6 +573,33 @@ TEST_F(ReaderTest, ChangedTreesReleaseWhatTheChangeBrought) {
        }, R"(["new","y"])", "t"},
       {"large object looked up", [](TJsonValue_t* r, auto) { TJsonValue_member2(TJsonValue_member(r, "big"), "k7"); },
        nullptr, "big"},
+      // The index of an object as read is its block's; changes make the object's next one its own.
+      {"large object looked up, then the tree changed elsewhere", [](TJsonValue_t* r, auto at) {
+         TJsonValue_member2(TJsonValue_member(r, "big"), "k7");
+         TJsonValue_assignAsString(at(r, "a", 0), "x");
+       }, R"(["x",2,3])", "a"},
+      {"large object looked up, then grown past its index", [](TJsonValue_t* r, auto) {
+         TJsonValue_t* pBig = TJsonValue_member(r, "big");
+         TJsonValue_member2(pBig, "k7");
+         for (int i = 0; i < 40; ++i) TJsonValue_addIntegerToObject(pBig, ("n" + std::to_string(i)).c_str(), i);
+       }, nullptr, "big"},
+      {"large object looked up, then a member removed and looked up again", [](TJsonValue_t* r, auto) {
+         TJsonValue_t* pBig = TJsonValue_member(r, "big");
+         TJsonValue_member2(pBig, "k7");
+         TJsonValue_removeMemberFromObject(pBig, "k3");
+         TJsonValue_member2(pBig, "k8");
+         TJsonValue_removeMemberFromObject(pBig, "k4");
+         TJsonValue_member2(pBig, "k9");
+       }, R"({"k0":0,"k1":1,"k2":2,"k5":5,"k6":6,"k7":7,"k8":8,"k9":9,"k10":10,"k11":11,"k12":12,"k13":13,"k14":14,"k15":15,"k16":16,"k17":17,"k18":18,"k19":19})", "big"},
+      {"large object looked up, then moved out", [](TJsonValue_t* r, auto) {
+         TJsonValue_t* pBig = TJsonValue_member(r, "big");
+         TJsonValue_member2(pBig, "k7");
+         TJsonValue_t* pNew = nullptr;
+         TJsonValue_createNull(&pNew);
+         TJsonValue_swap(pBig, pNew);
+         EXPECT_EQ(TJsonValue_asInteger(TJsonValue_member2(pNew, "k19")), 19);
+         TJsonValue_delete(&pNew);
+       }, nullptr, "big"},
       {"member added", [](TJsonValue_t* r, auto) { TJsonValue_addStringToObject(TJsonValue_member(r, "o"), "w", "x"); },
        R"({"k":"v","n":1,"w":"x"})", "o"},
       {"member removed", [](TJsonValue_t* r, auto) { TJsonValue_removeMemberFromObject(r, "t"); }, "[1,2,3]", "a"},

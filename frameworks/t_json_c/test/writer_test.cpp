@@ -132,6 +132,28 @@ std::string reference(double value, int decimals) {
   return text;
 }
 
+// Integers of every length and sign, alone and in tables longer than the writer's batches, as
+// the C library prints them; formatInteger gives the same text.
+TEST_F(WriterTest, IntegersAreWrittenAsTheCLibraryPrintsThem) {
+  std::vector<int64_t> values = {0, 9, 10, 99, 100, -1, -10, 4294967295, 4294967296, -4294967295, -4294967296,
+                                 INT64_MAX, INT64_MIN, 1000000000, 999999999};
+  std::mt19937_64 random(5);
+  for (int i = 0; i < 200; ++i) values.push_back(static_cast<int64_t>(random()) >> (random() % 64));
+  Tree table;
+  ASSERT_EQ(TJsonValue_create(TJsonValueType_Array, &table.p), RET_SUCCESS);
+  std::string expected = "[";
+  for (int64_t value : values) {
+    ASSERT_EQ(TJsonValue_addIntegerToArray(table.p, value), RET_SUCCESS);
+    expected += (expected.size() > 1 ? "," : "") + std::to_string(value);
+    char text[TJSON_INTEGER_TEXT_MAX];
+    EXPECT_EQ(std::string(text, TJsonWriter_formatInteger(text, sizeof text, value)), std::to_string(value));
+  }
+  EXPECT_EQ(compact(table.p), expected + "]");
+  char small[TJSON_INTEGER_TEXT_MAX - 1];
+  EXPECT_EQ(TJsonWriter_formatInteger(small, sizeof small, 1), 0u);
+  EXPECT_EQ(TJsonWriter_formatInteger(nullptr, TJSON_INTEGER_TEXT_MAX, 1), 0u);
+}
+
 TEST_F(WriterTest, FloatsMatchTheCLibrarysRounding) {
   std::mt19937_64 random(11);
   std::uniform_real_distribution<double> unit(-1.0, 1.0);
@@ -172,6 +194,19 @@ TEST_F(WriterTest, StringsAndKeysAreEscaped) {
     read(written, back);
     EXPECT_STREQ(TJsonValue_memberKey(back.p, 0), c.pText);
     EXPECT_STREQ(TJsonValue_asString(TJsonValue_member2(back.p, c.pText)), c.pText);
+  }
+  // Texts of every length around the writer's pieces, plain and with escapes at each place,
+  // are written as formatString writes them.
+  for (size_t length = 0; length < 200; ++length) {
+    for (size_t at : {size_t{0}, length / 2, length ? length - 1 : 0, size_t{15}, size_t{16}, size_t{63}, SIZE_MAX}) {
+      std::string text(length, 'x');
+      if (at < length) text[at] = at % 2 ? '\x01' : '"';
+      Tree tree;
+      ASSERT_EQ(TJsonValue_createString(text.c_str(), &tree.p), RET_SUCCESS);
+      std::string formatted(TJSON_STRING_TEXT_MAX(length), '\0');
+      formatted.resize(TJsonWriter_formatString(formatted.data(), formatted.size(), text.data(), length));
+      EXPECT_EQ(compact(tree.p), length ? formatted : "null") << length << " " << at;
+    }
   }
 }
 

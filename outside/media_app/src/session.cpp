@@ -4,7 +4,13 @@
 #include <stdio.h>
 #include <sys/stat.h>
 
+#include <array>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "cam_device_api.h"
 #include "frame_png.h"
@@ -54,6 +60,81 @@ int takePicture(const Buffer &b, FrameRecord &r, const std::string &path, std::s
   }
   return 0;
 }
+
+// The pictures are decoded on a thread of their own: the frame loop only copies a frame's
+// bytes and gives its buffer back, so a busy host delays the decoding, not the buffers'
+// return (the decoding is most of media_app's work; done in the loop, it held the next
+// notice and its buffer while the ISP found no empty one).
+class Pictures {
+ public:
+  explicit Pictures(size_t rows) : rgb_(rows, std::array<float, 3>{}), worker_([this] { work(); }) {}
+  ~Pictures() { (void)finish(); }
+
+  // Row's picture, written to path when it is not empty; false once a picture failed.
+  bool add(size_t row, Buffer &&b, std::string path) {
+    std::unique_lock lk(lock_);
+    room_.wait(lk, [&] { return jobs_.size() < kMostQueued || rc_ != 0; });
+    if (rc_ != 0) return false;
+    jobs_.push_back({row, std::move(b), std::move(path)});
+    ready_.notify_one();
+    return true;
+  }
+
+  // Waits for every picture; the first failure, its text in error.
+  int finish(std::string *error = nullptr) {
+    {
+      std::lock_guard g(lock_);
+      done_ = true;
+    }
+    ready_.notify_one();
+    if (worker_.joinable()) worker_.join();
+    if (error && rc_ != 0) *error = error_;
+    return rc_;
+  }
+
+  const std::array<float, 3> &meanOf(size_t row) const { return rgb_[row]; }
+
+ private:
+  static constexpr size_t kMostQueued = 32;  // frames' bytes waiting, about 15 MB at 640x360
+  struct Job {
+    size_t row;
+    Buffer b;
+    std::string path;
+  };
+
+  void work() {
+    for (;;) {
+      std::unique_lock lk(lock_);
+      ready_.wait(lk, [&] { return !jobs_.empty() || done_; });
+      if (jobs_.empty()) return;
+      Job j = std::move(jobs_.front());
+      jobs_.pop_front();
+      room_.notify_one();
+      if (rc_ != 0) continue;  // after a failure the rest are only drained
+      lk.unlock();
+      FrameRecord r;
+      std::string error;
+      const int rc = takePicture(j.b, r, j.path, error);
+      lk.lock();
+      if (rc != 0) {
+        rc_ = rc;
+        error_ = error;
+        room_.notify_all();
+      } else if (j.row < rgb_.size()) {
+        rgb_[j.row] = {r.rgb[0], r.rgb[1], r.rgb[2]};
+      }
+    }
+  }
+
+  std::mutex lock_;
+  std::condition_variable ready_, room_;
+  std::deque<Job> jobs_;
+  bool done_ = false;
+  int rc_ = 0;
+  std::string error_;
+  std::vector<std::array<float, 3>> rgb_;
+  std::thread worker_;  // last: it starts once every other member is made
+};
 
 int writeOutputs(const Options &o, const Summary &s, std::string &error) {
   const std::string csv = o.out + "/frames.csv";
@@ -111,9 +192,10 @@ int run(const Options &o, const Backend &backend, Summary &summary, std::string 
            o.isp, o.vdev, o.sensor.c_str(), o.frames, s.options.width, s.options.height,
            s.format.empty() ? "(format not named)" : s.format.c_str(), o.scene.c_str());
   if (rc == 0) rc = s.backend->start(s);
+  // With an output folder every frame is read for its mean colour; the first and last are kept.
+  const bool picture = !o.out.empty();
+  Pictures pictures(picture ? o.frames : 0);
   for (uint32_t n = 0; rc == 0 && n < o.frames; n++) {
-    // With an output folder every frame is read for its mean colour; the first and last are kept.
-    const bool picture = !o.out.empty();
     const bool kept = picture && (n == 0 || n + 1 == o.frames);
     Buffer b;
     if ((rc = s.backend->take(s, b, picture, o.timeout_ms)) != 0) break;
@@ -127,8 +209,10 @@ int run(const Options &o, const Backend &backend, Summary &summary, std::string 
     if (const int give = s.backend->give(s, b); give == 0) summary.returned++;
     else rc = give;
     if (rc == 0) rc = read;
-    if (picture && rc == 0)
-      rc = takePicture(b, r, kept ? o.out + (n == 0 ? "/first.png" : "/last.png") : std::string(), s.error);
+    if (picture && rc == 0 &&
+        !pictures.add(summary.frames.size(), std::move(b),
+                      kept ? o.out + (n == 0 ? "/first.png" : "/last.png") : std::string()))
+      rc = pictures.finish(&s.error);
     if (rc != 0) break;
     r.target = s.target;
     summary.streamed++;
@@ -137,6 +221,9 @@ int run(const Options &o, const Backend &backend, Summary &summary, std::string 
     if (summary.awb_converged < 0 && r.awb_state == CAMDEV_AWB_STATE_LOCKED) summary.awb_converged = static_cast<int>(r.frame);
     if (o.every && (n % o.every == 0 || n + 1 == o.frames)) printLine(r);
   }
+  if (const int pic = pictures.finish(s.error.empty() ? &s.error : nullptr); rc == 0) rc = pic;
+  for (size_t i = 0; picture && i < summary.frames.size(); i++)
+    for (int c = 0; c < 3; c++) summary.frames[i].rgb[c] = pictures.meanOf(i)[c];
   summary.dropped = droppedFrames(summary.frames);
   // What ended the stream stays the first failure named; the take-down's own comes after it.
   const std::string ended = s.error;

@@ -233,7 +233,7 @@ TEST_F(MediaAppCore, AMediaAppKilledMidStreamLeavesNothingForTheNextRun) {
                             std::string("exec ") + MEDIA_APP +
                                 " --backend=host --isp=0 --frames=100000 --every=1 --size=320x180 2>&1"},
                            {"SOC_MEMORY_FILE=" + core_->memory(), "TALVERN_MAILBOX_NODE=" + prefix_});
-    // Ten rows, whatever the firmware's numbers: a frame dropped under load skips one.
+    // Ten rows, not the row of firmware frame 10, which a frame dropped under load skips.
     ASSERT_TRUE(app.wait_for("media_app: frame ", 10)) << app.output() << core_->console();
     const int status = app.stop(SIGKILL);
     EXPECT_TRUE(WIFSIGNALED(status)) << status;

@@ -1,9 +1,15 @@
 // The application's options and the firmware's full-buffer notice, without a core.
 #include <errno.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cam_device_api.h"
@@ -99,7 +105,8 @@ TEST(MediaAppNotice, TheRecordItsFieldsAndAShortOneRefused) {
 namespace fake {
 constexpr uint32_t kW = 16, kH = 8, kBrightFrom = 7, kMissed = 5;  // frame numbers
 uint32_t next = 0;  // the firmware's next frame number
-int reads = 0, given = 0;
+int reads = 0;
+std::atomic<int> given{0};
 
 PicBufMetaData_t record(uint32_t frame) {
   PicBufMetaData_t m{};
@@ -150,14 +157,20 @@ int read(media_app::Session &, media_app::FrameRecord &) { return reads++, 0; }
 int stop(media_app::Session &) { return 0; }
 void close(media_app::Session &) {}
 const media_app::Backend kBackend = {"fake", open, start, take, give, read, stop, close};
-}  // namespace fake
 
-TEST(MediaAppFrames, EachRowCarriesItsOwnFramesRecordAndPicture) {
-  soc_testing::ScratchDir dir{"media_app_rows"};
+// Ten frames into the folder's "out", no lines printed.
+media_app::Options options(const soc_testing::ScratchDir &dir) {
   media_app::Options o;
   o.frames = 10;
   o.every = 0;
   o.out = dir.path() + "/out";
+  return o;
+}
+}  // namespace fake
+
+TEST(MediaAppFrames, EachRowCarriesItsOwnFramesRecordAndPicture) {
+  soc_testing::ScratchDir dir{"media_app_rows"};
+  const media_app::Options o = fake::options(dir);
   media_app::Summary s;
   std::string error;
   ASSERT_EQ(media_app::run(o, fake::kBackend, s, error), 0) << error;
@@ -180,6 +193,41 @@ TEST(MediaAppFrames, EachRowCarriesItsOwnFramesRecordAndPicture) {
   }
   EXPECT_EQ(s.frames.front().frame, 1u);
   EXPECT_EQ(s.frames.back().frame, 11u);
+}
+
+// The pictures are decoded and written beside the stream: while the first picture cannot be
+// written (its file a pipe nobody reads yet), every buffer still goes back to the firmware.
+TEST(MediaAppFrames, EveryBufferGoesBackWhileAPictureIsStillBeingWritten) {
+  soc_testing::ScratchDir dir{"media_app_beside"};
+  const media_app::Options o = fake::options(dir);
+  ASSERT_EQ(mkdir(o.out.c_str(), 0755), 0);
+  const std::string first = o.out + "/first.png";
+  ASSERT_EQ(mkfifo(first.c_str(), 0644), 0);
+  media_app::Summary s;
+  std::string error;
+  int rc = -1;
+  std::thread app([&] { rc = media_app::run(o, fake::kBackend, s, error); });
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (fake::given.load() < 10 && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  const int givenMeanwhile = fake::given.load();
+  // The picture's reader comes: the run can end either way.
+  const int fd = open(first.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  std::vector<uint8_t> png;
+  uint8_t chunk[4096];
+  for (ssize_t n; (n = read(fd, chunk, sizeof chunk)) > 0;) png.insert(png.end(), chunk, chunk + n);
+  ::close(fd);
+  app.join();
+  EXPECT_EQ(givenMeanwhile, 10) << "buffers waited for a picture to be written";
+  ASSERT_EQ(rc, 0) << error;
+  EXPECT_EQ(s.returned, s.given);
+  ASSERT_GE(png.size(), 8u);
+  EXPECT_EQ(png[1], 'P');
+  // Each row's mean colour is still its own frame's picture.
+  ASSERT_EQ(s.frames.size(), 10u);
+  for (const media_app::FrameRecord &r : s.frames)
+    EXPECT_NEAR(r.rgb[1], r.frame >= fake::kBrightFrom ? 200.0f : 30.0f, 1.0f) << r.frame;
 }
 
 TEST(MediaAppFrames, DroppedCountsTheGapsInTheFirmwaresFrameNumbers) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "cam_device_word.h"
 #include "mbox_msg.h"
 #include "snapdev.h"
 
@@ -304,8 +305,11 @@ inline const std::vector<CallCase> &Calls()
         GET_(FusaGetVersion, APU_2_RPU_MB_CMD_Fusa_GET_VERSION),
         {"KvoCamDeviceFusaRegisterEventCb", APU_2_RPU_MB_CMD_Fusa_Register_EventCb, 4, false, 0, 0,
          [](CamDeviceHandle_t h, uint32_t *) {
-             return KvoCamDeviceFusaRegisterEventCb(h, reinterpret_cast<CamDeviceEventFunc_t>(ApuIspNotifyFusaEventCallback),
-                                                    nullptr);
+             // A function of the registration's own type hands the event on to the handler.
+             const CamDeviceEventFunc_t onEvent = [](const CamDeviceEventId_t e, CamDeviceFuSaMisVal_t *v, void *c) {
+                 ApuIspNotifyFusaEventCallback(static_cast<ispNotifyEventId_t>(camdev_word(e)), v, c);
+             };
+             return KvoCamDeviceFusaRegisterEventCb(h, onEvent, nullptr);
          }},
         BARE_(FusaDeRegisterEventCb, APU_2_RPU_MB_CMD_Fusa_Deregister_EventCb),
         {"KvoCamDeviceIspNotifyRegisterEventCb", APU_2_RPU_MB_CMD_Isp_Notifer_Register_EventCb, 8, false, 0, 0,

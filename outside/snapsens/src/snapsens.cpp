@@ -479,8 +479,13 @@ int snapsens_set_isp_status(snapsens *s, uint32_t instance, const IsiSensorIspSt
   return 0;
 }
 
-int snapsens_fault(snapsens *s, uint32_t command, SnapsensFault fault, uint32_t value, uint32_t count) {
-  if (s == nullptr || fault < SNAPSENS_FAULT_NONE || fault > SNAPSENS_FAULT_LATE) return -1;
+int snapsens_fault(snapsens *s, uint32_t command, SnapsensFault given, uint32_t value, uint32_t count) {
+  // Read as its integer: a caller's value outside the enumeration is no value of it.
+  uint32_t word = 0;
+  static_assert(sizeof word == sizeof given);
+  memcpy(&word, &given, sizeof word);
+  if (s == nullptr || word > SNAPSENS_FAULT_LATE) return -1;
+  const auto fault = static_cast<SnapsensFault>(word);
   std::lock_guard g(s->lock);
   if (fault == SNAPSENS_FAULT_NONE || count == 0) {
     std::erase_if(s->knobs, [&](const Knob &k) { return k.command == command; });

@@ -3,6 +3,7 @@
 // keeps the served channel's interrupt line up to date.
 #include <errno.h>
 #include <pthread.h>
+#include <sched.h>
 #include <limits.h>
 #include <time.h>
 #include <unistd.h>
@@ -108,19 +109,41 @@ uint32_t observation(SharedState *s, unsigned channel) {
 
 // The observation register as a polling reader sees it. A thread that reads it again while a
 // ring it observes is still unacknowledged and no acknowledgement came since its last read is
-// polling: it sleeps until the next acknowledgement (at most a millisecond at a time) instead
-// of spinning while the target's process wakes up. A first read after the thread's trigger, or
-// one after a change, answers at once.
+// polling: it looks at the acknowledgement bell for a moment, then sleeps until the next
+// acknowledgement (at most a millisecond at a time) instead of spinning while the target's
+// process wakes up. A first read after the thread's trigger, or one after a change, answers at
+// once.
 thread_local uint32_t last_seq[SOC_IPI_CHANNELS] = {};
 thread_local bool seen[SOC_IPI_CHANNELS] = {};
 
+// A peer that is awake acknowledges within microseconds: the poller looks at the bell for this
+// long before it sleeps, and uncounted, so that such an acknowledgement wakes nobody (a wake-up
+// costs the acknowledging side a system call and the poller's CPU a switch). It yields between
+// looks: the acknowledging thread may be waiting for this very CPU.
+constexpr long long kAckSpinNs = 20000;
+
+bool bell_moves(const uint32_t &bell, uint32_t seq, long long ns) {
+  const timespec until = deadline_in(ns);
+  for (;;) {
+    if (load(bell) != seq) return true;
+    sched_yield();
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    if (now.tv_sec > until.tv_sec || (now.tv_sec == until.tv_sec && now.tv_nsec >= until.tv_nsec)) return false;
+  }
+}
+
 uint32_t observed(SharedState *s, unsigned channel) {
-  const AckWaiter waiting(s, channel);
   uint32_t seq = load(s->ackbell[channel]);
   uint32_t obs = observation(s, channel);
   if (obs != 0 && seen[channel] && seq == last_seq[channel]) {
-    const timespec deadline = deadline_in(1000000);
-    sleep_on(s->ackbell[channel], seq, &deadline);
+    if (!bell_moves(s->ackbell[channel], seq, kAckSpinNs)) {
+      // Counted from here on: a later acknowledgement wakes the sleep, an earlier one has
+      // moved the bell and the sleep returns at once.
+      const AckWaiter waiting(s, channel);
+      const timespec deadline = deadline_in(1000000);
+      sleep_on(s->ackbell[channel], seq, &deadline);
+    }
     seq = load(s->ackbell[channel]);
     obs = observation(s, channel);
   }

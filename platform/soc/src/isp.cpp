@@ -690,11 +690,19 @@ constexpr uint32_t kOpWrite = 1, kOpEnd = 2, kOpNop = 3;
 
 bool applyList(SocIspStep *s, uint64_t base, uint32_t count) {
   Isp &isp = *s->isp;
+  // A list that lies whole in mapped memory is checked once, not entry by entry; elsewhere an
+  // entry past the memory fails when it is reached, as before.
+  const uint64_t bytes = uint64_t{count} * 8;
+  const bool mapped = count != 0 && base + bytes <= 0x100000000ull &&
+                      soc_memory_contains(static_cast<uint32_t>(base), static_cast<uint32_t>(bytes));
   bool ok = true;
   for (uint32_t i = 0; i < count && ok; i++) {
     uint32_t e[2];
     const uint64_t pa = base + uint64_t{i} * 8;
-    if (pa + 8 > 0x100000000ull || soc_isp_step_dma_read(s, static_cast<uint32_t>(pa), e, sizeof e) != 0) {
+    if (mapped) {
+      [[maybe_unused]] const BusMasterCopy dma;
+      memcpy(e, reinterpret_cast<const void *>(static_cast<uintptr_t>(pa)), sizeof e);
+    } else if (pa + 8 > 0x100000000ull || soc_isp_step_dma_read(s, static_cast<uint32_t>(pa), e, sizeof e) != 0) {
       ok = false;
       break;
     }

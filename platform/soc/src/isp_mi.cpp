@@ -338,9 +338,13 @@ extern "C" uint32_t soc_isp_mi_pattern(uint32_t frame, unsigned plane, uint32_t 
   return (frame & 0xFFu) << 24 | (plane & 3u) << 22 | (y & 0x7FFu) << 11 | (x & 0x7FFu);
 }
 
-extern "C" int soc_isp_set_output_mode(unsigned isp, SocIspOutputMode mode) {
-  if (isp >= SOC_ISP_COUNT || (mode != SOC_ISP_OUTPUT_PATTERN && mode != SOC_ISP_OUTPUT_RENDER)) return -EINVAL;
-  knobs().mode[isp].store(mode);
+extern "C" int soc_isp_set_output_mode(unsigned isp, SocIspOutputMode given) {
+  // Read as its integer: a caller's value outside the enumeration is no value of it.
+  uint32_t word = 0;
+  static_assert(sizeof word == sizeof given);
+  memcpy(&word, &given, sizeof word);
+  if (isp >= SOC_ISP_COUNT || (word != SOC_ISP_OUTPUT_PATTERN && word != SOC_ISP_OUTPUT_RENDER)) return -EINVAL;
+  knobs().mode[isp].store(static_cast<SocIspOutputMode>(word));
   return 0;
 }
 

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <mutex>
 
 namespace {
@@ -59,9 +60,11 @@ __attribute__((constructor(101))) void run_with_fixed_layout(int, char **argv, c
   personality(static_cast<unsigned long>(persona));  // exec failed: carry on as we are
 }
 
+// Attach and detach change these under the lock; readers take them without it, as every
+// register access and DMA check does (a lock there is a contended one between a core's threads).
 std::mutex attach_lock;
-uint32_t attached_mask = 0;
-void *device_state = nullptr;
+std::atomic<uint32_t> attached_mask{0};
+std::atomic<void *> device_state{nullptr};
 
 void unmap_all(uint32_t mask) {
   for (unsigned i = 0; i < SOC_MEM_REGION_COUNT; i++)
@@ -164,21 +167,20 @@ extern "C" int soc_memory_attach(const char *path, uint32_t region_mask) {
 
 extern "C" void soc_memory_detach(void) {
   std::lock_guard guard(attach_lock);
-  unmap_all(attached_mask);
-  attached_mask = 0;
-  if (device_state) munmap(device_state, SOC_DEVICE_STATE_SIZE);
-  device_state = nullptr;
+  const uint32_t mask = attached_mask.exchange(0);
+  void *state = device_state.exchange(nullptr);
+  unmap_all(mask);
+  if (state) munmap(state, SOC_DEVICE_STATE_SIZE);
 }
 
 extern "C" void *soc_memory_device_state(uint32_t offset, uint32_t size) {
-  std::lock_guard guard(attach_lock);
-  if (!device_state || uint64_t{offset} + size > SOC_DEVICE_STATE_SIZE) return nullptr;
-  return static_cast<uint8_t *>(device_state) + offset;
+  void *state = device_state.load(std::memory_order_acquire);
+  if (!state || uint64_t{offset} + size > SOC_DEVICE_STATE_SIZE) return nullptr;
+  return static_cast<uint8_t *>(state) + offset;
 }
 
 extern "C" uint32_t soc_memory_attached(void) {
-  std::lock_guard guard(attach_lock);
-  return attached_mask;
+  return attached_mask.load(std::memory_order_acquire);
 }
 
 extern "C" bool soc_memory_contains(uint32_t pa, uint32_t len) {

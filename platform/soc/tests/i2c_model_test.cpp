@@ -12,6 +12,7 @@
 #include "i2c_private.h"
 #include "soc/i2c.h"
 #include "soc_bus.h"
+#include "memory_suite.h"
 #include "soc_memory.h"
 #include "soc_testing.h"
 
@@ -22,19 +23,16 @@ constexpr uint32_t kCr = 0x00, kSr = 0x04, kAddr = 0x08, kData = 0x0C, kIsr = 0x
 constexpr uint32_t kMasterWrite = 0x0E, kMasterRead = 0x0F, kClearFifo = 0x40;
 constexpr uint32_t kComplete = 0x01, kNack = 0x04, kArbLost = 0x200, kBusActive = 0x100, kRxValid = 0x20;
 
-class I2cModel : public ::testing::Test {
+class I2cModel : public soc_testing::MemorySuite<I2cModel, SOC_MEM_MASK(SOC_MEM_SHM)> {
  protected:
   static void SetUpTestSuite() {
-    ASSERT_EQ(soc_memory_attach(memory().path().c_str(), SOC_MEM_MASK(SOC_MEM_SHM)), 0);
+    MemorySuite::SetUpTestSuite();
+    if (HasFatalFailure()) return;
     ASSERT_EQ(soc_i2c_attach_controllers(), 0);
   }
   static void TearDownTestSuite() {
     soc_i2c_detach_controllers();
-    soc_memory_detach();
-  }
-  static soc_testing::ScratchMemoryFile &memory() {
-    static soc_testing::ScratchMemoryFile file;
-    return file;
+    MemorySuite::TearDownTestSuite();
   }
   void SetUp() override { soc_i2c_reset(); }
 

@@ -356,6 +356,33 @@ TEST_F(IspFetch, ABadEntryOrAddressStopsTheListWithAnError) {
   }
 }
 
+// A list whose count runs past the end of the memory: what lies inside is applied, up to an end
+// entry or to the first entry outside.
+TEST_F(IspFetch, AListRunningPastTheMemorysEndIsAppliedUpToItsEndOrTheEdge) {
+  struct Case {
+    const char *what;
+    std::vector<uint32_t> list;  // the last words of the shared memory
+    uint32_t applied, raw;
+    unsigned errors;
+  } cases[] = {
+      {"end entry inside", {writeEntry(0x04F0), 7, 0x10000000, 0}, 1, SOC_ISP_FETCH_DONE, 0},
+      {"no end entry", {writeEntry(0x04F0), 7, writeEntry(0x0538), 3}, 2, SOC_ISP_FETCH_ERROR, 1},
+  };
+  const SocMemRegion *mem = soc_memory_region(SOC_MEM_SHM);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    soc_isp_reset();
+    const uint32_t at = mem->size - static_cast<uint32_t>(c.list.size() * 4);
+    memcpy(shm(at), c.list.data(), c.list.size() * 4);
+    start(6, shmPa(at));
+    ASSERT_EQ(soc_isp_frame(kFrameIsp, 1), 0);
+    EXPECT_EQ(fetched().size(), c.applied);
+    EXPECT_EQ(rd(0x04F0), 7u);
+    EXPECT_EQ(rd(kFetchRaw), c.raw);
+    EXPECT_EQ(soc_isp_engine_errors(kFrameIsp), c.errors);
+  }
+}
+
 // ---- Fault knobs ----
 
 TEST_F(IspFrames, GroupKnobsDropDelayAndRepeat) {

@@ -9,6 +9,7 @@
 #include "soc/gic.h"
 #include "soc_bus.h"
 #include "soc_isp.h"
+#include "isp_suite.h"
 #include "soc_isp_scene.h"
 #include "soc_memory.h"
 #include "soc_testing.h"
@@ -17,24 +18,10 @@ namespace {
 
 constexpr unsigned kTiles[2] = {0, 1};
 
-class IspTiles : public testing::Test {
+class IspTiles : public IspModels<IspTiles> {
  protected:
-  static void SetUpTestSuite() {
-    static const int gic = soc_gic_attach();  // the other suites of this program may have it
-    ASSERT_TRUE(gic == 0 || gic == -EEXIST) << gic;
-    ASSERT_EQ(soc_isp_attach(), 0);
-    ASSERT_EQ(soc_memory_attach(memory().path().c_str(), SOC_MEM_MASK(SOC_MEM_SHM)), 0);
-  }
-  static void TearDownTestSuite() { soc_memory_detach(); }
-  static soc_testing::ScratchMemoryFile &memory() {
-    static soc_testing::ScratchMemoryFile file;
-    return file;
-  }
   void SetUp() override { soc_isp_reset(); }
-  void TearDown() override { soc_isp_reset(); }
   static void wr(unsigned isp, uint32_t off, uint32_t v) { soc_reg_write32(soc_isp_base(isp) + off, v); }
-  static uint32_t shmPa(uint32_t off) { return soc_memory_region(SOC_MEM_SHM)->pa + off; }
-  static uint8_t *shm(uint32_t off) { return reinterpret_cast<uint8_t *>(uintptr_t{shmPa(off)}); }
 };
 
 TEST_F(IspTiles, ASetIsCheckedAndEnded) {

@@ -51,42 +51,8 @@ typedef struct AeCtrlExpDecomposition_s {
   uint32_t hdrRatioChanged;
 } AeCtrlExpDecomposition_t;
 
-/* The AE configuration as the controller takes it: the fields of CamDeviceAeConfig_t. */
-typedef struct AeCtrlSettings_s {
-  float32_t setPoint;
-  float32_t tolerance;
-  float32_t dampOver;
-  float32_t dampUnder;
-  float32_t dampUnderRatio;
-  float32_t dampUnderGain;
-  float32_t dampOverRatio;
-  float32_t dampOverGain;
-  float32_t motionFilter;
-  float32_t motionThreshold;
-  float32_t targetFilter;
-  float32_t lowlightLinearRepress[8];
-  float32_t lowlightLinearGain[8];
-  uint32_t lowlightLinearLevel;
-  float32_t lowlightHdrRepress[8];
-  float32_t lowlightHdrGain[8];
-  uint32_t lowlightHdrLevel;
-  float32_t wdrContrastMin;
-  float32_t wdrContrastMax;
-  float32_t expv2WindowWeight[1024];
-  bool_t frameCalEnable;
-  bool_t expDecomposeCustom;
-  CamDeviceAePerformanceOptiMode_t performanceOptiMode;
-  bool_t exLightEnable;
-  CamDeviceAeExLightType_t exLightType;
-  float32_t maxExpForExlight;
-  float32_t minExpForExlight;
-  CamDeviceAeStrategyMode_t aeStrategyMode;
-  float32_t highLightLumathr;
-  float32_t histRatioSlope;
-  float32_t maxHistOffset;
-  float32_t lowLightLumathr;
-  float32_t lumindexCalib;
-} AeCtrlSettings_t;
+/* The AE configuration as the controller takes it: the public record itself, field for field. */
+typedef CamDeviceAeConfig_t AeCtrlSettings_t;
 
 typedef struct AeCtrlResult_s {
   float32_t meanLuma;
@@ -192,36 +158,5 @@ RESULT AeCtrlExcuteMetaData(AeCtrlContext_t *ctx, const AeCtrlMetaDataInput_t *i
 #ifdef __cplusplus
 }
 #endif
-
-/* AeCtrlSettings_t is CamDeviceAeConfig_t field for field. */
-#define AE_CTRL_SAME_FIELD(f)                                                                    \
-  CAMDEV_STATIC_ASSERT(offsetof(AeCtrlSettings_t, f) == offsetof(CamDeviceAeConfig_t, f),      \
-                       "offset of AeCtrlSettings_t." #f)
-CAMDEV_STATIC_ASSERT(sizeof(AeCtrlSettings_t) == sizeof(CamDeviceAeConfig_t), "size of AeCtrlSettings_t");
-CAMDEV_STATIC_ASSERT(sizeof(AeCtrlSettings_t) == 4336, "size of AeCtrlSettings_t");
-AE_CTRL_SAME_FIELD(tolerance);
-AE_CTRL_SAME_FIELD(targetFilter);
-AE_CTRL_SAME_FIELD(lowlightLinearRepress);
-AE_CTRL_SAME_FIELD(lowlightLinearGain);
-AE_CTRL_SAME_FIELD(lowlightLinearLevel);
-AE_CTRL_SAME_FIELD(lowlightHdrRepress);
-AE_CTRL_SAME_FIELD(lowlightHdrGain);
-AE_CTRL_SAME_FIELD(lowlightHdrLevel);
-AE_CTRL_SAME_FIELD(wdrContrastMin);
-AE_CTRL_SAME_FIELD(wdrContrastMax);
-AE_CTRL_SAME_FIELD(expv2WindowWeight);
-AE_CTRL_SAME_FIELD(frameCalEnable);
-AE_CTRL_SAME_FIELD(expDecomposeCustom);
-AE_CTRL_SAME_FIELD(performanceOptiMode);
-AE_CTRL_SAME_FIELD(exLightEnable);
-AE_CTRL_SAME_FIELD(exLightType);
-AE_CTRL_SAME_FIELD(maxExpForExlight);
-AE_CTRL_SAME_FIELD(minExpForExlight);
-AE_CTRL_SAME_FIELD(aeStrategyMode);
-AE_CTRL_SAME_FIELD(highLightLumathr);
-AE_CTRL_SAME_FIELD(histRatioSlope);
-AE_CTRL_SAME_FIELD(maxHistOffset);
-AE_CTRL_SAME_FIELD(lowLightLumathr);
-AE_CTRL_SAME_FIELD(lumindexCalib);
 
 #endif

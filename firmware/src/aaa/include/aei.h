@@ -6,6 +6,7 @@
 
 #include <stdint.h>
 
+#include "aaa_library_api.h"
 #include "cam_device_api.h"
 #include "kvo3a.h"
 #include "result_codes.h"
@@ -123,28 +124,9 @@ typedef struct AeiMetaDataOutput_s {
   float32_t lumaIndex;
 } AeiMetaDataOutput_t;
 
-typedef struct AeiLib_s {
-  RESULT (*pAeiCreate)(void **handle, uint8_t index);
-  RESULT (*pAeiRelease)(void *handle, uint8_t index);
-  RESULT (*pAeiExecute)(void *handle, const AeiInput_t *input, AeiOutput_t *output);
-  RESULT (*pAeiMetaDataExecute)(void *handle, const AeiMetaDataInput_t *input, AeiMetaDataOutput_t *output);
-} AeiLib_t;
-
-typedef struct AeiContext_s AeiContext_t;
-typedef AeiContext_t *AeiHandle_t;
-
-typedef struct AeiConfig_s {
-  uint8_t index;
-  const AeiLib_t *pAeiLib;
-  AeiHandle_t hAei; /* out */
-} AeiConfig_t;
-
-/* 5 for a NULL record, handle or empty slot; otherwise the library's result. Release frees the
- * handle only when the library's release succeeded. */
-RESULT AeiCreate(AeiConfig_t *config);
-RESULT AeiRelease(AeiHandle_t handle, uint8_t index);
-RESULT AeiExecute(AeiHandle_t handle, const AeiInput_t *input, AeiOutput_t *output);
-RESULT AeiMetaDataExecute(AeiHandle_t handle, const AeiMetaDataInput_t *input, AeiMetaDataOutput_t *output);
+/* AeiLib_t, AeiHandle_t, AeiConfig_t and the four calls. 5 for a NULL record, handle or empty slot;
+ * otherwise the library's result. Release frees the handle only when the library's release succeeded. */
+AAA_LIBRARY_API(Aei);
 
 /* The built-in library. */
 extern const AeiLib_t Kvo3aAeLib;

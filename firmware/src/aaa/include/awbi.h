@@ -7,6 +7,7 @@
 #include <stdint.h>
 
 #include "awb.h"
+#include "aaa_library_api.h"
 #include "cam_device_api.h"
 #include "kvo3a.h"
 #include "result_codes.h"
@@ -107,28 +108,10 @@ typedef struct AwbiMetaDataOutput_s {
   float32_t illuWeight[AWB_ILLUMINATIONS];
 } AwbiMetaDataOutput_t;
 
-typedef struct AwbiLib_s {
-  RESULT (*pAwbiCreate)(void **handle, uint8_t index);
-  RESULT (*pAwbiRelease)(void *handle, uint8_t index);
-  RESULT (*pAwbiExecute)(void *handle, const AwbiInput_t *input, AwbiOutput_t *output);
-  RESULT (*pAwbiMetaDataExecute)(void *handle, const AwbiMetaDataInput_t *input, AwbiMetaDataOutput_t *output);
-} AwbiLib_t;
-
-typedef struct AwbiContext_s AwbiContext_t;
-typedef AwbiContext_t *AwbiHandle_t;
-
-typedef struct AwbiConfig_s {
-  uint8_t index;
-  const AwbiLib_t *pAwbiLib;
-  AwbiHandle_t hAwbi; /* out */
-} AwbiConfig_t;
-
-/* 5 for a handle that cannot be had, a NULL handle or an empty slot; otherwise the library's
- * result. Release frees the handle only when the library's release succeeded. */
-RESULT AwbiCreate(AwbiConfig_t *config);
-RESULT AwbiRelease(AwbiHandle_t handle, uint8_t index);
-RESULT AwbiExecute(AwbiHandle_t handle, const AwbiInput_t *input, AwbiOutput_t *output);
-RESULT AwbiMetaDataExecute(AwbiHandle_t handle, const AwbiMetaDataInput_t *input, AwbiMetaDataOutput_t *output);
+/* AwbiLib_t, AwbiHandle_t, AwbiConfig_t and the four calls. 5 for a handle that cannot be had, a NULL
+ * handle or an empty slot; otherwise the library's result. Release frees the handle only when the
+ * library's release succeeded. */
+AAA_LIBRARY_API(Awbi);
 
 /* The built-in library. */
 extern const AwbiLib_t Kvo3aAwbLib;

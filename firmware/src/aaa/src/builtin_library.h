@@ -81,3 +81,23 @@ inline uint32_t setBuiltinRoi(Kvo3AInstance_t *inst, uint32_t type, const CamDev
 }
 
 }  // namespace aaa
+
+// An adapter's table and C entry points (K its kind, Ae or Awb; I the interface prefix, Aei or
+// Awbi), over its run and runMetaData and the 3A layer's instance calls.
+#define AAA_BUILTIN_LIBRARY(K, I)                                                                         \
+  extern "C" const I##Lib_t Kvo3a##K##Lib = {Kvo##K##LibCreate, Kvo##K##LibRelease, Kvo##K##LibExcute,     \
+                                            Kvo##K##LibMetaDataExcute};                                    \
+  extern "C" RESULT Kvo##K##LibCreate(void **handle, uint8_t index) {                                     \
+    return aaa::createBuiltin<Kvo##K##LibContext_t, Kvo##K##CreateInstance>(handle, index);               \
+  }                                                                                                       \
+  extern "C" RESULT Kvo##K##LibRelease(void *handle, uint8_t index) {                                     \
+    return aaa::releaseBuiltin<Kvo##K##LibContext_t, Kvo3ADestroy##K##Instance>(handle, index);           \
+  }                                                                                                       \
+  extern "C" RESULT Kvo##K##LibExcute(void *handle, const I##Input_t *in, I##Output_t *out) {             \
+    return aaa::builtinCall(handle, in, out, run);                                                        \
+  }                                                                                                       \
+  extern "C" RESULT Kvo##K##LibMetaDataExcute(void *handle, const I##MetaDataInput_t *in,                 \
+                                              I##MetaDataOutput_t *out) {                                 \
+    return aaa::builtinCall(handle, in, out, runMetaData);                                                \
+  }                                                                                                       \
+  static_assert(true, "")

@@ -177,20 +177,4 @@ RESULT runMetaData(KvoAeLibContext_t *c, const AeiMetaDataInput_t *in, AeiMetaDa
 
 }  // namespace
 
-extern "C" const AeiLib_t Kvo3aAeLib = {KvoAeLibCreate, KvoAeLibRelease, KvoAeLibExcute, KvoAeLibMetaDataExcute};
-
-extern "C" RESULT KvoAeLibCreate(void **handle, uint8_t index) {
-  return aaa::createBuiltin<KvoAeLibContext_t, KvoAeCreateInstance>(handle, index);
-}
-
-extern "C" RESULT KvoAeLibRelease(void *handle, uint8_t index) {
-  return aaa::releaseBuiltin<KvoAeLibContext_t, Kvo3ADestroyAeInstance>(handle, index);
-}
-
-extern "C" RESULT KvoAeLibExcute(void *handle, const AeiInput_t *in, AeiOutput_t *out) {
-  return aaa::builtinCall(handle, in, out, run);
-}
-
-extern "C" RESULT KvoAeLibMetaDataExcute(void *handle, const AeiMetaDataInput_t *in, AeiMetaDataOutput_t *out) {
-  return aaa::builtinCall(handle, in, out, runMetaData);
-}
+AAA_BUILTIN_LIBRARY(Ae, Aei);

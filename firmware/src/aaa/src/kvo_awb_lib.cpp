@@ -159,20 +159,4 @@ RESULT runMetaData(KvoAwbLibContext_t *c, const AwbiMetaDataInput_t *in, AwbiMet
 
 }  // namespace
 
-extern "C" const AwbiLib_t Kvo3aAwbLib = {KvoAwbLibCreate, KvoAwbLibRelease, KvoAwbLibExcute, KvoAwbLibMetaDataExcute};
-
-extern "C" RESULT KvoAwbLibCreate(void **handle, uint8_t index) {
-  return aaa::createBuiltin<KvoAwbLibContext_t, KvoAwbCreateInstance>(handle, index);
-}
-
-extern "C" RESULT KvoAwbLibRelease(void *handle, uint8_t index) {
-  return aaa::releaseBuiltin<KvoAwbLibContext_t, Kvo3ADestroyAwbInstance>(handle, index);
-}
-
-extern "C" RESULT KvoAwbLibExcute(void *handle, const AwbiInput_t *in, AwbiOutput_t *out) {
-  return aaa::builtinCall(handle, in, out, run);
-}
-
-extern "C" RESULT KvoAwbLibMetaDataExcute(void *handle, const AwbiMetaDataInput_t *in, AwbiMetaDataOutput_t *out) {
-  return aaa::builtinCall(handle, in, out, runMetaData);
-}
+AAA_BUILTIN_LIBRARY(Awb, Awbi);

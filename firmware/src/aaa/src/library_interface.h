@@ -134,3 +134,16 @@ struct LibraryInterface {
   using X##Interface = aaa::LibraryInterface<X##Traits>;                                             \
   }                                                                                                  \
   static_assert(true, "")
+
+// The kind's four C entry points over X##Interface.
+#define AAA_LIBRARY_ENTRY_POINTS(X)                                                                                 \
+  extern "C" RESULT X##Create(X##Config_t *config) { return X##Interface::create(config); }                       \
+  extern "C" RESULT X##Release(X##Handle_t handle, uint8_t index) { return X##Interface::release(handle, index); } \
+  extern "C" RESULT X##Execute(X##Handle_t handle, const X##Input_t *input, X##Output_t *output) {                \
+    return X##Interface::execute(handle, input, output);                                                          \
+  }                                                                                                               \
+  extern "C" RESULT X##MetaDataExecute(X##Handle_t handle, const X##MetaDataInput_t *input,                       \
+                                       X##MetaDataOutput_t *output) {                                             \
+    return X##Interface::metaData(handle, input, output);                                                         \
+  }                                                                                                               \
+  static_assert(true, "")

@@ -165,14 +165,9 @@ TEST_P(AeClosedLoopOn, ConvergesFromADarkAndABrightStartAndAfterASceneStep) {
   gainSlack_ = d.gainSlack;
   rtosRunAsTask([&] {
     IsiSensor_t table{};
-    ASSERT_EQ(d.getSensor(&table), RET_SUCCESS);
-    IsiSensorInstanceConfig_t ic = config(0);
-    ic.pSensor = &table;
     IsiSensorHandle_t h = nullptr;
-    ASSERT_EQ(d.driver.create(&ic, &h), RET_SUCCESS);
-    ASSERT_EQ(IsiCheckConnectionIss(h), RET_SUCCESS);
-    ASSERT_EQ(IsiOpenIss(h, 0), RET_SUCCESS);
-    ASSERT_EQ(IsiSetStreamingIss(h, 1), RET_SUCCESS);
+    streaming(d.driver, d.getSensor, &table, &h);
+    if (HasFatalFailure()) return;
     IsiSensorAeBaseInfo_t info{};
     ASSERT_EQ(IsiGetAeBaseInfoIss(h, &info), RET_SUCCESS);
     // The scene's flat grey is luma 16 at an applied exposure (time x gains) of the reference.

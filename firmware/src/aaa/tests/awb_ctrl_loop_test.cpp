@@ -137,14 +137,9 @@ TEST_F(AwbClosedLoop, TheIspsGainsConvergeLockAndConvergeAgainAfterAnIlluminantC
   aaatest::AwbStore store(kIlluminants);
   rtosRunAsTask([&] {
     IsiSensor_t table{};
-    ASSERT_EQ(IMX623_IsiGetSensorIss(&table), RET_SUCCESS);
-    IsiSensorInstanceConfig_t ic = config(0);
-    ic.pSensor = &table;
     IsiSensorHandle_t h = nullptr;
-    ASSERT_EQ(imx623.create(&ic, &h), RET_SUCCESS);
-    ASSERT_EQ(IsiCheckConnectionIss(h), RET_SUCCESS);
-    ASSERT_EQ(IsiOpenIss(h, 0), RET_SUCCESS);
-    ASSERT_EQ(IsiSetStreamingIss(h, 1), RET_SUCCESS);
+    streaming(imx623, IMX623_IsiGetSensorIss, &table, &h);
+    if (HasFatalFailure()) return;
     IsiSensorIspStatus_t status{};
     ASSERT_EQ(IsiGetIspStatusIss(h, &status), RET_SUCCESS);
     EXPECT_EQ(status.useAWBMode, ISI_USE_ISP_WB_GAIN);
@@ -223,14 +218,9 @@ TEST_F(AwbClosedLoop, TheOx03f10TakesTheGainsInTheSensorAndTheIsp) {
   aaatest::AwbStore store(kIlluminants);
   rtosRunAsTask([&] {
     IsiSensor_t table{};
-    ASSERT_EQ(Ox03f10_IsiGetSensorIss(&table), RET_SUCCESS);
-    IsiSensorInstanceConfig_t ic = config(0);
-    ic.pSensor = &table;
     IsiSensorHandle_t h = nullptr;
-    ASSERT_EQ(ox03f10.create(&ic, &h), RET_SUCCESS);
-    ASSERT_EQ(IsiCheckConnectionIss(h), RET_SUCCESS);
-    ASSERT_EQ(IsiOpenIss(h, 0), RET_SUCCESS);
-    ASSERT_EQ(IsiSetStreamingIss(h, 1), RET_SUCCESS);
+    streaming(ox03f10, Ox03f10_IsiGetSensorIss, &table, &h);
+    if (HasFatalFailure()) return;
     IsiSensorMode_t mode{};
     ASSERT_EQ(IsiGetModeIss(h, &mode), RET_SUCCESS);
     ASSERT_EQ(mode.hdrMode, ISI_SENSOR_MODE_HDR_NATIVE);

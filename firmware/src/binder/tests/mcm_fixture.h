@@ -12,6 +12,7 @@
 #include "isp_switch_api.h"
 #include "kvo_mmb.h"
 #include "routing_fixture.h"
+#include "memory_suite.h"
 #include "soc_memory.h"
 #include "soc_testing.h"
 #include "virtual_hal_api.h"
@@ -84,17 +85,9 @@ struct Device {
 };
 
 template <uint8_t Isp>
-class OnMcmIsp : public testing::Test {
+class OnMcmIsp : public soc_testing::MemorySuite<OnMcmIsp<Isp>, SOC_MEM_MASK(SOC_MEM_SHM) | SOC_MEM_MASK(SOC_MEM_CORE9)> {
  protected:
   static constexpr uint8_t kIsp = Isp;
-  static void SetUpTestSuite() {
-    ASSERT_EQ(soc_memory_attach(memory().path().c_str(), SOC_MEM_MASK(SOC_MEM_SHM) | SOC_MEM_MASK(SOC_MEM_CORE9)), 0);
-  }
-  static void TearDownTestSuite() { soc_memory_detach(); }
-  static soc_testing::ScratchMemoryFile &memory() {
-    static soc_testing::ScratchMemoryFile file;
-    return file;
-  }
   void SetUp() override {
     soc_isp_reset();
     mmb_ = inTask([] { return KvoMmbOpen(); });

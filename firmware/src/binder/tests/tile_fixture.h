@@ -13,6 +13,7 @@
 #include "lumic_drv_api.h"
 #include "lumic_isp_dev.h"
 #include "routing_fixture.h"
+#include "memory_suite.h"
 #include "soc_memory.h"
 #include "soc_testing.h"
 #include "tile_mode.h"
@@ -70,16 +71,8 @@ inline void releaseDriver(LumicDrvHandle_t &h) {
   });
 }
 
-class OnTiles : public testing::Test {
+class OnTiles : public soc_testing::MemorySuite<OnTiles, SOC_MEM_MASK(SOC_MEM_SHM) | SOC_MEM_MASK(SOC_MEM_CORE9)> {
  protected:
-  static void SetUpTestSuite() {
-    ASSERT_EQ(soc_memory_attach(memory().path().c_str(), SOC_MEM_MASK(SOC_MEM_SHM) | SOC_MEM_MASK(SOC_MEM_CORE9)), 0);
-  }
-  static void TearDownTestSuite() { soc_memory_detach(); }
-  static soc_testing::ScratchMemoryFile &memory() {
-    static soc_testing::ScratchMemoryFile file;
-    return file;
-  }
   void SetUp() override {
     soc_isp_reset();
     warmMaskLocks();

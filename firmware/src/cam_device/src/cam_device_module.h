@@ -279,12 +279,13 @@ RESULT applyOf(CamDeviceHandle_t h, const void *p) {
 }
 }  // namespace camdev::module
 
-// An engine record with its set and get calls, converted through the heap or the stack.
-#define CAMDEV_RECORD(Set, Get, heap, fields)                                                              \
-  camdev::module::EngineRecord {                                                                            \
-    #Set, #Get, camdev::module::setOf<Set>, camdev::module::getOf<Get>, camdev::module::recordSize(Set), heap, \
-        fields, camdev::module::countOf(fields)                                                             \
-  }
+// An engine record with its set and get calls, converted through the heap or the stack; the
+// sized form takes the rest of the record as it stands (size, heap, rows, their count, read checks)
+// for a record the calls move only part of, or whose rows are not all converted.
+#define CAMDEV_RECORD_SIZED(Set, Get, ...) \
+  camdev::module::EngineRecord { #Set, #Get, camdev::module::setOf<Set>, camdev::module::getOf<Get>, __VA_ARGS__ }
+#define CAMDEV_RECORD(Set, Get, heap, fields) \
+  CAMDEV_RECORD_SIZED(Set, Get, camdev::module::recordSize(Set), heap, fields, camdev::module::countOf(fields))
 
 // The family's entry points without Reset.
 #define CAMDEV_MODULE_CALLS_(Name, D)                                                                         \

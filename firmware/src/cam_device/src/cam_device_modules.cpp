@@ -28,14 +28,10 @@ constexpr Field k2DnrAuto[] = {
     CAMDEV_FIELD(Dnr, autoCfg.lumaCurveX, CamEngine2DnrAutoConfig_t, lumaCurveX),
     CAMDEV_FIELD(Dnr, autoCfg.lumaCurveY, CamEngine2DnrAutoConfig_t, lumaCurveY)};
 constexpr EngineRecord k2DnrManualRecs[] = {
-    {"CamEngine2DnrSetConfig", "CamEngine2DnrGetConfig", setOf<CamEngine2DnrSetConfig>,
-     getOf<CamEngine2DnrGetConfig>, sizeof(CamEngine2DnrConfig_t), false, k2DnrMain, countOf(k2DnrMain)},
-    {"CamEngine2DnrCurveSetConfig", "CamEngine2DnrCurveGetConfig", setOf<CamEngine2DnrCurveSetConfig>,
-     getOf<CamEngine2DnrCurveGetConfig>, sizeof(CamEngine2DnrCurveConfig_t), false, k2DnrCurve,
-     countOf(k2DnrCurve)}};
-constexpr EngineRecord k2DnrAutoRecs[] = {{"CamEngine2DnrSetAutoConfig", "CamEngine2DnrGetAutoConfig",
-                                           setOf<CamEngine2DnrSetAutoConfig>, getOf<CamEngine2DnrGetAutoConfig>,
-                                           sizeof(CamEngine2DnrAutoConfig_t), true, k2DnrAuto, countOf(k2DnrAuto)}};
+    CAMDEV_RECORD(CamEngine2DnrSetConfig, CamEngine2DnrGetConfig, false, k2DnrMain),
+    CAMDEV_RECORD(CamEngine2DnrCurveSetConfig, CamEngine2DnrCurveGetConfig, false, k2DnrCurve)};
+constexpr EngineRecord k2DnrAutoRecs[] = {
+    CAMDEV_RECORD(CamEngine2DnrSetAutoConfig, CamEngine2DnrGetAutoConfig, true, k2DnrAuto)};
 using DnrSt = CamDevice2DnrStatus_t;
 constexpr Field k2DnrStatusFlags[] = {CAMDEV_FIELD(DnrSt, lumaEnable, CamEngine2DnrStatus_t, lumaEnable)};
 constexpr Field k2DnrStatusValues[] = {
@@ -62,8 +58,7 @@ constexpr Descriptor k2Dnr = {
 /* ---- Digital gain: manual only ---- */
 constexpr Field kDgMain[] = {CAMDEV_WHOLE(CamDeviceDgConfig_t, manualCfg, CamEngineDgConfig_t)};
 constexpr Field kDgStatusValues[] = {CAMDEV_WHOLE(CamDeviceDgStatus_t, currentCfg, CamEngineDgConfig_t)};
-constexpr EngineRecord kDgRecs[] = {{"CamEngineDgSetConfig", "CamEngineDgGetConfig", setOf<CamEngineDgSetConfig>,
-                                     getOf<CamEngineDgGetConfig>, sizeof(CamEngineDgConfig_t), false, kDgMain, 1}};
+constexpr EngineRecord kDgRecs[] = {CAMDEV_RECORD(CamEngineDgSetConfig, CamEngineDgGetConfig, false, kDgMain)};
 constexpr Descriptor kDg = {ISP_BLOCK_DG, "%s: unsupport dg mode (%d)\n", "KvoCamDeviceDgSetConfig", kNoMode,
                             nullptr, nullptr, nullptr, nullptr,
                             {"KvoCamDeviceDgSetConfig", "KvoCamDeviceDgGetConfig", kDgRecs, 1}, {nullptr, nullptr, nullptr, 0},
@@ -78,12 +73,10 @@ constexpr Field kDpccMain[] = {CAMDEV_WHOLE(Dpcc, manualCfg, CamEngineDpccConfig
 constexpr Field kDpccAuto[] = {
     field(offsetof(Dpcc, autoCfg.autoModeSelect), 0, sizeof(uint8_t), sizeof(uint8_t))};
 constexpr Field kDpccStatusValues[] = {CAMDEV_WHOLE(CamDeviceDpccStatus_t, currentCfg, CamEngineDpccConfig_t)};
-constexpr EngineRecord kDpccManualRecs[] = {{"CamEngineDpccSetConfig", "CamEngineDpccGetConfig",
-                                             setOf<CamEngineDpccSetConfig>, getOf<CamEngineDpccGetConfig>,
-                                             sizeof(CamEngineDpccConfig_t), true, kDpccMain, 1}};
-constexpr EngineRecord kDpccAutoRecs[] = {{"CamEngineDpccSetAutoConfig", "CamEngineDpccGetAutoConfig",
-                                           setOf<CamEngineDpccSetAutoConfig>, getOf<CamEngineDpccGetAutoConfig>, 1,
-                                           false, kDpccAuto, 1}};
+constexpr EngineRecord kDpccManualRecs[] = {
+    CAMDEV_RECORD(CamEngineDpccSetConfig, CamEngineDpccGetConfig, true, kDpccMain)};
+constexpr EngineRecord kDpccAutoRecs[] = {
+    CAMDEV_RECORD(CamEngineDpccSetAutoConfig, CamEngineDpccGetAutoConfig, false, kDpccAuto)};
 constexpr Descriptor kDpcc = {
     ISP_BLOCK_DPCC, "%s: unsupport dpcc mode (%d)\n", "KvoCamDeviceDpccSetConfig",
     static_cast<int32_t>(offsetof(Dpcc, configMode)), "CamEngineDpccSetMode", "CamEngineDpccGetMode",
@@ -101,12 +94,9 @@ constexpr Field kGeMain[] = {field(offsetof(Ge, manualCfg.threshold), 0, sizeof(
 constexpr Field kGeAuto[] = {CAMDEV_WHOLE(Ge, autoCfg, CamEngineGeAutoConfig_t)};
 constexpr Field kGeStatusValues[] = {
     field(offsetof(CamDeviceGeStatus_t, currentCfg.threshold), 0, sizeof(float), sizeof(float))};
-constexpr EngineRecord kGeManualRecs[] = {{"CamEngineGeSetConfig", "CamEngineGeGetConfig",
-                                           setOf<CamEngineGeSetConfig>, getOf<CamEngineGeGetConfig>,
-                                           sizeof(float), false, kGeMain, 1}};
-constexpr EngineRecord kGeAutoRecs[] = {{"CamEngineGeSetAutoConfig", "CamEngineGeGetAutoConfig",
-                                         setOf<CamEngineGeSetAutoConfig>, getOf<CamEngineGeGetAutoConfig>,
-                                         sizeof(CamEngineGeAutoConfig_t), false, kGeAuto, 1}};
+constexpr EngineRecord kGeManualRecs[] = {CAMDEV_RECORD(CamEngineGeSetConfig, CamEngineGeGetConfig, false, kGeMain)};
+constexpr EngineRecord kGeAutoRecs[] = {
+    CAMDEV_RECORD(CamEngineGeSetAutoConfig, CamEngineGeGetAutoConfig, false, kGeAuto)};
 constexpr Descriptor kGe = {
     ISP_BLOCK_GE, "%s: unsupport ge mode (%d)\n", "KvoCamDeviceGeSetConfig",
     static_cast<int32_t>(offsetof(Ge, mode)), "CamEngineGeSetMode", "CamEngineGeGetMode", CamEngineGeSetMode,
@@ -121,12 +111,9 @@ using Lsc = CamDeviceLscConfig_t;
 constexpr Field kLscMain[] = {CAMDEV_WHOLE(Lsc, manualCfg, CamEngineLscConfig_t)};
 constexpr Field kLscAuto[] = {CAMDEV_WHOLE(Lsc, autoCfg, CamEngineLscAutoConfig_t)};
 constexpr Field kLscStatusValues[] = {CAMDEV_WHOLE(CamDeviceLscStatus_t, currentCfg, CamEngineLscConfig_t)};
-constexpr EngineRecord kLscManualRecs[] = {{"CamEngineLscSetConfig", "CamEngineLscGetConfig",
-                                            setOf<CamEngineLscSetConfig>, getOf<CamEngineLscGetConfig>,
-                                            sizeof(CamEngineLscConfig_t), true, kLscMain, 1}};
-constexpr EngineRecord kLscAutoRecs[] = {{"CamEngineLscSetAutoConfig", "CamEngineLscGetAutoConfig",
-                                          setOf<CamEngineLscSetAutoConfig>, getOf<CamEngineLscGetAutoConfig>,
-                                          sizeof(CamEngineLscAutoConfig_t), true, kLscAuto, 1}};
+constexpr EngineRecord kLscManualRecs[] = {CAMDEV_RECORD(CamEngineLscSetConfig, CamEngineLscGetConfig, true, kLscMain)};
+constexpr EngineRecord kLscAutoRecs[] = {
+    CAMDEV_RECORD(CamEngineLscSetAutoConfig, CamEngineLscGetAutoConfig, true, kLscAuto)};
 constexpr EnumCheck kLscChecks[] = {{static_cast<uint16_t>(offsetof(Lsc, autoCfg.interMode)), CAMDEV_LSC_INTER_MAX}};
 constexpr Descriptor kLsc = {
     ISP_BLOCK_LSC, "%s: unsupport lsc mode (%d)\n", "KvoCamDeviceLscSetConfig",
@@ -144,12 +131,10 @@ using Ccm = CamDeviceCcmConfig_t;
 constexpr Field kCcmMain[] = {CAMDEV_WHOLE(Ccm, manualCfg, CamEngineCcmConfig_t)};
 constexpr Field kCcmAuto[] = {CAMDEV_WHOLE(Ccm, autoCfg, CamEngineCcmAutoConfig_t)};
 constexpr Field kCcmStatusValues[] = {CAMDEV_WHOLE(CamDeviceCcmStatus_t, currentCfg, CamEngineCcmConfig_t)};
-constexpr EngineRecord kCcmManualRecs[] = {{"CamEngineCcmSetConfig", "CamEngineCcmGetConfig",
-                                            setOf<CamEngineCcmSetConfig>, getOf<CamEngineCcmGetConfig>,
-                                            sizeof(CamEngineCcmConfig_t), false, kCcmMain, 1}};
-constexpr EngineRecord kCcmAutoRecs[] = {{"CamEngineCcmSetAutoConfig", "CamEngineCcmGetAutoConfig",
-                                          setOf<CamEngineCcmSetAutoConfig>, getOf<CamEngineCcmGetAutoConfig>,
-                                          sizeof(CamEngineCcmAutoConfig_t), false, kCcmAuto, 1}};
+constexpr EngineRecord kCcmManualRecs[] = {
+    CAMDEV_RECORD(CamEngineCcmSetConfig, CamEngineCcmGetConfig, false, kCcmMain)};
+constexpr EngineRecord kCcmAutoRecs[] = {
+    CAMDEV_RECORD(CamEngineCcmSetAutoConfig, CamEngineCcmGetAutoConfig, false, kCcmAuto)};
 // The engine takes the mode word by pointer.
 constexpr ModeSetCall kCcmSetMode = [](CamEngineHandle_t e, uint32_t m) { return CamEngineCcmSetMode(e, &m); };
 constexpr Descriptor kCcm = {
@@ -177,12 +162,9 @@ constexpr Field kGcStatusValues[] = {CAMDEV_FIELD(GcSt, currentCfg.curve, CamEng
                                      CAMDEV_FIELD(GcSt, currentCfg.standardVal, CamEngineGcConfig_t, standardVal),
                                      CAMDEV_FIELD(GcSt, currentCfg.userCurveX, CamEngineGcConfig_t, userCurveX),
                                      CAMDEV_FIELD(GcSt, currentCfg.curvePx, CamEngineGcConfig_t, curvePx)};
-constexpr EngineRecord kGcManualRecs[] = {{"CamEngineGcSetConfig", "CamEngineGcGetConfig",
-                                           setOf<CamEngineGcSetConfig>, getOf<CamEngineGcGetConfig>,
-                                           sizeof(CamEngineGcConfig_t), true, kGcMain, countOf(kGcMain)}};
-constexpr EngineRecord kGcAutoRecs[] = {{"CamEngineGcSetAutoConfig", "CamEngineGcGetAutoConfig",
-                                         setOf<CamEngineGcSetAutoConfig>, getOf<CamEngineGcGetAutoConfig>,
-                                         sizeof(CamEngineGcAutoConfig_t), true, kGcAuto, 1}};
+constexpr EngineRecord kGcManualRecs[] = {CAMDEV_RECORD(CamEngineGcSetConfig, CamEngineGcGetConfig, true, kGcMain)};
+constexpr EngineRecord kGcAutoRecs[] = {
+    CAMDEV_RECORD(CamEngineGcSetAutoConfig, CamEngineGcGetAutoConfig, true, kGcAuto)};
 constexpr Descriptor kGc = {
     ISP_BLOCK_GC, "%s: unsupport gc mode (%d)\n", "KvoCamDeviceGcSetConfig",
     static_cast<int32_t>(offsetof(Gc, mode)), "CamEngineGcSetMode", "CamEngineGcGetMode", CamEngineGcSetMode,

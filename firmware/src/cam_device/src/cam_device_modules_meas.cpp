@@ -56,12 +56,10 @@ using H256 = CamDeviceHist256Config_t;
 using H64 = CamDeviceHist64Config_t;
 constexpr Field kHist256Fields[] = {field(0, 0, sizeof(H256), sizeof(CamEngineHist256Config_t))};
 constexpr Field kHist64Fields[] = {field(0, 0, sizeof(H64), sizeof(CamEngineHist64Config_t))};
-constexpr EngineRecord kHist256Recs[] = {{"CamEngineHistSetConfig", "CamEngineHistGetConfig",
-                                          setOf<CamEngineHistSetConfig>, getOf<CamEngineHistGetConfig>,
-                                          sizeof(CamEngineHist256Config_t), false, kHist256Fields, 1}};
-constexpr EngineRecord kHist64Recs[] = {{"CamEngineHist64SetConfig", "CamEngineHist64GetConfig",
-                                         setOf<CamEngineHist64SetConfig>, getOf<CamEngineHist64GetConfig>,
-                                         sizeof(CamEngineHist64Config_t), false, kHist64Fields, 1}};
+constexpr EngineRecord kHist256Recs[] = {
+    CAMDEV_RECORD(CamEngineHistSetConfig, CamEngineHistGetConfig, false, kHist256Fields)};
+constexpr EngineRecord kHist64Recs[] = {
+    CAMDEV_RECORD(CamEngineHist64SetConfig, CamEngineHist64GetConfig, false, kHist64Fields)};
 constexpr EnumCheck kHist256Checks[] = {{static_cast<uint16_t>(offsetof(H256, mode)), 0, kHistModeMsg, RET_WRONG_CONFIG, kHist256SetModes}};
 constexpr EnumCheck kHist64Checks[] = {
     {static_cast<uint16_t>(offsetof(H64, mode)), 0, kHistModeMsg, RET_WRONG_CONFIG, kHist64Modes},
@@ -96,12 +94,10 @@ constexpr Field kCprocAuto[] = {CAMDEV_WHOLE(Cp, autoCfg, CamEngineCprocAutoConf
 constexpr Field kCprocStatusValues[] = {
     CAMDEV_FIELD(CpSt, currentCfg.bright, CpEng, bright), CAMDEV_FIELD(CpSt, currentCfg.contrast, CpEng, contrast),
     CAMDEV_FIELD(CpSt, currentCfg.hue, CpEng, hue), CAMDEV_FIELD(CpSt, currentCfg.saturation, CpEng, saturation)};
-constexpr EngineRecord kCprocManualRecs[] = {{"CamEngineCprocSetConfig", "CamEngineCprocGetConfig",
-                                              setOf<CamEngineCprocSetConfig>, getOf<CamEngineCprocGetConfig>,
-                                              sizeof(CpEng), false, kCprocMain, 4}};
-constexpr EngineRecord kCprocAutoRecs[] = {{"CamEngineCprocSetAutoConfig", "CamEngineCprocGetAutoConfig",
-                                            setOf<CamEngineCprocSetAutoConfig>, getOf<CamEngineCprocGetAutoConfig>,
-                                            sizeof(CamEngineCprocAutoConfig_t), false, kCprocAuto, 1}};
+constexpr EngineRecord kCprocManualRecs[] = {
+    CAMDEV_RECORD(CamEngineCprocSetConfig, CamEngineCprocGetConfig, false, kCprocMain)};
+constexpr EngineRecord kCprocAutoRecs[] = {
+    CAMDEV_RECORD(CamEngineCprocSetAutoConfig, CamEngineCprocGetAutoConfig, false, kCprocAuto)};
 }  // namespace
 
 constexpr Descriptor kCproc = {
@@ -124,12 +120,10 @@ constexpr Field kBlsAuto[] = {CAMDEV_FIELD(Bl, autoCfg.autoLevel, BlAuto, autoLe
                               CAMDEV_FIELD(Bl, autoCfg.gains, BlAuto, gains),
                               CAMDEV_PATTERN(Bl, autoCfg.bls, BlAuto, bls)};
 constexpr Field kBlsStatusValues[] = {CAMDEV_PATTERN(BlSt, currentCfg.bls, CamEngineBlsConfig_t, bls)};
-constexpr EngineRecord kBlsManualRecs[] = {{"CamEngineBlsSetConfig", "CamEngineBlsGetConfig",
-                                            setOf<CamEngineBlsSetConfig>, getOf<CamEngineBlsGetConfig>,
-                                            sizeof(CamEngineBlsConfig_t), false, kBlsMain, 1}};
-constexpr EngineRecord kBlsAutoRecs[] = {{"CamEngineBlsSetAutoConfig", "CamEngineBlsGetAutoConfig",
-                                          setOf<CamEngineBlsSetAutoConfig>, getOf<CamEngineBlsGetAutoConfig>,
-                                          sizeof(BlAuto), false, kBlsAuto, 3}};
+constexpr EngineRecord kBlsManualRecs[] = {
+    CAMDEV_RECORD(CamEngineBlsSetConfig, CamEngineBlsGetConfig, false, kBlsMain)};
+constexpr EngineRecord kBlsAutoRecs[] = {
+    CAMDEV_RECORD(CamEngineBlsSetAutoConfig, CamEngineBlsGetAutoConfig, false, kBlsAuto)};
 
 RESULT inputOpen(const char *fn, CamDeviceHandle_t h) {
   if (ctxOf(h)->inputState == 1) return RET_SUCCESS;

@@ -164,12 +164,11 @@ constexpr EnumCheck kEeDciCurveRead[] = {{CAMDEV_OFF_(CamEngineEeDciCurveConfig_
                                           CAMDEV_EE_DCI_CURVE_MODE_MAX, "%s: unsupport ee dci mode (%d)\n"}};
 constexpr EngineRecord kEeManualRecs[] = {
     CAMDEV_RECORD(CamEngineEeSetConfig, CamEngineEeGetConfig, false, kEeMain),
-    {"CamEngineEeCaSetConfig", "CamEngineEeCaGetConfig", setOf<CamEngineEeCaSetConfig>, getOf<CamEngineEeCaGetConfig>,
-     sizeof(CamEngineEeCaConfig_t), false, kEeCa, countOf(kEeCa), kEeCaRead, 1},
+    CAMDEV_RECORD_SIZED(CamEngineEeCaSetConfig, CamEngineEeCaGetConfig,
+        sizeof(CamEngineEeCaConfig_t), false, kEeCa, countOf(kEeCa), kEeCaRead, 1),
     CAMDEV_RECORD(CamEngineEeDciSetConfig, CamEngineEeDciGetConfig, false, kEeDci),
-    {"CamEngineEeDciCurveSetConfig", "CamEngineEeDciCurveGetConfig", setOf<CamEngineEeDciCurveSetConfig>,
-     getOf<CamEngineEeDciCurveGetConfig>, sizeof(CamEngineEeDciCurveConfig_t), false, kEeDciCurve, 1,
-     kEeDciCurveRead, 1}};
+    CAMDEV_RECORD_SIZED(CamEngineEeDciCurveSetConfig, CamEngineEeDciCurveGetConfig,
+        sizeof(CamEngineEeDciCurveConfig_t), false, kEeDciCurve, 1, kEeDciCurveRead, 1)};
 constexpr EngineRecord kEeAutoRecs[] = {
     CAMDEV_RECORD(CamEngineEeSetAutoConfig, CamEngineEeGetAutoConfig, true, kEeAuto)};
 constexpr EnumCheck kEeChecks[] = {
@@ -388,15 +387,13 @@ constexpr EnumCheck kGtmAutoRead[] = {
     {CAMDEV_OFF_(CamEngineGtmAutoConfig_t, gtmCurveInfo.gtmCurveMode), CAMDEV_GTM_CURVE_MODE_MAX, kGtmCurveModeMsg}};
 constexpr EngineRecord kGtmManualRecs[] = {
     CAMDEV_RECORD(CamEngineGtmColorWeightSetConfig, CamEngineGtmColorWeightGetConfig, false, kGtmColorWeight),
-    {"CamEngineGtmBlackWhiteCorrectionSetConfig", "CamEngineGtmBlackWhiteCorrectionGetConfig",
-     setOf<CamEngineGtmBlackWhiteCorrectionSetConfig>, getOf<CamEngineGtmBlackWhiteCorrectionGetConfig>,
-     sizeof(CamEngineGtmBlackWhiteCorrectionConfig_t), false, kGtmBw, 1, kGtmBwRead, 1},
-    {"CamEngineGtmCurveSetConfig", "CamEngineGtmCurveGetConfig", setOf<CamEngineGtmCurveSetConfig>,
-     getOf<CamEngineGtmCurveGetConfig>, sizeof(CamEngineGtmCurveConfig_t), false, kGtmCurve, 1, kGtmCurveRead,
-     countOf(kGtmCurveRead)}};
-constexpr EngineRecord kGtmAutoRecs[] = {{"CamEngineGtmSetAutoConfig", "CamEngineGtmGetAutoConfig",
-                                          setOf<CamEngineGtmSetAutoConfig>, getOf<CamEngineGtmGetAutoConfig>,
-                                          sizeof(CamEngineGtmAutoConfig_t), true, kGtmAuto, 1, kGtmAutoRead, 1}};
+    CAMDEV_RECORD_SIZED(CamEngineGtmBlackWhiteCorrectionSetConfig, CamEngineGtmBlackWhiteCorrectionGetConfig,
+        sizeof(CamEngineGtmBlackWhiteCorrectionConfig_t), false, kGtmBw, 1, kGtmBwRead, 1),
+    CAMDEV_RECORD_SIZED(CamEngineGtmCurveSetConfig, CamEngineGtmCurveGetConfig,
+        sizeof(CamEngineGtmCurveConfig_t), false, kGtmCurve, 1, kGtmCurveRead, countOf(kGtmCurveRead))};
+constexpr EngineRecord kGtmAutoRecs[] = {
+    CAMDEV_RECORD_SIZED(CamEngineGtmSetAutoConfig, CamEngineGtmGetAutoConfig,
+        sizeof(CamEngineGtmAutoConfig_t), true, kGtmAuto, 1, kGtmAutoRead, 1)};
 constexpr EnumCheck kGtmChecks[] = {
     {CAMDEV_OFF_(Gtm, manualCfg.blackWhiteCorrectionCfg.bwcorMode), CAMDEV_BW_COR_MODE_MAX,
      " %s: cam device manualCfg.blackWhiteCorrectionCfg.bwcorMode not config right:%d\n"},
@@ -521,9 +518,8 @@ constexpr EngineRecord kDmscManualRecs[] = {
     CAMDEV_RECORD(CamEngineDmscv2SharpenSetConfig, CamEngineDmscv2SharpenGetConfig, false, kDmscSharpen),
     CAMDEV_RECORD(CamEngineDmscv2SharpenLineSetConfig, CamEngineDmscv2SharpenLineGetConfig, false, kDmscSharpenLine),
     CAMDEV_RECORD(CamEngineDmscv2SkinSetConfig, CamEngineDmscv2SkinGetConfig, false, kDmscSkin),
-    {"CamEngineDmscv2DepurpleSetConfig", "CamEngineDmscv2DepurpleGetConfig", setOf<CamEngineDmscv2DepurpleSetConfig>,
-     getOf<CamEngineDmscv2DepurpleGetConfig>, sizeof(CamEngineDmscv2DepurpleConfig_t), false, kDmscDepurple,
-     countOf(kDmscDepurple), kDmscDepurpleRead, 1},
+    CAMDEV_RECORD_SIZED(CamEngineDmscv2DepurpleSetConfig, CamEngineDmscv2DepurpleGetConfig,
+        sizeof(CamEngineDmscv2DepurpleConfig_t), false, kDmscDepurple, countOf(kDmscDepurple), kDmscDepurpleRead, 1),
     CAMDEV_RECORD(CamEngineDmscv2CacSetConfig, CamEngineDmscv2CacGetConfig, false, kDmscCac)};
 // Below a kilobyte: on the stack.
 constexpr EngineRecord kDmscAutoRecs[] = {

@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "cam_device_internal.h"
+#include "cam_device_word.h"
 
 CREATE_TRACER(CAM_DEVICE_SENSOR_API_INFO, "CAM_DEVICE_SENSOR_API_INFO: ", TRACE_LEVEL_INFO, 1);
 CREATE_TRACER(CAM_DEVICE_SENSOR_API_ERROR, "CAM_DEVICE_SENSOR_API_ERROR: ", TRACE_LEVEL_ERROR, 1);
@@ -139,18 +140,20 @@ RESULT CamDeviceSensorIsiConvertHdrMode(const IsiSensorMode_t *m, CamDeviceSenso
     field = static_cast<std::remove_reference_t<decltype(field)>>(mode);
     return RET_SUCCESS;
   };
-  switch (m->hdrMode) {
+  // The sensor's words, read as their numbers: any 32 bits may come.
+  const uint32_t hdrMode = camdev_word(m->hdrMode);
+  switch (hdrMode) {
     case ISI_SENSOR_MODE_LINEAR:
       info->sensorType = CAMDEV_SENSOR_TYPE_LINEAR;
       return RET_SUCCESS;
     case ISI_SENSOR_MODE_HDR_STITCH:
-      return hdr(CAMDEV_SENSOR_TYPE_STITCHING_HDR, info->stitchingMode, static_cast<uint32_t>(m->stitchingMode),
+      return hdr(CAMDEV_SENSOR_TYPE_STITCHING_HDR, info->stitchingMode, camdev_word(m->stitchingMode),
                  CAMDEV_STITCHING_MAX, "%s: unsupport input sensor stitching mode %d\n");
     case ISI_SENSOR_MODE_HDR_NATIVE:
-      return hdr(CAMDEV_SENSOR_TYPE_NATIVE_HDR, info->nativeMode, static_cast<uint32_t>(m->nativeMode),
+      return hdr(CAMDEV_SENSOR_TYPE_NATIVE_HDR, info->nativeMode, camdev_word(m->nativeMode),
                  CAMDEV_SENSOR_NATIVE_MODE_MAX, "%s: unsupport input sensor native mode %d\n");
   }
-  trace(0, CAM_DEVICE_SENSOR_ERROR, "%s unsupport sensor type :%d\n", __func__, m->hdrMode);
+  trace(0, CAM_DEVICE_SENSOR_ERROR, "%s unsupport sensor type :%d\n", __func__, hdrMode);
   return RET_NOT_SUPPORT;
 }
 

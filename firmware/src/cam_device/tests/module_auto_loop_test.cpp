@@ -58,120 +58,43 @@ struct Steps {
   }
 };
 
-class AutoLoop : public driver_test::Drivers {
+class AutoLoop : public camera_model::Camera {
  protected:
-  void SetUp() override {
-    driver_test::Drivers::SetUp();
-    drvtest::attachMemory();
-    soc_isp_reset();
-    board_with(kImx623);
-    sensor_ = devices_.sensor[0];
-    mmb_ = haltest::inTask([] { return KvoMmbOpen(); });
-    ASSERT_NE(mmb_, nullptr);
-  }
-  void TearDown() override {
-    if (e_) {
-      if (CamEngineGetState(e_) == CAM_ENGINE_STATE_STREAMING) {
-        EXPECT_EQ(haltest::inTask([&] { return CamEngineStopStreaming(e_); }), RET_PENDING);
-        EXPECT_EQ(done_.nth(++expected_).second, RET_SUCCESS);
-      }
-      if (CamEngineGetState(e_) == CAM_ENGINE_STATE_RUNNING) {
-        EXPECT_EQ(haltest::inTask([&] { return CamEngineStop(e_); }), RET_PENDING);
-        EXPECT_EQ(done_.nth(++expected_).second, RET_SUCCESS);
-      }
-      rtosRunAsTask([&] {
-        if (registered_) {
-          EXPECT_EQ(KvoCamDeviceUnRegisterAwbLib(dev()), RET_SUCCESS);
-          EXPECT_EQ(KvoCamDeviceUnRegisterAeLib(dev()), RET_SUCCESS);
-        }
-        EXPECT_EQ(CamEngineShutDown(e_), RET_SUCCESS);
-      });
+  void unregisterLibraries() override {
+    if (registered_) {
+      EXPECT_EQ(KvoCamDeviceUnRegisterAwbLib(dev()), RET_SUCCESS);
+      EXPECT_EQ(KvoCamDeviceUnRegisterAeLib(dev()), RET_SUCCESS);
     }
-    if (sensorHandle_) rtosRunAsTask([&] { EXPECT_EQ(IMX623_IsiReleaseIss(sensorHandle_), RET_SUCCESS); });
-    haltest::inTask([&] { return KvoMmbClose(mmb_); });
-    soc_isp_reset();
-    driver_test::Drivers::TearDown();
   }
   CamDeviceHandle_t dev() { return device_.get(); }
   template <class F>
   RESULT call(F f) {
     return haltest::inTask(f);
   }
-  // The sensor opened and streaming at its shortest time and least gain, the scene following
-  // its applied exposure: at share 1 the set point needs the sensor's most exposure.
-  void openSensor(float share) {
-    rtosRunAsTask([&] {
-      ASSERT_EQ(IMX623_IsiGetSensorIss(&sensorTable_), RET_SUCCESS);
-      IsiSensorInstanceConfig_t ic = config(0);
-      ic.pSensor = &sensorTable_;
-      ASSERT_EQ(IMX623_IsiCreateIss(&ic, &sensorHandle_), RET_SUCCESS);
-      ASSERT_EQ(IsiCheckConnectionIss(sensorHandle_), RET_SUCCESS);
-      ASSERT_EQ(IsiOpenIss(sensorHandle_, 0), RET_SUCCESS);
-      ASSERT_EQ(IsiSetStreamingIss(sensorHandle_, 1), RET_SUCCESS);
-      ASSERT_EQ(IsiGetAeBaseInfoIss(sensorHandle_, &info_), RET_SUCCESS);
-      const float t = info_.intTimeRange[0].min, one = 1;
-      float times[4] = {t, t, t, t}, ones[4] = {one, one, one, one};
-      ASSERT_EQ(IsiSetIntTimeIss(sensorHandle_, times), RET_SUCCESS);
-      ASSERT_EQ(IsiSetAGainIss(sensorHandle_, ones), RET_SUCCESS);
-      ASSERT_EQ(IsiSetDGainIss(sensorHandle_, ones), RET_SUCCESS);
-    });
-    scene(share);
-    for (int n = 0; n < 4; ++n) ASSERT_EQ(soc_i2c_sensor_frame(sensor_), 0);
-  }
-  void scene(float share) {
-    const double most = double{info_.intTimeRange[0].max} * info_.aGainRange[0].max * info_.dGainRange[0].max;
-    ASSERT_EQ(soc_isp_scene_follow_sensor(kIsp, sensor_, static_cast<float>(16 * share * most / 50)), 0);
-  }
   // The engine created and started on the sensor with the calibration store, the device
   // context holding it, both built-in libraries registered through the device calls.
   void started(float share = 1.0f) {
     openSensor(share);
     if (HasFatalFailure()) return;
-    CamEngineConfig_t cfg = enginetest::engineConfig(&done_, mmb_);
-    cfg.ispHwId = kIsp;
+    CamEngineConfig_t cfg = engineConfig();
     ASSERT_EQ(haltest::inTask([&] { return CamEngineInit(&cfg); }), RET_SUCCESS);
     e_ = cfg.hCamEngine;
     device_->hCamEngine = e_;
     CamEngineSetChainObserver(e_, Steps::step, &steps_);
-    CamEngineStartConfig_t k = {};
-    k.type = CAM_ENGINE_INPUT_SENSOR;
-    k.hSensor = sensorHandle_;
-    k.hCamCalibDb = store_.h;
-    enginetest::sensorInput(&k, kWidth, kHeight);
-    ASSERT_EQ(haltest::inTask([&] { return CamEngineStart(e_, &k); }), RET_PENDING);
-    ASSERT_EQ(done_.nth(++expected_), std::make_pair(uint32_t{CAM_ENGINE_CMD_START}, RET_SUCCESS));
+    startEngine();
+    if (HasFatalFailure()) return;
     ASSERT_EQ(call([&] { return KvoCamDeviceRegisterAeLib(dev(), &Kvo3aAeLib); }), RET_SUCCESS);
     ASSERT_EQ(call([&] { return KvoCamDeviceRegisterAwbLib(dev(), &Kvo3aAwbLib); }), RET_SUCCESS);
     registered_ = true;
   }
   void stream() {
-    rtosRunAsTask([&] {
-      // The digital gain and white balance at unity and on, as the device's module set-up
-      // leaves them for AE and AWB.
-      const LumicIspDgConfig_t unity = {256, 256, 256, 256};
-      const LumicIspWbGains_t wb = {1024, 1024, 1024, 1024};
-      ASSERT_EQ(LumicIspDgSetConfig(e_->hLumic, &unity) | LumicIspDgEnable(e_->hLumic) |
-                    LumicIspWbSetGains(e_->hLumic, &wb) | LumicIspWbEnable(e_->hLumic),
-                RET_SUCCESS);
-    });
-    ASSERT_EQ(haltest::inTask([&] { return CamEngineStartStreaming(e_, 0); }), RET_PENDING);
-    ASSERT_EQ(done_.nth(++expected_), std::make_pair(uint32_t{CAM_ENGINE_CMD_START_STREAMING}, RET_SUCCESS));
+    rtosRunAsTask([&] { unityGains(); });
+    startStreaming();
   }
-  // One camera frame: the sensor's, then the ISP's, whose statistics reach the chain.
   void frame() {
-    const size_t before = steps_.count();
-    ASSERT_EQ(soc_i2c_sensor_frame(sensor_), 0);
-    ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
-    ASSERT_TRUE(haltest::eventually([&] { return steps_.count() > before; }));
+    Camera::frame([&] { return steps_.count(); });
   }
 
-  int sensor_ = -1;
-  IsiSensor_t sensorTable_{};  // the handle keeps it
-  IsiSensorHandle_t sensorHandle_ = nullptr;
-  IsiSensorAeBaseInfo_t info_{};
-  KvoMmbHandle_t *mmb_ = nullptr;
-  aaatest::AwbStore store_{kIlluminants};
-  CamEngineHandle_t e_ = nullptr;
   std::unique_ptr<CamDeviceCtx_t> device_ = std::make_unique<CamDeviceCtx_t>();
   enginetest::Completions done_;
   size_t expected_ = 0;

@@ -12,6 +12,7 @@
 
 #include "cam_device_fixture.h"
 #include "cam_device_module_api.h"
+#include "cam_device_word.h"
 #include "module_random.h"
 #include "cam_engine_module_api.h"
 
@@ -189,8 +190,10 @@ TEST_F(AutoModules, RoundTrips) {
       roi.roiWindow[k] = {{pick<uint16_t>(g, 0, 31), pick<uint16_t>(g, 0, 31), pick<uint16_t>(g, 1, 32),
                            pick<uint16_t>(g, 1, 32)},
                           pick(g, 0.0f, 0.04f)};
-    for (auto [set, get] : {std::pair{&KvoCamDeviceAeSetRoi, &KvoCamDeviceAeGetRoi},
-                            std::pair{&KvoCamDeviceAwbSetRoi, &KvoCamDeviceAwbGetRoi}}) {
+    for (const auto &calls : {std::pair{&KvoCamDeviceAeSetRoi, &KvoCamDeviceAeGetRoi},
+                              std::pair{&KvoCamDeviceAwbSetRoi, &KvoCamDeviceAwbGetRoi}}) {
+      const auto set = calls.first;
+      const auto get = calls.second;
       roiGot = {};
       ASSERT_EQ(inTask([&] { return set(c, &roi); }), RET_SUCCESS);
       ASSERT_EQ(inTask([&] { return get(c, &roiGot); }), RET_SUCCESS);
@@ -328,8 +331,10 @@ TEST_F(AutoModules, OutsideWordsAreCheckedAsTheirNumbers) {
 TEST_F(AutoModules, RegionsOfInterest) {
   CamDeviceCtx_t *c = registered();
   ASSERT_TRUE(c);
-  for (auto [set, get] : {std::pair{&KvoCamDeviceAeSetRoi, &KvoCamDeviceAeGetRoi},
-                          std::pair{&KvoCamDeviceAwbSetRoi, &KvoCamDeviceAwbGetRoi}}) {
+  for (const auto &calls : {std::pair{&KvoCamDeviceAeSetRoi, &KvoCamDeviceAeGetRoi},
+                            std::pair{&KvoCamDeviceAwbSetRoi, &KvoCamDeviceAwbGetRoi}}) {
+    const auto set = calls.first;
+    const auto get = calls.second;
     CamDeviceRoi_t roi = {}, got = {};
     roi.roiNum = 3, roi.roiWeight = 0.5f;
     for (int k = 0; k < 25; k++) roi.roiWindow[k] = {{uint16_t(k), uint16_t(k), 8, 8}, 0.25f};
@@ -375,9 +380,10 @@ TEST_F(AutoModules, ModuleAutoControlWorkMode) {
     EXPECT_EQ(CamEngineGetAutoWorkMode(c->hCamEngine, &engine), RET_SUCCESS);
     EXPECT_EQ(engine, 0u);
     EXPECT_EQ(CamEngineSetAutoWorkMode(c->hCamEngine, 2), RET_SUCCESS);
-    got.workMode = static_cast<CamDeviceModuleAutoWorkMode_t>(0x55);
+    const uint32_t untouched = 0x55;  // no mode: set and read as its word
+    memcpy(&got.workMode, &untouched, sizeof untouched);
     EXPECT_EQ(KvoCamDeviceModuleAutoCtrlGetConfig(c, &got), RET_WRONG_CONFIG);
-    EXPECT_EQ(got.workMode, 0x55);
+    EXPECT_EQ(camdev_word(got.workMode), 0x55u);
     return RET_SUCCESS;
   });
 }

@@ -21,6 +21,7 @@ extern "C" void rtos_host_heap_fail(uint32_t after, uint32_t count);
 
 namespace pipetest {
 
+using moduletest::clearPadding;
 using moduletest::fill;
 using moduletest::gains;
 using moduletest::pick;
@@ -43,8 +44,9 @@ void randomWdr(std::mt19937 &g, CamDeviceWdrConfig_t &c) {
   c.configMode = static_cast<CamDeviceConfigMode_t>(pick(g, 0, 1));
   CamDeviceWdrManualConfig_t &m = c.manualCfg;
   m.strengthCfg = {pick<uint8_t>(g, 0, 128), pick<uint8_t>(g, 0, 128), pick<uint16_t>(g, 0, 256)};
-  m.ltmWeightCfg = {pick<int16_t>(g, -1023, 1023), flag(g), pick<uint16_t>(g, 0, 1023), pick<uint16_t>(g, 0, 1023),
-                    pick<uint16_t>(g, 1, 1023)};
+  CamDeviceWdrLtmWeightConfig_t &w = m.ltmWeightCfg;  // padded: member by member
+  w.contrast = pick<int16_t>(g, -1023, 1023), w.entropyEnable = flag(g), w.entropyBase = pick<uint16_t>(g, 0, 1023);
+  w.entropySlope = pick<uint16_t>(g, 0, 1023), w.wdrLumaThr = pick<uint16_t>(g, 1, 1023);
   m.ltmCfg.flatMode = flag(g);
   m.ltmCfg.flatLevel = pick<uint8_t>(g, 0, 15);
   for (auto &row : m.ltmCfg.flatLevelInc) fill(g, row, uint8_t{0}, uint8_t{15});
@@ -65,7 +67,7 @@ void randomWdr(std::mt19937 &g, CamDeviceWdrConfig_t &c) {
   for (auto *a : {&f.lightRedThrLog, &f.lightGreenThrLog, &f.lightBlueThrLog, &f.lightYellowThrLog,
                   &f.lightCyanThrLog, &f.lightMagentaThrLog})
     rising(g, *a, 0.0f, 20.0f);
-  m.highLightCfg = {pick(g, 0.0f, 19.0f), pick<uint8_t>(g, 0, 255)};
+  m.highLightCfg.hlcBaseLog = pick(g, 0.0f, 19.0f), m.highLightCfg.hlcSlope = pick<uint8_t>(g, 0, 255);
   m.lightEn = flag(g);
   CamDeviceWdrDampConfig_t &d = m.dampCfg;
   d.dampMode = pick<uint8_t>(g, 0, 1);
@@ -123,8 +125,8 @@ void statusWdr(const CamDeviceWdrConfig_t &c, const CamDeviceWdrStatus_t &s) {
   want.strengthCfg.lowStrength = s.currentCfg.strengthCfg.lowStrength;
   // Padding is no value: cleared on both sides before the byte comparison.
   CamDeviceWdrManualConfig_t got = s.currentCfg;
-  __builtin_clear_padding(&got);
-  __builtin_clear_padding(&want);
+  clearPadding(&got);
+  clearPadding(&want);
   EXPECT_TRUE(sameBytes(got, want));
 }
 
@@ -219,23 +221,28 @@ void randomDmsc(std::mt19937 &g, CamDeviceDmscConfig_t &c) {
   CamDeviceDmscManualConfig_t &m = c.manualCfg;
   m.demosaicThr = pick<uint8_t>(g, 0, 255);
   m.dmscDirThrMin = pick<uint16_t>(g, 0, 2047), m.dmscDirThrMax = pick<uint16_t>(g, m.dmscDirThrMin, 4095);
-  CamDeviceDmscDemoireConfig_t &d = m.demoireCfg;
-  d = {pick<uint8_t>(g, 0, 255), pick<uint8_t>(g, 0, 8),   pick<uint16_t>(g, 0, 256), pick<uint16_t>(g, 0, 256),
-       pick<uint16_t>(g, 0, 256), pick<uint16_t>(g, 0, 256), pick<uint16_t>(g, 0, 511), pick<uint8_t>(g, 0, 8),
-       pick<uint8_t>(g, 0, 32),  pick<uint8_t>(g, 0, 32)};
+  CamDeviceDmscDemoireConfig_t &d = m.demoireCfg;  // padded: member by member
+  d.dmscDemoireT1 = pick<uint8_t>(g, 0, 255), d.dmscDemoireT2Shift = pick<uint8_t>(g, 0, 8);
+  d.dmscDemoireR1 = pick<uint16_t>(g, 0, 256), d.dmscDemoireR2 = pick<uint16_t>(g, 0, 256);
+  d.demoireEdgeR1 = pick<uint16_t>(g, 0, 256), d.demoireEdgeR2 = pick<uint16_t>(g, 0, 256);
+  d.demoireEdgeT1 = pick<uint16_t>(g, 0, 511), d.demoireEdgeT2Shift = pick<uint8_t>(g, 0, 8);
+  d.dmscDemoireAreaThr = pick<uint8_t>(g, 0, 32), d.dmscDemoireSatShrink = pick<uint8_t>(g, 0, 32);
   CamDeviceDmscSharpenConfig_t &s = m.sharpenCfg;
   s = {pick<uint16_t>(g, 0, 2047), pick<uint16_t>(g, 0, 2047), pick<uint16_t>(g, 0, 511), pick<uint16_t>(g, 0, 511),
        pick<uint16_t>(g, 0, 256),  pick<uint16_t>(g, 0, 256),  pick<uint16_t>(g, 0, 256), pick<uint16_t>(g, 0, 2047),
        pick<uint16_t>(g, 0, 2047), pick<uint8_t>(g, 0, 16),    pick<uint8_t>(g, 0, 11),   pick<uint8_t>(g, 0, 11),
        pick<uint8_t>(g, 0, 32)};
-  m.sharpenLineCfg = {pick<uint16_t>(g, 0, 256), pick<uint16_t>(g, 0, 256), pick<uint16_t>(g, 0, 4095),
-                      pick<uint16_t>(g, 0, 2047), pick<uint8_t>(g, 0, 10)};
+  CamDeviceDmscSharpenLineConfig_t &l = m.sharpenLineCfg;  // padded: member by member
+  l.dmscSharpenLineR1 = pick<uint16_t>(g, 0, 256), l.dmscSharpenLineR2 = pick<uint16_t>(g, 0, 256);
+  l.dmscSharpenLineStrength = pick<uint16_t>(g, 0, 4095), l.dmscSharpenLineThr = pick<uint16_t>(g, 0, 2047);
+  l.dmscSharpenLineThrShift1 = pick<uint8_t>(g, 0, 10);
   CamDeviceDmscSkinConfig_t &k = m.skinCfg;
   k.dmscSkinCbThrMin = pick<int16_t>(g, -100, 0), k.dmscSkinCbThrMax = pick<int16_t>(g, 0, 100);
   k.dmscSkinCrThrMin = pick<int16_t>(g, -100, 0), k.dmscSkinCrThrMax = pick<int16_t>(g, 0, 100);
   k.dmscSkinYThrMin = pick<uint16_t>(g, 0, 100), k.dmscSkinYThrMax = pick<uint16_t>(g, 100, 200);
-  m.depurpleCfg = {static_cast<CamDeviceDepurCbCrMode_t>(pick(g, 0, 3)), pick<uint8_t>(g, 0, 8),
-                   pick<uint8_t>(g, 8, 255)};
+  CamDeviceDmscDepurpleConfig_t &p = m.depurpleCfg;  // padded: member by member
+  p.dmscDepurpleCbcrMode = static_cast<CamDeviceDepurCbCrMode_t>(pick(g, 0, 3));
+  p.dmscDepurpleSatShrink = pick<uint8_t>(g, 0, 8), p.dmscDepurpleThr = pick<uint8_t>(g, 8, 255);
   CamDeviceDmscCacConfig_t &a = m.cacCfg;
   for (float *v : {&a.aBlue, &a.aRed, &a.bBlue, &a.bRed, &a.cBlue, &a.cRed}) *v = pick(g, -10.0f, 10.0f);
   a.centerHoffs = pick<int16_t>(g, 0, 32), a.centerVoffs = pick<int16_t>(g, 0, 32);  // within half the 64x64 window

@@ -24,6 +24,19 @@ template <class E>
 E anyOf(std::mt19937 &g, int n) {
   return static_cast<E>(pick(g, 0, n - 1));
 }
+// Padding is no value, yet records compare byte for byte. The generators build a record in
+// zeroed storage member by member (a padded aggregate assigned whole from a braced list would
+// bring its temporary's padding); where the compiler can, the padding is cleared all the same,
+// for a copy whose padding no one wrote.
+template <class T>
+void clearPadding(T *p) {
+#if defined(__has_builtin)
+#if __has_builtin(__builtin_clear_padding)
+  __builtin_clear_padding(p);
+#endif
+#endif
+  (void)p;
+}
 template <class T>
 bool sameBytes(const T &a, const T &b) {
   return memcmp(&a, &b, sizeof(T)) == 0;

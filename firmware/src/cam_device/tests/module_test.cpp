@@ -23,6 +23,7 @@ namespace {
 
 using camdevtest::Device;
 using camdevtest::inTask;
+using moduletest::clearPadding;
 using moduletest::failingEachAllocation;
 using moduletest::failingFirstAllocation;
 using moduletest::fill;
@@ -64,11 +65,10 @@ Module module(const char *name, uint32_t version, long modeOff, RESULT (*set)(Ca
   m.get = [get](CamDeviceHandle_t h, void *p) { return get(h, static_cast<C *>(p)); };
   m.status = [status](CamDeviceHandle_t h, void *p) { return status(h, static_cast<S *>(p)); };
   m.version_ = ver, m.enable = en, m.disable = dis, m.reset = rst;
-  // The generators assign aggregates, whose padding is undefined: it is cleared so records
-  // compare byte for byte in every build.
+  // Records compare byte for byte, so their padding must be clear (see clearPadding).
   m.random = [random](std::mt19937 &g, void *p) {
     random(g, *static_cast<C *>(p));
-    __builtin_clear_padding(static_cast<C *>(p));
+    clearPadding(static_cast<C *>(p));
   };
   m.notCarried = [notCarried](const void *s, void *g) {
     if (notCarried) notCarried(*static_cast<const C *>(s), *static_cast<C *>(g));
@@ -653,10 +653,9 @@ TEST_F(Modules, LscResetFromCalibration) {
     }
     const CamDeviceLscManualConfig_t &m = got->manualCfg;
     EXPECT_EQ(got->configMode, CAMDEV_CFG_MODE_MANUAL);
-    for (int k = 0; k < 32; k++) {
-      EXPECT_EQ(m.xSize[k], k < 16 ? 4 : 99) << k;
-      EXPECT_EQ(m.ySize[k], k < 16 ? 4 : 0) << k;
-    }
+    // The record has 32 sector widths and 16 heights: the profile's heights past 16 go nowhere.
+    for (int k = 0; k < 32; k++) EXPECT_EQ(m.xSize[k], k < 16 ? 4 : 99) << k;
+    for (int k = 0; k < 16; k++) EXPECT_EQ(m.ySize[k], 4) << k;
     EXPECT_EQ(memcmp(m.matrix[0], profile->sampleRed, sizeof m.matrix[0]), 0);
     EXPECT_EQ(memcmp(m.matrix[1], profile->sampleGreenR, sizeof m.matrix[1]), 0);
     EXPECT_EQ(memcmp(m.matrix[2], profile->sampleGreenB, sizeof m.matrix[2]), 0);

@@ -43,6 +43,7 @@ int failingEachAllocation(F f, C unchanged) {
   return 64;
 }
 
+using camdevtest::clearPadding;
 using camdevtest::fill;
 using camdevtest::pick;
 using camdevtest::sameBytes;

@@ -39,20 +39,13 @@ const ReceiverKind kKinds[] = {
     {"Parallel", 8, 4, 0, kIsp, 3, 0, 0, 1},
 };
 
-class SensorOnEngine : public driver_test::Drivers, public testing::WithParamInterface<ReceiverKind> {
+class SensorOnEngine : public camera_model::Board, public testing::WithParamInterface<ReceiverKind> {
  protected:
-  void SetUp() override {
-    driver_test::Drivers::SetUp();
-    drvtest::attachMemory();
-    soc_isp_reset();
-    board_with(kImx623);
-  }
   void TearDown() override {
     if (h_) {
       EXPECT_EQ(haltest::inTask([&] { return KvoCamDeviceDestroy(h_); }), RET_SUCCESS);
     }
-    soc_isp_reset();
-    driver_test::Drivers::TearDown();
+    Board::TearDown();
   }
   // A sensor device on camera port 3 with the IMX623 registered and opened in mode 0.
   CamDeviceCtx_t *opened() {

@@ -502,7 +502,7 @@ TEST_F(Controls, SensorStartRecordByReceiver) {
 
 TEST(SensorConversion, HdrModes) {
   struct Case {
-    IsiSensorHdrMode_t hdr;
+    uint32_t hdr;  // the sensor's word: 99 is no mode
     uint32_t stitch, native;
     RESULT rc;
     CamDeviceSensorType_t type;
@@ -515,11 +515,11 @@ TEST(SensorConversion, HdrModes) {
       {ISI_SENSOR_MODE_HDR_STITCH, CAMDEV_STITCHING_MAX, 0, RET_NOT_SUPPORT, CAMDEV_SENSOR_TYPE_LINEAR, 0, 0},
       {ISI_SENSOR_MODE_HDR_NATIVE, 0, 4, RET_SUCCESS, CAMDEV_SENSOR_TYPE_NATIVE_HDR, CAMDEV_STITCHING_MAX, 4},
       {ISI_SENSOR_MODE_HDR_NATIVE, 0, CAMDEV_SENSOR_NATIVE_MODE_MAX, RET_NOT_SUPPORT, CAMDEV_SENSOR_TYPE_LINEAR, 0, 0},
-      {static_cast<IsiSensorHdrMode_t>(99), 0, 0, RET_NOT_SUPPORT, CAMDEV_SENSOR_TYPE_LINEAR, 0, 0},
+      {99, 0, 0, RET_NOT_SUPPORT, CAMDEV_SENSOR_TYPE_LINEAR, 0, 0},
   };
   for (const Case &k : cases) {
     IsiSensorMode_t m = {};
-    m.hdrMode = k.hdr;
+    memcpy(&m.hdrMode, &k.hdr, sizeof k.hdr);
     m.stitchingMode = static_cast<decltype(m.stitchingMode)>(k.stitch);
     m.nativeMode = static_cast<decltype(m.nativeMode)>(k.native);
     CamDeviceSensorModeInfo_t info = {};

@@ -373,7 +373,7 @@ TEST_F(ModelFlow, AutoControlExceptionReachesLinuxAs392) {
 // enqueues on the instance threads; every buffer reaches Linux once, every firmware cookie is
 // new.
 TEST_F(Flow, TwoInstancesStreamAtOnce) {
-  constexpr uint32_t kInsts[2] = {1, 2};
+  static constexpr uint32_t kInsts[2] = {1, 2};
   constexpr int kEach = 24;
   for (uint32_t i = 0; i < 2; i++) {
     const CamDeviceCreateConfig k = camdevtest::createConfig();  // both on ISP 0
@@ -389,7 +389,7 @@ TEST_F(Flow, TwoInstancesStreamAtOnce) {
   }
   std::vector<std::thread> producers;
   for (uint32_t i = 0; i < 2; i++)
-    producers.emplace_back([i, &kInsts] {
+    producers.emplace_back([i] {
       BufMgmtCtx_t *m = static_cast<CamDeviceCtx_t *>(gInst[kInsts[i]])->bufCtrl.pBufChainCtx[0]->bufMgmtHandle;
       for (int n = 0; n < kEach;) {
         BufMgmtBuffer_t *b = nullptr;

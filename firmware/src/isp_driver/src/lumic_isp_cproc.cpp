@@ -1,5 +1,9 @@
 // Colour processing (group 0x2c): contrast, brightness, saturation, hue and the three ranges,
 // programmed at once with every change; while off the programming only switches it off.
+#include <string.h>
+
+#include <type_traits>
+
 #include "isp_block.h"
 
 CREATE_TRACER(LUMIC_ISP_CPROC_INFO, "LUMIC_ISP_CPROC_INFO: ", TRACE_LEVEL_INFO, 1);
@@ -82,6 +86,14 @@ LumicIspColorConvRange_t rangeOf(uint32_t flag) {
   return flag == 1 ? LUMIC_ISP_COLOR_CONV_RANGE_FULL : LUMIC_ISP_COLOR_CONV_RANGE_LIMITED;
 }
 
+// An enumeration's storage as the number it holds, whatever its size on the target (one byte
+// on the Cortex-R52): loading a number that names no value as the enumeration is undefined.
+template <class E>
+uint32_t numberOf(const E &e) {
+  std::underlying_type_t<E> n;
+  memcpy(&n, &e, sizeof n);
+  return static_cast<uint32_t>(n);
+}
 }  // namespace
 
 extern "C" {
@@ -131,8 +143,8 @@ RESULT LumicIspCprocGetConfig(LumicDrvHandle_t h, LumicIspCprocConfig_t *pConfig
 RESULT LumicIspCprocSetRanges(LumicDrvHandle_t h, LumicIspColorConvRange_t chromaOut, LumicIspColorConvRange_t lumaOut,
                               LumicIspColorConvRange_t lumaIn) {
   if (const RESULT rc = wrongHandle(__func__, isp_block::refuse(h, kOpen, nullptr, nullptr))) return rc;
-  const uint32_t given[] = {static_cast<uint32_t>(chromaOut), static_cast<uint32_t>(lumaIn),
-                            static_cast<uint32_t>(lumaOut)};
+  // Read as integers: a caller's value outside the enumeration is no value of it.
+  const uint32_t given[] = {numberOf(chromaOut), numberOf(lumaIn), numberOf(lumaOut)};
   for (size_t i = 0; i < 3; i++) {
     if (const RESULT rc = isp_block::outOfRange(LUMIC_ISP_CPROC_INFO, __func__, kRanges[i].range, given[i])) return rc;
     put(h->ic_dev.cproc.*kRanges[i].flag, given[i] == LUMIC_ISP_COLOR_CONV_RANGE_FULL ? 1u : 0u);

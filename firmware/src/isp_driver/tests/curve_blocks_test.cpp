@@ -14,11 +14,12 @@ namespace {
 using drvtest::Driver;
 using drvtest::Uninitialised;
 using drvtest::kIsp;
+using haltest::inTask;
+using routingtest::Traces;
+
 using drvtest::peek;
 using drvtest::poke;
 using drvtest::table;
-using haltest::inTask;
-using routingtest::Traces;
 
 TEST_F(Driver, EdgeEnhancementCurveTablesReachTheirPortsWhenTheCurveIsOn) {
   ASSERT_EQ(create(), RET_SUCCESS);

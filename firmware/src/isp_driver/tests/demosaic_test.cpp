@@ -12,11 +12,11 @@ namespace {
 
 using drvtest::Driver;
 using drvtest::kIsp;
-using drvtest::peek;
-using drvtest::poke;
 using haltest::inTask;
 using routingtest::Traces;
 
+using drvtest::peek;
+using drvtest::poke;
 std::vector<uint32_t> demosaicWrites() {
   std::vector<uint32_t> v;
   for (const routingtest::Write &w : routingtest::writes(kIsp))

@@ -20,6 +20,9 @@ using haltest::inTask;
 using routingtest::Traces;
 using routingtest::Write;
 
+using drvtest::peek;
+using drvtest::poke;
+
 // Records the private commands the driver sends and fails the one it is told to.
 class IoctlSpy {
  public:

@@ -20,9 +20,10 @@
 namespace {
 
 using drvtest::kIsp;
-using drvtest::peek;
 using haltest::eventually;
 using haltest::inTask;
+
+using drvtest::peek;
 
 // What a measurement callback was given.
 struct Seen {

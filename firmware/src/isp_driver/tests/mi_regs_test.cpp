@@ -14,6 +14,8 @@ namespace {
 using haltest::inTask;
 using routingtest::Traces;
 
+using drvtest::peek;
+
 class MiRegs : public MiDriver {
  protected:
   void SetUp() override {

@@ -20,12 +20,12 @@ namespace {
 using drvtest::Driver;
 using drvtest::Uninitialised;
 using drvtest::kIsp;
-using drvtest::peek;
-using drvtest::poke;
-using drvtest::table;
 using haltest::inTask;
 using routingtest::Traces;
 
+using drvtest::peek;
+using drvtest::poke;
+using drvtest::table;
 bool wrote(uint32_t off) {
   for (const routingtest::Write &w : routingtest::writes(kIsp))
     if (w.offset == off) return true;

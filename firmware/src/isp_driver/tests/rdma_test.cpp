@@ -16,6 +16,8 @@ namespace {
 using haltest::eventually;
 using haltest::inTask;
 
+using drvtest::peek;
+
 // Inputs: raw pictures in the top 64 KB of the shared area, each with its description.
 struct Inputs {
   static constexpr uint32_t kCount = 6, kSize = 0x2000;

@@ -10,9 +10,10 @@ namespace {
 
 using drvtest::Driver;
 using drvtest::kIsp;
+using haltest::inTask;
+
 using drvtest::peek;
 using drvtest::poke;
-using haltest::inTask;
 
 TEST(Crop, WindowBoundByBinderMode) {
   struct Case {

@@ -6,21 +6,14 @@
 
 #include "hal_api.h"
 #include "routing_fixture.h"
-#include "soc_memory.h"
-#include "soc_testing.h"
+#include "memory_suite.h"
 
 namespace switchtest {
 
 template <uint8_t Isp, uint32_t Regions>
-class OnIsp : public testing::Test {
+class OnIsp : public soc_testing::MemorySuite<OnIsp<Isp, Regions>, Regions> {
  protected:
   static constexpr uint8_t kIsp = Isp;
-  static void SetUpTestSuite() { ASSERT_EQ(soc_memory_attach(memory().path().c_str(), Regions), 0); }
-  static void TearDownTestSuite() { soc_memory_detach(); }
-  static soc_testing::ScratchMemoryFile &memory() {
-    static soc_testing::ScratchMemoryFile file;
-    return file;
-  }
   void SetUp() override {
     soc_isp_reset();
     hal_ = haltest::inTask([] { return HalIspOpen(Isp); });

@@ -4,10 +4,7 @@
 #include "a2dnr.h"
 #include "tuning_pattern.h"
 
-CREATE_TRACER(ISP_2DNR_INFO, "2DNR: ", TRACE_LEVEL_INFO, 1);
-CREATE_TRACER(ISP_2DNR_WARN, "2DNR: ", TRACE_LEVEL_WARN, 1);
-CREATE_TRACER(ISP_2DNR_ERROR, "2DNR: ", TRACE_LEVEL_ERROR, 1);
-CREATE_TRACER(ISP_2DNR_DEBUG, "2DNR: ", TRACE_LEVEL_INFO, 0);
+TUNING_TRACERS(ISP_2DNR, "2DNR: ");
 
 namespace {
 
@@ -239,15 +236,11 @@ RESULT Dnr2::initOwn(Ctx &c, const AModuleInstConfig_t &) {
 }
 
 RESULT Dnr2::driverEnable(Ctx &c) {
-  const RESULT rc = LumicIsp2DnrEnable(c.hLumic);
-  if (rc != RET_SUCCESS) trace(0, tr.error, "%s: Lumic2DnrEnable failed (%d)\n", "A2DnrEnable", rc);
-  return rc;
+  return tuning::switched(tr.error, LumicIsp2DnrEnable(c.hLumic), "%s: Lumic2DnrEnable failed (%d)\n", "A2DnrEnable");
 }
 
 RESULT Dnr2::driverDisable(Ctx &c) {
-  const RESULT rc = LumicIsp2DnrDisable(c.hLumic);
-  if (rc != RET_SUCCESS) trace(0, tr.error, "%s: LumicIsp2DnrDisable failed (%d)\n", "A2DnrDisable", rc);
-  return rc;
+  return tuning::switched(tr.error, LumicIsp2DnrDisable(c.hLumic), "%s: LumicIsp2DnrDisable failed (%d)\n", "A2DnrDisable");
 }
 
 RESULT Dnr2::applyManual(Ctx &c) {
@@ -318,16 +311,11 @@ Dnr2::Ctx *ctx(A2DnrHandle_t h) { return M::of(h); }
 
 extern "C" {
 
-RESULT A2DnrInit(AModuleInstConfig_t *pInstConfig) { return M::init(pInstConfig, __func__); }
-RESULT A2DnrDeinit(A2DnrHandle_t handle) { return M::deinit(handle, __func__); }
-RESULT A2DnrEnable(A2DnrHandle_t handle) { return M::enable(handle); }
-RESULT A2DnrDisable(A2DnrHandle_t handle) { return M::disable(handle); }
+TUNING_MODULE_CALLS(A2Dnr, A2DnrConfig_t, A2DnrAutoParamTable_t, A2DnrStatus_t)
 RESULT A2DnrLumaEnable(A2DnrHandle_t handle) { return handle ? Dnr2::luma(*ctx(handle), true, __func__) : RET_WRONG_HANDLE; }
 RESULT A2DnrLumaDisable(A2DnrHandle_t handle) {
   return handle ? Dnr2::luma(*ctx(handle), false, __func__) : RET_WRONG_HANDLE;
 }
-RESULT A2DnrSetConfigure(A2DnrHandle_t handle, const A2DnrConfig_t *pConfig) { return M::setConfigure(handle, pConfig); }
-RESULT A2DnrGetConfigure(A2DnrHandle_t handle, A2DnrConfig_t *pConfig) { return M::getConfigure(handle, pConfig); }
 RESULT A2DnrLumaSetCurve(A2DnrHandle_t handle, const A2DnrLumaCurve_t *pCurve) {
   if (!handle) return RET_WRONG_HANDLE;
   if (!pCurve) return RET_INVALID_PARM;
@@ -340,18 +328,6 @@ RESULT A2DnrLumaGetCurve(A2DnrHandle_t handle, A2DnrLumaCurve_t *pCurve) {
   *pCurve = ctx(handle)->own.manualCurve;
   return RET_SUCCESS;
 }
-RESULT A2DnrSetMode(A2DnrHandle_t handle, uint32_t mode) { return M::setMode(handle, mode, __func__); }
-RESULT A2DnrGetMode(A2DnrHandle_t handle, uint32_t *pMode) { return M::getMode(handle, pMode); }
-RESULT A2DnrSetAutoParamTable(A2DnrHandle_t handle, const A2DnrAutoParamTable_t *pTable) {
-  return M::setAutoTable(handle, pTable, __func__);
-}
-RESULT A2DnrGetAutoParamTable(A2DnrHandle_t handle, A2DnrAutoParamTable_t *pTable) {
-  return M::getAutoTable(handle, pTable, __func__);
-}
-RESULT A2DnrGetStatus(A2DnrHandle_t handle, uint32_t *pRunning, uint32_t *pMode, A2DnrStatus_t *pStatus) {
-  return M::status(handle, pRunning, pMode, pStatus);
-}
-RESULT A2DnrProcessFrame(A2DnrHandle_t handle, float gain) { return M::processFrame(handle, gain, __func__); }
 RESULT A2DnrSetCurrentConfigure(A2DnrHandle_t handle, const A2DnrConfig_t *pConfig) {
   if (!handle) return RET_WRONG_HANDLE;
   return pConfig ? Dnr2::setCurrent(*ctx(handle), *pConfig, __func__) : RET_INVALID_PARM;

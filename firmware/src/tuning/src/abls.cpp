@@ -3,10 +3,7 @@
 #include "abls.h"
 #include "tuning_pattern.h"
 
-CREATE_TRACER(BLS_INFO, "BLS: ", TRACE_LEVEL_INFO, 1);
-CREATE_TRACER(BLS_WARN, "BLS: ", TRACE_LEVEL_WARN, 1);
-CREATE_TRACER(BLS_ERROR, "BLS: ", TRACE_LEVEL_ERROR, 1);
-CREATE_TRACER(BLS_DEBUG, "BLS: ", TRACE_LEVEL_INFO, 0);
+TUNING_TRACERS(BLS, "BLS: ");
 
 namespace {
 
@@ -227,19 +224,10 @@ extern "C" {
 
 RESULT ABlsInit(AModuleInstConfig_t *pInstConfig) { return M::init(pInstConfig, __func__); }
 RESULT ABlsRelease(ABlsHandle_t handle) { return M::deinit(handle, __func__); }
-RESULT ABlsSetConfigure(ABlsHandle_t handle, const ABlsConfig_t *pConfig) { return M::setConfigure(handle, pConfig); }
-RESULT ABlsGetConfigure(ABlsHandle_t handle, ABlsConfig_t *pConfig) { return M::getConfigure(handle, pConfig); }
-RESULT ABlsSetMode(ABlsHandle_t handle, uint32_t mode) { return M::setMode(handle, mode, __func__); }
-RESULT ABlsGetMode(ABlsHandle_t handle, uint32_t *pMode) { return M::getMode(handle, pMode); }
-RESULT ABlsSetAutoParamTable(ABlsHandle_t handle, const ABlsAutoParamTable_t *pTable) {
-  return M::setAutoTable(handle, pTable, __func__);
-}
-RESULT ABlsGetAutoParamTable(ABlsHandle_t handle, ABlsAutoParamTable_t *pTable) {
-  return M::getAutoTable(handle, pTable, __func__);
-}
-RESULT ABlsGetStatus(ABlsHandle_t handle, uint32_t *pRunning, uint32_t *pMode, ABlsConfig_t *pConfig) {
-  return M::status(handle, pRunning, pMode, pConfig);
-}
-RESULT ABlsProcessFrame(ABlsHandle_t handle, float gain) { return M::processFrame(handle, gain, __func__); }
+TUNING_CONFIG_CALLS(ABls, ABlsConfig_t)
+TUNING_MODE_CALLS(ABls)
+TUNING_TABLE_CALLS(ABls, ABlsAutoParamTable_t)
+TUNING_STATUS_CALL(ABls, ABlsConfig_t)
+TUNING_FRAME_CALL(ABls)
 
 }  // extern "C"

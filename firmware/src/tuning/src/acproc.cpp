@@ -97,15 +97,11 @@ RESULT transfer(const ACprocConfig_t &c, LumicIspCprocConfig_t *hw) {
 }
 
 RESULT Cproc::driverEnable(Ctx &c) {
-  const RESULT rc = LumicIspCprocEnable(c.hLumic);
-  if (rc != RET_SUCCESS) trace(0, tr.error, "%s: LumicCprocEnable failed (%d)\n", "ACprocEnable", rc);
-  return rc;
+  return tuning::switched(tr.error, LumicIspCprocEnable(c.hLumic), "%s: LumicCprocEnable failed (%d)\n", "ACprocEnable");
 }
 
 RESULT Cproc::driverDisable(Ctx &c) {
-  const RESULT rc = LumicIspCprocDisable(c.hLumic);
-  if (rc != RET_SUCCESS) trace(0, tr.error, "%s: LumicIspCprocDisable failed (%d)\n", "ACprocDisable", rc);
-  return rc;
+  return tuning::switched(tr.error, LumicIspCprocDisable(c.hLumic), "%s: LumicIspCprocDisable failed (%d)\n", "ACprocDisable");
 }
 
 RESULT Cproc::setCurrent(Ctx &c, const ACprocConfig_t &cfg, const char *fn) {
@@ -198,23 +194,6 @@ RESULT Cproc::readBack(Ctx &c, ACprocConfig_t *out) {
 
 extern "C" {
 
-RESULT ACprocInit(AModuleInstConfig_t *pInstConfig) { return M::init(pInstConfig, __func__); }
-RESULT ACprocDeinit(ACprocHandle_t handle) { return M::deinit(handle, __func__); }
-RESULT ACprocEnable(ACprocHandle_t handle) { return M::enable(handle); }
-RESULT ACprocDisable(ACprocHandle_t handle) { return M::disable(handle); }
-RESULT ACprocSetConfigure(ACprocHandle_t handle, const ACprocConfig_t *pConfig) { return M::setConfigure(handle, pConfig); }
-RESULT ACprocGetConfigure(ACprocHandle_t handle, ACprocConfig_t *pConfig) { return M::getConfigure(handle, pConfig); }
-RESULT ACprocSetMode(ACprocHandle_t handle, uint32_t mode) { return M::setMode(handle, mode, __func__); }
-RESULT ACprocGetMode(ACprocHandle_t handle, uint32_t *pMode) { return M::getMode(handle, pMode); }
-RESULT ACprocSetAutoParamTable(ACprocHandle_t handle, const ACprocAutoParamTable_t *pTable) {
-  return M::setAutoTable(handle, pTable, __func__);
-}
-RESULT ACprocGetAutoParamTable(ACprocHandle_t handle, ACprocAutoParamTable_t *pTable) {
-  return M::getAutoTable(handle, pTable, __func__);
-}
-RESULT ACprocGetStatus(ACprocHandle_t handle, uint32_t *pRunning, uint32_t *pMode, ACprocConfig_t *pConfig) {
-  return M::status(handle, pRunning, pMode, pConfig);
-}
-RESULT ACprocProcessFrame(ACprocHandle_t handle, float gain) { return M::processFrame(handle, gain, __func__); }
+TUNING_MODULE_CALLS(ACproc, ACprocConfig_t, ACprocAutoParamTable_t, ACprocConfig_t)
 
 }  // extern "C"

@@ -10,10 +10,7 @@
 #include "cam_device_word.h"
 #include "tuning_pattern.h"
 
-CREATE_TRACER(DEMOSAIC2_INFO, "DEMOSAIC2: ", TRACE_LEVEL_INFO, 1);
-CREATE_TRACER(DEMOSAIC2_WARN, "DEMOSAIC2: ", TRACE_LEVEL_WARN, 1);
-CREATE_TRACER(DEMOSAIC2_ERROR, "DEMOSAIC2: ", TRACE_LEVEL_ERROR, 1);
-CREATE_TRACER(DEMOSAIC2_DEBUG, "DEMOSAIC2: ", TRACE_LEVEL_INFO, 0);
+TUNING_TRACERS(DEMOSAIC2, "DEMOSAIC2: ");
 
 namespace {
 
@@ -530,15 +527,11 @@ RESULT Dmsc::initOwn(Ctx &c, const AModuleInstConfig_t &) {
 }
 
 RESULT Dmsc::driverEnable(Ctx &c) {
-  const RESULT rc = LumicIspDmsc2Enable(c.hLumic);
-  if (rc != RET_SUCCESS) trace(0, tr.error, "%s: LumicIspDmsc2Enable failed (%d)\n", "ADemosaic2Enable", rc);
-  return rc;
+  return tuning::switched(tr.error, LumicIspDmsc2Enable(c.hLumic), "%s: LumicIspDmsc2Enable failed (%d)\n", "ADemosaic2Enable");
 }
 
 RESULT Dmsc::driverDisable(Ctx &c) {
-  const RESULT rc = LumicIspDmsc2Disable(c.hLumic);
-  if (rc != RET_SUCCESS) trace(0, tr.error, "%s: LumicIspDmsc2Disable failed (%d)\n", "ADemosaic2Disable", rc);
-  return rc;
+  return tuning::switched(tr.error, LumicIspDmsc2Disable(c.hLumic), "%s: LumicIspDmsc2Disable failed (%d)\n", "ADemosaic2Disable");
 }
 
 // The seven stored configurations in order; the first failure stops (the earlier ones stay
@@ -730,24 +723,12 @@ RESULT Dmsc::readBack(Ctx &c, ADemosaic2Status_t *out) {
 
 extern "C" {
 
-RESULT ADemosaic2Init(AModuleInstConfig_t *pInstConfig) { return M::init(pInstConfig, __func__); }
-RESULT ADemosaic2Deinit(ADemosaic2Handle_t handle) { return M::deinit(handle, __func__); }
-RESULT ADemosaic2Enable(ADemosaic2Handle_t handle) { return M::enable(handle); }
-RESULT ADemosaic2Disable(ADemosaic2Handle_t handle) { return M::disable(handle); }
-RESULT ADemosaic2SetConfigure(ADemosaic2Handle_t handle, const ADemosaic2Config_t *pConfig) {
-  return M::setConfigure(handle, pConfig);
-}
-RESULT ADemosaic2GetConfigure(ADemosaic2Handle_t handle, ADemosaic2Config_t *pConfig) {
-  return M::getConfigure(handle, pConfig);
-}
-RESULT ADemosaic2SetMode(ADemosaic2Handle_t handle, uint32_t mode) { return M::setMode(handle, mode, __func__); }
-RESULT ADemosaic2GetMode(ADemosaic2Handle_t handle, uint32_t *pMode) { return M::getMode(handle, pMode); }
-RESULT ADemosaic2SetAutoParamTable(ADemosaic2Handle_t handle, const ADemosaic2AutoParamTable_t *pTable) {
-  return M::setAutoTable(handle, pTable, __func__);
-}
-RESULT ADemosaic2GetAutoParamTable(ADemosaic2Handle_t handle, ADemosaic2AutoParamTable_t *pTable) {
-  return M::getAutoTable(handle, pTable, __func__);
-}
+TUNING_INIT_CALLS(ADemosaic2)
+TUNING_SWITCH_CALLS(ADemosaic2)
+TUNING_CONFIG_CALLS(ADemosaic2, ADemosaic2Config_t)
+TUNING_MODE_CALLS(ADemosaic2)
+TUNING_TABLE_CALLS(ADemosaic2, ADemosaic2AutoParamTable_t)
+TUNING_FRAME_CALL(ADemosaic2)
 RESULT ADemosaic2GetStatus(ADemosaic2Handle_t handle, uint32_t *pMode, ADemosaic2Status_t *pStatus) {
   if (!handle) return RET_WRONG_HANDLE;
   if (!pMode || !pStatus) return RET_INVALID_PARM;
@@ -756,7 +737,6 @@ RESULT ADemosaic2GetStatus(ADemosaic2Handle_t handle, uint32_t *pMode, ADemosaic
   pStatus->enable = running ? BOOL_TRUE : BOOL_FALSE;
   return rc;
 }
-RESULT ADemosaic2ProcessFrame(ADemosaic2Handle_t handle, float gain) { return M::processFrame(handle, gain, __func__); }
 
 RESULT ADemosaic2SetCurrentConfigure(ADemosaic2Handle_t handle, const ADemosaic2Config_t *pConfig) {
   if (!handle) return RET_WRONG_HANDLE;

@@ -4,10 +4,7 @@
 #include "cam_device_word.h"
 #include "tuning_pattern.h"
 
-CREATE_TRACER(DPCC_INFO, "DPCC: ", TRACE_LEVEL_INFO, 1);
-CREATE_TRACER(DPCC_WARN, "DPCC: ", TRACE_LEVEL_WARN, 1);
-CREATE_TRACER(DPCC_ERROR, "DPCC: ", TRACE_LEVEL_ERROR, 1);
-CREATE_TRACER(DPCC_DEBUG, "DPCC: ", TRACE_LEVEL_INFO, 0);
+TUNING_TRACERS(DPCC, "DPCC: ");
 
 namespace {
 
@@ -201,15 +198,11 @@ void loadPreset(Dpcc::Ctx &c) {
 }
 
 RESULT Dpcc::driverEnable(Ctx &c) {
-  const RESULT rc = LumicIspDpccEnable(c.hLumic);
-  if (rc != RET_SUCCESS) trace(0, tr.error, "%s: Can't enable Lumic Dpcc (%d)\n", "ADpccEnable", rc);
-  return rc;
+  return tuning::switched(tr.error, LumicIspDpccEnable(c.hLumic), "%s: Can't enable Lumic Dpcc (%d)\n", "ADpccEnable");
 }
 
 RESULT Dpcc::driverDisable(Ctx &c) {
-  const RESULT rc = LumicIspDpccDisable(c.hLumic);
-  if (rc != RET_SUCCESS) trace(0, tr.error, "%s: Can't disable Lumic Dpcc (%d)\n", "ADpccDisable", rc);
-  return rc;
+  return tuning::switched(tr.error, LumicIspDpccDisable(c.hLumic), "%s: Can't disable Lumic Dpcc (%d)\n", "ADpccDisable");
 }
 
 RESULT Dpcc::readBack(Ctx &c, ADpccConfig_t *o) {
@@ -295,21 +288,12 @@ extern "C" {
 
 RESULT ADpccInit(AModuleInstConfig_t *pInstConfig) { return M::init(pInstConfig, __func__); }
 RESULT ADpccRelease(ADpccHandle_t handle) { return M::deinit(handle, __func__); }
-RESULT ADpccEnable(ADpccHandle_t handle) { return M::enable(handle); }
-RESULT ADpccDisable(ADpccHandle_t handle) { return M::disable(handle); }
+TUNING_SWITCH_CALLS(ADpcc)
+TUNING_MODE_CALLS(ADpcc)
+TUNING_TABLE_CALLS(ADpcc, uint8_t)
+TUNING_STATUS_CALL(ADpcc, ADpccConfig_t)
 RESULT ADpccSetConfig(ADpccHandle_t handle, const ADpccConfig_t *pConfig) { return M::setConfigure(handle, pConfig); }
 RESULT ADpccGetConfig(ADpccHandle_t handle, ADpccConfig_t *pConfig) { return M::getConfigure(handle, pConfig); }
-RESULT ADpccSetMode(ADpccHandle_t handle, uint32_t mode) { return M::setMode(handle, mode, __func__); }
-RESULT ADpccGetMode(ADpccHandle_t handle, uint32_t *pMode) { return M::getMode(handle, pMode); }
-RESULT ADpccSetAutoParamTable(ADpccHandle_t handle, const uint8_t *pAutoModeSelect) {
-  return M::setAutoTable(handle, pAutoModeSelect, __func__);
-}
-RESULT ADpccGetAutoParamTable(ADpccHandle_t handle, uint8_t *pAutoModeSelect) {
-  return M::getAutoTable(handle, pAutoModeSelect, __func__);
-}
-RESULT ADpccGetStatus(ADpccHandle_t handle, uint32_t *pRunning, uint32_t *pMode, ADpccConfig_t *pConfig) {
-  return M::status(handle, pRunning, pMode, pConfig);
-}
 RESULT ADpccProcessFrame(ADpccHandle_t handle) { return processFrame(handle); }
 
 }  // extern "C"

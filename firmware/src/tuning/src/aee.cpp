@@ -10,18 +10,9 @@
 #include "cam_device_word.h"
 #include "tuning_pattern.h"
 
-CREATE_TRACER(EE_INFO, "EEV2: ", TRACE_LEVEL_INFO, 1);
-CREATE_TRACER(EE_WARN, "EEV2: ", TRACE_LEVEL_WARN, 1);
-CREATE_TRACER(EE_ERROR, "EEV2: ", TRACE_LEVEL_ERROR, 1);
-CREATE_TRACER(EE_DEBUG, "EEV2: ", TRACE_LEVEL_INFO, 0);
-CREATE_TRACER(CA_INFO, "CA: ", TRACE_LEVEL_INFO, 1);
-CREATE_TRACER(CA_WARN, "CA: ", TRACE_LEVEL_WARN, 1);
-CREATE_TRACER(CA_ERROR, "CA: ", TRACE_LEVEL_ERROR, 1);
-CREATE_TRACER(CA_DEBUG, "CA: ", TRACE_LEVEL_INFO, 0);
-CREATE_TRACER(DCI_INFO, "DCI: ", TRACE_LEVEL_INFO, 1);
-CREATE_TRACER(DCI_WARN, "DCI: ", TRACE_LEVEL_WARN, 1);
-CREATE_TRACER(DCI_ERROR, "DCI: ", TRACE_LEVEL_ERROR, 1);
-CREATE_TRACER(DCI_DEBUG, "DCI: ", TRACE_LEVEL_INFO, 0);
+TUNING_TRACERS(EE, "EEV2: ");
+TUNING_TRACERS(CA, "CA: ");
+TUNING_TRACERS(DCI, "DCI: ");
 
 namespace {
 
@@ -653,24 +644,7 @@ RESULT subStatus(void *h, SharedWord<AModuleState_t> Ee::Own::*state, Out *out, 
 
 extern "C" {
 
-RESULT AEeInit(AModuleInstConfig_t *pInstConfig) { return M::init(pInstConfig, __func__); }
-RESULT AEeDeinit(AEeHandle_t handle) { return M::deinit(handle, __func__); }
-RESULT AEeEnable(AEeHandle_t handle) { return M::enable(handle); }
-RESULT AEeDisable(AEeHandle_t handle) { return M::disable(handle); }
-RESULT AEeSetConfigure(AEeHandle_t handle, const AEeConfig_t *pConfig) { return M::setConfigure(handle, pConfig); }
-RESULT AEeGetConfigure(AEeHandle_t handle, AEeConfig_t *pConfig) { return M::getConfigure(handle, pConfig); }
-RESULT AEeSetMode(AEeHandle_t handle, uint32_t mode) { return M::setMode(handle, mode, __func__); }
-RESULT AEeGetMode(AEeHandle_t handle, uint32_t *pMode) { return M::getMode(handle, pMode); }
-RESULT AEeSetAutoParamTable(AEeHandle_t handle, const AEeAutoParamTable_t *pTable) {
-  return M::setAutoTable(handle, pTable, __func__);
-}
-RESULT AEeGetAutoParamTable(AEeHandle_t handle, AEeAutoParamTable_t *pTable) {
-  return M::getAutoTable(handle, pTable, __func__);
-}
-RESULT AEeGetStatus(AEeHandle_t handle, uint32_t *pRunning, uint32_t *pMode, AEeConfig_t *pConfig) {
-  return M::status(handle, pRunning, pMode, pConfig);
-}
-RESULT AEeProcessFrame(AEeHandle_t handle, float gain) { return M::processFrame(handle, gain, __func__); }
+TUNING_MODULE_CALLS(AEe, AEeConfig_t, AEeAutoParamTable_t, AEeConfig_t)
 RESULT AEeSetCurrentConfigure(AEeHandle_t handle, const AEeConfig_t *pConfig) {
   if (!handle) return RET_WRONG_HANDLE;
   if (!pConfig) return RET_INVALID_PARM;

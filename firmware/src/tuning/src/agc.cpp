@@ -6,10 +6,7 @@
 #include "cam_device_word.h"
 #include "tuning_pattern.h"
 
-CREATE_TRACER(GCV2_INFO, "GCV2: ", TRACE_LEVEL_INFO, 1);
-CREATE_TRACER(GCV2_WARN, "GCV2: ", TRACE_LEVEL_WARN, 1);
-CREATE_TRACER(GCV2_ERROR, "GCV2: ", TRACE_LEVEL_ERROR, 1);
-CREATE_TRACER(GCV2_DEBUG, "GCV2: ", TRACE_LEVEL_INFO, 0);
+TUNING_TRACERS(GCV2, "GCV2: ");
 
 namespace {
 
@@ -263,23 +260,13 @@ RESULT disable(AGcHandle_t h) {
 
 extern "C" {
 
-RESULT AGcInit(AModuleInstConfig_t *pInstConfig) { return M::init(pInstConfig, __func__); }
-RESULT AGcDeinit(AGcHandle_t handle) { return M::deinit(handle, __func__); }
+TUNING_INIT_CALLS(AGc)
+TUNING_CONFIG_CALLS(AGc, AGcConfig_t)
+TUNING_MODE_CALLS(AGc)
+TUNING_TABLE_CALLS(AGc, AGcAutoParamTable_t)
+TUNING_STATUS_CALL(AGc, AGcConfig_t)
+TUNING_FRAME_CALL(AGc)
 RESULT AGcEnable(AGcHandle_t handle) { return enable(handle); }
 RESULT AGcDisable(AGcHandle_t handle) { return disable(handle); }
-RESULT AGcSetConfigure(AGcHandle_t handle, const AGcConfig_t *pConfig) { return M::setConfigure(handle, pConfig); }
-RESULT AGcGetConfigure(AGcHandle_t handle, AGcConfig_t *pConfig) { return M::getConfigure(handle, pConfig); }
-RESULT AGcSetMode(AGcHandle_t handle, uint32_t mode) { return M::setMode(handle, mode, __func__); }
-RESULT AGcGetMode(AGcHandle_t handle, uint32_t *pMode) { return M::getMode(handle, pMode); }
-RESULT AGcSetAutoParamTable(AGcHandle_t handle, const AGcAutoParamTable_t *pTable) {
-  return M::setAutoTable(handle, pTable, __func__);
-}
-RESULT AGcGetAutoParamTable(AGcHandle_t handle, AGcAutoParamTable_t *pTable) {
-  return M::getAutoTable(handle, pTable, __func__);
-}
-RESULT AGcGetStatus(AGcHandle_t handle, uint32_t *pRunning, uint32_t *pMode, AGcConfig_t *pConfig) {
-  return M::status(handle, pRunning, pMode, pConfig);
-}
-RESULT AGcProcessFrame(AGcHandle_t handle, float gain) { return M::processFrame(handle, gain, __func__); }
 
 }  // extern "C"

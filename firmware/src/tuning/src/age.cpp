@@ -64,15 +64,11 @@ const tuning::Tracers &tr = kRow.tr;
 using M = tuning::Module<Ge>;
 
 RESULT Ge::driverEnable(Ctx &c) {
-  const RESULT rc = LumicIspGeEnable(c.hLumic);
-  if (rc != RET_SUCCESS) trace(0, tr.error, "%s: LumicIspGeEnable failed (%d)\n", "AGeEnable", rc);
-  return rc;
+  return tuning::switched(tr.error, LumicIspGeEnable(c.hLumic), "%s: LumicIspGeEnable failed (%d)\n", "AGeEnable");
 }
 
 RESULT Ge::driverDisable(Ctx &c) {
-  const RESULT rc = LumicIspGeDisable(c.hLumic);
-  if (rc != RET_SUCCESS) trace(0, tr.error, "%s: LumicIspGeDisable failed (%d)\n", "AGeDisable", rc);
-  return rc;
+  return tuning::switched(tr.error, LumicIspGeDisable(c.hLumic), "%s: LumicIspGeDisable failed (%d)\n", "AGeDisable");
 }
 
 // 7 fraction bits, truncated.
@@ -122,23 +118,6 @@ RESULT Ge::readBack(Ctx &c, float *out) {
 
 extern "C" {
 
-RESULT AGeInit(AModuleInstConfig_t *pInstConfig) { return M::init(pInstConfig, __func__); }
-RESULT AGeDeinit(AGeHandle_t handle) { return M::deinit(handle, __func__); }
-RESULT AGeEnable(AGeHandle_t handle) { return M::enable(handle); }
-RESULT AGeDisable(AGeHandle_t handle) { return M::disable(handle); }
-RESULT AGeSetConfigure(AGeHandle_t handle, const float *pThreshold) { return M::setConfigure(handle, pThreshold); }
-RESULT AGeGetConfigure(AGeHandle_t handle, float *pThreshold) { return M::getConfigure(handle, pThreshold); }
-RESULT AGeSetMode(AGeHandle_t handle, uint32_t mode) { return M::setMode(handle, mode, __func__); }
-RESULT AGeGetMode(AGeHandle_t handle, uint32_t *pMode) { return M::getMode(handle, pMode); }
-RESULT AGeSetAutoParamTable(AGeHandle_t handle, const AGeAutoParamTable_t *pTable) {
-  return M::setAutoTable(handle, pTable, __func__);
-}
-RESULT AGeGetAutoParamTable(AGeHandle_t handle, AGeAutoParamTable_t *pTable) {
-  return M::getAutoTable(handle, pTable, __func__);
-}
-RESULT AGeGetStatus(AGeHandle_t handle, uint32_t *pRunning, uint32_t *pMode, float *pThreshold) {
-  return M::status(handle, pRunning, pMode, pThreshold);
-}
-RESULT AGeProcessFrame(AGeHandle_t handle, float gain) { return M::processFrame(handle, gain, __func__); }
+TUNING_MODULE_CALLS(AGe, float, AGeAutoParamTable_t, float)
 
 }  // extern "C"

@@ -11,10 +11,7 @@
 #include "tuning_pattern.h"
 #include "tone_shared.h"
 
-CREATE_TRACER(GTM_INFO, "GTM: ", TRACE_LEVEL_INFO, 1);
-CREATE_TRACER(GTM_WARN, "GTM: ", TRACE_LEVEL_WARN, 1);
-CREATE_TRACER(GTM_ERROR, "GTM: ", TRACE_LEVEL_ERROR, 1);
-CREATE_TRACER(GTM_DEBUG, "GTM: ", TRACE_LEVEL_INFO, 0);
+TUNING_TRACERS(GTM, "GTM: ");
 
 namespace {
 
@@ -435,9 +432,7 @@ RESULT Gtm::driverEnable(Ctx &c) {
 }
 
 RESULT Gtm::driverDisable(Ctx &c) {
-  const RESULT rc = LumicIspGtmDisable(c.hLumic);
-  if (rc != RET_SUCCESS) trace(0, tr.error, "%s: LumicIspGtmDisable failed (%d)\n", "AGtmDisable", rc);
-  return rc;
+  return tuning::switched(tr.error, LumicIspGtmDisable(c.hLumic), "%s: LumicIspGtmDisable failed (%d)\n", "AGtmDisable");
 }
 
 RESULT Gtm::readBack(Ctx &c, AGtmStatus_t *out) {
@@ -831,20 +826,16 @@ RESULT readCurrent(AGtmHandle_t h, T Gtm::Own::*field, T *out, const char *fn) {
 
 extern "C" {
 
-RESULT AGtmInit(AModuleInstConfig_t *pInstConfig) { return M::init(pInstConfig, __func__); }
-RESULT AGtmDeinit(AGtmHandle_t handle) { return M::deinit(handle, __func__); }
-RESULT AGtmEnable(AGtmHandle_t handle) { return M::enable(handle); }
-RESULT AGtmDisable(AGtmHandle_t handle) { return M::disable(handle); }
+TUNING_INIT_CALLS(AGtm)
+TUNING_SWITCH_CALLS(AGtm)
+TUNING_CONFIG_CALLS(AGtm, CamDeviceGtmColorWeightConfig_t)
+TUNING_MODE_CALLS(AGtm)
+TUNING_TABLE_CALLS(AGtm, CamDeviceGtmAutoConfig_t)
+TUNING_STATUS_CALL(AGtm, AGtmStatus_t)
 RESULT AGtmBwCorEnable(AGtmHandle_t handle) { return bwCorSwitch(handle, true); }
 RESULT AGtmBwCorDisable(AGtmHandle_t handle) { return bwCorSwitch(handle, false); }
 RESULT AGtmBwCorEnGetConfig(AGtmHandle_t handle, uint32_t *pEnable) {
   return load(handle, &Gtm::Own::bwCorRequested, pEnable);
-}
-RESULT AGtmSetConfigure(AGtmHandle_t handle, const CamDeviceGtmColorWeightConfig_t *pConfig) {
-  return M::setConfigure(handle, pConfig);
-}
-RESULT AGtmGetConfigure(AGtmHandle_t handle, CamDeviceGtmColorWeightConfig_t *pConfig) {
-  return M::getConfigure(handle, pConfig);
 }
 RESULT AGtmSetBwCorConfig(AGtmHandle_t handle, const CamDeviceGtmBlackWhiteCorrectionConfig_t *pConfig) {
   return store(handle, &Gtm::Own::manualBw, pConfig);
@@ -911,17 +902,6 @@ RESULT AGtmGetUserCurve(AGtmHandle_t handle, uint32_t *pCurve) {
   }
   std::memcpy(pCurve, y.luma, sizeof y.luma);
   return RET_SUCCESS;
-}
-RESULT AGtmSetMode(AGtmHandle_t handle, uint32_t mode) { return M::setMode(handle, mode, __func__); }
-RESULT AGtmGetMode(AGtmHandle_t handle, uint32_t *pMode) { return M::getMode(handle, pMode); }
-RESULT AGtmSetAutoParamTable(AGtmHandle_t handle, const CamDeviceGtmAutoConfig_t *pTable) {
-  return M::setAutoTable(handle, pTable, __func__);
-}
-RESULT AGtmGetAutoParamTable(AGtmHandle_t handle, CamDeviceGtmAutoConfig_t *pTable) {
-  return M::getAutoTable(handle, pTable, __func__);
-}
-RESULT AGtmGetStatus(AGtmHandle_t handle, uint32_t *pRunning, uint32_t *pMode, AGtmStatus_t *pStatus) {
-  return M::status(handle, pRunning, pMode, pStatus);
 }
 RESULT AGtmProcessFrame(AGtmHandle_t handle, float *pEdr, uint32_t *pEdrValid, float totalGain) {
   return processFrame(handle, pEdr, pEdrValid, totalGain);

@@ -4,13 +4,11 @@
 
 #include <cmath>
 
+#include "cam_device_word.h"
 #include "lumic_isp_pipe_api.h"
 #include "tuning_pattern.h"
 
-CREATE_TRACER(LSCV3_INFO, "LSCV3: ", TRACE_LEVEL_INFO, 1);
-CREATE_TRACER(LSCV3_WARN, "LSCV3: ", TRACE_LEVEL_WARN, 1);
-CREATE_TRACER(LSCV3_ERROR, "LSCV3: ", TRACE_LEVEL_ERROR, 1);
-CREATE_TRACER(LSCV3_DEBUG, "LSCV3: ", TRACE_LEVEL_INFO, 0);
+TUNING_TRACERS(LSCV3, "LSCV3: ");
 
 namespace {
 
@@ -390,7 +388,8 @@ RESULT applyParam(Ctx &c, const float *weights, float gain) {
     wt[i] = usable(weights[i]);
     trace(0, tr.debug, "%s: i:%d. weight:%f\n", fn, i, static_cast<double>(wt[i]));
   }
-  const uint32_t mode = c.autoParamTable.interMode;
+  // The table's word as its number: the caller's table may hold any 32 bits.
+  const uint32_t mode = camdev_word(c.autoParamTable.interMode);
   trace(0, tr.info, "%s: interMode:%d\n", fn, mode);
   uint32_t maxI = 0, secI = 1;
   float maxW = wt[0], secW = wt[1];
@@ -510,26 +509,17 @@ RESULT disable(ALscHandle_t h) {
 
 extern "C" {
 
-RESULT ALscInit(AModuleInstConfig_t *pInstConfig) { return M::init(pInstConfig, __func__); }
-RESULT ALscDeinit(ALscHandle_t handle) { return M::deinit(handle, __func__); }
+TUNING_INIT_CALLS(ALsc)
+TUNING_CONFIG_CALLS(ALsc, CamDeviceLscManualConfig_t)
+TUNING_MODE_CALLS(ALsc)
+TUNING_STATUS_CALL(ALsc, CamDeviceLscManualConfig_t)
 RESULT ALscEnable(ALscHandle_t handle, CamCalibDbHandle_t hCalibDb) { return enable(handle, hCalibDb); }
 RESULT ALscDisable(ALscHandle_t handle) { return disable(handle); }
-RESULT ALscSetConfigure(ALscHandle_t handle, const CamDeviceLscManualConfig_t *pConfig) {
-  return M::setConfigure(handle, pConfig);
-}
-RESULT ALscGetConfigure(ALscHandle_t handle, CamDeviceLscManualConfig_t *pConfig) {
-  return M::getConfigure(handle, pConfig);
-}
 RESULT ALscSetAutoConfigure(ALscHandle_t handle, const CamDeviceLscAutoConfig_t *pConfig) {
   return M::setAutoTable(handle, pConfig, __func__);
 }
 RESULT ALscGetAutoConfigure(ALscHandle_t handle, CamDeviceLscAutoConfig_t *pConfig) {
   return M::getAutoTable(handle, pConfig, __func__);
-}
-RESULT ALscSetMode(ALscHandle_t handle, uint32_t mode) { return M::setMode(handle, mode, __func__); }
-RESULT ALscGetMode(ALscHandle_t handle, uint32_t *pMode) { return M::getMode(handle, pMode); }
-RESULT ALscGetStatus(ALscHandle_t handle, uint32_t *pRunning, uint32_t *pMode, CamDeviceLscManualConfig_t *pConfig) {
-  return M::status(handle, pRunning, pMode, pConfig);
 }
 RESULT ALscProcessFrame(ALscHandle_t handle, const float *temperatureWeight, uint32_t awbValid, float totalGain) {
   return processFrame(handle, temperatureWeight, awbValid, totalGain);

@@ -6,10 +6,7 @@
 #include "tuning_pattern.h"
 #include "utl_fixfloat.h"
 
-CREATE_TRACER(RGBIR_INFO, "RGBIR: ", TRACE_LEVEL_INFO, 1);
-CREATE_TRACER(RGBIR_WARN, "RGBIR: ", TRACE_LEVEL_WARN, 1);
-CREATE_TRACER(RGBIR_ERROR, "RGBIR: ", TRACE_LEVEL_ERROR, 1);
-CREATE_TRACER(RGBIR_DEBUG, "RGBIR: ", TRACE_LEVEL_INFO, 0);
+TUNING_TRACERS(RGBIR, "RGBIR: ");
 
 namespace {
 
@@ -150,15 +147,11 @@ RESULT Rgbir::applyManual(Ctx &c) {
 }
 
 RESULT Rgbir::driverEnable(Ctx &c) {
-  const RESULT rc = LumicIspRgbirEnable(c.hLumic);
-  if (rc != RET_SUCCESS) trace(0, tr.error, "%s: Can't enable Lumic RGBIR (%d)\n", "ARgbirEnable", rc);
-  return rc;
+  return tuning::switched(tr.error, LumicIspRgbirEnable(c.hLumic), "%s: Can't enable Lumic RGBIR (%d)\n", "ARgbirEnable");
 }
 
 RESULT Rgbir::driverDisable(Ctx &c) {
-  const RESULT rc = LumicIspRgbirDisable(c.hLumic);
-  if (rc != RET_SUCCESS) trace(0, tr.error, "%s: Can't disable Lumic RGBIR (%d)\n", "ARgbirDisable", rc);
-  return rc;
+  return tuning::switched(tr.error, LumicIspRgbirDisable(c.hLumic), "%s: Can't disable Lumic RGBIR (%d)\n", "ARgbirDisable");
 }
 
 // A driver switch of a sub-function; on success the flag follows it.
@@ -332,8 +325,8 @@ extern "C" {
 
 RESULT ARgbirInit(AModuleInstConfig_t *pInstConfig) { return M::init(pInstConfig, __func__); }
 RESULT ARgbirRelease(ARgbirHandle_t handle) { return M::deinit(handle, __func__); }
-RESULT ARgbirEnable(ARgbirHandle_t handle) { return M::enable(handle); }
-RESULT ARgbirDisable(ARgbirHandle_t handle) { return M::disable(handle); }
+TUNING_SWITCH_CALLS(ARgbir)
+TUNING_CONFIG_CALLS(ARgbir, ARgbirConfig_t)
 RESULT ARgbirRcccEnable(ARgbirHandle_t handle) {
   return sw(handle, LumicIspRgbirRcccEnable, &Rgbir::Own::rccc, 1, "%s: Can't enable Lumic RCCC (%d)\n", __func__);
 }
@@ -348,8 +341,6 @@ RESULT ARgbirIrRawOutDisable(ARgbirHandle_t handle) {
   return sw(handle, LumicIspRgbirIrRawOutDisable, &Rgbir::Own::irRawOut, 0,
             "%s: Can't disable Lumic ir raw out (%d)\n", __func__);
 }
-RESULT ARgbirSetConfigure(ARgbirHandle_t handle, const ARgbirConfig_t *pConfig) { return M::setConfigure(handle, pConfig); }
-RESULT ARgbirGetConfigure(ARgbirHandle_t handle, ARgbirConfig_t *pConfig) { return M::getConfigure(handle, pConfig); }
 RESULT ARgbirSetMode(ARgbirHandle_t handle, uint32_t mode) { return setMode(handle, mode); }
 RESULT ARgbirGetMode(ARgbirHandle_t handle, uint32_t *pMode) { return M::getMode(handle, pMode); }
 RESULT ARgbirSetInternalConfigure(ARgbirHandle_t handle, const ARgbirInternalConfig_t *pConfig) {

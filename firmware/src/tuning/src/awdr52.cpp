@@ -14,10 +14,7 @@
 #include "tuning_pattern.h"
 #include "tone_shared.h"
 
-CREATE_TRACER(WDR52_INFO, "WDR52: ", TRACE_LEVEL_INFO, 1);
-CREATE_TRACER(WDR52_WARN, "WDR52: ", TRACE_LEVEL_WARN, 1);
-CREATE_TRACER(WDR52_ERROR, "WDR52: ", TRACE_LEVEL_ERROR, 1);
-CREATE_TRACER(WDR52_DEBUG, "WDR52: ", TRACE_LEVEL_INFO, 0);
+TUNING_TRACERS(WDR52, "WDR52: ");
 
 namespace {
 
@@ -1088,9 +1085,7 @@ RESULT Wdr::driverEnable(Ctx &c) {
 }
 
 RESULT Wdr::driverDisable(Ctx &c) {
-  const RESULT rc = LumicIspWdr5Disable(c.hLumic);
-  if (rc != RET_SUCCESS) trace(0, tr.error, "%s: LumicIspWdr5Disable failed (%d)\n", "AWdr52Disable", rc);
-  return rc;
+  return tuning::switched(tr.error, LumicIspWdr5Disable(c.hLumic), "%s: LumicIspWdr5Disable failed (%d)\n", "AWdr52Disable");
 }
 
 // The stored records written under the mutex (the per-frame step writes the same tables), from
@@ -1326,12 +1321,9 @@ RESULT copyGammaUp(AWdr52Handle_t h, CamDeviceWdrGammaUpConfig_t Ctx::*field, Ca
 
 extern "C" {
 
-RESULT AWdr52Init(AModuleInstConfig_t *pInstConfig) { return M::init(pInstConfig, __func__); }
-RESULT AWdr52Deinit(AWdr52Handle_t handle) { return M::deinit(handle, __func__); }
-RESULT AWdr52Enable(AWdr52Handle_t handle) { return M::enable(handle); }
-RESULT AWdr52Disable(AWdr52Handle_t handle) { return M::disable(handle); }
-RESULT AWdr52SetMode(AWdr52Handle_t handle, uint32_t mode) { return M::setMode(handle, mode, __func__); }
-RESULT AWdr52GetMode(AWdr52Handle_t handle, uint32_t *pMode) { return M::getMode(handle, pMode); }
+TUNING_INIT_CALLS(AWdr52)
+TUNING_SWITCH_CALLS(AWdr52)
+TUNING_MODE_CALLS(AWdr52)
 RESULT AWdrv52SetAutoConfig(AWdr52Handle_t handle, const CamDeviceWdrAutoConfig_t *pConfig) {
   return M::setAutoTable(handle, pConfig, __func__);
 }

@@ -372,4 +372,54 @@ class Module {
   }
 };
 
+// A module's driver switch: the driver's result, traced with `failMsg` (after the C name) when
+// it is not success.
+inline RESULT switched(Tracer *error, RESULT rc, const char *failMsg, const char *name) {
+  if (rc != RET_SUCCESS) trace(0, error, failMsg, name, rc);
+  return rc;
+}
+
 }  // namespace tuning
+
+// A module's C names that are Module<M>'s calls as they stand, by pairs, in the names its prefix
+// X gives its handle (X##Handle_t); the module writes its other names itself.
+#define TUNING_INIT_CALLS(X)                                                                     \
+  RESULT X##Init(AModuleInstConfig_t *pInstConfig) { return M::init(pInstConfig, __func__); }   \
+  RESULT X##Deinit(X##Handle_t handle) { return M::deinit(handle, __func__); }
+#define TUNING_SWITCH_CALLS(X)                                       \
+  RESULT X##Enable(X##Handle_t handle) { return M::enable(handle); } \
+  RESULT X##Disable(X##Handle_t handle) { return M::disable(handle); }
+#define TUNING_MODE_CALLS(X)                                                                            \
+  RESULT X##SetMode(X##Handle_t handle, uint32_t mode) { return M::setMode(handle, mode, __func__); } \
+  RESULT X##GetMode(X##Handle_t handle, uint32_t *pMode) { return M::getMode(handle, pMode); }
+#define TUNING_TABLE_CALLS(X, Table)                                                                     \
+  RESULT X##SetAutoParamTable(X##Handle_t handle, const Table *pTable) {                               \
+    return M::setAutoTable(handle, pTable, __func__);                                                   \
+  }                                                                                                     \
+  RESULT X##GetAutoParamTable(X##Handle_t handle, Table *pTable) { return M::getAutoTable(handle, pTable, __func__); }
+#define TUNING_CONFIG_CALLS(X, Config)                                                                         \
+  RESULT X##SetConfigure(X##Handle_t handle, const Config *pConfig) { return M::setConfigure(handle, pConfig); } \
+  RESULT X##GetConfigure(X##Handle_t handle, Config *pConfig) { return M::getConfigure(handle, pConfig); }
+#define TUNING_STATUS_CALL(X, Status)                                                            \
+  RESULT X##GetStatus(X##Handle_t handle, uint32_t *pRunning, uint32_t *pMode, Status *pStatus) { \
+    return M::status(handle, pRunning, pMode, pStatus);                                          \
+  }
+#define TUNING_FRAME_CALL(X) \
+  RESULT X##ProcessFrame(X##Handle_t handle, float gain) { return M::processFrame(handle, gain, __func__); }
+// All of them: the whole C interface of a plain module.
+#define TUNING_MODULE_CALLS(X, Config, Table, Status) \
+  TUNING_INIT_CALLS(X)                                \
+  TUNING_SWITCH_CALLS(X)                              \
+  TUNING_CONFIG_CALLS(X, Config)                      \
+  TUNING_MODE_CALLS(X)                                \
+  TUNING_TABLE_CALLS(X, Table)                        \
+  TUNING_STATUS_CALL(X, Status)                       \
+  TUNING_FRAME_CALL(X)
+
+// A module's four tracers NAME_INFO, NAME_WARN, NAME_ERROR and NAME_DEBUG under one prefix; the
+// debug lines print with the info level and are off.
+#define TUNING_TRACERS(NAME, PREFIX)                            \
+  CREATE_TRACER(NAME##_INFO, PREFIX, TRACE_LEVEL_INFO, 1);     \
+  CREATE_TRACER(NAME##_WARN, PREFIX, TRACE_LEVEL_WARN, 1);     \
+  CREATE_TRACER(NAME##_ERROR, PREFIX, TRACE_LEVEL_ERROR, 1);   \
+  CREATE_TRACER(NAME##_DEBUG, PREFIX, TRACE_LEVEL_INFO, 0)

@@ -56,7 +56,10 @@ struct DmscHarness : DriverHarness {
     std::memset(&s, 0x5a, sizeof s);
     const RESULT rc = ADemosaic2GetStatus(static_cast<ADemosaic2Handle_t>(h), mode, &s);
     *running = s.enable;
-    *untouched = s.mainCfg.dmscDirThrMax == 0x5a5a && s.cacEnable == 0x5a5a5a5a;
+    // The enumeration's storage read as its word: 0x5a5a5a5a is no value of it.
+    uint32_t cac;
+    std::memcpy(&cac, &s.cacEnable, sizeof cac);
+    *untouched = s.mainCfg.dmscDirThrMax == 0x5a5a && cac == 0x5a5a5a5a;
     return rc;
   }
 };

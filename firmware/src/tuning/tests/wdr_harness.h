@@ -102,7 +102,10 @@ struct WdrHarness : DriverHarness {
     AWdr52Config_t s;
     std::memset(&s, 0x5a, sizeof s);
     const RESULT rc = AWdrv52GetStatus(static_cast<AWdr52Handle_t>(h), running, mode, &s);
-    *untouched = s.strengthCfg.strength == 0x5a && s.lightEn == static_cast<bool_t>(0x5a5a5a5a);
+    // The enumeration's storage read as its word: 0x5a5a5a5a is no value of it.
+    uint32_t light;
+    std::memcpy(&light, &s.lightEn, sizeof light);
+    *untouched = s.strengthCfg.strength == 0x5a && light == 0x5a5a5a5a;
     return rc;
   }
 };

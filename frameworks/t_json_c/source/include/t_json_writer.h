@@ -49,6 +49,12 @@ TJSON_API int TJsonWriter_stringify(TJsonWriterHandle_t handle, const TJsonValue
  * into pOut without a NUL. Answers the length; 0 for a NULL pOut, a NULL text with a length, or
  * a size below TJSON_STRING_TEXT_MAX(length). */
 TJSON_API size_t TJsonWriter_formatString(char* pOut, size_t size, const char* pText, size_t length);
+/* Room an integer's text needs (its sign and 19 digits). */
+#define TJSON_INTEGER_TEXT_MAX 20
+/* An integer as the writer renders it, into pOut without a NUL: for writers of their own that
+ * must give the same bytes. Answers the length; 0 for a NULL pOut or a size below
+ * TJSON_INTEGER_TEXT_MAX. */
+TJSON_API size_t TJsonWriter_formatInteger(char* pOut, size_t size, int64_t value);
 /* Room a number's fixed-point text needs (its sign, 309 digits, the point and 64 decimals). */
 #define TJSON_FIXED_TEXT_MAX 384
 /* A finite number as the writer renders it with `decimals` (1..64) decimals at most, into pOut

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cam_device_word.h"
 #include "media_isp.h"
 #include "ovra_tesk_uapi.h"
 #include "recording_cam_device.h"
@@ -1114,11 +1115,12 @@ const BlockCase kCases[] = {
     {"ee reset get", ISP_CID_EE_BASE + 0x01, 4, false, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
     {"ee mode of 1 byte changes the low byte", ISP_CID_EE_BASE + 0x05, 1, true,
      [](MediaCtrlAttr_s &a, RecordingCamDevice &d) {
-         d.eeConfig.mode = static_cast<CamDeviceConfigMode_t>(0x0100);
+         const uint32_t word = 0x0100;  // no mode: set and read as its word
+         memcpy(&d.eeConfig.mode, &word, sizeof word);
          PutAt(a, uint8_t{1});
      },
      0,
-     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) { EXPECT_EQ(static_cast<uint32_t>(d.eeConfig.mode), 0x0101u); }},
+     [](const MediaCtrlAttr_s &, const RecordingCamDevice &d) { EXPECT_EQ(camdev_word(d.eeConfig.mode), 0x0101u); }},
     {"ee id 0x3d", ISP_CID_EE_BASE + 0x3d, 4, false, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
     {"ee id 0x43", ISP_CID_EE_BASE + 0x43, 4, true, nullptr, KVO_ERR_NOT_SUPPORT, nullptr},
     // Global tone mapping.

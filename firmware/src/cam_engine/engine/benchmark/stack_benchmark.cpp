@@ -11,7 +11,7 @@
 // core, 96 on four cores of 24. Each core process is this program again (--core FIRST COUNT
 // FRAMES) with its own models; it reports the wall and CPU time of its measured frames.
 // One iteration is kFrames frames of every instance; reported: frames/s of all instances
-// together and CPU time per frame per instance (every thread of every core process: drivers'
+// together and of each, and CPU time per frame per instance (every thread of every core process: drivers'
 // interrupt threads, the switch's worker, the chains).
 //   build/host/firmware/src/cam_engine/engine/stack_benchmark
 #include <benchmark/benchmark.h>
@@ -267,6 +267,7 @@ void BM_Stack(benchmark::State &state) {
   state.counters["instances"] = n;
   state.counters["cores"] = static_cast<double>((n + kPerCore - 1) / kPerCore);
   state.counters["frames/s"] = frames / wall;
+  state.counters["fps_each"] = frames / wall / n;  // the goal: 30 for each of the 96
   state.counters["cpu_us/frame/instance"] = cpu * 1e6 / frames;
   state.counters["exceptions"] = static_cast<double>(exceptions);
 }

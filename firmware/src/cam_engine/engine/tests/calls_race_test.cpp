@@ -55,7 +55,8 @@ TEST_F(CallsRace, ConfigurationCallsOfEveryGroupRaceTheChain) {
   std::thread caller([&] {
     std::vector<uint8_t> rec(16384);
     while (!stop) {
-      for (const auto &[set, get] : pairs) {
+      for (const auto &pair : pairs) {
+        const auto &set = pair.first, &get = pair.second;
         inTask([&] {
           if (get.invoke(e_, rec.data(), nullptr, nullptr) == RET_SUCCESS) {
             if (set.op == Op::kSetMode) {

@@ -111,70 +111,15 @@ struct Seen {
   }
 };
 
-class ChainCamera : public driver_test::Drivers {
+class ChainCamera : public camera_model::Camera {
  protected:
-  void SetUp() override {
-    driver_test::Drivers::SetUp();
-    drvtest::attachMemory();
-    soc_isp_reset();
-    board_with(kImx623);
-    sensor_ = devices_.sensor[0];
-    mmb_ = haltest::inTask([] { return KvoMmbOpen(); });
-    ASSERT_NE(mmb_, nullptr);
-  }
-  void TearDown() override {
-    if (e_) {
-      if (CamEngineGetState(e_) == CAM_ENGINE_STATE_STREAMING) {
-        EXPECT_EQ(haltest::inTask([&] { return CamEngineStopStreaming(e_); }), RET_PENDING);
-        EXPECT_EQ(done_.nth(++expected_).second, RET_SUCCESS);
-      }
-      if (CamEngineGetState(e_) == CAM_ENGINE_STATE_RUNNING) {
-        EXPECT_EQ(haltest::inTask([&] { return CamEngineStop(e_); }), RET_PENDING);
-        EXPECT_EQ(done_.nth(++expected_).second, RET_SUCCESS);
-      }
-      rtosRunAsTask([&] {
-        if (e_->hAwbCtrlHandle.load()) {
-          EXPECT_EQ(CamEngineAwbUnRegister(e_), RET_SUCCESS);
-        }
-        if (e_->hAeCtrlHandle.load()) {
-          EXPECT_EQ(CamEngineAeUnRegister(e_), RET_SUCCESS);
-        }
-        EXPECT_EQ(CamEngineShutDown(e_), RET_SUCCESS);
-      });
+  void unregisterLibraries() override {
+    if (e_->hAwbCtrlHandle.load()) {
+      EXPECT_EQ(CamEngineAwbUnRegister(e_), RET_SUCCESS);
     }
-    if (sensorHandle_) rtosRunAsTask([&] { EXPECT_EQ(IMX623_IsiReleaseIss(sensorHandle_), RET_SUCCESS); });
-    haltest::inTask([&] { return KvoMmbClose(mmb_); });
-    soc_isp_reset();
-    driver_test::Drivers::TearDown();
-  }
-  // The sensor opened and streaming at its shortest time and least gain, the scene following
-  // its applied exposure: at sceneShare 1 the set point needs the sensor's most exposure, and
-  // the start sees a quarter of it.
-  void openSensor(float sceneShare) {
-    rtosRunAsTask([&] {
-      ASSERT_EQ(IMX623_IsiGetSensorIss(&sensorTable_), RET_SUCCESS);
-      IsiSensorInstanceConfig_t ic = config(0);
-      ic.pSensor = &sensorTable_;
-      ASSERT_EQ(IMX623_IsiCreateIss(&ic, &sensorHandle_), RET_SUCCESS);
-      ASSERT_EQ(IsiCheckConnectionIss(sensorHandle_), RET_SUCCESS);
-      ASSERT_EQ(IsiOpenIss(sensorHandle_, 0), RET_SUCCESS);
-      ASSERT_EQ(IsiSetStreamingIss(sensorHandle_, 1), RET_SUCCESS);
-      IsiSensorAeBaseInfo_t info{};
-      ASSERT_EQ(IsiGetAeBaseInfoIss(sensorHandle_, &info), RET_SUCCESS);
-      const double most = double{info.intTimeRange[0].max} * info.aGainRange[0].max * info.dGainRange[0].max;
-      ASSERT_EQ(soc_isp_scene_follow_sensor(kIsp, sensor_, static_cast<float>(16 * sceneShare * most / 50)), 0);
-      const float t = info.intTimeRange[0].min, one = 1;
-      float times[4] = {t, t, t, t}, ones[4] = {one, one, one, one};
-      ASSERT_EQ(IsiSetIntTimeIss(sensorHandle_, times), RET_SUCCESS);
-      ASSERT_EQ(IsiSetAGainIss(sensorHandle_, ones), RET_SUCCESS);
-      ASSERT_EQ(IsiSetDGainIss(sensorHandle_, ones), RET_SUCCESS);
-    });
-    for (int n = 0; n < 4; ++n) ASSERT_EQ(soc_i2c_sensor_frame(sensor_), 0);
-  }
-  CamEngineConfig_t engineConfig() {
-    CamEngineConfig_t c = enginetest::engineConfig(&done_, mmb_);
-    c.ispHwId = kIsp;
-    return c;
+    if (e_->hAeCtrlHandle.load()) {
+      EXPECT_EQ(CamEngineAeUnRegister(e_), RET_SUCCESS);
+    }
   }
   // The engine created with its modules in AUTO, AE and AWB registered and configured (the
   // engine's AWB configuration sequence: calibration of the output size, then settings).
@@ -193,21 +138,10 @@ class ChainCamera : public driver_test::Drivers {
     });
   }
   void start() {
-    CamEngineStartConfig_t k = {};
-    k.type = CAM_ENGINE_INPUT_SENSOR;
-    k.hSensor = sensorHandle_;
-    k.hCamCalibDb = store_.h;
-    enginetest::sensorInput(&k, kWidth, kHeight);
-    ASSERT_EQ(haltest::inTask([&] { return CamEngineStart(e_, &k); }), RET_PENDING);
-    ASSERT_EQ(done_.nth(++expected_), std::make_pair(uint32_t{CAM_ENGINE_CMD_START}, RET_SUCCESS));
+    startEngine();
     rtosRunAsTask([&] {
-      // The digital gain and white balance at unity and on, as the device core's module set-up
-      // leaves them for AE and AWB.
-      const LumicIspDgConfig_t unity = {256, 256, 256, 256};
-      const LumicIspWbGains_t wb = {1024, 1024, 1024, 1024};
-      ASSERT_EQ(LumicIspDgSetConfig(e_->hLumic, &unity) | LumicIspDgEnable(e_->hLumic) |
-                    LumicIspWbSetGains(e_->hLumic, &wb) | LumicIspWbEnable(e_->hLumic),
-                RET_SUCCESS);
+      unityGains();
+      if (HasFatalFailure()) return;
       ASSERT_EQ(CamEngineAeRegister(e_, &Kvo3aAeLib), RET_SUCCESS);
       ASSERT_EQ(CamEngineAwbRegister(e_, &Kvo3aAwbLib), RET_SUCCESS);
       auto *awb = static_cast<AwbCtrlContext_t *>(e_->hAwbCtrlHandle.load());
@@ -222,15 +156,10 @@ class ChainCamera : public driver_test::Drivers {
       ASSERT_EQ(AeCtrlStart(ae), RET_SUCCESS);
       ASSERT_EQ(AwbCtrlStart(awb), RET_SUCCESS);
     });
-    ASSERT_EQ(haltest::inTask([&] { return CamEngineStartStreaming(e_, 0); }), RET_PENDING);
-    ASSERT_EQ(done_.nth(++expected_), std::make_pair(uint32_t{CAM_ENGINE_CMD_START_STREAMING}, RET_SUCCESS));
+    startStreaming();
   }
-  // One camera frame: the sensor's, then the ISP's, whose statistics reach the chain.
   void frame() {
-    const size_t before = seen_.count(CAM_ENGINE_CHAIN_LAST_STEP);
-    ASSERT_EQ(soc_i2c_sensor_frame(sensor_), 0);
-    ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
-    ASSERT_TRUE(haltest::eventually([&] { return seen_.count(CAM_ENGINE_CHAIN_LAST_STEP) > before; }));
+    Camera::frame([&] { return seen_.count(CAM_ENGINE_CHAIN_LAST_STEP); });
   }
   uint32_t aeState() {
     uint32_t s = 0;
@@ -246,14 +175,6 @@ class ChainCamera : public driver_test::Drivers {
     });
     return r;
   }
-  int sensor_ = -1;
-  IsiSensor_t sensorTable_{};  // the handle keeps it
-  IsiSensorHandle_t sensorHandle_ = nullptr;
-  KvoMmbHandle_t *mmb_ = nullptr;
-  aaatest::AwbStore store_{kIlluminants};
-  CamEngineHandle_t e_ = nullptr;
-  enginetest::Completions done_;
-  size_t expected_ = 0;
   Seen seen_;
 };
 

@@ -5,6 +5,7 @@
 
 #include "brn_sysreg.h"
 #include "brn_timer.h"
+#include "brn_wait_bound.h"
 #include "hal_i2c.h"
 #include "oslayer.h"
 #include "trace.h"
@@ -45,19 +46,27 @@ class Deadline {
       progress_ = progress;
       rounds_ = 0;
       start_ = brn::sysreg::CNTVCT::read();
+      bound_.progress();
       return false;
     }
     if (raised) {
+      raisedBefore_ = true;
       const uint64_t now = brn::sysreg::CNTVCT::read();
       if (now != start_) return now - start_ >= kRaisedWaitCounts;
+      return ++rounds_ > kWaitRounds;
     }
-    return ++rounds_ > kWaitRounds;
+    // The rounds' time counts from the end of the raised ones.
+    if (raisedBefore_) bound_.restart_time();
+    raisedBefore_ = false;
+    return ++rounds_ > kWaitRounds || bound_.spent();
   }
 
  private:
   uint32_t rounds_ = 0;
   uint32_t progress_ = 0;
+  bool raisedBefore_ = false;
   uint64_t start_ = brn::sysreg::CNTVCT::read();
+  brn::WaitBound bound_{UINT32_MAX};  // time only: the rounds are counted above
 };
 
 }  // namespace hal_i2c

@@ -32,7 +32,12 @@ const LockCall kReleaseI2c0 = {&I2c0_access_lock, osSpinLockRelease,
                                "ERROR: Stuck in infinite loop - I2c0_access_lock release failed [core=%x]\r\n"};
 
 uint32_t run(const LockCall &call) {
-  if (call.op(call.lock) == OSLAYER_OK) return 0;
+  const bool taking = call.op == osSpinLockAcquire;
+  if (!taking && call.lock->initialised) *amp::holder(*call.lock) = 0;
+  if (call.op(call.lock) == OSLAYER_OK) {
+    if (taking) *amp::holder(*call.lock) = amp::holder_mark();
+    return 0;
+  }
   const unsigned core = cpu_id;
   trace(0, AMP_ERROR, call.failed, core);
   amp::stuck(call.stuck, core);

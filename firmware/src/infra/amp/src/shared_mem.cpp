@@ -1,5 +1,6 @@
 // The one-time clearing of the shared area and the binding of this core's lock records.
 #include "amp_core_data.h"
+#include "brn_spinlock.h"
 #include "amp_private.h"
 
 namespace {
@@ -15,6 +16,15 @@ void bind(osSpinLock *lock, uint32_t base, const char *stuckLine, int line) {
 
 bool bound(const osSpinLock &lock) { return lock.initialised && lock.lockWord != nullptr; }
 
+// A lock this core's earlier run was killed holding: free again (the run that holds it is
+// gone).
+void reclaim(osSpinLock &lock, const char *name) {
+  if (*amp::holder(lock) != amp::holder_mark() || *lock.lockWord != BRN_SPINLOCK_TAKEN) return;
+  trace(0, AMP_INFO, "%s left taken by this core's earlier run: freed\n\r", name);
+  *amp::holder(lock) = 0;
+  osSpinLockRelease(&lock);
+}
+
 }  // namespace
 
 extern "C" void clear_shared_mem(void) {
@@ -23,6 +33,7 @@ extern "C" void clear_shared_mem(void) {
 
   bind(&clearmem_access_lock, CLEARMEM_ACCESS_lOCK_BASE_ADDR,
        "ERROR: Stuck in infinite loop - clearmem_access_lock init failed at %s:%d\r\n", __LINE__);
+  reclaim(clearmem_access_lock, "clearmem_access_lock");
   get_clearmem_lock();
   if (*SHARED_MEM_CLEAR_STATUS == AMP_SHM_CLEARED_MARK) {
     trace(0, AMP_INFO, "Shared Memory was already cleared once by some core\n\r");
@@ -31,6 +42,8 @@ extern "C" void clear_shared_mem(void) {
          "ERROR: Stuck in infinite loop - I2C0_access_lock init failed at %s:%d\r\n", __LINE__);
     bind(&fmcinit_access_lock, FMCINIT_ACCESS_lOCK_BASE_ADDR,
          "ERROR: Stuck in infinite loop - fmcinit_access_lock init failed at %s:%d\r\n", __LINE__);
+    reclaim(I2c0_access_lock, "I2c0_access_lock");
+    reclaim(fmcinit_access_lock, "fmcinit_access_lock");
   } else {
     for (uint32_t i = 0; i < AMP_SHM_CLEARED_WORDS; i++) SHARED_MEM_CLEAR_STATUS[i] = 0;
     *SHARED_MEM_CLEAR_STATUS = AMP_SHM_CLEARED_MARK;

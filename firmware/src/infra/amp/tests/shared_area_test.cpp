@@ -123,6 +123,50 @@ TEST_F(SharedArea, ALaterCoreOnlyBindsTheLocksAsTheyAre) {
   }
 }
 
+// A core killed while it held a lock, then started again: its new run frees what the old
+// one held (no other core could), and leaves what another core holds. Both runs are core
+// processes of their own: the old one is killed as it holds the I2C0 and clear-memory locks,
+// and a new run that cannot take them hangs, which the guard tells.
+TEST_F(SharedArea, ACoreStartedAgainFreesTheLocksItsKilledRunHeld) {
+  clear_shared_mem();
+  EXPECT_EQ(get_fmcinit_lock(), 0u);
+  cpu_id = 7;  // the runs below are core 7's; core 9 holds the FMC-init lock through them
+  EXPECT_EQ(get_i2c_lock(), 0u);
+  EXPECT_EQ(release_i2c_lock(), 0u);
+  soc_testing::Child old(
+      [](void *) {
+        glb_level = 0;
+        get_i2c_lock();
+        get_clearmem_lock();
+        printf("holding\n");
+        fflush(stdout);
+        for (;;) pause();
+      },
+      nullptr);
+  ASSERT_TRUE(old.wait_for("holding\n")) << old.output();
+  old.stop(SIGKILL);
+  for (uint32_t base : {0x0840u, 0x1040u, 0x3FE00u}) ASSERT_EQ(word(base), kTaken) << std::hex << base;
+
+  soc_testing::Child again(
+      [](void *) {
+        glb_level = 0;
+        clearmem_access_lock = I2c0_access_lock = fmcinit_access_lock = osSpinLock{};
+        amp_core_data_init();
+        clear_shared_mem();
+        get_i2c_lock();
+        release_i2c_lock();
+        printf("started\n");
+        fflush(stdout);
+        _exit(0);
+      },
+      nullptr);
+  EXPECT_TRUE(again.wait_for("started\n")) << "the new run of core 7 is stuck on a lock its old run held";
+  again.stop(SIGKILL);
+  EXPECT_EQ(word(0x0840), kFree);
+  EXPECT_EQ(word(0x3FE00), kFree);
+  EXPECT_EQ(word(0x1040), kTaken) << "held by core 9, which still runs";
+}
+
 TEST_F(SharedArea, ASecondCallOnTheSameCoreChangesNothing) {
   clear_shared_mem();
   word(0x0100) = 77;

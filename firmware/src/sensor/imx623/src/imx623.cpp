@@ -136,11 +136,7 @@ uint32_t code(float32_t g) { return static_cast<uint32_t>(200.0 * log10(static_c
 
 // A NULL argument, traced as the driver's slots trace it.
 constexpr char kNull[] = "%s: NULL pointer detected\n";
-bool missing(const char *func, const void *a, const void *b) {
-  if (a != nullptr && b != nullptr) return false;
-  ERR(kNull, func);
-  return true;
-}
+bool missing(const char *func, const void *a, const void *b) { return sk::missing(kFacts, func, kNull, a, b); }
 constexpr sk::Refusal kGetter = {kNull, RET_NULL_POINTER, kNull, RET_NULL_POINTER};
 
 // The gain limits come with a mode's set-up: before it a gain has no code (the log of 0).

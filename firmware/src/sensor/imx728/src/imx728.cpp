@@ -96,9 +96,7 @@ uint32_t rd_le(IsiSensorHandle_t h, uint16_t reg, unsigned n) {
 }
 
 bool missing(const char *func, const void *a, const void *b) {
-  if (a != nullptr && b != nullptr) return false;
-  ERR("%s: NULL pointer detected\n", func);
-  return true;
+  return sk::missing(kFacts, func, "%s: NULL pointer detected\n", a, b);
 }
 
 constexpr IsiSensorMode_t make_mode() {

@@ -103,9 +103,7 @@ uint32_t rd_be16(IsiSensorHandle_t h, uint16_t reg, RESULT *acc) {
 }
 
 bool missing(const char *func, const char *text, const void *a, const void *b = "") {
-  if (a != nullptr && b != nullptr) return false;
-  ERR(text, func);
-  return true;
+  return sk::missing(kFacts, func, text, a, b);
 }
 constexpr const char kNullHandle[] = "%s: Invalid sensor handle (NULL pointer detected)\n";
 constexpr const char kNullParam[] = "%s: Invalid parameter (NULL pointer)\n";

@@ -112,11 +112,7 @@ constexpr std::array<uint8_t, 3> be24(uint32_t v) {
   return {static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
 }
 
-bool missing(const char *func, const char *text, const void *a) {
-  if (a != nullptr) return false;
-  ERR(text, func);
-  return true;
-}
+bool missing(const char *func, const char *text, const void *a) { return sk::missing(kFacts, func, text, a); }
 
 constexpr IsiSensorMode_t make_mode(uint32_t index) {
   return sk::mode_record(index, 2592, 1944, ISI_BPAT_BGGIR, 30000, 10);

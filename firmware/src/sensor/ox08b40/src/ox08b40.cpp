@@ -107,9 +107,7 @@ RESULT wr_run(IsiSensorHandle_t h, uint16_t reg, const std::array<uint8_t, N> &b
 std::array<uint8_t, 2> be16(uint32_t v) { return {static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)}; }
 
 bool missing(const char *func, const char *text, const void *a, const void *b = "") {
-  if (a != nullptr && b != nullptr) return false;
-  ERR(text, func);
-  return true;
+  return sk::missing(kFacts, func, text, a, b);
 }
 
 // A quotient that is not a number or infinite when the divisor is 0: 0 instead, so that a

@@ -291,6 +291,13 @@ RESULT frame_count(const Facts &f, Link *link, const char *func);
 /* The frame-rate poll that follows GetFps: the counter, then the link status report. */
 void fps_poll(const Facts &f, Link &link, const char *func);
 
+/* True, after the driver's error trace `text` (it takes the function), when a or b is NULL. */
+inline bool missing(const Facts &f, const char *func, const char *text, const void *a, const void *b = "") {
+  if (a != nullptr && b != nullptr) return false;
+  trace(0, *f.error, text, func);
+  return true;
+}
+
 /* A gain request, element 0 of the caller's array, clamped to [lo, hi] (NaN takes the minimum)
  * with the driver's warning for the end it passed; the caller's element 0 takes the value
  * applied, which the caller sees even when the write that follows fails. */

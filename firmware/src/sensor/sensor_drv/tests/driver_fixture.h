@@ -88,6 +88,19 @@ class Drivers : public link_test::InProcess {
       EXPECT_EQ(p.release(h), RET_SUCCESS);
     });
   }
+  // In a kernel task: the driver's sensor on pipe 0 of the built board as the sensor interface
+  // takes it, created with its table (kept by the caller, the handle points to it), connected,
+  // opened in mode 0 and streaming. *h is the handle once created, for the caller to release.
+  static void streaming(const Driver &d, RESULT (*getSensor)(IsiSensor_t *), IsiSensor_t *table,
+                        IsiSensorHandle_t *h) {
+    ASSERT_EQ(getSensor(table), RET_SUCCESS);
+    IsiSensorInstanceConfig_t ic = config(0);
+    ic.pSensor = table;
+    ASSERT_EQ(d.create(&ic, h), RET_SUCCESS);
+    ASSERT_EQ(IsiCheckConnectionIss(*h), RET_SUCCESS);
+    ASSERT_EQ(IsiOpenIss(*h, 0), RET_SUCCESS);
+    ASSERT_EQ(IsiSetStreamingIss(*h, 1), RET_SUCCESS);
+  }
   void poke(unsigned pipe, uint32_t reg, std::vector<uint8_t> v) {
     EXPECT_EQ(soc_i2c_device_poke(devices_.sensor[pipe], reg, v.data(), static_cast<uint32_t>(v.size())), 0);
   }

@@ -89,6 +89,7 @@ struct Walk {
   SocI2cSensorModel model;
   const sensor_skeleton::Facts *facts;
   const IsiRegTableEntry_t *const *list;
+  uint32_t entries;  // the list's length
   RESULT (*create)(IsiSensorInstanceConfig_t *, IsiSensorHandle_t *);
   RESULT (*connection)(IsiSensorHandle_t);
   RESULT (*open)(IsiSensorHandle_t, uint32_t);
@@ -100,30 +101,41 @@ struct Walk {
 };
 
 const Walk kWalks[] = {
-    {"IMX623", SOC_I2C_SENSOR_IMX623, &imx623::kFacts, &IMX623_init, IMX623_IsiCreateIss,
+    {"IMX623", SOC_I2C_SENSOR_IMX623, &imx623::kFacts, &IMX623_init, IMX623_INIT_ENTRIES, IMX623_IsiCreateIss,
      IMX623_IsiCheckConnectionIss, IMX623_IsiOpenIss, IMX623_IsiSetStreamingIss, IMX623_IsiReleaseIss, RET_FAILURE,
      10, 0},
-    {"IMX728", SOC_I2C_SENSOR_IMX728, &imx728::kFacts, &IMX728_3840x2160_init, IMX728_IsiCreateIss,
+    {"IMX728", SOC_I2C_SENSOR_IMX728, &imx728::kFacts, &IMX728_3840x2160_init, IMX728_INIT_ENTRIES, IMX728_IsiCreateIss,
      IMX728_IsiCheckConnectionIss, IMX728_IsiOpenIss, IMX728_IsiSetStreamingIss, IMX728_IsiReleaseIss, RET_FAILURE,
      1, 8 * 2 + 11},  // the mode defaults: eight reads of two address phases, eleven writes
     {"OX03F10", SOC_I2C_SENSOR_OX03F10, &ox03f10::kFacts, &Ox03f10_mipi4lane_1080p_native4dol_init,
-     Ox03f10_IsiCreateIss, Ox03f10_IsiCheckConnectionIss, Ox03f10_IsiOpenIss, Ox03f10_IsiSetStreamingIss,
-     Ox03f10_IsiReleaseIss, RET_FAILURE, 10, 0},
+     OX03F10_INIT_ENTRIES_1080P, Ox03f10_IsiCreateIss, Ox03f10_IsiCheckConnectionIss, Ox03f10_IsiOpenIss,
+     Ox03f10_IsiSetStreamingIss, Ox03f10_IsiReleaseIss, RET_FAILURE, 10, 0},
     {"OX08B40", SOC_I2C_SENSOR_OX08B40, &ox08b40::kFacts, &Ox08b40_mipi4lane_8M_native4dol_init,
-     Ox08b40_IsiCreateIss, Ox08b40_IsiCheckConnectionIss, Ox08b40_IsiOpenIss, Ox08b40_IsiSetStreamingIss,
-     Ox08b40_IsiReleaseIss, RET_FAILURE, 10, 0},
+     OX08B40_INIT_ENTRIES_8M, Ox08b40_IsiCreateIss, Ox08b40_IsiCheckConnectionIss, Ox08b40_IsiOpenIss,
+     Ox08b40_IsiSetStreamingIss, Ox08b40_IsiReleaseIss, RET_FAILURE, 10, 0},
     {"OX05B1S", SOC_I2C_SENSOR_OX05B1S, &ox05b1s::kFacts, &Ox05b1s_mipi4lane_2592_1944_linear_init,
-     Ox05b1s_IsiCreateIss, Ox05b1s_IsiCheckConnectionIss, Ox05b1s_IsiOpenIss, Ox05b1s_IsiSetStreamingIss,
-     Ox05b1s_IsiReleaseIss, RET_SUCCESS, 10, 0},
+     OX05B1S_INIT_ENTRIES_LINEAR, Ox05b1s_IsiCreateIss, Ox05b1s_IsiCheckConnectionIss, Ox05b1s_IsiOpenIss,
+     Ox05b1s_IsiSetStreamingIss, Ox05b1s_IsiReleaseIss, RET_SUCCESS, 10, 0},
 };
 
-// The writes of a start-up list's walk: every entry before the end marker but the sleeps.
+// The writes of a start-up list's walk: every entry before the end marker but the sleeps,
+// within the list and the driver's bound, as the walk reads it (a list may have no marker).
 uint32_t listWrites(const Walk &w) {
+  const uint32_t bound = std::min(w.entries, w.facts->walkBound);
   uint32_t n = 0;
-  for (uint32_t i = 0; i < w.facts->walkBound && (*w.list)[i].reg != w.facts->walkEnd; ++i)
+  for (uint32_t i = 0; i < bound && (*w.list)[i].reg != w.facts->walkEnd; ++i)
     if ((*w.list)[i].reg != 0xfffe) n++;
   return n;
 }
+
+// GCC names the sanitizers with macros, clang as features.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+#define OPEN_FAULTS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
+#define OPEN_FAULTS_SANITIZER 1
+#endif
+#endif
 
 class OpenNackWalk : public driver_test::Drivers, public ::testing::WithParamInterface<Walk> {};
 
@@ -131,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Drivers, OpenNackWalk, ::testing::ValuesIn(kWalks),
                          [](const ::testing::TestParamInfo<Walk> &i) { return std::string(i.param.name); });
 
 TEST_P(OpenNackWalk, ARefusalOnEachStepOfOpenGivesItsRule) {
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+#if defined(OPEN_FAULTS_SANITIZER)
   GTEST_SKIP() << "thousands of transfers per Open, one thread: the plain build walks them";
 #endif
   const Walk &w = GetParam();

@@ -178,41 +178,42 @@ RESULT Semu_IsiReleaseIss(IsiSensorHandle_t h) {
   return RET_SUCCESS;
 }
 
-RESULT Semu_IsiReadRegIss(IsiSensorHandle_t h, uint16_t reg, uint16_t *value) {
-  if (h == nullptr || value == nullptr) {
-    ERR("%s: NULL pointer detected\n", __func__);
+namespace {
+
+// A register's address in the emulator's window (one aligned word inside it), after the checks
+// of a transfer with the handle and its output `out`.
+RESULT reg_address(const char *func, IsiSensorHandle_t h, const void *out, uint16_t reg, uint32_t *at) {
+  if (h == nullptr || out == nullptr) {
+    ERR("%s: NULL pointer detected\n", func);
     return RET_NULL_POINTER;
   }
   const uint32_t base = window_of(ctx_of(h)->semuId);
   if (base == 0) {
-    ERR(kNoWindow, __func__, ctx_of(h)->semuId);
+    ERR(kNoWindow, func, ctx_of(h)->semuId);
     return RET_NOT_SUPPORT;
   }
-  // A register is one aligned word inside the window.
   if (reg % 4 != 0 || SEMU_REG_BASE + uint32_t{reg} + 4 > SEMU_WINDOW_SIZE) {
-    ERR("%s: invalid register 0x%04x\n", __func__, reg);
+    ERR("%s: invalid register 0x%04x\n", func, reg);
     return RET_INVALID_PARM;
   }
-  *value = static_cast<uint16_t>(Brn_In32(base + SEMU_REG_BASE + reg));
+  *at = base + SEMU_REG_BASE + reg;
+  return RET_SUCCESS;
+}
+
+}  // namespace
+
+RESULT Semu_IsiReadRegIss(IsiSensorHandle_t h, uint16_t reg, uint16_t *value) {
+  uint32_t at = 0;
+  if (const RESULT r = reg_address(__func__, h, value, reg, &at); r != RET_SUCCESS) return r;
+  *value = static_cast<uint16_t>(Brn_In32(at));
   INFO("%s (exit) result = %d\n", __func__, RET_SUCCESS);
   return RET_SUCCESS;
 }
 
 RESULT Semu_IsiWriteRegIss(IsiSensorHandle_t h, uint16_t reg, uint16_t value) {
-  if (h == nullptr) {
-    ERR("%s: NULL pointer detected\n", __func__);
-    return RET_NULL_POINTER;
-  }
-  const uint32_t base = window_of(ctx_of(h)->semuId);
-  if (base == 0) {
-    ERR(kNoWindow, __func__, ctx_of(h)->semuId);
-    return RET_NOT_SUPPORT;
-  }
-  if (reg % 4 != 0 || SEMU_REG_BASE + uint32_t{reg} + 4 > SEMU_WINDOW_SIZE) {
-    ERR("%s: invalid register 0x%04x\n", __func__, reg);
-    return RET_INVALID_PARM;
-  }
-  Brn_Out32(base + SEMU_REG_BASE + reg, value);
+  uint32_t at = 0;
+  if (const RESULT r = reg_address(__func__, h, h, reg, &at); r != RET_SUCCESS) return r;
+  Brn_Out32(at, value);
   return RET_SUCCESS;
 }
 

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "cam_device_calls.h"
+#include "cam_device_word.h"
 #include "media_hal_log.h"
 
 namespace {
@@ -89,6 +90,14 @@ bool Value(const cJSON *item, int &out)
         return true;
     }
     return false;
+}
+
+// The device's safety-event registration gets a function of its own type that hands the event
+// on to the one handler: a call through a pointer to another function type is undefined,
+// however alike the two take their three words.
+void DeviceFusaEvent(const CamDeviceEventId_t event, CamDeviceFuSaMisVal_t *pMisVal, void *context)
+{
+    ApuIspNotifyFusaEventCallback(static_cast<ispNotifyEventId_t>(camdev_word(event)), pMisVal, context);
 }
 
 void Fill(MediaIspFusaCfg_t &cfg, const cJSON *info)
@@ -378,9 +387,7 @@ MEDIA_ISP_API int MediaIspFusaRegisterEventCallback(MediaIspPort_s *IspPort)
         return 0;
     }
     CamDeviceHandle_t h = IspPort->CamDeviceHandle;
-    // One handler serves both kinds of registration: the two types take the same three words.
-    auto *asDevice = reinterpret_cast<CamDeviceEventFunc_t>(ApuIspNotifyFusaEventCallback);
-    int ret = KvoCamDeviceFusaRegisterEventCb(h, asDevice, nullptr);
+    int ret = KvoCamDeviceFusaRegisterEventCb(h, DeviceFusaEvent, nullptr);
     if (ret != 0) {
         MEDIA_LOGE(kTag, "%s register FUSA cb func failed %d\n", __func__, ret);
         return ret;
