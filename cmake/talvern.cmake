@@ -234,8 +234,8 @@ endfunction()
 # A program's test sources are compiled together, a batch of them in one translation unit: the
 # headers and the templates they share (GoogleTest's assertions, the fixtures) are then parsed
 # and optimised once per batch instead of once per source, about a third of a test program's
-# compile time. NO_UNITY compiles each source alone, for a program whose sources define the
-# same file-local name twice. A program of one source is compiled as it stands: GCC reports
+# compile time. So the sources of a program keep their file-local names distinct. NO_UNITY
+# compiles each source alone. A program of one source is compiled as it stands: GCC reports
 # unused file-local constants only in the file it was given.
 set(TALVERN_TEST_UNITY_BATCH 8)
 

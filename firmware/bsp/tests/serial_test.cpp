@@ -32,11 +32,11 @@ bool con_write(void *ctx, uint32_t offset, unsigned width, uint32_t value) {
   return true;
 }
 
-const SocDeviceOps kOps = {con_read, con_write};
+const SocDeviceOps kConsoleOps = {con_read, con_write};
 
 TEST(Outbyte, WaitsWhileTheTransmitFifoIsFull) {
   Console con;
-  const SocDevice dev = {"console", 0xF1930000, 0x1000, &kOps, &con};
+  const SocDevice dev = {"console", 0xF1930000, 0x1000, &kConsoleOps, &con};
   ASSERT_EQ(soc_bus_attach(&dev), 0);
   outbyte('a');
   con.busy = 3;

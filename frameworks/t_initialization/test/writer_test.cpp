@@ -98,15 +98,15 @@ TEST_P(ValueTest, WritesAndReadsBack) {
 
 INSTANTIATE_TEST_SUITE_P(Values, ValueTest, testing::ValuesIn(kValueCases));
 
-struct RefusedCase {
+struct RefusedModel {
   const char* pName;
   Model model;
   const char* pTrace;
 };
 
-void PrintTo(const RefusedCase& c, std::ostream* pOut) { *pOut << testing::PrintToString(std::string(c.pName)); }
+void PrintTo(const RefusedModel& c, std::ostream* pOut) { *pOut << testing::PrintToString(std::string(c.pName)); }
 
-const RefusedCase kRefusedCases[] = {
+const RefusedModel kRefusedModels[] = {
     {"key with equals", {{.members = {{"a=b", "1"}}}}, "section 1: a key holds"},
     {"key with marker", {{.members = {{"a#b", "1"}}}}, "section 1: a key holds"},
     {"key with edge blank", {{.members = {{"a ", "1"}}}}, "section 1: a key holds"},
@@ -125,7 +125,7 @@ const RefusedCase kRefusedCases[] = {
     {"header after comments alone", {{.comments = {"# c"}}, {.header = "B"}}, "section 2: it would read back"},
 };
 
-class WriteRefusedTest : public testing::TestWithParam<RefusedCase> {};
+class WriteRefusedTest : public testing::TestWithParam<RefusedModel> {};
 
 TEST_P(WriteRefusedTest, DeliversNothingAndKeepsTheQueue) {
   Queue queue;
@@ -142,7 +142,7 @@ TEST_P(WriteRefusedTest, DeliversNothingAndKeepsTheQueue) {
   TInitializationWriter_close(&hWriter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, WriteRefusedTest, testing::ValuesIn(kRefusedCases),
+INSTANTIATE_TEST_SUITE_P(Models, WriteRefusedTest, testing::ValuesIn(kRefusedModels),
                          [](const auto& info) { return caseName(info.param.pName); });
 
 TEST(WriterTest, WritingTwiceGivesTheSameTextAndKeepsTheOrder) {

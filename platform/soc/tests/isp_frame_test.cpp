@@ -19,17 +19,17 @@
 
 namespace {
 
-constexpr unsigned kIsp = 2;
+constexpr unsigned kFrameIsp = 2;
 constexpr uint32_t kRaw = 0x5C0, kMask = 0x5BC, kFetchRaw = 0x3D70;
 
-class IspFrames : public IspSuite<kIsp> {
+class IspFrames : public IspSuite<kFrameIsp> {
  protected:
   void SetUp() override { soc_isp_reset(); }
 
-  static uint32_t reg(uint32_t off) { return soc_isp_base(kIsp) + off; }
+  static uint32_t reg(uint32_t off) { return soc_isp_base(kFrameIsp) + off; }
   static bool line() {
     SocGicIrqView v = {};
-    soc_gic_irq_view(soc_isp_irq_line(kIsp, 0), &v);
+    soc_gic_irq_view(soc_isp_irq_line(kFrameIsp, 0), &v);
     return v.line;
   }
   // Raw core status, then cleared.
@@ -69,7 +69,7 @@ TEST_F(IspFrames, ABusyBitStaysUntilItsEngineIsDone) {
   EXPECT_EQ(rd(SOC_ISP_FETCH_COUNT), 0x10001u);
   wr(SOC_ISP_FETCH_COUNT, 0);  // a write cannot end it
   EXPECT_EQ(rd(SOC_ISP_FETCH_COUNT) & 0x10000, 0x10000u);
-  ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+  ASSERT_EQ(soc_isp_frame(kFrameIsp, 1), 0);
   EXPECT_EQ(rd(SOC_ISP_FETCH_COUNT) & 0x10000, 0u);
 }
 
@@ -85,9 +85,9 @@ TEST_F(IspFrames, EveryTableMemoryHasItsPortAndSize) {
     wr(c.index, c.words - 1);
     wr(c.data, 0xabc);
     wr(c.data, 0xdef);  // past the end: dropped
-    ASSERT_EQ(soc_isp_table_read(kIsp, c.data, c.words - 1, &out), 0) << std::hex << c.data;
+    ASSERT_EQ(soc_isp_table_read(kFrameIsp, c.data, c.words - 1, &out), 0) << std::hex << c.data;
     EXPECT_EQ(out, 0xabcu) << std::hex << c.data;
-    EXPECT_EQ(soc_isp_table_read(kIsp, c.data, c.words, &out), -EINVAL) << std::hex << c.data;
+    EXPECT_EQ(soc_isp_table_read(kFrameIsp, c.data, c.words, &out), -EINVAL) << std::hex << c.data;
   }
   wr(0x2968, 0x0a02);  // the defect-pixel control is a plain register
   EXPECT_EQ(rd(0x2968), 0x0a02u);
@@ -98,21 +98,21 @@ TEST_F(IspFrames, ADataPortWalksItsTableMemory) {
   for (uint32_t v : {11u, 22u, 33u}) wr(0x2974, v);
   uint32_t out = 0;
   for (uint32_t i = 0; i < 3; i++) {
-    ASSERT_EQ(soc_isp_table_read(kIsp, 0x2974, 5 + i, &out), 0);
+    ASSERT_EQ(soc_isp_table_read(kFrameIsp, 0x2974, 5 + i, &out), 0);
     EXPECT_EQ(out, 11u * (i + 1));
   }
-  ASSERT_EQ(soc_isp_table_read(kIsp, 0x2974, 4, &out), 0);
+  ASSERT_EQ(soc_isp_table_read(kFrameIsp, 0x2974, 4, &out), 0);
   EXPECT_EQ(out, 0u);
   wr(0x2970, 6);
   EXPECT_EQ(rd(0x2974), 22u);  // reads move the index on as well
   EXPECT_EQ(rd(0x2974), 33u);
-  EXPECT_EQ(soc_isp_peek(kIsp, 0x2974), 0u);  // a peek does not
-  EXPECT_EQ(soc_isp_table_read(kIsp, 0x2974, 2048, &out), -EINVAL);
-  EXPECT_EQ(soc_isp_table_read(kIsp, 0x2970, 0, &out), -EINVAL);
+  EXPECT_EQ(soc_isp_peek(kFrameIsp, 0x2974), 0u);  // a peek does not
+  EXPECT_EQ(soc_isp_table_read(kFrameIsp, 0x2974, 2048, &out), -EINVAL);
+  EXPECT_EQ(soc_isp_table_read(kFrameIsp, 0x2970, 0, &out), -EINVAL);
   wr(0x2970, 2047);
   wr(0x2974, 1);
   wr(0x2974, 2);  // past the end: dropped
-  ASSERT_EQ(soc_isp_table_read(kIsp, 0x2974, 2047, &out), 0);
+  ASSERT_EQ(soc_isp_table_read(kFrameIsp, 0x2974, 2047, &out), 0);
   EXPECT_EQ(out, 1u);
 }
 
@@ -125,7 +125,7 @@ TEST_F(IspFrames, ShadowsLatchAtTheirLatch) {
   wr(0x059C, 1280);
   EXPECT_EQ(rd(0x059C), 1280u);
   EXPECT_EQ(rd(0x05AC), 1920u);  // running: held
-  ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+  ASSERT_EQ(soc_isp_frame(kFrameIsp, 1), 0);
   EXPECT_EQ(rd(0x05AC), 1280u);  // frame
   wr(0x059C, 640);
   EXPECT_EQ(rd(0x05AC), 1280u);
@@ -147,18 +147,18 @@ TEST_F(IspFrames, TheTableSelectReachesTheHalfInUseAtFrameEnd) {
   wr(kSelect, 0xfffffffe);
   EXPECT_EQ(rd(kSelect), 0xfffffffeu);
   EXPECT_EQ(rd(kStatus), 2u);  // running: held until the frame ends
-  ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+  ASSERT_EQ(soc_isp_frame(kFrameIsp, 1), 0);
   EXPECT_EQ(rd(kStatus), 0u);
   wr(kSelect, 1);
-  ASSERT_EQ(soc_isp_fault_no_frame_end(kIsp, 1), 0);
-  ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+  ASSERT_EQ(soc_isp_fault_no_frame_end(kFrameIsp, 1), 0);
+  ASSERT_EQ(soc_isp_frame(kFrameIsp, 1), 0);
   EXPECT_EQ(rd(kStatus), 0u);  // a frame without frame end switches nothing
-  ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+  ASSERT_EQ(soc_isp_frame(kFrameIsp, 1), 0);
   EXPECT_EQ(rd(kStatus), 2u);
   // A capture count ending the ISP with this frame still switches at its end.
   wr(SOC_ISP_CAPTURE_COUNT, 1);
   wr(kSelect, 0);
-  ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+  ASSERT_EQ(soc_isp_frame(kFrameIsp, 1), 0);
   EXPECT_EQ(rd(SOC_ISP_CTRL) & SOC_ISP_CTRL_ENABLE, 0u);
   EXPECT_EQ(rd(kStatus), 0u);
 }
@@ -170,27 +170,27 @@ TEST_F(IspFrames, ALensShadingPortHoldsTwoHalves) {
   wr(0x2210, 561);
   wr(0x2220, 8);
   uint32_t out = 0;
-  ASSERT_EQ(soc_isp_table_read(kIsp, 0x2220, 0, &out), 0);
+  ASSERT_EQ(soc_isp_table_read(kFrameIsp, 0x2220, 0, &out), 0);
   EXPECT_EQ(out, 7u);
-  ASSERT_EQ(soc_isp_table_read(kIsp, 0x2220, 561, &out), 0);
+  ASSERT_EQ(soc_isp_table_read(kFrameIsp, 0x2220, 561, &out), 0);
   EXPECT_EQ(out, 8u);
-  ASSERT_EQ(soc_isp_table_read(kIsp, 0x221c, 561, &out), 0);
+  ASSERT_EQ(soc_isp_table_read(kFrameIsp, 0x221c, 561, &out), 0);
   EXPECT_EQ(out, 0u);  // table 3's port is its own
 }
 
 TEST_F(IspFrames, RunningFramesRaiseFrameInAndFrameEndOnTheLine) {
   wr(kMask, 0x23);
-  ASSERT_EQ(soc_isp_frame(kIsp, 3), 0);  // ISP off: no frames
+  ASSERT_EQ(soc_isp_frame(kFrameIsp, 3), 0);  // ISP off: no frames
   EXPECT_EQ(rd(kRaw), 0u);
-  EXPECT_EQ(soc_isp_frame_count(kIsp), 0u);
+  EXPECT_EQ(soc_isp_frame_count(kFrameIsp), 0u);
   wr(SOC_ISP_CTRL, SOC_ISP_CTRL_ENABLE);
-  ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+  ASSERT_EQ(soc_isp_frame(kFrameIsp, 1), 0);
   EXPECT_EQ(rd(kRaw), SOC_ISP_IRQ_FRAME_IN | SOC_ISP_IRQ_FRAME_END);
   EXPECT_TRUE(line());
   takeCore();
   EXPECT_FALSE(line());
-  ASSERT_EQ(soc_isp_frame(kIsp, 99), 0);
-  EXPECT_EQ(soc_isp_frame_count(kIsp), 100u);
+  ASSERT_EQ(soc_isp_frame(kFrameIsp, 99), 0);
+  EXPECT_EQ(soc_isp_frame_count(kFrameIsp), 100u);
   EXPECT_EQ(soc_isp_frame(SOC_ISP_COUNT, 1), -EINVAL);
 }
 
@@ -199,26 +199,26 @@ TEST_F(IspFrames, ACaptureCountEndsInIspOff) {
   wr(SOC_ISP_CTRL, SOC_ISP_CTRL_ENABLE | 0x10);
   std::vector<uint32_t> raws;
   for (int i = 0; i < 5; i++) {
-    ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+    ASSERT_EQ(soc_isp_frame(kFrameIsp, 1), 0);
     raws.push_back(takeCore());
   }
   const std::vector<uint32_t> want = {0x22, 0x22, 0x23, 0, 0};
   EXPECT_EQ(raws, want);
-  EXPECT_EQ(soc_isp_frame_count(kIsp), 3u);
+  EXPECT_EQ(soc_isp_frame_count(kFrameIsp), 3u);
   EXPECT_EQ(rd(SOC_ISP_CTRL), 0x10u);  // only the enable bit goes
 }
 
 TEST_F(IspFrames, ClearingTheEnableGivesIspOffAtTheNextStep) {
   wr(SOC_ISP_CTRL, SOC_ISP_CTRL_ENABLE);
-  ASSERT_EQ(soc_isp_frame(kIsp, 2), 0);
+  ASSERT_EQ(soc_isp_frame(kFrameIsp, 2), 0);
   takeCore();
   wr(SOC_ISP_CTRL, 0);
   EXPECT_EQ(rd(kRaw), 0u);
-  ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+  ASSERT_EQ(soc_isp_frame(kFrameIsp, 1), 0);
   EXPECT_EQ(takeCore(), SOC_ISP_IRQ_OFF);
-  ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+  ASSERT_EQ(soc_isp_frame(kFrameIsp, 1), 0);
   EXPECT_EQ(rd(kRaw), 0u);
-  EXPECT_EQ(soc_isp_frame_count(kIsp), 2u);
+  EXPECT_EQ(soc_isp_frame_count(kFrameIsp), 2u);
 }
 
 // Engines run per phase, in phase order, every step; removed engines no longer run.
@@ -241,13 +241,13 @@ TEST_F(IspFrames, EnginesRunInPhaseOrder) {
       soc_isp_engine_add(SOC_ISP_PHASE_FRAME_IN, note<0>, &t)};
   for (int id : ids) ASSERT_GE(id, 0);
   wr(SOC_ISP_CTRL, SOC_ISP_CTRL_ENABLE);
-  ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+  ASSERT_EQ(soc_isp_frame(kFrameIsp, 1), 0);
   const std::vector<std::string> want = {"in:2:0:0", "latch:2:0:1", "engines:2:0:1", "end:2:1:1", "irq:2:1:1"};
   EXPECT_EQ(t.seen, want);
   for (int id : ids) EXPECT_EQ(soc_isp_engine_remove(id), 0);
   EXPECT_EQ(soc_isp_engine_remove(ids[0]), -ENOENT);
   t.seen.clear();
-  ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+  ASSERT_EQ(soc_isp_frame(kFrameIsp, 1), 0);
   EXPECT_TRUE(t.seen.empty());
   EXPECT_EQ(soc_isp_engine_add(SOC_ISP_PHASE_COUNT, note<0>, &t), -EINVAL);
   EXPECT_EQ(soc_isp_engine_add(SOC_ISP_PHASE_FRAME_IN, nullptr, &t), -EINVAL);
@@ -268,14 +268,14 @@ TEST_F(IspFrames, EngineDmaIsChecked) {
   std::vector<int> results;
   const int id = soc_isp_engine_add(SOC_ISP_PHASE_ENGINES, dmaProbe, &results);
   ASSERT_GE(id, 0);
-  ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+  ASSERT_EQ(soc_isp_frame(kFrameIsp, 1), 0);
   soc_isp_engine_remove(id);
   const std::vector<int> want = {0, -EFAULT, -EFAULT, -EFAULT};
   EXPECT_EQ(results, want);
   uint32_t v = 0;
   memcpy(&v, shm(64), 4);
   EXPECT_EQ(v, 0xA5A5A5A5u);
-  EXPECT_EQ(soc_isp_engine_errors(kIsp), 3u);
+  EXPECT_EQ(soc_isp_engine_errors(kFrameIsp), 3u);
 }
 
 // ---- Command fetch ----
@@ -308,7 +308,7 @@ TEST_F(IspFetch, ARunListIsAppliedInOrderThenFetchDone) {
        writeEntry(0x053C), 4});
   start(6);
   EXPECT_EQ(rd(0x04F0), 0u);  // nothing before the step
-  ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+  ASSERT_EQ(soc_isp_frame(kFrameIsp, 1), 0);
   const auto f = fetched();
   ASSERT_EQ(f.size(), 3u);
   EXPECT_EQ(f[0].offset, 0x04F0u);
@@ -319,14 +319,14 @@ TEST_F(IspFetch, ARunListIsAppliedInOrderThenFetchDone) {
   EXPECT_EQ(rd(0x053C), 0u);  // after the end entry
   EXPECT_EQ(rd(kFetchRaw), SOC_ISP_FETCH_DONE);
   EXPECT_TRUE(line());
-  EXPECT_EQ(soc_isp_engine_errors(kIsp), 0u);
+  EXPECT_EQ(soc_isp_engine_errors(kFrameIsp), 0u);
 }
 
 TEST_F(IspFetch, AFetchedListConfiguresTheFrameItPrecedes) {
   wr(kMask, 0x2);
   put({writeEntry(0x059C), 800, writeEntry(SOC_ISP_CTRL), SOC_ISP_CTRL_ENABLE});
   start(2);
-  ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+  ASSERT_EQ(soc_isp_frame(kFrameIsp, 1), 0);
   EXPECT_EQ(rd(kRaw) & SOC_ISP_IRQ_FRAME_END, SOC_ISP_IRQ_FRAME_END);
   EXPECT_EQ(rd(0x05AC), 800u);
 }
@@ -348,11 +348,11 @@ TEST_F(IspFetch, ABadEntryOrAddressStopsTheListWithAnError) {
     soc_isp_reset();
     put(c.list);
     start(static_cast<uint32_t>(c.list.size() / 2 + (c.list.empty() ? 4 : 0)), c.pa);
-    ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+    ASSERT_EQ(soc_isp_frame(kFrameIsp, 1), 0);
     EXPECT_EQ(fetched().size(), c.applied);
     EXPECT_EQ(rd(kFetchRaw), SOC_ISP_FETCH_ERROR);
     EXPECT_EQ(rd(SOC_ISP_FETCH_COUNT) & 0x10000, 0u);
-    EXPECT_EQ(soc_isp_engine_errors(kIsp), 1u);
+    EXPECT_EQ(soc_isp_engine_errors(kFrameIsp), 1u);
   }
 }
 
@@ -375,11 +375,11 @@ TEST_F(IspFetch, AListRunningPastTheMemorysEndIsAppliedUpToItsEndOrTheEdge) {
     const uint32_t at = mem->size - static_cast<uint32_t>(c.list.size() * 4);
     memcpy(shm(at), c.list.data(), c.list.size() * 4);
     start(6, shmPa(at));
-    ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+    ASSERT_EQ(soc_isp_frame(kFrameIsp, 1), 0);
     EXPECT_EQ(fetched().size(), c.applied);
     EXPECT_EQ(rd(0x04F0), 7u);
     EXPECT_EQ(rd(kFetchRaw), c.raw);
-    EXPECT_EQ(soc_isp_engine_errors(kIsp), c.errors);
+    EXPECT_EQ(soc_isp_engine_errors(kFrameIsp), c.errors);
   }
 }
 
@@ -399,38 +399,38 @@ TEST_F(IspFrames, GroupKnobsDropDelayAndRepeat) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     soc_isp_reset();
-    ASSERT_EQ(soc_isp_fault_group(kIsp, SOC_ISP_STATUS, c.fault, SOC_ISP_IRQ_FRAME_END, c.count), 0);
+    ASSERT_EQ(soc_isp_fault_group(kFrameIsp, SOC_ISP_STATUS, c.fault, SOC_ISP_IRQ_FRAME_END, c.count), 0);
     wr(SOC_ISP_CTRL, SOC_ISP_CTRL_ENABLE);
     std::vector<uint32_t> ends;
     for (unsigned i = 0; i < 4; i++) {
       if (i == c.running) wr(SOC_ISP_CTRL, 0);
-      ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+      ASSERT_EQ(soc_isp_frame(kFrameIsp, 1), 0);
       ends.push_back(takeCore() & SOC_ISP_IRQ_FRAME_END);
     }
     EXPECT_EQ(ends, c.ends);
   }
-  EXPECT_EQ(soc_isp_fault_group(kIsp, 0x5C0, SOC_ISP_FAULT_DROP, 1, 1), -EINVAL);
-  EXPECT_EQ(soc_isp_fault_group(kIsp, SOC_ISP_STATUS, SOC_ISP_FAULT_DROP, 1, 0), -EINVAL);
+  EXPECT_EQ(soc_isp_fault_group(kFrameIsp, 0x5C0, SOC_ISP_FAULT_DROP, 1, 1), -EINVAL);
+  EXPECT_EQ(soc_isp_fault_group(kFrameIsp, SOC_ISP_STATUS, SOC_ISP_FAULT_DROP, 1, 0), -EINVAL);
 }
 
 TEST_F(IspFrames, AStuckBitAndAFrameWithoutFrameEnd) {
-  ASSERT_EQ(soc_isp_fault_stuck(kIsp, 0x04F0, 0x1, 0x1), 0);
+  ASSERT_EQ(soc_isp_fault_stuck(kFrameIsp, 0x04F0, 0x1, 0x1), 0);
   wr(0x04F0, 0x10);
   EXPECT_EQ(rd(0x04F0), 0x11u);
-  ASSERT_EQ(soc_isp_fault_stuck(kIsp, 0x04F0, 0, 0), 0);
+  ASSERT_EQ(soc_isp_fault_stuck(kFrameIsp, 0x04F0, 0, 0), 0);
   EXPECT_EQ(rd(0x04F0), 0x10u);
-  ASSERT_EQ(soc_isp_fault_stuck(kIsp, SOC_ISP_CTRL, SOC_ISP_CTRL_ENABLE, 0), 0);  // cannot start
+  ASSERT_EQ(soc_isp_fault_stuck(kFrameIsp, SOC_ISP_CTRL, SOC_ISP_CTRL_ENABLE, 0), 0);  // cannot start
   wr(SOC_ISP_CTRL, SOC_ISP_CTRL_ENABLE);
-  ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
-  EXPECT_EQ(soc_isp_frame_count(kIsp), 0u);
-  ASSERT_EQ(soc_isp_fault_stuck(kIsp, SOC_ISP_CTRL, 0, 0), 0);
-  ASSERT_EQ(soc_isp_fault_no_frame_end(kIsp, 1), 0);
-  ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+  ASSERT_EQ(soc_isp_frame(kFrameIsp, 1), 0);
+  EXPECT_EQ(soc_isp_frame_count(kFrameIsp), 0u);
+  ASSERT_EQ(soc_isp_fault_stuck(kFrameIsp, SOC_ISP_CTRL, 0, 0), 0);
+  ASSERT_EQ(soc_isp_fault_no_frame_end(kFrameIsp, 1), 0);
+  ASSERT_EQ(soc_isp_frame(kFrameIsp, 1), 0);
   EXPECT_EQ(takeCore(), SOC_ISP_IRQ_FRAME_IN);
-  ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+  ASSERT_EQ(soc_isp_frame(kFrameIsp, 1), 0);
   EXPECT_EQ(takeCore(), SOC_ISP_IRQ_FRAME_IN | SOC_ISP_IRQ_FRAME_END);
-  EXPECT_EQ(soc_isp_frame_count(kIsp), 1u);
-  EXPECT_EQ(soc_isp_fault_stuck(kIsp, 0x04F2, 1, 1), -EINVAL);
+  EXPECT_EQ(soc_isp_frame_count(kFrameIsp), 1u);
+  EXPECT_EQ(soc_isp_fault_stuck(kFrameIsp, 0x04F2, 1, 1), -EINVAL);
 }
 
 // A safety fault comes at the end of its frame on the safety line; a stalled path writes
@@ -438,19 +438,19 @@ TEST_F(IspFrames, AStuckBitAndAFrameWithoutFrameEnd) {
 TEST_F(IspFrames, SafetyFaultsAndAStalledPath) {
   auto safetyLine = [] {
     SocGicIrqView v = {};
-    soc_gic_irq_view(soc_isp_irq_line(kIsp, 1), &v);
+    soc_gic_irq_view(soc_isp_irq_line(kFrameIsp, 1), &v);
     return v.line;
   };
   wr(0x5BB8, ~0u);  // duplication mask
   wr(SOC_ISP_CTRL, SOC_ISP_CTRL_ENABLE);
-  ASSERT_EQ(soc_isp_fault_safety(kIsp, 0x5BC0, 2, 0x9), 0);
-  ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+  ASSERT_EQ(soc_isp_fault_safety(kFrameIsp, 0x5BC0, 2, 0x9), 0);
+  ASSERT_EQ(soc_isp_frame(kFrameIsp, 1), 0);
   EXPECT_EQ(rd(0x5BC0), 0u);
-  ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+  ASSERT_EQ(soc_isp_frame(kFrameIsp, 1), 0);
   EXPECT_EQ(rd(0x5BC0), 0x9u);
   EXPECT_TRUE(safetyLine());
   wr(0x5BC8, 0x9);
-  ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);  // once only
+  ASSERT_EQ(soc_isp_frame(kFrameIsp, 1), 0);  // once only
   EXPECT_EQ(rd(0x5BC0), 0u);
   EXPECT_FALSE(safetyLine());
   // Injected through each group's register, at once and without a frame; only unmasked bits show.
@@ -471,8 +471,8 @@ TEST_F(IspFrames, SafetyFaultsAndAStalledPath) {
     EXPECT_EQ(rd(i.status), 0u);
     EXPECT_FALSE(safetyLine());
   }
-  for (uint32_t status : {0x5C4u, 0x16D0u, 0x5B5Du}) EXPECT_EQ(soc_isp_fault_safety(kIsp, status, 1, 1), -EINVAL);
-  EXPECT_EQ(soc_isp_fault_safety(kIsp, 0x5B48, 1, 0), -EINVAL);
+  for (uint32_t status : {0x5C4u, 0x16D0u, 0x5B5Du}) EXPECT_EQ(soc_isp_fault_safety(kFrameIsp, status, 1, 1), -EINVAL);
+  EXPECT_EQ(soc_isp_fault_safety(kFrameIsp, 0x5B48, 1, 0), -EINVAL);
   EXPECT_EQ(soc_isp_fault_safety(SOC_ISP_COUNT, 0x5B48, 1, 1), -EINVAL);
 
   // Self path 1 into one plane; its time-out, then the global one.
@@ -482,7 +482,7 @@ TEST_F(IspFrames, SafetyFaultsAndAStalledPath) {
   wr(0x144C, 16);
   wr(0x1454, 4);
   wr(0x1300, 0x8);
-  ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+  ASSERT_EQ(soc_isp_frame(kFrameIsp, 1), 0);
   ASSERT_NE(rd(0x16C8) & 0x8, 0u);
   wr(0x16D8, ~0u);
   memset(shm(0x1000), 0, 64);
@@ -494,15 +494,15 @@ TEST_F(IspFrames, SafetyFaultsAndAStalledPath) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.global);
     wr(0x5B20, c.global);
-    ASSERT_EQ(soc_isp_fault_mi_stall(kIsp, 0x8, 1), 0);
-    ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+    ASSERT_EQ(soc_isp_fault_mi_stall(kFrameIsp, 0x8, 1), 0);
+    ASSERT_EQ(soc_isp_frame(kFrameIsp, 1), 0);
     EXPECT_EQ(rd(0x16C8) & 0x8, 0u);
     EXPECT_EQ(rd(0x5B44), c.fault);
     EXPECT_EQ(*reinterpret_cast<uint32_t *>(shm(0x1000)), 0u);
   }
-  ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);  // the stall is over
+  ASSERT_EQ(soc_isp_frame(kFrameIsp, 1), 0);  // the stall is over
   EXPECT_NE(rd(0x16C8) & 0x8, 0u);
-  EXPECT_EQ(soc_isp_fault_mi_stall(kIsp, 0x4, 1), -EINVAL);
+  EXPECT_EQ(soc_isp_fault_mi_stall(kFrameIsp, 0x4, 1), -EINVAL);
   EXPECT_EQ(soc_isp_fault_mi_stall(SOC_ISP_COUNT, 0x8, 1), -EINVAL);
 }
 
@@ -533,14 +533,14 @@ TEST_F(IspFrames, TheLogFiltersByOffsetAndPauses) {
 // Timed mode steps frames on simulated time until stopped; the guard only bounds a hang.
 TEST_F(IspFrames, TimedModeStepsFramesUntilStopped) {
   wr(SOC_ISP_CTRL, SOC_ISP_CTRL_ENABLE);
-  ASSERT_EQ(soc_isp_run(kIsp, 1000), 0);
-  for (int i = 0; i < 20000 && soc_isp_frame_count(kIsp) < 5; i++)
+  ASSERT_EQ(soc_isp_run(kFrameIsp, 1000), 0);
+  for (int i = 0; i < 20000 && soc_isp_frame_count(kFrameIsp) < 5; i++)
     std::this_thread::sleep_for(std::chrono::microseconds(100));
-  ASSERT_EQ(soc_isp_run(kIsp, 0), 0);
-  const uint32_t frames = soc_isp_frame_count(kIsp);
+  ASSERT_EQ(soc_isp_run(kFrameIsp, 0), 0);
+  const uint32_t frames = soc_isp_frame_count(kFrameIsp);
   EXPECT_GE(frames, 5u);
-  ASSERT_EQ(soc_isp_frame(kIsp, 0), 0);
-  EXPECT_EQ(soc_isp_frame_count(kIsp), frames);
+  ASSERT_EQ(soc_isp_frame(kFrameIsp, 0), 0);
+  EXPECT_EQ(soc_isp_frame_count(kFrameIsp), frames);
   EXPECT_EQ(soc_isp_run(SOC_ISP_COUNT, 10), -EINVAL);
 }
 

@@ -17,17 +17,17 @@
 
 namespace {
 
-constexpr unsigned kIsp = 2;
+constexpr unsigned kRenderIsp = 2;
 constexpr uint32_t kW = 64, kH = 36;                        // output size
 constexpr uint32_t kY = 0x20000, kC = 0x28000, kExp = 0x30000;  // planes and statistics in shared memory
 
-class Render : public IspSuite<kIsp> {
+class Render : public IspSuite<kRenderIsp> {
  protected:
   // The 1920 x 1080 sensor frame scaled to 64 x 36 NV12 on the main path, exposure blocks of
   // 60 x 32 into shared memory.
   void SetUp() override {
     soc_isp_reset();
-    ASSERT_EQ(soc_isp_set_output_mode(kIsp, SOC_ISP_OUTPUT_RENDER), 0);
+    ASSERT_EQ(soc_isp_set_output_mode(kRenderIsp, SOC_ISP_OUTPUT_RENDER), 0);
     wr(0x410, 1920);
     wr(0x414, 1080);
     yuv(0, kW, kW * kH, kW * kH / 2);
@@ -57,9 +57,9 @@ class Render : public IspSuite<kIsp> {
   // Two frames: buffer registers written while the ISP runs latch at the first one's end.
   static void frame() {
     wr(0x400, rd(0x400) | 1);
-    ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+    ASSERT_EQ(soc_isp_frame(kRenderIsp, 1), 0);
     memset(shm(kY), 0xEE, 0x18000);
-    ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+    ASSERT_EQ(soc_isp_frame(kRenderIsp, 1), 0);
   }
   static double meanOf(uint32_t off, uint32_t w, uint32_t h, uint32_t line, uint32_t step, uint32_t first) {
     double sum = 0;
@@ -78,8 +78,8 @@ class Render : public IspSuite<kIsp> {
 };
 
 TEST_F(Render, GreyUnderAWarmLightTurnsGreyWithEqualisingGains) {
-  ASSERT_EQ(soc_isp_scene_preset(kIsp, SOC_SCENE_WARM, 0, 0), 0);
-  ASSERT_EQ(soc_isp_scene_exposure(kIsp, 4), 0);
+  ASSERT_EQ(soc_isp_scene_preset(kRenderIsp, SOC_SCENE_WARM, 0, 0), 0);
+  ASSERT_EQ(soc_isp_scene_exposure(kRenderIsp, 4), 0);
   frame();
   EXPECT_LT(cbMean(), 120);  // warm: less blue, more red
   EXPECT_GT(crMean(), 136);
@@ -93,7 +93,7 @@ TEST_F(Render, GreyUnderAWarmLightTurnsGreyWithEqualisingGains) {
 
 TEST_F(Render, DoublingTheExposureDoublesLumaUntilClipping) {
   for (float f = 1; f <= 64; f *= 2) {
-    ASSERT_EQ(soc_isp_scene_exposure(kIsp, f), 0);
+    ASSERT_EQ(soc_isp_scene_exposure(kRenderIsp, f), 0);
     frame();
     EXPECT_NEAR(lumaMean(), std::min(16.0 * f, 255.0), 1) << f;
   }
@@ -104,7 +104,7 @@ TEST_F(Render, WhiteBalanceGainsShiftRedAndBlue) {
     double r, b;
     int cb, cr;  // sign of the shift from 128
   } const kCases[] = {{1, 1, 0, 0}, {2, 1, -1, 1}, {1, 2, 1, -1}, {0.5, 1, 1, -1}};
-  ASSERT_EQ(soc_isp_scene_exposure(kIsp, 2), 0);
+  ASSERT_EQ(soc_isp_scene_exposure(kRenderIsp, 2), 0);
   for (const Case &c : kCases) {
     wbGains(c.r, c.b);
     frame();
@@ -115,8 +115,8 @@ TEST_F(Render, WhiteBalanceGainsShiftRedAndBlue) {
 }
 
 TEST_F(Render, TheColourMatrixMixesChannels) {
-  ASSERT_EQ(soc_isp_scene_preset(kIsp, SOC_SCENE_WARM, 0, 0), 0);
-  ASSERT_EQ(soc_isp_scene_exposure(kIsp, 2), 0);
+  ASSERT_EQ(soc_isp_scene_preset(kRenderIsp, SOC_SCENE_WARM, 0, 0), 0);
+  ASSERT_EQ(soc_isp_scene_exposure(kRenderIsp, 2), 0);
   const uint32_t swapRB[9] = {0, 0, 128, 0, 128, 0, 128, 0, 0};
   for (uint32_t i = 0; i < 9; i++) wr(0x5D0 + 4 * i, swapRB[i]);
   frame();
@@ -125,7 +125,7 @@ TEST_F(Render, TheColourMatrixMixesChannels) {
 }
 
 TEST_F(Render, ThePicturesMeanFollowsTheStatistics) {
-  ASSERT_EQ(soc_isp_scene_preset(kIsp, SOC_SCENE_COLOR_CHART, 0, 0), 0);
+  ASSERT_EQ(soc_isp_scene_preset(kRenderIsp, SOC_SCENE_COLOR_CHART, 0, 0), 0);
   wr(0x410, 1920), wr(0x414, 1024);  // the picture over the blocks' 1920 x 1024
   frame();
   const uint32_t *w = reinterpret_cast<const uint32_t *>(shm(kExp));
@@ -136,9 +136,9 @@ TEST_F(Render, ThePicturesMeanFollowsTheStatistics) {
 
 TEST_F(Render, RawFollowsTheBayerOrderAndBitWidth) {
   SocScene s;
-  ASSERT_EQ(soc_isp_scene_get(kIsp, &s), 0);
+  ASSERT_EQ(soc_isp_scene_get(kRenderIsp, &s), 0);
   s.patch[0][0] = {1, 1, 0.5f, 0.25f};  // raw 8-bit R 64, G 32, B 16
-  ASSERT_EQ(soc_isp_scene_set(kIsp, &s), 0);
+  ASSERT_EQ(soc_isp_scene_set(kRenderIsp, &s), 0);
   wbGains(2, 2);  // the raw path is before the ISP's gains
   const uint8_t kOrder[4][4] = {{64, 32, 32, 16}, {32, 64, 16, 32}, {32, 16, 64, 32}, {16, 32, 32, 64}};
   for (uint32_t p = 0; p < 4; p++) {
@@ -167,7 +167,7 @@ TEST_F(Render, RawFollowsTheBayerOrderAndBitWidth) {
 }
 
 TEST_F(Render, AllLayoutsStayInsideSmallPlanes) {
-  ASSERT_EQ(soc_isp_scene_exposure(kIsp, 2), 0);
+  ASSERT_EQ(soc_isp_scene_exposure(kRenderIsp, 2), 0);
   struct Case {
     uint32_t format, line, ySize, cSize;
   } const kCases[] = {
@@ -195,7 +195,7 @@ TEST_F(Render, ThePatternStaysTheDefault) {
   memcpy(&w, shm(kY) + kW, 4);
   EXPECT_EQ(w, soc_isp_mi_pattern(2, 0, 0, 1));
   EXPECT_EQ(soc_isp_set_output_mode(SOC_ISP_COUNT, SOC_ISP_OUTPUT_RENDER), -EINVAL);
-  EXPECT_EQ(soc_isp_set_output_mode(kIsp, static_cast<SocIspOutputMode>(7)), -EINVAL);
+  EXPECT_EQ(soc_isp_set_output_mode(kRenderIsp, static_cast<SocIspOutputMode>(7)), -EINVAL);
 }
 
 }  // namespace

@@ -16,10 +16,10 @@
 
 namespace {
 
-constexpr unsigned kIsp = 3;
+constexpr unsigned kSceneIsp = 3;
 constexpr uint32_t kBlock = 0x10000;  // statistics block offset in shared memory
 
-class Scene : public IspSuite<kIsp> {
+class Scene : public IspSuite<kSceneIsp> {
  protected:
   // The ISP running with exposure measurement over 1920 x 1080 (blocks 60 x 32) and the
   // statistics DMA into shared memory.
@@ -39,7 +39,7 @@ class Scene : public IspSuite<kIsp> {
   // One frame; the exposure words it wrote.
   static std::vector<uint32_t> frame() {
     memset(shm(kBlock), 0xEE, SOC_ISP_STA_BLOCK_BYTES);
-    EXPECT_EQ(soc_isp_frame(kIsp, 1), 0);
+    EXPECT_EQ(soc_isp_frame(kSceneIsp, 1), 0);
     std::vector<uint32_t> w(4096);
     memcpy(w.data(), shm(kBlock), SOC_ISP_EXP_BLOCK_BYTES);
     return w;
@@ -56,10 +56,10 @@ TEST_F(Scene, FlatGreyGivesEqualBlocksAndRaisesTheStatisticsBit) {
 }
 
 TEST_F(Scene, DoublingTheExposureDoublesEveryBlockUntilClipping) {
-  ASSERT_EQ(soc_isp_scene_preset(kIsp, SOC_SCENE_GRADIENT, 0, 0), 0);
+  ASSERT_EQ(soc_isp_scene_preset(kSceneIsp, SOC_SCENE_GRADIENT, 0, 0), 0);
   std::vector<uint32_t> last = frame();
   for (float f = 2; f <= 64; f *= 2) {
-    ASSERT_EQ(soc_isp_scene_exposure(kIsp, f), 0);
+    ASSERT_EQ(soc_isp_scene_exposure(kSceneIsp, f), 0);
     const auto w = frame();
     for (size_t i = 0; i < w.size(); i++) {
       if (last[i] * 2 <= 0xFFFFFF) {
@@ -91,7 +91,7 @@ TEST_F(Scene, GainsScaleTheirWords) {
 }
 
 TEST_F(Scene, AWarmIlluminantIsEqualisedByGains) {
-  ASSERT_EQ(soc_isp_scene_preset(kIsp, SOC_SCENE_WARM, 0, 0), 0);
+  ASSERT_EQ(soc_isp_scene_preset(kSceneIsp, SOC_SCENE_WARM, 0, 0), 0);
   const auto warm = frame();
   const double r = word(warm, 10, 10, 0), g = word(warm, 10, 10, 1), b = word(warm, 10, 10, 3);
   EXPECT_GT(r, g);
@@ -104,7 +104,7 @@ TEST_F(Scene, AWarmIlluminantIsEqualisedByGains) {
 }
 
 TEST_F(Scene, MovingTheWindowMovesThePatches) {
-  ASSERT_EQ(soc_isp_scene_preset(kIsp, SOC_SCENE_GRADIENT, 0, 0), 0);  // 16 columns of 120
+  ASSERT_EQ(soc_isp_scene_preset(kSceneIsp, SOC_SCENE_GRADIENT, 0, 0), 0);  // 16 columns of 120
   auto w = frame();
   EXPECT_LT(word(w, 0, 0, 0), word(w, 0, 31, 0));
   EXPECT_EQ(word(w, 0, 0, 0), word(w, 31, 0, 0));  // the columns do not change down the frame
@@ -119,7 +119,7 @@ TEST_F(Scene, MovingTheWindowMovesThePatches) {
 }
 
 TEST_F(Scene, HistogramCountsEqualTheWindowsPixels) {
-  ASSERT_EQ(soc_isp_scene_preset(kIsp, SOC_SCENE_COLOR_CHART, 0, 0), 0);
+  ASSERT_EQ(soc_isp_scene_preset(kSceneIsp, SOC_SCENE_COLOR_CHART, 0, 0), 0);
   wr(0x5BC, 1u << 15);
   wr(0x2104, 0), wr(0x2108, 0), wr(0x210C, 384), wr(0x2110, 216);
   for (uint32_t k = 0; k < 6; k++) wr(0x2154 + 4 * k, 0x01010101);
@@ -177,9 +177,9 @@ TEST_F(Scene, TheDmaLengthAddressAndSeed) {
   // A bad address writes nothing and raises nothing.
   wr(0x16D8, 0xFFFFFFFF);
   wr(0x13C0, 0xFFFFFFF0);
-  const uint32_t errors = soc_isp_engine_errors(kIsp);
+  const uint32_t errors = soc_isp_engine_errors(kSceneIsp);
   frame();
-  EXPECT_EQ(soc_isp_engine_errors(kIsp), errors + 1);
+  EXPECT_EQ(soc_isp_engine_errors(kSceneIsp), errors + 1);
   EXPECT_EQ(rd(0x16C8) & 4u, 0u);
   // Seeded: the block the test gives, frame by frame.
   wr(0x13C0, shmPa(kBlock));
@@ -188,9 +188,9 @@ TEST_F(Scene, TheDmaLengthAddressAndSeed) {
   auto fill = [](unsigned, uint32_t frame, uint8_t *block, uint32_t len, void *) {
     for (uint32_t i = 0; i < len; i++) block[i] = static_cast<uint8_t>(frame * 7 + i);
   };
-  ASSERT_EQ(soc_isp_stats_seed(kIsp, fill, nullptr), 0);
+  ASSERT_EQ(soc_isp_stats_seed(kSceneIsp, fill, nullptr), 0);
   for (uint32_t f = 0; f < 3; f++) {
-    const uint32_t n = soc_isp_frame_count(kIsp);
+    const uint32_t n = soc_isp_frame_count(kSceneIsp);
     frame();
     for (uint32_t i = 0; i < SOC_ISP_EXP_BLOCK_BYTES; i += 997) ASSERT_EQ(shm(kBlock)[i], static_cast<uint8_t>((n + 1) * 7 + i));
   }
@@ -204,10 +204,10 @@ TEST_F(Scene, TheDmaLengthAddressAndSeed) {
 
 TEST_F(Scene, AutoFocusWindowsAndBadScenes) {
   SocScene s = {};
-  ASSERT_EQ(soc_isp_scene_get(kIsp, &s), 0);
+  ASSERT_EQ(soc_isp_scene_get(kSceneIsp, &s), 0);
   s.sharpness[0] = 0x1000;
   s.sharpness[2] = 0x40;
-  ASSERT_EQ(soc_isp_scene_set(kIsp, &s), 0);
+  ASSERT_EQ(soc_isp_scene_set(kSceneIsp, &s), 0);
   wr(0x2004, 100u << 16 | 50), wr(0x2008, 299u << 16 | 149);
   wr(0x2014, 0), wr(0x2018, 0);  // window 2 off
   wr(0x2020, 2u << 16 | 4);
@@ -223,12 +223,12 @@ TEST_F(Scene, AutoFocusWindowsAndBadScenes) {
 
   SocScene bad = s;
   bad.cols = 17;
-  EXPECT_EQ(soc_isp_scene_set(kIsp, &bad), -EINVAL);
+  EXPECT_EQ(soc_isp_scene_set(kSceneIsp, &bad), -EINVAL);
   bad = s;
   bad.patch[0][0].radiance = -1;
-  EXPECT_EQ(soc_isp_scene_set(kIsp, &bad), -EINVAL);
-  EXPECT_EQ(soc_isp_scene_exposure(kIsp, -2), -EINVAL);
-  EXPECT_EQ(soc_isp_scene_illuminant(kIsp, 500), -EINVAL);
+  EXPECT_EQ(soc_isp_scene_set(kSceneIsp, &bad), -EINVAL);
+  EXPECT_EQ(soc_isp_scene_exposure(kSceneIsp, -2), -EINVAL);
+  EXPECT_EQ(soc_isp_scene_illuminant(kSceneIsp, 500), -EINVAL);
   EXPECT_EQ(soc_isp_scene_preset(SOC_ISP_COUNT, SOC_SCENE_DARK, 0, 0), -EINVAL);
 }
 

@@ -24,12 +24,10 @@ namespace {
 using haltest::eventually;
 using tiletest::inTask;
 
-constexpr uint16_t kW = 3840, kH = 2160;
+constexpr uint16_t kPictureW = 3840, kPictureH = 2160;
 constexpr uint32_t kCells = 12, kSlice = SOC_ISP_EXP_BLOCK_BYTES;
 constexpr uint32_t kOutW = 1024, kOutH = 12;  // cells of 256 x 4 output pixels
 constexpr uint32_t kBuffers = 4, kBufSize = 0x6000;
-
-void noCompletion(uint32_t, uint32_t, uint32_t, void *) {}
 
 class TileCells : public tiletest::OnTiles {
  protected:
@@ -37,7 +35,7 @@ class TileCells : public tiletest::OnTiles {
     OnTiles::SetUp();
     // A patch a cell, each brighter than the one before.
     SocScene sc;
-    ASSERT_EQ(soc_isp_scene_preset(0, SOC_SCENE_FLAT_GREY, kW, kH), 0);
+    ASSERT_EQ(soc_isp_scene_preset(0, SOC_SCENE_FLAT_GREY, kPictureW, kPictureH), 0);
     ASSERT_EQ(soc_isp_scene_get(0, &sc), 0);
     sc.cols = 4, sc.rows = 3;
     for (uint32_t t = 0; t < kCells; t++) sc.patch[t / 4][t % 4] = {(1.0f + t) / 16, 1, 1, 1};
@@ -96,7 +94,7 @@ class TileCells : public tiletest::OnTiles {
   }
 
   LumicDrvHandle_t h_ = nullptr;
-  LumicDrvCmdCompletion_t capture_ = {noCompletion, nullptr, 0};
+  LumicDrvCmdCompletion_t capture_ = {tiletest::noCompletion, nullptr, 0};
   std::atomic<uint32_t> frameEnds_{0};
   tiletest::PatternBuffers<kBuffers, kBufSize> buffers_;
   std::mutex m_;
@@ -111,15 +109,15 @@ TEST_F(TileCells, EachPictureEndsOnceWithItsCellsStatisticsAndOutputInPlace) {
   ASSERT_EQ(LumicIspExpV2RegisterEventCb(h_, onStatistics, this), RET_SUCCESS);
   ASSERT_EQ(LumicMiRegisterRequestCb(h_, buffers_.request, &buffers_), RET_SUCCESS);
   ASSERT_EQ(LumicMiRegisterEventCb(h_, buffers_.event, &buffers_), RET_SUCCESS);
-  ASSERT_EQ(inTask([&] { return LumicIspSetAcqResolution(h_, 0, 0, kW, kH); }), RET_SUCCESS);
-  ASSERT_EQ(inTask([&] { return LumicIspSetOutputFormatterResolution(h_, 0, 0, kW, kH); }), RET_SUCCESS);
+  ASSERT_EQ(inTask([&] { return LumicIspSetAcqResolution(h_, 0, 0, kPictureW, kPictureH); }), RET_SUCCESS);
+  ASSERT_EQ(inTask([&] { return LumicIspSetOutputFormatterResolution(h_, 0, 0, kPictureW, kPictureH); }), RET_SUCCESS);
   const uint32_t path = LUMIC_MI_PATH_MAIN;
   ASSERT_EQ(inTask([&] { return LumicMiSetResolution(h_, path, kOutW, kOutH, kOutW, kOutH, 4); }), RET_SUCCESS);
   ASSERT_EQ(inTask([&] { return LumicMiSetDataMode(h_, path, LUMIC_MI_DATAMODE_YUV420); }), RET_SUCCESS);
   ASSERT_EQ(inTask([&] { return LumicMiSetDataLayout(h_, path, LUMIC_MI_LAYOUT_SEMIPLANAR); }), RET_SUCCESS);
   ASSERT_EQ(inTask([&] { return LumicMiPathEnable(h_, 0x1); }), RET_SUCCESS);
   // The exposure after the output path: programming a path clears the statistics path's bit.
-  ASSERT_EQ(inTask([&] { return LumicIspExpV2SetMeasuringWindow(h_, 0, 0, kW, kH); }), RET_SUCCESS);
+  ASSERT_EQ(inTask([&] { return LumicIspExpV2SetMeasuringWindow(h_, 0, 0, kPictureW, kPictureH); }), RET_SUCCESS);
   ASSERT_EQ(inTask([&] { return LumicIspExpV2Enable(h_); }), RET_SUCCESS);
   EXPECT_EQ(tiles()->expected[tile::kStatExp], (1u << kCells) - 1);
   ASSERT_EQ(inTask([&] { return LumicDriverStart(h_); }), RET_SUCCESS);

@@ -22,6 +22,9 @@ namespace tiletest {
 
 using haltest::inTask;
 
+// A command completion that does nothing.
+inline void noCompletion(uint32_t, uint32_t, uint32_t, void *) {}
+
 // A lower driver in the binder's place that refuses the command on one tile and records the
 // tiles the command was sent to, in order.
 struct RefusingLower {

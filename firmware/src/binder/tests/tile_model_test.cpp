@@ -55,8 +55,6 @@ struct Statistics {
   }
 };
 
-void noCompletion(uint32_t, uint32_t, uint32_t, void *) {}
-
 class TileModel : public tiletest::OnTiles {
  protected:
   void SetUp() override {
@@ -99,7 +97,7 @@ class TileModel : public tiletest::OnTiles {
   }
   LumicDrvHandle_t h_ = nullptr;
   Events ev_;
-  LumicDrvCmdCompletion_t capture_ = {noCompletion, nullptr, 0};
+  LumicDrvCmdCompletion_t capture_ = {tiletest::noCompletion, nullptr, 0};
 };
 
 TEST_F(TileModel, HundredFramesEachEndingOnceAfterBothTilesInEitherOrder) {

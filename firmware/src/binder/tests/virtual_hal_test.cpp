@@ -14,7 +14,7 @@ using haltest::inTask;
 using routingtest::Traces;
 using routingtest::Write;
 
-constexpr uint8_t kIsp = 1;
+constexpr uint8_t kVirtualIsp = 1;
 
 class VirtualHal : public testing::Test {
  protected:
@@ -26,7 +26,7 @@ class VirtualHal : public testing::Test {
   }
   VirtualHalContext_t *open() {
     VirtualHalOpenConfig_t cfg = {};
-    v_ = inTask([&] { return VirtualHalOpen(kIsp, VIRTUAL_HAL_TYPE_GENERAL, &cfg); });
+    v_ = inTask([&] { return VirtualHalOpen(kVirtualIsp, VIRTUAL_HAL_TYPE_GENERAL, &cfg); });
     soc_isp_log_clear();
     return v_;
   }
@@ -47,7 +47,7 @@ TEST_F(VirtualHal, TypesBindTheirTablesOrFailCleanly) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.type);
-    VirtualHalContext_t *v = inTask([&] { return VirtualHalOpen(kIsp, c.type, nullptr); });
+    VirtualHalContext_t *v = inTask([&] { return VirtualHalOpen(kVirtualIsp, c.type, nullptr); });
     EXPECT_EQ(v != nullptr, c.opens);
     EXPECT_TRUE(t.has(c.message));
     if (v) {
@@ -63,7 +63,7 @@ TEST_F(VirtualHal, TypesBindTheirTablesOrFailCleanly) {
 
 TEST_F(VirtualHal, TheFacadeRefusesMissingHandles) {
   Traces t;
-  VirtualHalContext_t noPrivate = {kIsp, VirtualGeneralGetOps(), nullptr, 0};
+  VirtualHalContext_t noPrivate = {kVirtualIsp, VirtualGeneralGetOps(), nullptr, 0};
   uint32_t mode = 0;
   HalIrqCtx_t irq = {};
   struct Case {
@@ -102,11 +102,11 @@ TEST_F(VirtualHal, DirectOperationsReachTheHardwareIsp) {
   const uint32_t words[6] = {1, 2, 3, 4, 5, 6};
   soc_isp_log_clear();
   EXPECT_EQ(VirtualHalWriteTblAll(v, 0x2968, words, 0x10005), RET_SUCCESS);  // the count is cut to 16 bits
-  EXPECT_EQ(routingtest::writes(kIsp),
+  EXPECT_EQ(routingtest::writes(kVirtualIsp),
             (std::vector<Write>{{0x2968, 1}, {0x2968, 2}, {0x2968, 3}, {0x2968, 4}, {0x2968, 5}}));
   soc_isp_log_clear();
   EXPECT_EQ(VirtualHalWriteTblAll(v, 0x2968, words, 0), RET_SUCCESS);
-  EXPECT_TRUE(routingtest::writes(kIsp).empty());
+  EXPECT_TRUE(routingtest::writes(kVirtualIsp).empty());
   Traces t;
   EXPECT_EQ(VirtualHalCfgStatusEnable(v, 1), RET_SUCCESS);
   EXPECT_TRUE(t.has("not support cfgStatusEnable\n"));
@@ -119,20 +119,20 @@ TEST_F(VirtualHal, DirectOperationsReachTheHardwareIsp) {
 TEST_F(VirtualHal, MaskedRegistersAreBracketedBySafetyMasking) {
   VirtualHalContext_t *v = open();
   ASSERT_NE(v, nullptr);
-  soc_reg_write32(soc_isp_base(kIsp) + 0x5B40, 0xFF);
-  soc_reg_write32(soc_isp_base(kIsp) + 0x5BCC, 0x0F);
+  soc_reg_write32(soc_isp_base(kVirtualIsp) + 0x5B40, 0xFF);
+  soc_reg_write32(soc_isp_base(kVirtualIsp) + 0x5BCC, 0x0F);
   for (uint32_t off : {0x1314u, 0x1430u, 0x14E8u, 0x1604u, 0x1750u, 0x5004u}) {
     SCOPED_TRACE(off);
     soc_isp_log_clear();
     EXPECT_EQ(VirtualHalWriteReg(v, off, 0xAB), RET_SUCCESS);
-    const auto a = routingtest::accesses(kIsp);
+    const auto a = routingtest::accesses(kVirtualIsp);
     ASSERT_EQ(a.size(), 11u);
     const uint32_t reads[] = {0x5B40, 0x5BCC, 0x5B44, 0x5BD0};
     for (int i = 0; i < 4; i++) {
       EXPECT_FALSE(a[i].write);
       EXPECT_EQ(a[i].offset, reads[i]);
     }
-    EXPECT_EQ(routingtest::writes(kIsp), (std::vector<Write>{{0x5B40, 0xDF},
+    EXPECT_EQ(routingtest::writes(kVirtualIsp), (std::vector<Write>{{0x5B40, 0xDF},
                                                              {0x5BCC, 0x0B},
                                                              {off, 0xAB},
                                                              {0x5B50, 0x20},
@@ -142,10 +142,10 @@ TEST_F(VirtualHal, MaskedRegistersAreBracketedBySafetyMasking) {
   }
   soc_isp_log_clear();
   EXPECT_EQ(VirtualHalRawWriteReg(v, 0x5004, 1), RET_SUCCESS);  // raw writes are masked alike
-  EXPECT_EQ(routingtest::writes(kIsp).size(), 7u);
+  EXPECT_EQ(routingtest::writes(kVirtualIsp).size(), 7u);
   soc_isp_log_clear();
   EXPECT_EQ(VirtualHalWriteReg(v, 0x1318, 1), RET_SUCCESS);
-  EXPECT_EQ(routingtest::writes(kIsp), (std::vector<Write>{{0x1318, 1}}));
+  EXPECT_EQ(routingtest::writes(kVirtualIsp), (std::vector<Write>{{0x1318, 1}}));
 }
 
 TEST_F(VirtualHal, AFaultRaisedBeforeAMaskedWriteSurvivesIt) {
@@ -158,11 +158,11 @@ TEST_F(VirtualHal, AFaultRaisedBeforeAMaskedWriteSurvivesIt) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     soc_isp_reset();
-    ASSERT_EQ(soc_isp_set_raw(kIsp, c.status, c.bit), 0);
+    ASSERT_EQ(soc_isp_set_raw(kVirtualIsp, c.status, c.bit), 0);
     EXPECT_EQ(VirtualHalWriteReg(v, 0x1314, 5), RET_SUCCESS);
-    EXPECT_EQ(soc_isp_peek(kIsp, c.status - 4), c.bit);  // the raw bit is still there
+    EXPECT_EQ(soc_isp_peek(kVirtualIsp, c.status - 4), c.bit);  // the raw bit is still there
     std::vector<uint32_t> clears;
-    for (const Write &w : routingtest::writes(kIsp))
+    for (const Write &w : routingtest::writes(kVirtualIsp))
       if (w.offset == 0x5B50 || w.offset == 0x5BDC) clears.push_back(w.offset);
     EXPECT_EQ(clears, std::vector<uint32_t>{c.clear});  // only the other monitor's clear
   }
@@ -190,7 +190,7 @@ TEST_F(VirtualHal, MaskWritesAreSerialisedWithTheSequence) {
   // twice itself (mask, restore); a third write inside would be the other thread's.
   bool inside = false;
   int maskWrites = 0, parityWrites = 0, foreign = 0, sequences = 0;
-  for (const SocIspAccess &x : routingtest::accesses(kIsp)) {
+  for (const SocIspAccess &x : routingtest::accesses(kVirtualIsp)) {
     if (!x.write && x.offset == 0x5B40) {
       inside = true;
       maskWrites = parityWrites = 0;

@@ -18,6 +18,7 @@
 #include "cam_device_module_api.h"
 #include "cam_engine_ctx.h"
 #include "isp_drv_priv.h"
+#include "module_random.h"
 #include "module_test_util.h"
 #include "soc_isp.h"
 #include "soc_memory.h"
@@ -28,19 +29,9 @@ namespace {
 
 using camdevtest::Device;
 using camdevtest::inTask;
+using camdevtest::pick;
+using camdevtest::sameBytes;
 using Bytes = std::vector<uint8_t>;
-
-template <class T>
-bool sameBytes(const T &a, const T &b) {
-  return memcmp(&a, &b, sizeof(T)) == 0;
-}
-template <class T>
-T pick(std::mt19937 &g, T lo, T hi) {
-  if constexpr (std::is_floating_point_v<T>)
-    return std::uniform_real_distribution<T>(lo, hi)(g);
-  else
-    return static_cast<T>(std::uniform_int_distribution<long>(lo, hi)(g));
-}
 
 class Meas : public Device {
  protected:

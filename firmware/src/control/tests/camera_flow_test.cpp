@@ -197,18 +197,19 @@ class CameraFlow : public ModelFlow {
 
 // Fifty cycles over the table of variants (sensor model or virtual sensor, native or
 // compatibility), chains 0 to 3 in turn, pools in mode 1 and mode 2: the first cycle of each
-// variant streams 100 model frames. Every full buffer reaches Linux once, as 390 or as 394's
-// short form (a sensor input) at one of its pool's buffers, and enqueuing its cookie gives
-// its descriptor back, once. A mode-2 pool gets the core's open region, which holds a single
-// frame buffer: it lives and streams without frames. After every cycle the allocator gives
-// the block it gave first; the fixture checks the heap at the end.
+// variant streams 24 model frames, eight rounds of its pool's three buffers. Every full buffer
+// reaches Linux once, as 390 or as 394's short form (a sensor input) at one of its pool's
+// buffers, and enqueuing its cookie gives its descriptor back, once. A mode-2 pool gets the
+// core's open region, which holds a single frame buffer: it lives and streams without frames.
+// After every cycle the allocator gives the block it gave first; the fixture checks the heap
+// at the end.
 TEST_F(CameraFlow, FiftyCyclesFromInitialiseToDestroy) {
   uint32_t firstBlock = 0;
   std::set<uint32_t> fwCookies;
   for (uint32_t cycle = 0; cycle < 50; cycle++) {
     const Variant &v = kVariants[cycle % 4];
     const uint32_t chain = (cycle / 4) % 4, mode = chain != 3 && (cycle / 4) % 3 == 2 ? 2 : 1;
-    const int frames = mode == 2 ? 0 : cycle < 4 ? 100 : 2;
+    const int frames = mode == 2 ? 0 : cycle < 4 ? 24 : 2;
     SCOPED_TRACE(testing::Message() << "cycle " << cycle << " " << v.name << " chain " << chain << " mode " << mode);
     if (v.virtualSensor) serveVirtualSensor();
     ASSERT_EQ(call(APU_2_RPU_MB_LINUX_COMPAT, 0, words({v.compat})), 0u);

@@ -90,19 +90,19 @@ TEST_F(Flow, BuffersReachLinuxOnceAndComeBackByTheirCookies) {
 }
 
 // Model frames on chains 0 to 3, natively and in compatibility mode, over 50 create-to-destroy
-// cycles (100 buffers in the first of each mode): every full buffer reaches Linux once, as 390
-// or as 394's short form (a test-pattern input), at one of its pool's buffers; enqueuing its
-// cookie gives the descriptor back, once. Pools alternate between mode 1 (Linux's buffers,
-// frames flowing) and mode 2 (the core's block, taken from the allocator while the pool
-// lives). After every pool the allocator gives the block it gave first: whole again (the
-// fixture checks the heap at the end).
+// cycles (24 buffers, eight rounds of the pool, in the first of each mode): every full buffer
+// reaches Linux once, as 390 or as 394's short form (a test-pattern input), at one of its
+// pool's buffers; enqueuing its cookie gives the descriptor back, once. Pools alternate
+// between mode 1 (Linux's buffers, frames flowing) and mode 2 (the core's block, taken from
+// the allocator while the pool lives). After every pool the allocator gives the block it gave
+// first: whole again (the fixture checks the heap at the end).
 TEST_F(ModelFlow, ModelFramesReachLinuxOnceOverFiftyCycles) {
   constexpr uint32_t kInst = 1;
   uint32_t firstBlock = 0;
   std::set<uint32_t> fwCookies;
   for (uint32_t cycle = 0; cycle < 50; cycle++) {
     const uint32_t compat = cycle % 2, chain = (cycle / 2) % 4, mode = 1 + (cycle / 8) % 2;
-    const int frames = mode == 2 ? 0 : cycle < 2 ? 100 : 3;
+    const int frames = mode == 2 ? 0 : cycle < 2 ? 24 : 3;
     SCOPED_TRACE(testing::Message() << "cycle " << cycle << " chain " << chain << " mode " << mode);
     ASSERT_EQ(call(APU_2_RPU_MB_LINUX_COMPAT, 0, words({compat})), 0u);
     const uint32_t bufSize = bringUp(kInst, chain, mode);

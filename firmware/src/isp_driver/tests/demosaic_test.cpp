@@ -17,7 +17,7 @@ using routingtest::Traces;
 
 using drvtest::peek;
 using drvtest::poke;
-std::vector<uint32_t> writtenOffsets() {
+std::vector<uint32_t> demosaicWrites() {
   std::vector<uint32_t> v;
   for (const routingtest::Write &w : routingtest::writes(kIsp))
     if (w.offset >= 0x3e00 && w.offset <= 0x3e60) v.push_back(w.offset);
@@ -164,14 +164,14 @@ TEST_F(Driver, DemosaicPackingsAndWriteOrders) {
   soc_isp_log_clear();
   EXPECT_EQ(inTask([&] { return LumicIspDmsc2SharpenSetCfg(h_, &s); }), RET_SUCCESS);
   EXPECT_EQ(peek(0x3e1c), 1023u | 3u << 10 | 1u << 27);
-  EXPECT_EQ(writtenOffsets(), (std::vector<uint32_t>{0x3e14, 0x3e18, 0x3e1c, 0x3e20, 0x3e00}));
+  EXPECT_EQ(demosaicWrites(), (std::vector<uint32_t>{0x3e14, 0x3e18, 0x3e1c, 0x3e20, 0x3e00}));
 
   soc_isp_log_clear();
   EXPECT_EQ(inTask([&] { return LumicIspDmsc2Enable(h_); }), RET_SUCCESS);
-  EXPECT_EQ(writtenOffsets(), (std::vector<uint32_t>{0x3e04, 0x3e00, 0x3e60, 0x3e00}));
+  EXPECT_EQ(demosaicWrites(), (std::vector<uint32_t>{0x3e04, 0x3e00, 0x3e60, 0x3e00}));
   soc_isp_log_clear();
   EXPECT_EQ(inTask([&] { return LumicIspDmsc2Disable(h_); }), RET_SUCCESS);
-  EXPECT_EQ(writtenOffsets(), (std::vector<uint32_t>{0x3e04, 0x3e00, 0x3e00}));
+  EXPECT_EQ(demosaicWrites(), (std::vector<uint32_t>{0x3e04, 0x3e00, 0x3e00}));
 
   // The aberration set-up never changes the enable bit; only its own command does.
   h_->ic_dev.input.acqWindow.width = 1920;
@@ -180,7 +180,7 @@ TEST_F(Driver, DemosaicPackingsAndWriteOrders) {
   poke(0x3e44, 0xf0 | 4);
   soc_isp_log_clear();
   EXPECT_EQ(inTask([&] { return LumicIspDmsc2CacSetConfig(h_, &cac); }), RET_SUCCESS);
-  EXPECT_EQ(writtenOffsets(), (std::vector<uint32_t>{0x3e48, 0x3e4c, 0x3e50, 0x3e54, 0x3e58, 0x3e5c, 0x3e44}));
+  EXPECT_EQ(demosaicWrites(), (std::vector<uint32_t>{0x3e48, 0x3e4c, 0x3e50, 0x3e54, 0x3e58, 0x3e5c, 0x3e44}));
   EXPECT_EQ(peek(0x3e44), 0xf0u | 2u);
   EXPECT_EQ(peek(0x3e48), 960u | 540u << 16);
   EXPECT_EQ(peek(0x3e4c), 0x1ffu | 2u << 16);

@@ -28,13 +28,13 @@ using haltest::inTask;
 using routingtest::Traces;
 using routingtest::Write;
 
-constexpr uint8_t kIsp = 1;
+constexpr uint8_t kLowerIsp = 1;
 constexpr uint32_t kCtrl = 0x400;
 
 class Lower : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    vhal_ = inTask([] { return VirtualHalOpen(kIsp, VIRTUAL_HAL_TYPE_GENERAL, nullptr); });
+    vhal_ = inTask([] { return VirtualHalOpen(kLowerIsp, VIRTUAL_HAL_TYPE_GENERAL, nullptr); });
   }
   static void TearDownTestSuite() { inTask([] { return VirtualHalClose(vhal_); }); }
   void SetUp() override {
@@ -43,9 +43,9 @@ class Lower : public testing::Test {
     dev_ = {};
     dev_.hVirtualHal = vhal_;
   }
-  static void poke(uint32_t off, uint32_t v) { soc_reg_write32(soc_isp_base(kIsp) + off, v); }
-  static uint32_t peek(uint32_t off) { return soc_isp_peek(kIsp, off); }
-  static std::vector<Write> writes() { return routingtest::writes(kIsp); }
+  static void poke(uint32_t off, uint32_t v) { soc_reg_write32(soc_isp_base(kLowerIsp) + off, v); }
+  static uint32_t peek(uint32_t off) { return soc_isp_peek(kLowerIsp, off); }
+  static std::vector<Write> writes() { return routingtest::writes(kLowerIsp); }
   static bool cfgUpdateWritten() {
     for (const Write &w : writes())
       if (w.offset == kCtrl && (w.value & 0x400)) return true;

@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr uint32_t kInstance = 2;
+constexpr uint32_t kLoadInstance = 2;
 
 class CoreLoad : public testing::Test {
 protected:
@@ -38,8 +38,8 @@ protected:
         setenv("TALVERN_MAILBOX_WAIT_US", "100", 1);
         setenv("TALVERN_TUNING_DIR", tuning_.path().c_str(), 1);
         core_ = std::make_unique<benchcore::CoreSix>("pipectl_core_load");
-        ASSERT_TRUE(core_->Start(POSTBOX_BRIDGE) && core_->ConnectTestPattern(kInstance, 0xFFFFFFFFu));
-        const CamDeviceContext_t ctx = {0, 0, kInstance, 3000};
+        ASSERT_TRUE(core_->Start(POSTBOX_BRIDGE) && core_->ConnectTestPattern(kLoadInstance, 0xFFFFFFFFu));
+        const CamDeviceContext_t ctx = {0, 0, kLoadInstance, 3000};
         std::memcpy(handle_, &ctx, sizeof ctx);
         TDatabaseOpenParam_t param{};
         ASSERT_EQ(TDatabase_open(&param, &db_), 0);
@@ -274,7 +274,7 @@ TEST(CoreCalibratedLsc, TheLscModeSetsAfterACalibrationLoad)
     setenv("TALVERN_TUNING_DIR", dir.path().c_str(), 1);
     setenv("TALVERN_PROCFS_DIR", dir.path().c_str(), 1);
     auto core = std::make_unique<benchcore::CoreSix>("pipectl_core_calib_lsc");
-    ASSERT_TRUE(core->Start(POSTBOX_BRIDGE) && core->CreateTestPattern(kInstance));
+    ASSERT_TRUE(core->Start(POSTBOX_BRIDGE) && core->CreateTestPattern(kLoadInstance));
     ASSERT_EQ(soc_memory_attach(core->Memory().c_str(), SOC_MEM_MASK(SOC_MEM_CORE6)), 0);
     cam_load_calib = reinterpret_cast<uint8_t *>(static_cast<uintptr_t>(soc_memory_region(SOC_MEM_CORE6)->pa));
 
@@ -305,13 +305,13 @@ TEST(CoreCalibratedLsc, TheLscModeSetsAfterACalibrationLoad)
     ASSERT_EQ(TDatabase_save(db, file.c_str()), 0);
     TDatabase_close(&db);
 
-    ServicePort camera(kInstance, 9000);
+    ServicePort camera(kLoadInstance, 9000);
     auto &ctx = camera.dev;
     uint8_t *handle = camera.handle;
     MediaIspPort_s &p = camera.port();
     std::snprintf(p.SensorInfo.Calib, sizeof p.SensorInfo.Calib, "%s", file.c_str());
     EXPECT_EQ(MediaIspDeviceLoadCalib(ctx.get(), 0, nullptr), 0) << core->Console();
-    ASSERT_TRUE(core->Connect(kInstance, 0xFFFFFFFFu));
+    ASSERT_TRUE(core->Connect(kLoadInstance, 0xFFFFFFFFu));
 
     EXPECT_EQ(LscReset(handle), 0) << core->Console();
     uint32_t mode = CAMDEV_CFG_MODE_MANUAL;

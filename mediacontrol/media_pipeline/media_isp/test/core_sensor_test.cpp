@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr uint32_t kInstance = 3;
+constexpr uint32_t kSensorInstance = 3;
 constexpr const char *kSensor = "imx623";
 constexpr uint32_t kRegAddr = ISP_CID_SENSOR_BASE + 0x08;
 constexpr uint32_t kRegValue = ISP_CID_SENSOR_BASE + 0x09;
@@ -46,7 +46,7 @@ public:
         setenv("SOC_CAMERA_SENSOR", sensor, 1);
         core_ = std::make_unique<benchcore::CoreSix>("pipectl_core_sensor");
         up_ = core_->Start(POSTBOX_BRIDGE) &&
-              core_->SetUpSensor(kInstance, sensor, connect, connect ? 0xFFFFFFFFu : 0u);
+              core_->SetUpSensor(kSensorInstance, sensor, connect, connect ? 0xFFFFFFFFu : 0u);
         unsetenv("SOC_CAMERA_SENSOR");
         // The sensor model's registers, where the core's board keeps them, and the core's
         // calibration memory.
@@ -68,7 +68,7 @@ public:
     }
     bool Up() const { return up_; }
     std::string Console() const { return core_->Console(); }
-    bool Connect(uint32_t modules) { return core_->Connect(kInstance, modules); }
+    bool Connect(uint32_t modules) { return core_->Connect(kSensorInstance, modules); }
     const std::string &Folder() const { return core_->Folder(); }
 
 private:
@@ -134,7 +134,7 @@ protected:
     }
 
     static SensorCore *core_;
-    ServicePort camera_{kInstance, 7000};
+    ServicePort camera_{kSensorInstance, 7000};
     std::unique_ptr<MediaCtrlAttr_s> attr_;
 };
 SensorCore *SensorFixture::core_ = nullptr;
@@ -311,7 +311,7 @@ TEST(CoreSensorDriverFlow, SetsAreRefusedWhileTheDriverHoldsTheCameraConnected)
     ASSERT_EQ(TDatabase_save(db, tuning.c_str()), 0);
     TDatabase_close(&db);
 
-    ServicePort camera(kInstance, 12000);
+    ServicePort camera(kSensorInstance, 12000);
     auto &ctx = camera.dev;
     ctx->io_mode = 1;
     MediaIspPort_s &p = camera.port();
@@ -397,7 +397,7 @@ TEST(CoreHdrSensor, AnHdrModeLoadsTheTuningsHdrTables)
     TwoNoiseTables(db);
     ASSERT_EQ(TDatabase_save(db, tuning.c_str()), 0);
 
-    ServicePort camera(kInstance, 11000);
+    ServicePort camera(kSensorInstance, 11000);
     auto &ctx = camera.dev;
     uint8_t *handle = camera.handle;
     MediaIspPort_s &p = camera.port();

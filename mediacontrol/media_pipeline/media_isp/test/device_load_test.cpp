@@ -88,7 +88,7 @@ void OneTuning(TDatabaseHandle_t db)
     AutoTuning(db);
 }
 
-std::vector<std::string> Calls(const std::vector<snapctl::LoggedCall> &log)
+std::vector<std::string> callNames(const std::vector<snapctl::LoggedCall> &log)
 {
     std::vector<std::string> names;
     for (const auto &c : log) {
@@ -159,7 +159,7 @@ TEST_F(DeviceLoad, ACalibrationLoadParsesLoadsAndKeepsItsHandleForTheJsonLoad)
     EXPECT_NE(Port().CamCommon, 0u);
     EXPECT_FALSE(Port().OneJsonMode);
     const auto log = snapctl::TakeCallLog();
-    EXPECT_EQ(Calls(log), (std::vector<std::string>{"KvoCamCommonCreate", "KvoCamCommonParseFile",
+    EXPECT_EQ(callNames(log), (std::vector<std::string>{"KvoCamCommonCreate", "KvoCamCommonParseFile",
                                                     "KvoCamCommonLoadCalibration"}));
     EXPECT_EQ(log[1].file, Path("calibration.json"));
     EXPECT_EQ(g_camDevice.calls, std::vector<std::string>{"KvoCamDeviceLoadCalibration"});
@@ -167,7 +167,7 @@ TEST_F(DeviceLoad, ACalibrationLoadParsesLoadsAndKeepsItsHandleForTheJsonLoad)
     ASSERT_EQ(MediaIspDeviceLoadJson(ctx_.get(), 0, nullptr), 0);
     EXPECT_EQ(Port().CamCommon, 0u) << "the JSON load destroys the handle";
     const auto json = snapctl::TakeCallLog();
-    EXPECT_EQ(Calls(json), (std::vector<std::string>{"KvoCamCommonParseFile", "KvoCamCommonParseFile",
+    EXPECT_EQ(callNames(json), (std::vector<std::string>{"KvoCamCommonParseFile", "KvoCamCommonParseFile",
                                                      "KvoCamCommonSensorGetModeInfo", "KvoCamCommonPipelineLoadConfig",
                                                      "KvoCamCommonConfigureAutoCtrl", "KvoCamCommonDestroy"}));
     EXPECT_EQ(json[0].file, Path("manu.json"));
@@ -283,7 +283,7 @@ TEST_F(DeviceLoad, OneJsonModeParsesTheOneFileAndTheJsonLoadParsesNothing)
     ASSERT_EQ(log.size(), 3u);
     EXPECT_EQ(log[1].file, Path("one.json"));
     ASSERT_EQ(MediaIspDeviceLoadJson(ctx_.get(), 0, nullptr), 0);
-    EXPECT_EQ(Calls(snapctl::TakeCallLog()),
+    EXPECT_EQ(callNames(snapctl::TakeCallLog()),
               (std::vector<std::string>{"KvoCamCommonSensorGetModeInfo", "KvoCamCommonPipelineLoadConfig",
                                         "KvoCamCommonConfigureAutoCtrl", "KvoCamCommonDestroy"}));
     EXPECT_FLOAT_EQ(g_camDevice.wbConfig.manualCfg.gain[0], 1.75f) << "the tuning came from the one file";
@@ -299,7 +299,7 @@ TEST_F(DeviceLoad, AMemoryFedIspCreatesItsOwnHandleAndSkipsTheSensor)
 {
     ctx_->io_mode = 1;
     ASSERT_EQ(MediaIspDeviceLoadJson(ctx_.get(), 0, nullptr), 0);
-    EXPECT_EQ(Calls(snapctl::TakeCallLog()),
+    EXPECT_EQ(callNames(snapctl::TakeCallLog()),
               (std::vector<std::string>{"KvoCamCommonCreate", "KvoCamCommonParseFile", "KvoCamCommonParseFile",
                                         "KvoCamCommonPipelineLoadConfig", "KvoCamCommonConfigureAutoCtrl",
                                         "KvoCamCommonDestroy"}));

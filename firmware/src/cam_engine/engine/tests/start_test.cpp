@@ -33,15 +33,15 @@ float poisonFloat() {
   memcpy(&f, &kPoison32, sizeof f);
   return f;
 }
-constexpr uint16_t kWidth = 64, kHeight = 64;
+constexpr uint16_t kImageWidth = 64, kImageHeight = 64;
 
-CamEngineStartConfig_t tpgStart() { return enginetest::tpgStart(kWidth, kHeight); }
+CamEngineStartConfig_t patternStart() { return enginetest::tpgStart(kImageWidth, kImageHeight); }
 
 // Raw image data through the acquisition like a sensor, without a sensor handle.
 CamEngineStartConfig_t imageStart() {
   CamEngineStartConfig_t k = {};
   k.type = CAM_ENGINE_INPUT_IMAGE;
-  enginetest::sensorInput(&k, kWidth, kHeight);
+  enginetest::sensorInput(&k, kImageWidth, kImageHeight);
   return k;
 }
 
@@ -51,12 +51,12 @@ enginetest::StandInSensor &standInSensor() {
   s.gain = 3.5f, s.intTime = 0.010f, s.aGain = 2.5f, s.dGain = 1.25f, s.ranges = true;
   return s;
 }
-enginetest::StandInSensor &gSensor = standInSensor();
+enginetest::StandInSensor &gFixedSensor = standInSensor();
 
 CamEngineStartConfig_t sensorStart() {
   CamEngineStartConfig_t k = imageStart();
   k.type = CAM_ENGINE_INPUT_SENSOR;
-  k.hSensor = &gSensor;
+  k.hSensor = &gFixedSensor;
   return k;
 }
 
@@ -151,7 +151,7 @@ int gDmaInput, gStore;
 
 // Frames read from memory: the gains and colour correction come with the record.
 CamEngineStartConfig_t dmaStart() {
-  CamEngineStartConfig_t k = tpgStart();
+  CamEngineStartConfig_t k = patternStart();
   k.type = CAM_ENGINE_INPUT_DMA;
   k.hCamCalibDb = &gStore;
   k.mem.pWbGains = kDmaGains;
@@ -162,8 +162,8 @@ CamEngineStartConfig_t dmaStart() {
 
 CamEnginePathConfig_t mainPath() {
   CamEnginePathConfig_t p = {};
-  p.width = kWidth;
-  p.height = kHeight;
+  p.width = kImageWidth;
+  p.height = kImageHeight;
   p.dataMode = LUMIC_MI_DATAMODE_YUV420;
   p.layout = LUMIC_MI_LAYOUT_SEMIPLANAR;
   return p;
@@ -263,7 +263,7 @@ class Streaming : public Engine {
     EXPECT_EQ(e_->curFrameNum[0].load(), m->frameCount);
     EXPECT_NE(m->timestamp, kPoison64);
     EXPECT_EQ(m->reserved3[0], kPoison32);  // bytes nobody writes keep what they held
-    if (sensor_ == &gSensor) expectSensorFields(m);
+    if (sensor_ == &gFixedSensor) expectSensorFields(m);
     else if (sensor_) expectDriversSensorFields(m, sensor_);
     else EXPECT_EQ(m->sensorGain[0], poisonFloat());  // no sensor: the sensor fields are left alone
     for (float g : m->ispDgain) EXPECT_EQ(g, 0.0f);  // digital gain off: the status has no gains
@@ -274,8 +274,8 @@ class Streaming : public Engine {
     EXPECT_EQ(m->aeState, 0u);  // no AE or AWB controller: no results
     EXPECT_EQ(m->awbState, 0u);
     EXPECT_EQ(m->awbCct, 0u);
-    EXPECT_EQ(m->width, kWidth);
-    EXPECT_EQ(m->height, kHeight);
+    EXPECT_EQ(m->width, kImageWidth);
+    EXPECT_EQ(m->height, kImageHeight);
     EXPECT_EQ(m->type, LUMIC_MI_DATAMODE_YUV420);
     ASSERT_EQ(inTask([&] { return BufMgmtReturnEmptyBuffer(mgr_, b); }), RET_SUCCESS);
   }
@@ -329,10 +329,10 @@ struct Kind {
 };
 
 const Kind kKinds[] = {
-    {"TestPattern", tpgStart, {0, 5, 0, 1, {0, 0, kWidth, kHeight}, 1, 4, 1, 1, 2}},
-    {"Image", imageStart, {1, 5, 1, 1, {0, 0, kWidth, kHeight}, 0, 5, 2, 1, 1}},
-    {"Sensor", sensorStart, {1, 5, 1, 1, {0, 0, kWidth, kHeight}, 0, 5, 2, 1, 1}},
-    {"SensorEmulator", emulatorStart, {1, 5, 1, 1, {0, 0, kWidth, kHeight}, 0, 5, 2, 1, 1}},
+    {"TestPattern", patternStart, {0, 5, 0, 1, {0, 0, kImageWidth, kImageHeight}, 1, 4, 1, 1, 2}},
+    {"Image", imageStart, {1, 5, 1, 1, {0, 0, kImageWidth, kImageHeight}, 0, 5, 2, 1, 1}},
+    {"Sensor", sensorStart, {1, 5, 1, 1, {0, 0, kImageWidth, kImageHeight}, 0, 5, 2, 1, 1}},
+    {"SensorEmulator", emulatorStart, {1, 5, 1, 1, {0, 0, kImageWidth, kImageHeight}, 0, 5, 2, 1, 1}},
 };
 
 class StreamingKind : public Streaming, public testing::WithParamInterface<Kind> {};
@@ -389,7 +389,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, StreamingKind, testing::ValuesIn(kKinds),
 // twice.
 TEST_F(Streaming, PathToggledWhileStreaming) {
   create();
-  start(tpgStart());
+  start(patternStart());
   for (uint32_t f = 1; f <= 40; f++) {
     std::thread toggler([&] {
       inTask([&] { return f % 2 ? CamEnginePathDisable(e_, 0x1) : CamEnginePathEnable(e_, 0x1); });
@@ -411,7 +411,7 @@ TEST_F(Streaming, PathToggledWhileStreaming) {
 // reaches the engine as a notice completed once, and streaming goes on.
 TEST_F(Streaming, ADirtyFrameIsReportedOnceAndStreamingGoesOn) {
   create();
-  start(tpgStart());
+  start(patternStart());
   static std::atomic<int> pending{0};
   pending.store(1);
   const int engine = soc_isp_engine_add(
@@ -464,7 +464,7 @@ TEST_F(Streaming, MemoryInputFramesThroughTheReadDma) {
     auto *info = static_cast<PicBufInfo_t *>(in->pMetaData);
     memset(info, 0, sizeof *info);
     info->type = LUMIC_MI_DATAMODE_RAW12;
-    info->plane[0] = {0, in->bufAddr, kWidth, 96, kHeight, 0, 0, {}};
+    info->plane[0] = {0, in->bufAddr, kImageWidth, 96, kImageHeight, 0, 0, {}};
     const uint32_t before = fulls_.load();
     ASSERT_EQ(inTask([&] { return BufMgmtPutFullBuffer(inputs, in); }), RET_SUCCESS);
     ASSERT_TRUE(eventually([&] { return fulls_.load() > before; })) << "input " << f;
@@ -500,7 +500,7 @@ TEST_F(Streaming, MemoryInputStartsAndStops) {
     ASSERT_EQ(inTask([&] { return CamEngineStart(e_, &k); }), RET_PENDING);
     ASSERT_EQ(done_.wait(n + 1).back(), std::make_pair(uint32_t{CAM_ENGINE_CMD_START}, RET_SUCCESS));
     if (i == 0) {
-      const DriverSetUp dma = {0, 5, 1, 1, {0, 0, kWidth, kHeight}, 0, 4, 1, 1, 2};
+      const DriverSetUp dma = {0, 5, 1, 1, {0, 0, kImageWidth, kImageHeight}, 0, 4, 1, 1, 2};
       EXPECT_EQ(driverSetUp(e_->hLumic), dma);
       LumicIspWbGains_t g = {};
       EXPECT_EQ(LumicIspWbGetGains(e_->hLumic, &g), RET_SUCCESS);
@@ -543,7 +543,7 @@ TEST_F(Streaming, MultiCameraWithConfigurationStatusStreamsWithoutAStall) {
   ASSERT_EQ(CamEngineSetBufMgmtConfig(e_, &b), RET_SUCCESS);
   b.path = 5, b.dmaActive = 1, b.hDmaBufMgmt = inputs;
   ASSERT_EQ(CamEngineSetBufMgmtConfig(e_, &b), RET_SUCCESS);
-  const CamEngineVideoInMcmWrConfig_t wr = {kVinPath, kWidth, kHeight, 2, 1};  // 10 bits, packed
+  const CamEngineVideoInMcmWrConfig_t wr = {kVinPath, kImageWidth, kImageHeight, 2, 1};  // 10 bits, packed
   ASSERT_EQ(inTask([&] { return CamEngineVideoInSetMcmWrCfg(e_, &wr); }), RET_SUCCESS);
   ASSERT_EQ(inTask([&] { return CamEngineVideoInSetPath(e_, kVinPath); }), RET_SUCCESS);
   auto granted = [] { return (soc_isp_peek(drvtest::kIsp, SOC_ISP_FETCH_COUNT) & 0x10000) != 0; };
@@ -576,7 +576,7 @@ TEST_F(Streaming, MultiCameraWithConfigurationStatusStreamsWithoutAStall) {
     drvtest::settlePaths(e_->hLumic);
     drainFull();
   };
-  start(tpgStart());
+  start(patternStart());
   ASSERT_EQ(soc_isp_mcm_frame(drvtest::kIsp, kVinPath, 1), 0);  // the first input filled
   for (uint32_t f = 1; f <= 3; f++) {
     frame(f);
@@ -586,7 +586,7 @@ TEST_F(Streaming, MultiCameraWithConfigurationStatusStreamsWithoutAStall) {
   frame(4, false);
   stop();
   drainFull();
-  start(tpgStart());  // the measurement set-up switches the statistics on again
+  start(patternStart());  // the measurement set-up switches the statistics on again
   ASSERT_EQ(soc_isp_mcm_frame(drvtest::kIsp, kVinPath, 1), 0);
   for (uint32_t f = 1; f <= 100; f++) {
     frame(f);

@@ -20,8 +20,7 @@
 namespace {
 
 using fake_sensor::settings;
-
-constexpr uint32_t kAllLevels = TRACE_LEVEL_INFO | TRACE_LEVEL_WARN | TRACE_LEVEL_ERROR;
+using fwtest::kAllLevels;
 
 class Isi : public ::testing::Test {
  protected:

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr uint32_t kAllLevels = TRACE_LEVEL_INFO | TRACE_LEVEL_WARN | TRACE_LEVEL_ERROR;
+using fwtest::kAllLevels;
 
 class SensorDrv : public ::testing::Test {
  protected:
