@@ -32,12 +32,34 @@ void fillPlane(PicBufPlaneInfo_t &pl, const BufMgmtBuffer_t &b, const LumicMiPat
   pl.bitWidth = static_cast<uint8_t>(p.yuvBitWidth);
 }
 
-// The picture the path writes must lie inside its buffer: each plane's start plus line
-// length times lines, computed without 32-bit wrap.
-bool fits(const Plane *planes, int count, const BufMgmtBuffer_t &b) {
+// The size register of plane i that a buffer command programs for a picture of the type and
+// layout (0: the plane is not programmed). The semi-planar chroma plane takes whole 16-byte
+// line lengths.
+uint64_t planeBytes(uint32_t type, uint32_t layout, int i, uint32_t lineLength, uint32_t height) {
+  const uint64_t lines = uint64_t{lineLength} * height;
+  if (mi::isYuv(type) || mi::isRgb(type)) {
+    switch (layout) {
+      case 0x30: return i < 3 ? lines : 0;
+      case 0x20: return i == 0 ? lines : i == 1 ? uint64_t{round16(lineLength)} * height : 0;
+      case 0x10: return i == 0 ? lines : 0;
+      default: return 0;
+    }
+  }
+  if (type == 10 || type == 11 || (type >= 13 && type <= 19))
+    return i == 0 && layout >= 0x10 && layout <= 0x14 ? lines : 0;
+  return 0;
+}
+
+// The picture the path writes must lie inside its buffer: each plane's start plus its line
+// length times lines and plus the size its command programs, computed without 32-bit wrap.
+bool fits(const Plane *planes, int count, uint32_t type, uint32_t layout, const BufMgmtBuffer_t &b) {
   for (int i = 0; i < count; i++) {
-    const uint64_t end = planes[i].start + planes[i].lineLength * planes[i].height;
-    if (planes[i].lineLength > 0x7fffffff || end > b.bufSize) return false;
+    const Plane &p = planes[i];
+    if (p.lineLength > 0x7fffffff) return false;
+    const uint64_t lines = p.lineLength * p.height;
+    const uint64_t programmed =
+        planeBytes(type, layout, i, static_cast<uint32_t>(p.lineLength), static_cast<uint32_t>(p.height));
+    if (p.start + (lines > programmed ? lines : programmed) > b.bufSize) return false;
   }
   return uint64_t{b.bufAddr} + b.bufSize <= 0x100000000ull;
 }
@@ -184,7 +206,7 @@ RESULT LumicSetupPictureBuffer(LumicDrvHandle_t h, uint32_t path, BufMgmtBuffer_
   }
   if (rc == RET_NOT_SUPPORT) return rc;
   pi.type = m;
-  if (!fits(pl, n, *buf)) {
+  if (!fits(pl, n, m, pi.layout, *buf)) {
     trace(0, LUMIC_MI_DRV_ERROR, "%s: path %d picture does not fit buffer 0x%x of %u bytes\n", __func__, path,
           buf->bufAddr, buf->bufSize);
     return RET_OUT_OF_RANGE;
@@ -200,31 +222,30 @@ RESULT LumicMiSetBuffer(LumicDrvHandle_t h, uint32_t path, const PicBufInfo_t *p
   trace(0, LUMIC_MI_DRV_INFO, "%s: path:%d\n", __func__, path);
   trace(0, LUMIC_MI_DRV_INFO, "%s: pic_buffer:0x%x\n", __func__, pi->type);
   LumicMiBufferCmd_t cmd = {};
-  auto plane = [&](int i, uint64_t size) {
-    cmd.baseAddr[i] = pi->plane[i].baseAddr;
-    cmd.size[i] = static_cast<uint32_t>(size);
-  };
-  auto lines = [&](int i) { return uint64_t(uint32_t(pi->plane[i].lineLength)) * pi->plane[i].height; };
   const uint32_t t = pi->type;
+  auto plane = [&](int i) {
+    cmd.baseAddr[i] = pi->plane[i].baseAddr;
+    cmd.size[i] = static_cast<uint32_t>(
+        planeBytes(t, pi->layout, i, static_cast<uint32_t>(pi->plane[i].lineLength), pi->plane[i].height));
+  };
   bool ok = true;
   if (mi::isYuv(t) || mi::isRgb(t)) {
     switch (pi->layout) {
       case 0x30:
-        for (int i = 0; i < 3; i++) plane(i, lines(i));
+        for (int i = 0; i < 3; i++) plane(i);
         break;
       case 0x20:
-        plane(0, lines(0));
-        cmd.baseAddr[1] = pi->plane[1].baseAddr;
-        cmd.size[1] = round16(static_cast<uint32_t>(pi->plane[1].lineLength)) * pi->plane[1].height;
+        plane(0);
+        plane(1);
         break;
-      case 0x10: plane(0, lines(0)); break;
+      case 0x10: plane(0); break;
       default: ok = false; break;
     }
     if (mi::isRgb(t) && pi->layout == 0x20) ok = false;
     if (!ok) trace(0, LUMIC_MI_DRV_ERROR, "%s: invalid buffer layout\n", __func__);
   } else if (t == 10 || t == 11 || (t >= 13 && t <= 19)) {
     if (pi->layout >= 0x10 && pi->layout <= 0x14) {
-      plane(0, lines(0));
+      plane(0);
     } else {
       ok = false;
       trace(0, LUMIC_MI_DRV_ERROR, "%s: invalid buffer layout\n", __func__);

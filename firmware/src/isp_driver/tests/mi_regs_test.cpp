@@ -72,6 +72,8 @@ TEST_F(MiRegs, PictureSetUpPerFormat) {
       {"YUV 4:2:0 interleaved", 0, 5, 3, 0, 0, 640, 16, 0, 0, RET_NOT_SUPPORT, 0, 0, 0, 0, 0},
       {"larger than its buffer", 0, 5, 2, 0, 0, 4096, 4096, 0, 0, RET_OUT_OF_RANGE, 0, 0, 0, 0, 0},
       {"line length x lines past 32 bits", 0, 4, 3, 0, 0, 0x40000000, 16, 0, 0, RET_OUT_OF_RANGE, 0, 0, 0, 0, 0},
+      // Its chroma plane's 21-byte lines fit, the size its command programs (32-byte lines) not.
+      {"NV12 chroma size past its buffer", 0, 5, 2, 0, 0, 16, 240000, 21, 0, RET_OUT_OF_RANGE, 0, 0, 0, 0, 0},
   };
   PicBufInfo_t meta = {};
   BufMgmtBuffer_t buf = {};
