@@ -25,12 +25,14 @@ void check(const control::module::Row &r, const fuzz::ControlCommand &c, RESULT 
   const IspBlockId_t block = control::cmdEntry(r.id).block;
   const bool placeholder = block == ISP_BLOCK_AF || block == ISP_BLOCK_AFM || r.id == APU_2_RPU_MB_CMD_Fusa_RESET;
   const bool live = c.instance == 0;
+  const bool shortRecord = record && r.offset + r.size > c.payloadSize;
   if (r.copy == Copy::Zero) FUZZ_CHECK(rc == RET_SUCCESS);
   else if (refusedInstance) FUZZ_CHECK(rc == RET_OUT_OF_RANGE);
-  else if (record && r.offset + r.size > c.payloadSize) FUZZ_CHECK(rc == RET_WRONG_CONFIG);
+  else if (shortRecord) FUZZ_CHECK(rc == RET_WRONG_CONFIG);
   else if (!live) FUZZ_CHECK(rc == (placeholder ? RET_SUCCESS : RET_WRONG_HANDLE));
-  const bool wrote = rc != RET_WRONG_CONFIG && !refusedInstance &&
-                     (copiesOut(r.copy) || r.copy == Copy::Version);
+  // A short record is refused before the call; a status row answers its record whatever the
+  // call's result, the device's own RET_WRONG_CONFIG too.
+  const bool wrote = !shortRecord && !refusedInstance && (copiesOut(r.copy) || r.copy == Copy::Version);
   for (uint32_t i = 0; i < MBOX_MAX_PAYLOAD; i++) {
     const bool inRecord = i >= r.offset && i < r.offset + r.size;
     if (!(wrote && inRecord) && p->payload[i] != before->payload[i]) {

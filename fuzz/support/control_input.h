@@ -16,6 +16,11 @@
 #include "control_device.h"
 #include "live_device.h"
 #include "mbox_msg.h"
+#include "soc_sysctl.h"
+
+// The bus monitor's per-ISP start counts (hal_atm_slcr.h, whose device record the camera
+// device's own would clash with here).
+extern "C" uint32_t AtmInitFlag[6];
 
 namespace fuzz {
 
@@ -93,14 +98,32 @@ inline RESULT destroyByCommand(CamDeviceHandle_t h) {
   return control::runRow(p.get(), APU_2_RPU_MB_CMD_DESTORY);
 }
 
+// The bus monitor as at power-up: the command layer's words of the last set command (that
+// command with all words 0), the per-ISP start counts and the system-control registers. A
+// set command of one input would otherwise program the next input's streaming start.
+inline void resetBusMonitor() {
+  auto p = std::make_unique<payload_template>();
+  memset(p.get(), 0, sizeof *p);
+  p->payload_size = 12;
+  RESULT rc = RET_FAILURE;
+  rtosRunAsTask([&] { rc = control::runRow(p.get(), APU_2_RPU_MB_CMD_SET_ATM); });
+  FUZZ_CHECK(rc == RET_SUCCESS);
+  const ControlAtmData_t d = control::atmData();
+  FUZZ_CHECK(d.routing == 0 && d.highAddr == 0 && d.is64Bit == 0);
+  for (uint32_t &count : AtmInitFlag) count = 0;
+  soc_sysctl_reset();
+}
+
 // The whole of an input: the live device of its variant in instance 0, each command given to
-// run (in a kernel task), the frames stepped, the device taken down at the end.
+// run (in a kernel task), the frames stepped, the device taken down at the end. Every input
+// starts from the same state.
 template <class Run>
 void runCommands(const uint8_t *data, size_t size, size_t rowCount, Run run) {
   ControlInput in(data, size);
   bool buffers = false;
   if (!in.variant(&buffers)) return;
   LiveDevice::setUp();
+  resetBusMonitor();
   LiveDevice device(buffers, destroyByCommand);
   LiveSlot slot(device.handle());
   ControlCommand c;
