@@ -1,6 +1,9 @@
-// Linked into every firmware target: a firmware assertion or a halted core ends the process
-// with its own status, which the fuzzer takes for a clean exit and keeps no input of. Here
-// both crash instead, after their message, so that the input is saved as a finding.
+// Linked into every firmware target: a firmware assertion, a kernel assertion or a halted core
+// ends the process with its own status (70), which the fuzzer takes for a clean exit and keeps
+// no input of. Here each crashes instead, after its message, so that the input is saved as a
+// finding.
+#include <stdint.h>
+#include <stdio.h>
 #include <stdlib.h>
 
 #include "fw_assert.h"
@@ -10,6 +13,13 @@ extern "C" {
 // Weak: a target whose firmware never asserts need not link the assertion.
 extern FwAssertHook assert_handler __attribute__((weak));
 void soc_cpu_set_halt_hook(SocCpuHaltHook hook) __attribute__((weak));
+
+// The kernel's assertion (configASSERT), in place of the kernel's own, which halts.
+void vApplicationAssert(const char *file, uint32_t line) {
+  fflush(stdout);
+  fprintf(stderr, "Assert failed in file %s, line %lu\r\n", file ? file : "(null)", static_cast<unsigned long>(line));
+  abort();
+}
 }
 
 namespace {
