@@ -69,15 +69,18 @@ class MediaAppCore : public testing::Test {
 };
 
 TEST_F(MediaAppCore, AStreamGivesEveryBufferBackOnceAndASecondRunWorks) {
+  // Enough frames for AE to converge on two shared CPUs, where the AE thread takes some
+  // frames' statistics late and so steps fewer times (24 were too few there).
+  constexpr unsigned kFrames = 60;
   for (int run = 0; run < 2; run++) {
     SCOPED_TRACE("run " + std::to_string(run));
     media_app::Summary s;
     std::string error;
-    ASSERT_EQ(media_app::run(options(24), s, error), 0) << error << "\n" << core_->console();
-    EXPECT_EQ(s.streamed, 24u);
-    EXPECT_GE(s.given, 24u);
+    ASSERT_EQ(media_app::run(options(kFrames), s, error), 0) << error << "\n" << core_->console();
+    EXPECT_EQ(s.streamed, kFrames);
+    EXPECT_GE(s.given, kFrames);
     EXPECT_EQ(s.returned, s.given) << "every buffer given back, each once";
-    ASSERT_EQ(s.frames.size(), 24u);
+    ASSERT_EQ(s.frames.size(), kFrames);
     // AE brings the scene to its set point (the core's frames run ahead of the application's,
     // so where the first frame received stands on the way is not fixed); the controls answered
     // every frame.
@@ -155,8 +158,10 @@ TEST_F(MediaAppCore, ATuningDatabaseThatCannotBeLoadedFailsCleanlyAndTheNextRunS
 TEST_F(MediaAppCore, AwbBalancesTheWarmSceneFromTheCalibration) {
   media_app::Summary s;
   std::string error;
-  ASSERT_EQ(media_app::run(options(48), s, error), 0) << error << "\n" << core_->console();
-  ASSERT_EQ(s.frames.size(), 48u);
+  // Twice the frames AWB takes on an idle machine: on two shared CPUs it steps fewer times.
+  constexpr unsigned kFrames = 96;
+  ASSERT_EQ(media_app::run(options(kFrames), s, error), 0) << error << "\n" << core_->console();
+  ASSERT_EQ(s.frames.size(), kFrames);
   const media_app::FrameRecord &first = s.frames.front(), &last = s.frames.back();
   ASSERT_GT(first.rgb[1], 0.0f);
   EXPECT_GT(first.rgb[0], 1.5f * first.rgb[1]) << "the first frame is warm";
@@ -253,13 +258,16 @@ class MediaAppSensor : public MediaAppCore, public testing::WithParamInterface<c
 };
 
 TEST_P(MediaAppSensor, StreamsALitPicture) {
-  // Each frame's row is its own frame's: AE has converged by the 24th frame shown.
-  media_app::Options o = options(24);
+  // Each frame's row is its own frame's: AE has converged by the 60th frame shown. A frame
+  // whose statistics the AE thread took late (a busy host) is one step fewer, so the bound is
+  // generous: 24 frames were too few for OX05B1S on two shared CPUs.
+  constexpr unsigned kFrames = 60;
+  media_app::Options o = options(kFrames);
   o.sensor = GetParam();
   media_app::Summary s;
   std::string error;
   ASSERT_EQ(media_app::run(o, s, error), 0) << error << "\n" << core_->console();
-  EXPECT_EQ(s.streamed, 24u);
+  EXPECT_EQ(s.streamed, kFrames);
   EXPECT_EQ(s.returned, s.given);
   ASSERT_FALSE(s.frames.empty());
   const media_app::FrameRecord &last = s.frames.back();
