@@ -44,7 +44,6 @@ class Deadline {
   bool passed(bool raised = false, uint32_t progress = 0) {
     if (progress != progress_) {
       progress_ = progress;
-      rounds_ = 0;
       start_ = brn::sysreg::CNTVCT::read();
       bound_.progress();
       return false;
@@ -53,20 +52,19 @@ class Deadline {
       raisedBefore_ = true;
       const uint64_t now = brn::sysreg::CNTVCT::read();
       if (now != start_) return now - start_ >= kRaisedWaitCounts;
-      return ++rounds_ > kWaitRounds;
+      return bound_.spent();  // the count stands: the rounds alone
     }
-    // The rounds' time counts from the end of the raised ones.
+    // The unraised rounds' time counts from the end of the raised ones.
     if (raisedBefore_) bound_.restart_time();
     raisedBefore_ = false;
-    return ++rounds_ > kWaitRounds || bound_.spent();
+    return bound_.spent();
   }
 
  private:
-  uint32_t rounds_ = 0;
+  brn::WaitBound bound_{kWaitRounds + 1};
   uint32_t progress_ = 0;
   bool raisedBefore_ = false;
   uint64_t start_ = brn::sysreg::CNTVCT::read();
-  brn::WaitBound bound_{UINT32_MAX};  // time only: the rounds are counted above
 };
 
 }  // namespace hal_i2c

@@ -6,36 +6,35 @@ namespace {
 
 struct LockCall {
   osSpinLock *lock;
-  OSLAYER_STATUS (*op)(osSpinLock *);
+  bool take;  // acquire, else release
   const char *failed;  // traced once, with the core number
   const char *stuck;   // then once a second
 };
 
-const LockCall kGetClearmem = {&clearmem_access_lock, osSpinLockAcquire,
+const LockCall kGetClearmem = {&clearmem_access_lock, true,
                                "Failed to acquire clearmem_access_lock by [core=%x] \r\n",
                                "ERROR: Stuck in infinite loop - clearmem_access_lock acquisition failed [core=%x]\r\n"};
-const LockCall kReleaseClearmem = {&clearmem_access_lock, osSpinLockRelease,
+const LockCall kReleaseClearmem = {&clearmem_access_lock, false,
                                    "\n\rFailed to release clearmem_access_lock by [core=%x]\n\r",
                                    "ERROR: Stuck in infinite loop - clearmem_access_lock release failed [core=%x]\r\n"};
-const LockCall kGetFmcinit = {&fmcinit_access_lock, osSpinLockAcquire,
+const LockCall kGetFmcinit = {&fmcinit_access_lock, true,
                               "Failed to acquire fmcinit_access_lock by [core=%x]\n\r",
                               "ERROR: Stuck in infinite loop - fmcinit_access_lock acquisition failed [core=%x]\r\n"};
-const LockCall kReleaseFmcinit = {&fmcinit_access_lock, osSpinLockRelease,
+const LockCall kReleaseFmcinit = {&fmcinit_access_lock, false,
                                   "\n\rFailed to release fmcinit_access_lock by [core=%x]\n\r",
                                   "ERROR: Stuck in infinite loop - fmcinit_access_lock release failed [core=%x]\r\n"};
 
-const LockCall kGetI2c0 = {&I2c0_access_lock, osSpinLockAcquire,
+const LockCall kGetI2c0 = {&I2c0_access_lock, true,
                            "....Failed to Acquire I2c0_access_lock by [core -%x]\n\r",
                            "ERROR: Stuck in infinite loop - I2c0_access_lock acquisition failed [core=%x]\r\n"};
-const LockCall kReleaseI2c0 = {&I2c0_access_lock, osSpinLockRelease,
+const LockCall kReleaseI2c0 = {&I2c0_access_lock, false,
                                "\n\rFailed to Release I2c0_access_lock by [core-%x]\n\r",
                                "ERROR: Stuck in infinite loop - I2c0_access_lock release failed [core=%x]\r\n"};
 
 uint32_t run(const LockCall &call) {
-  const bool taking = call.op == osSpinLockAcquire;
-  if (!taking && call.lock->initialised) *amp::holder(*call.lock) = 0;
-  if (call.op(call.lock) == OSLAYER_OK) {
-    if (taking) *amp::holder(*call.lock) = amp::holder_mark();
+  if (!call.take && call.lock->initialised) *amp::holder(*call.lock) = 0;
+  if ((call.take ? osSpinLockAcquire : osSpinLockRelease)(call.lock) == OSLAYER_OK) {
+    if (call.take) *amp::holder(*call.lock) = amp::holder_mark();
     return 0;
   }
   const unsigned core = cpu_id;
