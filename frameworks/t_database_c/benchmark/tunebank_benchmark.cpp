@@ -4,8 +4,9 @@
 // and the peak heap it took above what was held before it. Beside them the paired runs against
 // the anchor, RapidJSON (benchsupport::paired), on that database and on the file tuning_app
 // writes of a database at its defaults: the load against RapidJSON reading the same file into its
-// document, the save against RapidJSON writing that document to a file (plainly, and replaced as
-// the database replaces its files), and the renderings alone. The heap is the C
+// document (and, without the file, the parse of its text alone), the save against RapidJSON
+// writing that document to a file (plainly, and replaced as the database replaces its files),
+// and the renderings alone. The heap is the C
 // library's as it comes: no mallopt, no tunables. Nine interleaved repetitions by default; the
 // tables at the end give the medians and the ratios (our time over the anchor's).
 //   tunebank_benchmark [Google Benchmark options, e.g. --benchmark_filter=paired]
@@ -241,6 +242,31 @@ void pairedLoad(benchmark::State& state, const Shape& shape) {
   report(state, sizeOf(path), 0);
 }
 
+// The same without the file: the database's parse of the text into its records against
+// RapidJSON's parse of it into its document.
+void pairedParse(benchmark::State& state, const Shape& shape) {
+  const std::string path = gFiles.path((std::string(shape.pName) + ".json").c_str());
+  std::string text;
+  if (!saveShape(shape, path) || !readFile(path, &text)) {
+    state.SkipWithError("the database could not be saved and read");
+    return;
+  }
+  Database database;
+  benchsupport::paired(
+      state,
+      [&] {
+        TCommonBuffer_t buffer = {};
+        buffer.pBegin = reinterpret_cast<unsigned char*>(text.data());
+        buffer.size = text.size();
+        return TDatabaseText_parse(database.handle(), &buffer) == RET_SUCCESS;
+      },
+      [&] {
+        rapidjson::Document document;
+        return !document.Parse(text.data(), text.size()).HasParseError();
+      });
+  report(state, text.size(), 0);
+}
+
 // How the anchor's rendering reaches the disk: not at all (the rendering alone, against the
 // database's rendering into its buffer), as a plain file write, or as the database writes its
 // files (beside the file, synced, renamed over it), which costs more than the rendering.
@@ -294,6 +320,9 @@ void registerPaired() {
     benchmark::RegisterBenchmark((std::string("paired/load/") + shape.pName).c_str(),
                                  [&shape](benchmark::State& state) { pairedLoad(state, shape); })
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string("paired/parse/") + shape.pName).c_str(),
+                                 [&shape](benchmark::State& state) { pairedParse(state, shape); })
+        ->Unit(benchmark::kMillisecond);
     const struct {
       const char* pOperation;
       Landing landing;
@@ -323,10 +352,10 @@ void summary(const benchsupport::MedianReporter& reporter) {
     else
       printf(" %12s\n", "-");
   }
-  printf("\n%-22s %8s %10s %10s %8s   (paired against RapidJSON: load = read + parse; save = writer + plain\n"
-         "%-22s %8s %10s %10s %8s   file write, save-replace = writer + the database's file replacement, render = writers alone)\n",
+  printf("\n%-22s %8s %10s %10s %8s   (paired against RapidJSON: load = read + parse, parse = the same text in memory;\n"
+         "%-22s %8s %10s %10s %8s   save = writer + plain file write, save-replace = writer + the database's file replacement, render = writers alone)\n",
          "", "file KB", "ms", "anchor ms", "ratio", "", "", "", "", "");
-  for (const char* pOperation : {"load", "save", "save-replace", "render"})
+  for (const char* pOperation : {"load", "parse", "save", "save-replace", "render"})
     for (const Shape& shape : kShapes) {
       const std::string name = std::string("paired/") + pOperation + "/" + shape.pName;
       if (!reporter.ran(name)) continue;
