@@ -109,6 +109,13 @@ auto valueStore(T* pData, Convert convert) {
   };
 }
 
+// A flat list of length elements, each the item converted.
+template <class T, class Convert>
+int readList(const tunebank::Place& place, T* pData, size_t length, Convert convert) {
+  const size_t extents[] = {length};
+  return readArray(place, pData, sizeof *pData, extents, 1, valueStore(pData, convert));
+}
+
 template <class T, class Convert>
 int readValue(const tunebank::Place& place, T* pData, Convert convert) {
   return readOne(place, pData, [store = valueStore(pData, convert)](TJsonValue_t* pMember) { return store(pMember, 0); });
@@ -315,8 +322,7 @@ int readBool(const Place& place, bool* pData) {
 }
 
 int readBools(const Place& place, bool* pData, size_t length) {
-  const size_t extents[] = {length};
-  return readArray(place, pData, sizeof *pData, extents, 1, valueStore(pData, TJsonValue_asBoolean));
+  return readList(place, pData, length, TJsonValue_asBoolean);
 }
 
 int readChars(const Place& place, char* pData, size_t length) {
@@ -337,8 +343,7 @@ int readDouble(const Place& place, double* pData) {
 }
 
 int readDoubles(const Place& place, double* pData, size_t length) {
-  const size_t extents[] = {length};
-  return readArray(place, pData, sizeof *pData, extents, 1, valueStore(pData, asFloat));
+  return readList(place, pData, length, asFloat);
 }
 
 int readFloat(const Place& place, float* pData) {
@@ -346,8 +351,7 @@ int readFloat(const Place& place, float* pData) {
 }
 
 int readFloats(const Place& place, float* pData, size_t length) {
-  const size_t extents[] = {length};
-  return readArray(place, pData, sizeof *pData, extents, 1, valueStore(pData, asFloat));
+  return readList(place, pData, length, asFloat);
 }
 
 int readFloats21(const Place& place, float* pData, size_t length) {
