@@ -71,19 +71,24 @@ RESULT save(const TCommonBuffer_t* pBuffer, const char* pFilename, size_t offset
   std::string nameCopy(pFilename);
   const std::string folder = TCommonLibgen_dirname(folderCopy.data());
   const std::string name = TCommonLibgen_basename(nameCopy.data());
-  RESULT result = TCommonFilesystem_mkdirP(folder.c_str());
-  if (result != RET_SUCCESS) {
-    TCOMMON_TRACE_RESULT(result);
-    return result;
-  }
   std::string temporary;
   int fd = createBeside(folder, name, pFilename, &temporary);
+  if (fd < 0 && errno == ENOENT) {
+    // Folders are made only when one is missing: a save beside an existing file takes no calls for them.
+    RESULT result = TCommonFilesystem_mkdirP(folder.c_str());
+    if (result != RET_SUCCESS) {
+      TCOMMON_TRACE_RESULT(result);
+      return result;
+    }
+    fd = createBeside(folder, name, pFilename, &temporary);
+  }
   if (fd < 0) {
     TCOMMON_TRACE_RESULT_ERRNO(RET_FAILURE);
     return RET_FAILURE;
   }
   // The bytes before offset read back as zeros, as in a file emptied and written at offset.
-  bool isWritten = ftruncate(fd, static_cast<off_t>(offset)) == 0 &&
+  // The file is new and empty: only an offset needs it longer.
+  bool isWritten = (offset == 0 || ftruncate(fd, static_cast<off_t>(offset)) == 0) &&
                    writeAll(fd, pBuffer->pBegin, pBuffer->size, static_cast<off_t>(offset)) && fsync(fd) == 0;
   int error = errno;
   if (close(fd) != 0 && isWritten) {

@@ -4,8 +4,9 @@
 // and the peak heap it took above what was held before it. Beside them the paired runs against
 // the anchor, RapidJSON (benchsupport::paired), on that database and on the file tuning_app
 // writes of a database at its defaults: the load against RapidJSON reading the same file into its
-// document, the save against RapidJSON writing that document to a file (plainly, and replaced as
-// the database replaces its files), and the renderings alone. The heap is the C
+// document (and, without the file, the parse of its text alone), the save against RapidJSON
+// writing that document to a file (plainly, and replaced as the database replaces its files),
+// both written plainly, and the renderings alone. The heap is the C
 // library's as it comes: no mallopt, no tunables. Nine interleaved repetitions by default; the
 // tables at the end give the medians and the ratios (our time over the anchor's).
 //   tunebank_benchmark [Google Benchmark options, e.g. --benchmark_filter=paired]
@@ -241,10 +242,43 @@ void pairedLoad(benchmark::State& state, const Shape& shape) {
   report(state, sizeOf(path), 0);
 }
 
+// The same without the file: the database's parse of the text into its records against
+// RapidJSON's parse of it into its document.
+void pairedParse(benchmark::State& state, const Shape& shape) {
+  const std::string path = gFiles.path((std::string(shape.pName) + ".json").c_str());
+  std::string text;
+  if (!saveShape(shape, path) || !readFile(path, &text)) {
+    state.SkipWithError("the database could not be saved and read");
+    return;
+  }
+  Database database;
+  benchsupport::paired(
+      state,
+      [&] {
+        TCommonBuffer_t buffer = {};
+        buffer.pBegin = reinterpret_cast<unsigned char*>(text.data());
+        buffer.size = text.size();
+        return TDatabaseText_parse(database.handle(), &buffer) == RET_SUCCESS;
+      },
+      [&] {
+        rapidjson::Document document;
+        return !document.Parse(text.data(), text.size()).HasParseError();
+      });
+  report(state, text.size(), 0);
+}
+
 // How the anchor's rendering reaches the disk: not at all (the rendering alone, against the
 // database's rendering into its buffer), as a plain file write, or as the database writes its
-// files (beside the file, synced, renamed over it), which costs more than the rendering.
-enum class Landing { None, Plain, Replace };
+// files (beside the file, synced, renamed over it), which costs more than the rendering. Bare:
+// both texts written plainly, the database's rendering too, to see the replacement's share.
+enum class Landing { None, Plain, Replace, Bare };
+
+// The text written over the file, without sync or rename.
+bool writePlain(const std::string& path, const void* pText, size_t size) {
+  FILE* pFile = fopen(path.c_str(), "wb");
+  const bool ok = pFile != nullptr && fwrite(pText, 1, size, pFile) == size;
+  return pFile != nullptr && fclose(pFile) == 0 && ok;
+}
 
 // The database's save against RapidJSON's writer on the same document.
 void pairedSave(benchmark::State& state, const Shape& shape, Landing landing) {
@@ -259,9 +293,10 @@ void pairedSave(benchmark::State& state, const Shape& shape, Landing landing) {
   Database database;
   if (shape.isFilled) database.fill();
   auto ours = [&] {
-    if (landing != Landing::None) return TDatabase_save(database.handle(), path.c_str()) == RET_SUCCESS;
+    if (landing == Landing::Plain || landing == Landing::Replace) return TDatabase_save(database.handle(), path.c_str()) == RET_SUCCESS;
     TCommonBuffer_t buffer = {};
-    const bool done = TDatabaseText_serialize(database.handle(), &buffer) == RET_SUCCESS;
+    bool done = TDatabaseText_serialize(database.handle(), &buffer) == RET_SUCCESS;
+    if (done && landing == Landing::Bare) done = writePlain(path, buffer.pBegin, buffer.size);
     TCommonBuffer_clear(&buffer);
     return done;
   };
@@ -276,9 +311,7 @@ void pairedSave(benchmark::State& state, const Shape& shape, Landing landing) {
       buffer.size = rendered.GetSize();
       return TCommonBuffer_save2(&buffer, anchorPath.c_str(), 0) == RET_SUCCESS;
     }
-    FILE* pFile = fopen(anchorPath.c_str(), "wb");
-    const bool ok = pFile != nullptr && fwrite(rendered.GetString(), 1, rendered.GetSize(), pFile) == rendered.GetSize();
-    return pFile != nullptr && fclose(pFile) == 0 && ok;
+    return writePlain(anchorPath, rendered.GetString(), rendered.GetSize());
   };
   benchsupport::paired(state, ours, anchor);
   report(state, sizeOf(path), 0);
@@ -294,10 +327,13 @@ void registerPaired() {
     benchmark::RegisterBenchmark((std::string("paired/load/") + shape.pName).c_str(),
                                  [&shape](benchmark::State& state) { pairedLoad(state, shape); })
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string("paired/parse/") + shape.pName).c_str(),
+                                 [&shape](benchmark::State& state) { pairedParse(state, shape); })
+        ->Unit(benchmark::kMillisecond);
     const struct {
       const char* pOperation;
       Landing landing;
-    } saves[] = {{"save", Landing::Plain}, {"save-replace", Landing::Replace}, {"render", Landing::None}};
+    } saves[] = {{"save", Landing::Plain}, {"save-replace", Landing::Replace}, {"save-bare", Landing::Bare}, {"render", Landing::None}};
     for (const auto& save : saves)
       benchmark::RegisterBenchmark((std::string("paired/") + save.pOperation + "/" + shape.pName).c_str(),
                                    [&shape, landing = save.landing](benchmark::State& state) { pairedSave(state, shape, landing); })
@@ -323,10 +359,11 @@ void summary(const benchsupport::MedianReporter& reporter) {
     else
       printf(" %12s\n", "-");
   }
-  printf("\n%-22s %8s %10s %10s %8s   (paired against RapidJSON: load = read + parse; save = writer + plain\n"
-         "%-22s %8s %10s %10s %8s   file write, save-replace = writer + the database's file replacement, render = writers alone)\n",
-         "", "file KB", "ms", "anchor ms", "ratio", "", "", "", "", "");
-  for (const char* pOperation : {"load", "save", "save-replace", "render"})
+  printf("\n%-22s %8s %10s %10s %8s   (paired against RapidJSON: load = read + parse, parse = the same text in memory;\n"
+         "%-22s %8s %10s %10s %8s   save = writer + plain file write, save-replace = writer + the database's file replacement,\n"
+         "%-22s %8s %10s %10s %8s   save-bare = both writers + plain file writes, render = writers alone)\n",
+         "", "file KB", "ms", "anchor ms", "ratio", "", "", "", "", "", "", "", "", "", "");
+  for (const char* pOperation : {"load", "parse", "save", "save-replace", "save-bare", "render"})
     for (const Shape& shape : kShapes) {
       const std::string name = std::string("paired/") + pOperation + "/" + shape.pName;
       if (!reporter.ran(name)) continue;

@@ -18,8 +18,8 @@ namespace {
 constexpr const char* kBayerPatterns[] = {"RGGB", "GRBG", "GBRG", "BGGR"};
 
 // The member to read, or nullptr when it is empty (absent members are added as null).
-TJsonValue_t* readable(TJsonValue_t* pValue, const char* pKey) {
-  TJsonValue_t* pMember = TJsonValue_member(pValue, pKey);
+TJsonValue_t* readable(const tunebank::Place& place) {
+  TJsonValue_t* pMember = place.pFound != nullptr ? place.pFound : TJsonValue_member(place.pValue, place.pKey);
   return TJsonValue_isEmpty(pMember) ? nullptr : pMember;
 }
 
@@ -83,17 +83,16 @@ int readLevels(TJsonValue_t* pNode, const size_t* pExtents, int levels, size_t b
 
 // A one-value reader: 13 without a field, 10 for an empty member, else store(member).
 template <class T, class Store>
-int readOne(TJsonValue_t* pValue, const char* pKey, T* pData, Store store) {
+int readOne(const tunebank::Place& place, T* pData, Store store) {
   if (pData == nullptr) return RET_INVALID_PARM;
-  TJsonValue_t* pMember = readable(pValue, pKey);
+  TJsonValue_t* pMember = readable(place);
   return pMember == nullptr ? RET_NOT_AVAILABLE : store(pMember);
 }
 
 template <class Store>
-int readArray(TJsonValue_t* pValue, const char* pKey, void* pData, size_t elementSize, const size_t* pExtents,
-              int levels, Store store) {
+int readArray(const tunebank::Place& place, void* pData, size_t elementSize, const size_t* pExtents, int levels, Store store) {
   if (pData == nullptr) return RET_INVALID_PARM;
-  TJsonValue_t* pMember = readable(pValue, pKey);
+  TJsonValue_t* pMember = readable(place);
   if (pMember == nullptr) return RET_NOT_AVAILABLE;
   size_t bytes = 0;
   if (!bytesOf(pExtents, levels, elementSize, &bytes)) return RET_INVALID_PARM;
@@ -110,9 +109,16 @@ auto valueStore(T* pData, Convert convert) {
   };
 }
 
+// A flat list of length elements, each the item converted.
 template <class T, class Convert>
-int readValue(TJsonValue_t* pValue, const char* pKey, T* pData, Convert convert) {
-  return readOne(pValue, pKey, pData, [store = valueStore(pData, convert)](TJsonValue_t* pMember) { return store(pMember, 0); });
+int readList(const tunebank::Place& place, T* pData, size_t length, Convert convert) {
+  const size_t extents[] = {length};
+  return readArray(place, pData, sizeof *pData, extents, 1, valueStore(pData, convert));
+}
+
+template <class T, class Convert>
+int readValue(const tunebank::Place& place, T* pData, Convert convert) {
+  return readOne(place, pData, [store = valueStore(pData, convert)](TJsonValue_t* pMember) { return store(pMember, 0); });
 }
 
 // The integer of an item, as TJsonValue_asInteger gives it, without the call for Integer items.
@@ -258,10 +264,9 @@ struct PlainSerializer {
 
 namespace tunebank {
 
-int readObjects(const TCommonTracerSite_t& site, TJsonValue_t* pValue, void* pData, size_t stride, size_t length, const char* pKey,
-                ItemParser parser) {
+int readObjects(const TCommonTracerSite_t& site, const Place& place, void* pData, size_t stride, size_t length, ItemParser parser) {
   if (pData == nullptr || parser.pCall == nullptr) return RET_INVALID_PARM;
-  TJsonValue_t* pMember = readable(pValue, pKey);
+  TJsonValue_t* pMember = readable(place);
   if (pMember == nullptr) return RET_NOT_AVAILABLE;
   size_t bytes = 0;
   if (!multiply(stride, length, &bytes)) return RET_INVALID_PARM;
@@ -310,65 +315,47 @@ int writeText(const TCommonTracerSite_t& site, TJsonValue_t* pValue, const char*
   return traced(site, withText(pData, capacity, [=](const char* pText) { return TJsonValue_addStringToObject(pValue, pKey, pText); }));
 }
 
-}  // namespace tunebank
+// The table walkers' readers.
 
-// Readers.
-
-int TDatabaseAccess_bool(TJsonValue_t* pValue, bool* pData, const char* pKey) {
-  return readValue(pValue, pKey, pData, TJsonValue_asBoolean);
+int readBool(const Place& place, bool* pData) {
+  return readValue(place, pData, TJsonValue_asBoolean);
 }
 
-int TDatabaseAccess_bools(TJsonValue_t* pValue, bool* pData, size_t length, const char* pKey) {
-  const size_t extents[] = {length};
-  return readArray(pValue, pKey, pData, sizeof *pData, extents, 1, valueStore(pData, TJsonValue_asBoolean));
+int readBools(const Place& place, bool* pData, size_t length) {
+  return readList(place, pData, length, TJsonValue_asBoolean);
 }
 
-int TDatabaseAccess_chars(TJsonValue_t* pValue, char* pData, size_t length, const char* pKey) {
-  return readOne(pValue, pKey, pData, [=](TJsonValue_t* pMember) {
+int readChars(const Place& place, char* pData, size_t length) {
+  return readOne(place, pData, [=](TJsonValue_t* pMember) {
     memset(pData, 0, length);
     copyText(pData, length, TJsonValue_asString(pMember));
     return RET_SUCCESS;
   });
 }
 
-int TDatabaseAccess_chars22(TJsonValue_t* pValue, char* pData, size_t length, size_t length2, const char* pKey) {
+int readChars22(const Place& place, char* pData, size_t length, size_t length2) {
   const size_t extents[] = {length};
-  return readArray(pValue, pKey, pData, length2, extents, 1, textStore(pData, length2));
+  return readArray(place, pData, length2, extents, 1, textStore(pData, length2));
 }
 
-int TDatabaseAccess_chars2rgb(TJsonValue_t* pValue, void* pData, const char* pKey) {
-  return readOne(pValue, pKey, pData, [pData](TJsonValue_t* pMember) {
-    const char* pText = TJsonValue_asString(pMember);
-    for (size_t i = 0; pText != nullptr && i < std::size(kBayerPatterns); ++i) {
-      if (strcmp(pText, kBayerPatterns[i]) == 0) {
-        *static_cast<unsigned char*>(pData) = static_cast<unsigned char>(i);
-        return RET_SUCCESS;
-      }
-    }
-    return RET_OUT_OF_RANGE;
-  });
+int readDouble(const Place& place, double* pData) {
+  return readValue(place, pData, TJsonValue_asFloat);
 }
 
-int TDatabaseAccess_double(TJsonValue_t* pValue, double* pData, const char* pKey) {
-  return readValue(pValue, pKey, pData, TJsonValue_asFloat);
+int readDoubles(const Place& place, double* pData, size_t length) {
+  return readList(place, pData, length, asFloat);
 }
 
-int TDatabaseAccess_doubles(TJsonValue_t* pValue, double* pData, size_t length, const char* pKey) {
-  const size_t extents[] = {length};
-  return readArray(pValue, pKey, pData, sizeof *pData, extents, 1, valueStore(pData, asFloat));
+int readFloat(const Place& place, float* pData) {
+  return readValue(place, pData, TJsonValue_asFloat);
 }
 
-int TDatabaseAccess_float(TJsonValue_t* pValue, float* pData, const char* pKey) {
-  return readValue(pValue, pKey, pData, TJsonValue_asFloat);
+int readFloats(const Place& place, float* pData, size_t length) {
+  return readList(place, pData, length, asFloat);
 }
 
-int TDatabaseAccess_floats(TJsonValue_t* pValue, float* pData, size_t length, const char* pKey) {
-  const size_t extents[] = {length};
-  return readArray(pValue, pKey, pData, sizeof *pData, extents, 1, valueStore(pData, asFloat));
-}
-
-int TDatabaseAccess_floats21(TJsonValue_t* pValue, float* pData, size_t length, const char* pKey) {
-  return readOne(pValue, pKey, pData, [=](TJsonValue_t* pMember) {
+int readFloats21(const Place& place, float* pData, size_t length) {
+  return readOne(place, pData, [=](TJsonValue_t* pMember) {
     memset(pData, 0, length * sizeof *pData);
     // Every row is taken, each at i times its own size: rows of one size are row-major.
     const size_t rows = TJsonValue_size(pMember);
@@ -384,48 +371,124 @@ int TDatabaseAccess_floats21(TJsonValue_t* pValue, float* pData, size_t length, 
   });
 }
 
-int TDatabaseAccess_floats22(TJsonValue_t* pValue, float* pData, size_t length, size_t length2, const char* pKey) {
+int readFloats22(const Place& place, float* pData, size_t length, size_t length2) {
   const size_t extents[] = {length, length2};
-  return readArray(pValue, pKey, pData, sizeof *pData, extents, 2, valueStore(pData, asFloat));
+  return readArray(place, pData, sizeof *pData, extents, 2, valueStore(pData, asFloat));
 }
 
-int TDatabaseAccess_floats33(TJsonValue_t* pValue, float* pData, size_t length, size_t length2, size_t length3,
-                             const char* pKey) {
+int readFloats33(const Place& place, float* pData, size_t length, size_t length2, size_t length3) {
   const size_t extents[] = {length, length2, length3};
-  return readArray(pValue, pKey, pData, sizeof *pData, extents, 3, valueStore(pData, asFloat));
+  return readArray(place, pData, sizeof *pData, extents, 3, valueStore(pData, asFloat));
 }
 
-int TDatabaseAccess_integer(TJsonValue_t* pValue, void* pData, size_t stride, const char* pKey) {
-  return readOne(pValue, pKey, pData, [=](TJsonValue_t* pMember) {
+int readInteger(const Place& place, void* pData, size_t stride) {
+  return readOne(place, pData, [=](TJsonValue_t* pMember) {
     return TCommonConvert_integer2Binary(pData, stride, 0, TJsonValue_asInteger(pMember));
   });
 }
 
-int TDatabaseAccess_integers(TJsonValue_t* pValue, void* pData, size_t stride, size_t length, const char* pKey) {
+int readIntegers(const Place& place, void* pData, size_t stride, size_t length) {
   const size_t extents[] = {length};
-  return readArray(pValue, pKey, pData, stride, extents, 1, integerStore(pData, stride));
+  return readArray(place, pData, stride, extents, 1, integerStore(pData, stride));
+}
+
+int readIntegers22(const Place& place, void* pData, size_t stride, size_t length, size_t length2) {
+  const size_t extents[] = {length, length2};
+  return readArray(place, pData, stride, extents, 2, integerStore(pData, stride));
+}
+
+int readIntegers33(const Place& place, void* pData, size_t stride, size_t length, size_t length2, size_t length3) {
+  const size_t extents[] = {length, length2, length3};
+  return readArray(place, pData, stride, extents, 3, integerStore(pData, stride));
+}
+
+}  // namespace tunebank
+
+// Readers.
+
+int TDatabaseAccess_bool(TJsonValue_t* pValue, bool* pData, const char* pKey) {
+  return tunebank::readBool({pValue, pKey}, pData);
+}
+
+int TDatabaseAccess_bools(TJsonValue_t* pValue, bool* pData, size_t length, const char* pKey) {
+  return tunebank::readBools({pValue, pKey}, pData, length);
+}
+
+int TDatabaseAccess_chars(TJsonValue_t* pValue, char* pData, size_t length, const char* pKey) {
+  return tunebank::readChars({pValue, pKey}, pData, length);
+}
+
+int TDatabaseAccess_chars22(TJsonValue_t* pValue, char* pData, size_t length, size_t length2, const char* pKey) {
+  return tunebank::readChars22({pValue, pKey}, pData, length, length2);
+}
+
+int TDatabaseAccess_chars2rgb(TJsonValue_t* pValue, void* pData, const char* pKey) {
+  return readOne({pValue, pKey}, pData, [pData](TJsonValue_t* pMember) {
+    const char* pText = TJsonValue_asString(pMember);
+    for (size_t i = 0; pText != nullptr && i < std::size(kBayerPatterns); ++i) {
+      if (strcmp(pText, kBayerPatterns[i]) == 0) {
+        *static_cast<unsigned char*>(pData) = static_cast<unsigned char>(i);
+        return RET_SUCCESS;
+      }
+    }
+    return RET_OUT_OF_RANGE;
+  });
+}
+
+int TDatabaseAccess_double(TJsonValue_t* pValue, double* pData, const char* pKey) {
+  return tunebank::readDouble({pValue, pKey}, pData);
+}
+
+int TDatabaseAccess_doubles(TJsonValue_t* pValue, double* pData, size_t length, const char* pKey) {
+  return tunebank::readDoubles({pValue, pKey}, pData, length);
+}
+
+int TDatabaseAccess_float(TJsonValue_t* pValue, float* pData, const char* pKey) {
+  return tunebank::readFloat({pValue, pKey}, pData);
+}
+
+int TDatabaseAccess_floats(TJsonValue_t* pValue, float* pData, size_t length, const char* pKey) {
+  return tunebank::readFloats({pValue, pKey}, pData, length);
+}
+
+int TDatabaseAccess_floats21(TJsonValue_t* pValue, float* pData, size_t length, const char* pKey) {
+  return tunebank::readFloats21({pValue, pKey}, pData, length);
+}
+
+int TDatabaseAccess_floats22(TJsonValue_t* pValue, float* pData, size_t length, size_t length2, const char* pKey) {
+  return tunebank::readFloats22({pValue, pKey}, pData, length, length2);
+}
+
+int TDatabaseAccess_floats33(TJsonValue_t* pValue, float* pData, size_t length, size_t length2, size_t length3,
+                             const char* pKey) {
+  return tunebank::readFloats33({pValue, pKey}, pData, length, length2, length3);
+}
+
+int TDatabaseAccess_integer(TJsonValue_t* pValue, void* pData, size_t stride, const char* pKey) {
+  return tunebank::readInteger({pValue, pKey}, pData, stride);
+}
+
+int TDatabaseAccess_integers(TJsonValue_t* pValue, void* pData, size_t stride, size_t length, const char* pKey) {
+  return tunebank::readIntegers({pValue, pKey}, pData, stride, length);
 }
 
 int TDatabaseAccess_integers_s(TJsonValue_t* pValue, bool isSigned, void* pData, size_t stride, size_t length,
                                const char* pKey) {
   const size_t extents[] = {length};
-  return readArray(pValue, pKey, pData, stride, extents, 1, [=](TJsonValue_t* pItem, size_t i) {
+  return readArray({pValue, pKey}, pData, stride, extents, 1, [=](TJsonValue_t* pItem, size_t i) {
     return TCommonConvert_integer2Binary_s(isSigned, pData, stride, i, TJsonValue_asInteger(pItem));
   });
 }
 
 int TDatabaseAccess_intergers22(TJsonValue_t* pValue, void* pData, size_t stride, size_t length, size_t length2,
                                 const char* pKey) {
-  const size_t extents[] = {length, length2};
-  return readArray(pValue, pKey, pData, stride, extents, 2, integerStore(pData, stride));
+  return tunebank::readIntegers22({pValue, pKey}, pData, stride, length, length2);
 }
 
 int TDatabaseAccess_intergers33(TJsonValue_t* pValue, void* pData, size_t stride, size_t length, size_t length2,
                                 size_t length3, const char* pKey) {
-  const size_t extents[] = {length, length2, length3};
-  return readArray(pValue, pKey, pData, stride, extents, 3, integerStore(pData, stride));
+  return tunebank::readIntegers33({pValue, pKey}, pData, stride, length, length2, length3);
 }
-
 int TDatabaseAccess_objects(TJsonValue_t* pValue, void* pData, size_t stride, size_t length, const char* pKey,
                             Parse_t* pParse) {
   if (pParse == nullptr) return RET_INVALID_PARM;
@@ -434,7 +497,7 @@ int TDatabaseAccess_objects(TJsonValue_t* pValue, void* pData, size_t stride, si
                                 return static_cast<const PlainParser*>(pContext)->pParse(pItem, reinterpret_cast<char*>(pRecord));
                               },
                               &plain};
-  return tunebank::readObjects(TCOMMON_TRACER_SITE, pValue, pData, stride, length, pKey, parser);
+  return tunebank::readObjects(TCOMMON_TRACER_SITE, {pValue, pKey}, pData, stride, length, parser);
 }
 
 int TDatabaseAccess_calloc(TJsonValue_t* pValue, TJsonValue_t** ppValue2, void** ppData, size_t stride, size_t* pLength,

@@ -21,10 +21,34 @@ struct ItemSerializer {
   const void* pContext;
 };
 
+// Where a reader finds its member: under pKey in pValue (looked up as TJsonValue_member does,
+// which adds an absent one as null), or pFound, the member a caller has found already.
+struct Place {
+  TJsonValue_t* pValue;
+  const char* pKey;
+  TJsonValue_t* pFound = nullptr;
+};
+
+// The TDatabaseAccess_ readers of the same names, at a place.
+int readBool(const Place& place, bool* pData);
+int readBools(const Place& place, bool* pData, size_t length);
+int readChars(const Place& place, char* pData, size_t length);
+int readChars22(const Place& place, char* pData, size_t length, size_t length2);
+int readDouble(const Place& place, double* pData);
+int readDoubles(const Place& place, double* pData, size_t length);
+int readFloat(const Place& place, float* pData);
+int readFloats(const Place& place, float* pData, size_t length);
+int readFloats21(const Place& place, float* pData, size_t length);
+int readFloats22(const Place& place, float* pData, size_t length, size_t length2);
+int readFloats33(const Place& place, float* pData, size_t length, size_t length2, size_t length3);
+int readInteger(const Place& place, void* pData, size_t stride);
+int readIntegers(const Place& place, void* pData, size_t stride, size_t length);
+int readIntegers22(const Place& place, void* pData, size_t stride, size_t length, size_t length2);
+int readIntegers33(const Place& place, void* pData, size_t stride, size_t length, size_t length2, size_t length3);
+
 // TDatabaseAccess_objects: 10 for an empty member; else zero-fills length records and reads the
 // first items; the first failing record is traced at site and answered.
-int readObjects(const TCommonTracerSite_t& site, TJsonValue_t* pValue, void* pData, size_t stride, size_t length, const char* pKey,
-                ItemParser parser);
+int readObjects(const TCommonTracerSite_t& site, const Place& place, void* pData, size_t stride, size_t length, ItemParser parser);
 // TDatabaseAccess_objects_: appends length objects to the member, each filled from its record.
 int writeObjects(const TCommonTracerSite_t& site, TJsonValue_t* pValue, const void* pData, size_t stride, size_t length,
                  const char* pKey, ItemSerializer serializer);

@@ -220,7 +220,15 @@ constexpr Count countOf(size_t offset) {
 #define TB_RUNTIME(Type, member) TB_FIELD(Type, member, nullptr)
 #define TB_COUNT(Type, member) ::tunebank::countOf<decltype(Type::member)>(offsetof(Type, member))
 
-// The table of structure R; a row that does not fit R fails the build.
+// Two member names that are the same text (nullptr is no name).
+constexpr bool sameName(const char* pA, const char* pB) {
+  if (pA == nullptr || pB == nullptr) return false;
+  while (*pA != '\0' && *pA == *pB) ++pA, ++pB;
+  return *pA == *pB;
+}
+
+// The table of structure R; a row that does not fit R fails the build, and so does a member name
+// that two rows read (the walker takes members in the table's order, each name once).
 template <class R, size_t N>
 constexpr Table table(const Field (&fields)[N]) {
   for (size_t i = 0; i < N; ++i) {
@@ -242,9 +250,13 @@ constexpr Table table(const Field (&fields)[N]) {
     if (f.items == Items::Counted && f.count.width == 0) throw "a counted list needs its count";
     if (f.pAlias != nullptr && (f.pKey == nullptr || (f.kind == Kind::Object && f.rank != 0)))
       throw "an alias names one field or one sub-object";
+    if (sameName(f.pKey, f.pAlias)) throw "a row reads one name twice";
     for (size_t j = 0; j < i; ++j) {
       if (f.offset < fields[j].offset + fields[j].size && fields[j].offset < f.offset + f.size)
         throw "two rows overlap";
+      const Field& g = fields[j];
+      if (sameName(f.pKey, g.pKey) || sameName(f.pKey, g.pAlias) || sameName(f.pAlias, g.pKey) || sameName(f.pAlias, g.pAlias))
+        throw "two rows read one member name";
     }
   }
   return Table{fields, static_cast<uint32_t>(N), static_cast<uint32_t>(sizeof(R))};

@@ -45,18 +45,18 @@ TJsonValue_t* holderOf(const Field& f, TJsonValue_t* pValue, const char** ppKey)
   return TJsonValue_member(pValue, f.pKey);
 }
 
-int parseObjects(const Field& f, TJsonValue_t* pValue, unsigned char* pBase) {
+// The array of a table of sub-objects: the member found at place, or the inner member of it.
+int parseObjects(const Field& f, const Place& place, unsigned char* pBase) {
   unsigned char* pData = pBase + f.offset;
-  const char* pKey = nullptr;
-  TJsonValue_t* pHolder = holderOf(f, pValue, &pKey);
+  const Place array = f.pInner == nullptr ? place : Place{place.pFound, f.pInner, TJsonValue_member(place.pFound, f.pInner)};
   const size_t capacity = f.extent[0];
   if (f.items == Items::Accessor) {
     // A failing element stops its array (traced by the reader); the record's other members are
     // still read, as for every member error.
-    readObjects(TCOMMON_TRACER_SITE, pHolder, pData, f.element, capacity, pKey, ItemParser{parseItem, f.pTable});
+    readObjects(TCOMMON_TRACER_SITE, array, pData, f.element, capacity, ItemParser{parseItem, f.pTable});
     return RET_SUCCESS;
   }
-  TJsonValue_t* pArray = TJsonValue_member(pHolder, pKey);
+  TJsonValue_t* pArray = array.pFound;
   size_t count = capacity;
   if (f.items != Items::Fixed) {
     // The whole number of items is checked, before it is narrowed to the count field.
@@ -111,13 +111,42 @@ int serializeObjects(const Field& f, const unsigned char* pBase, TJsonValue_t* p
 
 // The JSON object of a single sub-object: the member, or the member's first item (an array made
 // of a null member); nullptr when the member is neither.
-TJsonValue_t* objectOf(const Field& f, TJsonValue_t* pValue, const char* pKey) {
-  TJsonValue_t* pMember = TJsonValue_member(pValue, pKey);
+TJsonValue_t* objectOf(const Field& f, TJsonValue_t* pMember) {
   return (f.flags & flag::kFirstItem) != 0 ? TJsonValue_item(pMember, 0) : pMember;
 }
 
+// The members of one object in the order a table reads them. A file the database wrote holds
+// them in that order, so the member asked for is most often the next one, found without a
+// search; any other is looked up as TJsonValue_member does (an absent one added as null). The
+// next member is taken only while every member before it was taken so, by keys of the table
+// asked once each: it is then the first of its name, the one a lookup finds.
+class Members {
+ public:
+  explicit Members(TJsonValue_t* pValue) : pValue_(pValue) {}
+  TJsonValue_t* find(const char* pKey) {
+    if (pValue_ != nullptr && pValue_->type == TJsonValueType_Object) {
+      const TJsonValueObject_t* pObject = pValue_->holder.pObject;
+      if (next_ < pObject->number) {
+        const TJsonValuePair_t& pair = pObject->pPairs[next_];
+        // Compared in line: the keys are short, and most of them match.
+        if (pair.pValue != nullptr && sameName(pair.pKey, pKey)) {
+          ++next_;
+          return pair.pValue;
+        }
+      }
+    }
+    return TJsonValue_member(pValue_, pKey);
+  }
+  TJsonValue_t* value() const { return pValue_; }
+
+ private:
+  TJsonValue_t* pValue_;
+  size_t next_ = 0;
+};
+
 // Reads the member pKey into the field; the answers of single members are not failures.
-int parseMember(const Field& f, TJsonValue_t* pValue, unsigned char* pBase, const char* pKey) {
+int parseMember(const Field& f, Members& members, unsigned char* pBase, const char* pKey) {
+  const Place place{members.value(), pKey, members.find(pKey)};
   unsigned char* p = pBase + f.offset;
   const size_t n0 = f.extent[0], n1 = f.extent[1], n2 = f.extent[2];
   auto* pFloat = reinterpret_cast<float*>(p);
@@ -126,61 +155,62 @@ int parseMember(const Field& f, TJsonValue_t* pValue, unsigned char* pBase, cons
       if ((f.flags & flag::kNumbers) != 0) {
         // The low byte of each integer; any byte but 0 stands for true.
         switch (f.rank) {
-          case 0: TDatabaseAccess_integer(pValue, p, 1, pKey); break;
-          case 1: TDatabaseAccess_integers(pValue, p, 1, n0, pKey); break;
-          default: TDatabaseAccess_intergers22(pValue, p, 1, n0, n1, pKey); break;
+          case 0: readInteger(place, p, 1); break;
+          case 1: readIntegers(place, p, 1, n0); break;
+          default: readIntegers22(place, p, 1, n0, n1); break;
         }
         for (size_t i = 0; i < f.elements(); ++i) p[i] = p[i] != 0 ? 1 : 0;
       } else if (f.rank == 0) {
-        TDatabaseAccess_bool(pValue, reinterpret_cast<bool*>(p), pKey);
+        readBool(place, reinterpret_cast<bool*>(p));
       } else {
-        TDatabaseAccess_bools(pValue, reinterpret_cast<bool*>(p), f.elements(), pKey);
+        readBools(place, reinterpret_cast<bool*>(p), f.elements());
       }
       break;
     case Kind::Integer:
     case Kind::Enum:
       switch (f.rank) {
-        case 0: TDatabaseAccess_integer(pValue, p, f.element, pKey); break;
-        case 1: TDatabaseAccess_integers(pValue, p, f.element, n0, pKey); break;
-        case 2: TDatabaseAccess_intergers22(pValue, p, f.element, n0, n1, pKey); break;
-        default: TDatabaseAccess_intergers33(pValue, p, f.element, n0, n1, n2, pKey); break;
+        case 0: readInteger(place, p, f.element); break;
+        case 1: readIntegers(place, p, f.element, n0); break;
+        case 2: readIntegers22(place, p, f.element, n0, n1); break;
+        default: readIntegers33(place, p, f.element, n0, n1, n2); break;
       }
       break;
     case Kind::Float:
       switch (f.rank) {
-        case 0: TDatabaseAccess_float(pValue, pFloat, pKey); break;
+        case 0: readFloat(place, pFloat); break;
         case 1:
-          f.rowLength != 0 ? TDatabaseAccess_floats21(pValue, pFloat, n0, pKey) : TDatabaseAccess_floats(pValue, pFloat, n0, pKey);
+          f.rowLength != 0 ? readFloats21(place, pFloat, n0) : readFloats(place, pFloat, n0);
           break;
-        case 2: TDatabaseAccess_floats22(pValue, pFloat, n0, n1, pKey); break;
-        default: TDatabaseAccess_floats33(pValue, pFloat, n0, n1, n2, pKey); break;
+        case 2: readFloats22(place, pFloat, n0, n1); break;
+        default: readFloats33(place, pFloat, n0, n1, n2); break;
       }
       break;
     case Kind::Double:
-      f.rank == 0 ? TDatabaseAccess_double(pValue, reinterpret_cast<double*>(p), pKey)
-                  : TDatabaseAccess_doubles(pValue, reinterpret_cast<double*>(p), f.elements(), pKey);
+      f.rank == 0 ? readDouble(place, reinterpret_cast<double*>(p))
+                  : readDoubles(place, reinterpret_cast<double*>(p), f.elements());
       break;
     case Kind::Text:
-      f.rank == 0 ? TDatabaseAccess_chars(pValue, reinterpret_cast<char*>(p), f.element, pKey)
-                  : TDatabaseAccess_chars22(pValue, reinterpret_cast<char*>(p), n0, f.element, pKey);
+      f.rank == 0 ? readChars(place, reinterpret_cast<char*>(p), f.element)
+                  : readChars22(place, reinterpret_cast<char*>(p), n0, f.element);
       break;
     case Kind::Object:
-      if (f.rank == 1) return parseObjects(f, pValue, pBase);
-      if (TJsonValue_t* pMember = objectOf(f, pValue, pKey)) return failed(TCOMMON_TRACER_SITE, parseFields(*f.pTable, pMember, p));
+      if (f.rank == 1) return parseObjects(f, place, pBase);
+      if (TJsonValue_t* pMember = objectOf(f, place.pFound)) return failed(TCOMMON_TRACER_SITE, parseFields(*f.pTable, pMember, p));
       break;
   }
   return RET_SUCCESS;
 }
 
-int parseField(const Field& f, TJsonValue_t* pValue, unsigned char* pBase) {
+int parseField(const Field& f, Members& members, unsigned char* pBase) {
+  TJsonValue_t* pValue = members.value();
   const char* pKey = f.pKey;
   if ((f.flags & flag::kAliasFallback) != 0 && TJsonValue_member2(pValue, f.pKey) == nullptr) {
     pKey = f.pAlias;
   }
-  int result = parseMember(f, pValue, pBase, pKey);
+  int result = parseMember(f, members, pBase, pKey);
   // Only an alias that is there is read: a lookup would add it to the document as null.
   if (result == RET_SUCCESS && (f.flags & flag::kAliasWins) != 0 && TJsonValue_member2(pValue, f.pAlias) != nullptr) {
-    result = parseMember(f, pValue, pBase, f.pAlias);
+    result = parseMember(f, members, pBase, f.pAlias);
   }
   return result;
 }
@@ -235,7 +265,7 @@ int serializeField(const Field& f, const unsigned char* pBase, TJsonValue_t* pVa
       break;
     case Kind::Object:
       if (f.rank == 1) return serializeObjects(f, pBase, pValue);
-      if (TJsonValue_t* pMember = objectOf(f, pValue, pKey)) return failed(TCOMMON_TRACER_SITE, serializeFields(*f.pTable, p, pMember));
+      if (TJsonValue_t* pMember = objectOf(f, TJsonValue_member(pValue, pKey))) return failed(TCOMMON_TRACER_SITE, serializeFields(*f.pTable, p, pMember));
       break;
   }
   return RET_SUCCESS;
@@ -244,10 +274,11 @@ int serializeField(const Field& f, const unsigned char* pBase, TJsonValue_t* pVa
 }  // namespace
 
 int parseFields(const Table& table, TJsonValue_t* pValue, unsigned char* pData) {
+  Members members(pValue);
   for (uint32_t i = 0; i < table.number; ++i) {
     const Field& f = table.pFields[i];
     if (!f.reads()) continue;
-    int result = parseField(f, pValue, pData);
+    int result = parseField(f, members, pData);
     if (result != RET_SUCCESS) return result;
   }
   return RET_SUCCESS;

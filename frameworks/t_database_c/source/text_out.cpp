@@ -1,7 +1,6 @@
 // The database's JSON layout written straight into one growing text.
 #include "text_out.h"
 
-#include <cmath>
 #include <cstdlib>
 
 #include "result_codes.h"
@@ -11,8 +10,6 @@ namespace tunebank {
 namespace {
 
 constexpr size_t kIndentLength = 2;
-constexpr uint32_t kNumbersPerLine = 10;
-constexpr int kDecimals = 6;
 
 // A line feed and the indents of the deepest common levels, copied in one go.
 struct LineStart {
@@ -23,8 +20,6 @@ struct LineStart {
   }
 };
 constexpr LineStart kLineStart;
-
-
 
 }  // namespace
 
@@ -134,48 +129,6 @@ void TextOut::boolean(bool value) {
   } else {
     put("false", 5);
   }
-}
-
-// Room for a number of at most n bytes after what comes before it (item), the bulk of a table
-// (a number after a number on one line of an array) in one reservation.
-char* TextOut::numberRoom(size_t n) {
-  if (depth_ != 0) {
-    Frame& frame = frames_[depth_ - 1];
-    if (frame.isArray && frame.lastWasNumber && frame.count % kNumbersPerLine != 0) {
-      char* pOut = room(2 + n);
-      if (pOut == nullptr) return nullptr;
-      memcpy(pOut, ", ", 2);
-      length_ += 2;
-      ++frame.count;
-      return pOut + 2;
-    }
-  }
-  item(true);
-  return room(n);
-}
-
-void TextOut::integer(int64_t value) {
-  char* pOut = numberRoom(TJSON_INTEGER_TEXT_MAX);
-  if (pOut == nullptr) return;
-  if (value >= 0 && value <= 9) {
-    *pOut = static_cast<char>('0' + value); // the bulk of a table at its defaults, without the call
-    ++length_;
-  } else {
-    length_ += TJsonWriter_formatInteger(pOut, TJSON_INTEGER_TEXT_MAX, value);
-  }
-}
-
-// "%.6f" with the trailing zeros dropped down to one decimal, as the writer renders it; null
-// for what JSON has no text for.
-void TextOut::number(double value) {
-  char* pOut = numberRoom(TJSON_FIXED_TEXT_MAX);
-  if (pOut == nullptr) return;
-  if (!std::isfinite(value)) {
-    memcpy(pOut, "null", 4);
-    length_ += 4;
-    return;
-  }
-  length_ += TJsonWriter_formatFixed(pOut, TJSON_FIXED_TEXT_MAX, value, kDecimals);
 }
 
 void TextOut::string(const char* pText, size_t length) {

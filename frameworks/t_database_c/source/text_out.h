@@ -8,11 +8,13 @@
 #ifndef TUNEBANK_TEXT_OUT_H
 #define TUNEBANK_TEXT_OUT_H
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 #include "t_database_core.h"
+#include "t_json_writer.h"
 
 namespace tunebank {
 
@@ -33,8 +35,32 @@ class TextOut {
 
   void null();
   void boolean(bool value);
-  void integer(int64_t value);
-  void number(double value);
+  // Numbers in line: the bulk of every table goes through them.
+  void integer(int64_t value) {
+    char* pOut = numberRoom(TJSON_INTEGER_TEXT_MAX);
+    if (pOut == nullptr) return;
+    if (value >= 0 && value <= 9) {
+      *pOut = static_cast<char>('0' + value);  // the bulk of a table at its defaults, without the call
+      ++length_;
+    } else {
+      length_ += TJsonWriter_formatInteger(pOut, TJSON_INTEGER_TEXT_MAX, value);
+    }
+  }
+  // "%.6f" with the trailing zeros dropped down to one decimal, as the writer renders it; null
+  // for what JSON has no text for.
+  void number(double value) {
+    char* pOut = numberRoom(TJSON_FIXED_TEXT_MAX);
+    if (pOut == nullptr) return;
+    if (value == 0 && !std::signbit(value)) {
+      memcpy(pOut, "0.0", 3);  // a table at its defaults, without the call
+      length_ += 3;
+    } else if (!std::isfinite(value)) {
+      memcpy(pOut, "null", 4);
+      length_ += 4;
+    } else {
+      length_ += TJsonWriter_formatFixed(pOut, TJSON_FIXED_TEXT_MAX, value, kDecimals);
+    }
+  }
   // A text of length bytes; the empty text is written null, as the tree holds it.
   void text(const char* pText, size_t length);
   // A value rendered elsewhere in the writer's layout at depth 0 (no final line feed): each of
@@ -58,6 +84,8 @@ class TextOut {
     Empty empty;
   };
   static constexpr int kDepthMax = 32;
+  static constexpr uint32_t kNumbersPerLine = 10;
+  static constexpr int kDecimals = 6;
 
   // Room for n more bytes (and a NUL); nullptr once memory ran out.
   char* room(size_t n) {
@@ -80,7 +108,24 @@ class TextOut {
   void lineBreak(int depth);
   // What comes before a value: the opening of its container and the separator of an item.
   void item(bool isNumber);
-  char* numberRoom(size_t n);
+  // Room for a number of at most n bytes after what comes before it (item), the bulk of a table
+  // (a number after a number on one line of an array) in one reservation.
+  char* numberRoom(size_t n) {
+    if (depth_ != 0) {
+      Frame& frame = frames_[depth_ - 1];
+      if (frame.isArray && frame.lastWasNumber && frame.count % kNumbersPerLine != 0) {
+        char* pOut = room(2 + n);
+        if (pOut == nullptr) return nullptr;
+        pOut[0] = ',';
+        pOut[1] = ' ';
+        length_ += 2;
+        ++frame.count;
+        return pOut + 2;
+      }
+    }
+    item(true);
+    return room(n);
+  }
   void open(Frame& frame);
   void nextMember();
   void begin(bool isArray, Empty empty);

@@ -229,4 +229,46 @@ TEST(FieldTables, EveryRecordReadsBackWhatItWrites) {
   }
 }
 
+// The members of a record's object in another order than its table's: reversed, and each
+// written a second time after all of them with other contents. The record read is the one
+// written first, as a lookup of each name finds it.
+TEST(FieldTables, EveryRecordReadsItsMembersInAnyOrderTheFirstOfEachName) {
+  std::vector<const RecordType*> rows(registrations().begin(), registrations().end());
+  rows.push_back(&kFixtureRecord);
+  std::mt19937_64 random(20261220);
+  auto reversed = [](const std::string& text, const std::string&) {
+    auto document = parse(text);
+    auto turned = tunebank_test::object();
+    for (size_t i = TJsonValue_size(document.get()); i-- > 0;) {
+      const char* pKey = TJsonValue_memberKey(document.get(), i);
+      TJsonValue_t* pCopy = nullptr;
+      EXPECT_EQ(RET_SUCCESS, TJsonValue_clone(TJsonValue_member2(document.get(), pKey), &pCopy));
+      EXPECT_EQ(RET_SUCCESS, TJsonValue_addValueToObject(turned.get(), pKey, &pCopy));
+    }
+    return render(turned.get());
+  };
+  auto repeated = [](const std::string& text, const std::string& other) {
+    return other.size() > 2 ? text.substr(0, text.size() - 1) + "," + other.substr(1) : text;
+  };
+  const struct {
+    const char* pName;
+    std::string (*pArrange)(const std::string&, const std::string&);
+  } kOrders[] = {{"reversed", +reversed}, {"repeated", +repeated}};
+  for (const auto& order : kOrders) {
+    for (const RecordType* pType : rows) {
+      if (pType->pTable == nullptr) continue;
+      std::vector<unsigned char> written(pType->size), other(pType->size), read(pType->size);
+      ASSERT_EQ(RET_SUCCESS, resetOf(*pType, written.data()));
+      ASSERT_EQ(RET_SUCCESS, resetOf(*pType, other.data()));
+      randomise(*pType->pTable, written.data(), random);
+      randomise(*pType->pTable, other.data(), random);
+      const std::string text = serializedOf(*pType, written.data());
+      ASSERT_EQ(RET_SUCCESS, resetOf(*pType, read.data()));
+      auto document = parse(order.pArrange(text, serializedOf(*pType, other.data())));
+      ASSERT_EQ(RET_SUCCESS, parseOf(*pType, document.get(), read.data())) << pType->pKey;
+      EXPECT_EQ(text, serializedOf(*pType, read.data())) << order.pName << " " << pType->pKey;
+    }
+  }
+}
+
 }  // namespace

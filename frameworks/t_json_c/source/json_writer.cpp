@@ -20,6 +20,8 @@ namespace {
 constexpr int kDecimalsMax = 64;
 // Decimals up to here are rendered from the exact binary value with 64-bit digits.
 constexpr int kFastDecimals = 19;
+// The decimals the tuning database writes with: the common case, given its own path.
+constexpr int kDatabaseDecimals = 6;
 
 constexpr uint64_t kPow10[] = {1ull,
                                10ull,
@@ -225,7 +227,15 @@ char* decimal32(char* pOut, uint32_t value) {
   const unsigned shorter = ((32 - static_cast<unsigned>(__builtin_clz(value | 1))) * 1233) >> 12;
   char* pEnd = pOut + shorter + (value >= kLeast[shorter]);
   char* p = pEnd;
-  while (value >= 100) {
+  // Four digits a step: the two pairs of a step do not wait on each other.
+  while (value >= 10000) {
+    const uint32_t rest = value % 10000;
+    value /= 10000;
+    p -= 4;
+    memcpy(p, kPairs + 2 * (rest / 100), 2);
+    memcpy(p + 2, kPairs + 2 * (rest % 100), 2);
+  }
+  if (value >= 100) {
     const uint32_t rest = value % 100;
     value /= 100;
     p -= 2;
@@ -286,6 +296,36 @@ unsigned __int128 scaled(double magnitude, int decimals) {
   return quotient;
 }
 
+// The fixed-point text of a finite magnitude below 2^53 at decimals (1..kFastDecimals) that the
+// scaled integer holds, decimals() giving their number: the database's six known to the compiler
+// turn the divisions by the unit into multiplications.
+template <class Decimals>
+size_t fixedFromScaled(char* pOut, double value, double magnitude, Decimals decimals) {
+  char* p = pOut;
+  const unsigned __int128 scaledValue = scaled(magnitude, decimals());
+  const uint64_t unit = kPow10[decimals()];
+  uint64_t fraction;
+  uint64_t wholePart;
+  if ((scaledValue >> 64) == 0) { // the common case, without a 128-bit division
+    fraction = static_cast<uint64_t>(scaledValue) % unit;
+    wholePart = static_cast<uint64_t>(scaledValue) / unit;
+  } else {
+    fraction = static_cast<uint64_t>(scaledValue % unit);
+    wholePart = static_cast<uint64_t>(scaledValue / unit); // below 2^53
+  }
+  int precision = decimals();
+  if (fraction == 0) {
+    precision = 1;
+  } else {
+    while (fraction % 10 == 0) fraction /= 10, --precision;
+  }
+  if (signbit(value)) *p++ = '-';
+  p = wholePart <= UINT32_MAX ? decimal32(p, static_cast<uint32_t>(wholePart)) : std::to_chars(p, p + 20, wholePart).ptr;
+  *p = '.';
+  for (int i = precision; i > 0; --i, fraction /= 10) p[i] = static_cast<char>('0' + fraction % 10);
+  return static_cast<size_t>(p + 1 + precision - pOut);
+}
+
 // "%.*f" at the precision P that keeps the value's decimals up to `decimals` (1..64), trailing
 // zeros dropped down to one decimal, into TJSON_FIXED_TEXT_MAX bytes at pOut; answers the length.
 size_t format_fixed(char* pOut, double value, int decimals) {
@@ -298,30 +338,9 @@ size_t format_fixed(char* pOut, double value, int decimals) {
     *p++ = '0';
     return static_cast<size_t>(p - pOut);
   }
-  if (decimals <= kFastDecimals) {
-    const unsigned __int128 scaledValue = scaled(magnitude, decimals);
-    const uint64_t unit = kPow10[decimals];
-    uint64_t fraction;
-    uint64_t wholePart;
-    if ((scaledValue >> 64) == 0) { // the common case, without a 128-bit division
-      fraction = static_cast<uint64_t>(scaledValue) % unit;
-      wholePart = static_cast<uint64_t>(scaledValue) / unit;
-    } else {
-      fraction = static_cast<uint64_t>(scaledValue % unit);
-      wholePart = static_cast<uint64_t>(scaledValue / unit); // below 2^53
-    }
-    int precision = decimals;
-    if (fraction == 0) {
-      precision = 1;
-    } else {
-      while (fraction % 10 == 0) fraction /= 10, --precision;
-    }
-    if (signbit(value)) *p++ = '-';
-    p = std::to_chars(p, p + 20, wholePart).ptr;
-    *p = '.';
-    for (int i = precision; i > 0; --i, fraction /= 10) p[i] = static_cast<char>('0' + fraction % 10);
-    return static_cast<size_t>(p + 1 + precision - pOut);
-  }
+  if (decimals == kDatabaseDecimals)
+    return fixedFromScaled(pOut, value, magnitude, [] { return kDatabaseDecimals; });
+  if (decimals <= kFastDecimals) return fixedFromScaled(pOut, value, magnitude, [decimals] { return decimals; });
   // More decimals than 64-bit digits hold: the library's exact conversion renders ("%.*f" to the
   // byte); the fraction's decimals are counted on the magnitude less its integer part.
   char text[TJSON_FIXED_TEXT_MAX];

@@ -137,6 +137,9 @@ std::string reference(double value, int decimals) {
 TEST_F(WriterTest, IntegersAreWrittenAsTheCLibraryPrintsThem) {
   std::vector<int64_t> values = {0, 9, 10, 99, 100, -1, -10, 4294967295, 4294967296, -4294967295, -4294967296,
                                  INT64_MAX, INT64_MIN, 1000000000, 999999999};
+  for (int64_t power = 1; power <= INT64_MAX / 10; power *= 10) {
+    for (int64_t value : {power - 1, power, 10 * power - 1}) values.insert(values.end(), {value, -value});
+  }
   std::mt19937_64 random(5);
   for (int i = 0; i < 200; ++i) values.push_back(static_cast<int64_t>(random()) >> (random() % 64));
   Tree table;
