@@ -544,6 +544,10 @@ class Parser {
   }
   int open(Ref target, bool isObject);
   int close() __attribute__((always_inline));
+  int closeHere() __attribute__((always_inline));
+  void commaBehind();
+  int numberArray(Ref target, TJsonValue_t* pPlaced, size_t slots) __attribute__((noinline));
+  int numbers(Frame& frame) __attribute__((always_inline));
   TJsonValue_t* element(Frame& frame, Ref* pTarget);
   bool placeGrow(Frame& frame);
   bool unplace(Frame& frame);
@@ -1154,10 +1158,82 @@ inline int Parser::open(Ref target, bool isObject) {
   if (!isObject && (room || blockFresh(c_)))
     pPlaced = reinterpret_cast<TJsonValue_t*>(c_.pBlockNext + kPlacedHead);
   size_t slots = pPlaced ? static_cast<size_t>(c_.pBlockEnd - reinterpret_cast<char*>(pPlaced)) / sizeof(TJsonValue_t) : 0;
+  ++p_;
+  if (pPlaced != nullptr && p_ != pEnd_ && (*p_ == '-' || isDigit(*p_))) return numberArray(target, pPlaced, slots);
   c_.frames[c_.depth++] = {target, isObject ? c_.memberNumber : c_.valueNumber, c_.arenaBytes, 0, isObject, true, false, pPlaced, 0, slots, 0};
   c_.hasLast = false;
-  ++p_;
   return RET_SUCCESS;
+}
+
+// An array of numbers each right behind the comma after the one before (a point, a row of a
+// table), at its first digit or sign, is read into place (pPlaced, room for slots elements) and
+// closed here, without a frame. Anything else, or a block full, leaves a frame in the state the
+// main loop would have left after the last number.
+int Parser::numberArray(Ref target, TJsonValue_t* pPlaced, size_t slots) {
+  int result;
+  size_t commas, placed = 0;
+  bool separated = true;
+  for (;;) {
+    if (placed == slots) {
+      commas = placed;
+      break;
+    }
+    TJsonValue_t* pSlot = pPlaced + placed;
+    jot::clear(pSlot);
+    pSlot->storage = jot::kSlotInBody | static_cast<unsigned>(placed) << jot::kPlaceShift;
+    ++placed;
+    if ((result = number(pSlot)) != RET_SUCCESS) return result;
+    const char* p = p_;
+    if (pEnd_ - p >= 3 && p[0] == ',') {
+      p += p[1] == ' ';
+      if (p[1] == '-' || isDigit(p[1])) {
+        p_ = p + 1;
+        continue;
+      }
+    } else if (p != pEnd_ && *p == ']') {
+      size_t bodyBytes = sizeof(TJsonValueArray_t) + placed * sizeof(TJsonValue_t);
+      // The elements lie right behind room for the body's link and head, where it is cut.
+      auto* pArray = static_cast<TJsonValueArray_t*>(bodyTake(c_, bodyBytes));
+      if (pArray == nullptr) return RET_OUT_OF_MEMORY;
+      *pArray = {placed, jot::inlineValues(pArray), placed};
+      if (c_.depth != 0) c_.frames[c_.depth - 1].lastArray = bodyBytes;
+      TJsonValue_t* pNode = at(target);
+      pNode->type = TJsonValueType_Array;
+      pNode->holder.pArray = pArray;
+      pNode->storage |= jot::kBodyInBlock;
+      c_.last = target;
+      c_.hasLast = true;
+      ++p_;
+      commaBehind();
+      return RET_SUCCESS;
+    }
+    commas = placed - 1;
+    separated = false;
+    break;
+  }
+  c_.frames[c_.depth++] = {target, c_.valueNumber, c_.arenaBytes, commas, false, separated, true, pPlaced, placed, slots - placed, 0};
+  c_.last = Ref::placed(placed - 1);
+  c_.hasLast = true;
+  return RET_SUCCESS;
+}
+
+// Closes the innermost container at its closing bracket.
+inline int Parser::closeHere() {
+  int result = close();
+  if (result != RET_SUCCESS) return result;
+  ++p_;
+  commaBehind();
+  return RET_SUCCESS;
+}
+
+// Takes a comma right behind a closed container, the common case between containers.
+inline void Parser::commaBehind() {
+  if (c_.depth != 0 && p_ != pEnd_ && *p_ == ',') {
+    Frame& outer = c_.frames[c_.depth - 1];
+    ++outer.commas;
+    outer.any = outer.separated = true;
+    ++p_;
+  }
 }
 
 // Moves the elements of an array built in place onto the value stack, where the rest follow.
@@ -1288,6 +1364,49 @@ inline int Parser::close() {
   return result;
 }
 
+// A run of numbers in the open array frame, the bulk of a tuning table, from its first digit or
+// sign. Comments can wait for the first of them only (later ones attach to the number before
+// them, which becomes the last value before each skip), and only a skip can meet a comment.
+// Ends after a skip, on what follows the run.
+inline int Parser::numbers(Frame& frame) {
+  int result;
+  frame.separated = false;
+  frame.any = true;
+  bool first = true;
+  for (;;) {
+    Ref target;
+    TJsonValue_t* pSlot = element(frame, &target);
+    if (pSlot == nullptr) return RET_OUT_OF_MEMORY;
+    if ((result = number(pSlot)) != RET_SUCCESS) return result;
+    if (first) {
+      if ((result = attachPending(target)) != RET_SUCCESS) return result;
+      first = false;
+    }
+    // The common separator, a comma and at most one blank before the next number, is taken
+    // here; anything else goes through skip.
+    const char* p = p_;
+    if (pEnd_ - p >= 3 && p[0] == ',') {
+      p += p[1] == ' ';
+      if (p[1] == '-' || isDigit(p[1])) {
+        ++frame.commas;
+        p_ = p + 1;
+        continue;
+      }
+    }
+    c_.last = target;
+    c_.hasLast = true;
+    if ((result = skip()) != RET_SUCCESS) return result;
+    if (p_ == pEnd_ || *p_ != ',') break;
+    ++frame.commas;
+    frame.separated = true;
+    ++p_;
+    if ((result = skip()) != RET_SUCCESS) return result;
+    if (p_ == pEnd_ || !(*p_ == '-' || isDigit(*p_))) break;
+    frame.separated = false;
+  }
+  return RET_SUCCESS;
+}
+
 // One value into target: a container is opened (its entries follow in run), a scalar is read.
 inline int Parser::value(Ref target) {
   if (*p_ == '[' || *p_ == '{') return open(target, *p_ == '{');
@@ -1316,15 +1435,7 @@ int Parser::run(TJsonValue_t* pRoot) {
       continue;
     }
     if (c == (frame.isObject ? '}' : ']')) {
-      if ((result = close()) != RET_SUCCESS) return result;
-      ++p_;
-      // A comma right behind, the common case between containers, is taken here.
-      if (c_.depth != 0 && p_ != pEnd_ && *p_ == ',') {
-        Frame& outer = c_.frames[c_.depth - 1];
-        ++outer.commas;
-        outer.any = outer.separated = true;
-        ++p_;
-      }
+      if ((result = closeHere()) != RET_SUCCESS) return result;
       continue;
     }
     if (c == ']' || c == '}') return unexpected();
@@ -1334,43 +1445,7 @@ int Parser::run(TJsonValue_t* pRoot) {
       return fail(RET_FAILURE, frame.isObject ? "Missing comma between members" : "Missing comma between elements");
     }
     if (!frame.isObject && (c == '-' || isDigit(c))) {
-      // A run of numbers, the bulk of a tuning table, is read here. Comments can wait for the
-      // first of them only (later ones attach to the number before them, which becomes the last
-      // value before each skip), and only a skip can meet a comment.
-      frame.separated = false;
-      frame.any = true;
-      bool first = true;
-      for (;;) {
-        Ref target;
-        TJsonValue_t* pSlot = element(frame, &target);
-        if (pSlot == nullptr) return RET_OUT_OF_MEMORY;
-        if ((result = number(pSlot)) != RET_SUCCESS) return result;
-        if (first) {
-          if ((result = attachPending(target)) != RET_SUCCESS) return result;
-          first = false;
-        }
-        // The common separator, a comma and at most one blank before the next number, is taken
-        // here; anything else goes through skip.
-        const char* p = p_;
-        if (pEnd_ - p >= 3 && p[0] == ',') {
-          p += p[1] == ' ';
-          if (p[1] == '-' || isDigit(p[1])) {
-            ++frame.commas;
-            p_ = p + 1;
-            continue;
-          }
-        }
-        c_.last = target;
-        c_.hasLast = true;
-        if ((result = skip()) != RET_SUCCESS) return result;
-        if (p_ == pEnd_ || *p_ != ',') break;
-        ++frame.commas;
-        frame.separated = true;
-        ++p_;
-        if ((result = skip()) != RET_SUCCESS) return result;
-        if (p_ == pEnd_ || !(*p_ == '-' || isDigit(*p_))) break;
-        frame.separated = false;
-      }
+      if ((result = numbers(frame)) != RET_SUCCESS) return result;
       continue;
     }
     frame.separated = false;
