@@ -260,19 +260,22 @@ __attribute__((always_inline)) inline uint64_t digitsValue(const char* p, int n)
 }
 #endif
 
-// The first byte at or after p that is not a blank, eight bytes at a time: indentation comes
-// in runs.
+// The first byte at or after p that is not white space, sixteen bytes at a time: a line break
+// and its indentation come in runs.
 inline const char* blanksEnd(const char* p, const char* pEnd) {
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-  while (pEnd - p >= 8) {
-    uint64_t word;
-    memcpy(&word, p, 8);
-    uint64_t other = word ^ 0x2020202020202020ull;
-    if (other != 0) return p + (__builtin_ctzll(other) >> 3);
-    p += 8;
+#if defined(__SSE2__)
+  const __m128i blank = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t'), four = _mm_set1_epi8(4);
+  while (pEnd - p >= 16) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // The other white space, \t to \r, lies 0 to 4 above the tab.
+    __m128i above = _mm_sub_epi8(bytes, tab);
+    __m128i white = _mm_or_si128(_mm_cmpeq_epi8(bytes, blank), _mm_cmpeq_epi8(_mm_min_epu8(above, four), above));
+    unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(white)) & 0xFFFF;
+    if (other != 0) return p + __builtin_ctz(other);
+    p += 16;
   }
 #endif
-  while (p < pEnd && *p == ' ') ++p;
+  while (p < pEnd && isSpace(*p)) ++p;
   return p;
 }
 
@@ -515,8 +518,8 @@ class Parser {
 #endif
     memcpy(pOut, p, n);
   }
-  int skip();
-  int comments();
+  int skip() __attribute__((always_inline));
+  int comments() __attribute__((noinline));
   int comment(bool isLine, const char* pText, size_t length);
   int attachPending(Ref ref);
   int attach(Ref ref);
@@ -526,7 +529,7 @@ class Parser {
   int stringCopy(const Span& span, char* pOut);
   int string(char** ppText);
   int arenaString(TJsonValue_t* pNode);
-  int member(Ref* pTarget, bool* pIsRead);
+  int member(Ref* pTarget, bool* pIsRead) __attribute__((always_inline));
   int decode(const char* p, const char* pEnd, char* pOut);
   int number(TJsonValue_t* pNode);
   int numberFull(TJsonValue_t* pNode) __attribute__((noinline));
@@ -586,16 +589,8 @@ int Parser::unexpected() {
 inline int Parser::skip() {
   // Most values and separators follow one another without a blank: one test for them.
   if (p_ < pEnd_ && static_cast<unsigned char>(*p_) > ' ' && *p_ != '/') return RET_SUCCESS;
-  while (p_ < pEnd_) {
-    char c = *p_;
-    if (c == ' ')
-      p_ = blanksEnd(p_ + 1, pEnd_);
-    else if (isSpace(c))
-      ++p_;
-    else
-      return c == '/' ? comments() : RET_SUCCESS;
-  }
-  return RET_SUCCESS;
+  p_ = blanksEnd(p_, pEnd_);
+  return p_ != pEnd_ && *p_ == '/' ? comments() : RET_SUCCESS;
 }
 
 int Parser::comments() {
@@ -1474,7 +1469,20 @@ int Parser::run(TJsonValue_t* pRoot) {
         } else if ((result = value(target)) != RET_SUCCESS) {
           return result;
         }
-        if (pEnd_ - p_ < 2 || p_[0] != ',' || p_[1] != '"') break;
+        if (pEnd_ - p_ < 2 || p_[0] != ',' || p_[1] != '"') {
+          // Blanks or comments around the comma (an indented text) are taken as the main loop
+          // would take them; anything but a comma and a key goes back to it.
+          if ((result = skip()) != RET_SUCCESS) return result;
+          if (p_ == pEnd_ || *p_ != ',') break;
+          ++frame.commas;
+          frame.separated = true;
+          ++p_;
+          if ((result = skip()) != RET_SUCCESS) return result;
+          if (p_ == pEnd_ || *p_ != '"') break;
+          frame.separated = false;
+          c_.hasLast = false;
+          continue;
+        }
         ++frame.commas;
         ++p_;
         c_.hasLast = false;
