@@ -1459,16 +1459,18 @@ int Parser::run(TJsonValue_t* pRoot) {
       for (;;) {
         bool isRead = false;
         if ((result = member(&target, &isRead)) != RET_SUCCESS) return result;
-        if (isRead) {
-          if ((result = attachPending(target)) != RET_SUCCESS) return result;
-          c_.last = target;
-          c_.hasLast = true;
-        } else if (*p_ == '[' || *p_ == '{') {
-          container = true; // member leaves p_ on the value
-          break;
-        } else if ((result = value(target)) != RET_SUCCESS) {
-          return result;
+        if (!isRead) {
+          // member leaves p_ on the value: a container opens through the main loop, a number is
+          // read in line, the other scalars through the call.
+          if (*p_ == '[' || *p_ == '{') {
+            container = true;
+            break;
+          }
+          if ((result = *p_ == '-' || isDigit(*p_) ? number(at(target)) : scalar(target)) != RET_SUCCESS) return result;
         }
+        if ((result = attachPending(target)) != RET_SUCCESS) return result;
+        c_.last = target;
+        c_.hasLast = true;
         if (pEnd_ - p_ < 2 || p_[0] != ',' || p_[1] != '"') {
           // Blanks or comments around the comma (an indented text) are taken as the main loop
           // would take them; anything but a comma and a key goes back to it.
