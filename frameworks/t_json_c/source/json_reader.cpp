@@ -1212,13 +1212,24 @@ int Parser::numberArray(Ref target, TJsonValue_t* pPlaced, size_t slots) {
   return RET_SUCCESS;
 }
 
-// Closes the innermost container at its closing bracket.
+// Closes the innermost container at its closing bracket, and the containers around it whose
+// closing brackets follow right behind (the end of a deep nesting), without a pass through
+// the main loop for each.
 inline int Parser::closeHere() {
-  int result = close();
-  if (result != RET_SUCCESS) return result;
-  ++p_;
-  commaBehind();
-  return RET_SUCCESS;
+  for (;;) {
+    int result = close();
+    if (result != RET_SUCCESS) return result;
+    ++p_;
+    if (c_.depth == 0 || p_ == pEnd_) return RET_SUCCESS;
+    Frame& outer = c_.frames[c_.depth - 1];
+    if (*p_ == ',') {
+      ++outer.commas;
+      outer.any = outer.separated = true;
+      ++p_;
+      return RET_SUCCESS;
+    }
+    if (*p_ != (outer.isObject ? '}' : ']')) return RET_SUCCESS;
+  }
 }
 
 // Takes a comma right behind a closed container, the common case between containers.
