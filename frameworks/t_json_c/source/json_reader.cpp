@@ -551,6 +551,7 @@ class Parser {
   void commaBehind();
   int numberArray(Ref target, TJsonValue_t* pPlaced, size_t slots) __attribute__((noinline));
   int numbers(Frame& frame) __attribute__((always_inline));
+  int separator(Frame& frame, char start, bool* pNext) __attribute__((always_inline));
   TJsonValue_t* element(Frame& frame, Ref* pTarget);
   bool placeGrow(Frame& frame);
   bool unplace(Frame& frame);
@@ -1370,6 +1371,24 @@ inline int Parser::close() {
   return result;
 }
 
+// After an entry of the innermost container (the last value set): blanks and comments, a
+// comma, and blanks and comments again, taken as the main loop would take them. *pNext tells
+// whether the next entry starts right there (a key's quote for start '"', else a number), for
+// the caller to read without the main loop.
+inline int Parser::separator(Frame& frame, char start, bool* pNext) {
+  *pNext = false;
+  int result = skip();
+  if (result != RET_SUCCESS || p_ == pEnd_ || *p_ != ',') return result;
+  ++frame.commas;
+  frame.separated = true;
+  ++p_;
+  if ((result = skip()) != RET_SUCCESS || p_ == pEnd_) return result;
+  if (start == '"' ? *p_ != '"' : !(*p_ == '-' || isDigit(*p_))) return RET_SUCCESS;
+  frame.separated = false;
+  *pNext = true;
+  return RET_SUCCESS;
+}
+
 // A run of numbers in the open array frame, the bulk of a tuning table, from its first digit or
 // sign. Comments can wait for the first of them only (later ones attach to the number before
 // them, which becomes the last value before each skip), and only a skip can meet a comment.
@@ -1401,14 +1420,9 @@ inline int Parser::numbers(Frame& frame) {
     }
     c_.last = target;
     c_.hasLast = true;
-    if ((result = skip()) != RET_SUCCESS) return result;
-    if (p_ == pEnd_ || *p_ != ',') break;
-    ++frame.commas;
-    frame.separated = true;
-    ++p_;
-    if ((result = skip()) != RET_SUCCESS) return result;
-    if (p_ == pEnd_ || !(*p_ == '-' || isDigit(*p_))) break;
-    frame.separated = false;
+    bool next;
+    if ((result = separator(frame, '-', &next)) != RET_SUCCESS) return result;
+    if (!next) break;
   }
   return RET_SUCCESS;
 }
@@ -1483,16 +1497,11 @@ int Parser::run(TJsonValue_t* pRoot) {
         c_.last = target;
         c_.hasLast = true;
         if (pEnd_ - p_ < 2 || p_[0] != ',' || p_[1] != '"') {
-          // Blanks or comments around the comma (an indented text) are taken as the main loop
-          // would take them; anything but a comma and a key goes back to it.
-          if ((result = skip()) != RET_SUCCESS) return result;
-          if (p_ == pEnd_ || *p_ != ',') break;
-          ++frame.commas;
-          frame.separated = true;
-          ++p_;
-          if ((result = skip()) != RET_SUCCESS) return result;
-          if (p_ == pEnd_ || *p_ != '"') break;
-          frame.separated = false;
+          // Blanks or comments around the comma (an indented text); anything but a comma and a
+          // key goes back to the main loop.
+          bool next;
+          if ((result = separator(frame, '"', &next)) != RET_SUCCESS) return result;
+          if (!next) break;
           c_.hasLast = false;
           continue;
         }
