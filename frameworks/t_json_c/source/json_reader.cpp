@@ -550,7 +550,7 @@ class Parser {
   int closeHere() __attribute__((always_inline));
   void commaBehind();
   int numberArray(Ref target, TJsonValue_t* pPlaced, size_t slots) __attribute__((noinline));
-  int numbers(Frame& frame) __attribute__((always_inline));
+  int elements(Frame& frame, bool strings) __attribute__((always_inline));
   int separator(Frame& frame, char start, bool* pNext) __attribute__((always_inline));
   TJsonValue_t* element(Frame& frame, Ref* pTarget);
   bool placeGrow(Frame& frame);
@@ -1389,11 +1389,11 @@ inline int Parser::separator(Frame& frame, char start, bool* pNext) {
   return RET_SUCCESS;
 }
 
-// A run of numbers in the open array frame, the bulk of a tuning table, from its first digit or
-// sign. Comments can wait for the first of them only (later ones attach to the number before
-// them, which becomes the last value before each skip), and only a skip can meet a comment.
-// Ends after a skip, on what follows the run.
-inline int Parser::numbers(Frame& frame) {
+// A run of numbers (the bulk of a tuning table) or of strings in the open array frame, from the
+// first one's digit, sign or quote. Comments can wait for the first of them only (later ones
+// attach to the element before them, which becomes the last value before each skip), and only
+// a skip can meet a comment. Ends after a skip, on what follows the run.
+inline int Parser::elements(Frame& frame, bool strings) {
   int result;
   frame.separated = false;
   frame.any = true;
@@ -1402,17 +1402,17 @@ inline int Parser::numbers(Frame& frame) {
     Ref target;
     TJsonValue_t* pSlot = element(frame, &target);
     if (pSlot == nullptr) return RET_OUT_OF_MEMORY;
-    if ((result = number(pSlot)) != RET_SUCCESS) return result;
+    if ((result = strings ? arenaString(pSlot) : number(pSlot)) != RET_SUCCESS) return result;
     if (first) {
       if ((result = attachPending(target)) != RET_SUCCESS) return result;
       first = false;
     }
-    // The common separator, a comma and at most one blank before the next number, is taken
+    // The common separator, a comma and at most one blank before the next element, is taken
     // here; anything else goes through skip.
     const char* p = p_;
     if (pEnd_ - p >= 3 && p[0] == ',') {
       p += p[1] == ' ';
-      if (p[1] == '-' || isDigit(p[1])) {
+      if (strings ? p[1] == '"' : p[1] == '-' || isDigit(p[1])) {
         ++frame.commas;
         p_ = p + 1;
         continue;
@@ -1421,7 +1421,7 @@ inline int Parser::numbers(Frame& frame) {
     c_.last = target;
     c_.hasLast = true;
     bool next;
-    if ((result = separator(frame, '-', &next)) != RET_SUCCESS) return result;
+    if ((result = separator(frame, strings ? '"' : '-', &next)) != RET_SUCCESS) return result;
     if (!next) break;
   }
   return RET_SUCCESS;
@@ -1465,7 +1465,11 @@ int Parser::run(TJsonValue_t* pRoot) {
       return fail(RET_FAILURE, frame.isObject ? "Missing comma between members" : "Missing comma between elements");
     }
     if (!frame.isObject && (c == '-' || isDigit(c))) {
-      if ((result = numbers(frame)) != RET_SUCCESS) return result;
+      if ((result = elements(frame, false)) != RET_SUCCESS) return result;
+      continue;
+    }
+    if (!frame.isObject && c == '"') {
+      if ((result = elements(frame, true)) != RET_SUCCESS) return result;
       continue;
     }
     frame.separated = false;
