@@ -279,16 +279,15 @@ inline const char* blanksEnd(const char* p, const char* pEnd) {
   return p;
 }
 
-// The first double quote or backslash in [p, pEnd), or NUL (where the text ends) when the range
-// may hold one, sixteen or eight bytes at a time.
-template <bool kNul>
+// The first double quote, backslash or NUL (where the text ends) in [p, pEnd), sixteen or eight
+// bytes at a time.
 inline const char* quoteOrBackslash(const char* p, const char* pEnd) {
 #if defined(__SSE2__)
   const __m128i quote = _mm_set1_epi8('"'), slash = _mm_set1_epi8('\\'), nul = _mm_setzero_si128();
   while (pEnd - p >= 16) {
     __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     __m128i stops = _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, slash));
-    if (kNul) stops = _mm_or_si128(stops, _mm_cmpeq_epi8(bytes, nul));
+    stops = _mm_or_si128(stops, _mm_cmpeq_epi8(bytes, nul));
     int hit = _mm_movemask_epi8(stops);
     if (hit != 0) return p + __builtin_ctz(static_cast<unsigned>(hit));
     p += 16;
@@ -299,12 +298,12 @@ inline const char* quoteOrBackslash(const char* p, const char* pEnd) {
     uint64_t word;
     memcpy(&word, p, 8);
     uint64_t quote = word ^ (kOnes * '"'), slash = word ^ (kOnes * '\\');
-    uint64_t hit = (((quote - kOnes) & ~quote) | ((slash - kOnes) & ~slash) | (kNul ? (word - kOnes) & ~word : 0)) & kHighs;
+    uint64_t hit = (((quote - kOnes) & ~quote) | ((slash - kOnes) & ~slash) | ((word - kOnes) & ~word)) & kHighs;
     if (hit != 0) return p + (__builtin_ctzll(hit) >> 3);
     p += 8;
   }
 #endif
-  while (p < pEnd && *p != '"' && *p != '\\' && (!kNul || *p != '\0')) ++p;
+  while (p < pEnd && *p != '"' && *p != '\\' && *p != '\0') ++p;
   return p;
 }
 
@@ -673,13 +672,27 @@ __attribute__((always_inline)) inline int Parser::literal(const char* pWord, siz
 // a NUL and kCopySlack more.
 int Parser::decode(const char* p, const char* pEnd, char* pOut) {
   while (p < pEnd) {
-    // The string ends at the quote at pEnd, so the scan may run on over the rest of the text,
-    // wide all the way.
-    const char* pPlain = quoteOrBackslash<false>(p, pEnd_);
-    if (pPlain > pEnd) pPlain = pEnd;
-    runCopy(pOut, p, pPlain - p);
-    pOut += pPlain - p;
-    p = pPlain;
+    // The plain run up to the next backslash or the closing quote at pEnd, copied sixteen bytes
+    // at a time as it is scanned: the copy has room for them (it is never longer than the text
+    // read), and the text holds them. Within the string a quote follows a backslash.
+#if defined(__SSE2__)
+    if (pEnd_ - p >= 16) {
+      __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(pOut), bytes);
+      unsigned hit = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')))));
+      if (hit == 0) {
+        p += 16;
+        pOut += 16;
+        continue;
+      }
+      p += __builtin_ctz(hit);
+      pOut += __builtin_ctz(hit);
+    } else
+#endif
+    {
+      while (*p != '"' && *p != '\\') *pOut++ = *p++;
+    }
     if (p == pEnd) break;
     const char* pEscape = p;
     char e = p[1]; // the caller made sure a character follows every backslash
@@ -752,11 +765,11 @@ int Parser::decode(const char* p, const char* pEnd, char* pOut) {
 
 // Finds the end of the string at the opening quote p_.
 __attribute__((always_inline)) inline int Parser::stringSpan(Span* pSpan) {
-  const char* p = quoteOrBackslash<true>(p_ + 1, pEnd_);
+  const char* p = quoteOrBackslash(p_ + 1, pEnd_);
   bool escaped = false;
   while (p < pEnd_ && *p == '\\' && pEnd_ - p >= 2 && p[1] != '\0') {
     escaped = true;
-    p = quoteOrBackslash<true>(p + 2, pEnd_);
+    p = quoteOrBackslash(p + 2, pEnd_);
   }
   if (p >= pEnd_ || *p != '"') return fail(RET_FAILURE, "Unterminated string");
   *pSpan = {p_, p, escaped};
