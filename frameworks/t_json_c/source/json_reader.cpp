@@ -545,14 +545,16 @@ class Parser {
     return 0;
   }
   int open(Ref target, bool isObject);
+  TJsonValue_t* placeStart(size_t* pSlots);
   int close() __attribute__((always_inline));
   int closeHere() __attribute__((always_inline));
   void commaBehind();
   int numberArray(Ref target, TJsonValue_t* pPlaced, size_t slots) __attribute__((noinline));
+  int numberRun(Ref target, TJsonValue_t* pPlaced, size_t slots, bool* pClosed) __attribute__((always_inline));
   int elements(Frame& frame, bool strings) __attribute__((always_inline));
   int separator(Frame& frame, char start, bool* pNext) __attribute__((always_inline));
   TJsonValue_t* element(Frame& frame, Ref* pTarget);
-  bool placeGrow(Frame& frame);
+  bool placeGrow(Frame& frame) __attribute__((always_inline));
   bool unplace(Frame& frame);
 
   Context& c_;
@@ -1148,25 +1150,32 @@ inline int Parser::scalar(Ref target) {
 constexpr size_t kPlacedHead = sizeof(jot::BodyBlock*) + sizeof(TJsonValueArray_t);
 constexpr size_t kPlacedLeast = kPlacedHead + 16 * sizeof(TJsonValue_t);
 
-inline int Parser::open(Ref target, bool isObject) {
-  if (c_.depth == TJSON_DEPTH_MAX) return fail(RET_FAILURE, "Nesting deeper than %d levels", TJSON_DEPTH_MAX);
-  int result = attachPending(target);
-  if (result != RET_SUCCESS) return result;
-  TJsonValue_t* pPlaced = nullptr;
-  // Without memory for a fresh block the elements wait on the value stack.
+// Where the elements of an array opening now are built, at the reader's block cursor behind
+// room for its body's link and head, and how many fit (*pSlots); NULL (the elements wait on the
+// value stack) without memory for a fresh block.
+inline TJsonValue_t* Parser::placeStart(size_t* pSlots) {
   size_t left = static_cast<size_t>(c_.pBlockEnd - c_.pBlockNext);
   bool room = c_.pBlock != nullptr && left >= kPlacedLeast;
   // An array is likely the size of its sibling before it (the rows of a table): one that would
   // not fit in what is left of the block, but fits a fresh one, starts there rather than moves
   // there when the block is full.
-  if (room && !isObject && c_.depth != 0) {
+  if (room && c_.depth != 0) {
     size_t expected = sizeof(jot::BodyBlock*) + aligned(c_.frames[c_.depth - 1].lastArray);
     if (expected > left && expected <= kBlockBytes - sizeof(jot::BodyBlock) && c_.pBlockNext != reinterpret_cast<char*>(c_.pBlock + 1))
       room = false;
   }
-  if (!isObject && (room || blockFresh(c_)))
-    pPlaced = reinterpret_cast<TJsonValue_t*>(c_.pBlockNext + kPlacedHead);
-  size_t slots = pPlaced ? static_cast<size_t>(c_.pBlockEnd - reinterpret_cast<char*>(pPlaced)) / sizeof(TJsonValue_t) : 0;
+  if (!room && !blockFresh(c_)) return nullptr;
+  auto* pPlaced = reinterpret_cast<TJsonValue_t*>(c_.pBlockNext + kPlacedHead);
+  *pSlots = static_cast<size_t>(c_.pBlockEnd - reinterpret_cast<char*>(pPlaced)) / sizeof(TJsonValue_t);
+  return pPlaced;
+}
+
+inline int Parser::open(Ref target, bool isObject) {
+  if (c_.depth == TJSON_DEPTH_MAX) return fail(RET_FAILURE, "Nesting deeper than %d levels", TJSON_DEPTH_MAX);
+  int result = attachPending(target);
+  if (result != RET_SUCCESS) return result;
+  size_t slots = 0;
+  TJsonValue_t* pPlaced = isObject ? nullptr : placeStart(&slots);
   ++p_;
   if (pPlaced != nullptr && p_ != pEnd_ && (*p_ == '-' || isDigit(*p_))) return numberArray(target, pPlaced, slots);
   c_.frames[c_.depth++] = {target, isObject ? c_.memberNumber : c_.valueNumber, c_.arenaBytes, 0, isObject, true, false, pPlaced, 0, slots, 0};
@@ -1176,9 +1185,9 @@ inline int Parser::open(Ref target, bool isObject) {
 
 // An array of numbers each right behind the comma after the one before (a point, a row of a
 // table), at its first digit or sign, is read into place (pPlaced, room for slots elements) and
-// closed here, without a frame. Anything else, or a block full, leaves a frame in the state the
-// main loop would have left after the last number.
-int Parser::numberArray(Ref target, TJsonValue_t* pPlaced, size_t slots) {
+// closed here, without a frame (*pClosed). Anything else, or a block full, leaves a frame in the
+// state the main loop would have left after the last number.
+inline int Parser::numberRun(Ref target, TJsonValue_t* pPlaced, size_t slots, bool* pClosed) {
   int result;
   size_t commas, placed = 0;
   bool separated = true;
@@ -1213,7 +1222,7 @@ int Parser::numberArray(Ref target, TJsonValue_t* pPlaced, size_t slots) {
       c_.last = target;
       c_.hasLast = true;
       ++p_;
-      commaBehind();
+      *pClosed = true;
       return RET_SUCCESS;
     }
     commas = placed - 1;
@@ -1224,6 +1233,34 @@ int Parser::numberArray(Ref target, TJsonValue_t* pPlaced, size_t slots) {
   c_.last = Ref::placed(placed - 1);
   c_.hasLast = true;
   return RET_SUCCESS;
+}
+
+// Arrays of numbers, from the first at its first digit or sign, as numberRun reads them; a
+// sibling array of numbers right behind the comma after one closed (the next point of a ring)
+// is opened here as the main loop and open would open it, while the parent's elements wait on
+// the value stack.
+int Parser::numberArray(Ref target, TJsonValue_t* pPlaced, size_t slots) {
+  for (;;) {
+    bool closed = false;
+    int result = numberRun(target, pPlaced, slots, &closed);
+    if (result != RET_SUCCESS || !closed) return result;
+    if (c_.depth != 0 && pEnd_ - p_ >= 3 && p_[0] == ',' && p_[1] == '[' && (p_[2] == '-' || isDigit(p_[2]))) {
+      Frame& outer = c_.frames[c_.depth - 1];
+      if (!outer.isObject && outer.pPlaced == nullptr) {
+        ++outer.commas;
+        outer.any = true;
+        outer.separated = false;
+        c_.hasLast = false;
+        p_ += 2;
+        if (element(outer, &target) == nullptr) return RET_OUT_OF_MEMORY;
+        if ((pPlaced = placeStart(&slots)) != nullptr) continue;
+        c_.frames[c_.depth++] = {target, c_.valueNumber, c_.arenaBytes, 0, false, true, false, nullptr, 0, 0, 0};
+        return RET_SUCCESS;
+      }
+    }
+    commaBehind();
+    return RET_SUCCESS;
+  }
 }
 
 // Closes the innermost container at its closing bracket, and the containers around it whose
@@ -1271,7 +1308,7 @@ bool Parser::unplace(Frame& frame) {
 // The block is full under an array built in place: the array moves to a fresh block when other
 // bodies share this one, or onto the value stack when it fills a block by itself. false when
 // memory runs out.
-bool Parser::placeGrow(Frame& frame) {
+inline bool Parser::placeGrow(Frame& frame) {
   if (c_.pBlockNext != reinterpret_cast<char*>(c_.pBlock + 1) &&
       blockFresh(c_, frame.pPlaced, frame.placed * sizeof(TJsonValue_t), kPlacedHead)) {
     frame.pPlaced = reinterpret_cast<TJsonValue_t*>(c_.pBlockNext + kPlacedHead);
