@@ -260,32 +260,34 @@ __attribute__((always_inline)) inline uint64_t digitsValue(const char* p, int n)
 }
 #endif
 
-// The first byte at or after p that is not a blank, eight bytes at a time: indentation comes
-// in runs.
+// The first byte at or after p that is not white space, sixteen bytes at a time: a line break
+// and its indentation come in runs.
 inline const char* blanksEnd(const char* p, const char* pEnd) {
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-  while (pEnd - p >= 8) {
-    uint64_t word;
-    memcpy(&word, p, 8);
-    uint64_t other = word ^ 0x2020202020202020ull;
-    if (other != 0) return p + (__builtin_ctzll(other) >> 3);
-    p += 8;
+#if defined(__SSE2__)
+  const __m128i blank = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t'), four = _mm_set1_epi8(4);
+  while (pEnd - p >= 16) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // The other white space, \t to \r, lies 0 to 4 above the tab.
+    __m128i above = _mm_sub_epi8(bytes, tab);
+    __m128i white = _mm_or_si128(_mm_cmpeq_epi8(bytes, blank), _mm_cmpeq_epi8(_mm_min_epu8(above, four), above));
+    unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(white)) & 0xFFFF;
+    if (other != 0) return p + __builtin_ctz(other);
+    p += 16;
   }
 #endif
-  while (p < pEnd && *p == ' ') ++p;
+  while (p < pEnd && isSpace(*p)) ++p;
   return p;
 }
 
-// The first double quote or backslash in [p, pEnd), or NUL (where the text ends) when the range
-// may hold one, sixteen or eight bytes at a time.
-template <bool kNul>
+// The first double quote, backslash or NUL (where the text ends) in [p, pEnd), sixteen or eight
+// bytes at a time.
 inline const char* quoteOrBackslash(const char* p, const char* pEnd) {
 #if defined(__SSE2__)
   const __m128i quote = _mm_set1_epi8('"'), slash = _mm_set1_epi8('\\'), nul = _mm_setzero_si128();
   while (pEnd - p >= 16) {
     __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     __m128i stops = _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, slash));
-    if (kNul) stops = _mm_or_si128(stops, _mm_cmpeq_epi8(bytes, nul));
+    stops = _mm_or_si128(stops, _mm_cmpeq_epi8(bytes, nul));
     int hit = _mm_movemask_epi8(stops);
     if (hit != 0) return p + __builtin_ctz(static_cast<unsigned>(hit));
     p += 16;
@@ -296,12 +298,12 @@ inline const char* quoteOrBackslash(const char* p, const char* pEnd) {
     uint64_t word;
     memcpy(&word, p, 8);
     uint64_t quote = word ^ (kOnes * '"'), slash = word ^ (kOnes * '\\');
-    uint64_t hit = (((quote - kOnes) & ~quote) | ((slash - kOnes) & ~slash) | (kNul ? (word - kOnes) & ~word : 0)) & kHighs;
+    uint64_t hit = (((quote - kOnes) & ~quote) | ((slash - kOnes) & ~slash) | ((word - kOnes) & ~word)) & kHighs;
     if (hit != 0) return p + (__builtin_ctzll(hit) >> 3);
     p += 8;
   }
 #endif
-  while (p < pEnd && *p != '"' && *p != '\\' && (!kNul || *p != '\0')) ++p;
+  while (p < pEnd && *p != '"' && *p != '\\' && *p != '\0') ++p;
   return p;
 }
 
@@ -515,8 +517,8 @@ class Parser {
 #endif
     memcpy(pOut, p, n);
   }
-  int skip();
-  int comments();
+  int skip() __attribute__((always_inline));
+  int comments() __attribute__((noinline));
   int comment(bool isLine, const char* pText, size_t length);
   int attachPending(Ref ref);
   int attach(Ref ref);
@@ -526,7 +528,7 @@ class Parser {
   int stringCopy(const Span& span, char* pOut);
   int string(char** ppText);
   int arenaString(TJsonValue_t* pNode);
-  int member(Ref* pTarget, bool* pIsRead);
+  int member(Ref* pTarget, bool* pIsRead) __attribute__((always_inline));
   int decode(const char* p, const char* pEnd, char* pOut);
   int number(TJsonValue_t* pNode);
   int numberFull(TJsonValue_t* pNode) __attribute__((noinline));
@@ -543,9 +545,16 @@ class Parser {
     return 0;
   }
   int open(Ref target, bool isObject);
+  TJsonValue_t* placeStart(size_t* pSlots);
   int close() __attribute__((always_inline));
+  int closeHere() __attribute__((always_inline));
+  void commaBehind();
+  int numberArray(Ref target, TJsonValue_t* pPlaced, size_t slots) __attribute__((noinline));
+  int numberRun(Ref target, TJsonValue_t* pPlaced, size_t slots, bool* pClosed) __attribute__((always_inline));
+  int elements(Frame& frame, bool strings) __attribute__((always_inline));
+  int separator(Frame& frame, char start, bool* pNext) __attribute__((always_inline));
   TJsonValue_t* element(Frame& frame, Ref* pTarget);
-  bool placeGrow(Frame& frame);
+  bool placeGrow(Frame& frame) __attribute__((always_inline));
   bool unplace(Frame& frame);
 
   Context& c_;
@@ -582,16 +591,8 @@ int Parser::unexpected() {
 inline int Parser::skip() {
   // Most values and separators follow one another without a blank: one test for them.
   if (p_ < pEnd_ && static_cast<unsigned char>(*p_) > ' ' && *p_ != '/') return RET_SUCCESS;
-  while (p_ < pEnd_) {
-    char c = *p_;
-    if (c == ' ')
-      p_ = blanksEnd(p_ + 1, pEnd_);
-    else if (isSpace(c))
-      ++p_;
-    else
-      return c == '/' ? comments() : RET_SUCCESS;
-  }
-  return RET_SUCCESS;
+  p_ = blanksEnd(p_, pEnd_);
+  return p_ != pEnd_ && *p_ == '/' ? comments() : RET_SUCCESS;
 }
 
 int Parser::comments() {
@@ -673,13 +674,27 @@ __attribute__((always_inline)) inline int Parser::literal(const char* pWord, siz
 // a NUL and kCopySlack more.
 int Parser::decode(const char* p, const char* pEnd, char* pOut) {
   while (p < pEnd) {
-    // The string ends at the quote at pEnd, so the scan may run on over the rest of the text,
-    // wide all the way.
-    const char* pPlain = quoteOrBackslash<false>(p, pEnd_);
-    if (pPlain > pEnd) pPlain = pEnd;
-    runCopy(pOut, p, pPlain - p);
-    pOut += pPlain - p;
-    p = pPlain;
+    // The plain run up to the next backslash or the closing quote at pEnd, copied sixteen bytes
+    // at a time as it is scanned: the copy has room for them (it is never longer than the text
+    // read), and the text holds them. Within the string a quote follows a backslash.
+#if defined(__SSE2__)
+    if (pEnd_ - p >= 16) {
+      __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(pOut), bytes);
+      unsigned hit = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')))));
+      if (hit == 0) {
+        p += 16;
+        pOut += 16;
+        continue;
+      }
+      p += __builtin_ctz(hit);
+      pOut += __builtin_ctz(hit);
+    } else
+#endif
+    {
+      while (*p != '"' && *p != '\\') *pOut++ = *p++;
+    }
     if (p == pEnd) break;
     const char* pEscape = p;
     char e = p[1]; // the caller made sure a character follows every backslash
@@ -752,11 +767,11 @@ int Parser::decode(const char* p, const char* pEnd, char* pOut) {
 
 // Finds the end of the string at the opening quote p_.
 __attribute__((always_inline)) inline int Parser::stringSpan(Span* pSpan) {
-  const char* p = quoteOrBackslash<true>(p_ + 1, pEnd_);
+  const char* p = quoteOrBackslash(p_ + 1, pEnd_);
   bool escaped = false;
   while (p < pEnd_ && *p == '\\' && pEnd_ - p >= 2 && p[1] != '\0') {
     escaped = true;
-    p = quoteOrBackslash<true>(p + 2, pEnd_);
+    p = quoteOrBackslash(p + 2, pEnd_);
   }
   if (p >= pEnd_ || *p != '"') return fail(RET_FAILURE, "Unterminated string");
   *pSpan = {p_, p, escaped};
@@ -1135,29 +1150,147 @@ inline int Parser::scalar(Ref target) {
 constexpr size_t kPlacedHead = sizeof(jot::BodyBlock*) + sizeof(TJsonValueArray_t);
 constexpr size_t kPlacedLeast = kPlacedHead + 16 * sizeof(TJsonValue_t);
 
-inline int Parser::open(Ref target, bool isObject) {
-  if (c_.depth == TJSON_DEPTH_MAX) return fail(RET_FAILURE, "Nesting deeper than %d levels", TJSON_DEPTH_MAX);
-  int result = attachPending(target);
-  if (result != RET_SUCCESS) return result;
-  TJsonValue_t* pPlaced = nullptr;
-  // Without memory for a fresh block the elements wait on the value stack.
+// Where the elements of an array opening now are built, at the reader's block cursor behind
+// room for its body's link and head, and how many fit (*pSlots); NULL (the elements wait on the
+// value stack) without memory for a fresh block.
+inline TJsonValue_t* Parser::placeStart(size_t* pSlots) {
   size_t left = static_cast<size_t>(c_.pBlockEnd - c_.pBlockNext);
   bool room = c_.pBlock != nullptr && left >= kPlacedLeast;
   // An array is likely the size of its sibling before it (the rows of a table): one that would
   // not fit in what is left of the block, but fits a fresh one, starts there rather than moves
   // there when the block is full.
-  if (room && !isObject && c_.depth != 0) {
+  if (room && c_.depth != 0) {
     size_t expected = sizeof(jot::BodyBlock*) + aligned(c_.frames[c_.depth - 1].lastArray);
     if (expected > left && expected <= kBlockBytes - sizeof(jot::BodyBlock) && c_.pBlockNext != reinterpret_cast<char*>(c_.pBlock + 1))
       room = false;
   }
-  if (!isObject && (room || blockFresh(c_)))
-    pPlaced = reinterpret_cast<TJsonValue_t*>(c_.pBlockNext + kPlacedHead);
-  size_t slots = pPlaced ? static_cast<size_t>(c_.pBlockEnd - reinterpret_cast<char*>(pPlaced)) / sizeof(TJsonValue_t) : 0;
+  if (!room && !blockFresh(c_)) return nullptr;
+  auto* pPlaced = reinterpret_cast<TJsonValue_t*>(c_.pBlockNext + kPlacedHead);
+  *pSlots = static_cast<size_t>(c_.pBlockEnd - reinterpret_cast<char*>(pPlaced)) / sizeof(TJsonValue_t);
+  return pPlaced;
+}
+
+inline int Parser::open(Ref target, bool isObject) {
+  if (c_.depth == TJSON_DEPTH_MAX) return fail(RET_FAILURE, "Nesting deeper than %d levels", TJSON_DEPTH_MAX);
+  int result = attachPending(target);
+  if (result != RET_SUCCESS) return result;
+  size_t slots = 0;
+  TJsonValue_t* pPlaced = isObject ? nullptr : placeStart(&slots);
+  ++p_;
+  if (pPlaced != nullptr && p_ != pEnd_ && (*p_ == '-' || isDigit(*p_))) return numberArray(target, pPlaced, slots);
   c_.frames[c_.depth++] = {target, isObject ? c_.memberNumber : c_.valueNumber, c_.arenaBytes, 0, isObject, true, false, pPlaced, 0, slots, 0};
   c_.hasLast = false;
-  ++p_;
   return RET_SUCCESS;
+}
+
+// An array of numbers each right behind the comma after the one before (a point, a row of a
+// table), at its first digit or sign, is read into place (pPlaced, room for slots elements) and
+// closed here, without a frame (*pClosed). Anything else, or a block full, leaves a frame in the
+// state the main loop would have left after the last number.
+inline int Parser::numberRun(Ref target, TJsonValue_t* pPlaced, size_t slots, bool* pClosed) {
+  int result;
+  size_t commas, placed = 0;
+  bool separated = true;
+  for (;;) {
+    if (placed == slots) {
+      commas = placed;
+      break;
+    }
+    TJsonValue_t* pSlot = pPlaced + placed;
+    jot::clear(pSlot);
+    pSlot->storage = jot::kSlotInBody | static_cast<unsigned>(placed) << jot::kPlaceShift;
+    ++placed;
+    if ((result = number(pSlot)) != RET_SUCCESS) return result;
+    const char* p = p_;
+    if (pEnd_ - p >= 3 && p[0] == ',') {
+      p += p[1] == ' ';
+      if (p[1] == '-' || isDigit(p[1])) {
+        p_ = p + 1;
+        continue;
+      }
+    } else if (p != pEnd_ && *p == ']') {
+      size_t bodyBytes = sizeof(TJsonValueArray_t) + placed * sizeof(TJsonValue_t);
+      // The elements lie right behind room for the body's link and head, where it is cut.
+      auto* pArray = static_cast<TJsonValueArray_t*>(bodyTake(c_, bodyBytes));
+      if (pArray == nullptr) return RET_OUT_OF_MEMORY;
+      *pArray = {placed, jot::inlineValues(pArray), placed};
+      if (c_.depth != 0) c_.frames[c_.depth - 1].lastArray = bodyBytes;
+      TJsonValue_t* pNode = at(target);
+      pNode->type = TJsonValueType_Array;
+      pNode->holder.pArray = pArray;
+      pNode->storage |= jot::kBodyInBlock;
+      c_.last = target;
+      c_.hasLast = true;
+      ++p_;
+      *pClosed = true;
+      return RET_SUCCESS;
+    }
+    commas = placed - 1;
+    separated = false;
+    break;
+  }
+  c_.frames[c_.depth++] = {target, c_.valueNumber, c_.arenaBytes, commas, false, separated, true, pPlaced, placed, slots - placed, 0};
+  c_.last = Ref::placed(placed - 1);
+  c_.hasLast = true;
+  return RET_SUCCESS;
+}
+
+// Arrays of numbers, from the first at its first digit or sign, as numberRun reads them; a
+// sibling array of numbers right behind the comma after one closed (the next point of a ring)
+// is opened here as the main loop and open would open it, while the parent's elements wait on
+// the value stack.
+int Parser::numberArray(Ref target, TJsonValue_t* pPlaced, size_t slots) {
+  for (;;) {
+    bool closed = false;
+    int result = numberRun(target, pPlaced, slots, &closed);
+    if (result != RET_SUCCESS || !closed) return result;
+    if (c_.depth != 0 && pEnd_ - p_ >= 3 && p_[0] == ',' && p_[1] == '[' && (p_[2] == '-' || isDigit(p_[2]))) {
+      Frame& outer = c_.frames[c_.depth - 1];
+      if (!outer.isObject && outer.pPlaced == nullptr) {
+        ++outer.commas;
+        outer.any = true;
+        outer.separated = false;
+        c_.hasLast = false;
+        p_ += 2;
+        if (element(outer, &target) == nullptr) return RET_OUT_OF_MEMORY;
+        if ((pPlaced = placeStart(&slots)) != nullptr) continue;
+        c_.frames[c_.depth++] = {target, c_.valueNumber, c_.arenaBytes, 0, false, true, false, nullptr, 0, 0, 0};
+        return RET_SUCCESS;
+      }
+    }
+    commaBehind();
+    return RET_SUCCESS;
+  }
+}
+
+// Closes the innermost container at its closing bracket, and the containers around it whose
+// closing brackets follow right behind (the end of a deep nesting), without a pass through
+// the main loop for each.
+inline int Parser::closeHere() {
+  for (;;) {
+    int result = close();
+    if (result != RET_SUCCESS) return result;
+    ++p_;
+    if (c_.depth == 0 || p_ == pEnd_) return RET_SUCCESS;
+    Frame& outer = c_.frames[c_.depth - 1];
+    if (*p_ == ',') {
+      ++outer.commas;
+      outer.any = outer.separated = true;
+      ++p_;
+      return RET_SUCCESS;
+    }
+    if (*p_ != (outer.isObject ? '}' : ']')) return RET_SUCCESS;
+  }
+}
+
+// Takes a comma right behind a closed container, the common case between containers.
+inline void Parser::commaBehind() {
+  if (c_.depth != 0 && p_ != pEnd_ && *p_ == ',') {
+    Frame& outer = c_.frames[c_.depth - 1];
+    ++outer.commas;
+    outer.any = outer.separated = true;
+    ++p_;
+  }
 }
 
 // Moves the elements of an array built in place onto the value stack, where the rest follow.
@@ -1175,7 +1308,7 @@ bool Parser::unplace(Frame& frame) {
 // The block is full under an array built in place: the array moves to a fresh block when other
 // bodies share this one, or onto the value stack when it fills a block by itself. false when
 // memory runs out.
-bool Parser::placeGrow(Frame& frame) {
+inline bool Parser::placeGrow(Frame& frame) {
   if (c_.pBlockNext != reinterpret_cast<char*>(c_.pBlock + 1) &&
       blockFresh(c_, frame.pPlaced, frame.placed * sizeof(TJsonValue_t), kPlacedHead)) {
     frame.pPlaced = reinterpret_cast<TJsonValue_t*>(c_.pBlockNext + kPlacedHead);
@@ -1288,6 +1421,62 @@ inline int Parser::close() {
   return result;
 }
 
+// After an entry of the innermost container (the last value set): blanks and comments, a
+// comma, and blanks and comments again, taken as the main loop would take them. *pNext tells
+// whether the next entry starts right there (a key's quote for start '"', else a number), for
+// the caller to read without the main loop.
+inline int Parser::separator(Frame& frame, char start, bool* pNext) {
+  *pNext = false;
+  int result = skip();
+  if (result != RET_SUCCESS || p_ == pEnd_ || *p_ != ',') return result;
+  ++frame.commas;
+  frame.separated = true;
+  ++p_;
+  if ((result = skip()) != RET_SUCCESS || p_ == pEnd_) return result;
+  if (start == '"' ? *p_ != '"' : !(*p_ == '-' || isDigit(*p_))) return RET_SUCCESS;
+  frame.separated = false;
+  *pNext = true;
+  return RET_SUCCESS;
+}
+
+// A run of numbers (the bulk of a tuning table) or of strings in the open array frame, from the
+// first one's digit, sign or quote. Comments can wait for the first of them only (later ones
+// attach to the element before them, which becomes the last value before each skip), and only
+// a skip can meet a comment. Ends after a skip, on what follows the run.
+inline int Parser::elements(Frame& frame, bool strings) {
+  int result;
+  frame.separated = false;
+  frame.any = true;
+  bool first = true;
+  for (;;) {
+    Ref target;
+    TJsonValue_t* pSlot = element(frame, &target);
+    if (pSlot == nullptr) return RET_OUT_OF_MEMORY;
+    if ((result = strings ? arenaString(pSlot) : number(pSlot)) != RET_SUCCESS) return result;
+    if (first) {
+      if ((result = attachPending(target)) != RET_SUCCESS) return result;
+      first = false;
+    }
+    // The common separator, a comma and at most one blank before the next element, is taken
+    // here; anything else goes through skip.
+    const char* p = p_;
+    if (pEnd_ - p >= 3 && p[0] == ',') {
+      p += p[1] == ' ';
+      if (strings ? p[1] == '"' : p[1] == '-' || isDigit(p[1])) {
+        ++frame.commas;
+        p_ = p + 1;
+        continue;
+      }
+    }
+    c_.last = target;
+    c_.hasLast = true;
+    bool next;
+    if ((result = separator(frame, strings ? '"' : '-', &next)) != RET_SUCCESS) return result;
+    if (!next) break;
+  }
+  return RET_SUCCESS;
+}
+
 // One value into target: a container is opened (its entries follow in run), a scalar is read.
 inline int Parser::value(Ref target) {
   if (*p_ == '[' || *p_ == '{') return open(target, *p_ == '{');
@@ -1316,15 +1505,7 @@ int Parser::run(TJsonValue_t* pRoot) {
       continue;
     }
     if (c == (frame.isObject ? '}' : ']')) {
-      if ((result = close()) != RET_SUCCESS) return result;
-      ++p_;
-      // A comma right behind, the common case between containers, is taken here.
-      if (c_.depth != 0 && p_ != pEnd_ && *p_ == ',') {
-        Frame& outer = c_.frames[c_.depth - 1];
-        ++outer.commas;
-        outer.any = outer.separated = true;
-        ++p_;
-      }
+      if ((result = closeHere()) != RET_SUCCESS) return result;
       continue;
     }
     if (c == ']' || c == '}') return unexpected();
@@ -1334,43 +1515,11 @@ int Parser::run(TJsonValue_t* pRoot) {
       return fail(RET_FAILURE, frame.isObject ? "Missing comma between members" : "Missing comma between elements");
     }
     if (!frame.isObject && (c == '-' || isDigit(c))) {
-      // A run of numbers, the bulk of a tuning table, is read here. Comments can wait for the
-      // first of them only (later ones attach to the number before them, which becomes the last
-      // value before each skip), and only a skip can meet a comment.
-      frame.separated = false;
-      frame.any = true;
-      bool first = true;
-      for (;;) {
-        Ref target;
-        TJsonValue_t* pSlot = element(frame, &target);
-        if (pSlot == nullptr) return RET_OUT_OF_MEMORY;
-        if ((result = number(pSlot)) != RET_SUCCESS) return result;
-        if (first) {
-          if ((result = attachPending(target)) != RET_SUCCESS) return result;
-          first = false;
-        }
-        // The common separator, a comma and at most one blank before the next number, is taken
-        // here; anything else goes through skip.
-        const char* p = p_;
-        if (pEnd_ - p >= 3 && p[0] == ',') {
-          p += p[1] == ' ';
-          if (p[1] == '-' || isDigit(p[1])) {
-            ++frame.commas;
-            p_ = p + 1;
-            continue;
-          }
-        }
-        c_.last = target;
-        c_.hasLast = true;
-        if ((result = skip()) != RET_SUCCESS) return result;
-        if (p_ == pEnd_ || *p_ != ',') break;
-        ++frame.commas;
-        frame.separated = true;
-        ++p_;
-        if ((result = skip()) != RET_SUCCESS) return result;
-        if (p_ == pEnd_ || !(*p_ == '-' || isDigit(*p_))) break;
-        frame.separated = false;
-      }
+      if ((result = elements(frame, false)) != RET_SUCCESS) return result;
+      continue;
+    }
+    if (!frame.isObject && c == '"') {
+      if ((result = elements(frame, true)) != RET_SUCCESS) return result;
       continue;
     }
     frame.separated = false;
@@ -1389,17 +1538,27 @@ int Parser::run(TJsonValue_t* pRoot) {
       for (;;) {
         bool isRead = false;
         if ((result = member(&target, &isRead)) != RET_SUCCESS) return result;
-        if (isRead) {
-          if ((result = attachPending(target)) != RET_SUCCESS) return result;
-          c_.last = target;
-          c_.hasLast = true;
-        } else if (*p_ == '[' || *p_ == '{') {
-          container = true; // member leaves p_ on the value
-          break;
-        } else if ((result = value(target)) != RET_SUCCESS) {
-          return result;
+        if (!isRead) {
+          // member leaves p_ on the value: a container opens through the main loop, a number is
+          // read in line, the other scalars through the call.
+          if (*p_ == '[' || *p_ == '{') {
+            container = true;
+            break;
+          }
+          if ((result = *p_ == '-' || isDigit(*p_) ? number(at(target)) : scalar(target)) != RET_SUCCESS) return result;
         }
-        if (pEnd_ - p_ < 2 || p_[0] != ',' || p_[1] != '"') break;
+        if ((result = attachPending(target)) != RET_SUCCESS) return result;
+        c_.last = target;
+        c_.hasLast = true;
+        if (pEnd_ - p_ < 2 || p_[0] != ',' || p_[1] != '"') {
+          // Blanks or comments around the comma (an indented text); anything but a comma and a
+          // key goes back to the main loop.
+          bool next;
+          if ((result = separator(frame, '"', &next)) != RET_SUCCESS) return result;
+          if (!next) break;
+          c_.hasLast = false;
+          continue;
+        }
         ++frame.commas;
         ++p_;
         c_.hasLast = false;
