@@ -26,6 +26,7 @@
 #include "soc/ipi.h"
 #include "soc/timestamp.h"
 #include "soc/ttc.h"
+#include "soc_buffer_adapter.h"
 #include "soc_sysctl.h"
 #include "soc_cpu.h"
 #include "soc_memory.h"
@@ -64,8 +65,10 @@ Core &core() {
     FUZZ_CHECK(soc_ttc_attach() == 0);
     FUZZ_CHECK(soc_timestamp_attach() == 0);
     FUZZ_CHECK(soc_ipi_attach(kCore) == 0);
-    // The soft-reset and resizer commands write the system control's words.
+    // The soft-reset and resizer commands write the system control's words, the buffer
+    // adapters' init commands the adapters' windows.
     FUZZ_CHECK(soc_sysctl_attach() == 0);
+    FUZZ_CHECK(soc_buffer_adapter_attach() == 0);
     int rc = -1;
     rtosRunAsTask([&] { rc = mbox_interface_init(kCore - 6, ParseControlCommand); });
     FUZZ_CHECK(rc == 0);

@@ -10,6 +10,8 @@
 #include <fcntl.h>
 #include <math.h>
 #include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
 #include <unistd.h>
 #include <string.h>
 
@@ -117,6 +119,77 @@ void restore() {
     FUZZ_CHECK(soc_i2c_device_poke(s.device, 0, s.regs.data(), static_cast<uint32_t>(s.regs.size())) == 0);
 }
 
+// A driver's Open writes the mode's whole table (7,925 registers for the IMX728, 912 for the
+// IMX623), each a transfer of two controller interrupts taken on the kernel's interrupt
+// thread: most of a second an Open. Opens run with the controller buses' transfers done on the
+// bus model at once (soc_i2c_transfer): the driver's code and the HAL's above the controller
+// kind are the same, the devices answer the same bytes, and every other request of the input
+// goes through the controller model and its interrupts.
+RESULT directRegs(uint8_t bus, uint8_t devAddr, uint16_t regAddr, uint8_t regAddrSize, uint8_t *data, uint8_t dataSize,
+                  bool read) {
+  constexpr uint8_t kMaxFrame = 6;  // as the controller kind's
+  if (regAddrSize > 2 || regAddrSize + (read ? 0 : dataSize) > kMaxFrame || (regAddrSize == 0 && !read && dataSize == 0))
+    return RET_FAILURE;
+  const unsigned line = SOC_I2C_AXI0 + bus - 1u;
+  uint8_t frame[kMaxFrame];
+  uint8_t n = 0;
+  if (regAddrSize == 2) frame[n++] = static_cast<uint8_t>(regAddr >> 8);
+  if (regAddrSize >= 1) frame[n++] = static_cast<uint8_t>(regAddr);
+  if (regAddrSize == 0 && !read) {  // a device without registers: one byte out, one read back
+    uint8_t back = 0;
+    return soc_i2c_transfer(line, devAddr, 0, data, 1) == SOC_I2C_ACK &&
+                   soc_i2c_transfer(line, devAddr, 1, &back, 1) == SOC_I2C_ACK
+               ? RET_SUCCESS
+               : RET_FAILURE;
+  }
+  if (read) {
+    if (regAddrSize == 0) return RET_FAILURE;
+    if (soc_i2c_transfer(line, devAddr, 0, frame, n) != SOC_I2C_ACK) return RET_FAILURE;
+    return soc_i2c_transfer(line, devAddr, 1, data, dataSize) == SOC_I2C_ACK ? RET_SUCCESS : RET_FAILURE;
+  }
+  for (uint8_t i = 0; i < dataSize; i++) frame[n + i] = data[i];
+  return soc_i2c_transfer(line, devAddr, 0, frame, static_cast<uint32_t>(n + dataSize)) == SOC_I2C_ACK ? RET_SUCCESS
+                                                                                                        : RET_FAILURE;
+}
+const HalI2cApiOps_t kDirectOps = {
+    nullptr, nullptr, nullptr,
+    [](uint8_t b, uint8_t d, uint16_t r, uint8_t rs, uint8_t *data, uint8_t n) { return directRegs(b, d, r, rs, data, n, true); },
+    [](uint8_t b, uint8_t d, uint16_t r, uint8_t rs, uint8_t *data, uint8_t n) { return directRegs(b, d, r, rs, data, n, false); }};
+
+// An Open with the controller buses direct (in the calling kernel task).
+RESULT openDirect(const IsiSensor_t &t, IsiSensorHandle_t h, uint32_t mode) {
+  const HalI2cApiOps_t *axi = HalAxiI2cGetOps();
+  for (uint8_t b = 1; b < HAL_I2C_BUSES; b++)
+    if (HalI2cInstance[b].ops == axi) HalI2cInstance[b].ops = &kDirectOps;
+  const RESULT r = t.pIsiOpenIss(h, mode);
+  for (uint8_t b = 1; b < HAL_I2C_BUSES; b++)
+    if (HalI2cInstance[b].ops == &kDirectOps) HalI2cInstance[b].ops = axi;
+  return r;
+}
+
+// Every saved device's registers now.
+std::vector<std::vector<uint8_t>> snapshot() {
+  std::vector<std::vector<uint8_t>> all;
+  for (const Saved &s : g_saved) {
+    std::vector<uint8_t> regs(s.regs.size());
+    FUZZ_CHECK(soc_i2c_device_peek(s.device, 0, regs.data(), static_cast<uint32_t>(regs.size())) == 0);
+    all.push_back(std::move(regs));
+  }
+  return all;
+}
+
+// With FUZZ_SENSOR_OPEN_BOTH_WAYS set (the test fuzz_sensor_open.NAME), each input's first
+// Open runs through the controller model as well, from the same board: the result and every
+// device's registers after it must be those of the direct Open.
+bool bothWays() {
+  static const bool on = getenv("FUZZ_SENSOR_OPEN_BOTH_WAYS") != nullptr;
+  return on;
+}
+struct Opened {
+  RESULT result;
+  std::vector<std::vector<uint8_t>> regs;
+};
+
 // The input, read front to back; past its end everything reads 0.
 struct Input {
   const uint8_t *data;
@@ -156,8 +229,7 @@ enum Op : uint8_t {
   kOpen, kStreaming, kGetFps, kBoardAnswer, kOps
 };
 
-// An open writes the mode's whole table (about 900 registers for the IMX drivers, most of a
-// second here): two reopens an input keep it well inside the time-out.
+// Two reopens an input, as each writes the mode's whole table.
 constexpr unsigned kReopens = 2;
 
 void run(const IsiSensor_t &t, IsiSensorHandle_t h, Input &in, const Driver &d) {
@@ -229,7 +301,7 @@ void run(const IsiSensor_t &t, IsiSensorHandle_t h, Input &in, const Driver &d) 
         if (reopens == kReopens) break;
         reopens++;
         (void)t.pIsiSetStreamingIss(h, 0);
-        r = t.pIsiOpenIss(h, mode % (d.modes + 1));
+        r = openDirect(t, h, mode % (d.modes + 1));
         break;
       }
       case kStreaming: r = t.pIsiSetStreamingIss(h, in.take<uint8_t>() & 1); break;
@@ -307,14 +379,41 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   };
   // The registers are put back, not what the link layer concluded from them (a link an input's
   // answers showed lost stays lost, as on the board): then the board is brought up anew.
-  if (!create()) {
-    bringUp();
-    FUZZ_CHECK(create());
+  auto createOrBringUp = [&] {
+    if (!create()) {
+      bringUp();
+      FUZZ_CHECK(create());
+    }
+  };
+  Opened controller = {};
+  if (bothWays()) {
+    createOrBringUp();
+    rtosRunAsTask([&] {
+      controller.result = table.pIsiOpenIss(h, mode % (d.modes + 1));
+      controller.regs = snapshot();
+      (void)table.pIsiCloseIss(h);
+      FUZZ_CHECK(table.pIsiReleaseIss(h) == RET_SUCCESS);
+    });
+    restore();
   }
+  createOrBringUp();
   rtosRunAsTask([&] {
     // Mode past the table now and then: the driver refuses it and stays unconfigured.
-    const RESULT opened = table.pIsiOpenIss(h, mode % (d.modes + 1));
+    const RESULT opened = openDirect(table, h, mode % (d.modes + 1));
     FUZZ_CHECK(valid(opened));
+    if (bothWays()) {
+      FUZZ_CHECK(opened == controller.result);
+      const auto direct = snapshot();
+      FUZZ_CHECK(direct.size() == controller.regs.size());
+      for (size_t i = 0; i < direct.size(); i++)
+        if (direct[i] != controller.regs[i]) {
+          size_t at = 0;
+          while (direct[i][at] == controller.regs[i][at]) at++;
+          fprintf(stderr, "device %d: register 0x%zx is 0x%02x after the direct Open, 0x%02x through the controller\n",
+                  g_saved[i].device, at, direct[i][at], controller.regs[i][at]);
+          FUZZ_CHECK(false);
+        }
+    }
     run(table, h, in, d);
     (void)table.pIsiCloseIss(h);
     FUZZ_CHECK(table.pIsiReleaseIss(h) == RET_SUCCESS);

@@ -311,6 +311,21 @@ void bus_stop(Shared *s, int32_t device) {
 
 }  // namespace soc_i2c
 
+extern "C" SocI2cAnswer soc_i2c_transfer(unsigned bus, uint8_t addr, int read, uint8_t *data, uint32_t count) {
+  Shared *s = shared();
+  if (!s || !valid_bus(bus) || !valid_addr(addr) || (data == nullptr && count != 0)) return SOC_I2C_NACK;
+  Guard guard(s);
+  int32_t device = kNoDevice;
+  SocI2cAnswer answer = bus_start(s, bus, addr, read != 0, &device);
+  for (uint32_t i = 0; answer == SOC_I2C_ACK && i < count; i++) {
+    if (read) data[i] = bus_read(s, device);
+    else answer = bus_write(s, device, data[i]);
+  }
+  if (device != kNoDevice) bus_stop(s, device);
+  else s->log.open[bus] = -1;
+  return answer;
+}
+
 extern "C" int soc_i2c_attach_device(unsigned bus, uint8_t addr, unsigned kind, const void *config,
                                      const SocI2cTopology *topology) {
   Shared *s = shared();

@@ -379,3 +379,67 @@ TEST_F(I2cModel, TheBoardBuilderWiresAWholeBoard) {
 }
 
 }  // namespace
+
+// A transfer run at once by the bus (soc_i2c_transfer) is the one a controller drives: the same
+// answer, registers and log, the data fault of a device included.
+TEST_F(I2cModel, ATransferRunByTheBusIsTheControllersTransfer) {
+  struct Case {
+    const char *name;
+    uint8_t dev;
+    bool read;
+    std::vector<uint8_t> bytes;
+    SocI2cFault fault;
+    SocI2cAnswer answer;
+  };
+  const Case cases[] = {
+      {"a write", 0x24, false, {0x12, 0x34, 0xA1, 0xA2}, SOC_I2C_FAULT_NONE, SOC_I2C_ACK},
+      {"a read", 0x24, true, {0, 0, 0}, SOC_I2C_FAULT_NONE, SOC_I2C_ACK},
+      {"nobody there", 0x25, false, {0x00, 0x01, 0xA1}, SOC_I2C_FAULT_NONE, SOC_I2C_NACK},
+      {"a refused data byte", 0x24, false, {0x00, 0x10, 0xB1, 0xB2}, SOC_I2C_FAULT_NACK_DATA, SOC_I2C_NACK},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    struct Outcome {
+      bool acked;
+      std::vector<uint8_t> bytes, regs;
+      SocI2cLogEntry log;
+      uint32_t logged;
+    } got[2];
+    for (int bus = 0; bus < 2; bus++) {
+      soc_i2c_reset();
+      ASSERT_EQ(soc_i2c_regmap_attach(SOC_I2C_PS1, 0x24, 2), 0);
+      const uint8_t seed[] = {0x5A, 0x5B, 0x5C};
+      ASSERT_EQ(soc_i2c_regmap_poke(SOC_I2C_PS1, 0x24, 0, seed, 3), 0);
+      if (c.fault != SOC_I2C_FAULT_NONE) {
+        ASSERT_EQ(soc_i2c_fault(SOC_I2C_PS1, 0x24, c.fault, 3, 1), 0);
+      }
+      soc_i2c_log_clear();
+      Outcome &o = got[bus];
+      o.bytes = c.bytes;
+      if (bus == 0) {
+        o.acked = (run(c.dev, c.read, o.bytes) & (kNack | kArbLost)) == 0;
+      } else {
+        const SocI2cAnswer a = soc_i2c_transfer(SOC_I2C_PS1, c.dev, c.read, o.bytes.data(), static_cast<uint32_t>(o.bytes.size()));
+        EXPECT_EQ(a, c.answer);
+        o.acked = a == SOC_I2C_ACK;
+      }
+      o.regs.resize(0x30);
+      ASSERT_EQ(soc_i2c_regmap_peek(SOC_I2C_PS1, 0x24, 0x1230, o.regs.data(), 0x10), 0);
+      ASSERT_EQ(soc_i2c_regmap_peek(SOC_I2C_PS1, 0x24, 0, o.regs.data() + 0x10, 0x20), 0);
+      o.log = {};
+      o.logged = soc_i2c_log_read(&o.log, 0, 1);
+    }
+    EXPECT_EQ(got[1].acked, c.answer == SOC_I2C_ACK);
+    EXPECT_EQ(got[1].acked, got[0].acked);
+    EXPECT_EQ(got[1].bytes, got[0].bytes);
+    EXPECT_EQ(got[1].regs, got[0].regs);
+    EXPECT_EQ(got[1].logged, got[0].logged);
+    EXPECT_EQ(got[1].log.addr, got[0].log.addr);
+    EXPECT_EQ(got[1].log.read, got[0].log.read);
+    EXPECT_EQ(got[1].log.length, got[0].log.length);
+    EXPECT_EQ(memcmp(got[1].log.data, got[0].log.data, sizeof got[0].log.data), 0);
+  }
+  std::vector<uint8_t> none;
+  EXPECT_EQ(soc_i2c_transfer(SOC_I2C_BUSES, 0x24, 0, none.data(), 0), SOC_I2C_NACK);
+  EXPECT_EQ(soc_i2c_transfer(SOC_I2C_PS1, 0x80, 0, none.data(), 0), SOC_I2C_NACK);
+}

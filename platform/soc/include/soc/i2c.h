@@ -236,6 +236,14 @@ int soc_i2c_detach(unsigned bus, uint8_t addr);
 /* Removes every device and resets every controller (a new run, for tests). */
 void soc_i2c_reset(void);
 
+/* One whole transfer on a bus as a controller would drive it, but run here at once: the start
+ * at the 7-bit address, count bytes written from data (read 0) or read into it, the stop. The
+ * devices see and answer it as any other, and it is logged. SOC_I2C_ACK when the start and
+ * every byte written were acknowledged; else the first other answer, and the stop follows.
+ * For test benches that set devices up through their own registers faster than the
+ * controller models run; SOC_I2C_NACK for a bad bus or address, or without SoC memory. */
+SocI2cAnswer soc_i2c_transfer(unsigned bus, uint8_t addr, int read, uint8_t *data, uint32_t count);
+
 /* A register-map device: 256 or 65536 byte registers, addressed by 1 or 2 bytes (high byte
  * first) at the start of a write; bytes that follow go to consecutive registers, reads
  * continue from the register pointer, which wraps at the end of the map. */
