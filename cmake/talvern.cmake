@@ -217,6 +217,7 @@ function(talvern_test_pch name flavour)
     endif()
     add_library(${pch} STATIC ${source})
     target_link_libraries(${pch} PRIVATE GTest::gtest GTest::gmock)
+    target_compile_options(${pch} PRIVATE ${TALVERN_TEST_OPTIMISE})
     target_precompile_headers(${pch} PRIVATE ${TALVERN_TEST_PCH_HEADERS})
     if(flavour STREQUAL "firmware")
       target_compile_options(${pch} PRIVATE -fno-pie)
@@ -239,6 +240,12 @@ endfunction()
 # unused file-local constants only in the file it was given.
 set(TALVERN_TEST_UNITY_BATCH 8)
 
+# Test programs' own sources are compiled for debugging rather than speed in the optimised
+# builds: the code under test (libraries, models, fixtures' libraries) keeps the build's
+# optimisation, while a test body, mostly GoogleTest's expanded assertions run once each, took
+# half its compile time in the optimiser. A Debug build keeps its -O0.
+set(TALVERN_TEST_OPTIMISE $<$<NOT:$<CONFIG:Debug>>:-Og>)
+
 function(talvern_test name)
   cmake_parse_arguments(A "FIRMWARE;NO_PCH;NO_UNITY;PROCESS_PER_CASE" "TIMEOUT" "SOURCES;LINK;LABELS;SANITIZE;INCLUDE;SEQUENTIAL"
     ${ARGN})
@@ -252,6 +259,7 @@ function(talvern_test name)
   endif()
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LINK} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  target_compile_options(${name} PRIVATE ${TALVERN_TEST_OPTIMISE})
   list(LENGTH A_SOURCES source_count)
   if(source_count GREATER 1 AND NOT A_NO_UNITY)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TALVERN_TEST_UNITY_BATCH})
