@@ -15,6 +15,16 @@ add_compile_options(${TALVERN_WARNINGS})
 # Source paths in assertion messages read as in the tree, not as on the build machine.
 add_compile_options(-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
 
+# The host links with lld where it is installed (scripts/packages/base.txt): a test program
+# links in a third of ld.bfd's CPU time, the sanitizer builds' most of all.
+if(NOT TALVERN_TARGET)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld TALVERN_HAVE_LLD)
+  if(TALVERN_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
 if(TALVERN_SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
@@ -106,6 +116,9 @@ function(talvern_shared_library name)
   set_target_properties(${name} PROPERTIES VERSION ${A_VERSION} SOVERSION ${A_SOVERSION} OUTPUT_NAME ${pkg})
   if(A_FROM_PROCESS)
     target_link_options(${name} PRIVATE -Wl,-z,now)
+    # A program keeps the libraries it links that only this one calls: ld.bfd's --as-needed
+    # counts a shared library's references, lld's and gold's only the program's own.
+    target_link_options(${name} INTERFACE LINKER:--no-as-needed)
     list(JOIN A_FROM_PROCESS "," from_process)
     # Symbols of the project's own libraries it links are resolved through them.
     set(providers "")
