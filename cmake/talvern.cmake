@@ -15,6 +15,16 @@ add_compile_options(${TALVERN_WARNINGS})
 # Source paths in assertion messages read as in the tree, not as on the build machine.
 add_compile_options(-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
 
+# The host links with lld where it is installed (scripts/packages/base.txt): a test program
+# links in a third of ld.bfd's CPU time, the sanitizer builds' most of all.
+if(NOT TALVERN_TARGET)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld TALVERN_HAVE_LLD)
+  if(TALVERN_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
 if(TALVERN_SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
@@ -106,6 +116,9 @@ function(talvern_shared_library name)
   set_target_properties(${name} PROPERTIES VERSION ${A_VERSION} SOVERSION ${A_SOVERSION} OUTPUT_NAME ${pkg})
   if(A_FROM_PROCESS)
     target_link_options(${name} PRIVATE -Wl,-z,now)
+    # A program keeps the libraries it links that only this one calls: ld.bfd's --as-needed
+    # counts a shared library's references, lld's and gold's only the program's own.
+    target_link_options(${name} INTERFACE LINKER:--no-as-needed)
     list(JOIN A_FROM_PROCESS "," from_process)
     # Symbols of the project's own libraries it links are resolved through them.
     set(providers "")
@@ -217,6 +230,8 @@ function(talvern_test_pch name flavour)
     endif()
     add_library(${pch} STATIC ${source})
     target_link_libraries(${pch} PRIVATE GTest::gtest GTest::gmock)
+    target_compile_options(${pch} PRIVATE ${TALVERN_TEST_OPTIMISE})
+    set_target_properties(${pch} PROPERTIES TALVERN_NO_COVERAGE ON)
     target_precompile_headers(${pch} PRIVATE ${TALVERN_TEST_PCH_HEADERS})
     if(flavour STREQUAL "firmware")
       target_compile_options(${pch} PRIVATE -fno-pie)
@@ -239,6 +254,12 @@ endfunction()
 # unused file-local constants only in the file it was given.
 set(TALVERN_TEST_UNITY_BATCH 8)
 
+# Test programs' own sources are compiled for debugging rather than speed in the optimised
+# builds: the code under test (libraries, models, fixtures' libraries) keeps the build's
+# optimisation, while a test body, mostly GoogleTest's expanded assertions run once each, took
+# half its compile time in the optimiser. A Debug build keeps its -O0.
+set(TALVERN_TEST_OPTIMISE $<$<NOT:$<CONFIG:Debug>>:-Og>)
+
 function(talvern_test name)
   cmake_parse_arguments(A "FIRMWARE;NO_PCH;NO_UNITY;PROCESS_PER_CASE" "TIMEOUT" "SOURCES;LINK;LABELS;SANITIZE;INCLUDE;SEQUENTIAL"
     ${ARGN})
@@ -252,6 +273,9 @@ function(talvern_test name)
   endif()
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LINK} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  target_compile_options(${name} PRIVATE ${TALVERN_TEST_OPTIMISE})
+  # No fuzz program links a test's own sources: no fuzzer coverage for them (talvern_fuzz.cmake).
+  set_target_properties(${name} PROPERTIES TALVERN_NO_COVERAGE ON)
   list(LENGTH A_SOURCES source_count)
   if(source_count GREATER 1 AND NOT A_NO_UNITY)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TALVERN_TEST_UNITY_BATCH})

@@ -17,9 +17,12 @@ if(TALVERN_FUZZ)
   endif()
   # Every object gets coverage feedback (the SoC models aside: coverage_ignore.txt) on top of
   # the address build's sanitizers; only the fuzz programs link the fuzzer's main, and the
-  # sanitizer runtime answers the coverage callbacks in the test programs.
-  add_compile_options(-fsanitize=fuzzer-no-link
-                      -fsanitize-coverage-ignorelist=${CMAKE_CURRENT_LIST_DIR}/../fuzz/support/coverage_ignore.txt)
+  # sanitizer runtime answers the coverage callbacks in the test programs. A target with
+  # TALVERN_NO_COVERAGE set goes without: the test programs' own sources, which no fuzz program
+  # links, cost a quarter more to compile with it.
+  set(coverage $<NOT:$<BOOL:$<TARGET_PROPERTY:TALVERN_NO_COVERAGE>>>)
+  add_compile_options($<${coverage}:-fsanitize=fuzzer-no-link>
+    $<${coverage}:-fsanitize-coverage-ignorelist=${CMAKE_CURRENT_LIST_DIR}/../fuzz/support/coverage_ignore.txt>)
 endif()
 
 add_custom_target(fuzz_targets)

@@ -44,6 +44,9 @@ function(talvern_guest_test name)
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LINK} talvern_guest_env GTest::gtest GTest::gtest_main
     Threads::Threads)
+  target_compile_options(${name} PRIVATE ${TALVERN_TEST_OPTIMISE})
+  # The host tests' precompiled GoogleTest (cmake/talvern.cmake).
+  talvern_test_pch(${name} host)
   # Listing runs the program on the host; a test case reads its result from the guest's log.
   set_target_properties(${name} PROPERTIES
     CROSSCOMPILING_EMULATOR "${TALVERN_GUEST_DIR}/guest-result;${TALVERN_GUEST_LOG}")
