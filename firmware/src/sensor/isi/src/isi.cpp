@@ -87,16 +87,25 @@ bool is_null(A a) {
   else return false;
 }
 
+// An enumeration's word as its integer: a mode a driver answered (a virtual sensor's comes
+// from Linux) may hold any word, and loading it as the enumeration would be undefined.
+template <class E>
+long word_of(const E &e) {
+  std::underlying_type_t<E> v;
+  memcpy(&v, &e, sizeof v);
+  return static_cast<long>(v);
+}
+
 void trace_mode(const IsiSensorMode_t *m) {
   trace(0, ISI_INFO, "******************************\n");
   trace(0, ISI_INFO, "Current Sensor Mode:\n");
   trace(0, ISI_INFO, "Mode Index: %d \n", m->index);
   trace(0, ISI_INFO, "Resolution: %d * %d\n", m->width, m->height);
   trace(0, ISI_INFO, "fps: %d.%03d \n", m->fps / 1000, m->fps % 1000);
-  trace(0, ISI_INFO, "hdr_mode: %d \n", m->hdrMode);
-  trace(0, ISI_INFO, "stitching_mode: %d \n", m->stitchingMode);
+  trace(0, ISI_INFO, "hdr_mode: %ld \n", word_of(m->hdrMode));
+  trace(0, ISI_INFO, "stitching_mode: %ld \n", word_of(m->stitchingMode));
   trace(0, ISI_INFO, "bit_width: %d \n", m->bitWidth);
-  trace(0, ISI_INFO, "bayer_pattern: %d \n", m->bayerPattern);
+  trace(0, ISI_INFO, "bayer_pattern: %ld \n", word_of(m->bayerPattern));
   trace(0, ISI_INFO, "******************************\n");
 }
 
