@@ -121,49 +121,24 @@ void restore() {
 
 // A driver's Open writes the mode's whole table (7,925 registers for the IMX728, 912 for the
 // IMX623), each a transfer of two controller interrupts taken on the kernel's interrupt
-// thread: most of a second an Open. Opens run with the controller buses' transfers done on the
-// bus model at once (soc_i2c_transfer): the driver's code and the HAL's above the controller
-// kind are the same, the devices answer the same bytes, and every other request of the input
-// goes through the controller model and its interrupts.
-RESULT directRegs(uint8_t bus, uint8_t devAddr, uint16_t regAddr, uint8_t regAddrSize, uint8_t *data, uint8_t dataSize,
-                  bool read) {
-  constexpr uint8_t kMaxFrame = 6;  // as the controller kind's
-  if (regAddrSize > 2 || regAddrSize + (read ? 0 : dataSize) > kMaxFrame || (regAddrSize == 0 && !read && dataSize == 0))
-    return RET_FAILURE;
-  const unsigned line = SOC_I2C_AXI0 + bus - 1u;
-  uint8_t frame[kMaxFrame];
-  uint8_t n = 0;
-  if (regAddrSize == 2) frame[n++] = static_cast<uint8_t>(regAddr >> 8);
-  if (regAddrSize >= 1) frame[n++] = static_cast<uint8_t>(regAddr);
-  if (regAddrSize == 0 && !read) {  // a device without registers: one byte out, one read back
-    uint8_t back = 0;
-    return soc_i2c_transfer(line, devAddr, 0, data, 1) == SOC_I2C_ACK &&
-                   soc_i2c_transfer(line, devAddr, 1, &back, 1) == SOC_I2C_ACK
-               ? RET_SUCCESS
-               : RET_FAILURE;
-  }
-  if (read) {
-    if (regAddrSize == 0) return RET_FAILURE;
-    if (soc_i2c_transfer(line, devAddr, 0, frame, n) != SOC_I2C_ACK) return RET_FAILURE;
-    return soc_i2c_transfer(line, devAddr, 1, data, dataSize) == SOC_I2C_ACK ? RET_SUCCESS : RET_FAILURE;
-  }
-  for (uint8_t i = 0; i < dataSize; i++) frame[n + i] = data[i];
-  return soc_i2c_transfer(line, devAddr, 0, frame, static_cast<uint32_t>(n + dataSize)) == SOC_I2C_ACK ? RET_SUCCESS
-                                                                                                        : RET_FAILURE;
-}
-const HalI2cApiOps_t kDirectOps = {
-    nullptr, nullptr, nullptr,
-    [](uint8_t b, uint8_t d, uint16_t r, uint8_t rs, uint8_t *data, uint8_t n) { return directRegs(b, d, r, rs, data, n, true); },
-    [](uint8_t b, uint8_t d, uint16_t r, uint8_t rs, uint8_t *data, uint8_t n) { return directRegs(b, d, r, rs, data, n, false); }};
+// thread: most of a second an Open. Opens run with the AXI kind's frames moved on the bus
+// model at once (soc_i2c_transfer as the kind's link): the driver's code and the HAL's
+// register framing are the same, the devices answer the same bytes, and every other request
+// of the input goes through the controller model and its interrupts.
+RESULT answered(SocI2cAnswer a) { return a == SOC_I2C_ACK ? RET_SUCCESS : RET_FAILURE; }
+const HalAxiI2cLink_t kBusLink = {
+    [](uint8_t bus, uint8_t dev, uint8_t *frame, uint16_t n) {
+      return answered(soc_i2c_transfer(SOC_I2C_AXI0 + bus - 1u, dev, 0, frame, n));
+    },
+    [](uint8_t bus, uint8_t dev, uint8_t *data, uint16_t n) {
+      return answered(soc_i2c_transfer(SOC_I2C_AXI0 + bus - 1u, dev, 1, data, n));
+    }};
 
 // An Open with the controller buses direct (in the calling kernel task).
 RESULT openDirect(const IsiSensor_t &t, IsiSensorHandle_t h, uint32_t mode) {
-  const HalI2cApiOps_t *axi = HalAxiI2cGetOps();
-  for (uint8_t b = 1; b < HAL_I2C_BUSES; b++)
-    if (HalI2cInstance[b].ops == axi) HalI2cInstance[b].ops = &kDirectOps;
+  const HalAxiI2cLink_t *before = HalAxiI2cSetLink(&kBusLink);
   const RESULT r = t.pIsiOpenIss(h, mode);
-  for (uint8_t b = 1; b < HAL_I2C_BUSES; b++)
-    if (HalI2cInstance[b].ops == &kDirectOps) HalI2cInstance[b].ops = axi;
+  HalAxiI2cSetLink(before);
   return r;
 }
 

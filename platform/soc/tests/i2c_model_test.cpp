@@ -378,8 +378,6 @@ TEST_F(I2cModel, TheBoardBuilderWiresAWholeBoard) {
   EXPECT_EQ(soc_i2c_board_build(nullptr, &board), -EINVAL);
 }
 
-}  // namespace
-
 // A transfer run at once by the bus (soc_i2c_transfer) is the one a controller drives: the same
 // answer, registers and log, the data fault of a device included.
 TEST_F(I2cModel, ATransferRunByTheBusIsTheControllersTransfer) {
@@ -443,3 +441,5 @@ TEST_F(I2cModel, ATransferRunByTheBusIsTheControllersTransfer) {
   EXPECT_EQ(soc_i2c_transfer(SOC_I2C_BUSES, 0x24, 0, none.data(), 0), SOC_I2C_NACK);
   EXPECT_EQ(soc_i2c_transfer(SOC_I2C_PS1, 0x80, 0, none.data(), 0), SOC_I2C_NACK);
 }
+
+}  // namespace

@@ -52,6 +52,14 @@ extern HalI2cBus_t HalI2cInstance[HAL_I2C_BUSES];
 extern osMutex i2cBusAccessMutex[HAL_I2C_BUSES];
 
 const HalI2cApiOps_t *HalAxiI2cGetOps(void);
+/* How the AXI kind's register reads and writes move their frames: through the controller and
+ * its interrupts unless a test bench puts its own link in place. Set answers the link before;
+ * nullptr puts the controller back. */
+typedef struct {
+  RESULT (*Send)(uint8_t busId, uint8_t devAddr, uint8_t *frame, uint16_t length);
+  RESULT (*Receive)(uint8_t busId, uint8_t devAddr, uint8_t *data, uint16_t length);
+} HalAxiI2cLink_t;
+const HalAxiI2cLink_t *HalAxiI2cSetLink(const HalAxiI2cLink_t *link);
 const HalI2cApiOps_t *HalPsI2cGetOps(void);
 
 /* Opens a bus on a controller kind; a bus already open gains a reference (the kind is not

@@ -215,6 +215,15 @@ RESULT AXI_IIC_ReadData(BnIic *inst, uint8_t *buffer, uint16_t length) {
   return BnIic_Stop(inst) == BNST_SUCCESS ? RET_SUCCESS : RET_FAILURE;
 }
 
+RESULT controller_send(uint8_t bus, uint8_t devAddr, uint8_t *frame, uint16_t length) {
+  return AXI_IIC_WriteData(&IicSensor[bus], frame, length, devAddr);
+}
+RESULT controller_receive(uint8_t bus, uint8_t, uint8_t *data, uint16_t length) {
+  return AXI_IIC_ReadData(&IicSensor[bus], data, length);
+}
+const HalAxiI2cLink_t kController = {controller_send, controller_receive};
+const HalAxiI2cLink_t *g_link = &kController;
+
 uint8_t address_frame(uint8_t *frame, uint16_t regAddr, uint8_t regAddrSize) {
   uint8_t n = 0;
   if (regAddrSize == 2) frame[n++] = static_cast<uint8_t>(regAddr >> 8);
@@ -232,7 +241,6 @@ RESULT Brn_I2c_HalI2cDeInit(void) { return RET_SUCCESS; }
 
 RESULT Brn_I2c_HalI2cReadReg(uint8_t bus, uint8_t devAddr, uint16_t regAddr, uint8_t regAddrSize, uint8_t *data,
                              uint8_t dataSize) {
-  BnIic *inst = &IicSensor[bus];
   if (regAddrSize == 0) {
     trace(0, HALAXII2C_WARN, "will Implement this later\n");
     return RET_FAILURE;
@@ -243,17 +251,16 @@ RESULT Brn_I2c_HalI2cReadReg(uint8_t bus, uint8_t devAddr, uint16_t regAddr, uin
   }
   uint8_t frame[2];
   const uint8_t n = address_frame(frame, regAddr, regAddrSize);
-  if (RESULT r = AXI_IIC_WriteData(inst, frame, n, devAddr); r != RET_SUCCESS) {
+  if (RESULT r = g_link->Send(bus, devAddr, frame, n); r != RET_SUCCESS) {
     trace(0, HALAXII2C_ERROR, " Write Fail %s %d\n\r", __func__, __LINE__);
     return r;
   }
   if (regAddrSize == 1) usleep(kReadDelayUs);
-  return AXI_IIC_ReadData(inst, data, dataSize);
+  return g_link->Receive(bus, devAddr, data, dataSize);
 }
 
 RESULT Brn_I2c_HalI2cWriteReg(uint8_t bus, uint8_t devAddr, uint16_t regAddr, uint8_t regAddrSize, uint8_t *data,
                               uint8_t dataSize) {
-  BnIic *inst = &IicSensor[bus];
   if (regAddrSize + dataSize > kMaxFrame) {
     trace(0, HALAXII2C_ERROR, "Buffer overflow: reg_addr_size(%d) + databytes(%d) > buffer size(%d) at %s:%d\n\r",
           regAddrSize, dataSize, kMaxFrame, __func__, __LINE__);
@@ -269,13 +276,13 @@ RESULT Brn_I2c_HalI2cWriteReg(uint8_t bus, uint8_t devAddr, uint16_t regAddr, ui
     // A device without registers: one byte out, and one read back.
     frame[0] = data[0];
     uint8_t back = 0;
-    r = AXI_IIC_WriteData(inst, frame, 1, devAddr);
-    if (r == RET_SUCCESS) r = AXI_IIC_ReadData(inst, &back, 1);
+    r = g_link->Send(bus, devAddr, frame, 1);
+    if (r == RET_SUCCESS) r = g_link->Receive(bus, devAddr, &back, 1);
     if (r == RET_SUCCESS) trace(0, HALAXII2C_DEBUG, " Readval=%x %s %d\n\r", back, __func__, __LINE__);
   } else {
     const uint8_t n = address_frame(frame, regAddr, regAddrSize);
     for (uint8_t i = 0; i < dataSize; i++) frame[n + i] = data[i];
-    r = AXI_IIC_WriteData(inst, frame, static_cast<uint16_t>(n + dataSize), devAddr);
+    r = g_link->Send(bus, devAddr, frame, static_cast<uint16_t>(n + dataSize));
   }
   if (r != RET_SUCCESS) trace(0, HALAXII2C_ERROR, " Write Fail %s %d\n\r", __func__, __LINE__);
   return r;
@@ -287,3 +294,9 @@ const HalI2cApiOps_t HalAxiI2cApiOps = {nullptr, Brn_I2c_HalI2cInit, Brn_I2c_Hal
 }  // namespace
 
 extern "C" const HalI2cApiOps_t *HalAxiI2cGetOps(void) { return &HalAxiI2cApiOps; }
+
+extern "C" const HalAxiI2cLink_t *HalAxiI2cSetLink(const HalAxiI2cLink_t *link) {
+  const HalAxiI2cLink_t *before = g_link;
+  g_link = link != nullptr ? link : &kController;
+  return before;
+}
