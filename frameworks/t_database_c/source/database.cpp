@@ -14,13 +14,12 @@
 #include "t_common_tracer.h"
 #include "t_database_calibration.h"
 #include "t_database_misc.h"
+#include "text_out.h"
 #include "version.h"
 
 namespace {
 
 using namespace tunebank;
-
-constexpr TJsonWriterOpenParam_t kWriterParam = {6, 0, "  "};
 
 // The map's free hook: frees the record that the slot holds.
 RESULT freeObject(void** ppConfig) {
@@ -124,7 +123,7 @@ int build(Context* pContext) {
   int result = TInitializationReader_open(&pContext->hInitializationReader);
   if (result == RET_SUCCESS) result = TInitializationWriter_open(&pContext->hInitializationWriter);
   if (result == RET_SUCCESS) result = TJsonReader_open(&pContext->hJsonReader);
-  if (result == RET_SUCCESS) result = TJsonWriter_open(&kWriterParam, &pContext->hJsonWriter);
+  if (result == RET_SUCCESS) result = TJsonWriter_open(&kWriterLayout, &pContext->hJsonWriter);
   if (result == RET_SUCCESS) {
     TCommonMapOpenParam_t mapParam = {freeObject};
     result = TCommonMap_open(&mapParam, &pContext->hMap);

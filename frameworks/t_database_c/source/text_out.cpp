@@ -2,6 +2,7 @@
 #include "text_out.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "result_codes.h"
 #include "t_json_writer.h"
@@ -9,14 +10,14 @@
 namespace tunebank {
 namespace {
 
-constexpr size_t kIndentLength = 2;
+constexpr size_t kIndentLength = std::char_traits<char>::length(kWriterLayout.indent);
 
 // A line feed and the indents of the deepest common levels, copied in one go.
 struct LineStart {
-  char text[1 + 2 * 31] = {};
+  char text[1 + kIndentLength * 31] = {};
   constexpr LineStart() {
     text[0] = '\n';
-    for (size_t i = 1; i < sizeof text; ++i) text[i] = ' ';
+    for (size_t i = 1; i < sizeof text; ++i) text[i] = kWriterLayout.indent[(i - 1) % kIndentLength];
   }
 };
 constexpr LineStart kLineStart;

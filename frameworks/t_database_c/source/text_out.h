@@ -18,6 +18,10 @@
 
 namespace tunebank {
 
+// The database's JSON layout, for its writer and for the text written here: six decimals, ten
+// numbers to a line, two blanks an indent.
+inline constexpr TJsonWriterOpenParam_t kWriterLayout = {6, 10, "  "};
+
 class TextOut {
  public:
   enum class Empty : uint8_t { Null, Brackets };
@@ -84,8 +88,8 @@ class TextOut {
     Empty empty;
   };
   static constexpr int kDepthMax = 32;
-  static constexpr uint32_t kNumbersPerLine = 10;
-  static constexpr int kDecimals = 6;
+  static constexpr uint32_t kNumbersPerLine = kWriterLayout.elementNumberPerLine;
+  static constexpr int kDecimals = kWriterLayout.decimals;
 
   // Room for n more bytes (and a NUL); nullptr once memory ran out.
   char* room(size_t n) {
