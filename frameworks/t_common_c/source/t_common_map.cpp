@@ -29,8 +29,10 @@ bool isKey(const char* pKey) {
 }
 
 size_t find(const Context* pContext, const char* pKey) {
+  // The first letter compared in line: most keys differ there, and a call per key costs more.
   for (size_t i = 0; i < pContext->number; ++i) {
-    if (strcmp(pContext->pPairs[i].pKey, pKey) == 0) {
+    const char* pName = pContext->pPairs[i].pKey;
+    if (pName[0] == pKey[0] && strcmp(pName, pKey) == 0) {
       return i;
     }
   }

@@ -17,9 +17,14 @@ namespace {
 
 constexpr const char* kBayerPatterns[] = {"RGGB", "GRBG", "GBRG", "BGGR"};
 
-// The member to read, or nullptr when it is empty (absent members are added as null).
+// The member to read, or nullptr when it is empty (absent members are added as null). A number,
+// a Boolean or a text, most members, is not empty: told without the call.
 TJsonValue_t* readable(const tunebank::Place& place) {
   TJsonValue_t* pMember = place.pFound != nullptr ? place.pFound : TJsonValue_member(place.pValue, place.pKey);
+  if (pMember != nullptr && (pMember->type == TJsonValueType_Integer || pMember->type == TJsonValueType_Float ||
+                             pMember->type == TJsonValueType_Boolean || pMember->type == TJsonValueType_String)) {
+    return pMember;
+  }
   return TJsonValue_isEmpty(pMember) ? nullptr : pMember;
 }
 
@@ -135,12 +140,23 @@ int storeRow(const TJsonValue_t* pItems, size_t count, unsigned char* pData, siz
   constexpr auto kMin = static_cast<uint64_t>(int64_t{std::numeric_limits<Signed>::min()});
   constexpr uint64_t kSpan = uint64_t{std::numeric_limits<Unsigned>::max()} - kMin;
   uint64_t worst = 0;
-  for (size_t i = 0; i < count; ++i) {
-    const int64_t value = integerOf(&pItems[i]);
+  auto put = [&](size_t i, int64_t value) {
     const auto low = static_cast<Unsigned>(value);
     memcpy(pData + (base + i) * sizeof low, &low, sizeof low);
     worst = std::max(worst, static_cast<uint64_t>(value) - kMin);
+  };
+  size_t i = 0;
+  // Four Integer items a step, told by one test: a table is integers throughout.
+  for (; i + 4 <= count; i += 4) {
+    const TJsonValue_t* p = pItems + i;
+    auto other = [](const TJsonValue_t& item) { return static_cast<unsigned>(item.type) ^ unsigned{TJsonValueType_Integer}; };
+    if ((other(p[0]) | other(p[1]) | other(p[2]) | other(p[3])) != 0) break;
+    put(i, p[0].holder.integer);
+    put(i + 1, p[1].holder.integer);
+    put(i + 2, p[2].holder.integer);
+    put(i + 3, p[3].holder.integer);
   }
+  for (; i < count; ++i) put(i, integerOf(&pItems[i]));
   return worst <= kSpan ? RET_SUCCESS : RET_OUT_OF_RANGE;
 }
 
@@ -170,10 +186,16 @@ struct IntegerStore {
 
 IntegerStore integerStore(void* pData, size_t stride) { return IntegerStore{pData, stride}; }
 
-// TJsonValue_asFloat, without the call for the Float items the tables hold.
-double asFloat(const TJsonValue_t* pItem) {
+// TJsonValue_asFloat, without the call for the Float items the tables hold; a function object,
+// so that the stores take it in line.
+constexpr auto asFloat = [](const TJsonValue_t* pItem) {
   return pItem != nullptr && pItem->type == TJsonValueType_Float ? pItem->holder._float : TJsonValue_asFloat(pItem);
-}
+};
+
+// TJsonValue_asBoolean, without the call for Boolean items.
+constexpr auto asBoolean = [](const TJsonValue_t* pItem) {
+  return pItem != nullptr && pItem->type == TJsonValueType_Boolean ? pItem->holder._bool : TJsonValue_asBoolean(pItem);
+};
 
 auto textStore(char* pData, size_t length) {
   return [pData, length](TJsonValue_t* pItem, size_t i) {
@@ -318,11 +340,11 @@ int writeText(const TCommonTracerSite_t& site, TJsonValue_t* pValue, const char*
 // The table walkers' readers.
 
 int readBool(const Place& place, bool* pData) {
-  return readValue(place, pData, TJsonValue_asBoolean);
+  return readValue(place, pData, asBoolean);
 }
 
 int readBools(const Place& place, bool* pData, size_t length) {
-  return readList(place, pData, length, TJsonValue_asBoolean);
+  return readList(place, pData, length, asBoolean);
 }
 
 int readChars(const Place& place, char* pData, size_t length) {
@@ -339,7 +361,7 @@ int readChars22(const Place& place, char* pData, size_t length, size_t length2) 
 }
 
 int readDouble(const Place& place, double* pData) {
-  return readValue(place, pData, TJsonValue_asFloat);
+  return readValue(place, pData, asFloat);
 }
 
 int readDoubles(const Place& place, double* pData, size_t length) {
@@ -347,7 +369,7 @@ int readDoubles(const Place& place, double* pData, size_t length) {
 }
 
 int readFloat(const Place& place, float* pData) {
-  return readValue(place, pData, TJsonValue_asFloat);
+  return readValue(place, pData, asFloat);
 }
 
 int readFloats(const Place& place, float* pData, size_t length) {
@@ -382,9 +404,7 @@ int readFloats33(const Place& place, float* pData, size_t length, size_t length2
 }
 
 int readInteger(const Place& place, void* pData, size_t stride) {
-  return readOne(place, pData, [=](TJsonValue_t* pMember) {
-    return TCommonConvert_integer2Binary(pData, stride, 0, TJsonValue_asInteger(pMember));
-  });
+  return readOne(place, pData, [store = integerStore(pData, stride)](TJsonValue_t* pMember) { return store.row(pMember, 1, 0); });
 }
 
 int readIntegers(const Place& place, void* pData, size_t stride, size_t length) {

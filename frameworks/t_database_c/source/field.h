@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 #include "t_json_value.h"
@@ -261,6 +262,43 @@ constexpr Table table(const Field (&fields)[N]) {
   }
   return Table{fields, static_cast<uint32_t>(N), static_cast<uint32_t>(sizeof(R))};
 }
+
+// The members of one object in the order a table reads them. A file the database wrote holds
+// them in that order, so the member asked for is most often the next one, found without a
+// search; any other is looked up. The next member is taken only while every member before it
+// was taken so, by keys of the table asked once each: it is then the first of its name, the one
+// a lookup finds.
+class Members {
+ public:
+  explicit Members(TJsonValue_t* pValue) : pValue_(pValue) {}
+  // As TJsonValue_member: an absent member is added as null.
+  TJsonValue_t* find(const char* pKey) {
+    TJsonValue_t* pNext = next(pKey);
+    return pNext != nullptr ? pNext : TJsonValue_member(pValue_, pKey);
+  }
+  // As TJsonValue_member2: nullptr for an absent member, the object left as it was.
+  TJsonValue_t* look(const char* pKey) {
+    TJsonValue_t* pNext = next(pKey);
+    return pNext != nullptr ? pNext : TJsonValue_member2(pValue_, pKey);
+  }
+  TJsonValue_t* value() const { return pValue_; }
+
+ private:
+  TJsonValue_t* next(const char* pKey) {
+    if (pValue_ == nullptr || pValue_->type != TJsonValueType_Object) return nullptr;
+    const TJsonValueObject_t* pObject = pValue_->holder.pObject;
+    if (pObject == nullptr || next_ >= pObject->number) return nullptr;
+    const TJsonValuePair_t& pair = pObject->pPairs[next_];
+    // The C library's comparison: most keys match, and its wide steps beat a byte loop whose
+    // end, at a different length for each key, is mispredicted.
+    if (pair.pValue == nullptr || pair.pKey == nullptr || strcmp(pair.pKey, pKey) != 0) return nullptr;
+    ++next_;
+    return pair.pValue;
+  }
+
+  TJsonValue_t* pValue_;
+  size_t next_ = 0;
+};
 
 class TextOut;
 

@@ -115,35 +115,6 @@ TJsonValue_t* objectOf(const Field& f, TJsonValue_t* pMember) {
   return (f.flags & flag::kFirstItem) != 0 ? TJsonValue_item(pMember, 0) : pMember;
 }
 
-// The members of one object in the order a table reads them. A file the database wrote holds
-// them in that order, so the member asked for is most often the next one, found without a
-// search; any other is looked up as TJsonValue_member does (an absent one added as null). The
-// next member is taken only while every member before it was taken so, by keys of the table
-// asked once each: it is then the first of its name, the one a lookup finds.
-class Members {
- public:
-  explicit Members(TJsonValue_t* pValue) : pValue_(pValue) {}
-  TJsonValue_t* find(const char* pKey) {
-    if (pValue_ != nullptr && pValue_->type == TJsonValueType_Object) {
-      const TJsonValueObject_t* pObject = pValue_->holder.pObject;
-      if (next_ < pObject->number) {
-        const TJsonValuePair_t& pair = pObject->pPairs[next_];
-        // Compared in line: the keys are short, and most of them match.
-        if (pair.pValue != nullptr && sameName(pair.pKey, pKey)) {
-          ++next_;
-          return pair.pValue;
-        }
-      }
-    }
-    return TJsonValue_member(pValue_, pKey);
-  }
-  TJsonValue_t* value() const { return pValue_; }
-
- private:
-  TJsonValue_t* pValue_;
-  size_t next_ = 0;
-};
-
 // Reads the member pKey into the field; the answers of single members are not failures.
 int parseMember(const Field& f, Members& members, unsigned char* pBase, const char* pKey) {
   const Place place{members.value(), pKey, members.find(pKey)};

@@ -106,17 +106,19 @@ int TDatabaseTuning_parse(TDatabaseHandle_t handle, TJsonValue_t* pValue) {
     TCOMMON_TRACE(TCommonTracerLevel_Error, "\"tuning\" is %s, not an object\n", typeName(pValue->type));
     return RET_WRONG_CONFIG;
   }
+  Members checked(pValue);
   for (const TuningRow& row : kTuning) {
-    const TJsonValue_t* pMember = TJsonValue_member2(pValue, row.member());
+    const TJsonValue_t* pMember = checked.look(row.member());
     if (!TJsonValue_isEmpty(pMember) && pMember->type != TJsonValueType_Object) {
       TCOMMON_TRACE(TCommonTracerLevel_Error, "\"tuning\" member \"%s\" is %s, not an object\n", row.member(),
                     typeName(pMember->type));
       return RET_WRONG_CONFIG;
     }
   }
+  Members members(pValue);
   for (const TuningRow& row : kTuning) {
     // Looked up without adding: the loaded document stays as it was.
-    TJsonValue_t* pMember = TJsonValue_member2(pValue, row.member());
+    TJsonValue_t* pMember = members.look(row.member());
     if (TJsonValue_isEmpty(pMember)) continue;
     int result = RET_SUCCESS;
     void* pRecord = recordIn(handle, *row.pType, &result);
