@@ -6,13 +6,16 @@
 // writes of a database at its defaults: the load against RapidJSON reading the same file into its
 // document (and, without the file, the parse of its text alone), the save against RapidJSON
 // writing that document to a file (plainly, and replaced as the database replaces its files),
-// both written plainly, and the renderings alone. The heap is the C
+// both written plainly, and the renderings alone; the replaced save and the rendering also
+// against RapidJSON's PrettyWriter indented by two blanks as the database's layout is, so that
+// the share of the longer text is seen apart from that of the code. The heap is the C
 // library's as it comes: no mallopt, no tunables. Nine interleaved repetitions by default; the
 // tables at the end give the medians and the ratios (our time over the anchor's).
 //   tunebank_benchmark [Google Benchmark options, e.g. --benchmark_filter=paired]
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <rapidjson/document.h>
+#include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 #include <sys/stat.h>
@@ -273,6 +276,26 @@ void pairedParse(benchmark::State& state, const Shape& shape) {
 // both texts written plainly, the database's rendering too, to see the replacement's share.
 enum class Landing { None, Plain, Replace, Bare };
 
+// The anchor's writer: compact (the text is about half the database's), or indented by two
+// blanks as the database's layout is, each value on a line of its own (a longer text than the
+// database's ten numbers a line) or each array on one line (a shorter one). The indented ones
+// bracket the size of the database's layout, so that its share is seen apart from the code's.
+enum class Style { Compact, Pretty, PrettyLines };
+
+// The document rendered by the anchor's writer in style.
+template <class Output>
+void anchorRender(const rapidjson::Document& document, Style style, Output& output) {
+  if (style == Style::Compact) {
+    rapidjson::Writer<Output> writer(output);
+    document.Accept(writer);
+    return;
+  }
+  rapidjson::PrettyWriter<Output> writer(output);
+  writer.SetIndent(' ', 2);
+  if (style == Style::PrettyLines) writer.SetFormatOptions(rapidjson::kFormatSingleLineArray);
+  document.Accept(writer);
+}
+
 // The text written over the file, without sync or rename.
 bool writePlain(const std::string& path, const void* pText, size_t size) {
   FILE* pFile = fopen(path.c_str(), "wb");
@@ -281,7 +304,7 @@ bool writePlain(const std::string& path, const void* pText, size_t size) {
 }
 
 // The database's save against RapidJSON's writer on the same document.
-void pairedSave(benchmark::State& state, const Shape& shape, Landing landing) {
+void pairedSave(benchmark::State& state, const Shape& shape, Landing landing, Style style) {
   const std::string path = gFiles.path((std::string(shape.pName) + ".json").c_str());
   const std::string anchorPath = gFiles.path("anchor.json");
   std::string text;
@@ -300,10 +323,11 @@ void pairedSave(benchmark::State& state, const Shape& shape, Landing landing) {
     TCommonBuffer_clear(&buffer);
     return done;
   };
+  size_t anchorBytes = 0;
   auto anchor = [&] {
     rapidjson::StringBuffer rendered;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(rendered);
-    document.Accept(writer);
+    anchorRender(document, style, rendered);
+    anchorBytes = rendered.GetSize();
     if (landing == Landing::None) return rendered.GetSize() != 0;
     if (landing == Landing::Replace) {
       TCommonBuffer_t buffer = {};
@@ -315,7 +339,22 @@ void pairedSave(benchmark::State& state, const Shape& shape, Landing landing) {
   };
   benchsupport::paired(state, ours, anchor);
   report(state, sizeOf(path), 0);
+  state.counters["anchor_file_MB"] = static_cast<double>(anchorBytes) / 1e6;
 }
+
+// The saves and renderings paired, as the summary lists them.
+const struct {
+  const char* pOperation;
+  Landing landing;
+  Style style;
+} kSaves[] = {{"save", Landing::Plain, Style::Compact},
+              {"save-replace", Landing::Replace, Style::Compact},
+              {"save-pretty", Landing::Replace, Style::Pretty},
+              {"save-pretty-lines", Landing::Replace, Style::PrettyLines},
+              {"save-bare", Landing::Bare, Style::Compact},
+              {"render", Landing::None, Style::Compact},
+              {"render-pretty", Landing::None, Style::Pretty},
+              {"render-pretty-lines", Landing::None, Style::PrettyLines}};
 
 BENCHMARK(BM_JsonSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JsonLoad)->Unit(benchmark::kMillisecond);
@@ -330,13 +369,9 @@ void registerPaired() {
     benchmark::RegisterBenchmark((std::string("paired/parse/") + shape.pName).c_str(),
                                  [&shape](benchmark::State& state) { pairedParse(state, shape); })
         ->Unit(benchmark::kMillisecond);
-    const struct {
-      const char* pOperation;
-      Landing landing;
-    } saves[] = {{"save", Landing::Plain}, {"save-replace", Landing::Replace}, {"save-bare", Landing::Bare}, {"render", Landing::None}};
-    for (const auto& save : saves)
+    for (const auto& save : kSaves)
       benchmark::RegisterBenchmark((std::string("paired/") + save.pOperation + "/" + shape.pName).c_str(),
-                                   [&shape, landing = save.landing](benchmark::State& state) { pairedSave(state, shape, landing); })
+                                   [&shape, &save](benchmark::State& state) { pairedSave(state, shape, save.landing, save.style); })
           ->Unit(benchmark::kMillisecond);
   }
 }
@@ -359,17 +394,21 @@ void summary(const benchsupport::MedianReporter& reporter) {
     else
       printf(" %12s\n", "-");
   }
-  printf("\n%-22s %8s %10s %10s %8s   (paired against RapidJSON: load = read + parse, parse = the same text in memory;\n"
-         "%-22s %8s %10s %10s %8s   save = writer + plain file write, save-replace = writer + the database's file replacement,\n"
-         "%-22s %8s %10s %10s %8s   save-bare = both writers + plain file writes, render = writers alone)\n",
-         "", "file KB", "ms", "anchor ms", "ratio", "", "", "", "", "", "", "", "", "", "");
-  for (const char* pOperation : {"load", "parse", "save", "save-replace", "save-bare", "render"})
+  printf("\n%-30s %8s %9s %10s %10s %8s\n", "", "file KB", "anchor KB", "ms", "anchor ms", "ratio");
+  printf("  (paired against RapidJSON: load = read + parse, parse = the same text in memory; save = compact writer +\n"
+         "  plain file write, save-replace = compact writer + the database's file replacement (synced beside, renamed over),\n"
+         "  save-pretty = PrettyWriter indented by two blanks, a value a line, + the same replacement, save-pretty-lines =\n"
+         "  the same with each array on one line; save-bare = both writers + plain file writes; render = writers alone)\n");
+  std::vector<const char*> operations = {"load", "parse"};
+  for (const auto& save : kSaves) operations.push_back(save.pOperation);
+  for (const char* pOperation : operations)
     for (const Shape& shape : kShapes) {
       const std::string name = std::string("paired/") + pOperation + "/" + shape.pName;
       if (!reporter.ran(name)) continue;
-      printf("JSON %-17s %8.1f %10.3f %10.3f %7.2fx\n", (std::string(pOperation) + " " + shape.pName).c_str(),
-             reporter.counter(name, "file_MB") * 1e3, reporter.counter(name, "ours_ms"),
-             reporter.counter(name, "anchor_ms"), reporter.counter(name, "ratio"));
+      const double anchorMB = reporter.counter(name, "anchor_file_MB");
+      printf("JSON %-25s %8.1f", (std::string(pOperation) + " " + shape.pName).c_str(), reporter.counter(name, "file_MB") * 1e3);
+      anchorMB > 0 ? printf(" %9.1f", anchorMB * 1e3) : printf(" %9s", "-");
+      printf(" %10.3f %10.3f %7.2fx\n", reporter.counter(name, "ours_ms"), reporter.counter(name, "anchor_ms"), reporter.counter(name, "ratio"));
     }
 }
 
