@@ -32,20 +32,62 @@ int64_t integerAt(bool isSigned, const unsigned char* p, size_t width, size_t i)
   }
 }
 
-// levels of nested arrays over the row-major elements from base on; put(out, index) writes one.
-// outer says how the outermost array stands when it has no elements: a member looked up and
-// appended to is null, an array made and attached is empty.
+// The numbers of a field: text(pOut, index) writes one in at most n bytes, answering its length.
+template <class Text>
+struct Numbers {
+  Text text;
+  size_t n;
+};
+
+template <class Text>
+Numbers<Text> numbersOf(size_t n, Text text) {
+  return Numbers<Text>{text, n};
+}
+
+// The integers of width bytes at p as Numbers handed to use, read as integerAt reads them: the
+// common widths each in a loop of its own, without the choice for each element.
+template <class Use>
+void withIntegers(bool isSigned, size_t width, const unsigned char* p, Use use) {
+  auto typed = [&]<class T>(T) {
+    use(numbersOf(TJSON_INTEGER_TEXT_MAX, [p](char* pOut, size_t i) {
+      T value;
+      memcpy(&value, p + i * sizeof value, sizeof value);
+      return TextOut::integerText(pOut, static_cast<int64_t>(value));
+    }));
+  };
+  switch (width) {
+    case 1: return isSigned ? typed(int8_t{}) : typed(uint8_t{});
+    case 2: return isSigned ? typed(int16_t{}) : typed(uint16_t{});
+    case 4: return isSigned ? typed(int32_t{}) : typed(uint32_t{});
+    default:
+      use(numbersOf(TJSON_INTEGER_TEXT_MAX,
+                    [=](char* pOut, size_t i) { return TextOut::integerText(pOut, integerAt(isSigned, p, width, i)); }));
+  }
+}
+
+template <class Put>
+void row(TextOut& out, size_t count, size_t base, Put& put) {
+  for (size_t i = 0; i < count; ++i) put(out, base + i);
+}
+
+// A row of numbers a line at a time.
+template <class Text>
+void row(TextOut& out, size_t count, size_t base, Numbers<Text>& numbers) {
+  out.numbers(count, numbers.n, [&](char* pOut, size_t i) { return numbers.text(pOut, base + i); });
+}
+
+// levels of nested arrays over the row-major elements from base on; put(out, index) writes one
+// (or put holds Numbers). outer says how the outermost array stands when it has no elements: a
+// member looked up and appended to is null, an array made and attached is empty.
 template <class Put>
 void levels(TextOut& out, const size_t* pExtents, int depth, size_t base, Empty outer, Put& put) {
   size_t inner = 1;
   for (int i = 1; i < depth; ++i) inner *= pExtents[i];
   out.beginArray(outer);
-  for (size_t i = 0; i < pExtents[0]; ++i) {
-    if (depth == 1) {
-      put(out, base + i);
-    } else {
-      levels(out, pExtents + 1, depth - 1, base + i * inner, Empty::Brackets, put);
-    }
+  if (depth == 1) {
+    row(out, pExtents[0], base, put);
+  } else {
+    for (size_t i = 0; i < pExtents[0]; ++i) levels(out, pExtents + 1, depth - 1, base + i * inner, Empty::Brackets, put);
   }
   out.end();
 }
@@ -104,9 +146,7 @@ int render(const Field& f, const unsigned char* pBase, TextOut& out) {
   const unsigned char* p = pBase + f.offset;
   const bool isSigned = (f.flags & flag::kSignedWrite) != 0;
   auto* pFloat = reinterpret_cast<const float*>(p);
-  auto integers = [&](bool sign, size_t width) {
-    return [=](TextOut& o, size_t i) { o.integer(integerAt(sign, p, width, i)); };
-  };
+  auto integers = [&](bool sign, size_t width) { withIntegers(sign, width, p, [&](auto numbers) { array(out, f, numbers); }); };
   if (f.kind == Kind::Object && f.rank == 1) return objects(f, pBase, out);
   out.key(f.pKey);
   switch (f.kind) {
@@ -115,7 +155,7 @@ int render(const Field& f, const unsigned char* pBase, TextOut& out) {
         if (f.rank == 0) {
           out.integer(*p);
         } else {
-          array(out, f, integers(false, 1));
+          integers(false, 1);
         }
       } else if (f.rank == 0) {
         out.boolean(*reinterpret_cast<const bool*>(p));
@@ -128,11 +168,12 @@ int render(const Field& f, const unsigned char* pBase, TextOut& out) {
       if (f.rank == 0) {
         out.integer(integerAt(isSigned, p, f.element, 0));
       } else {
-        array(out, f, integers(isSigned, f.element));
+        integers(isSigned, f.element);
       }
       break;
     case Kind::Float: {
-      auto floats = [pFloat](TextOut& o, size_t i) { o.number(static_cast<double>(pFloat[i])); };
+      auto floats = numbersOf(TJSON_FIXED_TEXT_MAX,
+                              [pFloat](char* pOut, size_t i) { return TextOut::numberText(pOut, static_cast<double>(pFloat[i])); });
       if (f.rank == 0) {
         out.number(TCommonConvert_float2Double(*pFloat));
       } else if (f.rowLength != 0) {
@@ -148,7 +189,7 @@ int render(const Field& f, const unsigned char* pBase, TextOut& out) {
       if (f.rank == 0) {
         out.number(*pDouble);
       } else {
-        array(out, f, [pDouble](TextOut& o, size_t i) { o.number(pDouble[i]); });
+        array(out, f, numbersOf(TJSON_FIXED_TEXT_MAX, [pDouble](char* pOut, size_t i) { return TextOut::numberText(pOut, pDouble[i]); }));
       }
       break;
     }

@@ -39,30 +39,59 @@ class TextOut {
 
   void null();
   void boolean(bool value);
-  // Numbers in line: the bulk of every table goes through them.
-  void integer(int64_t value) {
-    char* pOut = numberRoom(TJSON_INTEGER_TEXT_MAX);
-    if (pOut == nullptr) return;
+  // The text of an integer at pOut (room for TJSON_INTEGER_TEXT_MAX bytes); its length.
+  static size_t integerText(char* pOut, int64_t value) {
     if (value >= 0 && value <= 9) {
       *pOut = static_cast<char>('0' + value);  // the bulk of a table at its defaults, without the call
-      ++length_;
-    } else {
-      length_ += TJsonWriter_formatInteger(pOut, TJSON_INTEGER_TEXT_MAX, value);
+      return 1;
     }
+    return TJsonWriter_formatInteger(pOut, TJSON_INTEGER_TEXT_MAX, value);
   }
   // "%.6f" with the trailing zeros dropped down to one decimal, as the writer renders it; null
-  // for what JSON has no text for.
-  void number(double value) {
-    char* pOut = numberRoom(TJSON_FIXED_TEXT_MAX);
-    if (pOut == nullptr) return;
+  // for what JSON has no text for. At pOut (room for TJSON_FIXED_TEXT_MAX bytes); its length.
+  static size_t numberText(char* pOut, double value) {
     if (value == 0 && !std::signbit(value)) {
       memcpy(pOut, "0.0", 3);  // a table at its defaults, without the call
-      length_ += 3;
-    } else if (!std::isfinite(value)) {
+      return 3;
+    }
+    if (!std::isfinite(value)) {
       memcpy(pOut, "null", 4);
-      length_ += 4;
-    } else {
-      length_ += TJsonWriter_formatFixed(pOut, TJSON_FIXED_TEXT_MAX, value, kDecimals);
+      return 4;
+    }
+    return TJsonWriter_formatFixed(pOut, TJSON_FIXED_TEXT_MAX, value, kDecimals);
+  }
+  // Numbers in line: the bulk of every table goes through them.
+  void integer(int64_t value) {
+    if (char* pOut = numberRoom(TJSON_INTEGER_TEXT_MAX)) length_ += integerText(pOut, value);
+  }
+  void number(double value) {
+    if (char* pOut = numberRoom(TJSON_FIXED_TEXT_MAX)) length_ += numberText(pOut, value);
+  }
+  // count numbers as items of the current container, number i written by text(pOut, i) in at
+  // most n bytes (answering its length), as count calls of integer or number would write them:
+  // the rest of a line after its first number reserved in one step, without a look at the
+  // container's state for each.
+  template <class Text>
+  void numbers(size_t count, size_t n, Text text) {
+    for (size_t i = 0; i < count;) {
+      char* pOut = numberRoom(n);
+      if (pOut == nullptr) return;
+      length_ += text(pOut, i++);
+      if (depth_ == 0 || !frames_[depth_ - 1].isArray) continue;
+      Frame& frame = frames_[depth_ - 1];
+      const size_t left = (kNumbersPerLine - frame.count % kNumbersPerLine) % kNumbersPerLine;
+      const size_t line = left < count - i ? left : count - i;
+      if (line == 0) continue;
+      char* pLine = room(line * (2 + n));
+      if (pLine == nullptr) return;
+      char* p = pLine;
+      for (size_t k = 0; k < line; ++k) {
+        p[0] = ',';
+        p[1] = ' ';
+        p += 2 + text(p + 2, i++);
+      }
+      length_ += static_cast<size_t>(p - pLine);
+      frame.count += line;
     }
   }
   // A text of length bytes; the empty text is written null, as the tree holds it.
