@@ -468,15 +468,15 @@ bool grow(Slot** ppBlock, size_t* pCapacity, size_t needed) {
   return true;
 }
 
-// Room a string's copy needs behind its bytes and NUL, for the 16-byte moves of runCopy.
-constexpr size_t kCopySlack = 16;
+// Room a string's copy keeps ahead of where it writes: a 16-byte move, then a NUL or an
+// escape's four bytes.
+constexpr size_t kReadRoom = 32;
 
 // A string of the text: its opening quote, its closing quote and whether it holds escapes.
 struct Span {
   const char* pOpen;
   const char* pStop;
   bool escaped;
-  size_t room() const { return pStop - pOpen; } // its raw length and a NUL
 };
 
 class Parser {
@@ -492,31 +492,12 @@ class Parser {
     if (ref.kind() == Ref::kPlaced) return c_.frames[c_.depth - 1].pPlaced + ref.index();
     return &c_.pValues[ref.index()];
   }
-  // n bytes at the end of the arena, 8-aligned, with kCopySlack bytes of room behind them;
-  // SIZE_MAX when memory runs out.
-  size_t arenaTake(size_t n) {
-    size_t position = c_.arenaBytes;
-    if (!grow(&c_.pArena, &c_.arenaCapacity, position + aligned(n) + kCopySlack)) return SIZE_MAX;
-    c_.arenaBytes = position + aligned(n);
-    return position;
-  }
   // The text ends at pEnd_ or at a NUL before it; every scan stops at a NUL, so the text needs
   // no search for one before the parse.
   bool atEnd() const { return p_ == pEnd_ || *p_ == '\0'; }
   int fail(int result, const char* pFormat, ...) __attribute__((format(printf, 3, 4)));
   int unexpected();
   int truncated() { return fail(RET_FAILURE, "Unexpected end of text"); }
-  // Copies n bytes of the text at p to pOut, which has kCopySlack bytes of room behind them:
-  // a short run by one 16-byte move, as a call costs more than most keys and words.
-  void runCopy(char* pOut, const char* p, size_t n) {
-#if defined(__SSE2__)
-    if (n <= kCopySlack && pEnd_ - p >= static_cast<ptrdiff_t>(kCopySlack)) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(pOut), _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
-      return;
-    }
-#endif
-    memcpy(pOut, p, n);
-  }
   int skip() __attribute__((always_inline));
   int comments() __attribute__((noinline));
   int comment(bool isLine, const char* pText, size_t length);
@@ -525,11 +506,11 @@ class Parser {
   int scalar(Ref target);
   int literal(const char* pWord, size_t length, const char* pMismatch);
   int stringSpan(Span* pSpan);
-  int stringCopy(const Span& span, char* pOut);
+  int unescape(const char** pp, char** ppOut) __attribute__((noinline));
+  int stringRead(size_t at, size_t* pStop, const char** ppClose);
   int string(char** ppText);
   int arenaString(TJsonValue_t* pNode);
   int member(Ref* pTarget, bool* pIsRead) __attribute__((always_inline));
-  int decode(const char* p, const char* pEnd, char* pOut);
   int number(TJsonValue_t* pNode);
   int numberFull(TJsonValue_t* pNode) __attribute__((noinline));
   int scaled(TJsonValue_t* pNode, const char* pStop, uint64_t mantissa, long scale, bool negative) __attribute__((noinline));
@@ -670,103 +651,86 @@ __attribute__((always_inline)) inline int Parser::literal(const char* pWord, siz
   return RET_SUCCESS;
 }
 
-// Decodes the escapes of the string text [p, pEnd) into pOut, which has room for pEnd - p bytes,
-// a NUL and kCopySlack more.
-int Parser::decode(const char* p, const char* pEnd, char* pOut) {
-  while (p < pEnd) {
-    // The plain run up to the next backslash or the closing quote at pEnd, copied sixteen bytes
-    // at a time as it is scanned: the copy has room for them (it is never longer than the text
-    // read), and the text holds them. Within the string a quote follows a backslash.
-#if defined(__SSE2__)
-    if (pEnd_ - p >= 16) {
-      __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(pOut), bytes);
-      unsigned hit = static_cast<unsigned>(
-          _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')))));
-      if (hit == 0) {
-        p += 16;
-        pOut += 16;
-        continue;
+// Decodes the escape at the backslash *pp into *ppOut, both moved past it; *ppOut has room for
+// four bytes. A fault is told only once the string is known to end: an unterminated string is
+// told as such, whatever escapes it holds.
+int Parser::unescape(const char** pp, char** ppOut) {
+  const char* p = *pp;
+  char* pOut = *ppOut;
+  const char* pEscape = p;
+  // Whether the string ends (else that is told); p_ then moves to the escape, for the message.
+  auto ends = [&] {
+    Span span{};
+    if (stringSpan(&span) != RET_SUCCESS) return false;
+    p_ = pEscape;
+    return true;
+  };
+  if (pEnd_ - p < 2 || p[1] == '\0') return fail(RET_FAILURE, "Unterminated string");
+  char e = p[1];
+  p += 2;
+  switch (e) {
+    case '"': *pOut++ = '"'; break;
+    case '\\': *pOut++ = '\\'; break;
+    case '/': *pOut++ = '/'; break;
+    case 'b': *pOut++ = '\b'; break;
+    case 'f': *pOut++ = '\f'; break;
+    case 'n': *pOut++ = '\n'; break;
+    case 'r': *pOut++ = '\r'; break;
+    case 't': *pOut++ = '\t'; break;
+    case 'u': {
+      // Hex digits are neither quotes nor NULs, so the text's end bounds them as the string's would.
+      auto hex4 = [&](const char* q) -> long {
+        if (pEnd_ - q < 4) return -1;
+        long value = 0;
+        for (int i = 0; i < 4; ++i) {
+          int digit = hexValue(q[i]);
+          if (digit < 0) return -1;
+          value = value * 16 + digit;
+        }
+        return value;
+      };
+      long code = hex4(p);
+      if (code < 0) return ends() ? fail(RET_FAILURE, "Invalid \\u escape") : RET_FAILURE;
+      p += 4;
+      if (code >= 0xD800 && code <= 0xDBFF) {
+        long low = pEnd_ - p >= 6 && p[0] == '\\' && p[1] == 'u' ? hex4(p + 2) : -1;
+        if (low < 0xDC00 || low > 0xDFFF) return ends() ? fail(RET_FAILURE, "Lone surrogate in \\u escape") : RET_FAILURE;
+        p += 6;
+        code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+      } else if (code >= 0xDC00 && code <= 0xDFFF) {
+        return ends() ? fail(RET_FAILURE, "Lone surrogate in \\u escape") : RET_FAILURE;
+      } else if (code == 0) {
+        return ends() ? fail(RET_FAILURE, "String holds \\u0000, which a text cannot carry") : RET_FAILURE;
       }
-      p += __builtin_ctz(hit);
-      pOut += __builtin_ctz(hit);
-    } else
-#endif
-    {
-      while (*p != '"' && *p != '\\') *pOut++ = *p++;
-    }
-    if (p == pEnd) break;
-    const char* pEscape = p;
-    char e = p[1]; // the caller made sure a character follows every backslash
-    p += 2;
-    switch (e) {
-      case '"': *pOut++ = '"'; continue;
-      case '\\': *pOut++ = '\\'; continue;
-      case '/': *pOut++ = '/'; continue;
-      case 'b': *pOut++ = '\b'; continue;
-      case 'f': *pOut++ = '\f'; continue;
-      case 'n': *pOut++ = '\n'; continue;
-      case 'r': *pOut++ = '\r'; continue;
-      case 't': *pOut++ = '\t'; continue;
-      case 'u': break;
-      default:
-        p_ = pEscape;
-        return isprint(static_cast<unsigned char>(e)) ? fail(RET_FAILURE, "Invalid escape: \\%c", e)
-                                                      : fail(RET_FAILURE, "Invalid escape: \\\\x%02x", static_cast<unsigned char>(e));
-    }
-    auto hex4 = [&](const char* q) -> long {
-      if (pEnd - q < 4) return -1;
-      long value = 0;
-      for (int i = 0; i < 4; ++i) {
-        int digit = hexValue(q[i]);
-        if (digit < 0) return -1;
-        value = value * 16 + digit;
+      if (code < 0x80) {
+        *pOut++ = static_cast<char>(code);
+      } else if (code < 0x800) {
+        *pOut++ = static_cast<char>(0xC0 | (code >> 6));
+        *pOut++ = static_cast<char>(0x80 | (code & 0x3F));
+      } else if (code < 0x10000) {
+        *pOut++ = static_cast<char>(0xE0 | (code >> 12));
+        *pOut++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        *pOut++ = static_cast<char>(0x80 | (code & 0x3F));
+      } else {
+        *pOut++ = static_cast<char>(0xF0 | (code >> 18));
+        *pOut++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        *pOut++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        *pOut++ = static_cast<char>(0x80 | (code & 0x3F));
       }
-      return value;
-    };
-    long code = hex4(p);
-    if (code < 0) {
-      p_ = pEscape;
-      return fail(RET_FAILURE, "Invalid \\u escape");
+      break;
     }
-    p += 4;
-    if (code >= 0xD800 && code <= 0xDBFF) {
-      long low = pEnd - p >= 6 && p[0] == '\\' && p[1] == 'u' ? hex4(p + 2) : -1;
-      if (low < 0xDC00 || low > 0xDFFF) {
-        p_ = pEscape;
-        return fail(RET_FAILURE, "Lone surrogate in \\u escape");
-      }
-      p += 6;
-      code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-    } else if (code >= 0xDC00 && code <= 0xDFFF) {
-      p_ = pEscape;
-      return fail(RET_FAILURE, "Lone surrogate in \\u escape");
-    } else if (code == 0) {
-      p_ = pEscape;
-      return fail(RET_FAILURE, "String holds \\u0000, which a text cannot carry");
-    }
-    if (code < 0x80) {
-      *pOut++ = static_cast<char>(code);
-    } else if (code < 0x800) {
-      *pOut++ = static_cast<char>(0xC0 | (code >> 6));
-      *pOut++ = static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-      *pOut++ = static_cast<char>(0xE0 | (code >> 12));
-      *pOut++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      *pOut++ = static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      *pOut++ = static_cast<char>(0xF0 | (code >> 18));
-      *pOut++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-      *pOut++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      *pOut++ = static_cast<char>(0x80 | (code & 0x3F));
-    }
+    default:
+      if (!ends()) return RET_FAILURE;
+      return isprint(static_cast<unsigned char>(e)) ? fail(RET_FAILURE, "Invalid escape: \\%c", e)
+                                                    : fail(RET_FAILURE, "Invalid escape: \\\\x%02x", static_cast<unsigned char>(e));
   }
-  *pOut = '\0';
+  *pp = p;
+  *ppOut = pOut;
   return RET_SUCCESS;
 }
 
-// Finds the end of the string at the opening quote p_.
-__attribute__((always_inline)) inline int Parser::stringSpan(Span* pSpan) {
+// Finds the end of the string at the opening quote p_ (for a fault's message).
+int Parser::stringSpan(Span* pSpan) {
   const char* p = quoteOrBackslash(p_ + 1, pEnd_);
   bool escaped = false;
   while (p < pEnd_ && *p == '\\' && pEnd_ - p >= 2 && p[1] != '\0') {
@@ -778,27 +742,67 @@ __attribute__((always_inline)) inline int Parser::stringSpan(Span* pSpan) {
   return RET_SUCCESS;
 }
 
-// Copies the string into pOut, which has room for it and kCopySlack bytes more.
-__attribute__((always_inline)) inline int Parser::stringCopy(const Span& span, char* pOut) {
-  const char* pStart = span.pOpen + 1;
-  if (span.escaped) return decode(pStart, span.pStop, pOut);
-  runCopy(pOut, pStart, span.pStop - pStart);
-  pOut[span.pStop - pStart] = '\0';
+// Reads the string at the opening quote p_ into the arena from offset at, with its NUL, its
+// escapes decoded as they come: one pass over the text, the arena grown ahead of each 16-byte
+// move (the copy is never longer than the text read). *pStop gets the offset behind the NUL,
+// *ppClose the closing quote; p_ stays at the opening quote.
+__attribute__((always_inline)) inline int Parser::stringRead(size_t at, size_t* pStop, const char** ppClose) {
+  const char* p = p_ + 1;
+  char* pOut = c_.pArena + at;
+  char* pLimit = c_.pArena + c_.arenaCapacity;
+  for (;;) {
+    if (pLimit - pOut < static_cast<ptrdiff_t>(kReadRoom)) {
+      size_t out = static_cast<size_t>(pOut - c_.pArena);
+      if (!grow(&c_.pArena, &c_.arenaCapacity, out + kReadRoom)) return RET_OUT_OF_MEMORY;
+      pOut = c_.pArena + out;
+      pLimit = c_.pArena + c_.arenaCapacity;
+    }
+#if defined(__SSE2__)
+    if (pEnd_ - p >= 16) {
+      __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(pOut), bytes);
+      __m128i stops = _mm_or_si128(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('"')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\\')));
+      stops = _mm_or_si128(stops, _mm_cmpeq_epi8(bytes, _mm_setzero_si128()));
+      unsigned hit = static_cast<unsigned>(_mm_movemask_epi8(stops));
+      if (hit == 0) {
+        p += 16;
+        pOut += 16;
+        continue;
+      }
+      p += __builtin_ctz(hit);
+      pOut += __builtin_ctz(hit);
+    } else
+#endif
+    {
+      // Fewer than kReadRoom bytes: the room is there.
+      const char* pRun = quoteOrBackslash(p, pEnd_);
+      memcpy(pOut, p, static_cast<size_t>(pRun - p));
+      pOut += pRun - p;
+      p = pRun;
+      if (p == pEnd_) return fail(RET_FAILURE, "Unterminated string");
+    }
+    if (*p == '"') break;
+    if (*p == '\0') return fail(RET_FAILURE, "Unterminated string");
+    int result = unescape(&p, &pOut);
+    if (result != RET_SUCCESS) return result;
+  }
+  *pOut = '\0';
+  *pStop = static_cast<size_t>(pOut + 1 - c_.pArena);
+  *ppClose = p;
   return RET_SUCCESS;
 }
 
 // Reads the string at the opening quote into a new text.
 int Parser::string(char** ppText) {
-  Span span{};
-  int result = stringSpan(&span);
+  size_t stop = 0;
+  const char* pClose = nullptr;
+  int result = stringRead(c_.arenaBytes, &stop, &pClose);
   if (result != RET_SUCCESS) return result;
-  auto* pText = static_cast<char*>(malloc(span.room() + kCopySlack));
+  size_t length = stop - c_.arenaBytes;
+  auto* pText = static_cast<char*>(malloc(length));
   if (pText == nullptr) return RET_OUT_OF_MEMORY;
-  if ((result = stringCopy(span, pText)) != RET_SUCCESS) {
-    free(pText);
-    return result;
-  }
-  p_ = span.pStop + 1;
+  memcpy(pText, c_.pArena + c_.arenaBytes, length);
+  p_ = pClose + 1;
   *ppText = pText;
   return RET_SUCCESS;
 }
@@ -806,16 +810,15 @@ int Parser::string(char** ppText) {
 // Reads the string at the opening quote into the arena, for an array element: pNode becomes a
 // String whose text is found at close by the arena position kept in its holder.
 inline int Parser::arenaString(TJsonValue_t* pNode) {
-  Span span{};
-  int result = stringSpan(&span);
+  size_t position = c_.arenaBytes, stop = 0;
+  const char* pClose = nullptr;
+  int result = stringRead(position, &stop, &pClose);
   if (result != RET_SUCCESS) return result;
-  size_t position = arenaTake(span.room());
-  if (position == SIZE_MAX) return RET_OUT_OF_MEMORY;
-  if ((result = stringCopy(span, c_.pArena + position)) != RET_SUCCESS) return result;
   pNode->type = TJsonValueType_String;
   pNode->holder.integer = static_cast<ssize_t>(position);
   pNode->storage |= jot::kTextBorrowed;
-  p_ = span.pStop + 1;
+  c_.arenaBytes = aligned(stop);
+  p_ = pClose + 1;
   return RET_SUCCESS;
 }
 
@@ -823,35 +826,36 @@ inline int Parser::arenaString(TJsonValue_t* pNode) {
 // its key and, when the value is a string, that string (*pIsRead tells). *pTarget is the
 // member's value.
 inline int Parser::member(Ref* pTarget, bool* pIsRead) {
-  Span key{}, text{};
-  int result = stringSpan(&key);
+  if (c_.memberNumber == c_.memberCapacity && !grow(&c_.pMembers, &c_.memberCapacity, c_.memberNumber + 1))
+    return RET_OUT_OF_MEMORY;
+  const char* pOpen = p_;
+  size_t position = c_.arenaBytes, stop = 0;
+  const char* pClose = nullptr;
+  // The key behind room for the node; the arena holds the node once the key is read.
+  int result = stringRead(position + sizeof(TJsonValue_t), &stop, &pClose);
   if (result != RET_SUCCESS) return result;
-  p_ = key.pStop + 1;
+  memset(c_.pArena + position, 0, sizeof(TJsonValue_t));
+  c_.pMembers[c_.memberNumber++] = position; // from here on the record is released on failure
+  c_.arenaBytes = aligned(stop);
+  p_ = pClose + 1;
   if ((result = skip()) != RET_SUCCESS) return result;
   if (p_ == pEnd_) return truncated();
   if (*p_ != ':')
-    return atEnd() ? truncated() : fail(RET_FAILURE, "Missing colon after key %.*s", static_cast<int>(key.room() + 1), key.pOpen);
+    return atEnd() ? truncated() : fail(RET_FAILURE, "Missing colon after key %.*s", static_cast<int>(pClose - pOpen + 1), pOpen);
   ++p_;
   if ((result = skip()) != RET_SUCCESS) return result;
   if (p_ == pEnd_) return truncated();
   bool isString = *p_ == '"';
-  if (isString && (result = stringSpan(&text)) != RET_SUCCESS) return result;
-  if (c_.memberNumber == c_.memberCapacity && !grow(&c_.pMembers, &c_.memberCapacity, c_.memberNumber + 1))
-    return RET_OUT_OF_MEMORY;
-  size_t position = arenaTake(sizeof(TJsonValue_t) + key.room() + text.room());
-  if (position == SIZE_MAX) return RET_OUT_OF_MEMORY;
-  auto* pMember = reinterpret_cast<TJsonValue_t*>(c_.pArena + position);
-  memset(pMember, 0, sizeof *pMember);
-  c_.pMembers[c_.memberNumber++] = position; // from here on the record is released on failure
-  char* pKey = jot::memberKey(pMember);
-  if ((result = stringCopy(key, pKey)) != RET_SUCCESS) return result;
   if (isString) {
-    if ((result = stringCopy(text, pKey + key.room())) != RET_SUCCESS) return result;
-    // Behind the key's room (an escaped key is shorter); the text pointer is set at close.
+    // Right behind the key's NUL; the text pointer is set at close.
+    size_t text = stop;
+    if ((result = stringRead(text, &stop, &pClose)) != RET_SUCCESS) return result;
+    auto* pMember = reinterpret_cast<TJsonValue_t*>(c_.pArena + position);
     pMember->type = TJsonValueType_String;
-    pMember->holder.integer = static_cast<ssize_t>(sizeof(TJsonValue_t) + key.room());
+    pMember->holder.integer = static_cast<ssize_t>(text - position);
     pMember->storage = jot::kTextBorrowed;
-    p_ = text.pStop + 1;
+    c_.arenaBytes = aligned(stop);
+    p_ = pClose + 1;
   }
   *pTarget = Ref::record(position);
   *pIsRead = isString;
