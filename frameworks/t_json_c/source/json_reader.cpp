@@ -550,7 +550,9 @@ int TJsonReader_parse(TJsonReaderHandle_t handle, const char* pBegin, const char
   pRoot->storage = jot::kReadRoot;
   *jot::readRecordOf(pRoot) = nullptr;
 #if defined(__x86_64__)
-  static const bool kWide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2");
+  // The processor's features read here, as a parse may come from a constructor run before the
+  // run-time library has read them.
+  static const bool kWide = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2"));
   int result = kWide ? wide::parse(*pContext, pRoot) : narrow::parse(*pContext, pRoot);
 #else
   int result = narrow::parse(*pContext, pRoot);
