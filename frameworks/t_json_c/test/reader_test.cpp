@@ -243,7 +243,7 @@ TEST_F(ReaderTest, StringsDecodeTheStandardEscapes) {
 // Strings of every length up to past the widest move, plain and with escapes at their ends and
 // inside, as the document, an element, a key and a member's value, and at the end of the text.
 TEST_F(ReaderTest, StringsOfEveryLengthReadBackInEveryPlace) {
-  for (size_t length = 0; length <= 40; ++length)
+  for (size_t length = 0; length <= 72; ++length)
     for (int escapes = 0; escapes < 4; ++escapes) {
       std::string text, decoded;
       for (size_t i = 0; i < length; ++i) {
@@ -344,6 +344,8 @@ TEST_F(ReaderTest, TruncatedTextIsRefusedWithoutReadingPastItsEnd) {
       "[ /* block */ 1, // line\n 2.25, \"s\" ]",
       R"([[[[{"a":[{"b":"c"}]}]]]])",
       "{\"k\" : 010 , \"t\" : trxe }",
+      // Strings past the widest move, for the guards of every move near the end.
+      R"({"description": "white lens tone gamma shading lens \"edge\" white balance line\nbreak \"edge\" shading", "tags": ["exposure", "balance with a name longer than one move"]})",
   };
   for (const char* pDocument : documents) {
     size_t length = strlen(pDocument);
