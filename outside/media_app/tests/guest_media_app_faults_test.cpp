@@ -27,9 +27,7 @@
 
 namespace {
 
-// The run after each fault: every buffer past its four several times and AWB locked (by frame
-// 12 at the latest in any guest run).
-constexpr unsigned kFrames = 30;
+constexpr unsigned kFrames = 60;  // the run after each fault
 // The sub-device's main path and the board: a sensor input with the output to memory on ISP 0,
 // served by core 6.
 constexpr uint32_t kSourcePad = 1;

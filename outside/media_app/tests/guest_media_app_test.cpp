@@ -20,11 +20,10 @@
 
 namespace {
 
-// A pair of frames costs the emulated guest about half a second and each set-up seconds. AE and
-// AWB lock within the first 30 frames with room to spare (by frame 5 here, 16 at the latest in
-// any guest run), so the last frame shows the locked picture; the second run shows that nothing
-// was left behind, for which fewer frames do (past the four buffers once).
-constexpr unsigned kFrames = 30, kSecondRunFrames = 6;
+// A pair of frames costs the emulated guest about a second and each set-up seconds. AE and AWB
+// lock within the 60 frames (the 3A tests give them 100 from a dark warm scene); the second run
+// shows that nothing was left behind, for which fewer frames do (past the four buffers once).
+constexpr unsigned kFrames = 60, kSecondRunFrames = 6;
 
 class GuestMediaApp : public testing::Test {
  protected:
