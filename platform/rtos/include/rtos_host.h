@@ -63,6 +63,10 @@ void rtos_host_halt(void) __attribute__((noreturn));
  * (through the malloc-failed hook, as a real exhaustion). count 0 switches it off. */
 void rtos_host_heap_fail(uint32_t after, uint32_t count);
 
+/* Tests: the next time `task` is woken, its thread takes `us` host microseconds to get back
+ * into the kernel, as when a busy host keeps it off the processor. */
+void rtos_host_hold_wake(TaskHandle_t task, uint32_t us);
+
 /* How the calling task's last blocking-capable kernel call went: whether it blocked and how
  * many kernel ticks passed from its entry to its return. */
 typedef struct {

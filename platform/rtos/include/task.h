@@ -36,6 +36,7 @@ void vTaskDelay(TickType_t ticks);
 eTaskState eTaskGetState(TaskHandle_t task);
 TaskHandle_t xTaskGetCurrentTaskHandle(void);
 char *pcTaskGetName(TaskHandle_t task);
+TaskHandle_t xTaskGetHandle(const char *name);
 UBaseType_t uxTaskPriorityGet(TaskHandle_t task);
 TickType_t xTaskGetTickCount(void);
 TickType_t xTaskGetTickCountFromISR(void);

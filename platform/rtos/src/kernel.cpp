@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <linux/futex.h>
 #include <semaphore.h>
 #include <sys/syscall.h>
@@ -150,8 +151,13 @@ Wake block(Lock &lk, WaitList *list, TickType_t start, TickType_t ticks) {
     const uint32_t seq = t->wakeSeq.load(std::memory_order_seq_cst);
     lk.unlock();
     syscall(SYS_futex, seqWord(t), FUTEX_WAIT_PRIVATE, seq, nullptr, nullptr, 0);
+    if (const uint32_t us = t->holdUs.exchange(0); us != 0) {
+      const timespec hold = {static_cast<time_t>(us / 1000000), static_cast<long>(us % 1000000) * 1000};
+      nanosleep(&hold, nullptr);
+    }
     lk.lock();
   }
+  t->woken = false;
   Wake why = t->why;
   t->why = Wake::None;
   if (why == Wake::Deleted || t->deleted) exitCurrentTask(lk);
@@ -162,6 +168,7 @@ void wake(Tcb *t, Wake why) {
   if (!t->blocked) return;
   if (t->waitingOn) unlink(t);
   t->blocked = false;
+  t->woken = true;
   t->why = why;
   t->wokeAt = kernel().tick;
   t->wakeSeq.fetch_add(1, std::memory_order_seq_cst);
@@ -222,6 +229,13 @@ void FreeRTOS_Tick_Handler(void) {
   Lock lk(k.m);
   if (k.state != SchedState::Running) return;
   if (++k.tickDivider < kBoardTicksPerKernelTick) return;
+  // No time passes while a woken task has not got back: on the core it would have run by now,
+  // and a time-out counted meanwhile would be the host's doing (the next board tick asks again).
+  for (Tcb *t : k.tasks)
+    if (t->woken && !t->deleted && !t->exited) {
+      k.tickDivider = kBoardTicksPerKernelTick - 1;
+      return;
+    }
   k.tickDivider = 0;
   ++k.tick;
   for (Tcb *t : k.tasks)
@@ -309,6 +323,11 @@ void rtos_host_halt(void) {
 void rtos_host_stop_scheduler(void) { sem_post(&gStop.sem); }
 
 int rtos_host_in_interrupt(void) { return inInterrupt() ? 1 : 0; }
+
+void rtos_host_hold_wake(TaskHandle_t task, uint32_t us) {
+  configASSERT(task != nullptr);
+  task->holdUs.store(us);
+}
 
 RtosHostWait rtos_host_last_wait(void) {
   Lock lk(kernel().m);

@@ -151,6 +151,10 @@ struct tskTaskControlBlock {
   TickType_t waitStart = 0;
   TickType_t waitTicks = 0;
   TickType_t wokeAt = 0;  // tick at which the last wait ended
+  // Woken, its thread not yet back in the kernel: the tick waits for it (a busy host may keep
+  // the thread off the processor for seconds, which on the core is no time at all).
+  bool woken = false;
+  std::atomic<uint32_t> holdUs{0};  // rtos_host_hold_wake: host time the next wake takes
   std::atomic<unsigned> untold{0};  // wakes given under the lock, told once it is released
   bool callBlocked = false;
   bool lastBlocked = false;

@@ -57,6 +57,11 @@ struct Port {
   bool asleep = false;  // under m: the interrupt thread sleeps (or is about to) on the bell
   Watch watch;
   bool watchRunning = false;
+  // Under m: items posted so far and items whose handler has returned (or that were let go),
+  // so that a yielding task can wait for the interrupts raised before it.
+  uint64_t posted = 0, finished = 0;
+  bool serving = false;             // the interrupt thread runs: before and after it, nobody waits
+  std::condition_variable drained;  // finished or serving moved
   struct Entry {
     void (*handler)(void *) = nullptr;
     void *arg = nullptr;
@@ -133,6 +138,8 @@ void interruptThread() {
         vApplicationIRQHandler(item.id);
       afterHandler();
       lk.lock();
+      ++p.finished;
+      p.drained.notify_all();
       if (item.done) {
         *item.done = true;
         p.cv.notify_all();
@@ -166,7 +173,10 @@ void interruptThread() {
   for (Pending &item : p.pending)
     if (item.done) *item.done = true;
   p.pending.clear();
+  p.finished = p.posted;
+  p.serving = false;
   p.cv.notify_all();
+  p.drained.notify_all();
 }
 
 void post(const Pending &item) {
@@ -175,6 +185,7 @@ void post(const Pending &item) {
   {
     std::lock_guard<std::mutex> g(p.m);
     p.pending.push_back(item);
+    ++p.posted;
     wake = bumpBell(p);
   }
   wakeBell(p, wake);
@@ -256,6 +267,7 @@ void startInterruptThread() {
   // Interrupts raised before the scheduler starts wait until now.
   std::lock_guard<std::mutex> g(p.m);
   p.stop = false;
+  p.serving = true;
   p.thread = std::thread(interruptThread);
 }
 
@@ -325,8 +337,17 @@ __attribute__((weak)) void vApplicationIRQHandler(uint32_t ulICCIAR) {
 
 __attribute__((weak)) void vConfigureTickInterrupt(void) { startHostTick(); }
 
+// On the core an interrupt raised preempts the task at once: a task that yields does not run on
+// before the interrupts raised so far have been handled. On a busy host the interrupt thread may
+// get no processor for seconds; a polling wait would otherwise count that time as its device's.
 void vPortYield(void) {
   configASSERT(!inInterrupt());
+  Port &p = port();
+  {
+    std::unique_lock<std::mutex> lk(p.m);
+    const uint64_t raised = p.posted;
+    p.drained.wait(lk, [&] { return p.finished >= raised || !p.serving; });
+  }
   sched_yield();
 }
 

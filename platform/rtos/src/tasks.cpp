@@ -230,6 +230,13 @@ char *pcTaskGetName(TaskHandle_t task) {
   return taskOrSelf(task)->name;
 }
 
+TaskHandle_t xTaskGetHandle(const char *name) {
+  Lock lk = enter();
+  for (Tcb *t : kernel().tasks)
+    if (!t->deleted && std::strncmp(t->name, name, configMAX_TASK_NAME_LEN) == 0) return t;
+  return nullptr;
+}
+
 UBaseType_t uxTaskPriorityGet(TaskHandle_t task) {
   Lock lk = enter();
   return taskOrSelf(task)->priority;

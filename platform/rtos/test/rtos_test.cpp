@@ -264,6 +264,37 @@ TEST_F(Rtos, DelaysAndTimedWaitsLastTheirTicks) {
   });
 }
 
+// A task woken and kept off the processor by a busy host (here for 20 times the wait's bound
+// in host time): no kernel time passes until it is back, so a wait on what it does next does
+// not time out meanwhile, as on the core, where the woken task runs at once.
+TEST_F(Rtos, NoTimeOutPassesWhileAWokenTaskIsKeptOffTheProcessor) {
+  rtosRunAsTask([] {
+    QueueHandle_t in = xQueueGenericCreate(1, 4, queueQUEUE_TYPE_BASE);
+    QueueHandle_t out = xQueueGenericCreate(1, 4, queueQUEUE_TYPE_BASE);
+    struct Echo {
+      QueueHandle_t in, out;
+      static void run(void *arg) {
+        auto *e = static_cast<Echo *>(arg);
+        uint32_t v = 0;
+        while (xQueueReceive(e->in, &v, portMAX_DELAY) == pdTRUE) xQueueGenericSend(e->out, &v, 0, queueSEND_TO_BACK);
+      }
+    } echo{in, out};
+    TaskHandle_t t = nullptr;
+    ASSERT_EQ(xTaskCreate(Echo::run, "echo", 1024, &echo, tskIDLE_PRIORITY + 1, &t), pdPASS);
+    constexpr TickType_t kBound = 10;
+    for (uint32_t v = 1; v <= 3; v++) {
+      rtos_host_hold_wake(t, 20 * kBound * rtos_host_tick_us());
+      ASSERT_EQ(xQueueGenericSend(in, &v, 0, queueSEND_TO_BACK), pdTRUE);
+      uint32_t back = 0;
+      EXPECT_EQ(xQueueReceive(out, &back, kBound), pdTRUE) << v;
+      EXPECT_EQ(back, v);
+    }
+    vTaskDelete(t);
+    vQueueDelete(in);
+    vQueueDelete(out);
+  });
+}
+
 TEST_F(Rtos, QueuesCopyItemsInOrder) {
   struct Item {
     uint32_t a;

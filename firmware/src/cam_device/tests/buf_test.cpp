@@ -7,6 +7,7 @@
 #include "cam_engine_ctx.h"
 #include "FreeRTOS.h"
 #include "pic_buf.h"
+#include "rtos_host.h"
 #include "soc_isp.h"
 #include "soc_memory.h"
 #include "task.h"
@@ -295,6 +296,23 @@ TEST_F(MemoryInput, MetadataOfAnInputBuffer) {
   // Accepted: the read DMA reads the picture and hands the buffer back, ending the wait.
   EXPECT_EQ(call([&] { return KvoCamDeviceEnQueBuffer(c, 6, b); }), RET_SUCCESS);
   EXPECT_EQ(m[916], 2u);
+  EXPECT_GE(soc_isp_rdma_reads(drvtest::kIsp, nullptr, 0), 1u);
+  const uint8_t none = 0;
+  EXPECT_EQ(inTask([&] { return KvoCamDeviceSetPathStreaming(c, &none); }), RET_SUCCESS);
+}
+
+// The read-DMA thread kept off the processor past the wait's bound (a busy host) when its next
+// look for an input comes: no kernel time passes until it is back, so the enqueue still ends
+// with the picture read, as on the core, where the thread runs when its time comes.
+TEST_F(MemoryInput, AReadDmaThreadKeptOffTheProcessorStillEndsTheWait) {
+  CamDeviceCtx_t *c = ready();
+  ASSERT_NE(c, nullptr);
+  BufMgmtBuffer_t *b = nullptr;
+  ASSERT_EQ(call([&] { return KvoCamDeviceDeQueBuffer(c, 6, &b); }), RET_SUCCESS);
+  TaskHandle_t reader = xTaskGetHandle("RdmaThread");
+  ASSERT_NE(reader, nullptr);
+  rtos_host_hold_wake(reader, (CamDeviceRdmaTimeoutMs(64, 64) + 1000) * 1000 / 10000 * rtos_host_tick_us());
+  EXPECT_EQ(call([&] { return KvoCamDeviceEnQueBuffer(c, 6, b); }), RET_SUCCESS);
   EXPECT_GE(soc_isp_rdma_reads(drvtest::kIsp, nullptr, 0), 1u);
   const uint8_t none = 0;
   EXPECT_EQ(inTask([&] { return KvoCamDeviceSetPathStreaming(c, &none); }), RET_SUCCESS);

@@ -25,6 +25,11 @@ using postbox::Status;
 using namespace linuxend;
 
 constexpr int kAnswerMs = 20000;
+// The bound on the core's answer to a command, in the core's own time: its kernel ticks pass
+// only while its woken tasks get the processor, so on a busy host the bound stretches with the
+// core's work, and a core that never answers still ends the wait. 200 s of the core's time: 20 s
+// of wall time at the tests' tick on a quiet host.
+constexpr TickType_t kAnswerTicks = 20000;
 
 class Flow : public camdevtest::Device {
  protected:
@@ -42,7 +47,7 @@ class Flow : public camdevtest::Device {
     static bool started = false;
     Message reply;
     if (!started) {
-      ASSERT_EQ(box_->call(Message::command(APU_2_RPU_MB_CMB_INIT_FIRMWARE, 0, 1), &reply, kAnswerMs), Status::Ok);
+      ASSERT_EQ(answer(Message::command(APU_2_RPU_MB_CMB_INIT_FIRMWARE, 0, 1), &reply), Status::Ok);
       started = true;
     }
   }
@@ -54,11 +59,23 @@ class Flow : public camdevtest::Device {
   uint32_t call(uint32_t id, uint32_t instance, const std::vector<uint8_t> &args = {}, uint32_t size = 0,
                 Message *out = nullptr) {
     Message reply;
-    EXPECT_EQ(box_->call(Message::command(id, instance, ++cookie_, args, size), &reply, kAnswerMs), Status::Ok) << id;
+    EXPECT_EQ(answer(Message::command(id, instance, ++cookie_, args, size), &reply), Status::Ok) << id;
     EXPECT_EQ(reply.cookie, cookie_) << id;
     if (out) *out = reply;
     return reply.result;
   }
+  // Sends a command and waits for its answer within kAnswerTicks of the core's time.
+  Status answer(const Message &cmd, Message *reply) {
+    postbox::Ticket ticket = 0;
+    if (const Status st = box_->send(cmd, &ticket, kAnswerMs); st != Status::Ok) return st;
+    const TickType_t start = xTaskGetTickCount();
+    for (;;) {
+      const bool last = xTaskGetTickCount() - start >= kAnswerTicks;
+      const Status st = box_->wait(ticket, reply, last ? 0 : kAnswerStepMs, !last);
+      if (st != Status::Timeout || last) return st;
+    }
+  }
+  static constexpr int kAnswerStepMs = 100;
   // The next command the core sent Linux.
   virtual Status fromCore(Message *cmd, int ms) { return box_->next_command(cmd, ms); }
   uint32_t cookie_ = 100;

@@ -67,8 +67,9 @@ class Mailbox {
   // Sends cmd (waiting up to roomMs for a free slot) and keeps its answer for wait().
   // ring false leaves the core unannounced (the next ring covers it).
   Status send(const Message &cmd, Ticket *ticket, int roomMs, bool ring = true);
-  // The answer of a ticket, waiting up to timeoutMs; the ticket ends either way.
-  Status wait(Ticket ticket, Message *reply, int timeoutMs);
+  // The answer of a ticket, waiting up to timeoutMs; the ticket ends either way, unless keep
+  // is set and no answer came: then it may be waited for again.
+  Status wait(Ticket ticket, Message *reply, int timeoutMs, bool keep = false);
   // Writes cmd without expecting an answer (a silent command).
   Status post(const Message &cmd, int roomMs, bool ring = true);
   // Writes the first `bytes` bytes (at most a slot) of msg as they stand into the next slot:

@@ -312,7 +312,7 @@ Status Mailbox::send(const Message &cmd, Ticket *ticket, int roomMs, bool ring) 
   return Status::Ok;
 }
 
-Status Mailbox::wait(Ticket ticket, Message *reply, int timeoutMs) {
+Status Mailbox::wait(Ticket ticket, Message *reply, int timeoutMs, bool keep) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
   std::unique_lock g(s_->lock);
   auto it = s_->requests.find(ticket);
@@ -332,6 +332,7 @@ Status Mailbox::wait(Ticket ticket, Message *reply, int timeoutMs) {
   if (--s_->callers != 0) s_->answered.notify_all();
   else s_->lastCaller = Clock::now();
   const bool answered = it->second.answered;
+  if (!answered && keep) return Status::Timeout;
   if (answered && reply) *reply = std::move(it->second.reply);
   s_->requests.erase(it);
   return answered ? Status::Ok : Status::Timeout;

@@ -82,8 +82,10 @@ TEST(ServerStart, AnInitialiseCommandSentBeforeTheCoreCameUpIsAnswered) {
   CoreProcess core(6, CoreProcess::Mailbox::BeforeStart);
   postbox::Ticket ticket;
   ASSERT_EQ(core.box().send(Message::command(APU_2_RPU_MB_CMB_INIT_FIRMWARE, 0, 61), &ticket, 0), Status::Ok);
-  core.start();
   Message reply;
+  // No answer yet: a ticket kept on its time-out is waited for again.
+  EXPECT_EQ(core.box().wait(ticket, &reply, 0, true), Status::Timeout);
+  core.start();
   ASSERT_EQ(core.box().wait(ticket, &reply, kAnswerMs), Status::Ok) << core.console();
   EXPECT_EQ(reply.processedCmd, uint32_t{APU_2_RPU_MB_CMB_INIT_FIRMWARE});
   EXPECT_EQ(reply.cookie, 61u);

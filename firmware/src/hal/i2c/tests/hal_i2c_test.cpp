@@ -14,6 +14,7 @@
 #include "brn_ps_iic.h"
 #include "brn_sysreg.h"
 #include "brn_timer.h"
+#include "brn_wait_bound.h"
 #include "brn_intr.h"
 #include "brn_io.h"
 #include "hal_i2c.h"
@@ -344,20 +345,35 @@ TEST_F(HalI2c, ATransactionRefusedAtEachTransferFailsCleanly) {
   });
 }
 
-// The interrupt thread held up (a busy host) past the waiter's rounds: the raised interrupt,
-// once taken, still ends the transfer.
+// The interrupt thread held up (a busy host) before the transfer's interrupt: past the waiter's
+// rounds, and past every time bound of the wait on the generic count (the raised interrupt's and
+// the rounds' own, which the tests' tick makes a tenth as long in wall time). The raised
+// interrupt, once taken, still ends the transfer: a task does not run on past a yield before
+// the interrupts raised so far have been handled, as on the core, where they preempt it.
 TEST_F(HalI2c, ATransferWhoseInterruptIsTakenLateStillEnds) {
+  struct Hold {
+    static void wall(void *) {
+      const timespec late = {0, 700000000};
+      nanosleep(&late, nullptr);
+    }
+    static void pastTheBounds(void *) {
+      const uint64_t from = brn::sysreg::CNTVCT::read();
+      const uint64_t bound = brn::WaitBound::kDefaultCounts + 5ull * BN_TIMESTAMP_CLOCK_HZ;
+      while (brn::sysreg::CNTVCT::read() - from < bound) sched_yield();
+    }
+  };
   rtosRunAsTask([&] {
     ASSERT_EQ(open_all(), RET_SUCCESS);
-    rtos_host_post_isr(
-        [](void *) {
-          const timespec late = {0, 700000000};
-          nanosleep(&late, nullptr);
-        },
-        nullptr);
-    uint8_t data[1] = {0x5A};
-    EXPECT_EQ(HalWriteI2CReg(1, kNarrow, 0x40, 1, data, 1), RET_SUCCESS);
-    EXPECT_EQ(i2c_peek(kModelBus[1], kNarrow, 0x40, 1)[0], 0x5A);
+    for (void (*hold)(void *) : {Hold::wall, Hold::pastTheBounds}) {
+      rtos_host_post_isr(hold, nullptr);
+      uint8_t data[1] = {0x5A};
+      EXPECT_EQ(HalWriteI2CReg(1, kNarrow, 0x40, 1, data, 1), RET_SUCCESS);
+      EXPECT_EQ(i2c_peek(kModelBus[1], kNarrow, 0x40, 1)[0], 0x5A);
+      data[0] = 0;
+      rtos_host_post_isr(hold, nullptr);
+      EXPECT_EQ(HalReadI2CReg(1, kNarrow, 0x40, 1, data, 1), RET_SUCCESS);
+      EXPECT_EQ(data[0], 0x5A);
+    }
   });
 }
 
