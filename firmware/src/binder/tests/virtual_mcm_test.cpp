@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "fw_console_capture.h"
 #include "mcm_fixture.h"
 #include "rtos_host.h"
 
@@ -21,7 +22,17 @@ using haltest::inTask;
 using mcmtest::Device;
 using routingtest::Traces;
 
-class Mcm : public mcmtest::OnMcmIsp<4> {};
+class Mcm : public mcmtest::OnMcmIsp<4> {
+ protected:
+  // Sequencer starts of the first device's slot, from the access log.
+  static int sequencerStarts() {
+    int n = 0;
+    for (const SocIspAccess &w : routingtest::accesses(kIsp))
+      n += w.write && (w.offset == SOC_ISP_SEQ_COUNT(0, 0) || w.offset == SOC_ISP_SEQ_COUNT(0, 1)) &&
+           (w.value & SOC_ISP_SEQ_START);
+    return n;
+  }
+};
 
 TEST_F(Mcm, DevicesOfOneIspShareOneSwitchAndItGoesWithTheLast) {
   Traces t;
@@ -252,14 +263,7 @@ TEST_F(Mcm, Option1ABusySlotKeepsTheRequestUntilAFrameEnds) {
   Device &a = dev();
   ASSERT_TRUE(open(a, 1, SWITCH_MCM_OPT_HW));
   SwitchContext_t *sw = a.sw();
-  // Sequencer starts of the device's slot, from the access log.
-  auto starts = [&] {
-    int n = 0;
-    for (const SocIspAccess &w : routingtest::accesses(kIsp))
-      n += w.write && (w.offset == SOC_ISP_SEQ_COUNT(0, 0) || w.offset == SOC_ISP_SEQ_COUNT(0, 1)) &&
-           (w.value & SOC_ISP_SEQ_START);
-    return n;
-  };
+  auto starts = sequencerStarts;
   soc_isp_log_clear();
   // Three frames of one device: its two buffers take two, the third waits for one to end.
   for (int i = 0; i < 3; i++) a.request();
@@ -278,6 +282,37 @@ TEST_F(Mcm, Option1ABusySlotKeepsTheRequestUntilAFrameEnds) {
   EXPECT_EQ(sw->requestQueue.head, nullptr);
   // The switch counts a frame out before the device's interrupt thread has run its handler.
   EXPECT_TRUE(eventually([&] { return a.seen[0].count.load() > 0; }));
+  closeAll();
+}
+
+// The frame end that frees a buffer may come right after the worker found the slot busy:
+// it still starts the request kept there. The frame ends on the worker's thread, inside the
+// trace of the refusal, before the worker goes on.
+TEST_F(Mcm, Option1AFrameEndRightAfterTheRefusalStartsTheKeptRequest) {
+  Traces t;
+  Device &a = dev();
+  ASSERT_TRUE(open(a, 1, SWITCH_MCM_OPT_HW));
+  SwitchContext_t *sw = a.sw();
+  auto inFlight = [sw] { return std::atomic_ref<int8_t>(sw->hwInFlight).load(); };
+  std::atomic<int> ended{0};
+  fwtest::consoleOnLine([&](const std::string &line) {
+    if (line.find("slot busy, request kept") == std::string::npos || ended.load() != 0) return;
+    const bool ok = soc_isp_frame(kIsp, 1) == 0 && eventually([&] { return inFlight() == 1; });
+    ended.store(ok ? 1 : 2);
+  });
+  soc_isp_log_clear();
+  for (int i = 0; i < 3; i++) a.request();
+  const bool refused = eventually([&] { return ended.load() != 0; });
+  fwtest::consoleOnLine(nullptr);
+  ASSERT_TRUE(refused);
+  ASSERT_EQ(ended.load(), 1) << "the frame end in the window was handled";
+  ASSERT_TRUE(eventually([&] { return sequencerStarts() == 3; })) << "the kept request started";
+  ASSERT_TRUE(eventually([&] { return inFlight() == 2; }));
+  for (int f = 0; f < 2; f++) {
+    ASSERT_EQ(soc_isp_frame(kIsp, 1), 0);
+    ASSERT_TRUE(eventually([&, f] { return inFlight() == 1 - f; })) << f;
+  }
+  EXPECT_EQ(sw->requestQueue.head, nullptr);
   closeAll();
 }
 

@@ -125,19 +125,19 @@ bool mustWaitForFrame(SwitchContext_t *ctx) {
   return SwitchGetState(ctx) == SWITCH_STATE_BUSY;
 }
 
-// Puts a request back at the head of its priority after a busy sequencer slot; one frame
-// end owes the worker a schedule command for it.
+// Puts a request back at the head of its priority after a busy sequencer slot. The frame
+// end's schedule command for it was owed under the lock of the refusal; this worker reads
+// that command only after the request is back. A request not put back owes nothing.
 bool requeue(SwitchContext_t *ctx, uint8_t id) {
   {
     osMutexGuard g(&ctx->requestMutex);
-    if (!g.ok() ||
-        PriorityQueueEnqueue(&ctx->requestQueue, static_cast<uint8_t>(ctx->devInfo[id].priority), id) != RET_SUCCESS)
-      return false;
+    if (g.ok() &&
+        PriorityQueueEnqueue(&ctx->requestQueue, static_cast<uint8_t>(ctx->devInfo[id].priority), id) == RET_SUCCESS)
+      return true;
   }
   osMutexGuard g(&ctx->irqThreadLock);
-  if (!g.ok()) return false;
-  ctx->deferred++;
-  return true;
+  if (g.ok() && ctx->deferred > 0) ctx->deferred--;
+  return false;
 }
 
 // A request whose start failed is dropped; its marks go so that the device can ask again.
@@ -228,6 +228,8 @@ RESULT schedule(SwitchContext_t *ctx) {
     if (!g.ok()) return RET_FAILURE;
     rc = ctx->hwInFlight > 0 && ctx->hwInFlight - 1 >= HwSchduleDepth ? static_cast<RESULT>(kStartBusy)
                                                                         : IspStartEngineStart(ctx->hStartEngine, buf);
+    // A frame end that frees the slot takes this lock, so it comes after the debt is marked.
+    if (rc == static_cast<RESULT>(kStartBusy)) ctx->deferred++;
     if (rc == RET_SUCCESS) {
       if (ctx->hwInFlight == 0) {
         ctx->currDevID = id;
@@ -241,8 +243,11 @@ RESULT schedule(SwitchContext_t *ctx) {
   }
   if (rc == static_cast<RESULT>(kStartBusy)) {
     // Both buffers of the device's slot still hold frames: wait for one to end.
+    if (!requeue(ctx, id)) {
+      dropRequest(ctx, d);
+      return RET_SUCCESS;
+    }
     trace(0, SWITCH_WORKER_INFO, "%s device %d slot busy, request kept\n", __func__, id);
-    if (!requeue(ctx, id)) dropRequest(ctx, d);
     return RET_SUCCESS;
   }
   if (rc != RET_SUCCESS) {

@@ -1,6 +1,7 @@
 #include "fw_console_capture.h"
 
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -24,19 +25,35 @@ std::mutex lock;
 // Never destroyed: threads may still print while the process exits.
 std::string &captured = *new std::string;
 auto &pending = *new std::unordered_map<std::thread::id, Line>;
+using LineFn = std::function<void(const std::string &)>;
+auto &onLine = *new std::shared_ptr<const LineFn>;
 }  // namespace
 
 extern "C" void outbyte(char c)
 {
-    std::lock_guard<std::mutex> hold(lock);
-    Line &line = pending[std::this_thread::get_id()];
-    line.text.push_back(c);
-    if (c != '\n') {
-        line.last = Clock::now();
-        return;
+    std::shared_ptr<const LineFn> fn;
+    std::string ended;
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        Line &line = pending[std::this_thread::get_id()];
+        line.text.push_back(c);
+        if (c != '\n') {
+            line.last = Clock::now();
+            return;
+        }
+        captured += line.text;
+        fn = onLine;
+        if (fn) ended = line.text;
+        line.text.clear();
     }
-    captured += line.text;
-    line.text.clear();
+    // Outside the lock: what f waits for may print.
+    if (fn) (*fn)(ended);
+}
+
+void fwtest::consoleOnLine(std::function<void(const std::string &line)> f)
+{
+    std::lock_guard<std::mutex> hold(lock);
+    onLine = f ? std::make_shared<const LineFn>(std::move(f)) : nullptr;
 }
 
 // A line left unended is given with the rest once its thread has stopped within it, or at once

@@ -56,4 +56,27 @@ TEST(ConsoleCapture, TextThatEndsNoLineComesOut) {
   EXPECT_EQ(text, "unended");
 }
 
+// The hook sees each line as its thread ends it, on that thread, while others may print.
+TEST(ConsoleCapture, TheLineHookRunsOnThePrintingThreadWithEachEndedLine) {
+  fwtest::consoleTake();
+  std::vector<std::string> lines;
+  std::thread::id on;
+  fwtest::consoleOnLine([&](const std::string &line) {
+    if (line == "inside\n") return;
+    lines.push_back(line);
+    on = std::this_thread::get_id();
+    // Another thread printing while the hook runs is not held off by it.
+    std::thread([] { print("inside\n"); }).join();
+  });
+  std::thread([] {
+    print("one\ntw");
+    print("o\n");
+  }).join();
+  fwtest::consoleOnLine(nullptr);
+  print("three\n");
+  EXPECT_NE(on, std::this_thread::get_id());
+  EXPECT_EQ(lines, (std::vector<std::string>{"one\n", "two\n"}));
+  EXPECT_EQ(fwtest::consoleTake(), "one\ninside\ntwo\ninside\nthree\n");
+}
+
 }  // namespace
