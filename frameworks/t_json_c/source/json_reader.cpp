@@ -466,10 +466,10 @@ namespace narrow {
 
 #if defined(__x86_64__)
 #if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2,bmi,bmi2,lzcnt,popcnt"))), apply_to = function)
+#pragma clang attribute push(__attribute__((target("avx2,bmi,bmi2,popcnt"))), apply_to = function)
 #else
 #pragma GCC push_options
-#pragma GCC target("avx2,bmi,bmi2,lzcnt,popcnt")
+#pragma GCC target("avx2,bmi,bmi2,popcnt")
 #endif
 namespace {
 namespace wide {
@@ -551,8 +551,9 @@ int TJsonReader_parse(TJsonReaderHandle_t handle, const char* pBegin, const char
   *jot::readRecordOf(pRoot) = nullptr;
 #if defined(__x86_64__)
   // The processor's features read here, as a parse may come from a constructor run before the
-  // run-time library has read them.
-  static const bool kWide = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2"));
+  // run-time library has read them: every one the wide build is compiled for.
+  static const bool kWide = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+                             __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt"));
   int result = kWide ? wide::parse(*pContext, pRoot) : narrow::parse(*pContext, pRoot);
 #else
   int result = narrow::parse(*pContext, pRoot);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdlib>
@@ -340,13 +341,16 @@ __attribute__((weak)) void vConfigureTickInterrupt(void) { startHostTick(); }
 // On the core an interrupt raised preempts the task at once: a task that yields does not run on
 // before the interrupts raised so far have been handled. On a busy host the interrupt thread may
 // get no processor for seconds; a polling wait would otherwise count that time as its device's.
+// The wait has a host-time bound of its own: a handler that never returns (a hang the tests are
+// to report) leaves the yielding task to its own time-out rather than holding it for good.
 void vPortYield(void) {
   configASSERT(!inInterrupt());
+  constexpr auto kDrainBound = std::chrono::seconds(30);
   Port &p = port();
   {
     std::unique_lock<std::mutex> lk(p.m);
     const uint64_t raised = p.posted;
-    p.drained.wait(lk, [&] { return p.finished >= raised || !p.serving; });
+    p.drained.wait_for(lk, kDrainBound, [&] { return p.finished >= raised || !p.serving; });
   }
   sched_yield();
 }

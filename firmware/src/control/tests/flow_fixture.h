@@ -5,6 +5,7 @@
 
 #include <string.h>
 
+#include <chrono>
 #include <memory>
 #include <set>
 #include <vector>
@@ -64,18 +65,22 @@ class Flow : public camdevtest::Device {
     if (out) *out = reply;
     return reply.result;
   }
-  // Sends a command and waits for its answer within kAnswerTicks of the core's time.
+  // Sends a command and waits for its answer within kAnswerTicks of the core's time, and at most
+  // kAnswerCeilingMs of wall time: a core whose ticks stopped (a hung task) still ends the wait.
   Status answer(const Message &cmd, Message *reply) {
     postbox::Ticket ticket = 0;
     if (const Status st = box_->send(cmd, &ticket, kAnswerMs); st != Status::Ok) return st;
     const TickType_t start = xTaskGetTickCount();
+    const auto ceiling = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAnswerCeilingMs);
     for (;;) {
-      const bool last = xTaskGetTickCount() - start >= kAnswerTicks;
+      const bool last =
+          xTaskGetTickCount() - start >= kAnswerTicks || std::chrono::steady_clock::now() >= ceiling;
       const Status st = box_->wait(ticket, reply, last ? 0 : kAnswerStepMs, !last);
       if (st != Status::Timeout || last) return st;
     }
   }
   static constexpr int kAnswerStepMs = 100;
+  static constexpr int kAnswerCeilingMs = 6 * kAnswerMs;
   // The next command the core sent Linux.
   virtual Status fromCore(Message *cmd, int ms) { return box_->next_command(cmd, ms); }
   uint32_t cookie_ = 100;
