@@ -3,6 +3,7 @@
 // are passed over (the access layer traces its own write failures); a sub-object that cannot be
 // had ends the walk with a trace and its code.
 #include <algorithm>
+#include <cstring>
 
 #include "access.h"
 #include "field.h"
@@ -115,9 +116,114 @@ TJsonValue_t* objectOf(const Field& f, TJsonValue_t* pMember) {
   return (f.flags & flag::kFirstItem) != 0 ? TJsonValue_item(pMember, 0) : pMember;
 }
 
+// The plain shapes read in line, the bulk of a file: a scalar, a list of scalars, a matrix whose
+// rows are all lists, of Booleans, integers of 1, 2 or 4 bytes, floats or doubles. Each element is
+// stored as the readers store it (an item of another type through the library's conversion, an
+// integer's low bytes); a member of any other shape is left to the readers.
+template <class T>
+struct IntegerItems {
+  static constexpr TJsonValueType_t kType = TJsonValueType_Integer;
+  static T of(const TJsonValue_t& item) { return static_cast<T>(item.holder.integer); }
+  static T converted(const TJsonValue_t& item) { return static_cast<T>(TJsonValue_asInteger(&item)); }
+};
+
+template <class T>
+struct FloatItems {
+  static constexpr TJsonValueType_t kType = TJsonValueType_Float;
+  static T of(const TJsonValue_t& item) { return static_cast<T>(item.holder._float); }
+  static T converted(const TJsonValue_t& item) { return static_cast<T>(TJsonValue_asFloat(&item)); }
+};
+
+struct BoolItems {
+  static constexpr TJsonValueType_t kType = TJsonValueType_Boolean;
+  static bool of(const TJsonValue_t& item) { return item.holder._bool; }
+  static bool converted(const TJsonValue_t& item) { return TJsonValue_asBoolean(&item); }
+};
+
+// count items into the first count elements at pData: four items of the row's own type a step,
+// told by one test (a table is of one type throughout); the rest, and every item after one of
+// another type, one at a time.
+template <class Items>
+void storeRow(const TJsonValue_t* pItems, size_t count, unsigned char* pData) {
+  using T = decltype(Items::of(*pItems));
+  auto other = [](const TJsonValue_t& item) { return static_cast<unsigned>(item.type) ^ unsigned{Items::kType}; };
+  size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const TJsonValue_t* p = pItems + i;
+    if ((other(p[0]) | other(p[1]) | other(p[2]) | other(p[3])) != 0) break;
+    const T values[4] = {Items::of(p[0]), Items::of(p[1]), Items::of(p[2]), Items::of(p[3])};
+    memcpy(pData + i * sizeof(T), values, sizeof values);
+  }
+  for (; i < count; ++i) {
+    const T value = pItems[i].type == Items::kType ? Items::of(pItems[i]) : Items::converted(pItems[i]);
+    memcpy(pData + i * sizeof value, &value, sizeof value);
+  }
+}
+
+template <class Items>
+bool readShape(const Field& f, const TJsonValue_t* pMember, unsigned char* p) {
+  using T = decltype(Items::of(*pMember));
+  const TJsonValueType_t type = pMember->type;
+  if (f.rank == 0) {
+    if (type == Items::kType) {
+      const T value = Items::of(*pMember);
+      memcpy(p, &value, sizeof value);
+      return true;
+    }
+    if (type != TJsonValueType_Integer && type != TJsonValueType_Float && type != TJsonValueType_Boolean &&
+        type != TJsonValueType_String) {
+      return false;
+    }
+    const T value = Items::converted(*pMember);
+    memcpy(p, &value, sizeof value);
+    return true;
+  }
+  // An empty list is an empty member, which leaves the field as it was.
+  if (type != TJsonValueType_Array || pMember->holder.pArray->number == 0) return false;
+  const TJsonValueArray_t& array = *pMember->holder.pArray;
+  const size_t count = std::min<size_t>(f.extent[0], array.number);
+  if (f.rank == 1) {
+    // The elements beyond the list are zeroed, the others stored.
+    if (count < f.extent[0]) memset(p + count * sizeof(T), 0, (f.extent[0] - count) * sizeof(T));
+    storeRow<Items>(array.pValues, count, p);
+    return true;
+  }
+  for (size_t i = 0; i < count; ++i) {
+    if (array.pValues[i].type != TJsonValueType_Array) return false;
+  }
+  memset(p, 0, f.size);
+  const size_t rowBytes = f.extent[1] * sizeof(T);
+  for (size_t i = 0; i < count; ++i) {
+    const TJsonValueArray_t& row = *array.pValues[i].holder.pArray;
+    storeRow<Items>(row.pValues, std::min<size_t>(f.extent[1], row.number), p + i * rowBytes);
+  }
+  return true;
+}
+
+// Reads a plain field from its member; false, the field untouched, for any other field or shape.
+bool readPlain(const Field& f, const TJsonValue_t* pMember, unsigned char* p) {
+  if (pMember == nullptr || f.rank > 2) return false;
+  switch (f.kind) {
+    case Kind::Bool:
+      return (f.flags & flag::kNumbers) == 0 && f.rank <= 1 && readShape<BoolItems>(f, pMember, p);
+    case Kind::Integer:
+    case Kind::Enum:
+      switch (f.element) {
+        case 1: return readShape<IntegerItems<uint8_t>>(f, pMember, p);
+        case 2: return readShape<IntegerItems<uint16_t>>(f, pMember, p);
+        case 4: return readShape<IntegerItems<uint32_t>>(f, pMember, p);
+        default: return false;
+      }
+    case Kind::Float: return f.rowLength == 0 && readShape<FloatItems<float>>(f, pMember, p);
+    case Kind::Double: return f.rank <= 1 && readShape<FloatItems<double>>(f, pMember, p);
+    default: return false;
+  }
+}
+
 // Reads the member pKey into the field; the answers of single members are not failures.
-int parseMember(const Field& f, Members& members, unsigned char* pBase, const char* pKey) {
-  const Place place{members.value(), pKey, members.find(pKey)};
+// pFound: the member, found already.
+int parseMember(const Field& f, TJsonValue_t* pValue, const char* pKey, TJsonValue_t* pFound, unsigned char* pBase) {
+  const Place place{pValue, pKey, pFound};
   unsigned char* p = pBase + f.offset;
   const size_t n0 = f.extent[0], n1 = f.extent[1], n2 = f.extent[2];
   auto* pFloat = reinterpret_cast<float*>(p);
@@ -170,6 +276,12 @@ int parseMember(const Field& f, Members& members, unsigned char* pBase, const ch
       break;
   }
   return RET_SUCCESS;
+}
+
+int parseMember(const Field& f, Members& members, unsigned char* pBase, const char* pKey) {
+  TJsonValue_t* pFound = members.find(pKey);
+  if (readPlain(f, pFound, pBase + f.offset)) return RET_SUCCESS;
+  return parseMember(f, members.value(), pKey, pFound, pBase);
 }
 
 int parseField(const Field& f, Members& members, unsigned char* pBase) {
@@ -249,6 +361,14 @@ int parseFields(const Table& table, TJsonValue_t* pValue, unsigned char* pData) 
   for (uint32_t i = 0; i < table.number; ++i) {
     const Field& f = table.pFields[i];
     if (!f.reads()) continue;
+    // Most rows: no alias, a plain shape, read here without the calls of the general path.
+    if ((f.flags & (flag::kAliasFallback | flag::kAliasWins)) == 0 && f.kind != Kind::Object) {
+      TJsonValue_t* pFound = members.find(f.pKey);
+      if (readPlain(f, pFound, pData + f.offset)) continue;
+      int result = parseMember(f, members.value(), f.pKey, pFound, pData);
+      if (result != RET_SUCCESS) return result;
+      continue;
+    }
     int result = parseField(f, members, pData);
     if (result != RET_SUCCESS) return result;
   }
