@@ -13,6 +13,7 @@
 #include "tunebank_field_testing.h"
 #include "record.h"
 #include "t_common_convert.h"
+#include "t_database_access.h"
 
 using tunebank_test::Database;
 using tunebank_test::parse;
@@ -209,6 +210,67 @@ std::string serializedOf(const RecordType& type, const void* pRecord) {
   auto value = tunebank_test::object();
   EXPECT_EQ(RET_SUCCESS, serializeOf(type, pRecord, value.get()));
   return render(value.get());
+}
+
+// One field of every shape the walk stores in line, each with the typed reader that reads it.
+struct PlainFixture {
+  bool flag;
+  bool flags[3];
+  uint8_t byte;
+  int16_t shorts[4];
+  uint32_t matrix[2][3];
+  float single;
+  float floats[3];
+  float square[2][2];
+  double wide;
+  double wides[2];
+};
+
+constexpr Field kPlainFields[] = {
+    TB_FIELD(PlainFixture, flag, "flag"),     TB_FIELD(PlainFixture, flags, "flags"),
+    TB_FIELD(PlainFixture, byte, "byte"),     TB_FIELD(PlainFixture, shorts, "shorts"),
+    TB_FIELD(PlainFixture, matrix, "matrix"), TB_FIELD(PlainFixture, single, "single"),
+    TB_FIELD(PlainFixture, floats, "floats"), TB_FIELD(PlainFixture, square, "square"),
+    TB_FIELD(PlainFixture, wide, "wide"),     TB_FIELD(PlainFixture, wides, "wides"),
+};
+constexpr Table kPlainTable = table<PlainFixture>(kPlainFields);
+
+// Every such field, given a member of every type and length (items of other types, lists short
+// and long, rows that are not lists, empty members), holds what its typed reader stores.
+TEST(FieldTables, PlainFieldsHoldWhatTheTypedReadersStore) {
+  const struct {
+    const char* pKey;
+    void (*pRead)(TJsonValue_t* pValue, PlainFixture* pData);
+  } kReaders[] = {
+      {"flag", [](TJsonValue_t* pValue, PlainFixture* p) { TDatabaseAccess_bool(pValue, &p->flag, "flag"); }},
+      {"flags", [](TJsonValue_t* pValue, PlainFixture* p) { TDatabaseAccess_bools(pValue, p->flags, 3, "flags"); }},
+      {"byte", [](TJsonValue_t* pValue, PlainFixture* p) { TDatabaseAccess_integer(pValue, &p->byte, 1, "byte"); }},
+      {"shorts", [](TJsonValue_t* pValue, PlainFixture* p) { TDatabaseAccess_integers(pValue, p->shorts, 2, 4, "shorts"); }},
+      {"matrix", [](TJsonValue_t* pValue, PlainFixture* p) { TDatabaseAccess_intergers22(pValue, p->matrix, 4, 2, 3, "matrix"); }},
+      {"single", [](TJsonValue_t* pValue, PlainFixture* p) { TDatabaseAccess_float(pValue, &p->single, "single"); }},
+      {"floats", [](TJsonValue_t* pValue, PlainFixture* p) { TDatabaseAccess_floats(pValue, p->floats, 3, "floats"); }},
+      {"square", [](TJsonValue_t* pValue, PlainFixture* p) { TDatabaseAccess_floats22(pValue, &p->square[0][0], 2, 2, "square"); }},
+      {"wide", [](TJsonValue_t* pValue, PlainFixture* p) { TDatabaseAccess_double(pValue, &p->wide, "wide"); }},
+      {"wides", [](TJsonValue_t* pValue, PlainFixture* p) { TDatabaseAccess_doubles(pValue, p->wides, 2, "wides"); }},
+  };
+  const char* const kMembers[] = {
+      "7", "-1", "300", "70000", "4294967297", "2.75", "-3.5", "1e30", "true", "false", R"("text")", "null", "[]", "{}",
+      R"({"a":1})", "[1]", "[1,2,3,4,5,6,7]", "[-40000,2.5,true,\"x\",null,[1],{}]", "[false,true,true,true,true]",
+      "[0.5,1e30,-2,7]", "[[1,2,3],[4]]", "[[1,2,3,4],[5.5,true,7,8],[9]]", "[[1,2],7]", "[[],[1]]", "[[0.5,true]]",
+  };
+  for (const auto& reader : kReaders) {
+    for (const char* pMember : kMembers) {
+      const std::string text = std::string(R"({")") + reader.pKey + R"(":)" + pMember + "}";
+      PlainFixture walked, typed;
+      memset(&walked, 0xA5, sizeof walked);
+      memset(&typed, 0xA5, sizeof typed);
+      auto forWalk = parse(text);
+      auto forReader = parse(text);
+      ASSERT_EQ(RET_SUCCESS, parseFields(kPlainTable, forWalk.get(), reinterpret_cast<unsigned char*>(&walked))) << text;
+      reader.pRead(forReader.get(), &typed);
+      EXPECT_EQ(0, memcmp(&walked, &typed, sizeof walked)) << text;
+    }
+  }
 }
 
 // Written with random contents, read into a reset record and written again: the same text.
