@@ -409,6 +409,19 @@ void* bodyTake(Context& c, size_t bytes) {
 
 constexpr size_t aligned(size_t n) { return (n + 7) & ~static_cast<size_t>(7); }
 
+// bodyTake in line for a small body (bytes far below SIZE_MAX / 2) while the reader's block,
+// already noted for this read, has room: the body of each point of a ring.
+__attribute__((always_inline)) inline void* bodyCut(Context& c, size_t bytes) {
+  size_t need = sizeof(jot::BodyBlock*) + aligned(bytes);
+  if (!c.readOwn || need > static_cast<size_t>(c.pBlockEnd - c.pBlockNext)) return bodyTake(c, bytes);
+  char* p = c.pBlockNext;
+  memcpy(p, &c.pBlock, sizeof(jot::BodyBlock*));
+  c.pBlockNext += need;
+  ++c.blockBodies;
+  ++c.pRead[c.readNumber - 1].bodies;
+  return p + sizeof(jot::BodyBlock*);
+}
+
 
 
 template <typename Slot>

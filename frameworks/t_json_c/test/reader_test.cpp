@@ -126,6 +126,14 @@ TEST_F(ReaderTest, NumbersAreCorrectlyRounded) {
       "0.1000000000000000055511151231257827",
       "123456789012345678901234567890123456789e-20", // beyond 19 digits
   };
+  // Every split of up to 20 digits around the point, each a length of its own for the paths
+  // that gather the digits at once, with no digit the same as the one beside it.
+  for (int whole = 1; whole <= 19; ++whole)
+    for (int fraction = 1; whole + fraction <= 20; ++fraction) {
+      std::string digits;
+      for (int d = 0; d < whole + fraction; ++d) digits += static_cast<char>('1' + (d * 7 + whole) % 9);
+      texts.push_back(digits.substr(0, whole) + "." + digits.substr(whole));
+    }
   // The ties are computed in extended arithmetic, where it has its 64 bits (emulators may not).
   volatile long double one = 1.0L, tiny = 0x1p-63L;
   const bool extended = one + tiny != one;
