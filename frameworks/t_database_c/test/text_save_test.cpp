@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "basekit_testing.h"
 #include "record.h"
 #include "t_database_access.h"
 #include "t_database_calibration.h"
@@ -118,6 +119,26 @@ TEST(TextOut, NumbersAreTheWritersToTheByte) {
     ASSERT_EQ(RET_SUCCESS, TJsonValue_addFloatToArray(pArray, value));
     ASSERT_EQ(written(pArray), streamed(pArray)) << std::hexfloat << value;
   }
+}
+
+// Integers at every length and at the edges of the 32-bit form, and a spread of random ones of
+// every size.
+TEST(TextOut, IntegersAreTheWritersToTheByte) {
+  std::vector<int64_t> values = {0, 9, 10, -1, -9, -10, 4294967295, -4294967295, 4294967296, -4294967296,
+                                 std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min()};
+  for (int64_t power = 1; power <= 1000000000000000000; power *= 10) {
+    for (int64_t value : {power - 1, power, power + 1}) {
+      values.push_back(value);
+      values.push_back(-value);
+    }
+  }
+  std::mt19937_64 random(20261219);
+  for (int i = 0; i < 20000; ++i) values.push_back(static_cast<int64_t>(random()) >> (random() % 64));
+  TJsonValue_t* pArray = nullptr;
+  ASSERT_EQ(RET_SUCCESS, TJsonValue_create(TJsonValueType_Array, &pArray));
+  Json array(pArray);
+  for (int64_t value : values) ASSERT_EQ(RET_SUCCESS, TJsonValue_addIntegerToArray(pArray, value));
+  EXPECT_EQ(written(pArray), streamed(pArray));
 }
 
 TEST(TextOut, ContainersLeftEmptyAreNullOrBracketsAsAsked) {
@@ -267,6 +288,33 @@ TEST(TextSave, PinnedBytesOfADatabaseWithEveryRecord) {
   buffer.size = text.size();
   ASSERT_EQ(RET_SUCCESS, TDatabaseText_parse(again.handle(), &buffer));
   EXPECT_EQ(withoutDate(pinned), withoutDate(saved(again)));
+}
+
+// A save written into its file in parts, the rendering going on while the first parts are
+// written: the bytes of the serialized text; a write failing after the first parts gives the
+// save up, the old file whole and no temporary file beside it.
+TEST(TextSave, TheFileWrittenInPartsIsTheSerializedTextOrTheOldFile) {
+  Database database;
+  std::mt19937_64 random(12);
+  for (const tunebank::RecordType* pType : tunebank::registrations()) {
+    if (pType->pTable == nullptr || strcmp(pType->pKey, "CLB") == 0 || strcmp(pType->pKey, "ST") == 0) continue;
+    tunebank_test::randomise(*pType->pTable, static_cast<unsigned char*>(database.record(pType->pKey)), random, true);
+  }
+  basekit_test::ScratchDir folder;
+  const std::string path = folder / "saved.json";
+  ASSERT_EQ(RET_SUCCESS, TDatabase_save(database.handle(), path.c_str()));
+  const std::string text = basekit_test::readFile(path);
+  EXPECT_LT(4000000u, text.size()) << "parts enough to write the first while the rest is rendered";
+  EXPECT_TRUE(withoutDate(saved(database)) == withoutDate(text));
+
+  basekit_test::writeFile(path, "old contents");
+  {
+    basekit_test::FileSizeLimit limit(2000000);
+    EXPECT_EQ(RET_FAILURE, TDatabase_save(database.handle(), path.c_str()));
+  }
+  EXPECT_EQ("old contents", basekit_test::readFile(path));
+  EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator()))
+      << "the temporary file is removed";
 }
 
 }  // namespace
