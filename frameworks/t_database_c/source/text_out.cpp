@@ -99,8 +99,22 @@ void TextOut::nextMember() {
 void TextOut::key(const char* pKey) {
   if (depth_ == 0) return;
   nextMember();
-  string(pKey, strlen(pKey));
-  put(": ", 2);
+  // Keys are names, without a byte to escape: copied in one pass with their quotes and colon.
+  const size_t length = strlen(pKey);
+  char* pOut = room(length + 4);
+  if (pOut == nullptr) return;
+  pOut[0] = '"';
+  for (size_t i = 0; i < length; ++i) {
+    const auto c = static_cast<unsigned char>(pKey[i]);
+    if (c < 0x20 || c == '"' || c == '\\') {
+      string(pKey, length);
+      put(": ", 2);
+      return;
+    }
+    pOut[1 + i] = static_cast<char>(c);
+  }
+  memcpy(pOut + 1 + length, "\": ", 3);
+  length_ += length + 4;
 }
 
 void TextOut::begin(bool isArray, Empty empty) {
