@@ -50,8 +50,18 @@ bool TextOut::grow(size_t n) {
   return true;
 }
 
-void TextOut::lineBreak(int depth) {
+// The common line, within the copy's length and the buffer's room, without a call.
+[[gnu::always_inline]] inline void TextOut::lineBreak(int depth) {
   const size_t n = 1 + kIndentLength * static_cast<size_t>(depth);
+  if (n < sizeof kLineStart.text && capacity_ - length_ > sizeof kLineStart.text) {
+    memcpy(pText_ + length_, kLineStart.text, sizeof kLineStart.text);
+    length_ += n;
+    return;
+  }
+  longLineBreak(n);
+}
+
+void TextOut::longLineBreak(size_t n) {
   char* pOut = room(n < sizeof kLineStart.text ? sizeof kLineStart.text : n);
   if (pOut == nullptr) return;
   if (n < sizeof kLineStart.text) {
@@ -99,22 +109,24 @@ void TextOut::nextMember() {
 void TextOut::key(const char* pKey) {
   if (depth_ == 0) return;
   nextMember();
-  // Keys are names, without a byte to escape: copied in one pass with their quotes and colon.
-  const size_t length = strlen(pKey);
-  char* pOut = room(length + 4);
+  // Keys are short names without a byte to escape: copied as they are read, with their quotes
+  // and colon; the writer's escaping only for another.
+  constexpr size_t kShort = 60;
+  char* pOut = room(kShort + 4);
   if (pOut == nullptr) return;
   pOut[0] = '"';
-  for (size_t i = 0; i < length; ++i) {
+  for (size_t i = 0; i < kShort; ++i) {
     const auto c = static_cast<unsigned char>(pKey[i]);
-    if (c < 0x20 || c == '"' || c == '\\') {
-      string(pKey, length);
-      put(": ", 2);
+    if (c == '\0') {
+      memcpy(pOut + 1 + i, "\": ", 3);
+      length_ += i + 4;
       return;
     }
+    if (c < 0x20 || c == '"' || c == '\\') break;
     pOut[1 + i] = static_cast<char>(c);
   }
-  memcpy(pOut + 1 + length, "\": ", 3);
-  length_ += length + 4;
+  string(pKey, strlen(pKey));
+  put(": ", 2);
 }
 
 void TextOut::begin(bool isArray, Empty empty) {

@@ -229,6 +229,7 @@ class TextOut {
   }
   bool grow(size_t n);
   void lineBreak(int depth);
+  void longLineBreak(size_t n);
   // What comes before a value: the opening of its container and the separator of an item.
   void item(bool isNumber);
   // Room for a number of at most n bytes after what comes before it (item), the bulk of a table
