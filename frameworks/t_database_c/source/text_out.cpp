@@ -1,4 +1,4 @@
-// The database's JSON layout written straight into one growing text.
+// The database's JSON layout written straight into one growing text, or a part at a time into a drain.
 #include "text_out.h"
 
 #include <cstdlib>
