@@ -81,8 +81,8 @@ TEST(TextOut, WritesWhatTheWriterRendersFromTheTree) {
       "[1, \"x\", 2, 3, true, 4.5, null, [1, 2], 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, {\"k\": 1}, 17]",
       "[[1, 2, 3], [4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15], [[[1]]]]",
       "{\"t\": \"quote \\\" backslash \\\\ tab \\t line \\n cr \\r bell \\u0007 \\u001f del \\u007f\", \"u\": \"\\u00e9\"}",
-      "{\"a \\\"quoted\\\" key\\n\": 1, \"back\\\\slash\": 2, \"\\u0001\": 3, \"plain\": 4, "
-      "\"a_long_key_of_seventy_bytes_and_more_than_the_short_copy_takes_in_one_pass\": 5}",
+      "{\"a \\\"quoted\\\" key\\n\": 1, \"back\\\\slash\": 2, \"\\u0001\": 3, \"plain\": 4}",
+      "{\"a_long_key_of_seventy_bytes_and_more_than_the_short_copy_takes_in_one_pass\": 5, \"k\": 6}",
       "{\"deep\": {\"deeper\": {\"deepest\": [{\"x\": -9223372036854775807, \"y\": 9223372036854775807}]}}}",
       "[0.1, 0.5, 1.25, -2.0, 3.1415926535, 1e-7, 5e-7, 1.5e-6, 2.5e-6, -1e-9, 1e15, 123456.7890125]",
   };
@@ -128,11 +128,12 @@ TEST(TextOut, NumbersAreTheWritersToTheByte) {
 TEST(TextOut, IntegersAreTheWritersToTheByte) {
   std::vector<int64_t> values = {0, 9, 10, -1, -9, -10, 4294967295, -4294967295, 4294967296, -4294967296,
                                  std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min()};
-  for (int64_t power = 1; power <= 1000000000000000000; power *= 10) {
+  for (int64_t power = 1;; power *= 10) {
     for (int64_t value : {power - 1, power, power + 1}) {
       values.push_back(value);
       values.push_back(-value);
     }
+    if (power > std::numeric_limits<int64_t>::max() / 10) break;
   }
   std::mt19937_64 random(20261219);
   for (int i = 0; i < 20000; ++i) values.push_back(static_cast<int64_t>(random()) >> (random() % 64));
