@@ -61,48 +61,88 @@ int createBeside(const std::string& folder, const std::string& name, const char*
   return -1;
 }
 
-RESULT save(const TCommonBuffer_t* pBuffer, const char* pFilename, size_t offset) {
-  if (offset > static_cast<size_t>(LLONG_MAX) - pBuffer->size) {
+// Starts the writeback of bytes just written, so that the sync at the end waits only for the
+// last of them; where the system has no such call the sync writes them all.
+void startWriteback(int fd, off_t off, size_t n) {
+#ifdef SYNC_FILE_RANGE_WRITE
+  sync_file_range(fd, off, static_cast<off_t>(n), SYNC_FILE_RANGE_WRITE);
+#else
+  (void)fd, (void)off, (void)n;
+#endif
+}
+
+}  // namespace
+
+// A file being replaced: the new content goes to a temporary file beside it.
+struct TCommonBufferSave {
+  std::string target;
+  std::string temporary;
+  int fd = -1;
+  off_t end = 0;  // where the next bytes go
+  int error = 0;  // the errno of the first failed write; 0 while every write succeeded
+};
+
+namespace {
+
+RESULT begin(const char* pFilename, size_t offset, TCommonBufferSave_t* pSave) {
+  if (offset > static_cast<size_t>(LLONG_MAX)) {
     errno = EFBIG;
     TCOMMON_TRACE_RESULT_ERRNO(RET_FAILURE);
     return RET_FAILURE;
   }
+  pSave->target = pFilename;
   std::string folderCopy(pFilename);
   std::string nameCopy(pFilename);
   const std::string folder = TCommonLibgen_dirname(folderCopy.data());
   const std::string name = TCommonLibgen_basename(nameCopy.data());
-  std::string temporary;
-  int fd = createBeside(folder, name, pFilename, &temporary);
-  if (fd < 0 && errno == ENOENT) {
+  pSave->fd = createBeside(folder, name, pFilename, &pSave->temporary);
+  if (pSave->fd < 0 && errno == ENOENT) {
     // Folders are made only when one is missing: a save beside an existing file takes no calls for them.
     RESULT result = TCommonFilesystem_mkdirP(folder.c_str());
     if (result != RET_SUCCESS) {
       TCOMMON_TRACE_RESULT(result);
       return result;
     }
-    fd = createBeside(folder, name, pFilename, &temporary);
+    pSave->fd = createBeside(folder, name, pFilename, &pSave->temporary);
   }
-  if (fd < 0) {
+  if (pSave->fd < 0) {
     TCOMMON_TRACE_RESULT_ERRNO(RET_FAILURE);
     return RET_FAILURE;
   }
   // The bytes before offset read back as zeros, as in a file emptied and written at offset.
   // The file is new and empty: only an offset needs it longer.
-  bool isWritten = (offset == 0 || ftruncate(fd, static_cast<off_t>(offset)) == 0) &&
-                   writeAll(fd, pBuffer->pBegin, pBuffer->size, static_cast<off_t>(offset)) && fsync(fd) == 0;
-  int error = errno;
-  if (close(fd) != 0 && isWritten) {
+  pSave->end = static_cast<off_t>(offset);
+  if (offset != 0 && ftruncate(pSave->fd, pSave->end) != 0) {
+    const int error = errno;
+    close(pSave->fd);
+    unlink(pSave->temporary.c_str());
+    errno = error;
+    TCOMMON_TRACE_RESULT_ERRNO(RET_FAILURE);
+    return RET_FAILURE;
+  }
+  return RET_SUCCESS;
+}
+
+// Synced, closed and renamed over the target when every write succeeded and isWhole; else the
+// temporary file goes.
+RESULT end(TCommonBufferSave_t* pSave, bool isWhole) {
+  bool isWritten = isWhole && pSave->error == 0 && fsync(pSave->fd) == 0;
+  int error = pSave->error != 0 ? pSave->error : errno;
+  if (close(pSave->fd) != 0 && isWritten) {
     isWritten = false;
     error = errno;
   }
-  if (isWritten && rename(temporary.c_str(), pFilename) != 0) {
+  if (isWritten && rename(pSave->temporary.c_str(), pSave->target.c_str()) != 0) {
     isWritten = false;
     error = errno;
   }
   if (isWritten) {
     return RET_SUCCESS;
   }
-  unlink(temporary.c_str());
+  unlink(pSave->temporary.c_str());
+  if (!isWhole && pSave->error == 0) {
+    return RET_FAILURE;  // given up by the caller, for a failure of its own
+  }
   errno = error;
   TCOMMON_TRACE_RESULT_ERRNO(RET_FAILURE);
   return RET_FAILURE;
@@ -215,10 +255,62 @@ RESULT TCommonBuffer_save2(const TCommonBuffer_t* pBuffer, const char* pFilename
   }
   TCOMMON_TRACE_PLAIN(TCommonTracerLevel_Debug, "Buffer >>> %s, offset=%lu\n", pFilename,
                       static_cast<unsigned long>(offset));
+  TCommonBufferSave_t* pSave = nullptr;
+  RESULT result = TCommonBuffer_saveBegin(pFilename, offset, &pSave);
+  if (result != RET_SUCCESS) {
+    return result;
+  }
+  TCommonBuffer_saveAppend(pSave, pBuffer->pBegin, pBuffer->size);
+  return TCommonBuffer_saveEnd(&pSave, true);
+}
+
+RESULT TCommonBuffer_saveBegin(const char* pFilename, size_t offset, TCommonBufferSave_t** ppSave) {
+  if (pFilename == nullptr || ppSave == nullptr || *ppSave != nullptr) {
+    return RET_INVALID_PARM;
+  }
+  TCommonBufferSave_t* pSave = nullptr;
   try {
-    return save(pBuffer, pFilename, offset);
+    pSave = new TCommonBufferSave_t;
+    RESULT result = begin(pFilename, offset, pSave);
+    if (result != RET_SUCCESS) {
+      delete pSave;
+      return result;
+    }
   } catch (const std::bad_alloc&) {
+    delete pSave;
     TCOMMON_TRACE_RESULT(RET_OUT_OF_MEMORY);
     return RET_OUT_OF_MEMORY;
   }
+  *ppSave = pSave;
+  return RET_SUCCESS;
+}
+
+RESULT TCommonBuffer_saveAppend(TCommonBufferSave_t* pSave, const void* pData, size_t size) {
+  if (pSave == nullptr || (pData == nullptr && size != 0)) {
+    return RET_INVALID_PARM;
+  }
+  if (pSave->error != 0) {
+    return RET_FAILURE;
+  }
+  if (size > static_cast<size_t>(LLONG_MAX - pSave->end)) {
+    pSave->error = EFBIG;
+    return RET_FAILURE;
+  }
+  if (!writeAll(pSave->fd, static_cast<const unsigned char*>(pData), size, pSave->end)) {
+    pSave->error = errno;
+    return RET_FAILURE;
+  }
+  startWriteback(pSave->fd, pSave->end, size);
+  pSave->end += static_cast<off_t>(size);
+  return RET_SUCCESS;
+}
+
+RESULT TCommonBuffer_saveEnd(TCommonBufferSave_t** ppSave, bool isWhole) {
+  if (ppSave == nullptr || *ppSave == nullptr) {
+    return RET_INVALID_PARM;
+  }
+  RESULT result = end(*ppSave, isWhole);
+  delete *ppSave;
+  *ppSave = nullptr;
+  return result;
 }

@@ -14,6 +14,7 @@
 
 namespace {
 
+using basekit_test::FileSizeLimit;
 using basekit_test::modeOf;
 using basekit_test::readFile;
 using basekit_test::ScratchDir;
@@ -156,26 +157,6 @@ TEST_F(BufferFile, SaveKeepsTheModeOfTheFileItReplaces) {
   EXPECT_EQ("new", readFile(ten_));
 }
 
-// A file-size limit makes writes fail as a full disk does (SIGXFSZ ignored: EFBIG instead).
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    previousHandler_ = signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    struct rlimit limit = previous_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    signal(SIGXFSZ, previousHandler_);
-  }
-
- private:
-  struct rlimit previous_ {};
-  void (*previousHandler_)(int) = nullptr;
-};
-
 TEST_F(BufferFile, AFailedSaveLeavesTheOldFileWhole) {
   std::string big(4096, 'x');
   std::filesystem::create_directory(dir_ / "folder");
@@ -199,6 +180,52 @@ TEST_F(BufferFile, AFailedSaveLeavesTheOldFileWhole) {
     EXPECT_TRUE(std::filesystem::is_directory(dir_ / "folder")) << c.name;
     EXPECT_EQ(2u, entriesIn(dir_.path())) << c.name << ": the temporary file is removed";
   }
+}
+
+// A replacement written in parts: the parts in order once it ends whole; the old file as it
+// was, and no temporary file, when it is given up or a part fails to be written midway.
+TEST_F(BufferFile, SaveInPartsReplacesTheFileOnlyWhenWholeAndWritten) {
+  const std::string part(300000, 'p');
+  struct Case {
+    const char* name;
+    bool isWhole;
+    rlim_t limit;
+    RESULT appended, ended;
+  } const cases[] = {
+      {"whole", true, RLIM_INFINITY, RET_SUCCESS, RET_SUCCESS},
+      {"given up", false, RLIM_INFINITY, RET_SUCCESS, RET_FAILURE},
+      {"the disk fills in a later part", true, 400000, RET_FAILURE, RET_FAILURE},
+  };
+  for (const Case& c : cases) {
+    writeFile(ten_, "0123456789");
+    TCommonBufferSave_t* pSave = nullptr;
+    ASSERT_EQ(RET_SUCCESS, TCommonBuffer_saveBegin(ten_.c_str(), 2, &pSave)) << c.name;
+    RESULT appended = RET_SUCCESS;
+    {
+      FileSizeLimit limit(c.limit);
+      EXPECT_EQ(RET_SUCCESS, TCommonBuffer_saveAppend(pSave, part.data(), part.size())) << c.name;
+      appended = TCommonBuffer_saveAppend(pSave, "end", 3);
+      if (appended == RET_SUCCESS) appended = TCommonBuffer_saveAppend(pSave, part.data(), part.size());
+    }
+    EXPECT_EQ(c.appended, appended) << c.name;
+    EXPECT_EQ(c.ended, TCommonBuffer_saveEnd(&pSave, c.isWhole)) << c.name;
+    EXPECT_EQ(nullptr, pSave) << c.name;
+    const std::string expected = c.ended == RET_SUCCESS ? std::string(2, '\0') + part + "end" + part : "0123456789";
+    EXPECT_TRUE(readFile(ten_) == expected) << c.name;
+    EXPECT_EQ(1u, entriesIn(dir_.path())) << c.name << ": the temporary file is removed";
+  }
+  TCommonBufferSave_t* pSave = nullptr;
+  EXPECT_EQ(RET_INVALID_PARM, TCommonBuffer_saveBegin(nullptr, 0, &pSave));
+  EXPECT_EQ(RET_INVALID_PARM, TCommonBuffer_saveBegin(ten_.c_str(), 0, nullptr));
+  EXPECT_EQ(RET_INVALID_PARM, TCommonBuffer_saveAppend(nullptr, "x", 1));
+  EXPECT_EQ(RET_INVALID_PARM, TCommonBuffer_saveEnd(nullptr, true));
+  EXPECT_EQ(RET_INVALID_PARM, TCommonBuffer_saveEnd(&pSave, true));
+  ASSERT_EQ(RET_SUCCESS, TCommonBuffer_saveBegin(ten_.c_str(), 0, &pSave));
+  EXPECT_EQ(RET_INVALID_PARM, TCommonBuffer_saveBegin(ten_.c_str(), 0, &pSave)) << "*ppSave already set";
+  EXPECT_EQ(RET_INVALID_PARM, TCommonBuffer_saveAppend(pSave, nullptr, 1));
+  EXPECT_EQ(RET_SUCCESS, TCommonBuffer_saveAppend(pSave, nullptr, 0));
+  EXPECT_EQ(RET_SUCCESS, TCommonBuffer_saveEnd(&pSave, true));
+  EXPECT_EQ("", readFile(ten_));
 }
 
 TEST_F(BufferFile, SaveRefusesMissingArguments) {

@@ -2,9 +2,11 @@
 #ifndef BASEKIT_TESTING_H
 #define BASEKIT_TESTING_H
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -66,6 +68,26 @@ inline unsigned modeOf(const std::string& path) {
   EXPECT_EQ(0, lstat(path.c_str(), &status)) << path;
   return status.st_mode & 07777;
 }
+
+// A file-size limit makes writes fail as a full disk does (SIGXFSZ ignored: EFBIG instead).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    previousHandler_ = signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    struct rlimit limit = previous_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    signal(SIGXFSZ, previousHandler_);
+  }
+
+ private:
+  struct rlimit previous_ {};
+  void (*previousHandler_)(int) = nullptr;
+};
 
 // Points hTracer at a tracer of its own (no colour, no timestamp; lines from level on) while it
 // lives.

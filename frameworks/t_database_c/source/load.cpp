@@ -13,6 +13,7 @@
 #include "t_database_setting.h"
 #include "t_database_simulator.h"
 #include "t_database_text.h"
+#include "text_out.h"
 
 namespace {
 
@@ -43,6 +44,22 @@ int saveText(TDatabaseHandle_t handle, const char* pFilename, int (*pSerialize)(
   if (result == RET_SUCCESS) result = TCommonBuffer_save2(&buffer, pFilename, 0);
   TCommonBuffer_clear(&buffer);
   return traced(result);
+}
+
+// The JSON document written into the replacement of the file as it is rendered, a part at a
+// time, so that the disk takes the first parts while the rest is rendered.
+int saveJson(TDatabaseHandle_t handle, const char* pFilename) {
+  TCommonBufferSave_t* pSave = nullptr;
+  int result = TCommonBuffer_saveBegin(pFilename, 0, &pSave);
+  if (result != RET_SUCCESS) return traced(result);
+  auto append = [](void* pContext, const char* pText, size_t length) {
+    return TCommonBuffer_saveAppend(static_cast<TCommonBufferSave_t*>(pContext), pText, length) == RET_SUCCESS;
+  };
+  tunebank::TextOut out(append, pSave);
+  result = tunebank::renderDocument(handle, out);
+  if (result == RET_SUCCESS && !out.flush()) result = out.result();
+  const int ended = TCommonBuffer_saveEnd(&pSave, result == RET_SUCCESS);
+  return traced(result != RET_SUCCESS ? result : ended);
 }
 
 int saveImage(TDatabaseHandle_t handle, const char* pFilename) {
@@ -85,7 +102,7 @@ int TDatabase_save(TDatabaseHandle_t handle, const char* pFilename) {
     return RET_INVALID_PARM;
   }
   switch (kindOf(pFilename)) {
-    case FileKind::Json: return saveText(handle, pFilename, TDatabaseText_serialize);
+    case FileKind::Json: return saveJson(handle, pFilename);
     // The ini text that a load of the same name reads back.
     case FileKind::Ini: return saveText(handle, pFilename, TDatabaseInitialization_serialize);
     case FileKind::Binary: break;

@@ -89,12 +89,11 @@ int version_serialize(TDatabaseHandle_t handle, TJsonValue_t* pValue) {
 
 // The standard layout written straight as text; the calibration sections, which have
 // serializers of their own, through a tree of their own.
-int renderStandard(TDatabaseHandle_t handle, TDatabaseCalibration_t* pCalibration, TCommonBuffer_t* pBuffer) {
+int renderStandard(TDatabaseHandle_t handle, TDatabaseCalibration_t* pCalibration, TextOut& out) {
   int result = RET_SUCCESS;
   auto* pMisc = recordIn<TDatabaseMisc_t>(handle, &result);
   if (result != RET_SUCCESS) return failed(TCOMMON_TRACER_SITE, result);
   stamp(pMisc);
-  TextOut out;
   out.beginObject(TextOut::Empty::Brackets);
   out.key("version");
   out.beginObject(TextOut::Empty::Null);
@@ -117,18 +116,49 @@ int renderStandard(TDatabaseHandle_t handle, TDatabaseCalibration_t* pCalibratio
   result = renderTuning(handle, out);
   out.end();
   if (result == RET_SUCCESS) result = out.result();
-  size_t length = 0;
-  char* pText = result == RET_SUCCESS ? out.release(&length) : nullptr;
-  if (result == RET_SUCCESS && pText == nullptr) result = RET_OUT_OF_MEMORY;
   if (result != RET_SUCCESS) return failed(TCOMMON_TRACER_SITE, result);
-  pBuffer->pBegin = reinterpret_cast<unsigned char*>(pText);
-  pBuffer->size = length;
-  pBuffer->offset = 0;
-  pBuffer->isAllocated = true;
+  return RET_SUCCESS;
+}
+
+// The simulator's layout, through the tree its serializers build.
+int renderSimulator(TDatabaseHandle_t handle, TextOut& out) {
+  TJsonValue_t* pValue = nullptr;
+  int result = TJsonValue_create(TJsonValueType_Object, &pValue);
+  Document document(pValue);
+  if (result != RET_SUCCESS) return failed(TCOMMON_TRACER_SITE, result);
+  TJsonValue_t* pVersion = TJsonValue_member(document.get(), "version");
+  result = pVersion != nullptr ? version_serialize(handle, pVersion) : RET_OUT_OF_MEMORY;
+  // The calibration sections only for a loaded calibration: a reload then marks none as loaded.
+  auto* pCalibration = result == RET_SUCCESS ? recordIn<TDatabaseCalibration_t>(handle, &result) : nullptr;
+  if (result == RET_SUCCESS && pCalibration->isLoaded) result = TDatabaseProtocolCalibration_serialize(pCalibration, document.get());
+  if (result == RET_SUCCESS) {
+    result = TDatabaseProtocolSimulator_serialize(handle, document.get());
+  }
+  char* pRendered = nullptr;
+  if (result == RET_SUCCESS) result = TJsonWriter_stringify(contextOf(handle)->hJsonWriter, document.get(), &pRendered);
+  // At depth 0 the rendered text passes as it stands.
+  if (result == RET_SUCCESS) out.rendered(pRendered, strlen(pRendered));
+  free(pRendered);
+  if (result == RET_SUCCESS) result = out.result();
+  if (result != RET_SUCCESS) return failed(TCOMMON_TRACER_SITE, result);
   return RET_SUCCESS;
 }
 
 }  // namespace
+
+namespace tunebank {
+
+int renderDocument(TDatabaseHandle_t handle, TextOut& out) {
+  int result = RET_SUCCESS;
+  auto* pSetting = recordIn<TDatabaseSetting_t>(handle, &result);
+  if (result != RET_SUCCESS) return failed(TCOMMON_TRACER_SITE, result);
+  if (pSetting->protocol == TDatabaseSettingProtocol_Simulator) return renderSimulator(handle, out);
+  auto* pCalibration = recordIn<TDatabaseCalibration_t>(handle, &result);
+  if (result != RET_SUCCESS) return failed(TCOMMON_TRACER_SITE, result);
+  return renderStandard(handle, pCalibration, out);
+}
+
+}  // namespace tunebank
 
 int TDatabaseText_parse(TDatabaseHandle_t handle, TCommonBuffer_t* pBuffer) {
   if (handle == 0 || pBuffer == nullptr) return RET_INVALID_PARM;
@@ -160,31 +190,14 @@ int TDatabaseText_parse(TDatabaseHandle_t handle, TCommonBuffer_t* pBuffer) {
 
 int TDatabaseText_serialize(TDatabaseHandle_t handle, TCommonBuffer_t* pBuffer) {
   if (handle == 0 || pBuffer == nullptr || pBuffer->pBegin != nullptr) return RET_INVALID_PARM;
-  int result = RET_SUCCESS;
-  auto* pSetting = recordIn<TDatabaseSetting_t>(handle, &result);
-  if (result != RET_SUCCESS) return failed(TCOMMON_TRACER_SITE, result);
-  if (pSetting->protocol != TDatabaseSettingProtocol_Simulator) {
-    auto* pCalibration = recordIn<TDatabaseCalibration_t>(handle, &result);
-    if (result != RET_SUCCESS) return failed(TCOMMON_TRACER_SITE, result);
-    return renderStandard(handle, pCalibration, pBuffer);
-  }
-  TJsonValue_t* pValue = nullptr;
-  result = TJsonValue_create(TJsonValueType_Object, &pValue);
-  Document document(pValue);
-  if (result != RET_SUCCESS) return failed(TCOMMON_TRACER_SITE, result);
-  TJsonValue_t* pVersion = TJsonValue_member(document.get(), "version");
-  result = pVersion != nullptr ? version_serialize(handle, pVersion) : RET_OUT_OF_MEMORY;
-  // The calibration sections only for a loaded calibration: a reload then marks none as loaded.
-  auto* pCalibration = result == RET_SUCCESS ? recordIn<TDatabaseCalibration_t>(handle, &result) : nullptr;
-  if (result == RET_SUCCESS && pCalibration->isLoaded) result = TDatabaseProtocolCalibration_serialize(pCalibration, document.get());
-  if (result == RET_SUCCESS) {
-    result = TDatabaseProtocolSimulator_serialize(handle, document.get());
-  }
-  char* pRendered = nullptr;
-  if (result == RET_SUCCESS) result = TJsonWriter_stringify(contextOf(handle)->hJsonWriter, document.get(), &pRendered);
-  if (result != RET_SUCCESS) return failed(TCOMMON_TRACER_SITE, result);
-  pBuffer->pBegin = reinterpret_cast<unsigned char*>(pRendered);
-  pBuffer->size = strlen(pRendered);
+  TextOut out;
+  int result = renderDocument(handle, out);
+  if (result != RET_SUCCESS) return result;
+  size_t length = 0;
+  char* pText = out.release(&length);
+  if (pText == nullptr) return failed(TCOMMON_TRACER_SITE, RET_OUT_OF_MEMORY);
+  pBuffer->pBegin = reinterpret_cast<unsigned char*>(pText);
+  pBuffer->size = length;
   pBuffer->offset = 0;
   pBuffer->isAllocated = true;
   return RET_SUCCESS;

@@ -1,4 +1,4 @@
-// The database's JSON layout written straight into one growing text.
+// The database's JSON layout written straight into one growing text, or a part at a time into a drain.
 #include "text_out.h"
 
 #include <cstdlib>
@@ -12,9 +12,11 @@ namespace {
 
 constexpr size_t kIndentLength = std::char_traits<char>::length(kWriterLayout.indent);
 
-// A line feed and the indents of the deepest common levels, copied in one go.
+// A line feed and the indents of the deepest common levels, copied whole in one go (a copy of
+// one size costs a few stores, one of the line's length a call) and taken as far as needed.
 struct LineStart {
-  char text[1 + kIndentLength * 31] = {};
+  static constexpr size_t kLevels = 31;
+  char text[1 + kIndentLength * kLevels + 1] = {};
   constexpr LineStart() {
     text[0] = '\n';
     for (size_t i = 1; i < sizeof text; ++i) text[i] = kWriterLayout.indent[(i - 1) % kIndentLength];
@@ -26,9 +28,17 @@ constexpr LineStart kLineStart;
 
 TextOut::~TextOut() { free(pText_); }
 
+// The part a drain takes at a time: large enough that its writes cost little, small enough
+// that it stays in the cache and the first parts reach the disk early.
+constexpr size_t kDrainPart = 512 * 1024;
+
 bool TextOut::grow(size_t n) {
-  if (isOutOfMemory_) return false;
-  size_t capacity = capacity_ != 0 ? capacity_ : 65536;
+  if (isOutOfMemory_ || isDrainFailed_) return false;
+  if (drain_ != nullptr && length_ != 0) {
+    if (!flush()) return false;
+    if (capacity_ - length_ >= n + 1) return true;
+  }
+  size_t capacity = capacity_ != 0 ? capacity_ : drain_ != nullptr ? kDrainPart : 65536;
   while (capacity - length_ < n + 1) capacity *= 2;
   auto* pText = static_cast<char*>(realloc(pText_, capacity));
   if (pText == nullptr) {
@@ -40,12 +50,22 @@ bool TextOut::grow(size_t n) {
   return true;
 }
 
-void TextOut::lineBreak(int depth) {
+// The common line, within the copy's length and the buffer's room, without a call.
+[[gnu::always_inline]] inline void TextOut::lineBreak(int depth) {
   const size_t n = 1 + kIndentLength * static_cast<size_t>(depth);
-  char* pOut = room(n);
+  if (n < sizeof kLineStart.text && capacity_ - length_ > sizeof kLineStart.text) {
+    memcpy(pText_ + length_, kLineStart.text, sizeof kLineStart.text);
+    length_ += n;
+    return;
+  }
+  longLineBreak(n);
+}
+
+void TextOut::longLineBreak(size_t n) {
+  char* pOut = room(n < sizeof kLineStart.text ? sizeof kLineStart.text : n);
   if (pOut == nullptr) return;
-  if (n <= sizeof kLineStart.text) {
-    memcpy(pOut, kLineStart.text, n);
+  if (n < sizeof kLineStart.text) {
+    memcpy(pOut, kLineStart.text, sizeof kLineStart.text);
   } else {
     *pOut = '\n';
     memset(pOut + 1, ' ', n - 1);
@@ -89,6 +109,22 @@ void TextOut::nextMember() {
 void TextOut::key(const char* pKey) {
   if (depth_ == 0) return;
   nextMember();
+  // Keys are short names without a byte to escape: copied as they are read, with their quotes
+  // and colon; the writer's escaping only for another.
+  constexpr size_t kShort = 60;
+  char* pOut = room(kShort + 4);
+  if (pOut == nullptr) return;
+  pOut[0] = '"';
+  for (size_t i = 0; i < kShort; ++i) {
+    const auto c = static_cast<unsigned char>(pKey[i]);
+    if (c == '\0') {
+      memcpy(pOut + 1 + i, "\": ", 3);
+      length_ += i + 4;
+      return;
+    }
+    if (c < 0x20 || c == '"' || c == '\\') break;
+    pOut[1 + i] = static_cast<char>(c);
+  }
   string(pKey, strlen(pKey));
   put(": ", 2);
 }
@@ -176,8 +212,18 @@ void TextOut::renderedMembers(const char* pText, size_t length) {
 
 int TextOut::result() const {
   if (isOutOfMemory_) return RET_OUT_OF_MEMORY;
-  if (isTooDeep_ || depth_ != 0) return RET_FAILURE;
+  if (isTooDeep_ || isDrainFailed_ || depth_ != 0) return RET_FAILURE;
   return RET_SUCCESS;
+}
+
+bool TextOut::flush() {
+  if (isDrainFailed_ || drain_ == nullptr) return !isDrainFailed_;
+  if (length_ != 0 && !drain_(pContext_, pText_, length_)) {
+    isDrainFailed_ = true;
+    return false;
+  }
+  length_ = 0;
+  return true;
 }
 
 char* TextOut::release(size_t* pLength) {

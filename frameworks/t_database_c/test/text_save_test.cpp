@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "basekit_testing.h"
 #include "record.h"
 #include "t_database_access.h"
 #include "t_database_calibration.h"
@@ -80,6 +81,8 @@ TEST(TextOut, WritesWhatTheWriterRendersFromTheTree) {
       "[1, \"x\", 2, 3, true, 4.5, null, [1, 2], 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, {\"k\": 1}, 17]",
       "[[1, 2, 3], [4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15], [[[1]]]]",
       "{\"t\": \"quote \\\" backslash \\\\ tab \\t line \\n cr \\r bell \\u0007 \\u001f del \\u007f\", \"u\": \"\\u00e9\"}",
+      "{\"a \\\"quoted\\\" key\\n\": 1, \"back\\\\slash\": 2, \"\\u0001\": 3, \"plain\": 4}",
+      "{\"a_long_key_of_seventy_bytes_and_more_than_the_short_copy_takes_in_one_pass\": 5, \"k\": 6}",
       "{\"deep\": {\"deeper\": {\"deepest\": [{\"x\": -9223372036854775807, \"y\": 9223372036854775807}]}}}",
       "[0.1, 0.5, 1.25, -2.0, 3.1415926535, 1e-7, 5e-7, 1.5e-6, 2.5e-6, -1e-9, 1e15, 123456.7890125]",
   };
@@ -118,6 +121,27 @@ TEST(TextOut, NumbersAreTheWritersToTheByte) {
     ASSERT_EQ(RET_SUCCESS, TJsonValue_addFloatToArray(pArray, value));
     ASSERT_EQ(written(pArray), streamed(pArray)) << std::hexfloat << value;
   }
+}
+
+// Integers at every length and at the edges of the 32-bit form, and a spread of random ones of
+// every size.
+TEST(TextOut, IntegersAreTheWritersToTheByte) {
+  std::vector<int64_t> values = {0, 9, 10, -1, -9, -10, 4294967295, -4294967295, 4294967296, -4294967296,
+                                 std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min()};
+  for (int64_t power = 1;; power *= 10) {
+    for (int64_t value : {power - 1, power, power + 1}) {
+      values.push_back(value);
+      values.push_back(-value);
+    }
+    if (power > std::numeric_limits<int64_t>::max() / 10) break;
+  }
+  std::mt19937_64 random(20261219);
+  for (int i = 0; i < 20000; ++i) values.push_back(static_cast<int64_t>(random()) >> (random() % 64));
+  TJsonValue_t* pArray = nullptr;
+  ASSERT_EQ(RET_SUCCESS, TJsonValue_create(TJsonValueType_Array, &pArray));
+  Json array(pArray);
+  for (int64_t value : values) ASSERT_EQ(RET_SUCCESS, TJsonValue_addIntegerToArray(pArray, value));
+  EXPECT_EQ(written(pArray), streamed(pArray));
 }
 
 TEST(TextOut, ContainersLeftEmptyAreNullOrBracketsAsAsked) {
@@ -267,6 +291,33 @@ TEST(TextSave, PinnedBytesOfADatabaseWithEveryRecord) {
   buffer.size = text.size();
   ASSERT_EQ(RET_SUCCESS, TDatabaseText_parse(again.handle(), &buffer));
   EXPECT_EQ(withoutDate(pinned), withoutDate(saved(again)));
+}
+
+// A save written into its file in parts, the rendering going on while the first parts are
+// written: the bytes of the serialized text; a write failing after the first parts gives the
+// save up, the old file whole and no temporary file beside it.
+TEST(TextSave, TheFileWrittenInPartsIsTheSerializedTextOrTheOldFile) {
+  Database database;
+  std::mt19937_64 random(12);
+  for (const tunebank::RecordType* pType : tunebank::registrations()) {
+    if (pType->pTable == nullptr || strcmp(pType->pKey, "CLB") == 0 || strcmp(pType->pKey, "ST") == 0) continue;
+    tunebank_test::randomise(*pType->pTable, static_cast<unsigned char*>(database.record(pType->pKey)), random, true);
+  }
+  basekit_test::ScratchDir folder;
+  const std::string path = folder / "saved.json";
+  ASSERT_EQ(RET_SUCCESS, TDatabase_save(database.handle(), path.c_str()));
+  const std::string text = basekit_test::readFile(path);
+  EXPECT_LT(4000000u, text.size()) << "parts enough to write the first while the rest is rendered";
+  EXPECT_TRUE(withoutDate(saved(database)) == withoutDate(text));
+
+  basekit_test::writeFile(path, "old contents");
+  {
+    basekit_test::FileSizeLimit limit(2000000);
+    EXPECT_EQ(RET_FAILURE, TDatabase_save(database.handle(), path.c_str()));
+  }
+  EXPECT_EQ("old contents", basekit_test::readFile(path));
+  EXPECT_EQ(1, std::distance(std::filesystem::directory_iterator(folder.path()), std::filesystem::directory_iterator()))
+      << "the temporary file is removed";
 }
 
 }  // namespace

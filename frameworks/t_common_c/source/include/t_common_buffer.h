@@ -36,6 +36,20 @@ TCOMMON_API RESULT TCommonBuffer_load2(const char* pFilename, size_t offset, siz
  * 13 pBuffer, its pBegin or pFilename NULL; 1 the file cannot be written. */
 TCOMMON_API RESULT TCommonBuffer_save2(const TCommonBuffer_t* pBuffer, const char* pFilename, size_t offset);
 
+/* A file replaced as TCommonBuffer_save2 replaces it, by bytes handed over in parts, so that a
+ * text need not be held whole and its first parts reach the disk while the rest is made. */
+typedef struct TCommonBufferSave TCommonBufferSave_t;
+/* Opens the replacement of the file in *ppSave: offset zero bytes, then what saveAppend adds.
+ * 13 pFilename or ppSave NULL or *ppSave set; 5 no memory; 1 the file cannot be written. */
+TCOMMON_API RESULT TCommonBuffer_saveBegin(const char* pFilename, size_t offset, TCommonBufferSave_t** ppSave);
+/* Adds size bytes. 13 pSave NULL or pData NULL with size; 1 the bytes cannot be written (the
+ * replacement then fails at its end). */
+TCOMMON_API RESULT TCommonBuffer_saveAppend(TCommonBufferSave_t* pSave, const void* pData, size_t size);
+/* Ends the replacement and frees it (*ppSave becomes NULL): with isWhole, and when every append
+ * succeeded, the file is replaced; otherwise it stays as it was and the bytes written go.
+ * 13 ppSave or *ppSave NULL; 1 the file was not replaced (a replacement given up as well). */
+TCOMMON_API RESULT TCommonBuffer_saveEnd(TCommonBufferSave_t** ppSave, bool isWhole);
+
 TCOMMON_END_DECLS
 
 #endif
