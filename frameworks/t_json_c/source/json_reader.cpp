@@ -13,6 +13,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <charconv>
 #include <new>
 #include <system_error>
@@ -381,6 +382,17 @@ void readNote(Context& c, jot::BodyBlock* pBlock, bool isReaders) {
   c.readOwn = isReaders;
 }
 
+// Asks for the block's lines up to 1 KiB beyond its cursor, which has just moved on from pFrom
+// (those the move brought into that reach, within the block): the bodies that follow, and the
+// elements built in place, are written there in bursts, a container at a time, which the
+// processor's own prefetch follows late.
+inline void blockAhead(const Context& c, const char* pFrom) {
+  constexpr uintptr_t kAhead = 1024, kLine = 64;
+  auto from = reinterpret_cast<uintptr_t>(pFrom), next = reinterpret_cast<uintptr_t>(c.pBlockNext);
+  uintptr_t stop = std::min(next + kAhead, reinterpret_cast<uintptr_t>(c.pBlockEnd));
+  for (uintptr_t at = std::max(from + kAhead, next); at < stop; at += kLine) __builtin_prefetch(reinterpret_cast<const void*>(at), 1);
+}
+
 // Room for a body of bytes (8-aligned) behind the pointer to its block; NULL when memory runs
 // out. Its node gets kBodyInBlock.
 void* bodyTake(Context& c, size_t bytes) {
@@ -402,6 +414,7 @@ void* bodyTake(Context& c, size_t bytes) {
   char* p = c.pBlockNext;
   memcpy(p, &c.pBlock, kLink);
   c.pBlockNext += need;
+  blockAhead(c, p);
   ++c.blockBodies;
   if (c.readOwn) ++c.pRead[c.readNumber - 1].bodies;
   return p + kLink;
@@ -417,6 +430,7 @@ __attribute__((always_inline)) inline void* bodyCut(Context& c, size_t bytes) {
   char* p = c.pBlockNext;
   memcpy(p, &c.pBlock, sizeof(jot::BodyBlock*));
   c.pBlockNext += need;
+  blockAhead(c, p);
   ++c.blockBodies;
   ++c.pRead[c.readNumber - 1].bodies;
   return p + sizeof(jot::BodyBlock*);
