@@ -126,10 +126,7 @@ int readValue(const tunebank::Place& place, T* pData, Convert convert) {
   return readOne(place, pData, [store = valueStore(pData, convert)](TJsonValue_t* pMember) { return store(pMember, 0); });
 }
 
-// The integer of an item, as TJsonValue_asInteger gives it, without the call for Integer items.
-int64_t integerOf(const TJsonValue_t* pItem) {
-  return pItem != nullptr && pItem->type == TJsonValueType_Integer ? pItem->holder.integer : TJsonValue_asInteger(pItem);
-}
+constexpr auto integerOf = [](const TJsonValue_t* pItem) { return tunebank::itemValue<tunebank::IntegerItems<int64_t>>(pItem); };
 
 // TCommonConvert_integer2Binary over a row of items for the common widths, without a call per
 // element (the tables hold thousands): the low bytes stored, 6 when a value lies outside both
@@ -145,18 +142,7 @@ int storeRow(const TJsonValue_t* pItems, size_t count, unsigned char* pData, siz
     memcpy(pData + (base + i) * sizeof low, &low, sizeof low);
     worst = std::max(worst, static_cast<uint64_t>(value) - kMin);
   };
-  size_t i = 0;
-  // Four Integer items a step, told by one test: a table is integers throughout.
-  for (; i + 4 <= count; i += 4) {
-    const TJsonValue_t* p = pItems + i;
-    auto other = [](const TJsonValue_t& item) { return static_cast<unsigned>(item.type) ^ unsigned{TJsonValueType_Integer}; };
-    if ((other(p[0]) | other(p[1]) | other(p[2]) | other(p[3])) != 0) break;
-    put(i, p[0].holder.integer);
-    put(i + 1, p[1].holder.integer);
-    put(i + 2, p[2].holder.integer);
-    put(i + 3, p[3].holder.integer);
-  }
-  for (; i < count; ++i) put(i, integerOf(&pItems[i]));
+  tunebank::storeItems<tunebank::IntegerItems<int64_t>>(pItems, count, put);
   return worst <= kSpan ? RET_SUCCESS : RET_OUT_OF_RANGE;
 }
 
@@ -186,16 +172,10 @@ struct IntegerStore {
 
 IntegerStore integerStore(void* pData, size_t stride) { return IntegerStore{pData, stride}; }
 
-// TJsonValue_asFloat, without the call for the Float items the tables hold; a function object,
-// so that the stores take it in line.
-constexpr auto asFloat = [](const TJsonValue_t* pItem) {
-  return pItem != nullptr && pItem->type == TJsonValueType_Float ? pItem->holder._float : TJsonValue_asFloat(pItem);
-};
-
-// TJsonValue_asBoolean, without the call for Boolean items.
-constexpr auto asBoolean = [](const TJsonValue_t* pItem) {
-  return pItem != nullptr && pItem->type == TJsonValueType_Boolean ? pItem->holder._bool : TJsonValue_asBoolean(pItem);
-};
+// The conversions of TJsonValue_asFloat and TJsonValue_asBoolean, as function objects, so that
+// the stores take them in line.
+constexpr auto asFloat = [](const TJsonValue_t* pItem) { return tunebank::itemValue<tunebank::FloatItems<double>>(pItem); };
+constexpr auto asBoolean = [](const TJsonValue_t* pItem) { return tunebank::itemValue<tunebank::BoolItems>(pItem); };
 
 auto textStore(char* pData, size_t length) {
   return [pData, length](TJsonValue_t* pItem, size_t i) {

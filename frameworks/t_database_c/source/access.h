@@ -29,6 +29,52 @@ struct Place {
   TJsonValue_t* pFound = nullptr;
 };
 
+// The items of one type that the tables hold, read without a call for an item of that type and
+// through the library's conversion for any other, as the readers store them.
+template <class T>
+struct IntegerItems {
+  static constexpr TJsonValueType_t kType = TJsonValueType_Integer;
+  static T of(const TJsonValue_t& item) { return static_cast<T>(item.holder.integer); }
+  static T converted(const TJsonValue_t* pItem) { return static_cast<T>(TJsonValue_asInteger(pItem)); }
+};
+
+template <class T>
+struct FloatItems {
+  static constexpr TJsonValueType_t kType = TJsonValueType_Float;
+  static T of(const TJsonValue_t& item) { return static_cast<T>(item.holder._float); }
+  static T converted(const TJsonValue_t* pItem) { return static_cast<T>(TJsonValue_asFloat(pItem)); }
+};
+
+struct BoolItems {
+  static constexpr TJsonValueType_t kType = TJsonValueType_Boolean;
+  static bool of(const TJsonValue_t& item) { return item.holder._bool; }
+  static bool converted(const TJsonValue_t* pItem) { return TJsonValue_asBoolean(pItem); }
+};
+
+// An item (or none) as the readers convert it.
+template <class Items>
+auto itemValue(const TJsonValue_t* pItem) {
+  return pItem != nullptr && pItem->type == Items::kType ? Items::of(*pItem) : Items::converted(pItem);
+}
+
+// put(i, value) for each of count items: four of the row's own type a step, told by one test (a
+// table is of one type throughout); the rest, and every item after one of another type, one at
+// a time.
+template <class Items, class Put>
+inline void storeItems(const TJsonValue_t* pItems, size_t count, Put&& put) {
+  auto other = [](const TJsonValue_t& item) { return static_cast<unsigned>(item.type) ^ unsigned{Items::kType}; };
+  size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const TJsonValue_t* p = pItems + i;
+    if ((other(p[0]) | other(p[1]) | other(p[2]) | other(p[3])) != 0) break;
+    put(i, Items::of(p[0]));
+    put(i + 1, Items::of(p[1]));
+    put(i + 2, Items::of(p[2]));
+    put(i + 3, Items::of(p[3]));
+  }
+  for (; i < count; ++i) put(i, itemValue<Items>(&pItems[i]));
+}
+
 // The TDatabaseAccess_ readers of the same names, at a place.
 int readBool(const Place& place, bool* pData);
 int readBools(const Place& place, bool* pData, size_t length);

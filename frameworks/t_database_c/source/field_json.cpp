@@ -120,44 +120,10 @@ TJsonValue_t* objectOf(const Field& f, TJsonValue_t* pMember) {
 // rows are all lists, of Booleans, integers of 1, 2 or 4 bytes, floats or doubles. Each element is
 // stored as the readers store it (an item of another type through the library's conversion, an
 // integer's low bytes); a member of any other shape is left to the readers.
-template <class T>
-struct IntegerItems {
-  static constexpr TJsonValueType_t kType = TJsonValueType_Integer;
-  static T of(const TJsonValue_t& item) { return static_cast<T>(item.holder.integer); }
-  static T converted(const TJsonValue_t& item) { return static_cast<T>(TJsonValue_asInteger(&item)); }
-};
-
-template <class T>
-struct FloatItems {
-  static constexpr TJsonValueType_t kType = TJsonValueType_Float;
-  static T of(const TJsonValue_t& item) { return static_cast<T>(item.holder._float); }
-  static T converted(const TJsonValue_t& item) { return static_cast<T>(TJsonValue_asFloat(&item)); }
-};
-
-struct BoolItems {
-  static constexpr TJsonValueType_t kType = TJsonValueType_Boolean;
-  static bool of(const TJsonValue_t& item) { return item.holder._bool; }
-  static bool converted(const TJsonValue_t& item) { return TJsonValue_asBoolean(&item); }
-};
-
-// count items into the first count elements at pData: four items of the row's own type a step,
-// told by one test (a table is of one type throughout); the rest, and every item after one of
-// another type, one at a time.
+// count items into the first count elements at pData.
 template <class Items>
 void storeRow(const TJsonValue_t* pItems, size_t count, unsigned char* pData) {
-  using T = decltype(Items::of(*pItems));
-  auto other = [](const TJsonValue_t& item) { return static_cast<unsigned>(item.type) ^ unsigned{Items::kType}; };
-  size_t i = 0;
-  for (; i + 4 <= count; i += 4) {
-    const TJsonValue_t* p = pItems + i;
-    if ((other(p[0]) | other(p[1]) | other(p[2]) | other(p[3])) != 0) break;
-    const T values[4] = {Items::of(p[0]), Items::of(p[1]), Items::of(p[2]), Items::of(p[3])};
-    memcpy(pData + i * sizeof(T), values, sizeof values);
-  }
-  for (; i < count; ++i) {
-    const T value = pItems[i].type == Items::kType ? Items::of(pItems[i]) : Items::converted(pItems[i]);
-    memcpy(pData + i * sizeof value, &value, sizeof value);
-  }
+  storeItems<Items>(pItems, count, [pData](size_t i, auto value) { memcpy(pData + i * sizeof value, &value, sizeof value); });
 }
 
 template <class Items>
@@ -174,7 +140,7 @@ bool readShape(const Field& f, const TJsonValue_t* pMember, unsigned char* p) {
         type != TJsonValueType_String) {
       return false;
     }
-    const T value = Items::converted(*pMember);
+    const T value = Items::converted(pMember);
     memcpy(p, &value, sizeof value);
     return true;
   }
