@@ -136,6 +136,17 @@ TEST(CheckDocument, SaysWhatTheDocumentHolds) {
   }
 }
 
+TEST(CheckDocument, PlacesTheFirstFaultOfATextThatIsNotJson) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"{\"tuning\": ", "not JSON text: line 1, column 12"},
+      {"{\"a\": 1,\n \"b\" 2}", "not JSON text: line 2, column 6"},
+      {"[1, 2] x", "not JSON text: line 1, column 8"},
+      {"// a note\n{\"a\": [1 2]}", "not JSON text: line 2, column 10"},
+      {"{\"a\": \"\\x\"}", "not JSON text: line 1, column 9"},
+  };
+  for (const auto& [pText, pError] : cases) EXPECT_EQ(pError, checked(pText).error) << pText;
+}
+
 // Any false alarm on what the database writes would teach users to ignore the check.
 TEST(CheckDocument, FindsNothingInTheDatabasesOwnDocuments) {
   for (const char* pProtocol : {"standard", "simulator"}) {
