@@ -78,10 +78,10 @@ struct Holder {
 };
 
 const Holder kHolders[] = {
-    {"CP_1_2", "CP_1_0 (read into it)"},
-    {"ACP_1_2", "ACP_1_0 (read into it)"},
-    {"CLB", "header, sensor and system"},
-    {"root", "the records of the simulator's layout, each by its key"},
+    {"CP_1_2", "it is read into CP_1_0: get CP_1_0"},
+    {"ACP_1_2", "it is read into ACP_1_0: get ACP_1_0"},
+    {"CLB", "it is written as header, sensor and system: get header"},
+    {"root", "the simulator's layout holds the records: get each by its key (\"get\" lists them)"},
 };
 
 // The calibration's sections of a document, written from the record CLB.
@@ -328,7 +328,7 @@ class App {
     if (key == "version") return version();
     for (const Holder& holder : kHolders) {
       if (key != holder.pName) continue;
-      std::cerr << "tuning_app: " << key << " is no key of its own: get " << holder.pHolder << "\n";
+      std::cerr << "tuning_app: " << key << " is no key of its own; " << holder.pHolder << "\n";
       return RET_NOT_SUPPORT;
     }
     // Not a name of any document: the registry answers (and says so when it never heard of it).

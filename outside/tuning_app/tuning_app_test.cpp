@@ -124,7 +124,7 @@ TEST(TuningApp, SaysWhatWentWrong) {
       {"the keys listed", "get", nullptr, "", 0, {"2DNR_5_2\n", "AE_4\n", "DVC\n", "MT\n", "header\n", "version\n"}},
       {"a block of the document", "get AE_4 get header get version", nullptr, "", 0,
        {"{\n  \"AE_4\": {\n    \"enable\": false,", "{\n  \"header\": {", "\"versionNumber\": \"6.8.25.2\""}},
-      {"a name held by another key", "get CP_1_2", nullptr, "", 1, {"CP_1_2 is no key of its own: get CP_1_0"}},
+      {"a name held by another key", "get CP_1_2", nullptr, "", 1, {"CP_1_2 is no key of its own; it is read into CP_1_0: get CP_1_0\n"}},
       {"a key of no record", "get header.x", nullptr, "", 1, {"get header.x: RET_OUT_OF_RANGE(6); \"get\" without a key lists the keys"}},
       {"help asked for", "--help", nullptr, "", 0, {"usage: tuning_app"}, {"not a command"}},
       {"help asked for briefly", "-h", nullptr, "", 0, {"usage: tuning_app"}, {"not a command"}},
