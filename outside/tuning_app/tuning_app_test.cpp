@@ -4,8 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -164,7 +166,7 @@ TEST(TuningApp, StandardOutputCarriesOnlyWhatACommandPrints) {
 TEST(TuningApp, OnATerminalWithoutCommandsPrintsTheUsage) {
   int terminal = -1;
   const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
-  ASSERT_LE(0, child);
+  if (child < 0) GTEST_SKIP() << "no terminal to be had: " << strerror(errno);
   if (child == 0) {
     execl(TUNING_APP, TUNING_APP, static_cast<char*>(nullptr));
     _exit(127);

@@ -259,7 +259,7 @@ RESULT TCommonBuffer_duplicate(const TCommonBuffer_t* pBuffer, TCommonBuffer_t**
 
 RESULT TCommonBuffer_load2(const char* pFilename, size_t offset, size_t size, TCommonBuffer_t* pBuffer) {
   if (pFilename == nullptr || pBuffer == nullptr) {
-    return RET_INVALID_PARM;
+    return fileResult(RET_INVALID_PARM, 0);
   }
   TCOMMON_TRACE_PLAIN(TCommonTracerLevel_Debug, "Buffer <<< %s, offset=%lu, size=%lu\n", pFilename,
                       static_cast<unsigned long>(offset), static_cast<unsigned long>(size));
@@ -306,7 +306,7 @@ RESULT TCommonBuffer_load2(const char* pFilename, size_t offset, size_t size, TC
 
 RESULT TCommonBuffer_save2(const TCommonBuffer_t* pBuffer, const char* pFilename, size_t offset) {
   if (pBuffer == nullptr || pBuffer->pBegin == nullptr || pFilename == nullptr) {
-    return RET_INVALID_PARM;
+    return fileResult(RET_INVALID_PARM, 0);
   }
   TCOMMON_TRACE_PLAIN(TCommonTracerLevel_Debug, "Buffer >>> %s, offset=%lu\n", pFilename,
                       static_cast<unsigned long>(offset));
@@ -321,7 +321,7 @@ RESULT TCommonBuffer_save2(const TCommonBuffer_t* pBuffer, const char* pFilename
 
 RESULT TCommonBuffer_saveBegin(const char* pFilename, size_t offset, TCommonBufferSave_t** ppSave) {
   if (pFilename == nullptr || ppSave == nullptr || *ppSave != nullptr) {
-    return RET_INVALID_PARM;
+    return fileResult(RET_INVALID_PARM, 0);
   }
   TCommonBufferSave_t* pSave = nullptr;
   try {
@@ -367,7 +367,7 @@ int TCommonBuffer_fileError(void) {
 
 RESULT TCommonBuffer_saveEnd(TCommonBufferSave_t** ppSave, bool isWhole) {
   if (ppSave == nullptr || *ppSave == nullptr) {
-    return RET_INVALID_PARM;
+    return fileResult(RET_INVALID_PARM, 0);
   }
   const bool isWriteFailed = (*ppSave)->error != 0;
   RESULT result = end(*ppSave, isWhole);
