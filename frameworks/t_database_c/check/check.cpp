@@ -134,8 +134,9 @@ Range rangeOf(const Field& f) {
   const uint64_t signedHigh = (uint64_t{1} << (bits - 1)) - 1;
   const int64_t signedLow = -static_cast<int64_t>(signedHigh) - 1;
   const uint64_t unsignedHigh = bits == 64 ? UINT64_MAX : (uint64_t{1} << bits) - 1;
-  // Written as unsigned unless sign-extended, a signed field reads back from either form.
-  const bool takesNegative = (f.isSigned && f.kind != Kind::Bool) || (f.flags & flag::kSignedWrite) != 0;
+  // Written as unsigned unless sign-extended, a signed field reads back from either form; an
+  // 8-byte one beyond the JSON integer's range is written negative.
+  const bool takesNegative = (f.isSigned && f.kind != Kind::Bool) || (f.flags & flag::kSignedWrite) != 0 || bits == 64;
   return {takesNegative ? signedLow : 0, unsignedHigh};
 }
 
