@@ -449,7 +449,8 @@ class Walk {
   }
 
   static std::string tooMany(size_t number, size_t capacity) {
-    return std::to_string(number) + " items where at most " + std::to_string(capacity) + " are taken";
+    return std::to_string(number) + " items where at most " + std::to_string(capacity) + (capacity == 1 ? " is" : " are") +
+           " taken";
   }
 
   // The array levels of a plain field down to its elements. A flat float matrix travels as rows.

@@ -85,6 +85,8 @@ const ProblemCase kProblemCases[] = {
     {"calibration", R"({"header": {"resolution": [{"width": "3840", "framerate": [{"fps": "30"}]}]}})",
      {{"header.resolution[0].width", "a string where a number is taken"},
       {"header.resolution[0].framerate[0].fps", "a string where a number is taken"}}},
+    {"a counted list beyond its capacity", R"({"header": {"resolution": [{}, {}]}})",
+     {{"header.resolution", "2 items where at most 1 is taken; the load refuses the list"}}},
     {"calibration without its header", R"({"sensor": {"BLS": [{}]}, "system": null})",
      {{"sensor", "not read without a \"header\" section"}}},
     {"float range", R"({"tuning": {"AE_4": {"setPoint": 1e39, "tolerance": -1e30}}})",
