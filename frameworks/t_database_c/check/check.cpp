@@ -104,7 +104,8 @@ class Nearest {
  public:
   explicit Nearest(std::string_view name) : name_(name) {}
   void offer(const char* pCandidate) {
-    if (pCandidate == nullptr) return;
+    // No key is this long: a long name is no slip, and its distances would cost.
+    if (pCandidate == nullptr || name_.size() > 64) return;
     const size_t d = distance(name_, pCandidate);
     if (d <= 2 && d * 3 <= name_.size() && (pBest_ == nullptr || d < best_)) pBest_ = pCandidate, best_ = d;
   }
