@@ -124,6 +124,23 @@ TEST_F(MediaAppCore, ASensorTheBoardDoesNotCarryFailsCleanlyAndTheRightOneStillS
   }
 }
 
+// The emulator's commands sent all the same (the library does not refuse them, another peer
+// may send them): its open programs the emulator's window, and the core answers and runs on;
+// the next run streams.
+TEST_F(MediaAppCore, TheEmulatorsCommandsEndNoCore) {
+  media_app::Options o = options(2);
+  o.sensor = "emulator";
+  o.tuning = media_app::tuning_path(options(2));  // the board's camera's: past the open
+  media_app::Summary s;
+  std::string error;
+  const int rc = media_app::run(o, s, error);
+  ASSERT_TRUE(core_->alive()) << rc << " " << error << "\n" << core_->console();
+  EXPECT_EQ(error.find("does not answer"), std::string::npos) << error;
+  EXPECT_EQ(error.find("sensor open"), std::string::npos) << error;
+  ASSERT_EQ(media_app::run(options(4), s, error), 0) << error << "\n" << core_->console();
+  EXPECT_EQ(s.returned, s.given);
+}
+
 // The program's arguments: help on stdout with exit 0, and the sensor emulator refused with
 // exit 2 before the core is asked (the core runs on: TearDown checks it).
 TEST_F(MediaAppCore, HelpAndTheEmulatorEndNoCore) {
