@@ -106,8 +106,8 @@ int run(const Options &options, Summary &summary, std::string &error);
 // The same through a given backend (the options' name is not looked up).
 int run(const Options &options, const Backend &backend, Summary &summary, std::string &error);
 
-// The frames the firmware made that the stream did not show: the gaps in its frame numbers
-// from the first frame to the last.
+// The frames the firmware made that the stream did not show: the numbers between the lowest
+// and the highest that no frame carried (a repeated number stands for no other frame).
 uint32_t droppedFrames(const std::vector<FrameRecord> &frames);
 // The frames whose number is not above the previous frame's.
 uint32_t misnumberedFrames(const std::vector<FrameRecord> &frames);

@@ -61,8 +61,8 @@ int parse(int argc, char **argv, Options &o, std::string &error) {
     } else if (key == "--vdev") {
       ok = number(value, 0, 15, o.vdev);
     } else if (key == "--sensor") {
-      // Refused here, before a core is asked: its Open would write to emulator windows no
-      // core process models.
+      // Refused here, before a core is asked: no core process makes the emulator's frames, so
+      // a stream would show the board's camera under the emulator's name.
       if (value == "emulator") {
         error = "bad argument '" + arg + "': the sensor emulator has no camera model in a core process yet";
         return -1;
