@@ -1,9 +1,11 @@
 // A hostile peer's full-buffer notice (long, or the compatibility mode's short one), or a
 // command line: byte 0 chooses. A notice shorter than its record is refused, a long one's
-// metadata record gives the frame's row; a command line gives options inside their ranges or
-// an error.
+// metadata record gives the frame's row; a command line gives options inside their ranges,
+// help, or an error.
+#include <stdint.h>
 #include <string.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -35,8 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       memcpy(&rows.back().frame, &notice[at], 4);
     }
     const uint32_t dropped = media_app::droppedFrames(rows);
-    FUZZ_CHECK(rows.size() < 2 || rows.back().frame < rows.front().frame ||
-               dropped <= rows.back().frame - rows.front().frame);
+    uint32_t lo = UINT32_MAX, hi = 0;
+    for (const media_app::FrameRecord &r : rows) lo = std::min(lo, r.frame), hi = std::max(hi, r.frame);
+    FUZZ_CHECK(rows.empty() || dropped <= hi - lo);
+    FUZZ_CHECK(media_app::misnumberedFrames(rows) < std::max<size_t>(rows.size(), 1));
     return 0;
   }
   // Arguments split at NUL bytes.
@@ -55,9 +59,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   for (std::string &a : args) argv.push_back(a.data());
   media_app::Options o;
   std::string error;
-  if (media_app::parse(static_cast<int>(argv.size()), argv.data(), o, error) == 0) {
+  const int rc = media_app::parse(static_cast<int>(argv.size()), argv.data(), o, error);
+  if (rc == 0) {
     FUZZ_CHECK(o.isp <= 5 && o.vdev <= 15 && o.frames >= 1 && o.width % 2 == 0 && o.height % 2 == 0);
-    FUZZ_CHECK(media_app::backend_of(o.backend) != nullptr);
+    FUZZ_CHECK(media_app::backend_of(o.backend) != nullptr && o.sensor != "emulator");
+  } else if (rc == 1) {
+    FUZZ_CHECK(error.empty());  // help: nothing else read
   } else {
     FUZZ_CHECK(!error.empty());
   }

@@ -16,7 +16,7 @@ struct Options {
   unsigned isp = 0;              // ISP, 0..5
   unsigned vdev = 0;             // virtual device of the ISP, 0..15
   unsigned core = 6;             // host backend: the firmware core whose mailbox serves the ISP
-  std::string sensor = "imx623"; // imx623, imx728, ox03f10, ox05b1s, ox08b40 or emulator
+  std::string sensor = "imx623"; // imx623, imx728, ox03f10, ox05b1s or ox08b40
   unsigned frames = 60;
   std::string out;               // output folder ("" writes nothing)
   std::string scene = "dark-warm";  // the scene preset the camera model was started with
@@ -31,7 +31,8 @@ struct Options {
 // The database the options name.
 std::string tuning_path(const Options &options);
 
-// 0 and the options, or -1 with the reason in error (usage is the option list).
+// 0 and the options, 1 when help was asked (nothing else is read), or -1 with the reason in
+// error (usage is the option list).
 int parse(int argc, char **argv, Options &options, std::string &error);
 extern const char kUsage[];
 
@@ -63,7 +64,13 @@ struct Summary {
   // given: full buffers the backend handed over (late ones after the stop too); returned:
   // those given back and taken by the firmware.
   uint32_t streamed = 0, dropped = 0, given = 0, returned = 0;
+  // Frames whose number was not above the one before (a repeat, or one going back).
+  uint32_t misnumbered = 0;
+  // false when a frame came without the firmware's number: dropped and misnumbered say nothing.
+  bool numbered = true;
   int ae_converged = -1, awb_converged = -1;  // first frame (its number) of the locked state, or -1
+  // The frame from which the state held locked to the last frame, or -1 (not locked at the end).
+  int ae_locked_from = -1, awb_locked_from = -1;
   std::vector<FrameRecord> frames;
 };
 
@@ -99,8 +106,13 @@ int run(const Options &options, Summary &summary, std::string &error);
 // The same through a given backend (the options' name is not looked up).
 int run(const Options &options, const Backend &backend, Summary &summary, std::string &error);
 
-// The frames the firmware made that the stream did not show: the gaps in its frame numbers
-// from the first frame to the last.
+// The frames the firmware made that the stream did not show: the numbers between the lowest
+// and the highest that no frame carried (a repeated number stands for no other frame).
 uint32_t droppedFrames(const std::vector<FrameRecord> &frames);
+// The frames whose number is not above the previous frame's.
+uint32_t misnumberedFrames(const std::vector<FrameRecord> &frames);
+
+// The summary line (without its "media_app: " prefix) of what the run saw.
+std::string summaryText(const Summary &summary);
 
 }  // namespace media_app

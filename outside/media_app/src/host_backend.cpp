@@ -1,6 +1,7 @@
 // The host backend: the camera-device commands to the core serving the ISP through the
 // user-space mailbox (over the host bridge), the module calls through libsnapdev, the full
 // buffers from the core's buffer notices and their bytes from the SoC memory file.
+#include <ctype.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <string.h>
@@ -17,6 +18,7 @@
 #include "cam_device_api.h"
 #include "firmware_commands.h"
 #include "host_records.h"
+#include "host_sensor.h"
 #include "host_tuning.h"
 #include "mailbox_command.h"
 #include "mailbox_user.h"
@@ -37,7 +39,6 @@ constexpr uint32_t kBuffers = 4;
 constexpr size_t kMostNotices = 64;  // queued full-buffer notices
 constexpr uint32_t kPoolMode = 1;  // the application's buffers, in the core's private memory
 constexpr uint32_t kFmcMax96716 = 1;
-constexpr uint32_t kMappingNameBytes = 50;
 constexpr uint8_t kMainPath = 1;  // the path mask: streaming starts with the main path, stops with none
 
 // Full-buffer notices as the reader thread hands them over.
@@ -68,6 +69,11 @@ struct Host {
 };
 
 Host &host(Session &s) { return *static_cast<Host *>(s.state); }
+
+std::string upper(std::string name) {
+  for (char &c : name) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  return name;
+}
 
 int fail(Session &s, const std::string &what, int rc) {
   s.error = failureText(what, rc, s.options.core);
@@ -133,18 +139,16 @@ int hostOpen(Session &s) {
   if (int rc = step(s, "create instance", APU_2_RPU_MB_CMD_CREATE_INSTANCE, bytesOf(create))) return rc;
   h.created = true;
 
-  // The driver record the firmware maps the sensor's name to, registered back as it came.
-  std::vector<uint8_t> mapping(kMappingNameBytes + 4 + sizeof(IsiCamDrvConfig_t));
-  const std::string driver = o.sensor == "emulator" ? "semu" : o.sensor;
-  memcpy(mapping.data(), driver.c_str(), std::min<size_t>(driver.size(), kMappingNameBytes - 1));
-  if (int rc = step(s, "sensor mapping", APU_2_RPU_MB_CMD_SENSOR_MAPPING, mapping, &h.driver,
-                    4 + kMappingNameBytes + 4, sizeof h.driver))
-    return rc;
-  h.driver.instanceId = h.ctx().instanceId;
-  if (int rc = step(s, "sensor driver registration", APU_2_RPU_MB_CMD_SENSOR_DRV_HANDLE_REG, bytesOf(h.driver)))
-    return rc;
+  const char *failed = "";
+  if (int rc = registerSensorDriver(h.ctx(), o.sensor, h.driver, failed)) return fail(s, failed, rc);
   h.registered = true;
-  if (int rc = step(s, "sensor open", APU_2_RPU_MB_CMD_SENSOR_OPEN, words({0}))) return rc;
+  if (int rc = command(s, APU_2_RPU_MB_CMD_SENSOR_OPEN, words({0}))) {
+    // A sensor that does not answer at its address: the one the board carries is named.
+    const std::string fitted = rc > 0 ? boardSensor(h.ctx(), o.sensor, h.registered) : "";
+    if (fitted.empty()) return fail(s, "sensor open", rc);
+    s.error = "sensor open: the board's camera is an " + upper(fitted) + ", not the " + upper(o.sensor) + " asked for";
+    return rc;
+  }
   h.opened = true;
   if (int rc = loadCalibration(s, h.tuning, h.handle, core)) return rc;
   // The digital gain and the white balance are on for AE and AWB to work through.

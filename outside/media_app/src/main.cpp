@@ -6,7 +6,12 @@ int main(int argc, char **argv) {
   setvbuf(stdout, nullptr, _IOLBF, 0);
   media_app::Options options;
   std::string error;
-  if (media_app::parse(argc, argv, options, error) != 0) {
+  const int parsed = media_app::parse(argc, argv, options, error);
+  if (parsed == 1) {
+    fputs(media_app::kUsage, stdout);
+    return 0;
+  }
+  if (parsed != 0) {
     fprintf(stderr, "media_app: %s\n%s", error.c_str(), media_app::kUsage);
     return 2;
   }

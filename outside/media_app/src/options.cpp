@@ -8,8 +8,9 @@ namespace media_app {
 const char kUsage[] =
     "usage: media_app [--backend=host|v4l2] [--isp=N] [--vdev=N] [--core=N] [--sensor=NAME] [--frames=N]\n"
     "                 [--out=DIR] [--scene=PRESET] [--size=WxH] [--every=N]\n"
-    "                 [--timeout-ms=N] [--tuning=FILE]\n"
-    "  NAME: imx623, imx728, ox03f10, ox05b1s, ox08b40 or emulator\n"
+    "                 [--timeout-ms=N] [--tuning=FILE] [--help]\n"
+    "  NAME: imx623, imx728, ox03f10, ox05b1s or ox08b40 (the sensor emulator has no camera model in a\n"
+    "        core process yet)\n"
     "  --core: the firmware core (6..9) whose mailbox serves the ISP on the host (default 6)\n"
     "  PRESET: the camera's scene (grey, gradient, chart, dark, warm, dark-warm), for the header\n"
     "  FILE: the tuning database (calibration and tuning, written with tuning_app); by default\n"
@@ -18,7 +19,7 @@ const char kUsage[] =
 
 namespace {
 
-const char *const kSensors[] = {"imx623", "imx728", "ox03f10", "ox05b1s", "ox08b40", "emulator"};
+const char *const kSensors[] = {"imx623", "imx728", "ox03f10", "ox05b1s", "ox08b40"};
 const char *const kScenes[] = {"grey", "gradient", "chart", "dark", "warm", "dark-warm"};
 
 template <size_t N>
@@ -41,6 +42,9 @@ bool number(const std::string &text, unsigned lo, unsigned hi, unsigned &out) {
 
 int parse(int argc, char **argv, Options &o, std::string &error) {
   o = Options{};
+  // Help wins over any other argument, good or bad.
+  for (int i = 1; i < argc; i++)
+    if (argv[i] && (strcmp(argv[i], "--help") == 0 || strcmp(argv[i], "-h") == 0)) return 1;
   for (int i = 1; i < argc; i++) {
     const std::string arg = argv[i] ? argv[i] : "";
     const size_t eq = arg.find('=');
@@ -57,6 +61,12 @@ int parse(int argc, char **argv, Options &o, std::string &error) {
     } else if (key == "--vdev") {
       ok = number(value, 0, 15, o.vdev);
     } else if (key == "--sensor") {
+      // Refused here, before a core is asked: no core process makes the emulator's frames, so
+      // a stream would show the board's camera under the emulator's name.
+      if (value == "emulator") {
+        error = "bad argument '" + arg + "': the sensor emulator has no camera model in a core process yet";
+        return -1;
+      }
       ok = oneOf(value, kSensors);
       o.sensor = value;
     } else if (key == "--frames") {

@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <condition_variable>
 #include <deque>
@@ -30,6 +31,16 @@ const Backend *backend_of(const std::string &name) {
 
 namespace {
 
+// The first locked frame, and the frame from which the lock has held so far (-1 once lost).
+void lockedFrom(bool locked, uint32_t frame, int &first, int &from) {
+  if (!locked) {
+    from = -1;
+    return;
+  }
+  if (first < 0) first = static_cast<int>(frame);
+  if (from < 0) from = static_cast<int>(frame);
+}
+
 const char *aeState(uint32_t s) {
   static const char *const kNames[] = {"invalid", "init", "stopped", "running", "locked"};
   return s < 5 ? kNames[s] : "?";
@@ -42,8 +53,8 @@ void printLine(const FrameRecord &r) {
          r.cct, aeState(r.ae_state), aeState(r.awb_state));
 }
 
-// The frame as RGB, its mean colour in the record, and the picture written when path is set.
-int takePicture(const Buffer &b, FrameRecord &r, const std::string &path, std::string &error) {
+// The frame as RGB, its mean colour in the record, and the picture written to each path.
+int takePicture(const Buffer &b, FrameRecord &r, const std::vector<std::string> &paths, std::string &error) {
   frame_png::Rgb8 rgb;
   if (int rc = frame_png::decode(b.picture, b.bytes.data(), b.bytes.size(), rgb); rc != 0) {
     error = "the frame's picture description does not fit its buffer";
@@ -54,10 +65,11 @@ int takePicture(const Buffer &b, FrameRecord &r, const std::string &path, std::s
     for (int c = 0; c < 3; c++) sum[c] += rgb.pixels[i + c];
   const double n = static_cast<double>(rgb.pixels.size() / 3);
   for (int c = 0; c < 3; c++) r.rgb[c] = n > 0 ? static_cast<float>(sum[c] / n) : 0.0f;
-  if (!path.empty() && frame_png::writePng(rgb, path.c_str()) != 0) {
-    error = "cannot write " + path;
-    return -EIO;
-  }
+  for (const std::string &path : paths)
+    if (frame_png::writePng(rgb, path.c_str()) != 0) {
+      error = "cannot write " + path;
+      return -EIO;
+    }
   return 0;
 }
 
@@ -70,12 +82,12 @@ class Pictures {
   explicit Pictures(size_t rows) : rgb_(rows, std::array<float, 3>{}), worker_([this] { work(); }) {}
   ~Pictures() { (void)finish(); }
 
-  // Row's picture, written to path when it is not empty; false once a picture failed.
-  bool add(size_t row, Buffer &&b, std::string path) {
+  // Row's picture, written to each of paths; false once a picture failed.
+  bool add(size_t row, Buffer &&b, std::vector<std::string> paths) {
     std::unique_lock lk(lock_);
     room_.wait(lk, [&] { return jobs_.size() < kMostQueued || rc_ != 0; });
     if (rc_ != 0) return false;
-    jobs_.push_back({row, std::move(b), std::move(path)});
+    jobs_.push_back({row, std::move(b), std::move(paths)});
     ready_.notify_one();
     return true;
   }
@@ -99,7 +111,7 @@ class Pictures {
   struct Job {
     size_t row;
     Buffer b;
-    std::string path;
+    std::vector<std::string> paths;
   };
 
   void work() {
@@ -114,7 +126,7 @@ class Pictures {
       lk.unlock();
       FrameRecord r;
       std::string error;
-      const int rc = takePicture(j.b, r, j.path, error);
+      const int rc = takePicture(j.b, r, j.paths, error);
       lk.lock();
       if (rc != 0) {
         rc_ = rc;
@@ -158,13 +170,41 @@ int writeOutputs(const Options &o, const Summary &s, std::string &error) {
 
 }  // namespace
 
-// The frames from the first number to the last less those shown. The driver may number a frame
-// before it has counted the previous one's end (two buffers with one number, the next one
-// further on): that frame was shown all the same, so the gaps are not summed one by one.
+// The numbers between the lowest and the highest that no frame carried. A repeated number
+// shows one frame, not the one missing beside it.
 uint32_t droppedFrames(const std::vector<FrameRecord> &frames) {
-  if (frames.size() < 2 || frames.back().frame < frames.front().frame) return 0;
-  const uint64_t made = uint64_t{frames.back().frame} - frames.front().frame + 1;
-  return made > frames.size() ? static_cast<uint32_t>(made - frames.size()) : 0;
+  std::vector<uint32_t> numbers;
+  for (const FrameRecord &r : frames) numbers.push_back(r.frame);
+  std::sort(numbers.begin(), numbers.end());
+  numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+  if (numbers.empty()) return 0;
+  return static_cast<uint32_t>(uint64_t{numbers.back()} - numbers.front() + 1 - numbers.size());
+}
+
+uint32_t misnumberedFrames(const std::vector<FrameRecord> &frames) {
+  uint32_t n = 0;
+  for (size_t i = 1; i < frames.size(); i++)
+    if (frames[i].frame <= frames[i - 1].frame) n++;
+  return n;
+}
+
+std::string summaryText(const Summary &s) {
+  // "AE locked from frame 12 (first at 8)": the lock that held to the end, and the first one
+  // when it came earlier and was lost again.
+  const auto lock = [](const char *what, int first, int from) {
+    std::string t = what;
+    if (first < 0) return t + " never locked";
+    t += from < 0 ? " not locked at the end" : " locked from frame " + std::to_string(from);
+    if (first != from) t += " (first at " + std::to_string(first) + ")";
+    return t;
+  };
+  std::string t = "summary: frames streamed " + std::to_string(s.streamed);
+  if (!s.numbered) t += ", dropped not known (the buffers carry no frame number)";
+  else t += ", dropped " + std::to_string(s.dropped);
+  if (s.numbered && s.misnumbered)
+    t += ", " + std::to_string(s.misnumbered) + " frame numbers repeated or going back";
+  t += ", buffers given " + std::to_string(s.given) + ", returned " + std::to_string(s.returned) + ", ";
+  return t + lock("AE", s.ae_converged, s.ae_locked_from) + ", " + lock("AWB", s.awb_converged, s.awb_locked_from);
 }
 
 int run(const Options &o, Summary &summary, std::string &error) {
@@ -196,35 +236,40 @@ int run(const Options &o, const Backend &backend, Summary &summary, std::string 
   const bool picture = !o.out.empty();
   Pictures pictures(picture ? o.frames : 0);
   for (uint32_t n = 0; rc == 0 && n < o.frames; n++) {
-    const bool kept = picture && (n == 0 || n + 1 == o.frames);
+    // A single frame is the first and the last.
+    std::vector<std::string> kept;
+    if (picture && n == 0) kept.push_back(o.out + "/first.png");
+    if (picture && n + 1 == o.frames) kept.push_back(o.out + "/last.png");
     Buffer b;
     if ((rc = s.backend->take(s, b, picture, o.timeout_ms)) != 0) break;
     summary.given++;
     // The frame's own values came with its buffer; without them the backend reads them now.
     FrameRecord r;
     r.frame = n;
-    const int read = fromMetadata(b.metadata, r) ? 0 : s.backend->read(s, r);
+    const bool recorded = fromMetadata(b.metadata, r);
+    // Without its record the frame's number is only the count of buffers taken.
+    if (!recorded) summary.numbered = false;
+    const int read = recorded ? 0 : s.backend->read(s, r);
     // The buffer goes back at once, whatever happened to its reading: its bytes are copied,
     // and the firmware writes into it again the sooner.
     if (const int give = s.backend->give(s, b); give == 0) summary.returned++;
     else rc = give;
     if (rc == 0) rc = read;
-    if (picture && rc == 0 &&
-        !pictures.add(summary.frames.size(), std::move(b),
-                      kept ? o.out + (n == 0 ? "/first.png" : "/last.png") : std::string()))
+    if (picture && rc == 0 && !pictures.add(summary.frames.size(), std::move(b), std::move(kept)))
       rc = pictures.finish(&s.error);
     if (rc != 0) break;
     r.target = s.target;
     summary.streamed++;
     summary.frames.push_back(r);
-    if (summary.ae_converged < 0 && r.ae_state == CAMDEV_AE_STATE_LOCKED) summary.ae_converged = static_cast<int>(r.frame);
-    if (summary.awb_converged < 0 && r.awb_state == CAMDEV_AWB_STATE_LOCKED) summary.awb_converged = static_cast<int>(r.frame);
+    lockedFrom(r.ae_state == CAMDEV_AE_STATE_LOCKED, r.frame, summary.ae_converged, summary.ae_locked_from);
+    lockedFrom(r.awb_state == CAMDEV_AWB_STATE_LOCKED, r.frame, summary.awb_converged, summary.awb_locked_from);
     if (o.every && (n % o.every == 0 || n + 1 == o.frames)) printLine(r);
   }
   if (const int pic = pictures.finish(s.error.empty() ? &s.error : nullptr); rc == 0) rc = pic;
   for (size_t i = 0; picture && i < summary.frames.size(); i++)
     for (int c = 0; c < 3; c++) summary.frames[i].rgb[c] = pictures.meanOf(i)[c];
   summary.dropped = droppedFrames(summary.frames);
+  summary.misnumbered = misnumberedFrames(summary.frames);
   // What ended the stream stays the first failure named; the take-down's own comes after it.
   const std::string ended = s.error;
   s.error.clear();
@@ -244,11 +289,7 @@ int run(const Options &o, const Backend &backend, Summary &summary, std::string 
     s.error = "buffers given " + std::to_string(summary.given) + ", returned " + std::to_string(summary.returned);
     rc = -EIO;
   }
-  printf("media_app: summary: frames streamed %u, dropped %u, buffers given %u, returned %u, AE converged at %s, "
-         "AWB converged at %s\n",
-         summary.streamed, summary.dropped, summary.given, summary.returned,
-         summary.ae_converged < 0 ? "never" : ("frame " + std::to_string(summary.ae_converged)).c_str(),
-         summary.awb_converged < 0 ? "never" : ("frame " + std::to_string(summary.awb_converged)).c_str());
+  printf("media_app: %s\n", summaryText(summary).c_str());
   error = s.error;
   return rc;
 }

@@ -100,16 +100,71 @@ TEST_F(MediaAppCore, AStreamGivesEveryBufferBackOnceAndASecondRunWorks) {
     EXPECT_EQ(access((dir_.path() + "/out" + f).c_str(), R_OK), 0) << f;
 }
 
+// The board carries the IMX623: another sensor's driver finds no chip of its own (the OX03F10
+// at another address, the IMX728 at the same one with another identifier), and the error names
+// the sensor the board carries.
 TEST_F(MediaAppCore, ASensorTheBoardDoesNotCarryFailsCleanlyAndTheRightOneStillStreams) {
-  media_app::Options o = options(4);
-  o.sensor = "ox03f10";  // the board carries the IMX623
+  const struct {
+    const char *asked, *error;
+  } kCases[] = {
+      {"ox03f10", "sensor open: the board's camera is an IMX623, not the OX03F10 asked for"},
+      {"imx728", "sensor open: the board's camera is an IMX623, not the IMX728 asked for"},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.asked);
+    media_app::Options o = options(4);
+    o.sensor = c.asked;
+    media_app::Summary s;
+    std::string error;
+    EXPECT_NE(media_app::run(o, s, error), 0);
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(s.streamed, 0u);
+    ASSERT_EQ(media_app::run(options(4), s, error), 0) << error << "\n" << core_->console();
+    EXPECT_EQ(s.returned, s.given);
+  }
+}
+
+// The emulator's commands sent all the same (the library does not refuse them, another peer
+// may send them): its open programs the emulator's window, and the core answers and runs on;
+// the next run streams.
+TEST_F(MediaAppCore, TheEmulatorsCommandsEndNoCore) {
+  media_app::Options o = options(2);
+  o.sensor = "emulator";
+  o.tuning = media_app::tuning_path(options(2));  // the board's camera's: past the open
   media_app::Summary s;
   std::string error;
-  EXPECT_NE(media_app::run(o, s, error), 0);
-  EXPECT_FALSE(error.empty());
-  EXPECT_EQ(s.streamed, 0u);
+  const int rc = media_app::run(o, s, error);
+  ASSERT_TRUE(core_->alive()) << rc << " " << error << "\n" << core_->console();
+  EXPECT_EQ(error.find("does not answer"), std::string::npos) << error;
+  EXPECT_EQ(error.find("sensor open"), std::string::npos) << error;
   ASSERT_EQ(media_app::run(options(4), s, error), 0) << error << "\n" << core_->console();
   EXPECT_EQ(s.returned, s.given);
+}
+
+// The program's arguments: help on stdout with exit 0, and the sensor emulator refused with
+// exit 2 before the core is asked (the core runs on: TearDown checks it).
+TEST_F(MediaAppCore, HelpAndTheEmulatorEndNoCore) {
+  const struct {
+    const char *args;
+    const char *says;
+    int exit;
+  } kCases[] = {
+      {"--help 2>/dev/null", "usage: media_app ", 0},
+      {"-h --frames=0 2>/dev/null", "usage: media_app ", 0},
+      {"--sensor=emulator --frames=4 2>&1", "media_app: bad argument '--sensor=emulator': the sensor emulator has no camera model", 2},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.args);
+    soc_testing::Child app({"/bin/sh", "-c", std::string("exec ") + MEDIA_APP + " " + c.args},
+                           {"SOC_MEMORY_FILE=" + core_->memory(), "TALVERN_MAILBOX_NODE=" + prefix_});
+    EXPECT_TRUE(app.wait_for(c.says)) << app.output();
+    const int status = app.stop(0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.exit) << status << "\n" << app.output();
+    EXPECT_EQ(app.output().find("media_app: summary"), std::string::npos) << "nothing started\n" << app.output();
+  }
+  media_app::Summary s;
+  std::string error;
+  ASSERT_EQ(media_app::run(options(4), s, error), 0) << error << "\n" << core_->console();
 }
 
 TEST_F(MediaAppCore, ATuningDatabaseThatCannotBeLoadedFailsCleanlyAndTheNextRunStreams) {

@@ -31,7 +31,7 @@ TEST(MediaAppOptions, Table) {
   } const kCases[] = {
       {{}, true},
       {{"--sensor=ox05b1s", "--frames=5", "--isp=5", "--vdev=15", "--size=64x32"}, true},
-      {{"--sensor=emulator", "--scene=chart", "--backend=v4l2"}, true},
+      {{"--sensor=ox03f10", "--scene=chart", "--backend=v4l2"}, true},
       {{"--sensor=imx999"}, false},
       {{"--frames=0"}, false},
       {{"--frames=-3"}, false},
@@ -57,6 +57,34 @@ TEST(MediaAppOptions, Table) {
     EXPECT_EQ(media_app::parse(static_cast<int>(argv.size()), argv.data(), o, error) == 0, c.ok)
         << (c.args.empty() ? "" : c.args[0]) << " " << error;
   }
+}
+
+// Help, asked anywhere among the arguments, is answered alone; the sensor emulator is refused
+// with its reason (no core process can serve it), before any core is asked.
+TEST(MediaAppOptions, HelpIsAnsweredAndTheEmulatorRefusedWithItsReason) {
+  const struct {
+    std::vector<std::string> args;
+    int rc;
+    const char *error;
+  } kCases[] = {
+      {{"--help"}, 1, ""},
+      {{"-h"}, 1, ""},
+      {{"--frames=0", "--help"}, 1, ""},
+      {{"--sensor=imx623", "-h", "--unknown"}, 1, ""},
+      {{"--help=1"}, -1, "bad argument '--help=1'"},
+      {{"--sensor=emulator"}, -1, "'--sensor=emulator': the sensor emulator has no camera model in a core process"},
+      {{"--sensor=emulator", "--backend=v4l2"}, -1, "the sensor emulator has no camera model"},
+  };
+  for (const auto &c : kCases) {
+    std::vector<char *> argv = {const_cast<char *>("media_app")};
+    for (const std::string &a : c.args) argv.push_back(const_cast<char *>(a.c_str()));
+    media_app::Options o;
+    std::string error;
+    EXPECT_EQ(media_app::parse(static_cast<int>(argv.size()), argv.data(), o, error), c.rc)
+        << testing::PrintToString(c.args) << " " << error;
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+  EXPECT_EQ(std::string(media_app::kUsage).find("emulator,"), std::string::npos) << "not offered as a choice";
 }
 
 TEST(MediaAppOptions, TheTuningDatabaseIsTheNamedOneOrTheBuildsForTheSensor) {
@@ -230,21 +258,127 @@ TEST(MediaAppFrames, EveryBufferGoesBackWhileAPictureIsStillBeingWritten) {
     EXPECT_NEAR(r.rgb[1], r.frame >= fake::kBrightFrom ? 200.0f : 30.0f, 1.0f) << r.frame;
 }
 
+// Dropped: the numbers no frame carried. A repeated number is a fault of its own, counted
+// apart: it does not stand for the frame missing beside it.
 TEST(MediaAppFrames, DroppedCountsTheGapsInTheFirmwaresFrameNumbers) {
   const struct {
     std::vector<uint32_t> frames;
-    uint32_t dropped;
+    uint32_t dropped, misnumbered;
   } kCases[] = {
-      {{}, 0}, {{4}, 0}, {{1, 2, 3, 4}, 0}, {{1, 3, 4, 8}, 4}, {{100, 101, 150}, 48},
-      // Frame 11 numbered before the driver counted the end of frame 10: shown, not dropped.
-      {{10, 10, 12, 13}, 0}, {{10, 12, 12, 14}, 1},
-      {{5, 4}, 0},  // numbers that go back count nothing
+      {{}, 0, 0}, {{4}, 0, 0}, {{1, 2, 3, 4}, 0, 0}, {{1, 3, 4, 8}, 4, 0}, {{100, 101, 150}, 48, 0},
+      {{10, 10, 12, 13}, 1, 1}, {{10, 12, 12, 14}, 2, 1}, {{7, 7, 7}, 0, 2},
+      {{5, 4}, 0, 1},            // a number going back
+      {{10, 12, 11, 13}, 0, 1},  // every number came, one out of order
   };
   for (const auto &c : kCases) {
     std::vector<media_app::FrameRecord> rows;
     for (uint32_t f : c.frames) rows.push_back({}), rows.back().frame = f;
     EXPECT_EQ(media_app::droppedFrames(rows), c.dropped) << testing::PrintToString(c.frames);
+    EXPECT_EQ(media_app::misnumberedFrames(rows), c.misnumbered) << testing::PrintToString(c.frames);
   }
+}
+
+// A stream played from a script of frames: numbers, AE and AWB states, and whether the buffer
+// carried its record (the guest's short notice carries none, nor a frame number).
+namespace scripted {
+struct Frame {
+  uint32_t number;
+  uint32_t ae, awb;
+};
+std::vector<Frame> script;
+bool records = true;
+size_t next = 0;
+constexpr uint32_t kLocked = CAMDEV_AE_STATE_LOCKED, kRunning = CAMDEV_AE_STATE_RUNNING;
+static_assert(CAMDEV_AWB_STATE_LOCKED == kLocked && CAMDEV_AWB_STATE_RUNNING == kRunning);
+
+int open(media_app::Session &) { return next = 0, 0; }
+int start(media_app::Session &) { return 0; }
+int take(media_app::Session &, media_app::Buffer &b, bool wantBytes, unsigned timeoutMs) {
+  if (timeoutMs == 0 || next >= script.size()) return -ETIMEDOUT;
+  const Frame &f = script[next++];
+  PicBufMetaData_t m = fake::record(f.number);
+  m.aeState = f.ae, m.awbState = f.awb;
+  b = media_app::Buffer{};
+  b.cookie = f.number;
+  b.size = fake::kW * fake::kH * 3 / 2;
+  if (records)
+    b.metadata.assign(reinterpret_cast<const uint8_t *>(&m), reinterpret_cast<const uint8_t *>(&m) + sizeof m);
+  memcpy(&b.picture, &m, sizeof b.picture);
+  if (wantBytes) b.bytes.assign(b.size, 128);
+  return 0;
+}
+int give(media_app::Session &, const media_app::Buffer &) { return 0; }
+// Without a record the states are read now: the last frame taken's.
+int read(media_app::Session &, media_app::FrameRecord &r) {
+  r.ae_state = script[next - 1].ae, r.awb_state = script[next - 1].awb;
+  return 0;
+}
+int stop(media_app::Session &) { return 0; }
+void close(media_app::Session &) {}
+const media_app::Backend kBackend = {"scripted", open, start, take, give, read, stop, close};
+}  // namespace scripted
+
+// The summary line says only what the frames showed: the lock that held to the end (and the
+// first, when that was lost again), and no dropped count where the frames carry no number.
+TEST(MediaAppSummary, TheLineSaysWhatTheFramesShowed) {
+  using scripted::kLocked;
+  using scripted::kRunning;
+  const struct {
+    std::vector<scripted::Frame> frames;
+    bool records;
+    std::vector<std::string> says;
+  } kCases[] = {
+      // AE locks at 2, runs again at 3 and 4, locks from 5; AWB locks from 3 and holds.
+      {{{1, kRunning, kRunning}, {2, kLocked, kRunning}, {3, kRunning, kLocked}, {4, kRunning, kLocked},
+        {5, kLocked, kLocked}, {6, kLocked, kLocked}},
+       true,
+       {"frames streamed 6, dropped 0, ", "AE locked from frame 5 (first at 2), AWB locked from frame 3\n"}},
+      // Locked once and lost by the end; never locked.
+      {{{1, kLocked, kRunning}, {2, kLocked, kRunning}, {3, kRunning, kRunning}},
+       true,
+       {"AE not locked at the end (first at 1), AWB never locked\n"}},
+      // A gap and a repeat: the repeat is named, not taken for the missing frame.
+      {{{1, kRunning, kRunning}, {2, kRunning, kRunning}, {2, kRunning, kRunning}, {4, kRunning, kRunning}},
+       true,
+       {"dropped 1, 1 frame numbers repeated or going back, "}},
+      // The short form's frames: numbered by the count of buffers, so nothing is known of drops.
+      {{{1, kRunning, kRunning}, {5, kLocked, kLocked}, {9, kLocked, kLocked}},
+       false,
+       {"frames streamed 3, dropped not known (the buffers carry no frame number), ",
+        "AE locked from frame 1, AWB locked from frame 1\n"}},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.says.front());
+    scripted::script = c.frames;
+    scripted::records = c.records;
+    media_app::Options o;
+    o.frames = static_cast<unsigned>(c.frames.size());
+    o.every = 0;
+    media_app::Summary s;
+    std::string error;
+    testing::internal::CaptureStdout();
+    const int rc = media_app::run(o, scripted::kBackend, s, error);
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(rc, 0) << error;
+    const size_t line = out.find("media_app: summary: ");
+    ASSERT_NE(line, std::string::npos) << out;
+    for (const std::string &text : c.says) EXPECT_NE(out.find(text, line), std::string::npos) << out;
+    if (!c.records) {
+      EXPECT_EQ(out.find("dropped 0", line), std::string::npos) << out;
+    }
+  }
+}
+
+// One frame is the first and the last: both pictures are written, with the values.
+TEST(MediaAppFrames, OneFrameWritesBothPicturesAndTheValues) {
+  soc_testing::ScratchDir dir{"media_app_one"};
+  media_app::Options o = fake::options(dir);
+  o.frames = 1;
+  media_app::Summary s;
+  std::string error;
+  ASSERT_EQ(media_app::run(o, fake::kBackend, s, error), 0) << error;
+  for (const char *f : {"/first.png", "/last.png", "/frames.csv"})
+    EXPECT_EQ(access((o.out + f).c_str(), R_OK), 0) << f;
 }
 
 // A notice's metadata record read at the firmware's offsets; a record that is not there is

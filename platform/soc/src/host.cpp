@@ -16,6 +16,7 @@
 #include "soc_cpu.h"
 #include "soc_isp.h"
 #include "soc_memory.h"
+#include "soc_semu.h"
 #include "soc_sysctl.h"
 
 namespace {
@@ -94,7 +95,8 @@ extern "C" int soc_host_setup(const SocHostConfig *config) {
   if ((rc = soc_uart_attach()) != 0 || (rc = soc_boot_status_attach()) != 0 || (rc = soc_buffer_adapter_attach()) != 0 ||
       (rc = soc_isp_attach()) != 0 || (rc = soc_sysctl_attach()) != 0 ||
       (rc = soc_gic_attach()) != 0 || (rc = soc_ttc_attach()) != 0 || (rc = soc_timestamp_attach()) != 0 ||
-      (rc = soc_ipi_attach(config->core)) != 0 || (rc = soc_i2c_attach_controllers()) != 0) {
+      (rc = soc_ipi_attach(config->core)) != 0 || (rc = soc_i2c_attach_controllers()) != 0 ||
+      (rc = soc_semu_attach()) != 0) {
     fprintf(stderr, "soc: cannot attach the device models: %s\n", strerror(-rc));
     return rc;
   }
