@@ -23,6 +23,24 @@
 
 namespace {
 
+// The console's lines in which the firmware refused a command, whatever its wording.
+std::string refusals(const std::string &console) {
+  std::string found;
+  size_t at = 0;
+  while (at < console.size()) {
+    size_t end = console.find('\n', at);
+    if (end == std::string::npos) end = console.size();
+    const std::string line = console.substr(at, end - at);
+    for (const char *form : {"can not ", "cannot ", "the result is", "the error code is"})
+      if (line.find(form) != std::string::npos) {
+        found += line + "\n";
+        break;
+      }
+    at = end + 1;
+  }
+  return found;
+}
+
 class MediaAppCore : public testing::Test {
  protected:
   void SetUp() override { start("imx623"); }
@@ -250,8 +268,9 @@ TEST_F(MediaAppCore, AMediaAppKilledMidStreamLeavesNothingForTheNextRun) {
   EXPECT_EQ(s.returned, s.given);
 }
 
-// Each sensor model behind the board, driven by its own driver: the frames arrive, every
-// buffer comes back and AE brings the scene, lit by the applied exposure, to its target.
+// Each sensor model behind the board, driven by its own driver and set up from its own tuning
+// database without a refused command: the frames arrive, every buffer comes back and AE brings
+// the scene, lit by the applied exposure, to its target.
 class MediaAppSensor : public MediaAppCore, public testing::WithParamInterface<const char *> {
  protected:
   void SetUp() override { start(GetParam()); }
@@ -274,6 +293,8 @@ TEST_P(MediaAppSensor, StreamsALitPicture) {
   EXPECT_NEAR(last.mean_luma, last.target, 0.2f * last.target);
   EXPECT_GE(s.ae_converged, 0);
   EXPECT_GT(last.int_time_s, 0.0f);
+  // The model's tuning database holds values the firmware takes: no command was refused.
+  EXPECT_EQ(refusals(core_->console()), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, MediaAppSensor, testing::Values("imx623", "imx728", "ox03f10", "ox05b1s", "ox08b40"),
