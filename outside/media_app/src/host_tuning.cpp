@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "calib_memory.h"
 #include "snapdev.h"
@@ -141,9 +142,35 @@ int loadCalibration(Session &s, Tuning &t, void *device, unsigned core) {
   return 0;
 }
 
+namespace {
+
+// The load's refused calls in its order, each as its one line.
+struct Refusals {
+  std::vector<std::string> lines;
+  std::string ending;  // the refusal of a block switched on, which ends the load
+  static void take(void *context, const CamCommonRefusal_t *r) {
+    auto &self = *static_cast<Refusals *>(context);
+    const std::string line = stepError(std::string("the pipeline load: ") + r->block + " " + r->step + " (" +
+                                           r->command + ")",
+                                       r->result);
+    if (r->enabled) self.ending = line;
+    else self.lines.push_back(line);
+  }
+};
+
+}  // namespace
+
 int loadPipeline(Session &s, Tuning &t, void *device) {
   if (int rc = KvoCamCommonSensorGetModeInfo(t.handle, device)) return stepFailed(s, "the sensor's mode", rc);
-  if (int rc = KvoCamCommonPipelineLoadConfig(t.handle, device)) return stepFailed(s, "the pipeline configuration", rc);
+  Refusals refused;
+  const int rc = KvoCamCommonPipelineLoadConfigReported(t.handle, device, Refusals::take, &refused);
+  // A block switched off keeps the device's configuration: said, and the run goes on.
+  for (const std::string &line : refused.lines) fprintf(stderr, "media_app: %s\n", line.c_str());
+  if (rc != 0) {
+    if (refused.ending.empty()) return stepFailed(s, "the pipeline load", rc);
+    s.error = refused.ending;
+    return rc;
+  }
   if (int rc = KvoCamCommonConfigureAutoCtrl(t.handle, device)) return stepFailed(s, "the auto-control mode", rc);
   return awbFromCalibration(s, device);
 }
