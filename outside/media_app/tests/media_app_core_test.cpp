@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "console_refusals.h"
 #include "core_process.h"
 #include "host_records.h"
 #include "media_app.h"
@@ -23,23 +24,7 @@
 
 namespace {
 
-// The console's lines in which the firmware refused a command, whatever its wording.
-std::string refusals(const std::string &console) {
-  std::string found;
-  size_t at = 0;
-  while (at < console.size()) {
-    size_t end = console.find('\n', at);
-    if (end == std::string::npos) end = console.size();
-    const std::string line = console.substr(at, end - at);
-    for (const char *form : {"can not ", "cannot ", "the result is", "the error code is"})
-      if (line.find(form) != std::string::npos) {
-        found += line + "\n";
-        break;
-      }
-    at = end + 1;
-  }
-  return found;
-}
+using media_app_testing::refusals;
 
 class MediaAppCore : public testing::Test {
  protected:
