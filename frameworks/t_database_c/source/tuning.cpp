@@ -3,8 +3,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "context.h"
+#include "document.h"
 #include "record.h"
 #include "result_codes.h"
 #include "t_common_tracer.h"
@@ -189,6 +191,16 @@ int renderTuning(TDatabaseHandle_t handle, TextOut& out) {
   out.end();
   if (result != RET_SUCCESS) TCOMMON_TRACE_RESULT(result);
   return result;
+}
+
+bool tuningMember(size_t index, TuningMember* pMember) {
+  if (pMember == nullptr || index >= std::size(kTuning)) return false;
+  *pMember = TuningMember{kTuning[index].member(), kTuning[index].pType->pTable};
+  return true;
+}
+
+const Table& calibrationTable() {
+  return *kCalibrationRecord.pTable;
 }
 
 }  // namespace tunebank
