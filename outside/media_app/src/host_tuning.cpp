@@ -18,6 +18,7 @@
 #include "soc_memory.h"
 #include "step_error.h"
 #include "t_common_tracer.h"
+#include "tunebank_check.h"
 
 namespace media_app {
 namespace {
@@ -112,6 +113,26 @@ class QuietDatabase {
 };
 
 }  // namespace
+
+int checkTuning(const Options &o, std::string &error) {
+  const std::string path = tuning_path(o);
+  struct stat st {};
+  // The database's own answer to a missing file is a bare number: name what is missing.
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = "no tuning database " + path + " (write one with tuning_app, or name it with --tuning)";
+    return -ENOENT;
+  }
+  const tunebank::CheckReport r = tunebank::checkFile(path.c_str());
+  std::vector<std::string> problems;
+  if (!r.error.empty()) problems.push_back(r.error);
+  else if (!r.object) problems.push_back("not a JSON object");
+  else if (!r.tuning) problems.push_back("no \"tuning\" section");
+  for (const tunebank::CheckProblem &p : r.problems) problems.push_back(p.path + ": " + p.what);
+  if (problems.empty()) return 0;
+  error.clear();
+  for (const std::string &p : problems) error += (error.empty() ? "" : "\nmedia_app: ") + path + ": " + p;
+  return -EINVAL;
+}
 
 Tuning::~Tuning() {
   if (handle) KvoCamCommonDestroy(&handle);

@@ -1,5 +1,6 @@
 #include <stdio.h>
 
+#include "host_tuning.h"
 #include "media_app.h"
 
 int main(int argc, char **argv) {
@@ -8,6 +9,12 @@ int main(int argc, char **argv) {
   std::string error;
   if (media_app::parse(argc, argv, options, error) != 0) {
     fprintf(stderr, "media_app: %s\n%s", error.c_str(), media_app::kUsage);
+    return 2;
+  }
+  // A tuning file the database would read otherwise than it says is a bad argument, refused
+  // before any command reaches a core.
+  if (media_app::checkTuning(options, error) != 0) {
+    fprintf(stderr, "media_app: %s\n", error.c_str());
     return 2;
   }
   media_app::Summary summary;

@@ -226,6 +226,55 @@ TEST_F(MediaAppCore, TheTuningsAeBlockTakesEffect) {
   }
 }
 
+// A tuning file the database would read otherwise than it says: media_app names the member and
+// what is wrong with it and exits as for a bad argument, before any command reaches the core.
+TEST_F(MediaAppCore, ABadTuningFileIsRefusedBeforeAnyCommand) {
+  const std::string kAe = "\"AE_4\": {\n      \"enable\": true,\n      \"setPoint\": 50.0,";
+  const struct {
+    const char *name;
+    std::vector<std::pair<std::string, std::string>> edits;  // of the build's database; none: text
+    std::string text, problem;
+  } kCases[] = {
+      {"empty.json", {}, "", "not a JSON object"},
+      {"array.json", {}, "[1,2,3]", "not a JSON object"},
+      {"notuning.json", {}, "{\"header\": {}}", "no \"tuning\" section"},
+      {"width.json", {{"\"width\": 1920", "\"width\": \"1920\""}}, "",
+       "header.resolution[0].width: a string where a number is taken"},
+      {"fifty.json", {{kAe, "\"AE_4\": {\n \"enable\": true,\n \"setPoint\": \"fifty\","}}, "",
+       "tuning.AE_4.setPoint: a string where a number is taken"},
+      {"yes.json", {{kAe, "\"AE_4\": {\n \"enable\": \"yes\",\n \"setPoint\": 50.0,"}}, "",
+       "tuning.AE_4.enable: a string where a Boolean is taken"},
+      {"huge.json", {{kAe, "\"AE_4\": {\n \"enable\": true,\n \"setPoint\": 1e300,"}}, "",
+       "tuning.AE_4.setPoint: 1e+300 is outside the range of a float"},
+      {"negative.json", {{"\"lowlightLinearLevel\": 5", "\"lowlightLinearLevel\": -50"}}, "",
+       "tuning.AE_4.lowlightLinearLevel: -50 is not within 0..4294967295"},
+      {"block.json", {{"\"AE_4\": {", "\"AE_9\": {}, \"AE_4\": {"}}, "",
+       "tuning.AE_9: an unknown block (did you mean AE_4?)"},
+      {"member.json", {{kAe, kAe + " \"setPont\": 80.0,"}}, "",
+       "tuning.AE_4.setPont: an unknown member (did you mean setPoint?)"},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::string file = dir_.path() + "/" + c.name;
+    if (c.edits.empty()) {
+      FILE *f = fopen(file.c_str(), "w");
+      ASSERT_NE(f, nullptr);
+      fputs(c.text.c_str(), f);
+      fclose(f);
+    } else {
+      file = tuningWith(c.name, c.edits);
+    }
+    const auto [status, out] = program("--frames=4 --size=320x180 --tuning=" + file);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status << "\n" << out;
+    EXPECT_EQ(out, "media_app: " + file + ": " + c.problem + "\n");
+  }
+  EXPECT_EQ(core_->console().find("Firmware initialized"), std::string::npos) << "a command reached the core\n"
+                                                                             << core_->console();
+  media_app::Summary s;
+  std::string error;
+  ASSERT_EQ(media_app::run(options(4), s, error), 0) << error << "\n" << core_->console();
+}
+
 // A step of the pipeline load the firmware refuses is named in one line: block, step, command
 // and result. A block switched on fails the run there; one switched off is left off and the
 // run streams.
