@@ -112,16 +112,19 @@ class QuietDatabase {
   bool failed_ = false;
 };
 
+// The database's own answer to a missing file is a bare number: name what is missing.
+int present(const std::string &path, std::string &error) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return 0;
+  error = "no tuning database " + path + " (write one with tuning_app, or name it with --tuning)";
+  return -ENOENT;
+}
+
 }  // namespace
 
 int checkTuning(const Options &o, std::string &error) {
   const std::string path = tuning_path(o);
-  struct stat st {};
-  // The database's own answer to a missing file is a bare number: name what is missing.
-  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    error = "no tuning database " + path + " (write one with tuning_app, or name it with --tuning)";
-    return -ENOENT;
-  }
+  if (int rc = present(path, error)) return rc;
   const tunebank::CheckReport r = tunebank::checkFile(path.c_str());
   std::vector<std::string> problems;
   if (!r.error.empty()) problems.push_back(r.error);
@@ -140,12 +143,7 @@ Tuning::~Tuning() {
 
 int loadCalibration(Session &s, Tuning &t, void *device, unsigned core) {
   const std::string path = tuning_path(s.options);
-  struct stat st {};
-  // The database's own answer to a missing file is a bare number: name what is missing.
-  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    s.error = "no tuning database " + path + " (write one with tuning_app, or name it with --tuning)";
-    return -ENOENT;
-  }
+  if (int rc = present(path, s.error)) return rc;
   {
     QuietDatabase quiet;
     if (int rc = KvoCamCommonCreate(&t.handle, CAM_COMMON_MODE_CALIBRATION))
