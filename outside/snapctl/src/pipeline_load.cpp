@@ -101,8 +101,10 @@ struct CallName {
     const char *command;
 };
 
-#define SNAPCTL_CALL_NAME_(Call, cmd, step) \
-    {reinterpret_cast<const void *>(&KvoCamDevice##Call), step, (static_cast<void>(APU_2_RPU_MB_CMD_##cmd), "APU_2_RPU_MB_CMD_" #cmd)},
+// The command's name, once the command is known to be one.
+#define SNAPCTL_CALL_NAME_(Call, cmd, step)                            \
+    {reinterpret_cast<const void *>(&KvoCamDevice##Call), step,         \
+     (static_cast<void>(APU_2_RPU_MB_CMD_##cmd), "APU_2_RPU_MB_CMD_" #cmd)},
 const CallName kCallNames[] = {SNAPCTL_LOAD_CALLS(SNAPCTL_CALL_NAME_)};
 #undef SNAPCTL_CALL_NAME_
 
