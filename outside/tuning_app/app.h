@@ -7,6 +7,9 @@
 
 namespace tuning_app {
 
+// The usage text ("help", -h).
+const char* usage();
+
 // The commands given as arguments argv[first] ... on one fresh database: EXIT_SUCCESS, or
 // EXIT_FAILURE at the first that failed (reported on standard error).
 int runArguments(int argc, char** argv, int first);

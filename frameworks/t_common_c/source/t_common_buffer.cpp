@@ -1,7 +1,9 @@
 // Byte buffer: creation, copies, and whole or partial file loads and saves.
 #include "t_common_buffer.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,6 +38,54 @@ bool writeAll(int fd, const unsigned char* pData, size_t n, off_t off) {
     off += written;
   }
   return true;
+}
+
+// The system's cause of the calling thread's last file operation; 0 after a success.
+thread_local int tFileError = 0;
+
+RESULT fileResult(RESULT result, int error) {
+  tFileError = result == RET_SUCCESS ? 0 : error;
+  return result;
+}
+
+// Digits only, at least one.
+bool isNumber(const char* pText, size_t length) {
+  if (length == 0) return false;
+  for (size_t i = 0; i < length; ++i) {
+    if (pText[i] < '0' || pText[i] > '9') return false;
+  }
+  return true;
+}
+
+// Removes the temporaries of the target that a process left when it died mid-save by a signal
+// it could not catch (SIGKILL, SIGXFSZ): "DIR/.NAME.PID.N" whose PID no longer runs. One of a
+// running process, this one included, may be a save in progress and stays.
+void removeStale(const std::string& folder, const std::string& name) {
+  const int savedErrno = errno;
+  DIR* pFolder = opendir(folder.c_str());
+  if (pFolder == nullptr) {
+    errno = savedErrno;
+    return;
+  }
+  const std::string prefix = "." + name.substr(0, 200) + ".";
+  while (const dirent* pEntry = readdir(pFolder)) {
+    const char* pName = pEntry->d_name;
+    if (strncmp(pName, prefix.c_str(), prefix.size()) != 0) continue;
+    const char* pPid = pName + prefix.size();
+    const char* pDot = strchr(pPid, '.');
+    if (pDot == nullptr || !isNumber(pPid, static_cast<size_t>(pDot - pPid)) || !isNumber(pDot + 1, strlen(pDot + 1)) ||
+        pDot - pPid > 9) {
+      continue;
+    }
+    const pid_t pid = static_cast<pid_t>(atol(pPid));
+    if (pid <= 0 || pid == getpid() || kill(pid, 0) == 0 || errno != ESRCH) continue;
+    struct stat status {};
+    if (fstatat(dirfd(pFolder), pName, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode)) {
+      unlinkat(dirfd(pFolder), pName, 0);
+    }
+  }
+  closedir(pFolder);
+  errno = savedErrno;
 }
 
 // A new, exclusive file beside pPath: "DIR/.NAME.PID.N" (the name cut so that it stays a valid
@@ -95,6 +145,7 @@ RESULT begin(const char* pFilename, size_t offset, TCommonBufferSave_t* pSave) {
   std::string nameCopy(pFilename);
   const std::string folder = TCommonLibgen_dirname(folderCopy.data());
   const std::string name = TCommonLibgen_basename(nameCopy.data());
+  removeStale(folder, name);
   pSave->fd = createBeside(folder, name, pFilename, &pSave->temporary);
   if (pSave->fd < 0 && errno == ENOENT) {
     // Folders are made only when one is missing: a save beside an existing file takes no calls for them.
@@ -208,24 +259,25 @@ RESULT TCommonBuffer_duplicate(const TCommonBuffer_t* pBuffer, TCommonBuffer_t**
 
 RESULT TCommonBuffer_load2(const char* pFilename, size_t offset, size_t size, TCommonBuffer_t* pBuffer) {
   if (pFilename == nullptr || pBuffer == nullptr) {
-    return RET_INVALID_PARM;
+    return fileResult(RET_INVALID_PARM, 0);
   }
   TCOMMON_TRACE_PLAIN(TCommonTracerLevel_Debug, "Buffer <<< %s, offset=%lu, size=%lu\n", pFilename,
                       static_cast<unsigned long>(offset), static_cast<unsigned long>(size));
   TCommonBuffer_clear(pBuffer);
   FILE* pStream = basekit::openForReading(pFilename);
   if (pStream == nullptr) {
-    return RET_FAILURE;
+    return fileResult(RET_FAILURE, errno);
   }
   size_t length = 0;
   if (!basekit::streamLength(pStream, &length)) {
+    const int error = errno;
     TCOMMON_TRACE_RESULT_ERRNO(RET_FAILURE);
     fclose(pStream);
-    return RET_FAILURE;
+    return fileResult(RET_FAILURE, error);
   }
   if (size != 0 && (offset > length || size > length - offset)) {
     fclose(pStream);
-    return RET_OUT_OF_RANGE;
+    return fileResult(RET_OUT_OF_RANGE, 0);
   }
   // Size 0 asks for the whole length, read from offset: only offset 0 can deliver it.
   size_t wanted = size != 0 ? size : length;
@@ -233,25 +285,28 @@ RESULT TCommonBuffer_load2(const char* pFilename, size_t offset, size_t size, TC
   auto* pData = wanted == SIZE_MAX ? nullptr : static_cast<unsigned char*>(malloc(wanted + 1));
   if (pData == nullptr) {
     fclose(pStream);
-    return RET_OUT_OF_MEMORY;
+    return fileResult(RET_OUT_OF_MEMORY, ENOMEM);
   }
   pData[wanted] = '\0';
   pBuffer->pBegin = pData;
   pBuffer->size = wanted;
   pBuffer->isAllocated = true;
+  errno = 0;
   bool isRead = offset <= static_cast<size_t>(LLONG_MAX) && fseeko(pStream, static_cast<off_t>(offset), SEEK_SET) == 0 &&
                 fread(pData, 1, wanted, pStream) == wanted;
+  // A file cut while it was read ends early without a system error.
+  const int error = errno != 0 ? errno : EIO;
   fclose(pStream);
   if (!isRead) {
     TCommonBuffer_clear(pBuffer);
-    return RET_FAILURE;
+    return fileResult(RET_FAILURE, error);
   }
-  return RET_SUCCESS;
+  return fileResult(RET_SUCCESS, 0);
 }
 
 RESULT TCommonBuffer_save2(const TCommonBuffer_t* pBuffer, const char* pFilename, size_t offset) {
   if (pBuffer == nullptr || pBuffer->pBegin == nullptr || pFilename == nullptr) {
-    return RET_INVALID_PARM;
+    return fileResult(RET_INVALID_PARM, 0);
   }
   TCOMMON_TRACE_PLAIN(TCommonTracerLevel_Debug, "Buffer >>> %s, offset=%lu\n", pFilename,
                       static_cast<unsigned long>(offset));
@@ -266,23 +321,24 @@ RESULT TCommonBuffer_save2(const TCommonBuffer_t* pBuffer, const char* pFilename
 
 RESULT TCommonBuffer_saveBegin(const char* pFilename, size_t offset, TCommonBufferSave_t** ppSave) {
   if (pFilename == nullptr || ppSave == nullptr || *ppSave != nullptr) {
-    return RET_INVALID_PARM;
+    return fileResult(RET_INVALID_PARM, 0);
   }
   TCommonBufferSave_t* pSave = nullptr;
   try {
     pSave = new TCommonBufferSave_t;
     RESULT result = begin(pFilename, offset, pSave);
     if (result != RET_SUCCESS) {
+      const int error = errno;
       delete pSave;
-      return result;
+      return fileResult(result, error);
     }
   } catch (const std::bad_alloc&) {
     delete pSave;
     TCOMMON_TRACE_RESULT(RET_OUT_OF_MEMORY);
-    return RET_OUT_OF_MEMORY;
+    return fileResult(RET_OUT_OF_MEMORY, ENOMEM);
   }
   *ppSave = pSave;
-  return RET_SUCCESS;
+  return fileResult(RET_SUCCESS, 0);
 }
 
 RESULT TCommonBuffer_saveAppend(TCommonBufferSave_t* pSave, const void* pData, size_t size) {
@@ -305,12 +361,19 @@ RESULT TCommonBuffer_saveAppend(TCommonBufferSave_t* pSave, const void* pData, s
   return RET_SUCCESS;
 }
 
+int TCommonBuffer_fileError(void) {
+  return tFileError;
+}
+
 RESULT TCommonBuffer_saveEnd(TCommonBufferSave_t** ppSave, bool isWhole) {
   if (ppSave == nullptr || *ppSave == nullptr) {
-    return RET_INVALID_PARM;
+    return fileResult(RET_INVALID_PARM, 0);
   }
+  const bool isWriteFailed = (*ppSave)->error != 0;
   RESULT result = end(*ppSave, isWhole);
+  const int error = errno;
   delete *ppSave;
   *ppSave = nullptr;
-  return result;
+  // A replacement given up by its caller fails for the caller's reason unless a write failed too.
+  return fileResult(result, isWhole || isWriteFailed ? error : 0);
 }

@@ -1,6 +1,9 @@
 // Byte buffer: copies, loads and saves; buffer queue used from one thread.
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -110,10 +113,12 @@ TEST_F(BufferFile, LoadRefusesWhatIsNoReadableFile) {
   struct Case {
     std::string path;
     RESULT result;
-  } const cases[] = {{dir_ / "missing", RET_FAILURE}, {dir_ / "folder", RET_FAILURE}, {dir_ / "empty", RET_SUCCESS}};
+    int error;  // the system's cause the buffer keeps
+  } const cases[] = {{dir_ / "missing", RET_FAILURE, ENOENT}, {dir_ / "folder", RET_FAILURE, EISDIR}, {dir_ / "empty", RET_SUCCESS, 0}};
   for (const Case& c : cases) {
     TCommonBuffer_t buffer{};
     EXPECT_EQ(c.result, TCommonBuffer_load2(c.path.c_str(), 0, 0, &buffer)) << c.path;
+    EXPECT_EQ(c.error, TCommonBuffer_fileError()) << c.path;
     EXPECT_EQ(0u, buffer.size);
     TCommonBuffer_clear(&buffer);
   }
@@ -165,10 +170,11 @@ TEST_F(BufferFile, AFailedSaveLeavesTheOldFileWhole) {
     std::string path;
     size_t size, offset;
     rlim_t limit;
+    int error;
   } const cases[] = {
-      {"the disk fills in the data", ten_, big.size(), 0, 1000},
-      {"the disk fills in the gap", ten_, 1, 5000, 1000},
-      {"the target is a folder", dir_ / "folder", 4, 0, RLIM_INFINITY},
+      {"the disk fills in the data", ten_, big.size(), 0, 1000, EFBIG},
+      {"the disk fills in the gap", ten_, 1, 5000, 1000, EFBIG},
+      {"the target is a folder", dir_ / "folder", 4, 0, RLIM_INFINITY, EISDIR},
   };
   for (const Case& c : cases) {
     const TCommonBuffer_t buffer{reinterpret_cast<unsigned char*>(big.data()), 0, c.size, nullptr, false};
@@ -176,6 +182,7 @@ TEST_F(BufferFile, AFailedSaveLeavesTheOldFileWhole) {
       FileSizeLimit limit(c.limit);
       EXPECT_EQ(RET_FAILURE, TCommonBuffer_save2(&buffer, c.path.c_str(), c.offset)) << c.name;
     }
+    EXPECT_EQ(c.error, TCommonBuffer_fileError()) << c.name;
     EXPECT_EQ("0123456789", readFile(ten_)) << c.name;
     EXPECT_TRUE(std::filesystem::is_directory(dir_ / "folder")) << c.name;
     EXPECT_EQ(2u, entriesIn(dir_.path())) << c.name << ": the temporary file is removed";
@@ -191,10 +198,12 @@ TEST_F(BufferFile, SaveInPartsReplacesTheFileOnlyWhenWholeAndWritten) {
     bool isWhole;
     rlim_t limit;
     RESULT appended, ended;
+    int error;
   } const cases[] = {
-      {"whole", true, RLIM_INFINITY, RET_SUCCESS, RET_SUCCESS},
-      {"given up", false, RLIM_INFINITY, RET_SUCCESS, RET_FAILURE},
-      {"the disk fills in a later part", true, 400000, RET_FAILURE, RET_FAILURE},
+      {"whole", true, RLIM_INFINITY, RET_SUCCESS, RET_SUCCESS, 0},
+      {"given up", false, RLIM_INFINITY, RET_SUCCESS, RET_FAILURE, 0},
+      {"the disk fills in a later part", true, 400000, RET_FAILURE, RET_FAILURE, EFBIG},
+      {"the disk fills, then given up", false, 400000, RET_FAILURE, RET_FAILURE, EFBIG},
   };
   for (const Case& c : cases) {
     writeFile(ten_, "0123456789");
@@ -209,6 +218,7 @@ TEST_F(BufferFile, SaveInPartsReplacesTheFileOnlyWhenWholeAndWritten) {
     }
     EXPECT_EQ(c.appended, appended) << c.name;
     EXPECT_EQ(c.ended, TCommonBuffer_saveEnd(&pSave, c.isWhole)) << c.name;
+    EXPECT_EQ(c.error, TCommonBuffer_fileError()) << c.name;
     EXPECT_EQ(nullptr, pSave) << c.name;
     const std::string expected = c.ended == RET_SUCCESS ? std::string(2, '\0') + part + "end" + part : "0123456789";
     EXPECT_TRUE(readFile(ten_) == expected) << c.name;
@@ -226,6 +236,49 @@ TEST_F(BufferFile, SaveInPartsReplacesTheFileOnlyWhenWholeAndWritten) {
   EXPECT_EQ(RET_SUCCESS, TCommonBuffer_saveAppend(pSave, nullptr, 0));
   EXPECT_EQ(RET_SUCCESS, TCommonBuffer_saveEnd(&pSave, true));
   EXPECT_EQ("", readFile(ten_));
+}
+
+// A save killed by a signal it cannot catch leaves its temporary file: the next save of the same
+// target removes it, and only it, once its process has gone.
+TEST_F(BufferFile, ASaveRemovesTheTemporariesOfSavesWhoseProcessDied) {
+  const pid_t child = fork();
+  ASSERT_LE(0, child);
+  if (child == 0) {
+    // Killed by SIGXFSZ midway through the second part.
+    struct rlimit limit = {4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    signal(SIGXFSZ, SIG_DFL);
+    const std::string part(3000, 'p');
+    TCommonBufferSave_t* pSave = nullptr;
+    if (TCommonBuffer_saveBegin(ten_.c_str(), 0, &pSave) == RET_SUCCESS) {
+      TCommonBuffer_saveAppend(pSave, part.data(), part.size());
+      TCommonBuffer_saveAppend(pSave, part.data(), part.size());
+    }
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+  const std::string dead = std::to_string(child);
+  std::string left;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+    if (entry.path().filename().string().rfind(".ten.bin." + dead + ".", 0) == 0) left = entry.path();
+  }
+  ASSERT_FALSE(left.empty()) << "the killed save's temporary file";
+  // Kept: a running process's (this one's, the first process's), another target's, other names.
+  const std::string kept[] = {
+      dir_ / (".ten.bin." + std::to_string(getpid()) + ".7"), dir_ / ".ten.bin.1.0",
+      dir_ / (".other.bin." + dead + ".0"), dir_ / (".ten.bin." + dead + ".x"), dir_ / (".ten.bin." + dead),
+  };
+  for (const std::string& path : kept) writeFile(path, "in progress");
+  std::filesystem::create_directory(dir_ / (".ten.bin." + dead + ".1"));
+
+  const TCommonBuffer_t buffer{reinterpret_cast<unsigned char*>(const_cast<char*>("new")), 0, 3, nullptr, false};
+  ASSERT_EQ(RET_SUCCESS, TCommonBuffer_save2(&buffer, ten_.c_str(), 0));
+  EXPECT_EQ("new", readFile(ten_));
+  EXPECT_FALSE(std::filesystem::exists(left));
+  for (const std::string& path : kept) EXPECT_EQ("in progress", readFile(path)) << path;
+  EXPECT_TRUE(std::filesystem::is_directory(dir_ / (".ten.bin." + dead + ".1")));
 }
 
 TEST_F(BufferFile, SaveRefusesMissingArguments) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
@@ -103,7 +104,8 @@ class Nearest {
  public:
   explicit Nearest(std::string_view name) : name_(name) {}
   void offer(const char* pCandidate) {
-    if (pCandidate == nullptr) return;
+    // No key is this long: a long name is no slip, and its distances would cost.
+    if (pCandidate == nullptr || name_.size() > 64) return;
     const size_t d = distance(name_, pCandidate);
     if (d <= 2 && d * 3 <= name_.size() && (pBest_ == nullptr || d < best_)) pBest_ = pCandidate, best_ = d;
   }
@@ -133,14 +135,142 @@ Range rangeOf(const Field& f) {
   const uint64_t signedHigh = (uint64_t{1} << (bits - 1)) - 1;
   const int64_t signedLow = -static_cast<int64_t>(signedHigh) - 1;
   const uint64_t unsignedHigh = bits == 64 ? UINT64_MAX : (uint64_t{1} << bits) - 1;
-  // Written as unsigned unless sign-extended, a signed field reads back from either form.
-  const bool takesNegative = (f.isSigned && f.kind != Kind::Bool) || (f.flags & flag::kSignedWrite) != 0;
+  // Written as unsigned unless sign-extended, a signed field reads back from either form; an
+  // 8-byte one beyond the JSON integer's range is written negative.
+  const bool takesNegative = (f.isSigned && f.kind != Kind::Bool) || (f.flags & flag::kSignedWrite) != 0 || bits == 64;
   return {takesNegative ? signedLow : 0, unsignedHigh};
 }
 
 std::string rangeText(const Field& f, const Range& range) {
   if (f.kind == Kind::Enum) return "one of the values 0.." + std::to_string(range.high);
   return "within " + std::to_string(range.low) + ".." + std::to_string(range.high);
+}
+
+// Where a text the reader refused stops being JSON, for the error: the reader names it only in
+// its trace. Comments pass, as the reader keeps them. Nesting beyond a depth the files never
+// reach ends the search there.
+class Syntax {
+ public:
+  Syntax(const char* pText, size_t length) : p_(pText), pBegin_(pText), pEnd_(pText + length) {}
+
+  // The offset of the first byte that is not JSON, or false when none is found.
+  bool firstFault(size_t* pOffset) {
+    const bool isWhole = value(0) && (space(), p_ == pEnd_);
+    *pOffset = static_cast<size_t>(p_ - pBegin_);
+    return !isWhole;
+  }
+
+ private:
+  static constexpr int kDepth = 256;
+
+  void space() {
+    while (p_ < pEnd_) {
+      if (*p_ == ' ' || *p_ == '\t' || *p_ == '\n' || *p_ == '\r') {
+        ++p_;
+      } else if (pEnd_ - p_ >= 2 && p_[0] == '/' && p_[1] == '/') {
+        while (p_ < pEnd_ && *p_ != '\n') ++p_;
+      } else if (pEnd_ - p_ >= 2 && p_[0] == '/' && p_[1] == '*') {
+        const char* pClose = nullptr;
+        for (const char* q = p_ + 2; q + 1 < pEnd_ && pClose == nullptr; ++q) {
+          if (q[0] == '*' && q[1] == '/') pClose = q;
+        }
+        if (pClose == nullptr) return;
+        p_ = pClose + 2;
+      } else {
+        return;
+      }
+    }
+  }
+  bool take(char c) {
+    if (p_ == pEnd_ || *p_ != c) return false;
+    ++p_;
+    return true;
+  }
+  bool digits() {
+    const char* pStart = p_;
+    while (p_ < pEnd_ && *p_ >= '0' && *p_ <= '9') ++p_;
+    return p_ != pStart;
+  }
+  bool word(const char* pWord) {
+    const size_t length = strlen(pWord);
+    if (static_cast<size_t>(pEnd_ - p_) < length || memcmp(p_, pWord, length) != 0) return false;
+    p_ += length;
+    return true;
+  }
+  bool number() {
+    take('-');
+    if (!take('0') && !digits()) return false;
+    if (take('.') && !digits()) return false;
+    if (p_ < pEnd_ && (*p_ == 'e' || *p_ == 'E')) {
+      ++p_;
+      if (!take('+')) take('-');
+      if (!digits()) return false;
+    }
+    return true;
+  }
+  bool string() {
+    if (!take('"')) return false;
+    while (p_ < pEnd_ && *p_ != '"') {
+      if (static_cast<unsigned char>(*p_) < 0x20) return false;
+      if (*p_ == '\\') {
+        ++p_;
+        if (p_ == pEnd_ || strchr("\"\\/bfnrtu", *p_) == nullptr) return false;
+        if (*p_ == 'u') {
+          for (int i = 0; i < 4; ++i) {
+            ++p_;
+            if (p_ == pEnd_ || !isxdigit(static_cast<unsigned char>(*p_))) return false;
+          }
+        }
+      }
+      ++p_;
+    }
+    return take('"');
+  }
+  // Members or items up to the closing bracket.
+  bool elements(char close, bool isObject, int depth) {
+    space();
+    if (take(close)) return true;
+    for (;;) {
+      if (isObject) {
+        if (!string()) return false;
+        space();
+        if (!take(':')) return false;
+      }
+      if (!value(depth + 1)) return false;
+      space();
+      if (take(close)) return true;
+      if (!take(',')) return false;
+      space();
+    }
+  }
+  bool value(int depth) {
+    space();
+    if (p_ == pEnd_ || depth > kDepth) return false;
+    switch (*p_) {
+      case '{': return ++p_, elements('}', true, depth);
+      case '[': return ++p_, elements(']', false, depth);
+      case '"': return string();
+      case 't': return word("true");
+      case 'f': return word("false");
+      case 'n': return word("null");
+      default: return number();
+    }
+  }
+
+  const char* p_;
+  const char* pBegin_;
+  const char* pEnd_;
+};
+
+std::string notJson(const char* pText, size_t length) {
+  size_t offset = 0;
+  if (!Syntax(pText, length).firstFault(&offset)) return "not JSON text";
+  size_t line = 1;
+  size_t lineStart = 0;
+  for (size_t i = 0; i < offset; ++i) {
+    if (pText[i] == '\n') ++line, lineStart = i + 1;
+  }
+  return "not JSON text: line " + std::to_string(line) + ", column " + std::to_string(offset - lineStart + 1);
 }
 
 class Walk {
@@ -320,7 +450,8 @@ class Walk {
   }
 
   static std::string tooMany(size_t number, size_t capacity) {
-    return std::to_string(number) + " items where at most " + std::to_string(capacity) + " are taken";
+    return std::to_string(number) + " items where at most " + std::to_string(capacity) + (capacity == 1 ? " is" : " are") +
+           " taken";
   }
 
   // The array levels of a plain field down to its elements. A flat float matrix travels as rows.
@@ -415,7 +546,7 @@ CheckReport checkDocument(const char* text, size_t length) {
   const int result = TJsonReader_parse(reader, pBegin, pBegin + length, &pRoot);
   Tree root(pRoot);
   if (result != 0 || root == nullptr) {
-    report.error = "not JSON text";
+    report.error = notJson(pBegin, length);
     return report;
   }
   report.object = root->type == TJsonValueType_Object;

@@ -85,6 +85,8 @@ const ProblemCase kProblemCases[] = {
     {"calibration", R"({"header": {"resolution": [{"width": "3840", "framerate": [{"fps": "30"}]}]}})",
      {{"header.resolution[0].width", "a string where a number is taken"},
       {"header.resolution[0].framerate[0].fps", "a string where a number is taken"}}},
+    {"a counted list beyond its capacity", R"({"header": {"resolution": [{}, {}]}})",
+     {{"header.resolution", "2 items where at most 1 is taken; the load refuses the list"}}},
     {"calibration without its header", R"({"sensor": {"BLS": [{}]}, "system": null})",
      {{"sensor", "not read without a \"header\" section"}}},
     {"float range", R"({"tuning": {"AE_4": {"setPoint": 1e39, "tolerance": -1e30}}})",
@@ -134,6 +136,17 @@ TEST(CheckDocument, SaysWhatTheDocumentHolds) {
     EXPECT_EQ(c.tuning, report.tuning) << c.pDocument;
     EXPECT_EQ(c.database, report.database) << c.pDocument;
   }
+}
+
+TEST(CheckDocument, PlacesTheFirstFaultOfATextThatIsNotJson) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"{\"tuning\": ", "not JSON text: line 1, column 12"},
+      {"{\"a\": 1,\n \"b\" 2}", "not JSON text: line 2, column 6"},
+      {"[1, 2] x", "not JSON text: line 1, column 8"},
+      {"// a note\n{\"a\": [1 2]}", "not JSON text: line 2, column 10"},
+      {"{\"a\": \"\\x\"}", "not JSON text: line 1, column 9"},
+  };
+  for (const auto& [pText, pError] : cases) EXPECT_EQ(pError, checked(pText).error) << pText;
 }
 
 // Any false alarm on what the database writes would teach users to ignore the check.

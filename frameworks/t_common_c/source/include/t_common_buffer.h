@@ -49,6 +49,9 @@ TCOMMON_API RESULT TCommonBuffer_saveAppend(TCommonBufferSave_t* pSave, const vo
  * succeeded, the file is replaced; otherwise it stays as it was and the bytes written go.
  * 13 ppSave or *ppSave NULL; 1 the file was not replaced (a replacement given up as well). */
 TCOMMON_API RESULT TCommonBuffer_saveEnd(TCommonBufferSave_t** ppSave, bool isWhole);
+/* The system's cause (an errno value) of the calling thread's last load2, save2, saveBegin or
+ * saveEnd: 0 after one that succeeded, or failed for no system reason (a save given up). */
+TCOMMON_API int TCommonBuffer_fileError(void);
 
 TCOMMON_END_DECLS
 

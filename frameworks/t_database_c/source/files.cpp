@@ -32,8 +32,9 @@ FileKind kindOf(const char* pFilename) {
   return FileKind::Binary;
 }
 
-int traced(int code) {
-  if (code != RET_SUCCESS) TCOMMON_TRACE_RESULT(code);
+// The failure line at the caller's site: a save's trace names the save.
+int traced(const TCommonTracerSite_t& site, int code) {
+  if (code != RET_SUCCESS) TCommonTracer_resultAt(site, code, TCommonTracerLevel_Error);
   return code;
 }
 
@@ -43,7 +44,7 @@ int saveText(TDatabaseHandle_t handle, const char* pFilename, int (*pSerialize)(
   int result = pSerialize(handle, &buffer);
   if (result == RET_SUCCESS) result = TCommonBuffer_save2(&buffer, pFilename, 0);
   TCommonBuffer_clear(&buffer);
-  return traced(result);
+  return traced(TCOMMON_TRACER_SITE, result);
 }
 
 // The JSON document written into the replacement of the file as it is rendered, a part at a
@@ -51,7 +52,7 @@ int saveText(TDatabaseHandle_t handle, const char* pFilename, int (*pSerialize)(
 int saveJson(TDatabaseHandle_t handle, const char* pFilename) {
   TCommonBufferSave_t* pSave = nullptr;
   int result = TCommonBuffer_saveBegin(pFilename, 0, &pSave);
-  if (result != RET_SUCCESS) return traced(result);
+  if (result != RET_SUCCESS) return traced(TCOMMON_TRACER_SITE, result);
   auto append = [](void* pContext, const char* pText, size_t length) {
     return TCommonBuffer_saveAppend(static_cast<TCommonBufferSave_t*>(pContext), pText, length) == RET_SUCCESS;
   };
@@ -59,23 +60,23 @@ int saveJson(TDatabaseHandle_t handle, const char* pFilename) {
   result = tunebank::renderDocument(handle, out);
   if (result == RET_SUCCESS && !out.flush()) result = out.result();
   const int ended = TCommonBuffer_saveEnd(&pSave, result == RET_SUCCESS);
-  return traced(result != RET_SUCCESS ? result : ended);
+  return traced(TCOMMON_TRACER_SITE, result != RET_SUCCESS ? result : ended);
 }
 
 int saveImage(TDatabaseHandle_t handle, const char* pFilename) {
   size_t size = 0;
   int result = TDatabaseBinary_serialize(handle, nullptr, &size);
-  if (result != RET_SUCCESS) return traced(result);
+  if (result != RET_SUCCESS) return traced(TCOMMON_TRACER_SITE, result);
   TCommonBuffer_t buffer = {};
   buffer.pBegin = static_cast<unsigned char*>(calloc(size, 1));
-  if (buffer.pBegin == nullptr) return traced(RET_OUT_OF_MEMORY);
+  if (buffer.pBegin == nullptr) return traced(TCOMMON_TRACER_SITE, RET_OUT_OF_MEMORY);
   buffer.size = size;
   buffer.isAllocated = true;
   result = TDatabaseBinary_serialize(handle, &buffer, nullptr);
   // The file is written only once the whole image is built.
   if (result == RET_SUCCESS) result = TCommonBuffer_save2(&buffer, pFilename, 0);
   TCommonBuffer_clear(&buffer);
-  return traced(result);
+  return traced(TCOMMON_TRACER_SITE, result);
 }
 
 }  // namespace
@@ -94,7 +95,7 @@ int TDatabase_load(TDatabaseHandle_t handle, const char* pFilename) {
     }
   }
   TCommonBuffer_clear(&buffer);
-  return traced(result);
+  return traced(TCOMMON_TRACER_SITE, result);
 }
 
 int TDatabase_save(TDatabaseHandle_t handle, const char* pFilename) {
@@ -122,7 +123,7 @@ int TDatabase_metaLoad(TDatabaseHandle_t handle, const char* pFilename) {
   if (result == RET_SUCCESS) result = TDatabaseProtocolSimulator_meta_parse(pDocument, static_cast<TDatabaseMeta_t*>(pMeta));
   if (result == RET_NOT_SUPPORT) result = TDatabaseMeta_parse(pDocument, static_cast<TDatabaseMeta_t*>(pMeta));
   TJsonValue_delete(&pDocument);
-  return traced(result);
+  return traced(TCOMMON_TRACER_SITE, result);
 }
 
 int TDatabase_metaSave(TDatabaseHandle_t handle, const char* pFilename) {
@@ -143,5 +144,5 @@ int TDatabase_metaSave(TDatabaseHandle_t handle, const char* pFilename) {
   }
   if (result == RET_SUCCESS) result = TJsonWriter_save(tunebank::contextOf(handle)->hJsonWriter, pDocument, pFilename);
   TJsonValue_delete(&pDocument);
-  return traced(result);
+  return traced(TCOMMON_TRACER_SITE, result);
 }
