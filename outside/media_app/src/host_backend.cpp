@@ -160,11 +160,9 @@ int hostOpen(Session &s) {
   h.aeLib = true;
   if (int rc = step(s, "AWB library registration", APU_2_RPU_MB_CMD_REGISTER_AWB_LIB, {})) return rc;
   h.awbLib = true;
+  // AE and AWB, as the tuning switches them, run on the exposure statistics of each frame.
   if (int rc = loadPipeline(s, h.tuning, h.handle)) return rc;
-  // AE and AWB run on the exposure statistics of each frame.
   if (int rc = KvoCamDeviceExpV2Enable(h.handle)) return fail(s, "exposure statistics enable", rc);
-  if (int rc = KvoCamDeviceAeEnable(h.handle)) return fail(s, "AE enable", rc);
-  if (int rc = KvoCamDeviceAwbEnable(h.handle)) return fail(s, "AWB enable", rc);
   static CamDeviceAeConfig_t ae;  // 4 KB of window weights
   if (KvoCamDeviceAeGetConfig(h.handle, &ae) == 0) s.target = ae.setPoint;
 

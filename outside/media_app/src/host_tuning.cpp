@@ -11,12 +11,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "calib_memory.h"
 #include "snapdev.h"
 #include "soc_memory.h"
 #include "step_error.h"
 #include "t_common_tracer.h"
+#include "tunebank_check.h"
 
 namespace media_app {
 namespace {
@@ -110,7 +112,30 @@ class QuietDatabase {
   bool failed_ = false;
 };
 
+// The database's own answer to a missing file is a bare number: name what is missing.
+int present(const std::string &path, std::string &error) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return 0;
+  error = "no tuning database " + path + " (write one with tuning_app, or name it with --tuning)";
+  return -ENOENT;
+}
+
 }  // namespace
+
+int checkTuning(const Options &o, std::string &error) {
+  const std::string path = tuning_path(o);
+  if (int rc = present(path, error)) return rc;
+  const tunebank::CheckReport r = tunebank::checkFile(path.c_str());
+  std::vector<std::string> problems;
+  if (!r.error.empty()) problems.push_back(r.error);
+  else if (!r.object) problems.push_back("not a JSON object");
+  else if (!r.tuning) problems.push_back("no \"tuning\" section");
+  for (const tunebank::CheckProblem &p : r.problems) problems.push_back(p.path + ": " + p.what);
+  if (problems.empty()) return 0;
+  error.clear();
+  for (const std::string &p : problems) error += (error.empty() ? "" : "\nmedia_app: ") + path + ": " + p;
+  return -EINVAL;
+}
 
 Tuning::~Tuning() {
   if (handle) KvoCamCommonDestroy(&handle);
@@ -118,12 +143,7 @@ Tuning::~Tuning() {
 
 int loadCalibration(Session &s, Tuning &t, void *device, unsigned core) {
   const std::string path = tuning_path(s.options);
-  struct stat st {};
-  // The database's own answer to a missing file is a bare number: name what is missing.
-  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    s.error = "no tuning database " + path + " (write one with tuning_app, or name it with --tuning)";
-    return -ENOENT;
-  }
+  if (int rc = present(path, s.error)) return rc;
   {
     QuietDatabase quiet;
     if (int rc = KvoCamCommonCreate(&t.handle, CAM_COMMON_MODE_CALIBRATION))
@@ -141,9 +161,35 @@ int loadCalibration(Session &s, Tuning &t, void *device, unsigned core) {
   return 0;
 }
 
+namespace {
+
+// The load's refused calls in its order, each as its one line.
+struct Refusals {
+  std::vector<std::string> lines;
+  std::string ending;  // the refusal of a block switched on, which ends the load
+  static void take(void *context, const CamCommonRefusal_t *r) {
+    auto &self = *static_cast<Refusals *>(context);
+    const std::string line = stepError(std::string("the pipeline load: ") + r->block + " " + r->step + " (" +
+                                           r->command + ")",
+                                       r->result);
+    if (r->enabled) self.ending = line;
+    else self.lines.push_back(line);
+  }
+};
+
+}  // namespace
+
 int loadPipeline(Session &s, Tuning &t, void *device) {
   if (int rc = KvoCamCommonSensorGetModeInfo(t.handle, device)) return stepFailed(s, "the sensor's mode", rc);
-  if (int rc = KvoCamCommonPipelineLoadConfig(t.handle, device)) return stepFailed(s, "the pipeline configuration", rc);
+  Refusals refused;
+  const int rc = KvoCamCommonPipelineLoadConfigReported(t.handle, device, Refusals::take, &refused);
+  // A block switched off keeps the device's configuration: said, and the run goes on.
+  for (const std::string &line : refused.lines) fprintf(stderr, "media_app: %s\n", line.c_str());
+  if (rc != 0) {
+    if (refused.ending.empty()) return stepFailed(s, "the pipeline load", rc);
+    s.error = refused.ending;
+    return rc;
+  }
   if (int rc = KvoCamCommonConfigureAutoCtrl(t.handle, device)) return stepFailed(s, "the auto-control mode", rc);
   return awbFromCalibration(s, device);
 }

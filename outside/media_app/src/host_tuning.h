@@ -3,6 +3,8 @@
 // blocks and auto-control mode applied once the 3A libraries are registered.
 #pragma once
 
+#include <string>
+
 #include "media_app.h"
 #include "snapctl.h"
 
@@ -16,6 +18,11 @@ struct Tuning {
   Tuning &operator=(const Tuning &) = delete;
   ~Tuning();
 };
+
+// The options' database read and checked against the database's fields before any command
+// reaches a core: 0, or -EINVAL with each problem in error, one line each
+// ("FILE: tuning.AE_4.setPoint: a string where a number is taken").
+int checkTuning(const Options &o, std::string &error);
 
 // Parses the options' database and loads its calibration into the device of the instance
 // served by core (6..9); 0, or the failing step's result with the reason in the session's error.

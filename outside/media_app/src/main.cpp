@@ -1,5 +1,6 @@
 #include <stdio.h>
 
+#include "host_tuning.h"
 #include "media_app.h"
 
 int main(int argc, char **argv) {
@@ -13,6 +14,12 @@ int main(int argc, char **argv) {
   }
   if (parsed != 0) {
     fprintf(stderr, "media_app: %s\n%s", error.c_str(), media_app::kUsage);
+    return 2;
+  }
+  // A tuning file the database would read otherwise than it says is a bad argument, refused
+  // before any command reaches a core.
+  if (media_app::checkTuning(options, error) != 0) {
+    fprintf(stderr, "media_app: %s\n", error.c_str());
     return 2;
   }
   media_app::Summary summary;

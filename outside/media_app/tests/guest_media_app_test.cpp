@@ -6,6 +6,7 @@
 // locked, then again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <iostream>
@@ -13,6 +14,7 @@
 #include <thread>
 
 #include "cam_device_api.h"
+#include "console_refusals.h"
 #include "frame_png.h"
 #include "guest_env.h"
 #include "isp_stack.h"
@@ -101,8 +103,11 @@ class GuestMediaApp : public testing::Test {
 };
 
 // The first run streams until both cameras have balanced the warm chart from the calibration
-// and the picture is at AE's target; the second, in the same guest, streams as well.
+// and the picture is at AE's target; the second, in the same guest, streams as well. Core 6
+// refuses none of the set-ups' commands.
 TEST_F(GuestMediaApp, TwoCamerasOfTwoIspsConvergeAndASecondRunStreams) {
+  // What core 6 says from here on: the set-ups of both runs, the service's tuning loads among them.
+  const size_t consoleFrom = cores_->log(6).size();
   for (int run = 0; run < 2; run++) {
     SCOPED_TRACE("run " + std::to_string(run));
     const unsigned frames = run == 0 ? kFrames : kSecondRunFrames;
@@ -144,6 +149,9 @@ TEST_F(GuestMediaApp, TwoCamerasOfTwoIspsConvergeAndASecondRunStreams) {
     }
     if (run == 0) expectNeutralGreyRow("/tmp/media_app_isp0/last.png");
   }
+  // The sensor's tuning database holds values the firmware takes: no command was refused.
+  const std::string console = cores_->log(6);
+  EXPECT_EQ(media_app_testing::refusals(console.substr(std::min(consoleFrom, console.size()))), "");
 }
 
 }  // namespace

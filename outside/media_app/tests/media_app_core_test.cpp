@@ -16,12 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "console_refusals.h"
 #include "core_process.h"
 #include "host_records.h"
 #include "media_app.h"
 #include "soc_testing.h"
 
 namespace {
+
+using media_app_testing::refusals;
 
 class MediaAppCore : public testing::Test {
  protected:
@@ -60,6 +63,40 @@ class MediaAppCore : public testing::Test {
     o.width = 320, o.height = 180;
     o.out = dir_.path() + "/out";
     return o;
+  }
+
+  // The sensor's database as the build writes it with each {from, to} text replaced, in the
+  // scratch folder.
+  std::string tuningWith(const std::string &name, const std::vector<std::pair<std::string, std::string>> &edits) {
+    media_app::Options o;
+    FILE *in = fopen(media_app::tuning_path(o).c_str(), "r");
+    EXPECT_NE(in, nullptr) << media_app::tuning_path(o);
+    if (!in) return "";
+    std::string text;
+    char block[4096];
+    for (size_t n; (n = fread(block, 1, sizeof block, in)) > 0;) text.append(block, n);
+    fclose(in);
+    for (const auto &[from, to] : edits) {
+      const size_t at = text.find(from);
+      EXPECT_NE(at, std::string::npos) << from;
+      if (at != std::string::npos) text.replace(at, from.size(), to);
+    }
+    const std::string path = dir_.path() + "/" + name;
+    FILE *out = fopen(path.c_str(), "w");
+    EXPECT_NE(out, nullptr) << path;
+    if (out) {
+      fwrite(text.data(), 1, text.size(), out);
+      fclose(out);
+    }
+    return path;
+  }
+  // media_app (the program) on the core with args: its exit status and what it wrote.
+  std::pair<int, std::string> program(const std::string &args) {
+    soc_testing::Child app({"/bin/sh", "-c", std::string("exec ") + MEDIA_APP + " --backend=host --isp=0 " + args + " 2>&1"},
+                           {"SOC_MEMORY_FILE=" + core_->memory(), "TALVERN_MAILBOX_NODE=" + prefix_});
+    app.wait_for("\x01 (its output's end)", 1, 120);
+    const int status = app.stop(SIGKILL);  // a run still going after the guard is ended here
+    return {status, app.output()};
   }
 
   soc_testing::ScratchDir dir_{"media_app_core"};
@@ -208,6 +245,127 @@ TEST_F(MediaAppCore, ATuningDatabaseThatCannotBeLoadedFailsCleanlyAndTheNextRunS
   EXPECT_EQ(s.returned, s.given);
 }
 
+// The AE block of the tuning as the file has it: its set point is the target AE brings the
+// picture to, and its switch starts AE or leaves it stopped.
+TEST_F(MediaAppCore, TheTuningsAeBlockTakesEffect) {
+  const std::string kAe = "\"AE_4\": {\n      \"enable\": true,\n      \"setPoint\": 50.0,";
+  const struct {
+    const char *name;
+    std::string ae;
+    float target;
+    bool running;
+  } kCases[] = {
+      {"ae80.json", "\"AE_4\": {\n      \"enable\": true,\n      \"setPoint\": 80.0,", 80.0f, true},
+      {"aeoff.json", "\"AE_4\": {\n      \"enable\": false,\n      \"setPoint\": 50.0,", 50.0f, false},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.name);
+    media_app::Options o = options(60);
+    o.tuning = tuningWith(c.name, {{kAe, c.ae}});
+    media_app::Summary s;
+    std::string error;
+    ASSERT_EQ(media_app::run(o, s, error), 0) << error << "\n" << core_->console();
+    ASSERT_EQ(s.frames.size(), 60u);
+    const media_app::FrameRecord &last = s.frames.back();
+    EXPECT_EQ(last.target, c.target);
+    if (c.running) {
+      EXPECT_GE(s.ae_converged, 0);
+      EXPECT_NEAR(last.mean_luma, c.target, 0.2f * c.target);
+    } else {
+      EXPECT_LT(s.ae_converged, 0);
+      unsigned running = 0;
+      for (const media_app::FrameRecord &r : s.frames) running += r.ae_state >= CAMDEV_AE_STATE_RUNNING ? 1 : 0;
+      EXPECT_EQ(running, 0u) << "frames with AE running";
+      EXPECT_EQ(s.frames.front().int_time_s, last.int_time_s) << "the exposure stays where it started";
+    }
+  }
+}
+
+// A tuning file the database would read otherwise than it says: media_app names the member and
+// what is wrong with it and exits as for a bad argument, before any command reaches the core.
+TEST_F(MediaAppCore, ABadTuningFileIsRefusedBeforeAnyCommand) {
+  const std::string kAe = "\"AE_4\": {\n      \"enable\": true,\n      \"setPoint\": 50.0,";
+  const struct {
+    const char *name;
+    std::vector<std::pair<std::string, std::string>> edits;  // of the build's database; none: text
+    std::string text, problem;
+  } kCases[] = {
+      {"empty.json", {}, "", "not a JSON object"},
+      {"array.json", {}, "[1,2,3]", "not a JSON object"},
+      {"notuning.json", {}, "{\"header\": {}}", "no \"tuning\" section"},
+      {"width.json", {{"\"width\": 1920", "\"width\": \"1920\""}}, "",
+       "header.resolution[0].width: a string where a number is taken"},
+      {"fifty.json", {{kAe, "\"AE_4\": {\n \"enable\": true,\n \"setPoint\": \"fifty\","}}, "",
+       "tuning.AE_4.setPoint: a string where a number is taken"},
+      {"yes.json", {{kAe, "\"AE_4\": {\n \"enable\": \"yes\",\n \"setPoint\": 50.0,"}}, "",
+       "tuning.AE_4.enable: a string where a Boolean is taken"},
+      {"huge.json", {{kAe, "\"AE_4\": {\n \"enable\": true,\n \"setPoint\": 1e300,"}}, "",
+       "tuning.AE_4.setPoint: 1e+300 is outside the range of a float"},
+      {"negative.json", {{"\"lowlightLinearLevel\": 5", "\"lowlightLinearLevel\": -50"}}, "",
+       "tuning.AE_4.lowlightLinearLevel: -50 is not within 0..4294967295"},
+      {"block.json", {{"\"AE_4\": {", "\"AE_9\": {}, \"AE_4\": {"}}, "",
+       "tuning.AE_9: an unknown block (did you mean AE_4?)"},
+      {"member.json", {{kAe, kAe + " \"setPont\": 80.0,"}}, "",
+       "tuning.AE_4.setPont: an unknown member (did you mean setPoint?)"},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::string file = dir_.path() + "/" + c.name;
+    if (c.edits.empty()) {
+      FILE *f = fopen(file.c_str(), "w");
+      ASSERT_NE(f, nullptr);
+      fputs(c.text.c_str(), f);
+      fclose(f);
+    } else {
+      file = tuningWith(c.name, c.edits);
+    }
+    const auto [status, out] = program("--frames=4 --size=320x180 --tuning=" + file);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status << "\n" << out;
+    EXPECT_EQ(out, "media_app: " + file + ": " + c.problem + "\n");
+  }
+  EXPECT_EQ(core_->console().find("Firmware initialized"), std::string::npos) << "a command reached the core\n"
+                                                                             << core_->console();
+  media_app::Summary s;
+  std::string error;
+  ASSERT_EQ(media_app::run(options(4), s, error), 0) << error << "\n" << core_->console();
+}
+
+// A step of the pipeline load the firmware refuses is named in one line: block, step, command
+// and result. A block switched on fails the run there; one switched off is left off and the
+// run streams.
+TEST_F(MediaAppCore, ARefusedStepOfThePipelineLoadIsNamed) {
+  const std::string kAe = "\"AE_4\": {\n      \"enable\": true,\n      \"setPoint\": 50.0,";
+  const std::string kLine =
+      "media_app: the pipeline load: AE_4 set config (APU_2_RPU_MB_CMD_AE_SET_CONFIG): RET_OUT_OF_RANGE (6): a value "
+      "is out of its range\n";
+  const struct {
+    const char *name;
+    std::string ae;
+    int exit;
+  } kCases[] = {
+      {"aeon0.json", "\"AE_4\": {\n      \"enable\": true,\n      \"setPoint\": 0.0,", 1},
+      {"aeoff0.json", "\"AE_4\": {\n      \"enable\": false,\n      \"setPoint\": 0.0,", 0},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.name);
+    const auto [status, out] = program("--frames=4 --every=1 --size=320x180 --tuning=" + tuningWith(c.name, {{kAe, c.ae}}));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.exit) << status << "\n" << out;
+    const size_t at = out.find(kLine);
+    ASSERT_NE(at, std::string::npos) << out;
+    EXPECT_EQ(out.find(kLine, at + 1), std::string::npos) << "said once\n" << out;
+    EXPECT_EQ(out.find("media_app: the pipeline load: ", at + 1), std::string::npos) << "nothing else refused\n" << out;
+    // The load comes before the stream.
+    const size_t frame = out.find("media_app: frame ");
+    EXPECT_EQ(frame != std::string::npos, c.exit == 0) << out;
+    if (frame != std::string::npos) {
+      EXPECT_LT(at, frame) << out;
+    }
+  }
+  media_app::Summary s;
+  std::string error;
+  ASSERT_EQ(media_app::run(options(4), s, error), 0) << error << "\n" << core_->console();
+}
+
 // The chart under 2800 K: the first frame comes out warm; with the calibration loaded AWB
 // moves the gains from their start to the illuminant's and locks, and the picture is balanced.
 TEST_F(MediaAppCore, AwbBalancesTheWarmSceneFromTheCalibration) {
@@ -305,8 +463,9 @@ TEST_F(MediaAppCore, AMediaAppKilledMidStreamLeavesNothingForTheNextRun) {
   EXPECT_EQ(s.returned, s.given);
 }
 
-// Each sensor model behind the board, driven by its own driver: the frames arrive, every
-// buffer comes back and AE brings the scene, lit by the applied exposure, to its target.
+// Each sensor model behind the board, driven by its own driver and set up from its own tuning
+// database without a refused command: the frames arrive, every buffer comes back and AE brings
+// the scene, lit by the applied exposure, to its target.
 class MediaAppSensor : public MediaAppCore, public testing::WithParamInterface<const char *> {
  protected:
   void SetUp() override { start(GetParam()); }
@@ -329,6 +488,8 @@ TEST_P(MediaAppSensor, StreamsALitPicture) {
   EXPECT_NEAR(last.mean_luma, last.target, 0.2f * last.target);
   EXPECT_GE(s.ae_converged, 0);
   EXPECT_GT(last.int_time_s, 0.0f);
+  // The model's tuning database holds values the firmware takes: no command was refused.
+  EXPECT_EQ(refusals(core_->console()), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, MediaAppSensor, testing::Values("imx623", "imx728", "ox03f10", "ox05b1s", "ox08b40"),

@@ -41,6 +41,21 @@ SNAPCTL_API int KvoCamCommonSensorGetModeInfo(CamCommonHandle_t handle, CamDevic
  * failure ends it, except a refused configuration of a block the tuning switches off, which is
  * switched off. The HDR tables of the tuning serve an HDR sensor mode. */
 SNAPCTL_API int KvoCamCommonPipelineLoadConfig(CamCommonHandle_t handle, CamDeviceHandle_t device);
+/* A device call of the pipeline load that was refused: the block (its section in the tuning,
+ * "AE_4"), the step ("set config"), the mailbox command that carried it
+ * ("APU_2_RPU_MB_CMD_AE_SET_CONFIG"), the call's result, and whether the tuning switches the block
+ * on (1: the refusal ends the load; 0: the block is switched off and the load goes on). */
+typedef struct {
+    const char *block;
+    const char *step;
+    const char *command;
+    int result;
+    int enabled;
+} CamCommonRefusal_t;
+typedef void (*CamCommonRefusalSink_t)(void *context, const CamCommonRefusal_t *refusal);
+/* PipelineLoadConfig, each refused call told to sink (when not NULL) as it happens. */
+SNAPCTL_API int KvoCamCommonPipelineLoadConfigReported(CamCommonHandle_t handle, CamDeviceHandle_t device,
+                                                       CamCommonRefusalSink_t sink, void *context);
 SNAPCTL_API int KvoCamCommonConfigureAutoCtrl(CamCommonHandle_t handle, CamDeviceHandle_t device);
 
 /* The calibration memory of the ISP being loaded, set by the listener around a calibration

@@ -200,14 +200,20 @@ int KvoCamCommonSensorGetModeInfo(CamCommonHandle_t handle, CamDeviceHandle_t de
 
 int KvoCamCommonPipelineLoadConfig(CamCommonHandle_t handle, CamDeviceHandle_t device)
 {
-    return Logged(__func__, nullptr, [&] {
+    return KvoCamCommonPipelineLoadConfigReported(handle, device, nullptr, nullptr);
+}
+
+int KvoCamCommonPipelineLoadConfigReported(CamCommonHandle_t handle, CamDeviceHandle_t device,
+                                           CamCommonRefusalSink_t sink, void *context)
+{
+    return Logged("KvoCamCommonPipelineLoadConfig", nullptr, [&] {
         if (handle == 0 || device == nullptr) {
             return RET_INVALID_PARM;
         }
         // Stitching and native HDR modes both take the tuning's HDR tables; the firmware's word
         // is its number, whatever it holds.
         const bool hdr = camdev_word(Of(handle)->sensorMode.sensorType) != CAMDEV_SENSOR_TYPE_LINEAR;
-        return snapctl::LoadPipeline(Of(handle)->db, device, hdr);
+        return snapctl::LoadPipeline(Of(handle)->db, device, hdr, sink, context);
     });
 }
 
