@@ -42,10 +42,11 @@ void nudge(Tcb *t) {
 // core's time slice, and one more, as the host may keep a thread off its processor meanwhile.
 constexpr TickType_t kSliceTicks = 2;
 
-// Whether t still runs ahead of the tasks woken after it.
+// Whether t still runs ahead of the tasks woken after it: it has not run yet, or not for a
+// whole slice.
 bool holdsTurn(const Tcb *t) {
   if (t->deleted || t->exited) return false;
-  return t->woken || static_cast<TickType_t>(kernel().tick - t->backAt) < kSliceTicks;
+  return t->woken || t->awaitingTurn || static_cast<TickType_t>(kernel().tick - t->backAt) < kSliceTicks;
 }
 
 void tellWoken() {
@@ -238,7 +239,6 @@ void nudgeTurnWaiters() {
 void awaitTurn(Lock &lk) {
   Tcb *t = tlsTask;
   Kernel &k = kernel();
-  t->backAt = k.tick;
   // A bound on each sleep only: the tick and every task that leaves the order wake it.
   constexpr timespec kLook = {0, 20 * 1000 * 1000};
   for (;;) {
@@ -251,7 +251,10 @@ void awaitTurn(Lock &lk) {
         break;
       }
     }
-    if (!ahead) return;
+    if (!ahead) {
+      t->backAt = k.tick;  // its slice starts
+      return;
+    }
     t->awaitingTurn = true;
     const uint32_t seq = t->wakeSeq.load(std::memory_order_seq_cst);
     lk.unlock();

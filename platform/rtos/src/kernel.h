@@ -166,7 +166,7 @@ struct tskTaskControlBlock {
   bool woken = false;
   bool inRunOrder = false;
   bool awaitingTurn = false;
-  TickType_t backAt = 0;  // tick at which its thread got back from its last wait
+  TickType_t backAt = 0;  // tick at which it last got its turn after a wait
   std::atomic<uint32_t> holdUs{0};  // rtos_host_hold_wake: host time the next wake takes
   std::atomic<unsigned> untold{0};  // wakes given under the lock, told once it is released
   bool callBlocked = false;
