@@ -324,7 +324,7 @@ TEST_F(Rtos, TasksWokenInTurnRunInThatTurnUnlessOfHigherPriority) {
       ASSERT_EQ(xTaskCreate(Worker::run, "first", 1024, &first, tskIDLE_PRIORITY + 1, &a), pdPASS);
       ASSERT_EQ(xTaskCreate(Worker::run, "second", 1024, &second, c.secondPriority, &b), pdPASS);
       vTaskDelay(2);  // both wait on their queues
-      rtos_host_hold_wake(a, 200 * 1000);
+      rtos_host_hold_wake(a, 500 * 1000);  // long enough for one of higher priority to run first
       const uint32_t v = 1;
       ASSERT_EQ(xQueueGenericSend(first.in, &v, 0, queueSEND_TO_BACK), pdTRUE);
       ASSERT_EQ(xQueueGenericSend(second.in, &v, 0, queueSEND_TO_BACK), pdTRUE);
