@@ -32,6 +32,11 @@ typedef struct response_user_packet_t {
 	payload_template payload_pkt;
 } response_user_packet;
 
+/* The host bridge's word to an opener it turns away because another application holds the
+ * node: one packet read with cmdid MBOX_NODE_HELD and the holder's process id (0 when not
+ * known) in payload word 0, then the hang-up. */
+#define MBOX_NODE_HELD 0x484C4400u
+
 CAMDEV_STATIC_ASSERT(sizeof(Payload_packet) == 16428, "size of Payload_packet");
 CAMDEV_STATIC_ASSERT(offsetof(Payload_packet, resp_field) == 20, "offset of Payload_packet.resp_field");
 CAMDEV_STATIC_ASSERT(offsetof(Payload_packet, payload_data) == 28, "offset of Payload_packet.payload_data");

@@ -1,7 +1,8 @@
 // The user-space mailbox's reader over what the node delivers: chunks of [1 byte state][2 bytes
 // length][bytes], each one read. The state byte sets the record as a command in flight would
-// (bit 0: an answer awaited, bit 1: a given-up cookie 7 pending). Firmware commands reach the
-// outside handler, answers only the awaited record.
+// (bit 0: an answer awaited, bit 1: a given-up cookie 7 pending, bit 2: the node is the
+// bridge's socket). Firmware commands reach the outside handler, answers only the awaited
+// record; the bridge's word that the node is held ends the reading, and the node stays held.
 #include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
@@ -36,10 +37,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     dev->late_cookie = 7;
     mailbox::set_flag(dev->back, false);
     mailbox::set_flag(dev->back_data, false);
+    dev->socket_node = state & 4;
+    const bool held = dev->held;
     std::unique_ptr<uint8_t[]> buf(new uint8_t[len ? len : 1]);
     memcpy(buf.get(), data + at, len);
     const bool goOn = mailbox::take_packet(dev.get(), buf.get(), static_cast<long>(len));
-    FUZZ_CHECK(goOn == (len != 0));
+    FUZZ_CHECK(goOn == (len != 0) || (dev->socket_node && dev->held));
+    FUZZ_CHECK(!held || dev->held);
+    if (dev->held) FUZZ_CHECK(dev->silent);
     // An answer is taken only when one was awaited.
     if (!(state & 1)) FUZZ_CHECK(!dev->back && !dev->back_data);
     if (dev->back || dev->back_data) FUZZ_CHECK(!dev->waiting_response);

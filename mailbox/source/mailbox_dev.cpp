@@ -1,5 +1,6 @@
 // The mailbox records: identifiers checked, the node opened and the reader started once per
 // mailbox, closed for every ISP mapped to it.
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -8,6 +9,8 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+#include <memory>
 
 #include "mailbox_internal.h"
 
@@ -80,7 +83,65 @@ int open_node(const char *path) {
   return s;
 }
 
+// The process that has the device open, 0 when none is found (its descriptors are not ours to
+// see, or it closed it meanwhile).
+uint32_t holder_of(const char *path) {
+  DIR *proc = opendir("/proc");
+  if (!proc) return 0;
+  uint32_t found = 0;
+  const uint32_t self = static_cast<uint32_t>(getpid());
+  while (const dirent *e = found ? nullptr : readdir(proc)) {
+    char *end = nullptr;
+    const unsigned long pid = strtoul(e->d_name, &end, 10);
+    if (*end || pid == 0 || pid == self) continue;
+    char dir[64];
+    snprintf(dir, sizeof dir, "/proc/%lu/fd", pid);
+    DIR *fds = opendir(dir);
+    if (!fds) continue;
+    while (const dirent *f = found ? nullptr : readdir(fds)) {
+      char link[320], target[256];
+      snprintf(link, sizeof link, "%s/%s", dir, f->d_name);
+      const ssize_t n = readlink(link, target, sizeof target - 1);
+      if (n <= 0) continue;
+      target[n] = 0;
+      if (strcmp(target, path) == 0) found = static_cast<uint32_t>(pid);
+    }
+    closedir(fds);
+  }
+  closedir(proc);
+  return found;
+}
+
+void name_holder(const char *path, uint32_t pid) {
+  if (pid)
+    MBOX_LOGE("the mailbox node %s is held by another application (process %u)", path, pid);
+  else
+    MBOX_LOGE("the mailbox node %s is held by another application", path);
+}
+
 }  // namespace
+
+void mark_held(mailbox_dev_s *dev, uint32_t pid) {
+  __atomic_store_n(&dev->held_by, pid, __ATOMIC_RELEASE);
+  const bool named = __atomic_exchange_n(&dev->held, true, __ATOMIC_ACQ_REL);
+  set_flag(dev->silent, true);
+  if (!named) name_holder(dev->node, pid);
+}
+
+bool peek_held(mailbox_dev_s *dev) {
+  if (flag(dev->held)) return true;
+  if (!dev->socket_node) return false;
+  auto pkt = std::make_unique<response_user_packet>();
+  const ssize_t n = recv(dev->fd, pkt.get(), sizeof *pkt, MSG_PEEK | MSG_DONTWAIT);
+  if (n >= static_cast<ssize_t>(offsetof(response_user_packet, payload_pkt) + MBOX_PACKET_HEADER_SIZE + 4) &&
+      pkt->cmdid == MBOX_NODE_HELD) {
+    uint32_t pid = 0;
+    memcpy(&pid, pkt->payload_pkt.payload, sizeof pid);
+    mark_held(dev, pid);
+  }
+  return flag(dev->held);  // the reader may have taken it meanwhile
+}
+
 }  // namespace mailbox
 
 using namespace mailbox;
@@ -99,10 +160,16 @@ extern "C" int MailBoxInit(int isp_id) {
   snprintf(node, sizeof node, "%s_%d", prefix && *prefix ? prefix : MAILBOX_NODE_DEFAULT, m);
   dev->fd = open_node(node);
   if (dev->fd < 0) {
-    MBOX_LOGE("open /dev/mailbox_dev%d failed: %s", m, strerror(errno));
+    const int e = errno;
+    if (e == EBUSY)
+      name_holder(node, holder_of(node));
+    else
+      MBOX_LOGE("open %s failed: %s", node, strerror(e));
     os_free(dev);
+    errno = e;
     return -1;
   }
+  snprintf(dev->node, sizeof dev->node, "%s", node);
   struct stat st;
   dev->socket_node = fstat(dev->fd, &st) == 0 && S_ISSOCK(st.st_mode);
   os_create_mutex(&dev->mlock);

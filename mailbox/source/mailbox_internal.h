@@ -44,6 +44,12 @@ int mailbox_of(int isp_id, bool init);
 // The record of an ISP id, or null after the messages ("Mailbox device not initialized").
 mailbox_dev_s *device_of(int isp_id);
 
+// Records that another application (process pid, 0 when not known) holds the node, named once.
+void mark_held(mailbox_dev_s *dev, uint32_t pid);
+// Whether the packet waiting on the node is the bridge's word that the node is held (it is
+// left there for the reader); records it when it is.
+bool peek_held(mailbox_dev_s *dev);
+
 // What the reader does with one read of n bytes: false when the reader must end.
 bool take_packet(mailbox_dev_s *dev, const void *buf, long n);
 

@@ -53,6 +53,12 @@ bool take_packet(mailbox_dev_s *dev, const void *buf, long n) {
   auto pkt = std::make_unique<response_user_packet>();
   memset(pkt.get(), 0, sizeof *pkt);
   memcpy(pkt.get(), buf, static_cast<size_t>(n) < sizeof *pkt ? static_cast<size_t>(n) : sizeof *pkt);
+  if (dev->socket_node && pkt->cmdid == MBOX_NODE_HELD) {
+    uint32_t pid = 0;
+    memcpy(&pid, pkt->payload_pkt.payload, sizeof pid);
+    mark_held(dev, pid);
+    return false;  // the bridge hangs up next
+  }
   MBOX_LOGD("receive cmd_id: %d type:%d cookie:%d", pkt->cmdid, pkt->payload_pkt.type, pkt->payload_pkt.cookie);
   if (pkt->cmdid == MB_CMD_RES_SUCCESS || pkt->cmdid == MB_CMD_GET_SUCCESS) {
     take_answer(dev, *pkt, pkt->cmdid == MB_CMD_GET_SUCCESS);
@@ -83,7 +89,9 @@ extern "C" void *MailBoxReadCmdHandler(void *args) {
     pollfd p = {dev->fd, POLLIN | POLLPRI, 0};
     const int rc = poll(&p, 1, kPollMs);
     if (rc < 0) {
-      if (errno == EINTR) continue;
+      // A peer that closed with our packets unread resets the connection: what it sent before
+      // (the bridge's word that the node is held) is still there to read.
+      if (errno == EINTR || (errno == ECONNRESET && dev->socket_node)) continue;
       MBOX_LOGE("Mailbox poll error %d (%s)", errno, strerror(errno));
       break;
     }
@@ -93,7 +101,8 @@ extern "C" void *MailBoxReadCmdHandler(void *args) {
       os_usleep(10000);
       continue;
     }
-    if (p.revents & (POLLERR | POLLHUP | POLLNVAL)) {
+    // What came before a hang-up is read first (the bridge's word that the node is held).
+    if ((p.revents & (POLLERR | POLLHUP | POLLNVAL)) && !(p.revents & POLLIN)) {
       MBOX_LOGD("Mailbox FD error: revents=0x%x (POLLERR=%d POLLHUP=%d POLLNVAL=%d)", p.revents,
                 !!(p.revents & POLLERR), !!(p.revents & POLLHUP), !!(p.revents & POLLNVAL));
       break;
@@ -119,7 +128,7 @@ extern "C" void *MailBoxReadCmdHandler(void *args) {
   // Nothing is read from here on: the core does not answer, and its waits say so at once.
   if (!flag(dev->bexit)) {
     set_flag(dev->silent, true);
-    MBOX_LOGE("core %d does not answer: its mailbox node hung up", core_of(dev));
+    if (!flag(dev->held)) MBOX_LOGE("core %d does not answer: its mailbox node hung up", core_of(dev));
   }
   return nullptr;
 }

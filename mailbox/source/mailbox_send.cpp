@@ -42,7 +42,7 @@ int wait_answer(int isp_id, uint32_t cookie, bool isData, void *data) {
       if (flag(dev->silent)) {
         // The node hung up: nothing will come.
         os_unlock_mutex(&dev->write_lock);
-        return MAILBOX_NO_ANSWER;
+        return flag(dev->held) ? -EBUSY : MAILBOX_NO_ANSWER;
       }
       os_usleep(step);
       continue;
@@ -120,6 +120,7 @@ extern "C" int Send_Command(int isp_id, int cmd, void *data, uint32_t, uint8_t, 
     os_usleep(step);
   if (flag(dev->silent)) {
     os_unlock_mutex(&dev->write_lock);
+    if (flag(dev->held)) return -EBUSY;
     MBOX_LOGD("core %d does not answer: command %d not sent", core_of(dev), cmd);
     return MAILBOX_NO_ANSWER;
   }
@@ -142,10 +143,15 @@ extern "C" int Send_Command(int isp_id, int cmd, void *data, uint32_t, uint8_t, 
   const ssize_t n = put(dev, pkt);
   if (n == static_cast<ssize_t>(sizeof(Payload_packet))) return 0;
   const bool hungUp = n < 0 && hung_up(dev);
+  const bool held = hungUp && peek_held(dev);
   {
     Hold g(dev->mlock);
     set_flag(dev->waiting_response, false);
     if (hungUp) set_flag(dev->silent, true);
+  }
+  if (held) {
+    os_unlock_mutex(&dev->write_lock);
+    return -EBUSY;
   }
   if (n < 0) MBOX_LOGE("write data retry failed num:%d", static_cast<int>(n));
   os_unlock_mutex(&dev->write_lock);

@@ -1,6 +1,9 @@
 // The user-space mailbox against a firmware core process through the host bridge.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -10,9 +13,11 @@
 #include <thread>
 #include <vector>
 
+#include "cam_device_api.h"
 #include "core_process.h"
 #include "mailbox_fixture.h"
 #include "result_codes.h"
+#include "soc/process.h"
 
 namespace {
 
@@ -147,6 +152,96 @@ TEST_F(BridgeFixture, AnOpenerThatClosesGivesTheNodeToTheNextAtOnce) {
     EXPECT_EQ(round_trip(0, APU_2_RPU_MB_CMB_INIT_FIRMWARE, 100 + round, false), 0) << "round " << round;
     MailBoxDeInit(0);
   }
+}
+
+// An opener that goes leaves a device set up, whose take-down meets a core that cannot read.
+// The take-down waits on the core only while it may answer, and the bridge it holds ends at
+// once: a core that ends, or a stop signal to the bridge, ends it well within the answer wait.
+TEST_F(BridgeFixture, TheTakeDownOfAGoneOpenerNeverWaitsOnAnEndedCoreNorHoldsTheBridgesEnd) {
+  enum class End { CoreKilled, Sigterm, Sighup, Sigint };
+  for (const End end : {End::CoreKilled, End::Sigterm, End::Sighup, End::Sigint}) {
+    SCOPED_TRACE("case " + std::to_string(static_cast<int>(end)));
+    if (!core_) {
+      core_ = std::make_unique<coretest::CoreProcess>(6, coretest::CoreProcess::Mailbox::None);
+      ASSERT_TRUE(core_->console_has("Waiting for APU_2_RPU_MB_CMB_INIT_FIRMWARE command")) << core_->console();
+    }
+    // Its answer wait far beyond the guards below; its messages read with its output.
+    bridge_->stop(SIGTERM);
+    bridge_ = std::make_unique<soc_testing::Child>(
+        std::vector<std::string>{"/bin/sh", "-c", "exec " POSTBOX_BRIDGE " --node " + prefix_ + " --answer-ms 600000 0 2>&1"},
+        std::vector<std::string>{"SOC_MEMORY_FILE=" + core_->memory()});
+    ASSERT_TRUE(bridge_->wait_for("ready " + prefix_ + "_0")) << bridge_->output();
+
+    map_media_to_mbox[0] = 0;
+    ASSERT_EQ(MailBoxInit(0), 0);
+    ASSERT_EQ(round_trip(0, APU_2_RPU_MB_CMB_INIT_FIRMWARE, 1, false), 0);
+    CamDeviceCreateConfig k{};
+    k.inputType = CAMDEV_INPUT_TYPE_SENSOR;
+    k.workMode = 1;
+    k.mcmPortId = 1;
+    k.outputType = 2;
+    auto p = packet(2);
+    p->payload_size = 4 + sizeof k;
+    memcpy(p->payload_data + 4, &k, sizeof k);
+    ASSERT_EQ(Send_Command(0, APU_2_RPU_MB_CMD_CREATE_INSTANCE, p.get(), sizeof *p, 0, 0), 0);
+    ASSERT_EQ(apu_wait_for_ACK(0, 2), 0) << core_->console();
+    ASSERT_TRUE(core_->freeze());
+    MailBoxDeInit(0);
+    ASSERT_TRUE(bridge_->wait_for("taking down")) << bridge_->output();
+
+    const pid_t bridge = bridge_->pid();
+    if (end == End::CoreKilled) {
+      core_->stop();
+      EXPECT_TRUE(bridge_->wait_for("core 6 no longer serves its mailbox", 1, kGuardMs / 1000)) << bridge_->output();
+      core_.reset();
+      continue;
+    }
+    kill(bridge, end == End::Sigterm ? SIGTERM : end == End::Sighup ? SIGHUP : SIGINT);
+    EXPECT_TRUE(mailbox_test::until([&] { return !soc_process_running(static_cast<uint32_t>(bridge)); }))
+        << "the bridge went on: " << bridge_->output();
+    EXPECT_NE(access((prefix_ + "_0").c_str(), F_OK), 0) << "its node is left behind";
+    core_.reset();
+  }
+}
+
+// A second application on a node another one holds is turned away with the holder's name,
+// and its commands answer EBUSY at once, not as a core that does not answer; once the holder
+// is gone the node serves the next opener.
+TEST_F(BridgeFixture, AnOpenerOfANodeAnotherHoldsLearnsWhoHoldsIt) {
+  const std::string node = prefix_ + "_0";
+  soc_testing::Child holder(
+      [](void *path) {
+        sockaddr_un a = {};
+        a.sun_family = AF_UNIX;
+        strncpy(a.sun_path, static_cast<const char *>(path), sizeof a.sun_path - 1);
+        const int s = socket(AF_UNIX, SOCK_SEQPACKET, 0);
+        if (s < 0 || connect(s, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0) _exit(1);
+        printf("holding\n");
+        fflush(stdout);
+        for (;;) pause();
+      },
+      const_cast<char *>(node.c_str()));
+  ASSERT_TRUE(holder.wait_for("holding")) << holder.output();  // accepted first: the bridge takes openers in turn
+
+  map_media_to_mbox[0] = 0;
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(MailBoxInit(0), 0);
+  const int first = round_trip(0, APU_2_RPU_MB_CMB_INIT_FIRMWARE, 1, false);
+  const int again = round_trip(0, APU_2_RPU_MB_CMB_INIT_FIRMWARE, 2, false);
+  fflush(stdout);
+  const std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(first == -EBUSY || first == 1000 - EBUSY) << first;
+  EXPECT_EQ(again, 1000 - EBUSY);
+  EXPECT_EQ(soc_testing::count(log, "the mailbox node " + node + " is held by another application (process " +
+                                        std::to_string(holder.pid()) + ")"),
+            1u)
+      << log;
+  EXPECT_EQ(log.find("does not answer"), std::string::npos) << log;
+  MailBoxDeInit(0);
+
+  holder.stop(SIGKILL);
+  ASSERT_EQ(MailBoxInit(0), 0);
+  EXPECT_EQ(round_trip(0, APU_2_RPU_MB_CMB_INIT_FIRMWARE, 3, false), 0);
 }
 
 }  // namespace

@@ -7,6 +7,11 @@
  * mailbox not opened; the waits the firmware's result, 254 for an answer with another cookie,
  * 255 for no answer in time, a bad identifier or a mailbox closed meanwhile.
  *
+ * A node another application holds is named as such ("the mailbox node X is held by another
+ * application (process N)"): MailBoxInit fails for the module's device (errno EBUSY); the host
+ * bridge turns the opener away after its connection, and its commands and waits answer
+ * -EBUSY.
+ *
  * A core that let a wait run out, or whose node hung up, does not answer: from then on its
  * commands and waits answer MAILBOX_NO_ANSWER at once ("core N does not answer", N the core
  * of the mailbox, MAILBOX_FIRST_CORE + index) until a packet comes from it again, so that a
@@ -53,6 +58,8 @@ typedef struct mailbox_dev_s {
     bool back_data;
     bool waiting_response;
     bool silent;               /* the core does not answer (see above) */
+    bool held;                 /* another application holds the node (process held_by, 0: unknown) */
+    uint32_t held_by;
     /* The command in flight, and one given up after its wait timed out: its late answer is
      * discarded by this cookie. Under mlock. */
     bool late_pending;
@@ -63,6 +70,7 @@ typedef struct mailbox_dev_s {
     response_user_packet rpu_ack;
     struct timespec start;
     struct timespec end;
+    char node[256];            /* the node's path */
 } mailbox_dev_s;
 
 MAILBOX_API extern mailbox_dev_s *mdevs[MAILBOX_COUNT];

@@ -79,14 +79,20 @@ int patches(const char *png, const char *colsText, const char *rowsText) {
   return 0;
 }
 
+const char kUsage[] =
+    "usage: frame_png frame INFO BUFFER OUT.png | frame_png plot VALUES.csv OUT.png |\n"
+    "       frame_png patches IN.png COLS ROWS\n";
+
 }  // namespace
 
 int main(int argc, char **argv) {
+  if (argc == 2 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0)) {
+    fputs(kUsage, stdout);
+    return 0;
+  }
   if (argc == 5 && strcmp(argv[1], "frame") == 0) return frame(argv[2], argv[3], argv[4]);
   if (argc == 4 && strcmp(argv[1], "plot") == 0) return plot(argv[2], argv[3]);
   if (argc == 5 && strcmp(argv[1], "patches") == 0) return patches(argv[2], argv[3], argv[4]);
-  fprintf(stderr,
-          "usage: frame_png frame INFO BUFFER OUT.png | frame_png plot VALUES.csv OUT.png |\n"
-          "       frame_png patches IN.png COLS ROWS\n");
+  fputs(kUsage, stderr);
   return 2;
 }

@@ -131,6 +131,10 @@ TEST_F(MediaAppCore, AStreamGivesEveryBufferBackOnceAndASecondRunWorks) {
       EXPECT_GE(r.awb_state, uint32_t{CAMDEV_AWB_STATE_RUNNING}) << r.frame;
       EXPECT_GT(r.wb[0], 0.0f) << r.frame;
     }
+    // Each row is a frame of its own: its number rises, never repeats (a gap is a frame the
+    // stream missed).
+    for (size_t i = 1; i < s.frames.size(); i++)
+      EXPECT_GT(s.frames[i].frame, s.frames[i - 1].frame) << "row " << i;
   }
   // The pictures and the per-frame values of the last run.
   for (const char *f : {"/first.png", "/last.png", "/frames.csv"})

@@ -15,7 +15,7 @@ extern "C" [[noreturn]] void _boot(void);
 
 int main(int argc, char **argv) {
   SocHostConfig config;
-  if (soc_host_parse(argc, argv, TALVERN_CORE, &config) != 0) return 2;
+  if (const int parsed = soc_host_parse(argc, argv, TALVERN_CORE, &config); parsed != 0) return parsed > 0 ? 0 : 2;
   soc_host_set_stop_hook(rtos_host_stop_scheduler);
   // The mailbox threads queue whole messages: a 4-byte command need not cost 16 KB copies.
   rtos_host_queue_used_length(sizeof(MboxPostMsg), offsetof(MboxPostMsg, packet) + offsetof(payload_template, payload_size),

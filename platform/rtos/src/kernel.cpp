@@ -32,6 +32,23 @@ uint32_t *seqWord(Tcb *t) { return reinterpret_cast<uint32_t *>(&t->wakeSeq); }
 
 void tell(Tcb *t) { syscall(SYS_futex, seqWord(t), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0); }
 
+// Wakes a thread that sleeps on its sequence word without ending its wait: it looks again.
+void nudge(Tcb *t) {
+  t->wakeSeq.fetch_add(1, std::memory_order_seq_cst);
+  tell(t);
+}
+
+// How long a task runs before the tasks woken after it may run too, in kernel ticks: the
+// core's time slice, and one more, as the host may keep a thread off its processor meanwhile.
+constexpr TickType_t kSliceTicks = 2;
+
+// Whether t still runs ahead of the tasks woken after it: it has not run yet, or not for a
+// whole slice.
+bool holdsTurn(const Tcb *t) {
+  if (t->deleted || t->exited) return false;
+  return t->woken || t->awaitingTurn || static_cast<TickType_t>(kernel().tick - t->backAt) < kSliceTicks;
+}
+
 void tellWoken() {
   Untold &u = tlsUntold;
   for (unsigned i = 0; i < u.count; i++) {
@@ -139,6 +156,7 @@ bool timedOut(TickType_t start, TickType_t ticks) {
 
 Wake block(Lock &lk, WaitList *list, TickType_t start, TickType_t ticks) {
   Tcb *t = tlsTask;
+  leaveRunOrder(t);
   t->blocked = true;
   t->why = Wake::None;
   t->waitStart = start;
@@ -161,12 +179,17 @@ Wake block(Lock &lk, WaitList *list, TickType_t start, TickType_t ticks) {
   Wake why = t->why;
   t->why = Wake::None;
   if (why == Wake::Deleted || t->deleted) exitCurrentTask(lk);
+  awaitTurn(lk);
   return why;
 }
 
 void wake(Tcb *t, Wake why) {
-  if (!t->blocked) return;
+  if (!t->blocked) {
+    if (why == Wake::Deleted && t->awaitingTurn) nudge(t);  // it looks at its deletion
+    return;
+  }
   if (t->waitingOn) unlink(t);
+  if (why != Wake::Deleted) enterRunOrder(t);
   t->blocked = false;
   t->woken = true;
   t->why = why;
@@ -192,6 +215,53 @@ Tcb *wakeOne(WaitList &list) {
 
 void wakeAll(WaitList &list, Wake why) {
   while (list.head) wake(list.head, why);
+}
+
+void enterRunOrder(Tcb *t) {
+  if (t->inRunOrder) return;
+  t->inRunOrder = true;
+  kernel().runOrder.push_back(t);
+}
+
+void leaveRunOrder(Tcb *t) {
+  if (!t || !t->inRunOrder) return;
+  auto &order = kernel().runOrder;
+  order.erase(std::find(order.begin(), order.end(), t));
+  t->inRunOrder = false;
+  nudgeTurnWaiters();
+}
+
+void nudgeTurnWaiters() {
+  for (Tcb *t : kernel().runOrder)
+    if (t->awaitingTurn) nudge(t);
+}
+
+void awaitTurn(Lock &lk) {
+  Tcb *t = tlsTask;
+  Kernel &k = kernel();
+  // A bound on each sleep only: the tick and every task that leaves the order wake it.
+  constexpr timespec kLook = {0, 20 * 1000 * 1000};
+  for (;;) {
+    if (t->deleted) exitCurrentTask(lk);
+    bool ahead = false;
+    for (Tcb *o : k.runOrder) {
+      if (o == t) break;
+      if (o->priority >= t->priority && holdsTurn(o)) {
+        ahead = true;
+        break;
+      }
+    }
+    if (!ahead) {
+      t->backAt = k.tick;  // its slice starts
+      return;
+    }
+    t->awaitingTurn = true;
+    const uint32_t seq = t->wakeSeq.load(std::memory_order_seq_cst);
+    lk.unlock();
+    syscall(SYS_futex, seqWord(t), FUTEX_WAIT_PRIVATE, seq, &kLook, nullptr, 0);
+    lk.lock();
+    t->awaitingTurn = false;
+  }
 }
 
 void assertMayBlock() {
@@ -238,6 +308,7 @@ void FreeRTOS_Tick_Handler(void) {
     }
   k.tickDivider = 0;
   ++k.tick;
+  nudgeTurnWaiters();
   for (Tcb *t : k.tasks)
     if (t->blocked && timedOut(t->waitStart, t->waitTicks)) wake(t, Wake::Timeout);
 }

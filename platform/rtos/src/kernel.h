@@ -61,6 +61,8 @@ struct Kernel {
   unsigned tickDivider = 0;
   std::vector<Tcb *> tasks;  // every task whose memory is not yet released
   std::vector<Tcb *> zombies;  // self-deleted tasks whose thread has ended
+  // Tasks woken and not blocked since, in the order they were woken.
+  std::vector<Tcb *> runOrder;
   std::unordered_set<const void *> queues;
   std::unordered_set<const void *> groups;
 };
@@ -89,6 +91,14 @@ void wake(Tcb *t, Wake why);
 Tcb *wakeOne(WaitList &list);
 // Unblocks every waiter with the given reason.
 void wakeAll(WaitList &list, Wake why);
+// The core's one processor runs the tasks an event made ready one after another, in the order
+// they were made ready: a woken task waits until those woken before it, of its priority or
+// above, have blocked again, ended, yielded or run their time slice.
+void enterRunOrder(Tcb *t);
+void leaveRunOrder(Tcb *t);
+void awaitTurn(Lock &lk);
+// Tells the tasks waiting for their turn to look again (a tick passed, a task left).
+void nudgeTurnWaiters();
 // A blocking call must come from a task, never from interrupt context.
 void assertMayBlock();
 // The priority of the task an interrupt preempted: the highest among tasks not blocked.
@@ -154,6 +164,9 @@ struct tskTaskControlBlock {
   // Woken, its thread not yet back in the kernel: the tick waits for it (a busy host may keep
   // the thread off the processor for seconds, which on the core is no time at all).
   bool woken = false;
+  bool inRunOrder = false;
+  bool awaitingTurn = false;
+  TickType_t backAt = 0;  // tick at which it last got its turn after a wait
   std::atomic<uint32_t> holdUs{0};  // rtos_host_hold_wake: host time the next wake takes
   std::atomic<unsigned> untold{0};  // wakes given under the lock, told once it is released
   bool callBlocked = false;

@@ -37,6 +37,7 @@ void *taskMain(void *arg) {
     }
   }
   Lock lk(k.m);
+  leaveRunOrder(t);
   t->exited = true;
   if (t->selfDeleted) k.zombies.push_back(t);
   k.stateCv.notify_all();
@@ -204,6 +205,7 @@ void vTaskDelay(TickType_t ticks) {
     {
       Lock lk = enter();
       CallRecord call;
+      leaveRunOrder(currentTask());  // a yield lets the tasks woken after it run
     }
     sched_yield();
     return;

@@ -295,6 +295,50 @@ TEST_F(Rtos, NoTimeOutPassesWhileAWokenTaskIsKeptOffTheProcessor) {
   });
 }
 
+// On the core's one processor the tasks one task wakes run in the order it woke them: the
+// second of equal priority waits for the first (here kept off the host's processor) to have
+// run and blocked again; one of higher priority runs at once.
+TEST_F(Rtos, TasksWokenInTurnRunInThatTurnUnlessOfHigherPriority) {
+  struct Case {
+    UBaseType_t secondPriority;
+    bool firstRunsFirst;
+  };
+  for (const Case c : {Case{tskIDLE_PRIORITY + 1, true}, Case{tskIDLE_PRIORITY + 2, false}}) {
+    rtosRunAsTask([c] {
+      struct Worker {
+        QueueHandle_t in;
+        std::atomic<unsigned> *next;
+        std::atomic<int> turn{-1};
+        static void run(void *arg) {
+          auto *w = static_cast<Worker *>(arg);
+          uint32_t v = 0;
+          while (xQueueReceive(w->in, &v, portMAX_DELAY) == pdTRUE) w->turn = static_cast<int>((*w->next)++);
+        }
+      };
+      std::atomic<unsigned> next{0};
+      Worker first, second;
+      first.in = xQueueGenericCreate(1, 4, queueQUEUE_TYPE_BASE);
+      second.in = xQueueGenericCreate(1, 4, queueQUEUE_TYPE_BASE);
+      first.next = second.next = &next;
+      TaskHandle_t a = nullptr, b = nullptr;
+      ASSERT_EQ(xTaskCreate(Worker::run, "first", 1024, &first, tskIDLE_PRIORITY + 1, &a), pdPASS);
+      ASSERT_EQ(xTaskCreate(Worker::run, "second", 1024, &second, c.secondPriority, &b), pdPASS);
+      vTaskDelay(2);  // both wait on their queues
+      rtos_host_hold_wake(a, 500 * 1000);  // long enough for one of higher priority to run first
+      const uint32_t v = 1;
+      ASSERT_EQ(xQueueGenericSend(first.in, &v, 0, queueSEND_TO_BACK), pdTRUE);
+      ASSERT_EQ(xQueueGenericSend(second.in, &v, 0, queueSEND_TO_BACK), pdTRUE);
+      EXPECT_TRUE(waitTicks([&] { return next.load() == 2; }, 10000));
+      EXPECT_EQ(first.turn.load(), c.firstRunsFirst ? 0 : 1) << "second of priority " << c.secondPriority;
+      EXPECT_EQ(second.turn.load(), c.firstRunsFirst ? 1 : 0);
+      vTaskDelete(a);
+      vTaskDelete(b);
+      vQueueDelete(first.in);
+      vQueueDelete(second.in);
+    });
+  }
+}
+
 TEST_F(Rtos, QueuesCopyItemsInOrder) {
   struct Item {
     uint32_t a;

@@ -25,7 +25,8 @@ typedef struct {
 } SocHostConfig;
 
 /* Fills the configuration from the build's core, the environment and the arguments.
- * Returns 0, or -1 after printing the problem and the usage to stderr. */
+ * Returns 0, 1 after printing the usage to stdout for --help or -h (nothing is to start),
+ * or -1 after printing the problem and the usage to stderr. */
 int soc_host_parse(int argc, char **argv, unsigned core, SocHostConfig *config);
 /* Maps the SoC memory, sets up the processor and the device models of the core, and makes
  * SIGTERM and SIGINT a request to stop: it goes to the stop hook (the kernel stand-in's

@@ -74,6 +74,11 @@ extern "C" int soc_host_parse(int argc, char **argv, unsigned core, SocHostConfi
       return -1;
     }
   }
+  for (int i = 1; i < argc; i++)
+    if (strcmp(argv[i], "--help") == 0 || strcmp(argv[i], "-h") == 0) {
+      printf(kUsage, prog);
+      return 1;
+    }
   for (int i = 1; i < argc; i++) {
     const Setting *match = nullptr;
     for (const Setting &s : kSettings)

@@ -8,6 +8,7 @@
 #include <string.h>
 #include <sys/mman.h>
 #include <sys/personality.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,12 +53,27 @@ static_assert(regions_consistent(), "regions must be page aligned, ascending, di
 // the program, which takes in the SoC addresses. A process that maps SoC memory therefore
 // runs with the fixed layout: the heap right after the program's data. Runs before the
 // process's own initialisation; without the fixed layout, a clash is reported at mapping.
+// The kernel names a process after the file it runs, "exe" here: the name the program was
+// started under goes across the exec and is set again, so that ps, pgrep and top find it.
+constexpr char kNameEnv[] = "TALVERN_SOC_PROGRAM_NAME";
+
 __attribute__((constructor(101))) void run_with_fixed_layout(int, char **argv, char **) {
   const int persona = personality(0xFFFFFFFF);
-  if (persona == -1 || (persona & ADDR_NO_RANDOMIZE) || !argv) return;
-  if (personality(static_cast<unsigned long>(persona) | ADDR_NO_RANDOMIZE) == -1) return;
-  execv("/proc/self/exe", argv);
-  personality(static_cast<unsigned long>(persona));  // exec failed: carry on as we are
+  if (persona == -1 || !argv) return;
+  if (persona & ADDR_NO_RANDOMIZE) {
+    if (const char *name = getenv(kNameEnv)) {
+      prctl(PR_SET_NAME, name);
+      unsetenv(kNameEnv);  // not for the programs this one starts
+    }
+    return;
+  }
+  char name[16] = {};
+  if (prctl(PR_GET_NAME, name) != 0 || setenv(kNameEnv, name, 1) != 0) return;
+  if (personality(static_cast<unsigned long>(persona) | ADDR_NO_RANDOMIZE) != -1) {
+    execv("/proc/self/exe", argv);
+    personality(static_cast<unsigned long>(persona));  // exec failed: carry on as we are
+  }
+  unsetenv(kNameEnv);
 }
 
 // Attach and detach change these under the lock; readers take them without it, as every

@@ -1,6 +1,8 @@
 #include <errno.h>
 #include <gtest/gtest.h>
+#include <string.h>
 #include <sys/mman.h>
+#include <sys/personality.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -137,6 +139,25 @@ TEST_F(SocMemory, ContainsOnlyMappedRanges) {
   EXPECT_TRUE(soc_memory_contains(mbox->pa + mbox->size - 4, 4));
   EXPECT_FALSE(soc_memory_contains(mbox->pa + mbox->size - 4, 8));  // runs past the region
   EXPECT_FALSE(soc_memory_contains(soc_memory_region(SOC_MEM_CORE6)->pa, 4));
+}
+
+// A program started with address randomisation runs itself again with the fixed layout and
+// keeps the name it was started under (here a link's, neither "exe" nor the file's own).
+TEST(SocProgramName, SurvivesTheRunWithTheFixedLayout) {
+  soc_testing::ScratchDir dir;
+  const std::string link = dir.path() + "/renamed_probe";
+  ASSERT_EQ(symlink(SOC_NAME_PROBE, link.c_str()), 0) << strerror(errno);
+  soc_testing::Child child(
+      [](void *path) {
+        // This test program runs with the fixed layout already, which its children inherit.
+        const int persona = personality(0xFFFFFFFF);
+        personality(static_cast<unsigned long>(persona) & ~static_cast<unsigned long>(ADDR_NO_RANDOMIZE));
+        execl(static_cast<const char *>(path), "probe", nullptr);
+      },
+      const_cast<char *>(link.c_str()));
+  ASSERT_TRUE(child.wait_for("\n")) << child.output();
+  EXPECT_EQ(child.output(), "fixed 1 name renamed_probe\n");
+  EXPECT_EQ(child.stop(0), 0);
 }
 
 }  // namespace

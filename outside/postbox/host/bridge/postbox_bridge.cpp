@@ -121,9 +121,36 @@ struct Bridge::Node {
     return send(conn, pkt.get(), sizeof *pkt, MSG_NOSIGNAL) == static_cast<ssize_t>(sizeof *pkt);
   }
 
+  // Whether the core may still answer: the bridge goes on, and the core's process runs or has
+  // not come up yet. One that ended or stopped serving answers nothing, however long it is
+  // waited for.
+  bool answerable() {
+    if (stop) return false;
+    if (const uint32_t pid = box->core_process(); pid != 0) return soc_process_running(pid);
+    std::lock_guard hold(lock);
+    return coreProcess == 0;
+  }
+
+  // op(kLookMs) again while it finds no room or no answer, for answerMs at most and only while
+  // the core may answer.
+  template <class Op>
+  Status while_answerable(Op op) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(answerMs);
+    Status st;
+    while ((st = op(kLookMs)) == Status::Timeout || st == Status::Full)
+      if (!answerable() || std::chrono::steady_clock::now() >= deadline) break;
+    return st;
+  }
+
+  Status await_answer(Ticket t, Message *reply) {
+    const Status st = while_answerable([&](int ms) { return box->wait(t, reply, ms, true); });
+    if (st == Status::Timeout) box->wait(t, nullptr, 0);  // the ticket ends
+    return st;
+  }
+
   void wait_answer(const Job &job) {
     Message reply;
-    if (box->wait(job.ticket, &reply, answerMs) != Status::Ok) return;
+    if (await_answer(job.ticket, &reply) != Status::Ok) return;
     if (reply.result == 0) {
       std::lock_guard hold(setupLock);
       if (setupGen == job.gen) setup.accepted(job.cmd);
@@ -136,12 +163,15 @@ struct Bridge::Node {
   // answers of its last commands are in.
   void take_down(uint64_t g) {
     {
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(answerMs);
       std::unique_lock hold(jobsLock);
-      jobsChanged.wait_for(hold, std::chrono::milliseconds(answerMs), [&] {
+      auto settled = [&] {
         for (const Job &j : jobs)
           if (j.gen == g) return false;
         return busy == 0;
-      });
+      };
+      while (!jobsChanged.wait_for(hold, std::chrono::milliseconds(kLookMs), settled))
+        if (!answerable() || std::chrono::steady_clock::now() >= deadline) break;
     }
     std::vector<Message> undo;
     {
@@ -149,13 +179,31 @@ struct Bridge::Node {
       if (setupGen != g) return;
       undo = setup.undo(0x7f000000u);
     }
+    if (!undo.empty())
+      fprintf(stderr, "postbox_bridge %u: taking down what the gone opener left set up (%zu commands)\n", index,
+              undo.size());
     for (const Message &m : undo) {
+      const char *name = command_name(m.msgId) ? command_name(m.msgId) : "command";
+      Status st = Status::Timeout;
       Message reply;
-      const Status st = box->call(m, &reply, answerMs);
-      fprintf(stderr, "postbox_bridge %u: the gone opener's %s of instance %u: %s, result %u\n", index,
-              command_name(m.msgId) ? command_name(m.msgId) : "command", m.instance(), status_text(st),
-              st == Status::Ok ? reply.result : 0);
-      if (st != Status::Ok) break;  // the core does not answer: nothing more reaches it
+      Ticket t = 0;
+      if (answerable() && (st = while_answerable([&](int ms) { return box->send(m, &t, ms); })) == Status::Ok)
+        st = await_answer(t, &reply);
+      if (st == Status::Ok) {
+        fprintf(stderr, "postbox_bridge %u: the gone opener's %s of instance %u: ok, result %u\n", index, name,
+                m.instance(), reply.result);
+        continue;
+      }
+      if (stop)
+        fprintf(stderr, "postbox_bridge %u: the gone opener's %s of instance %u: left, the bridge ends\n", index, name,
+                m.instance());
+      else if (!answerable())
+        fprintf(stderr, "postbox_bridge %u: the gone opener's %s of instance %u: left, core %u no longer serves its mailbox\n",
+                index, name, m.instance(), box->core());
+      else
+        fprintf(stderr, "postbox_bridge %u: the gone opener's %s of instance %u: %s\n", index, name, m.instance(),
+                status_text(st));
+      break;  // nothing more reaches the core
     }
   }
 
@@ -205,11 +253,11 @@ struct Bridge::Node {
       }
       const Message m = toMessage(*pkt);
       if (m.type == RESP) {
-        box->post(m, answerMs);
+        while_answerable([&](int ms) { return box->post(m, ms); });
         continue;
       }
       Ticket t = 0;
-      if (box->send(m, &t, answerMs) != Status::Ok) {
+      if (while_answerable([&](int ms) { return box->send(m, &t, ms); }) != Status::Ok) {
         fprintf(stderr, "postbox_bridge %u: command %u not sent\n", index, m.msgId);
         continue;
       }
@@ -246,6 +294,24 @@ struct Bridge::Node {
     if (conn >= 0) shutdown(conn, SHUT_RDWR);
   }
 
+  // Tells an opener turned away who holds the node (best effort: it may have gone already).
+  void refuse(int fd) {
+    ucred holder = {}, refused = {};
+    socklen_t len = sizeof holder;
+    if (getsockopt(conn, SOL_SOCKET, SO_PEERCRED, &holder, &len) != 0) holder.pid = 0;
+    len = sizeof refused;
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &refused, &len) != 0) refused.pid = 0;
+    auto pkt = std::make_unique<response_user_packet>();
+    memset(pkt.get(), 0, sizeof *pkt);
+    pkt->cmdid = MBOX_NODE_HELD;
+    pkt->payload_pkt.payload_size = 4;
+    const uint32_t pid = static_cast<uint32_t>(holder.pid);
+    memcpy(pkt->payload_pkt.payload, &pid, sizeof pid);
+    send(fd, pkt.get(), sizeof *pkt, MSG_NOSIGNAL | MSG_DONTWAIT);
+    fprintf(stderr, "postbox_bridge %u: opener (process %d) turned away: the node is held by process %u\n", index,
+            static_cast<int>(refused.pid), pid);
+  }
+
   static bool hungUp(int fd) {
     pollfd p = {fd, POLLRDHUP, 0};
     return poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP)) != 0;
@@ -263,6 +329,7 @@ struct Bridge::Node {
       {
         std::lock_guard hold(lock);
         if (coreGone || (conn >= 0 && !hungUp(conn))) {
+          if (!coreGone) refuse(fd);
           close(fd);  // one opener at a time, and none for a core that ended
           continue;
         }

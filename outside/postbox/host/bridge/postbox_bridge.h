@@ -1,7 +1,7 @@
 // The mailbox module's user-space devices on a development machine: each mailbox n (core
 // 6 + n) offered as a packet socket at "<prefix>_<n>" with the module's packets, one per
 // read and write (Payload_packet in, response_user_packet out), and poll. One opener at a time
-// (a second connection is closed at once); answers to an earlier opener's commands are
+// (a second is told who holds the node, MBOX_NODE_HELD, and closed at once); answers to an earlier opener's commands are
 // dropped; firmware commands go to the opener of the moment.
 #pragma once
 

@@ -1,6 +1,7 @@
 // postbox_bridge [--node PREFIX] [--answer-ms MS] MAILBOX...: offers the mailboxes of the
 // core processes on the SoC memory (SOC_MEMORY_FILE) as nodes PREFIX_<n> (default prefix
-// "/dev/mailbox_dev") until SIGTERM or SIGINT. Prints "ready NODE" for each.
+// "/dev/mailbox_dev") until SIGTERM, SIGINT or SIGHUP. Prints "ready NODE" for each. --help or -h
+// prints the usage and starts nothing.
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -12,7 +13,16 @@
 
 #include "postbox_bridge.h"
 
+namespace {
+const char kUsage[] = "usage: postbox_bridge [--node PREFIX] [--answer-ms MS] MAILBOX(0-3)...\n";
+}  // namespace
+
 int main(int argc, char **argv) {
+  for (int i = 1; i < argc; i++)
+    if (strcmp(argv[i], "--help") == 0 || strcmp(argv[i], "-h") == 0) {
+      fputs(kUsage, stdout);
+      return 0;
+    }
   std::string prefix = "/dev/mailbox_dev";
   int answerMs = 60000;
   std::vector<unsigned> boxes;
@@ -25,7 +35,7 @@ int main(int argc, char **argv) {
     } else if (a.size() == 1 && a[0] >= '0' && a[0] <= '3') {
       boxes.push_back(static_cast<unsigned>(a[0] - '0'));
     } else {
-      fprintf(stderr, "usage: postbox_bridge [--node PREFIX] [--answer-ms MS] MAILBOX(0-3)...\n");
+      fprintf(stderr, "postbox_bridge: bad argument '%s'\n%s", argv[i], kUsage);
       return 2;
     }
   }
@@ -34,6 +44,7 @@ int main(int argc, char **argv) {
   sigemptyset(&set);
   sigaddset(&set, SIGTERM);
   sigaddset(&set, SIGINT);
+  sigaddset(&set, SIGHUP);
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
   std::string error;
   auto bridge = postbox::Bridge::open(prefix, boxes, answerMs, &error);

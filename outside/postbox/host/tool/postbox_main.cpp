@@ -53,6 +53,11 @@ int usage(const char *why) {
 }  // namespace
 
 int main(int argc, char **argv) {
+  for (int i = 1; i < argc; i++)
+    if (strcmp(argv[i], "--help") == 0 || strcmp(argv[i], "-h") == 0) {
+      fputs(kUsage, stdout);
+      return 0;
+    }
   postbox::Request r;
   std::string why;
   if (!postbox::parse_arguments(argc, argv, &r, &why)) return usage(why.c_str());
