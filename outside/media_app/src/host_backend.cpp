@@ -121,7 +121,9 @@ int hostOpen(Session &s) {
     n.open = true;
   }
   if (MailBoxInit(static_cast<int>(o.isp)) != 0) {
-    s.error = "the mailbox of core " + std::to_string(core) + ": it cannot be opened (no bridge or core serving it)";
+    s.error = "the mailbox of core " + std::to_string(core) +
+              (errno == EBUSY ? ": it is held by another application"
+                              : ": it cannot be opened (no bridge or core serving it)");
     return -EIO;
   }
   h.mailbox = true;

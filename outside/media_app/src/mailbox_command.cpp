@@ -43,6 +43,7 @@ bool mailboxSilent(unsigned isp) {
 
 std::string failureText(const std::string &what, int rc, unsigned core) {
   if (rc == MAILBOX_NO_ANSWER || rc == -EHOSTDOWN) return what + ": core " + std::to_string(core) + " does not answer";
+  if (rc == -EBUSY) return what + ": the mailbox of core " + std::to_string(core) + " is held by another application";
   return stepError(what, rc);
 }
 

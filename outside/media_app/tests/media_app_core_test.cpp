@@ -251,16 +251,40 @@ TEST_F(MediaAppCore, ATuningDatabaseThatCannotBeLoadedFailsCleanlyAndTheNextRunS
 
 // The AE block of the tuning as the file has it: its set point is the target AE brings the
 // picture to, and its switch starts AE or leaves it stopped.
+// A second application on the core while one streams: it is told that the mailbox is held,
+// not that the core does not answer, and the first streams on.
+TEST_F(MediaAppCore, ASecondApplicationIsToldTheMailboxIsHeld) {
+  soc_testing::Child first(
+      {"/bin/sh", "-c", std::string("exec ") + MEDIA_APP + " --backend=host --isp=0 --frames=100000 --every=1 2>&1"},
+      {"SOC_MEMORY_FILE=" + core_->memory(), "TALVERN_MAILBOX_NODE=" + prefix_});
+  ASSERT_TRUE(first.wait_for("media_app: frame", 2, 120)) << first.output() << "\n" << core_->console();
+  const auto [status, out] = program("--frames=1");
+  EXPECT_NE(status, 0) << out;
+  EXPECT_NE(out.find("media_app: initialise firmware: the mailbox of core 6 is held by another application"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("does not answer"), std::string::npos) << out;
+  const unsigned frames = soc_testing::count(first.output(), "media_app: frame");
+  EXPECT_TRUE(first.wait_for("media_app: frame", frames + 2, 120)) << "the first application streams on\n"
+                                                                    << first.output();
+  first.stop(SIGKILL);
+}
+
 TEST_F(MediaAppCore, TheTuningsAeBlockTakesEffect) {
-  const std::string kAe = "\"AE_4\": {\n      \"enable\": true,\n      \"setPoint\": 50.0,";
+  const std::string kAe =
+      "\"AE_4\": {\n      \"enable\": true,\n      \"setPoint\": 50.0,\n      \"tolerance\": 20.0,";
+  // The brighter target with a narrower tolerance: AWB's gains, still rising after AE's first
+  // lock, lift the luma, and AE takes it back once it leaves the tolerance.
   const struct {
     const char *name;
     std::string ae;
     float target;
     bool running;
   } kCases[] = {
-      {"ae80.json", "\"AE_4\": {\n      \"enable\": true,\n      \"setPoint\": 80.0,", 80.0f, true},
-      {"aeoff.json", "\"AE_4\": {\n      \"enable\": false,\n      \"setPoint\": 50.0,", 50.0f, false},
+      {"ae80.json", "\"AE_4\": {\n      \"enable\": true,\n      \"setPoint\": 80.0,\n      \"tolerance\": 10.0,",
+       80.0f, true},
+      {"aeoff.json", "\"AE_4\": {\n      \"enable\": false,\n      \"setPoint\": 50.0,\n      \"tolerance\": 20.0,",
+       50.0f, false},
   };
   for (const auto &c : kCases) {
     SCOPED_TRACE(c.name);
