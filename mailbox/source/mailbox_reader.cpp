@@ -42,8 +42,8 @@ bool take_packet(mailbox_dev_s *dev, const void *buf, long n) {
     MBOX_LOGD("Mailbox read returned 0, FD closed");
     return false;
   }
-  // Whatever comes shows the core answers again.
-  set_flag(dev->silent, false);
+  // Whatever comes shows the core answers again, unless the node is another's.
+  if (!flag(dev->held)) set_flag(dev->silent, false);
   // The module delivers whole packets; anything shorter than a packet's head is dropped and
   // the rest of a short one reads as zero.
   if (n < kPacketHead) {

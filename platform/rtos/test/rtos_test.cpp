@@ -775,7 +775,14 @@ TEST_F(Rtos, MisuseIsAKernelAssertion) {
          vQueueDelete(q);
          uxQueueMessagesWaiting(q);
        }},
-      {"a task function that returns", [] { rtosRunAsTask([] { xTaskCreate([](void *) {}, "ret", 200, nullptr, 0, nullptr); vTaskDelay(1000); }); }},
+      // The creator waits out the halt: a sanitizer's exit may take a second of its own
+      // before the process ends, so a bounded wait of that order returned first.
+      {"a task function that returns", [] {
+         rtosRunAsTask([] {
+           xTaskCreate([](void *) {}, "ret", 200, nullptr, 0, nullptr);
+           for (int i = 0; i < 120; i++) vTaskDelay(1000);
+         });
+       }},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
