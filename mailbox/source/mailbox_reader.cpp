@@ -114,7 +114,8 @@ extern "C" void *MailBoxReadCmdHandler(void *args) {
     }
     const ssize_t n = read(dev->fd, buf.get(), sizeof *buf);
     if (n < 0) {
-      if (errno == EINTR) continue;
+      // The reset is told once; what the peer sent before it closed follows.
+      if (errno == EINTR || (errno == ECONNRESET && dev->socket_node)) continue;
       if (errno == EAGAIN) {
         MBOX_LOGE("poll() returned POLLIN but read() got EAGAIN - driver poll() broken");
         os_usleep(10000);
@@ -130,5 +131,6 @@ extern "C" void *MailBoxReadCmdHandler(void *args) {
     set_flag(dev->silent, true);
     if (!flag(dev->held)) MBOX_LOGE("core %d does not answer: its mailbox node hung up", core_of(dev));
   }
+  set_flag(dev->reader_ended, true);
   return nullptr;
 }

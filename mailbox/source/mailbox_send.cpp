@@ -25,6 +25,14 @@ bool hung_up(const mailbox_dev_s *dev) {
   return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
+// The reader may have read the bridge's word that the node is held before the peek looked:
+// it ends at the hang-up, and by then it has said so.
+bool reader_took_held(const mailbox_dev_s *dev) {
+  const unsigned step = wait_step_us();
+  for (unsigned long i = wait_tries(); i > 0 && !flag(dev->reader_ended) && !flag(dev->held); i--) os_usleep(step);
+  return flag(dev->held);
+}
+
 long elapsed_ns(const timespec &a, const timespec &b) {
   return (b.tv_sec - a.tv_sec) * 1000000000L + (b.tv_nsec - a.tv_nsec);
 }
@@ -143,7 +151,7 @@ extern "C" int Send_Command(int isp_id, int cmd, void *data, uint32_t, uint8_t, 
   const ssize_t n = put(dev, pkt);
   if (n == static_cast<ssize_t>(sizeof(Payload_packet))) return 0;
   const bool hungUp = n < 0 && hung_up(dev);
-  const bool held = hungUp && peek_held(dev);
+  const bool held = hungUp && (peek_held(dev) || reader_took_held(dev));
   {
     Hold g(dev->mlock);
     set_flag(dev->waiting_response, false);

@@ -60,6 +60,7 @@ typedef struct mailbox_dev_s {
     bool silent;               /* the core does not answer (see above) */
     bool held;                 /* another application holds the node (process held_by, 0: unknown) */
     uint32_t held_by;
+    bool reader_ended;         /* the reader thread has read its last packet */
     /* The command in flight, and one given up after its wait timed out: its late answer is
      * discarded by this cookie. Under mlock. */
     bool late_pending;
