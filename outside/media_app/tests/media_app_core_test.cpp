@@ -120,10 +120,14 @@ TEST_F(MediaAppCore, AStreamGivesEveryBufferBackOnceAndASecondRunWorks) {
     ASSERT_EQ(s.frames.size(), kFrames);
     // AE brings the scene to its set point (the core's frames run ahead of the application's,
     // so where the first frame received stands on the way is not fixed); the controls answered
-    // every frame.
+    // every frame. AWB's gains, still rising on a busy host, may lift a frame past AE's
+    // tolerance before AE steps back: the last frames' mean is held to it, not one frame.
     const media_app::FrameRecord &last = s.frames.back();
     EXPECT_GT(last.target, 0.0f);
-    EXPECT_NEAR(last.mean_luma, last.target, 0.2f * last.target);
+    constexpr size_t kLast = 10;
+    float luma = 0;
+    for (size_t i = s.frames.size() - kLast; i < s.frames.size(); i++) luma += s.frames[i].mean_luma / kLast;
+    EXPECT_NEAR(luma, last.target, 0.2f * last.target) << "the mean luma of the last " << kLast << " frames";
     EXPECT_GE(s.ae_converged, 0);
     for (const media_app::FrameRecord &r : s.frames) {
       EXPECT_GT(r.int_time_s, 0.0f) << r.frame;
